@@ -1,0 +1,34 @@
+# Helpers shared by the top-level build, the tests and the benchmarks.
+
+# Copies a folder of shipped files (translations, templates) next to a target's
+# executable whenever the target is built, so a build tree runs like an install.
+function(brevanto_copy_shipped_files target from to)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${from} ${to}
+    VERBATIM)
+endfunction()
+
+# One GoogleTest executable per tested folder: tests/<name>/*.cpp becomes
+# test_<name>, linked with the test support library and registered with CTest.
+# Extra libraries may be given after LIBS (default: brevanto_core).
+function(brevanto_add_test_folder name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  if(NOT ARG_LIBS)
+    set(ARG_LIBS brevanto_core)
+  endif()
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} brevanto_test_support
+                        GTest::gtest GTest::gmock)
+  target_compile_definitions(test_${name} PRIVATE
+    BREVANTO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    BREVANTO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${name}/data")
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

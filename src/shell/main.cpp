@@ -1,0 +1,29 @@
+// The main block of Brevanto.
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+#include "platform/paths/U_Locations.h"
+#include "platform/skin/U_Skin.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Brevanto"));
+  QApplication::setApplicationVersion(QStringLiteral(BREVANTO_VERSION));
+  brevanto::skin::ApplySkin(app);
+
+  // Until the start-up order exists, the window shows where the program keeps
+  // its files on this machine.
+  QMainWindow window;
+  window.setWindowTitle(QStringLiteral("Brevanto"));
+  auto* label = new QLabel(&window);
+  namespace loc = brevanto::locations;
+  label->setText(QStringLiteral("Brevanto %1\n\nProgram folder: %2\nMachine folder: %3\nPublic documents: %4")
+                     .arg(QApplication::applicationVersion(), loc::ProgramFolder(), loc::MachineFolder(),
+                          loc::PublicDocumentsFolder()));
+  label->setMargin(24);
+  window.setCentralWidget(label);
+  window.resize(640, 240);
+  window.show();
+  return app.exec();
+}
