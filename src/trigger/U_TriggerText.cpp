@@ -1,0 +1,73 @@
+#include "trigger/U_TriggerText.h"
+
+#include <QLocale>
+#include <QTime>
+
+namespace brevanto::trigger {
+
+bool IsTriggerText(const QString& text) {
+  return QStringView(text).left(kTriggerMarkerLength) == QLatin1String(kTriggerMarker);
+}
+
+void SplitTriggerText(const QString& text, const QString& separator, QStringList& list) {
+  if (separator.isEmpty()) {
+    if (!text.isEmpty())
+      list.append(text);
+    return;
+  }
+  // Walk by index: a huge clipboard text must not be copied once per part.
+  qsizetype start = 0;
+  for (qsizetype found = text.indexOf(separator); found >= 0; found = text.indexOf(separator, start)) {
+    list.append(text.mid(start, found - start));
+    start = found + separator.size();
+  }
+  if (start < text.size())
+    list.append(text.mid(start));
+}
+
+rTriggerPort TriggerPortFromText(const QString& portText) {
+  const QStringView text = QStringView(portText).trimmed();
+  qsizetype first = 0;
+  if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-'))
+    first = 1;
+  if (first == text.size())
+    return {};
+  for (qsizetype i = first; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9')
+      return {};  // not a number: the default port
+  }
+  // A number: it has to be a port. Leading zeros do not count, so "01234"
+  // is 1234, while a long run of digits can never wrap into range.
+  QStringView digits = text.mid(first);
+  while (digits.size() > 1 && digits.front() == u'0')
+    digits = digits.mid(1);
+  if (text.front() == u'-' || digits.size() > 5)
+    return {0, false};
+  const int value = digits.toInt();
+  if (value < 1 || value > 65535)
+    return {0, false};
+  return {static_cast<quint16>(value), true};
+}
+
+QString TriggerTimeText(const QTime& time) {
+  // The long format shows the seconds, which tell one trigger from the next;
+  // its time-zone name ("t") only takes room on the small status line.
+  const QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+  QString shortened;
+  bool quoted = false;
+  for (const QChar c : format) {
+    if (c == u'\'')
+      quoted = !quoted;
+    if (!quoted && c == u't')
+      continue;
+    shortened.append(c);
+  }
+  return QLocale::system().toString(time, shortened.simplified());
+}
+
+QString LastTriggerLine(const QTime& time, const QString& host, const QString& portText) {
+  return QStringLiteral("Last trigger: ") + TriggerTimeText(time) + QStringLiteral(" | ") + host +
+         QStringLiteral(" | ") + portText;
+}
+
+}  // namespace brevanto::trigger

@@ -1,0 +1,47 @@
+#pragma once
+// The trigger text that the till leaves on the clipboard, and how Kassapuls
+// reads it: "BR_PaymentTerminalTrigger|<host>|<port>".
+
+#include <QString>
+#include <QStringList>
+
+class QTime;
+
+namespace brevanto::trigger {
+
+// The marker at the start of every trigger text.
+inline constexpr const char* kTriggerMarker = "BR_PaymentTerminalTrigger";
+inline constexpr int kTriggerMarkerLength = 25;
+inline constexpr char kTriggerSeparator = '|';
+
+// The byte that wakes the terminal, and the port used when the port text is not
+// a number.
+inline constexpr unsigned char kTriggerByte = 147;
+inline constexpr quint16 kDefaultTriggerPort = 1234;
+
+// True when the text's first 25 characters are the marker.
+bool IsTriggerText(const QString& text);
+
+// Splits text on separator and appends the parts to list: every part before a
+// separator is added, also when empty; what follows the last separator is
+// added only when it is not empty. An empty separator adds the whole text
+// (when not empty).
+void SplitTriggerText(const QString& text, const QString& separator, QStringList& list);
+
+// The port a port text stands for. A text that is not a number means the
+// default port; a number outside 1..65535 is not a port at all (Valid false),
+// because sending to it would reach another port or none.
+struct rTriggerPort {
+  quint16 Port = kDefaultTriggerPort;
+  bool Valid = true;
+};
+rTriggerPort TriggerPortFromText(const QString& portText);
+
+// "Last trigger: <time> | <host> | <port>", the first line of the status text
+// after a trigger.
+QString LastTriggerLine(const QTime& time, const QString& host, const QString& portText);
+
+// The time in the system's long time format without a time-zone name.
+QString TriggerTimeText(const QTime& time);
+
+}  // namespace brevanto::trigger
