@@ -24,7 +24,7 @@ QString SystemMessage(int error) {
 }
 
 QString ResolveError(const QString& host, const QString& reason) {
-  return QStringLiteral("Error resolving host ") + host + QStringLiteral(": ") + reason;
+  return QStringLiteral("Error resolving host ") + ShownPart(host) + QStringLiteral(": ") + reason;
 }
 
 // Connects the non-blocking socket within the time limit; returns 0 or the
@@ -56,8 +56,9 @@ int ConnectWithin(int socket, const sockaddr_in& address, int timeoutMs) {
 
 rResolvedHost SystemHostResolver(const QString& host) {
   const QByteArray name = host.toUtf8();
-  // A name with a NUL in it would be looked up only up to the NUL: another host.
-  if (name.isEmpty() || name.contains('\0'))
+  // A name with a NUL in it would be looked up only up to the NUL: another
+  // host. No host name is longer than 253 characters.
+  if (name.isEmpty() || name.contains('\0') || name.size() > 253)
     return {false, 0, ResolveError(host, QString::fromLocal8Bit(::gai_strerror(EAI_NONAME)))};
   addrinfo hints{};
   hints.ai_family = AF_INET;
@@ -82,7 +83,8 @@ rResolvedHost SystemHostResolver(const QString& host) {
 QString SendTriggerByte(const QString& host, const QString& portText, const rTriggerSendOptions& options) {
   const rTriggerPort port = TriggerPortFromText(portText);
   if (!port.Valid)
-    return QStringLiteral("Invalid port ") + portText + QStringLiteral(": a port is a number from 1 to 65535");
+    return QStringLiteral("Invalid port ") + ShownPart(portText) +
+           QStringLiteral(": a port is a number from 1 to 65535");
 
   const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
   if (socket < 0)
@@ -98,8 +100,8 @@ QString SendTriggerByte(const QString& host, const QString& portText, const rTri
   address.sin_port = htons(port.Port);
   address.sin_addr.s_addr = htonl(resolved.Ipv4);
   if (const int error = ConnectWithin(socket, address, options.ConnectTimeoutMs))
-    return QStringLiteral("Error connecting to host ") + host + QStringLiteral(" port ") + portText +
-           QStringLiteral(": ") + SystemMessage(error);
+    return QStringLiteral("Error connecting to host ") + ShownPart(host) + QStringLiteral(" port ") +
+           ShownPart(portText) + QStringLiteral(": ") + SystemMessage(error);
 
   // A fresh connection's send buffer always takes one byte, so the
   // non-blocking send does not come back short.

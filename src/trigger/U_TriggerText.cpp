@@ -65,9 +65,15 @@ QString TriggerTimeText(const QTime& time) {
   return QLocale::system().toString(time, shortened.simplified());
 }
 
+QString ShownPart(const QString& part) {
+  if (part.size() <= kShownPartLength)
+    return part;
+  return part.left(kShownPartLength - 3) + QStringLiteral("...");
+}
+
 QString LastTriggerLine(const QTime& time, const QString& host, const QString& portText) {
-  return QStringLiteral("Last trigger: ") + TriggerTimeText(time) + QStringLiteral(" | ") + host +
-         QStringLiteral(" | ") + portText;
+  return QStringLiteral("Last trigger: ") + TriggerTimeText(time) + QStringLiteral(" | ") + ShownPart(host) +
+         QStringLiteral(" | ") + ShownPart(portText);
 }
 
 }  // namespace brevanto::trigger

@@ -37,6 +37,12 @@ struct rTriggerPort {
 };
 rTriggerPort TriggerPortFromText(const QString& portText);
 
+// Host and port as the status text shows them: as they came, but cut to 255
+// characters ("..." at the end), so that a huge clipboard text cannot make the
+// small window lay out megabytes. No host name or port is longer.
+inline constexpr int kShownPartLength = 255;
+QString ShownPart(const QString& part);
+
 // "Last trigger: <time> | <host> | <port>", the first line of the status text
 // after a trigger.
 QString LastTriggerLine(const QTime& time, const QString& host, const QString& portText);

@@ -1,0 +1,82 @@
+#pragma once
+// Real parts for the trigger program's tests: payment terminals on 127.0.0.1
+// (one that takes the byte, one that never answers, a port that refuses),
+// bounded waits, and a private network namespace for tests that must be sure
+// no packet leaves the machine.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTcpServer>
+
+#include <functional>
+
+namespace brevanto::test {
+
+// Processes events until the condition holds or the time is up; returns the
+// condition's last value.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+// Processes events for the given time.
+void Pause(int ms);
+
+// A payment terminal: accepts connections on 127.0.0.1 and keeps what each
+// one carried once its sender has closed it.
+class TTestTerminal {
+ public:
+  // Listens on a free port, or on the given one.
+  explicit TTestTerminal(quint16 port = 0);
+  ~TTestTerminal();
+
+  bool Listening() const { return server_.isListening(); }
+  quint16 Port() const { return server_.serverPort(); }
+  QString PortText() const { return QString::number(Port()); }
+  QString Error() const { return server_.errorString(); }
+
+  // Connections accepted so far, and the bytes of every connection its sender
+  // has closed, in order.
+  int Accepted() const { return accepted_; }
+  QList<QByteArray> Closed() const { return closed_; }
+
+  // Waits (bounded) until count connections have been closed by their sender.
+  bool WaitForClosed(int count, int timeoutMs);
+
+ private:
+  QTcpServer server_;
+  int accepted_ = 0;
+  QList<QByteArray> closed_;
+};
+
+// A terminal that never answers: a listener on 127.0.0.1 whose accept queue
+// is full, so that the kernel drops every further connection attempt.
+class TSilentTerminal {
+ public:
+  TSilentTerminal();
+  ~TSilentTerminal();
+
+  bool Ready() const { return ready_; }
+  quint16 Port() const { return port_; }
+  QString PortText() const { return QString::number(port_); }
+
+ private:
+  int listener_ = -1;
+  QList<int> fillers_;
+  quint16 port_ = 0;
+  bool ready_ = false;
+};
+
+// A port on 127.0.0.1 where nothing listens, so a connection is refused.
+quint16 RefusingPort();
+
+// The path of a command-line tool (also in the administrator's folders, which
+// are not on every PATH); empty when absent.
+QString FindTool(const QString& name);
+
+// For tests that must run without any network but loopback. Inside the private
+// network namespace it brings loopback up, checks that loopback is all there
+// is and returns true: the test then does its work. Outside it runs the
+// calling test again in a namespace of its own (unshare --net), reports that
+// run's outcome as this test's and returns false: the test then returns.
+bool InOwnNetwork(int timeoutMs);
+
+}  // namespace brevanto::test
