@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "U_TriggerTestSupport.h"
@@ -105,6 +108,22 @@ TEST(SendTriggerByte, TerminalThatNeverAnswersIsGivenUpWithinTheTimeLimit) {
                         .arg(terminal.PortText(), QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
   EXPECT_GE(elapsed, 350);
   EXPECT_LT(elapsed, 3000);
+}
+
+TEST(SendTriggerByte, SocketThatCannotBeMadeIsReported) {
+  // No file descriptor left: every number below the lowest free one is taken,
+  // and the limit forbids the rest.
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit lowered = saved;
+  lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  const QString status = SendTriggerByte(QStringLiteral("127.0.0.1"), QStringLiteral("1234"));
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(status, QStringLiteral("Error creating socket: ") + QString::fromLocal8Bit(std::strerror(EMFILE)));
 }
 
 TEST(SendTriggerByte, HugeHostAndPortAreShownCutShort) {
