@@ -388,3 +388,17 @@ TEST(TaalcodeNaarISO, Table) {
   for (const auto& c : cases)
     EXPECT_EQ(TaalcodeNaarISO(QString::fromLatin1(c[0])), QString::fromLatin1(c[1])) << c[0];
 }
+
+TEST_F(TTranslationTest, TheShippedFilesLoadAndTranslate) {
+  test::InstallShippedFiles();
+  SetLanguage(QStringLiteral("E"));
+  TInternationaliseerForm* form = Form();
+  EXPECT_EQ(form->LaadFout(), QString());
+  form->OpstartVertalen();
+  EXPECT_EQ(form->GeefBericht(QStringLiteral("31040"), QString(), QString(), QString()),
+            QStringLiteral("Are you sure you want to force the program to stop?"));
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("&Nee")), QStringLiteral("&No"));
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Even geduld a.u.b.")), QStringLiteral("Please wait."));
+  EXPECT_EQ(form->Languages8Tag(QStringLiteral("search")), QStringLiteral("Search"));
+  EXPECT_TRUE(presenter_->Dialogs().isEmpty());
+}
