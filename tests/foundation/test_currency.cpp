@@ -251,11 +251,16 @@ TEST(Currency, TimesAFactorRoundsToTenThousandths) {
     double factor;
     const char* product;
   } const cases[] = {
-      {"12.34", 3.0, "37.02"},     {"12.345", 0.1, "1.2345"},     {"0.001", 0.35, "0.0004"},  // 0.00035: the half goes
-                                                                                              // up although 0.35 is
-                                                                                              // below it in binary
+      {"12.34", 3.0, "37.02"},
+      {"12.345", 0.1, "1.2345"},
+      {"0.001", 0.35, "0.0004"},    // 0.00035: the half goes
+                                    // up although 0.35 is
+                                    // below it in binary
       {"-0.001", 0.35, "-0.0003"},  // and towards zero for a negative amount
-      {"10", 1.21, "12.1"},        {"100", 1.0 / 3.0, "33.3333"}, {"19.99", -2.0, "-39.98"}, {"1", 1e-30, "0"},
+      {"10", 1.21, "12.1"},
+      {"100", 1.0 / 3.0, "33.3333"},
+      {"19.99", -2.0, "-39.98"},
+      {"1", 1e-30, "0"},
       {"0", 1e300, "0"},
   };
   for (const Case& c : cases) {
