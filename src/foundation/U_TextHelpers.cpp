@@ -2,8 +2,10 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace brevanto {
 namespace {
@@ -240,11 +242,34 @@ QString StringReplaceFast(const QString& source, const QString& oldText, const Q
 QString ReplaceFromTables(const QString& source, const QStringList& from, const QStringList& to, bool throughUtf8,
                           bool skipLineBreakRows) {
   QString result = source;
+  // Most rows find nothing, and the shop's files run every text of the
+  // catalogue through the long tables, so rows are skipped cheaply: a row of
+  // one non-ASCII character is looked up in a map of the characters the text
+  // holds (kept until a replacement brings in a non-ASCII character), any
+  // other row is searched for before it is replaced.
+  std::vector<bool> present;
+  const auto anyNonAscii = [](const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+  };
   for (qsizetype i = 0; i < from.size(); ++i) {
     const QString& old = from[i];
     if (old.isEmpty() || (skipLineBreakRows && (old == kLineFeed || old == kCarriageReturn)))
       continue;
-    result.replace(old, i < to.size() ? to[i] : QString());
+    if (old.size() == 1 && old[0].unicode() >= 0x80) {
+      if (present.empty()) {
+        present.assign(0x10000, false);
+        for (const QChar c : result)
+          present[c.unicode()] = true;
+      }
+      if (!present[old[0].unicode()])
+        continue;
+    } else if (!result.contains(old)) {
+      continue;
+    }
+    const QString replacement = i < to.size() ? to[i] : QString();
+    result.replace(old, replacement);
+    if (anyNonAscii(replacement))
+      present.clear();
   }
   return throughUtf8 ? UTF8EncodeToText(result) : result;
 }

@@ -54,6 +54,11 @@ TEST(TextHelpers, ReplaceFromTablesAppliesRowsInOrder) {
   EXPECT_EQ(Str(ReplaceFromTables(S("a\nb\rc"), L({"\n", "\r", "b"}), L({" ", " ", "B"}), false, true)), "a\nB\rc");
   EXPECT_EQ(Str(ReplaceFromTables(S("a\nb\rc"), L({"\n", "\r"}), L({" ", " "}), false, false)), "a b c");
   EXPECT_EQ(Str(ReplaceFromTables(S("abc"), L({"a", "b", ""}), L({"x"}), false, false)), "xc") << "short 'to' list";
+  // A row may bring in a character that a later row replaces.
+  EXPECT_EQ(
+      Str(ReplaceFromTables(S("a\xC3\xA9"), L({"\xC3\xA9", "a", "\xC3\xA9"}), L({"x", "\xC3\xA9", "e"}), false, false)),
+      "ex");
+  EXPECT_EQ(Str(ReplaceFromTables(S("\xC3\xBC"), L({"\xC3\xA9", "\xC3\xBC"}), L({"e", "u"}), false, false)), "u");
   const QString broken = QString(QChar(0xD800)) + S("x");
   EXPECT_EQ(ReplaceFromTables(broken, {}, {}, true, false), S("?x"));
 }
