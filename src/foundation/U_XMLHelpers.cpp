@@ -1,10 +1,11 @@
 #include "foundation/U_XMLHelpers.h"
 
 #include <QDomDocument>
-#include <QGuiApplication>
 
 #include <array>
 #include <utility>
+
+#include "foundation/U_BusyCursor.h"
 
 namespace brevanto {
 namespace {
@@ -49,25 +50,6 @@ QString HtmlEntitiesToText(QString text) {
     text.replace(QLatin1String(reference), QString::fromUtf16(character));
   return text;
 }
-
-// Parsing a large feed takes a moment: show the wait cursor meanwhile.
-// TODO(merge): use the program's busy cursor (nesting counter) instead.
-class TWaitCursor {
- public:
-  TWaitCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (shown_)
-      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TWaitCursor() {
-    if (shown_)
-      QGuiApplication::restoreOverrideCursor();
-  }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-
- private:
-  bool shown_;
-};
 
 // Matches the qualified name ("x:Order") or the local name ("Order"), whether
 // or not the document was parsed with namespace processing.
@@ -157,7 +139,7 @@ QString XMLTekstPadTekst(const QString& xmlText, const QString& path, const QStr
                          const QString& defaultText) {
   if (xmlText.isEmpty())
     return {};
-  TWaitCursor wait;
+  TBusyCursor busy;  // a large feed takes a moment
   const qsizetype start = xmlText.indexOf(QLatin1Char('<'));
   if (start < 0)
     return defaultText;

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 
+#include "foundation/U_BusyCursor.h"
 #include "foundation/U_XMLHelpers.h"
 
 using namespace brevanto;
@@ -139,4 +140,5 @@ TEST(XMLTekstPadTekst, ParsesTextsWithGuards) {
         << c.text.toStdString();
   EXPECT_EQ(XMLTekstPadTekst(QStringLiteral("<r><Code>1</Code></r>"), QString(), QStringLiteral("Code")),
             QStringLiteral("1"));
+  EXPECT_EQ(BusyCursorCount(), 0) << "the busy cursor ends on every path";
 }
