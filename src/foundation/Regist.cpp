@@ -1,5 +1,8 @@
 #include "foundation/Regist.h"
 
+#include "foundation/U_Currency.h"
+#include "foundation/U_FormatSettings.h"
+
 #include <QDateTime>
 #include <QtDebug>
 #include <QtEndian>
@@ -37,19 +40,21 @@ TUserStore& StoreOf(TRootKey root, QString& keyPath) {
   return TUserStore::Root(tStoreRoot::srLocalMachine);
 }
 
-// The registry's date-time form: the day number (days since 30 December
-// 1899, the time as the fraction; before that day the fraction counts
-// forward from the negative day) as an 8-byte little-endian double.
-// TODO(merge): use the numbers-and-dates unit's day-number conversion.
+// The registry's date-time form: the day number as an 8-byte little-endian double.
 QByteArray DateTimeBytes(const QDateTime& value) {
-  const qint64 days = QDate(1899, 12, 30).daysTo(value.date());
-  const double fraction = value.time().msecsSinceStartOfDay() / 86400000.0;
-  const double dayNumber = days >= 0 ? double(days) + fraction : double(days) - fraction;
+  const double dayNumber = DateTimeToDayNumber(value);
   quint64 bits = 0;
   static_assert(sizeof bits == sizeof dayNumber);
   std::memcpy(&bits, &dayNumber, sizeof bits);
   QByteArray bytes(8, Qt::Uninitialized);
   qToLittleEndian(bits, bytes.data());
+  return bytes;
+}
+
+// The registry's amount form: the count of ten-thousandths as 8 little-endian bytes.
+QByteArray CurrencyBytes(Currency value) {
+  QByteArray bytes(8, Qt::Uninitialized);
+  qToLittleEndian(value.Raw(), bytes.data());
   return bytes;
 }
 
@@ -150,6 +155,8 @@ void TRegistryBewerken::SetValue(const QString& AValue, const QVariant& AValueDa
     stored = store.WriteBinary(target.keyPath, target.name, DateTimeBytes(AValueData.toDateTime()));
   else if (AValueData.typeId() == QMetaType::QDate)
     stored = store.WriteBinary(target.keyPath, target.name, DateTimeBytes(AValueData.toDate().startOfDay()));
+  else if (AValueData.typeId() == qMetaTypeId<Currency>())
+    stored = store.WriteBinary(target.keyPath, target.name, CurrencyBytes(AValueData.value<Currency>()));
   else
     stored = store.WriteText(target.keyPath, target.name, AValueData.toString());
   // Lost per-user state is no reason to interrupt the user; leave a trace for

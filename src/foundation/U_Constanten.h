@@ -15,8 +15,10 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+
 #include <array>
 #include <cstdint>
+#include "foundation/U_Currency.h"
 
 namespace brevanto {
 
@@ -227,9 +229,9 @@ enum tBRGender : std::uint8_t { brgMale, brgFemale, brgUnspecified };
 struct rVerkoopopties {
   QString vLabel;
   QString vValue;
-  double vPrijs = 0;
-  double vStuksprijs = 0;
-  double vEenmaligemeerprijs = 0;
+  Currency vPrijs;
+  Currency vStuksprijs;
+  Currency vEenmaligemeerprijs;
   std::int32_t vOptieregels = 0;
   std::int32_t vOptieregelnr = 0;
   QString vExternalid;

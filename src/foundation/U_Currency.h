@@ -13,6 +13,7 @@
 // -2.346 -> -2.35). The same rule turns a double or a longer text into
 // ten-thousandths.
 
+#include <QMetaType>
 #include <QString>
 #include <QStringView>
 
@@ -158,3 +159,6 @@ class Currency {
 std::ostream& operator<<(std::ostream& out, Currency value);
 
 }  // namespace brevanto
+
+// Amounts travel in QVariant (settings, the registry, dataset values).
+Q_DECLARE_METATYPE(brevanto::Currency)

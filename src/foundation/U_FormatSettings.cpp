@@ -617,6 +617,12 @@ QDate DayZero() {
   return QDate(1899, 12, 30);
 }
 
+double DateTimeToDayNumber(const QDateTime& value) {
+  const qint64 days = DayZero().daysTo(value.date());
+  const double fraction = value.time().msecsSinceStartOfDay() / 86400000.0;
+  return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
 // --- numbers ----------------------------------------------------------------------------
 
 bool TryTextToFloat(QStringView text, const TFormatSettings& settings, double& value) {

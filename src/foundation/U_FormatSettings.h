@@ -93,6 +93,10 @@ QDateTime StrToDateTime(QStringView text, const TFormatSettings& settings);
 // The date of day number 0 of the older files: a time of day without a date
 // lies on this day.
 QDate DayZero();
+// The day-number form of a moment in the older files and the registry: days
+// since DayZero() with the time as the fraction; before that day the fraction
+// counts forward from the negative day number (-1.25 is 29-12-1899 06:00).
+double DateTimeToDayNumber(const QDateTime& value);
 
 // --- numbers ---------------------------------------------------------------
 // A number written with the settings' decimal separator: blanks around, a

@@ -1,5 +1,7 @@
 #include "foundation/U_Internationaliseer.h"
 
+#include "foundation/U_TextHelpers.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -90,13 +92,6 @@ void TranslateRVStyle_Basis() {
 }
 void GridEnGrafiekTekstenVertalen() {
   BR_NOT_BUILT_YET("GridEnGrafiekTekstenVertalen");
-}
-
-// The shop texts are HTML: special characters go out as entities once the
-// text helpers' conversion is in place.
-QString ConvertSpecialCharsVoorShopTekst(const QString& tekst) {
-  BR_NOT_BUILT_YET("ConvertSpecialChars");
-  return tekst;
 }
 
 QTranslator*& QtTranslator() {
@@ -392,7 +387,7 @@ QString TInternationaliseerForm::Languages8Tag(const QString& deTag) {
   const TXmlNode* taal = tag ? tag->Child(HuidigeTaalISO) : nullptr;
   if (!taal)
     return deTag;
-  return ConvertSpecialCharsVoorShopTekst(taal->text);
+  return ConvertSpecialChars(taal->text, false, false, false);
 }
 
 QString TInternationaliseerForm::Vertalen(const QString& woord, tVertaalSoort soort) {

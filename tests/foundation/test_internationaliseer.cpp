@@ -307,7 +307,8 @@ TEST_F(TTranslationTest, StartUpTranslationSwitchesTheProgramOnce) {
   EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("LanguageCode")), QStringLiteral("E"));
   EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("_Button_Sluiten"))->text(), QStringLiteral("&Sluiten"))
       << "the form's own components keep their texts";
-  EXPECT_EQ(form->Languages8Tag(QStringLiteral("cart")), QStringLiteral("Cart & more"));
+  EXPECT_EQ(form->Languages8Tag(QStringLiteral("cart")), QStringLiteral("Cart &amp; more"))
+      << "shop texts are HTML: special characters go out as entities";
   EXPECT_EQ(form->Languages8Tag(QStringLiteral("only_dutch")), QStringLiteral("only_dutch"));
   EXPECT_EQ(form->Languages8Tag(QStringLiteral("missing")), QStringLiteral("missing"));
 

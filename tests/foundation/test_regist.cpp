@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/Regist.h"
+#include "foundation/U_Currency.h"
 #include "platform/registry/U_UserStore.h"
 
 using namespace brevanto;
@@ -152,6 +153,14 @@ TEST_F(RegistryTest, DateTimesAreWrittenAsDayNumbers) {
   registry.SetValue(QStringLiteral("Day"), QDate(1900, 1, 1));
   EXPECT_DOUBLE_EQ(
       DayNumberIn(User().ReadBinary(kTestKey + QStringLiteral("\\Splitters\\Sales"), QStringLiteral("Day"))), 2.0);
+}
+
+TEST_F(RegistryTest, AmountsAreWrittenAsTenThousandths) {
+  registry.SetValue(QStringLiteral("Amount"), QVariant::fromValue(Currency::FromText(QStringLiteral("-1234.5678"))));
+  const auto bytes = User().ReadBinary(kTestKey + QStringLiteral("\\Splitters\\Sales"), QStringLiteral("Amount"));
+  ASSERT_TRUE(bytes.has_value());
+  ASSERT_EQ(bytes->size(), 8);
+  EXPECT_EQ(qFromLittleEndian<qint64>(bytes->constData()), -12345678);
 }
 
 TEST_F(RegistryTest, DefaultsOnlyInsideAnExistingKey) {

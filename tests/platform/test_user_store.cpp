@@ -25,6 +25,9 @@ TEST_F(UserStoreTest, TypedValuesSurviveAFreshStore) {
     ASSERT_TRUE(store.WriteBinary(QStringLiteral("Software\\brevanto\\br6"), QStringLiteral("Blob"),
                                   QByteArray("\x00\x01\xFF", 3)));
     ASSERT_TRUE(store.WriteText(QStringLiteral("Software\\brevanto\\br6"), QString(), QStringLiteral("default")));
+    ASSERT_TRUE(store.WriteInteger(QString(), QStringLiteral("AtTheRoot"), 3));
+    // A later write saves the whole store again: the root's value must survive it.
+    ASSERT_TRUE(store.WriteInteger(QStringLiteral("Later"), QStringLiteral("Value"), 4));
   }
   TUserStore reread(StoreFile());
   EXPECT_EQ(reread.ReadInteger(QStringLiteral("software\\BREVANTO\\br6\\timer"), QStringLiteral("interval")), 15);
@@ -33,6 +36,8 @@ TEST_F(UserStoreTest, TypedValuesSurviveAFreshStore) {
   EXPECT_EQ(reread.ReadBinary(QStringLiteral("Software\\brevanto\\br6"), QStringLiteral("Blob")),
             QByteArray("\x00\x01\xFF", 3));
   EXPECT_EQ(reread.ReadText(QStringLiteral("Software\\brevanto\\br6"), QString()), QStringLiteral("default"));
+  EXPECT_EQ(reread.ReadInteger(QString(), QStringLiteral("attheroot")), 3);
+  EXPECT_EQ(reread.ReadInteger(QStringLiteral("Later"), QStringLiteral("Value")), 4);
 }
 
 TEST_F(UserStoreTest, ReadsOfAnotherTypeOrMissingGiveNothing) {

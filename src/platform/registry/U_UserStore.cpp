@@ -127,7 +127,9 @@ TNode& MakeKey(TNode& root, const QString& keyPath) {
 }
 
 void EncodeNode(const TNode& node, const QString& path, QByteArray& out) {
-  if (!path.isEmpty()) {
+  // Values at the root itself go under the empty key path, which reads back
+  // as the root; a root without values writes no line for itself.
+  if (!path.isEmpty() || !node.values.empty()) {
     out += "key " + Escape(path) + '\n';
     for (const auto& [folded, named] : node.values) {
       switch (named.value.type) {
