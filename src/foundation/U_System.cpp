@@ -29,6 +29,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "foundation/U_BusyCursor.h"
 #include "foundation/U_files.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/shellexec/U_ShellExec.h"
@@ -525,6 +526,7 @@ QString LoadTextAutoDetect(const QString& fileName) {
 }
 
 void ConvertFileToUTF8(const QString& sourceFile, const QString& targetFile) {
+  TBusyCursor busy;
   QString text = LoadTextAutoDetect(sourceFile);
   // Lines are kept as lines; every line ends with CR LF in the new file.
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -15,7 +15,9 @@
 #include <archive_entry.h>
 #include <sys/stat.h>
 
+#include "foundation/U_BusyCursor.h"
 #include "foundation/U_System.h"
+#include "platform/ui/U_Presenter.h"
 #include "shell/U_CentralModule.h"
 
 namespace brevanto {
@@ -418,8 +420,15 @@ bool PurgeContent(const QString& folder, QString& firstError) {
 }  // namespace
 
 namespace {
+// A plain message with one button, as the purge shows its failure.
 void ShowPurgeError(const QString& text) {
-  Q_UNUSED(text);
+  rMessageDialogRequest request;
+  request.title =
+      QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Brevanto") : QCoreApplication::applicationName();
+  request.content = text;
+  request.buttons = {{kDialogButtonClose, QStringLiteral("OK")}};
+  request.defaultButton = kDialogButtonClose;
+  Presenter().ShowMessageDialog(request);
 }
 }  // namespace
 
@@ -741,7 +750,9 @@ bool CopyFolderTree(const QString& sourceFolder, const QString& targetFolder, bo
 }
 
 bool ShellCopyFolder(const QString& sourceFolder, const QString& targetFolder, bool showProgress) {
-  Q_UNUSED(showProgress);
+  std::optional<TBusyCursor> busy;
+  if (showProgress)
+    busy.emplace();
   return CopyFolderContent(sourceFolder, targetFolder, tCollision::cRename);
 }
 

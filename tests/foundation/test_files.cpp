@@ -24,6 +24,7 @@
 #include "foundation_test_helpers.h"
 #include "shell/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
+#include "support/core/U_ScriptedPresenter.h"
 
 using namespace brevanto;
 using brevanto::test::ReadFile;
@@ -460,6 +461,13 @@ TEST_F(FilesTest, DirPurgeStaysInsideItsFolder) {
   EXPECT_FALSE(DirPurge(QStringLiteral("/"), false, false));
   EXPECT_FALSE(DirPurge(QString(), false, false));
   EXPECT_FALSE(DirPurge(QDir::homePath(), false, false));
+
+  // Asked to, the purge shows why it failed.
+  test::TScriptedPresenterScope presenter;
+  presenter->AnswerButton(kDialogButtonClose);
+  EXPECT_FALSE(DirPurge(QStringLiteral("/"), true, false));
+  ASSERT_EQ(presenter->Dialogs().size(), 1);
+  EXPECT_TRUE(presenter->Dialogs().first().content.startsWith(QStringLiteral("(DirPurge) Exception: ")));
 }
 
 TEST_F(FilesTest, DirPurgeReportsWhatItCouldNotDelete) {
