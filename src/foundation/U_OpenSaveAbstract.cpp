@@ -61,6 +61,15 @@ QStringList PatternsOf(const QString& patterns) {
   return result;
 }
 
+// Shows the window; true with the chosen paths when the user chose.
+bool Ask(const rFileDialogRequest& request, QStringList& paths) {
+  const rFileDialogAnswer answer = Presenter().ShowFileDialog(request);
+  if (!answer.accepted || answer.paths.isEmpty())
+    return false;
+  paths = answer.paths;
+  return true;
+}
+
 }  // namespace
 
 QString OpenDialogFilter(int kind) {
@@ -126,17 +135,17 @@ bool TBROpenDialog::Execute(bool forceIntoAdministration) {
   request.folder = folder_;
   request.nameFilters = QtNameFilters(OpenDialogFilter(dialogType_));
   request.multiSelect = multiSelect_;
-  const rFileDialogAnswer answer = Presenter().ShowFileDialog(request);
-  if (!answer.accepted || answer.paths.isEmpty())
+  QStringList paths;
+  if (!Ask(request, paths))
     return false;
-  fFiles = answer.paths;
-  fFileName = PathToCompanyFolderMacro(answer.paths.first());
+  fFiles = paths;
+  fFileName = PathToCompanyFolderMacro(paths.first());
   if (!forceIntoAdministration || fFileName.startsWith(QLatin1String(kAdminPathMacro)))
     return true;
 
   // A file from elsewhere is copied into the dialog's folder, under a free
   // name when its own is taken there.
-  const QString source = answer.paths.first();
+  const QString source = paths.first();
   QString copy;
   if (QFileInfo(source).isFile() && ForceFolder(initialFolder_)) {
     const QFileInfo info(source);
@@ -173,11 +182,9 @@ bool TBRSaveDialog::Execute() {
   request.folder = folder_;
   request.fileName = fileName_;
   request.nameFilters = QtNameFilters(SaveDialogFilter(dialogType_));
-  const rFileDialogAnswer answer = Presenter().ShowFileDialog(request);
-  if (!answer.accepted || answer.paths.isEmpty())
+  if (!Ask(request, fFiles))
     return false;
-  fFiles = answer.paths;
-  fFileName = answer.paths.first();
+  fFileName = fFiles.first();
   return true;
 }
 
@@ -194,10 +201,10 @@ bool TBRBrowserDialog::Execute() {
   request.title = title_;
   request.folder = folder_;
   request.folderCaption = caption_;
-  const rFileDialogAnswer answer = Presenter().ShowFileDialog(request);
-  if (!answer.accepted || answer.paths.isEmpty())
+  QStringList paths;
+  if (!Ask(request, paths))
     return false;
-  FPathName = answer.paths.first();
+  FPathName = paths.first();
   return true;
 }
 
