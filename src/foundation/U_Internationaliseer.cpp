@@ -27,6 +27,7 @@
 
 #include "data/U_LokaleInstellingen.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/ui/U_Presenter.h"
@@ -189,6 +190,10 @@ TInternationaliseerForm* InternationaliseerderAanmaken() {
     return InternationaliseerForm;
   VerzamelModusStarten();
   InternationaliseerForm = new TInternationaliseerForm();
+  // A translation file that cannot be loaded is reported like any error
+  // that nothing handled; the program goes on with what it has.
+  if (!InternationaliseerForm->LaadFout().isEmpty())
+    OnverwerkteFoutTonen(InternationaliseerForm->LaadFout());
   return InternationaliseerForm;
 }
 
@@ -626,9 +631,10 @@ void TInternationaliseerForm::OpstartVertalen() {
   gewensteTaal_->setCurrentIndex(TaalKeuzeIndex(taal));  // a code without an entry leaves no choice
   QtVertalingenLaden(taal);
 
+  // Without its shop texts the program still switches its language.
   QString fout;
   if (!Languages8Laden(QString(), &fout))
-    laadFout_ = fout;
+    OnverwerkteFoutTonen(fout);
 
   VertalenButtonClick();
   TranslateRVStyle_Basis();

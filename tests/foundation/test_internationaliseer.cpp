@@ -197,7 +197,12 @@ TEST_F(TTranslationTest, Messages) {
 TEST_F(TTranslationTest, AMissingWordFileLeavesAnEmptyFormThatStillWorks) {
   WriteMessages({Message(1, QStringLiteral("Een"), QStringLiteral("One"))});
   SetLanguage(QStringLiteral("E"));
+  presenter_->AnswerButton(101);  // "&Sluiten" on the error report
   TInternationaliseerForm* form = Form();
+  ASSERT_EQ(presenter_->Dialogs().size(), 1);
+  EXPECT_TRUE(presenter_->Dialogs().at(0).instruction.contains(QStringLiteral("transgeneral.xml")))
+      << "the error reaches the user as an unhandled error";
+  EXPECT_EQ(presenter_->Dialogs().at(0).icon, tDialogIcon::diWarning);
   EXPECT_TRUE(form->LaadFout().contains(QStringLiteral("transgeneral.xml")));
   EXPECT_FALSE(form->StringlistsCreated());
   EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Naam")), QStringLiteral("Naam"));
@@ -210,7 +215,9 @@ TEST_F(TTranslationTest, AMalformedMessageFileKeepsTheDictionary) {
   test::WriteFile(ProgrammaTransMap() + QStringLiteral("/transmessages.xml"),
                   QByteArray("\xEF\xBB\xBF<brevanto><N1><E>One</N1>"));
   SetLanguage(QStringLiteral("E"));
+  presenter_->AnswerButton(101);
   TInternationaliseerForm* form = Form();
+  EXPECT_EQ(presenter_->Dialogs().size(), 1);
   EXPECT_TRUE(form->LaadFout().contains(QStringLiteral("transmessages.xml")));
   EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Naam")), QStringLiteral("Name"));
   EXPECT_EQ(form->GeefBericht(QStringLiteral("1"), QString(), QString(), QString()), QStringLiteral("Message 1"));
@@ -362,6 +369,7 @@ TEST_F(TTranslationTest, ShopTextsOfTheAdministrationOverrideTheProgramsTexts) {
   EXPECT_TRUE(form->Languages8Laden(own)) << "a damaged own file is ignored";
   QString error;
   QFile::remove(ProgrammaTransMap() + QStringLiteral("/languages8.xml"));
+  presenter_->Clear();
   EXPECT_FALSE(form->Languages8Laden(QString(), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("languages8.xml")));
 }
@@ -379,4 +387,18 @@ TEST(TaalcodeNaarISO, Table) {
                                   {"P", "NL"},  {"RU", "RU"}, {"xyz", "NL"}};
   for (const auto& c : cases)
     EXPECT_EQ(TaalcodeNaarISO(QString::fromLatin1(c[0])), QString::fromLatin1(c[1])) << c[0];
+}
+
+TEST_F(TTranslationTest, TheShippedFilesLoadAndTranslate) {
+  test::InstallShippedFiles();
+  SetLanguage(QStringLiteral("E"));
+  TInternationaliseerForm* form = Form();
+  EXPECT_EQ(form->LaadFout(), QString());
+  form->OpstartVertalen();
+  EXPECT_EQ(form->GeefBericht(QStringLiteral("31040"), QString(), QString(), QString()),
+            QStringLiteral("Are you sure you want to force the program to stop?"));
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("&Nee")), QStringLiteral("&No"));
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Even geduld a.u.b.")), QStringLiteral("Please wait."));
+  EXPECT_EQ(form->Languages8Tag(QStringLiteral("search")), QStringLiteral("Search"));
+  EXPECT_TRUE(presenter_->Dialogs().isEmpty());
 }

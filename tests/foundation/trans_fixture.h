@@ -11,6 +11,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "platform/paths/U_Locations.h"
 #include "support/U_TestEnvironment.h"
+#include "support/core/U_ScriptedPresenter.h"
 
 namespace brevanto::test {
 
@@ -22,6 +23,9 @@ struct rWoord {
 
 class TTranslationTest : public ::testing::Test {
  protected:
+  // Nothing a test does may open a real window and wait for a user.
+  TScriptedPresenterScope presenter_;
+
   void TearDown() override {
     InternationaliseerderVrijgeven();
     QDir(ProgrammaTransMap()).removeRecursively();
