@@ -301,6 +301,37 @@ TEST_F(FilesTest, FileFacts) {
   EXPECT_FALSE(IsFolderEntry(QFileInfo(Path(QStringLiteral("f.bin")))));
 }
 
+TEST_F(FilesTest, SafeAndUniqueFileNames) {
+  EXPECT_EQ(SafeFileName(QStringLiteral("Crème brûlée/30%.pdf"), QLatin1Char('-')),
+            QStringLiteral("Creme-brulee-30-.pdf"));
+  EXPECT_EQ(SafeFileName(QStringLiteral("A/B c"), QLatin1Char('_'), true, false, true, false, true),
+            QStringLiteral("a/b_c"));
+
+  const QString docs = admin_ + QStringLiteral("/docs");
+  WriteFile(docs + QStringLiteral("/Offerte12.pdf"), "1");
+  WriteFile(docs + QStringLiteral("/Offerte12_00001.pdf"), "2");
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral("Offerte12"), QStringLiteral(".pdf")),
+            docs + QStringLiteral("/Offerte12_00002.pdf"));
+  EXPECT_EQ(UniqueFileName(QStringLiteral("[admin_path]\\docs"), QStringLiteral("Offerte12"), QStringLiteral("pdf")),
+            docs + QStringLiteral("/Offerte12_00002.pdf"));
+  // A name that can be freed is used again.
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral("Offerte12"), QStringLiteral(".pdf"), true),
+            docs + QStringLiteral("/Offerte12.pdf"));
+  EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Offerte12.pdf")));
+  // A candidate is taken too when it exists with one of the other extensions
+  // after it (a picture number without its own extension).
+  WriteFile(docs + QStringLiteral("/scan.jpg"), "j");
+  EXPECT_EQ(
+      UniqueFileName(docs, QStringLiteral("scan"), QString(), false, {QStringLiteral("png"), QStringLiteral("jpg")}),
+      docs + QStringLiteral("/scan_00001"));
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral("scan"), QString()), docs + QStringLiteral("/scan"));
+  // A name from free text cannot lead out of the folder.
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral("../../etc/passwd"), QString()),
+            docs + QStringLiteral("/..-..-etc-passwd"));
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral(".."), QStringLiteral("pdf")), QString());
+  EXPECT_EQ(UniqueFileName(docs, QString(), QStringLiteral("pdf")), QString());
+}
+
 TEST_F(FilesTest, UniqueFileNameNumbered) {
   WriteFile(admin_ + QStringLiteral("/docs/offer.pdf"), "1");
   EXPECT_EQ(
