@@ -31,8 +31,13 @@ bool EndsWithDelimiter(const QString& path) {
 }
 
 // A path as the file routines use it: the macro expanded, "\" read as "/".
+// A path in the macro form while no administration is open names no place:
+// it gives an empty path, which every routine refuses.
 QString LocalPath(const QString& path) {
-  return FromStoredPath(ExpandCompanyFolderMacro(path));
+  const QString expanded = ExpandCompanyFolderMacro(path);
+  if (expanded.startsWith(kMacro))
+    return {};
+  return FromStoredPath(expanded);
 }
 
 // The folder part and the pattern of a search mask. A Windows "*.*" matches
@@ -205,8 +210,11 @@ QString IncludeTrailingBackslashExpanded(const QString& path) {
 QString ExpandCompanyFolderMacro(const QString& path) {
   if (!path.startsWith(kMacro))
     return path;
+  const QString folder = AdminFolderExpanded();
+  if (folder.isEmpty())
+    return path;  // no administration open: the path names no place yet
   QString expanded = path;
-  expanded.replace(kMacro, AdminFolderExpanded(), Qt::CaseInsensitive);
+  expanded.replace(kMacro, folder, Qt::CaseInsensitive);
   return FromStoredPath(expanded);
 }
 

@@ -51,7 +51,9 @@ QString IncludeTrailingBackslashExpanded(const QString& path);
 
 // When the text begins with "[admin_path]" (exact case), every occurrence of
 // the macro (any case) becomes the administration folder and stored "\"
-// separators become "/". Any other text comes back unchanged.
+// separators become "/". Any other text comes back unchanged, and so does a
+// macro path while no administration is open (the file routines below refuse
+// such a path rather than reading it as a folder below the root).
 QString ExpandCompanyFolderMacro(const QString& path);
 
 // The inverse: a path inside the administration folder comes back as

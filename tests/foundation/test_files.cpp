@@ -142,9 +142,16 @@ TEST_F(FilesTest, AdministrationMacro) {
   EXPECT_EQ(PathToCompanyFolderMacro(Path(QStringLiteral("shortcut/logo.png"))),
             QStringLiteral("[admin_path]/logo.png"));
 
-  // Without an open administration nothing is turned into the macro.
+  // Without an open administration nothing is turned into the macro, and a
+  // macro path names no place: the file routines refuse it.
   module_.SetAdminFolder(QString());
   EXPECT_EQ(PathToCompanyFolderMacro(admin_ + QStringLiteral("/x")), admin_ + QStringLiteral("/x"));
+  EXPECT_EQ(ExpandCompanyFolderMacro(QStringLiteral("[admin_path]/temp")), QStringLiteral("[admin_path]/temp"));
+  EXPECT_FALSE(ForceFolder(QStringLiteral("[admin_path]/temp")));
+  EXPECT_FALSE(DirPurge(QStringLiteral("[admin_path]/temp"), false, true));
+  EXPECT_FALSE(FolderIsWritable(QStringLiteral("[admin_path]")));
+  EXPECT_EQ(ResolvePathIgnoringCase(QStringLiteral("[admin_path]/logo.png")), QString());
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("[admin_path]")));
 }
 
 TEST_F(FilesTest, TextRoutines) {
