@@ -53,7 +53,9 @@ TABLE BenchArtikels
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -76,20 +78,22 @@ double MedianOf(int repetitions, F f) {
 void Fill(TDbConnection& c, int n) {
   const QString rows = c.Engine() == dePostgreSQL
                            ? QStringLiteral("SELECT g AS n FROM generate_series(1, %1) AS g").arg(n)
-                           : QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
-                                            "SELECT n FROM s")
+                           : QStringLiteral(
+                                 "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
+                                 "SELECT n FROM s")
                                  .arg(n);
   const QString pad = c.Engine() == dePostgreSQL ? QStringLiteral("lpad(n::text, 7, '0')")
                                                  : QStringLiteral("substr('0000000' || n, -7, 7)");
   const QString code = c.Engine() == dePostgreSQL ? QStringLiteral("lpad((n / 100)::text, 6, '0')")
                                                   : QStringLiteral("substr('000000' || (n / 100), -6, 6)");
   c.StartTransaction();
-  c.Execute(QStringLiteral("INSERT INTO BenchArtikels (Omschrijving, Nummer, Artikelgroep, Artikelcode, Barcode, Prijs, "
-                           "Voorraad, KorteOmschrijving, Memo1, Gewijzigd) "
-                           "SELECT CASE WHEN n % 50 = 0 THEN NULL WHEN n % 2 = 0 THEN 'ARTIKEL ' || %1 ELSE 'artikel ' "
-                           "|| %1 END, n, n % 100, 'C' || %2, '87' || %1, (n % 1000) * 1.25, n % 17, 'kort ' || %1, "
-                           "'Een wat langere omschrijving van het artikel', CURRENT_TIMESTAMP FROM (%3) AS src")
-                .arg(pad, code, rows));
+  c.Execute(
+      QStringLiteral("INSERT INTO BenchArtikels (Omschrijving, Nummer, Artikelgroep, Artikelcode, Barcode, Prijs, "
+                     "Voorraad, KorteOmschrijving, Memo1, Gewijzigd) "
+                     "SELECT CASE WHEN n % 50 = 0 THEN NULL WHEN n % 2 = 0 THEN 'ARTIKEL ' || %1 ELSE 'artikel ' "
+                     "|| %1 END, n, n % 100, 'C' || %2, '87' || %1, (n % 1000) * 1.25, n % 17, 'kort ' || %1, "
+                     "'Een wat langere omschrijving van het artikel', CURRENT_TIMESTAMP FROM (%3) AS src")
+          .arg(pad, code, rows));
   c.Commit();
 }
 
@@ -244,7 +248,8 @@ void RunEngine(tDbEngine engine, int large) {
   }
   const TFigures& small = figures[1000];
   const TFigures& big = figures[large];
-  std::printf("\n%s                          %12s %12s %8s\n", name, "1,000 rows", QStringLiteral("%1 rows").arg(large).toUtf8().constData(), "ratio");
+  std::printf("\n%s                          %12s %12s %8s\n", name, "1,000 rows",
+              QStringLiteral("%1 rows").arg(large).toUtf8().constData(), "ratio");
   double worst = 0;
   for (const auto& [label, ms] : small.ms) {
     const double ratio = big.ms.at(label) / std::max(ms, 1e-6);
@@ -252,12 +257,14 @@ void RunEngine(tDbEngine engine, int large) {
     std::printf("  %-32s %9.3f ms %9.3f ms %7.2fx\n", label.toUtf8().constData(), ms, big.ms.at(label), ratio);
   }
   const auto rate = [](double ms) { return 10000.0 / (ms / 1000.0); };
-  std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: dataset", rate(small.appendDataset), rate(big.appendDataset));
-  std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: plain INSERT", rate(small.appendRaw), rate(big.appendRaw));
+  std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: dataset", rate(small.appendDataset),
+              rate(big.appendDataset));
+  std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: plain INSERT", rate(small.appendRaw),
+              rate(big.appendRaw));
   std::printf("  %-32s %9.3f ms %9.3f ms\n", "count the whole table", small.countAll, big.countAll);
   const double percent = 100.0 * rate(big.appendDataset) / rate(big.appendRaw);
-  std::printf("%s dataset-scale: worst ratio %.2f (1M rows vs 1k rows); bulk append %.0f%% of raw insert\n\n", name, worst,
-              percent);
+  std::printf("%s dataset-scale: worst ratio %.2f (1M rows vs 1k rows); bulk append %.0f%% of raw insert\n\n", name,
+              worst, percent);
   std::fflush(stdout);
 }
 

@@ -314,9 +314,10 @@ QList<TDbTable::TPart> TDbTable::KeyParts(const TDbRow& key, bool forward, bool 
       }
       const QString op = greater ? (inclusive ? QStringLiteral(">=") : QStringLiteral(">"))
                                  : (inclusive ? QStringLiteral("<=") : QStringLiteral("<"));
-      p.conditions << (cols.size() == 1 ? QStringLiteral("%1 %2 ?").arg(cols[0], op)
-                                        : QStringLiteral("(%1) %2 (%3)").arg(cols.join(QStringLiteral(", ")), op,
-                                                                              marks.join(QStringLiteral(", "))));
+      p.conditions << (cols.size() == 1
+                           ? QStringLiteral("%1 %2 ?").arg(cols[0], op)
+                           : QStringLiteral("(%1) %2 (%3)")
+                                 .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", "))));
       parts << p;
       return parts;
     }

@@ -115,7 +115,7 @@ class TDbTable : public TDataSet {
   QList<TTerm> order_;            // the full cursor order, tie-breaker included
   QList<QPair<int, bool>> logicalOrder_;
   QList<bool> pinned_;           // order terms fixed to one value by the range
-  QList<bool> nullable_;          // order terms whose column may hold NULL
+  QList<bool> nullable_;         // order terms whose column may hold NULL
   QStringList fixedConditions_;  // range and filter
   QList<TDbValue> fixedParams_;
   bool rangeEmpty_ = false;

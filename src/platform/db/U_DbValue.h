@@ -127,7 +127,8 @@ class TDbValue {
   const TDbDateTime& Stamp() const { return std::get<TDbDateTime>(v_); }
 
  private:
-  std::variant<std::monostate, bool, std::int64_t, TDecimal4, double, QString, QByteArray, QDate, QTime, TDbDateTime> v_;
+  std::variant<std::monostate, bool, std::int64_t, TDecimal4, double, QString, QByteArray, QDate, QTime, TDbDateTime>
+      v_;
 };
 
 // One row of values (of a result, a table or a dataset).
