@@ -137,6 +137,18 @@ void TDbQuery::DoClose() {
     database_->DetachDataSet(this);
 }
 
+void TDbQuery::RefreshRows() {
+  const int recNo = RecNo();
+  TDbResult r = Run();
+  ClearRows();
+  for (auto& row : r.rows)
+    AddRow(row);
+  Reposition();
+  if (recNo > 0 && CursorFirst())
+    for (int i = 1; i < recNo && CursorNext(); ++i) {
+    }
+}
+
 void TDbQuery::ExecSQL() {
   Close();
   TDbResult r = Run();

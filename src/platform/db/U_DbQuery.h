@@ -74,6 +74,8 @@ class TDbQuery : public TRowSetDataSet {
  protected:
   void DoOpen() override;
   void DoClose() override;
+  // Refresh runs the statement again and keeps the row number.
+  void RefreshRows() override;
   bool CanModifyRows() const override { return false; }
   void InsertRow(TDbRow&, const std::vector<bool>&) override;
   void UpdateRow(const TDbRow&, TDbRow&, const std::vector<bool>&) override;
