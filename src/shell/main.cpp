@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "foundation/U_Internationaliseer.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/skin/U_Skin.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Brevanto"));
   QApplication::setApplicationVersion(QStringLiteral(BREVANTO_VERSION));
   brevanto::skin::ApplySkin(app);
+  brevanto::InternationaliseerderAanmaken();
 
   // Until the start-up order exists, the window shows where the program keeps
   // its files on this machine.
@@ -25,5 +27,8 @@ int main(int argc, char* argv[]) {
   window.setCentralWidget(label);
   window.resize(640, 240);
   window.show();
-  return app.exec();
+  brevanto::InternationaliseerForm->OpstartVertalen();
+  const int result = app.exec();
+  brevanto::InternationaliseerderVrijgeven();
+  return result;
 }

@@ -1,0 +1,644 @@
+#include "foundation/U_Internationaliseer.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDockWidget>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBox>
+#include <QToolButton>
+#include <QTranslator>
+#include <QTreeWidget>
+#include <QWizardPage>
+
+#include "data/U_LokaleInstellingen.h"
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "platform/paths/U_Locations.h"
+#include "platform/ui/U_Presenter.h"
+#include "shopconfig/U_WebLinks.h"
+
+namespace brevanto {
+
+const char* const kTaalSlotCodes[kTaalAantal] = {"N", "E", "F",  "D",  "H",  "I",  "S",  "P",  "W",
+                                                 "Z", "U", "HR", "BS", "SR", "SL", "PT", "ET", "RU"};
+
+const char* const kTaalKeuzes[kTaalKeuzeAantal] = {
+    "N - Dutch (Nederlands)",
+    "E - English",
+    "D - German (Deutsch)",
+    "F - French (Français)",
+    "H - Hungarian",
+    "I - Italian",
+    "S - Spanish",
+    "W - Norwegian",
+    "Z - Swedish",
+    "U - User",
+    "HR - Croatian",
+    "RU - Russian",
+};
+
+QString HuidigeTaal;
+QString GekozenTaal;
+QString HuidigeTaalISO;
+QString BronTaal = QStringLiteral("N");
+bool OpstartVertaald = false;
+bool SuperUser = false;
+bool ShowNotTranslated = false;
+TInternationaliseerForm* InternationaliseerForm = nullptr;
+
+namespace {
+
+const QString kNederlands = QStringLiteral("N");
+
+void ZorgVoorHuidigeTaal() {
+  if (HuidigeTaal.isEmpty())
+    HuidigeTaal = kNederlands;
+}
+
+// The translator's tools: reading their switches and word list at start-up,
+// collecting words without translation, and writing the list at the end.
+void VerzamelModusStarten() {
+  BR_NOT_BUILT_YET("VerzamelModusStarten");
+}
+void VerzamelWoord(const QString&) {
+  BR_NOT_BUILT_YET("VerzamelWoord");
+}
+void VerzameldeWoordenBewaren() {
+  BR_NOT_BUILT_YET("VerzameldeWoordenBewaren");
+}
+
+// The start-up translation's steps for the rich-text style sheet and for the
+// texts inside the program's grid and chart controls.
+void TranslateRVStyle_Basis() {
+  BR_NOT_BUILT_YET("TranslateRVStyle_Basis");
+}
+void GridEnGrafiekTekstenVertalen() {
+  BR_NOT_BUILT_YET("GridEnGrafiekTekstenVertalen");
+}
+
+// The shop texts are HTML: special characters go out as entities once the
+// text helpers' conversion is in place.
+QString ConvertSpecialCharsVoorShopTekst(const QString& tekst) {
+  BR_NOT_BUILT_YET("ConvertSpecialChars");
+  return tekst;
+}
+
+QTranslator*& QtTranslator() {
+  static QTranslator* translator = nullptr;
+  return translator;
+}
+
+// Locale names Qt's translation files may carry for a program language.
+QStringList QtTaalNamen(const QString& taalcode) {
+  static const QHash<QString, QStringList> namen = {
+      {QStringLiteral("N"), {QStringLiteral("nl")}},
+      {QStringLiteral("E"), {QStringLiteral("en")}},
+      {QStringLiteral("F"), {QStringLiteral("fr")}},
+      {QStringLiteral("D"), {QStringLiteral("de")}},
+      {QStringLiteral("H"), {QStringLiteral("hu")}},
+      {QStringLiteral("I"), {QStringLiteral("it")}},
+      {QStringLiteral("S"), {QStringLiteral("es")}},
+      {QStringLiteral("P"), {QStringLiteral("pt"), QStringLiteral("pt_BR")}},
+      {QStringLiteral("W"), {QStringLiteral("nb"), QStringLiteral("nn"), QStringLiteral("no")}},
+      {QStringLiteral("Z"), {QStringLiteral("sv")}},
+      {QStringLiteral("HR"), {QStringLiteral("hr")}},
+      {QStringLiteral("BS"), {QStringLiteral("bs")}},
+      {QStringLiteral("SR"), {QStringLiteral("sr")}},
+      {QStringLiteral("SL"), {QStringLiteral("sl")}},
+      {QStringLiteral("PT"), {QStringLiteral("pt"), QStringLiteral("pt_BR")}},
+      {QStringLiteral("ET"), {QStringLiteral("et")}},
+      {QStringLiteral("RU"), {QStringLiteral("ru")}},
+  };
+  return namen.value(taalcode);
+}
+
+int SlotVan(const QString& taalcode) {
+  for (int slot = 0; slot < kTaalAantal; ++slot)
+    if (taalcode == QLatin1String(kTaalSlotCodes[slot]))
+      return slot;
+  return -1;
+}
+
+bool IsHoofdscherm(const QObject* object) {
+  return QString::fromLatin1(object->metaObject()->className()).endsWith(QLatin1String("THoofdscherm"));
+}
+
+// The tool tip of an action that has none of its own repeats its text.
+bool HeeftEigenToolTip(const QAction* action) {
+  QString tekst = action->text();
+  tekst.remove(QLatin1Char('&'));
+  return action->toolTip() != tekst;
+}
+
+}  // namespace
+
+bool VerzamelModus() {
+  return SuperUser && ShowNotTranslated;
+}
+
+QString CurrentLanguageCode() {
+  QString code = LokaleInstellingOphalen(QStringLiteral("ForceLanguageCode"), QString());
+  if (code.isEmpty())
+    code = LokaleInstellingOphalen(QStringLiteral("LanguageCode"), kNederlands);
+  GekozenTaal = code;
+  return code;
+}
+
+QString ProgrammaTransMap() {
+  return locations::ProgramFolder() + QStringLiteral("/trans");
+}
+
+bool QtVertalingenLaden(const QString& taalcode) {
+  if (!QCoreApplication::instance())
+    return false;
+  QTranslator*& current = QtTranslator();
+  if (current) {
+    QCoreApplication::removeTranslator(current);
+    delete current;
+    current = nullptr;
+  }
+  const QString map = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const QString& naam : QtTaalNamen(taalcode)) {
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_") + naam, map)) {
+      current = translator.release();
+      QCoreApplication::installTranslator(current);
+      return true;
+    }
+  }
+  return false;
+}
+
+TInternationaliseerForm* InternationaliseerderAanmaken() {
+  if (InternationaliseerForm)
+    return InternationaliseerForm;
+  VerzamelModusStarten();
+  InternationaliseerForm = new TInternationaliseerForm();
+  // A translation file that cannot be loaded is reported like any error
+  // that nothing handled; the program goes on with what it has.
+  if (!InternationaliseerForm->LaadFout().isEmpty())
+    OnverwerkteFoutTonen(InternationaliseerForm->LaadFout());
+  return InternationaliseerForm;
+}
+
+void InternationaliseerderVrijgeven() {
+  delete InternationaliseerForm;
+  InternationaliseerForm = nullptr;
+}
+
+QString WoordSnelVertalen(const QString& woord) {
+  return InternationaliseerForm ? InternationaliseerForm->WoordSnelVertalen(woord) : woord;
+}
+
+QString GeefBericht(const QString& deCode, const QString& aanvulling1, const QString& aanvulling2,
+                    const QString& altTekst) {
+  if (InternationaliseerForm)
+    return InternationaliseerForm->GeefBericht(deCode, aanvulling1, aanvulling2, altTekst);
+  QString tekst = altTekst.isEmpty() ? QStringLiteral("Message ") + deCode : altTekst;
+  return tekst;
+}
+
+TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("InternationaliseerForm"));
+  setWindowTitle(QStringLiteral("Vertalen"));
+
+  // The language panel. Its components begin with "_": translating them
+  // would change the very texts the switch reads.
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("_PanelTaal"));
+  auto* row = new QHBoxLayout(panel);
+  huidigeTaal_ = new QComboBox(panel);
+  huidigeTaal_->setObjectName(QStringLiteral("_ComboBox_HuidigeTaal"));
+  huidigeTaal_->setEnabled(false);
+  gewensteTaal_ = new QComboBox(panel);
+  gewensteTaal_->setObjectName(QStringLiteral("_ComboBox_GewensteTaal"));
+  for (const char* keuze : kTaalKeuzes) {
+    huidigeTaal_->addItem(QString::fromUtf8(keuze));
+    gewensteTaal_->addItem(QString::fromUtf8(keuze));
+  }
+  huidigeTaal_->setCurrentIndex(0);
+  gewensteTaal_->setCurrentIndex(-1);
+  vertalen_ = new QPushButton(QStringLiteral("&Vertalen"), panel);
+  vertalen_->setObjectName(QStringLiteral("_Button_Vertalen"));
+  sluiten_ = new QPushButton(QStringLiteral("&Sluiten"), panel);
+  sluiten_->setObjectName(QStringLiteral("_Button_Sluiten"));
+  foutShape_ = new QFrame(panel);
+  foutShape_->setObjectName(QStringLiteral("_FoutShape"));
+  foutShape_->setFixedSize(12, 12);
+  for (QWidget* w :
+       {static_cast<QWidget*>(huidigeTaal_), static_cast<QWidget*>(gewensteTaal_), static_cast<QWidget*>(vertalen_),
+        static_cast<QWidget*>(sluiten_), static_cast<QWidget*>(foutShape_)})
+    row->addWidget(w);
+  panel->hide();
+  connect(vertalen_, &QPushButton::clicked, this, &TInternationaliseerForm::VertalenButtonClick);
+  connect(sluiten_, &QPushButton::clicked, this, &QWidget::close);
+  FoutIndicatorZetten(false);
+
+  OpstartVertaald = false;
+  BronTaal = kNederlands;
+  HuidigeTaal = CurrentLanguageCode();
+  HuidigeTaalISO = TaalcodeNaarISO(HuidigeTaal);
+  for (int slot = 0; slot < kTaalAantal; ++slot)
+    languages_[slot].LanguageId = QString::fromLatin1(kTaalSlotCodes[slot]);
+  stringlistsCreated_ = false;
+
+  // A file that cannot be loaded stops the loading here: without the word
+  // file there are no message texts either.
+  const rXmlParseResult general = ReadTransFile(ProgrammaTransMap() + QStringLiteral("/transgeneral.xml"));
+  if (!general.ok) {
+    laadFout_ = general.error;
+    return;
+  }
+  general_ = general.root;
+  WoordenboekLaden();
+
+  const rXmlParseResult messages = ReadTransFile(ProgrammaTransMap() + QStringLiteral("/transmessages.xml"));
+  if (!messages.ok) {
+    laadFout_ = messages.error;
+    return;
+  }
+  messages_ = messages.root;
+  for (int i = 0; i < messages_.children.size(); ++i)
+    if (!messageIndex_.contains(messages_.children.at(i).name))
+      messageIndex_.insert(messages_.children.at(i).name, i);  // the first of equal names wins
+}
+
+TInternationaliseerForm::~TInternationaliseerForm() {
+  VerzameldeWoordenBewaren();
+  if (InternationaliseerForm == this)
+    InternationaliseerForm = nullptr;
+}
+
+int TInternationaliseerForm::WoordBucket(const QString& tekst) {
+  if (tekst.isEmpty())
+    return -1;
+  char16_t c = tekst.at(0).unicode();
+  if (c >= u'a' && c <= u'z')
+    c = static_cast<char16_t>(c - u'a' + u'A');
+  if (c >= u'A' && c <= u'Z')
+    return c - u'A';
+  return 26;
+}
+
+void TInternationaliseerForm::WoordenboekLaden() {
+  if (general_.children.isEmpty())
+    return;
+  // From the first "item" on, every following element counts, whatever its name.
+  int start = 0;
+  while (start < general_.children.size() && general_.children.at(start).name != QLatin1String("item"))
+    ++start;
+  for (int i = start; i < general_.children.size(); ++i) {
+    const TXmlNode& item = general_.children.at(i);
+    const QString nederlands = item.ChildText(kNederlands);
+    if (nederlands.isEmpty())
+      continue;
+    const int bucket = WoordBucket(nederlands);
+    QStringList& dutch = languages_[0].Strings[bucket];
+    if (!dutchIndex_[bucket].contains(nederlands))
+      dutchIndex_[bucket].insert(nederlands, dutch.size());  // the first of equal texts wins
+    dutch << nederlands;
+    for (int slot = 1; slot < kTaalAantal; ++slot)
+      languages_[slot].Strings[bucket] << item.ChildText(languages_[slot].LanguageId);
+  }
+  stringlistsCreated_ = true;
+}
+
+bool TInternationaliseerForm::ZoekVertaling(const QString& woord, const QString& taalcode, QString& vertaling) const {
+  vertaling.clear();
+  if (woord.isEmpty())
+    return true;
+  const int bucket = WoordBucket(woord);
+  const auto it = dutchIndex_[bucket].constFind(woord);
+  if (it == dutchIndex_[bucket].constEnd())
+    return false;
+  const int slot = SlotVan(taalcode);
+  if (slot >= 0)
+    vertaling = languages_[slot].Strings[bucket].value(it.value());
+  return true;
+}
+
+QString TInternationaliseerForm::GeefBericht(const QString& deCode, const QString& bAanvulling1,
+                                             const QString& bAanvulling2, const QString& altTekst) const {
+  const QString taal = HuidigeTaal.isEmpty() ? kNederlands : HuidigeTaal;
+  QString tekst = altTekst.isEmpty() ? QStringLiteral("Message ") + deCode : altTekst;
+  const auto it = messageIndex_.constFind(QStringLiteral("N") + deCode);
+  if (it != messageIndex_.constEnd())
+    tekst = messages_.children.at(it.value()).ChildText(taal);
+  const qsizetype eerste = tekst.indexOf(QStringLiteral("@@1"));
+  if (eerste >= 0)
+    tekst.replace(eerste, 3, bAanvulling1);
+  const qsizetype tweede = tekst.indexOf(QStringLiteral("@@2"));
+  if (tweede >= 0)
+    tekst.replace(tweede, 3, bAanvulling2);
+  return tekst;
+}
+
+bool TInternationaliseerForm::Languages8Laden(const QString& eigenBestand, QString* fout) {
+  TBusyCursor busy;
+  const rXmlParseResult programma = ReadTransFile(ProgrammaTransMap() + QStringLiteral("/languages8.xml"));
+  if (!programma.ok) {
+    if (fout)
+      *fout = programma.error;
+    return false;
+  }
+  languages8_ = programma.root;
+  if (eigenBestand.isEmpty() || !QFile::exists(eigenBestand))
+    return true;
+  const rXmlParseResult eigen = ReadTransFile(eigenBestand);
+  if (!eigen.ok)
+    return true;  // the program's texts stand
+  for (TXmlNode& tag : languages8_.children) {
+    const TXmlNode* eigenTag = eigen.root.Child(tag.name);
+    if (!eigenTag)
+      continue;
+    for (const char* code : kShopTaalCodes) {
+      const QString taal = QString::fromLatin1(code);
+      const QString tekst = eigenTag->ChildText(taal);
+      if (tekst.isEmpty())
+        continue;
+      TXmlNode* kind = tag.Child(taal);
+      if (!kind) {
+        tag.children.append(TXmlNode{taal, QString(), {}});
+        kind = &tag.children.last();
+      }
+      kind->text = tekst;
+    }
+  }
+  return true;
+}
+
+QString TInternationaliseerForm::Languages8Tag(const QString& deTag) {
+  if (HuidigeTaalISO.isEmpty()) {
+    HuidigeTaal = kNederlands;
+    HuidigeTaalISO = TaalcodeNaarISO(HuidigeTaal);
+  }
+  const TXmlNode* tag = languages8_.Child(deTag);
+  const TXmlNode* taal = tag ? tag->Child(HuidigeTaalISO) : nullptr;
+  if (!taal)
+    return deTag;
+  return ConvertSpecialCharsVoorShopTekst(taal->text);
+}
+
+QString TInternationaliseerForm::Vertalen(const QString& woord, tVertaalSoort soort) {
+  ZorgVoorHuidigeTaal();
+  if (HuidigeTaal == kNederlands && (soort == tVertaalSoort::vsComponent || !VerzamelModus()))
+    return woord;
+
+  // Marks around the core come off before the lookup and go back on after it.
+  QString kern = woord;
+  bool spatieVoor = false, spatieNa = false, dubbelePunt = false, puntjesVoor = false, puntjesNa = false,
+       puntNa = false;
+  if (!kern.isEmpty()) {
+    if ((spatieVoor = kern.startsWith(QLatin1Char(' '))))
+      kern.remove(0, 1);
+    if ((spatieNa = kern.endsWith(QLatin1Char(' '))))
+      kern.chop(1);
+    if ((dubbelePunt = kern.endsWith(QLatin1Char(':'))))
+      kern.chop(1);
+    if ((puntjesVoor = kern.startsWith(QLatin1String("..."))))
+      kern.remove(0, 3);
+    if ((puntjesNa = kern.endsWith(QLatin1String("..."))))
+      kern.chop(3);
+    else if ((puntNa = kern.endsWith(QLatin1Char('.'))))
+      kern.chop(1);
+  }
+
+  QString vertaling;
+  const bool gevonden = ZoekVertaling(kern, HuidigeTaal, vertaling);
+  if (gevonden && !vertaling.isEmpty()) {
+    if (puntjesNa)
+      vertaling += QLatin1String("...");
+    else if (puntNa)
+      vertaling += QLatin1Char('.');
+    if (puntjesVoor)
+      vertaling.prepend(QLatin1String("..."));
+    if (dubbelePunt)
+      vertaling += HuidigeTaal == QLatin1String("F") ? QStringLiteral(" :") : QStringLiteral(":");
+    if (spatieNa)
+      vertaling += QLatin1Char(' ');
+    if (spatieVoor)
+      vertaling.prepend(QLatin1Char(' '));
+    return vertaling;
+  }
+  if (!gevonden && VerzamelModus()) {
+    VerzamelWoord(kern);
+    return soort == tVertaalSoort::vsSnel ? QStringLiteral("~~~") + kern : QStringLiteral("~~~");
+  }
+  if (gevonden && soort == tVertaalSoort::vsComponent)
+    FoutIndicatorZetten(true);
+  return woord;
+}
+
+QString TInternationaliseerForm::WoordSnelVertalen(const QString& woord) {
+  return Vertalen(woord, tVertaalSoort::vsSnel);
+}
+
+QString TInternationaliseerForm::WoordVertalen(const QString& woord, QObject*) {
+  return Vertalen(woord, tVertaalSoort::vsComponent);
+}
+
+QString TInternationaliseerForm::WoordSnelVertalen(const QString& woord, const QString& deTaalCode) {
+  QString taal = deTaalCode;
+  if (taal == QLatin1String("NL"))
+    taal = kNederlands;
+  else if (taal == QLatin1String("FR"))
+    taal = QStringLiteral("F");
+  else if (taal == QLatin1String("EN"))
+    taal = QStringLiteral("E");
+  else if (taal == QLatin1String("DE"))
+    taal = QStringLiteral("D");
+  if ((taal == kNederlands && !VerzamelModus()) || woord.isEmpty())
+    return woord;
+  QString vertaling;
+  const bool gevonden = ZoekVertaling(woord, taal, vertaling);
+  if (gevonden && !vertaling.isEmpty())
+    return vertaling;
+  if (!gevonden && VerzamelModus()) {
+    VerzamelWoord(woord);
+    return QStringLiteral("~~~") + woord;
+  }
+  return woord;
+}
+
+void TInternationaliseerForm::ComponentVertalen(QObject* deComp) {
+  ZorgVoorHuidigeTaal();
+  if (deComp && (HuidigeTaal != kNederlands || VerzamelModus()))
+    ComponentVertalenRecursief(deComp);
+}
+
+void TInternationaliseerForm::ComponentVertalenRecursief(QObject* comp) {
+  try {
+    if (!comp->objectName().startsWith(QLatin1Char('_')))
+      EigenTekstenVertalen(comp);
+    // Ownership in Qt is the object tree: a form owns everything on it.
+    const QObjectList kinderen = comp->children();
+    for (QObject* kind : kinderen)
+      ComponentVertalenRecursief(kind);
+  } catch (...) {
+    // A component that fails keeps its texts; the others go on.
+  }
+}
+
+void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
+  const auto vertaal = [&](const QString& tekst) { return WoordVertalen(tekst, comp); };
+
+  if (auto* action = qobject_cast<QAction*>(comp)) {
+    const bool eigenTip = HeeftEigenToolTip(action);
+    action->setText(vertaal(action->text()));
+    if (eigenTip)
+      action->setToolTip(vertaal(action->toolTip()));
+    return;
+  }
+  auto* widget = qobject_cast<QWidget*>(comp);
+  if (!widget)
+    return;
+
+  if (!widget->toolTip().isEmpty())
+    widget->setToolTip(vertaal(widget->toolTip()));
+  if (widget->isWindow() && !IsHoofdscherm(widget))
+    widget->setWindowTitle(vertaal(widget->windowTitle()));
+
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    // A tool button that shows an action takes its texts from the action.
+    auto* toolButton = qobject_cast<QToolButton*>(button);
+    if (toolButton && toolButton->defaultAction())
+      return;
+    button->setText(vertaal(button->text()));
+    if (auto* link = qobject_cast<QCommandLinkButton*>(button))
+      link->setDescription(vertaal(link->description()));
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(vertaal(label->text()));
+  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    group->setTitle(vertaal(group->title()));
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    for (int i = 0; i < combo->count(); ++i)
+      combo->setItemText(i, vertaal(combo->itemText(i)));
+  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    for (int i = 0; i < list->count(); ++i)
+      list->item(i)->setText(vertaal(list->item(i)->text()));
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+    if (QTreeWidgetItem* header = tree->headerItem())
+      for (int c = 0; c < header->columnCount(); ++c)
+        header->setText(c, vertaal(header->text(c)));
+    // Every node once, whatever its depth.
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      for (int c = 0; c < (*it)->columnCount(); ++c)
+        (*it)->setText(c, vertaal((*it)->text(c)));
+  } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+    for (int c = 0; c < table->columnCount(); ++c)
+      if (QTableWidgetItem* item = table->horizontalHeaderItem(c))
+        item->setText(vertaal(item->text()));
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (QTableWidgetItem* item = table->verticalHeaderItem(r))
+        item->setText(vertaal(item->text()));
+  } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setTabText(i, vertaal(tabs->tabText(i)));
+      if (!tabs->tabToolTip(i).isEmpty())
+        tabs->setTabToolTip(i, vertaal(tabs->tabToolTip(i)));
+    }
+  } else if (auto* toolBox = qobject_cast<QToolBox*>(widget)) {
+    for (int i = 0; i < toolBox->count(); ++i)
+      toolBox->setItemText(i, vertaal(toolBox->itemText(i)));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setPlaceholderText(vertaal(edit->placeholderText()));
+  } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
+    text->setPlaceholderText(vertaal(text->placeholderText()));
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    plain->setPlaceholderText(vertaal(plain->placeholderText()));
+  } else if (auto* page = qobject_cast<QWizardPage*>(widget)) {
+    page->setTitle(vertaal(page->title()));
+    page->setSubTitle(vertaal(page->subTitle()));
+  } else if (auto* dock = qobject_cast<QDockWidget*>(widget)) {
+    if (!dock->isWindow())
+      dock->setWindowTitle(vertaal(dock->windowTitle()));
+  }
+  // A menu's title is its menu action's text, translated with the action.
+}
+
+void TInternationaliseerForm::GridColumnVertalen(QObject*) {
+  BR_NOT_BUILT_YET("GridColumnVertalen");
+}
+
+void TInternationaliseerForm::DataveldenVertalen(QObject*) {
+  BR_NOT_BUILT_YET("DataveldenVertalen");
+}
+
+int TInternationaliseerForm::TaalKeuzeIndex(const QString& code) {
+  for (int i = 0; i < kTaalKeuzeAantal; ++i)
+    if (KeuzeCode(QString::fromUtf8(kTaalKeuzes[i])) == code)
+      return i;
+  return -1;
+}
+
+QString TInternationaliseerForm::KeuzeCode(const QString& keuze) {
+  QString code = keuze.left(2);
+  code.remove(QLatin1Char(' '));
+  code.remove(QLatin1Char('\t'));
+  return code;
+}
+
+void TInternationaliseerForm::FoutIndicatorZetten(bool rood) {
+  foutRood_ = rood;
+  foutShape_->setStyleSheet(rood ? QStringLiteral("background: red; border-radius: 6px;")
+                                 : QStringLiteral("background: green; border-radius: 6px;"));
+}
+
+void TInternationaliseerForm::VertalenButtonClick() {
+  if (gewensteTaal_->currentText().isEmpty())
+    return;
+  FoutIndicatorZetten(false);
+  TBusyCursor busy;
+  BronTaal = KeuzeCode(huidigeTaal_->currentText());
+  HuidigeTaal = KeuzeCode(gewensteTaal_->currentText());
+  HuidigeTaalISO = TaalcodeNaarISO(HuidigeTaal);
+  QtVertalingenLaden(HuidigeTaal);
+  if (BronTaal != HuidigeTaal) {
+    // The whole program: what hangs below the application object and every
+    // window without a parent (windows with one are reached through it).
+    ComponentVertalenRecursief(QCoreApplication::instance());
+    const QWidgetList vensters = QApplication::topLevelWidgets();
+    for (QWidget* venster : vensters)
+      if (!venster->parent())
+        ComponentVertalenRecursief(venster);
+  }
+  huidigeTaal_->setCurrentIndex(gewensteTaal_->currentIndex());
+  LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), HuidigeTaal);
+}
+
+void TInternationaliseerForm::OpstartVertalen() {
+  if (OpstartVertaald)
+    return;
+  OpstartVertaald = true;
+
+  const QString taal = CurrentLanguageCode();
+  gewensteTaal_->setCurrentIndex(TaalKeuzeIndex(taal));  // a code without an entry leaves no choice
+  QtVertalingenLaden(taal);
+
+  // Without its shop texts the program still switches its language.
+  QString fout;
+  if (!Languages8Laden(QString(), &fout))
+    OnverwerkteFoutTonen(fout);
+
+  VertalenButtonClick();
+  TranslateRVStyle_Basis();
+  GridEnGrafiekTekstenVertalen();
+}
+
+}  // namespace brevanto

@@ -1,0 +1,158 @@
+#pragma once
+// Run-time translation of the Dutch user interface.
+//
+// Every interface text is written in Dutch and translated just before it is
+// shown, with the dictionary built from "transgeneral.xml" and the numbered
+// message texts of "transmessages.xml" in the program's "trans" folder. Both
+// live in the one translation form, InternationaliseerForm, which the main
+// window creates once (InternationaliseerderAanmaken) and which every unit
+// uses. Until it exists, words come back unchanged and the message dialog
+// shows its start-up fallback.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "foundation/U_TransFiles.h"
+
+class QComboBox;
+class QFrame;
+class QPushButton;
+
+namespace brevanto {
+
+// The eighteen language slots of the dictionary, in slot order: N E F D H I S
+// P W Z U HR BS SR SL PT ET RU.
+extern const char* const kTaalSlotCodes[kTaalAantal];
+
+// The twelve entries of the translation form's language lists.
+inline constexpr int kTaalKeuzeAantal = 12;
+extern const char* const kTaalKeuzes[kTaalKeuzeAantal];
+
+inline constexpr int kWoordBuckets = 27;  // A to Z, then everything else
+
+struct TLanguageStrings {
+  QString LanguageId;
+  QStringList Strings[kWoordBuckets];  // parallel over the slots: entry i of bucket b is one item
+};
+
+// The language every lookup and message goes to; never empty once used.
+extern QString HuidigeTaal;
+// The code CurrentLanguageCode gave last.
+extern QString GekozenTaal;
+// The two-letter code of HuidigeTaal; selects the language of the shop texts.
+extern QString HuidigeTaalISO;
+// The language the texts on screen are in now.
+extern QString BronTaal;
+// Whether the start-up translation has run.
+extern bool OpstartVertaald;
+
+// The translator's switches ("SuperUser", "ShowNotTranslated"): collecting
+// mode is on when both are.
+extern bool SuperUser;
+extern bool ShowNotTranslated;
+bool VerzamelModus();
+
+// The language of this workstation: "ForceLanguageCode" when set, else
+// "LanguageCode" (default "N"); stored in GekozenTaal.
+QString CurrentLanguageCode();
+
+// The program's translation folder.
+QString ProgrammaTransMap();
+
+// Loads Qt's own translations for a program language, so that Qt's standard
+// dialogs and buttons follow it. False when Qt has none for it.
+bool QtVertalingenLaden(const QString& taalcode);
+
+class TInternationaliseerForm;
+extern TInternationaliseerForm* InternationaliseerForm;
+
+// Creates the translation form once and stores it in InternationaliseerForm.
+// A translation file that cannot be loaded is reported as an error that
+// nothing handled; the form exists all the same.
+TInternationaliseerForm* InternationaliseerderAanmaken();
+// Frees the form (at the end of the run).
+void InternationaliseerderVrijgeven();
+
+// The same as the form's routines, usable before the form exists: a word
+// comes back unchanged, a message as its fallback text.
+QString WoordSnelVertalen(const QString& woord);
+QString GeefBericht(const QString& deCode, const QString& aanvulling1 = QString(),
+                    const QString& aanvulling2 = QString(), const QString& altTekst = QString());
+
+class TInternationaliseerForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TInternationaliseerForm(QWidget* parent = nullptr);
+  ~TInternationaliseerForm() override;
+
+  // Why loading the translation files stopped; empty when both loaded.
+  QString LaadFout() const { return laadFout_; }
+
+  // Dictionary.
+  static int WoordBucket(const QString& tekst);
+  bool ZoekVertaling(const QString& woord, const QString& taalcode, QString& vertaling) const;
+  void WoordenboekLaden();
+  bool StringlistsCreated() const { return stringlistsCreated_; }
+  const TLanguageStrings& LanguageArray(int slot) const { return languages_[slot]; }
+
+  // Numbered messages in HuidigeTaal, with "@@1"/"@@2" filled in.
+  QString GeefBericht(const QString& deCode, const QString& bAanvulling1, const QString& bAanvulling2,
+                      const QString& altTekst) const;
+
+  // Shop texts. Languages8Laden loads the program's file and lays an
+  // administration's own file over it when one is named and readable; false
+  // with the reason when the program's file cannot be loaded.
+  bool Languages8Laden(const QString& eigenBestand = QString(), QString* fout = nullptr);
+  QString Languages8Tag(const QString& deTag);
+
+  // Words and forms.
+  QString WoordSnelVertalen(const QString& woord);
+  QString WoordSnelVertalen(const QString& woord, const QString& deTaalCode);
+  QString WoordVertalen(const QString& woord, QObject* deComponent);
+  void ComponentVertalen(QObject* deComp);
+  void GridColumnVertalen(QObject* deComp);
+  void DataveldenVertalen(QObject* deComp);
+  void OpstartVertalen();
+  void VertalenButtonClick();
+
+  // The parsed files, for the translator's editor.
+  const TXmlNode& XMLDocumentGeneral() const { return general_; }
+  const TXmlNode& XMLDocumentMessages() const { return messages_; }
+
+  // The language panel (not shown to users).
+  QComboBox* HuidigeTaalBox() const { return huidigeTaal_; }
+  QComboBox* GewensteTaalBox() const { return gewensteTaal_; }
+  // The error indicator turns red when a form text is found with an empty
+  // translation, green when a language switch starts.
+  bool FoutIndicatorRood() const { return foutRood_; }
+
+ private:
+  enum class tVertaalSoort { vsSnel, vsComponent };
+  QString Vertalen(const QString& woord, tVertaalSoort soort);
+  void ComponentVertalenRecursief(QObject* comp);
+  void EigenTekstenVertalen(QObject* comp);
+  void FoutIndicatorZetten(bool rood);
+  static int TaalKeuzeIndex(const QString& code);
+  static QString KeuzeCode(const QString& keuze);
+
+  QString laadFout_;
+  TLanguageStrings languages_[kTaalAantal];
+  QHash<QString, int> dutchIndex_[kWoordBuckets];  // first position of each Dutch text per bucket
+  bool stringlistsCreated_ = false;
+  TXmlNode general_;
+  TXmlNode messages_;
+  QHash<QString, int> messageIndex_;  // first message element of each name
+  TXmlNode languages8_;
+
+  QComboBox* huidigeTaal_ = nullptr;
+  QComboBox* gewensteTaal_ = nullptr;
+  QPushButton* vertalen_ = nullptr;
+  QPushButton* sluiten_ = nullptr;
+  QFrame* foutShape_ = nullptr;
+  bool foutRood_ = false;
+};
+
+}  // namespace brevanto

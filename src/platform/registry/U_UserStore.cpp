@@ -1,0 +1,466 @@
+#include "platform/registry/U_UserStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include <sys/stat.h>
+
+#include "platform/paths/U_Locations.h"
+
+namespace brevanto {
+namespace {
+
+constexpr const char* kHeader = "brevanto-store 1";
+
+QString Fold(const QString& name) {
+  return name.toCaseFolded();
+}
+
+QStringList SplitPath(const QString& keyPath) {
+  return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// Field escaping: UTF-8 with '%', '"' and control bytes written as %XX.
+QByteArray Escape(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  QByteArray out;
+  out.reserve(utf8.size() + 2);
+  out += '"';
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '%' || c == '"') {
+      static const char* hex = "0123456789ABCDEF";
+      out += '%';
+      out += hex[byte >> 4];
+      out += hex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+// Reads one quoted field at pos (skipping blanks before it); pos ends after it.
+bool ReadField(const QByteArray& line, int& pos, QByteArray& raw) {
+  while (pos < line.size() && line.at(pos) == ' ')
+    ++pos;
+  if (pos >= line.size() || line.at(pos) != '"')
+    return false;
+  ++pos;
+  raw.clear();
+  while (pos < line.size() && line.at(pos) != '"') {
+    const char c = line.at(pos);
+    if (c == '%') {
+      if (pos + 2 >= line.size())
+        return false;
+      const int high = HexDigit(line.at(pos + 1));
+      const int low = HexDigit(line.at(pos + 2));
+      if (high < 0 || low < 0)
+        return false;
+      raw += static_cast<char>(high * 16 + low);
+      pos += 3;
+    } else {
+      raw += c;
+      ++pos;
+    }
+  }
+  if (pos >= line.size())
+    return false;
+  ++pos;  // closing quote
+  return true;
+}
+
+bool ReadTextField(const QByteArray& line, int& pos, QString& text) {
+  QByteArray raw;
+  if (!ReadField(line, pos, raw))
+    return false;
+  text = QString::fromUtf8(raw);
+  return true;
+}
+
+bool AtLineEnd(const QByteArray& line, int pos) {
+  while (pos < line.size() && line.at(pos) == ' ')
+    ++pos;
+  return pos == line.size();
+}
+
+using TNode = TUserStore::TNode;
+
+TNode* FindKey(TNode& root, const QString& keyPath) {
+  TNode* node = &root;
+  for (const QString& part : SplitPath(keyPath)) {
+    const auto it = node->children.find(Fold(part));
+    if (it == node->children.end())
+      return nullptr;
+    node = it->second.get();
+  }
+  return node;
+}
+
+TNode& MakeKey(TNode& root, const QString& keyPath) {
+  TNode* node = &root;
+  for (const QString& part : SplitPath(keyPath)) {
+    auto& child = node->children[Fold(part)];
+    if (!child) {
+      child = std::make_unique<TNode>();
+      child->name = part;
+    }
+    node = child.get();
+  }
+  return *node;
+}
+
+void EncodeNode(const TNode& node, const QString& path, QByteArray& out) {
+  if (!path.isEmpty()) {
+    out += "key " + Escape(path) + '\n';
+    for (const auto& [folded, named] : node.values) {
+      switch (named.value.type) {
+        case tStoreValueType::svtInteger:
+          out += "int " + Escape(named.name) + ' ' + QByteArray::number(named.value.integer) + '\n';
+          break;
+        case tStoreValueType::svtText:
+          out += "text " + Escape(named.name) + ' ' + Escape(named.value.text) + '\n';
+          break;
+        case tStoreValueType::svtBinary:
+          out += "bin " + Escape(named.name) + " \"" + named.value.binary.toHex() + "\"\n";
+          break;
+        case tStoreValueType::svtNone:
+          break;
+      }
+    }
+  }
+  for (const auto& [folded, child] : node.children)
+    EncodeNode(*child, path.isEmpty() ? child->name : path + QLatin1Char('\\') + child->name, out);
+}
+
+struct rStores {
+  std::unique_ptr<TUserStore> user;
+  std::unique_ptr<TUserStore> machine;
+};
+
+rStores& Stores() {
+  static rStores stores;
+  return stores;
+}
+
+}  // namespace
+
+QByteArray TUserStore::Encode(const TNode& root) {
+  QByteArray out = QByteArray(kHeader) + '\n';
+  EncodeNode(root, QString(), out);
+  return out;
+}
+
+bool TUserStore::Decode(const QByteArray& bytes, TNode& root, QString* error) {
+  root.children.clear();
+  root.values.clear();
+  const QList<QByteArray> lines = bytes.split('\n');
+  TNode* current = nullptr;
+  bool headerSeen = false;
+  for (int i = 0; i < lines.size(); ++i) {
+    QByteArray line = lines.at(i);
+    if (line.endsWith('\r'))
+      line.chop(1);
+    if (line.trimmed().isEmpty() || line.startsWith('#'))
+      continue;
+    const auto fail = [&](const char* what) {
+      if (error)
+        *error = QStringLiteral("line %1: %2").arg(i + 1).arg(QLatin1String(what));
+      return false;
+    };
+    if (!headerSeen) {
+      if (line.trimmed() != kHeader)
+        return fail("not a store file of this version");
+      headerSeen = true;
+      continue;
+    }
+    const int space = line.indexOf(' ');
+    if (space <= 0)
+      return fail("malformed line");
+    const QByteArray word = line.left(space);
+    int pos = space;
+    QString name;
+    if (word == "key") {
+      if (!ReadTextField(line, pos, name) || !AtLineEnd(line, pos))
+        return fail("malformed key");
+      current = &MakeKey(root, name);
+      continue;
+    }
+    if (!current)
+      return fail("value before any key");
+    if (!ReadTextField(line, pos, name))
+      return fail("malformed value name");
+    rStoreValue value;
+    if (word == "int") {
+      bool ok = false;
+      value.type = tStoreValueType::svtInteger;
+      value.integer = line.mid(pos).trimmed().toLongLong(&ok);
+      if (!ok)
+        return fail("malformed integer");
+    } else if (word == "text") {
+      value.type = tStoreValueType::svtText;
+      if (!ReadTextField(line, pos, value.text) || !AtLineEnd(line, pos))
+        return fail("malformed text");
+    } else if (word == "bin") {
+      QByteArray hex;
+      value.type = tStoreValueType::svtBinary;
+      if (!ReadField(line, pos, hex) || !AtLineEnd(line, pos) || hex.size() % 2 != 0)
+        return fail("malformed binary");
+      for (const char c : hex)
+        if (HexDigit(c) < 0)
+          return fail("malformed binary");
+      value.binary = QByteArray::fromHex(hex);
+    } else {
+      return fail("unknown line");
+    }
+    current->values[Fold(name)] = {name, value};
+  }
+  if (!headerSeen && !bytes.trimmed().isEmpty()) {
+    if (error)
+      *error = QStringLiteral("not a store file");
+    return false;
+  }
+  return true;
+}
+
+TUserStore::TUserStore(QString filePath) : path_(std::move(filePath)), root_(std::make_unique<TNode>()) {}
+
+TUserStore::~TUserStore() = default;
+
+QString TUserStore::RootFilePath(tStoreRoot root) {
+  return root == tStoreRoot::srCurrentUser ? locations::UserConfigFolder() + QStringLiteral("/brevanto-user.store")
+                                           : locations::MachineFolder() + QStringLiteral("/brevanto-machine.store");
+}
+
+TUserStore& TUserStore::Root(tStoreRoot root) {
+  auto& slot = root == tStoreRoot::srCurrentUser ? Stores().user : Stores().machine;
+  const QString path = RootFilePath(root);
+  if (!slot || slot->FilePath() != path)
+    slot = std::make_unique<TUserStore>(path);
+  return *slot;
+}
+
+TUserStore::rFileStamp TUserStore::Stamp() const {
+  struct stat info {};
+  rFileStamp stamp;
+  if (::stat(QFile::encodeName(path_).constData(), &info) != 0)
+    return stamp;
+  stamp.exists = true;
+  stamp.size = info.st_size;
+  stamp.modifiedNs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  stamp.inode = info.st_ino;
+  return stamp;
+}
+
+void TUserStore::Load() {
+  root_ = std::make_unique<TNode>();
+  loadedStamp_ = Stamp();
+  loaded_ = true;
+  if (!loadedStamp_.exists)
+    return;
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadOnly)) {
+    lastError_ = QStringLiteral("cannot read %1: %2").arg(path_, file.errorString());
+    loaded_ = false;  // try again next time rather than treating it as empty
+    return;
+  }
+  QString error;
+  if (!Decode(file.readAll(), *root_, &error)) {
+    // Keep the damaged file for inspection instead of overwriting it with
+    // the next write, and go on with an empty store.
+    const QString aside =
+        path_ + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    file.close();
+    QFile::rename(path_, aside);
+    qWarning("per-user store %s is damaged (%s); kept as %s", qPrintable(path_), qPrintable(error), qPrintable(aside));
+    root_ = std::make_unique<TNode>();
+    loadedStamp_ = Stamp();
+  }
+}
+
+void TUserStore::RefreshIfChanged() {
+  if (!loaded_ || Stamp() != loadedStamp_)
+    Load();
+}
+
+template <typename Change>
+bool TUserStore::Modify(Change change) {
+  lastError_.clear();
+  const QString folder = QFileInfo(path_).path();
+  if (!QDir().mkpath(folder)) {
+    lastError_ = QStringLiteral("cannot create %1").arg(folder);
+    return false;
+  }
+  QLockFile lock(path_ + QStringLiteral(".lock"));
+  lock.setStaleLockTime(10000);
+  if (!lock.tryLock(5000)) {
+    lastError_ = QStringLiteral("%1 is locked by another program").arg(path_);
+    return false;
+  }
+  Load();  // always the newest content under the lock
+  if (!loaded_)
+    return false;
+  bool changed = false;
+  const bool result = change(*root_, changed);
+  if (!changed)
+    return result;
+
+  QSaveFile file(path_);
+  bool saved = file.open(QIODevice::WriteOnly);
+  // The user's own store is private to the user; the machine-wide one is
+  // readable by every user of the machine.
+  if (saved && path_ == RootFilePath(tStoreRoot::srCurrentUser))
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  saved = saved && file.write(Encode(*root_)) >= 0 && file.commit();
+  if (!saved) {
+    lastError_ = QStringLiteral("cannot write %1: %2").arg(path_, file.errorString());
+    loaded_ = false;  // what is in memory was not stored: read the file again
+    return false;
+  }
+  loadedStamp_ = Stamp();
+  return result;
+}
+
+bool TUserStore::KeyExists(const QString& keyPath) {
+  RefreshIfChanged();
+  return FindKey(*root_, keyPath) != nullptr;
+}
+
+bool TUserStore::CreateKey(const QString& keyPath) {
+  return Modify([&](TNode& root, bool& changed) {
+    changed = FindKey(root, keyPath) == nullptr;
+    MakeKey(root, keyPath);
+    return true;
+  });
+}
+
+bool TUserStore::DeleteKey(const QString& keyPath) {
+  const QStringList parts = SplitPath(keyPath);
+  if (parts.isEmpty()) {
+    lastError_ = QStringLiteral("the root key cannot be deleted");
+    return false;
+  }
+  return Modify([&](TNode& root, bool& changed) {
+    TNode* parent = FindKey(root, QStringList(parts.mid(0, parts.size() - 1)).join(QLatin1Char('\\')));
+    changed = parent && parent->children.erase(Fold(parts.last())) > 0;
+    if (!changed)
+      lastError_ = QStringLiteral("no key %1").arg(keyPath);
+    return changed;
+  });
+}
+
+QStringList TUserStore::SubKeyNames(const QString& keyPath) {
+  RefreshIfChanged();
+  QStringList names;
+  if (const TNode* node = FindKey(*root_, keyPath))
+    for (const auto& [folded, child] : node->children)
+      names << child->name;
+  return names;
+}
+
+QStringList TUserStore::ValueNames(const QString& keyPath) {
+  RefreshIfChanged();
+  QStringList names;
+  if (const TNode* node = FindKey(*root_, keyPath))
+    for (const auto& [folded, named] : node->values)
+      names << named.name;
+  return names;
+}
+
+rStoreValue TUserStore::Value(const QString& keyPath, const QString& name) {
+  RefreshIfChanged();
+  if (const TNode* node = FindKey(*root_, keyPath)) {
+    const auto it = node->values.find(Fold(name));
+    if (it != node->values.end())
+      return it->second.value;
+  }
+  return {};
+}
+
+std::optional<qint64> TUserStore::ReadInteger(const QString& keyPath, const QString& name) {
+  const rStoreValue value = Value(keyPath, name);
+  if (value.type != tStoreValueType::svtInteger)
+    return std::nullopt;
+  return value.integer;
+}
+
+std::optional<QString> TUserStore::ReadText(const QString& keyPath, const QString& name) {
+  const rStoreValue value = Value(keyPath, name);
+  if (value.type != tStoreValueType::svtText)
+    return std::nullopt;
+  return value.text;
+}
+
+std::optional<QByteArray> TUserStore::ReadBinary(const QString& keyPath, const QString& name) {
+  const rStoreValue value = Value(keyPath, name);
+  if (value.type != tStoreValueType::svtBinary)
+    return std::nullopt;
+  return value.binary;
+}
+
+bool TUserStore::WriteValue(const QString& keyPath, const QString& name, const rStoreValue& value) {
+  if (!value.Exists()) {
+    lastError_ = QStringLiteral("a value needs a type");
+    return false;
+  }
+  return Modify([&](TNode& root, bool& changed) {
+    TNode& node = MakeKey(root, keyPath);
+    auto& slot = node.values[Fold(name)];
+    const rStoreValue& old = slot.value;
+    changed = old.type != value.type || old.integer != value.integer || old.text != value.text ||
+              old.binary != value.binary || slot.name.isNull();
+    if (slot.name.isNull())
+      slot.name = name.isNull() ? QLatin1String("") : name;
+    slot.value = value;
+    return true;
+  });
+}
+
+bool TUserStore::WriteInteger(const QString& keyPath, const QString& name, qint64 value) {
+  rStoreValue v;
+  v.type = tStoreValueType::svtInteger;
+  v.integer = value;
+  return WriteValue(keyPath, name, v);
+}
+
+bool TUserStore::WriteText(const QString& keyPath, const QString& name, const QString& value) {
+  rStoreValue v;
+  v.type = tStoreValueType::svtText;
+  v.text = value;
+  return WriteValue(keyPath, name, v);
+}
+
+bool TUserStore::WriteBinary(const QString& keyPath, const QString& name, const QByteArray& value) {
+  rStoreValue v;
+  v.type = tStoreValueType::svtBinary;
+  v.binary = value;
+  return WriteValue(keyPath, name, v);
+}
+
+bool TUserStore::DeleteValue(const QString& keyPath, const QString& name) {
+  return Modify([&](TNode& root, bool& changed) {
+    TNode* node = FindKey(root, keyPath);
+    changed = node && node->values.erase(Fold(name)) > 0;
+    if (!changed)
+      lastError_ = QStringLiteral("no value %1 in %2").arg(name, keyPath);
+    return changed;
+  });
+}
+
+}  // namespace brevanto

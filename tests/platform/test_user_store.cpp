@@ -1,0 +1,135 @@
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/registry/U_UserStore.h"
+#include "support/U_TestEnvironment.h"
+
+using namespace brevanto;
+
+namespace {
+class UserStoreTest : public test::TTempFolderTest {
+ protected:
+  QString StoreFile() const { return Path(QStringLiteral("store/test.store")); }
+};
+}  // namespace
+
+TEST_F(UserStoreTest, TypedValuesSurviveAFreshStore) {
+  {
+    TUserStore store(StoreFile());
+    ASSERT_TRUE(store.WriteInteger(QStringLiteral("Software\\brevanto\\br6\\Timer"), QStringLiteral("Interval"), 15));
+    ASSERT_TRUE(store.WriteText(QStringLiteral("Software\\brevanto\\br6"), QStringLiteral("Naam"),
+                                QStringLiteral("tekst met \"quotes\", %, é, €\r\nen een tweede regel")));
+    ASSERT_TRUE(store.WriteBinary(QStringLiteral("Software\\brevanto\\br6"), QStringLiteral("Blob"),
+                                  QByteArray("\x00\x01\xFF", 3)));
+    ASSERT_TRUE(store.WriteText(QStringLiteral("Software\\brevanto\\br6"), QString(), QStringLiteral("default")));
+  }
+  TUserStore reread(StoreFile());
+  EXPECT_EQ(reread.ReadInteger(QStringLiteral("software\\BREVANTO\\br6\\timer"), QStringLiteral("interval")), 15);
+  EXPECT_EQ(reread.ReadText(QStringLiteral("\\Software\\brevanto\\br6\\"), QStringLiteral("NAAM")),
+            QStringLiteral("tekst met \"quotes\", %, é, €\r\nen een tweede regel"));
+  EXPECT_EQ(reread.ReadBinary(QStringLiteral("Software\\brevanto\\br6"), QStringLiteral("Blob")),
+            QByteArray("\x00\x01\xFF", 3));
+  EXPECT_EQ(reread.ReadText(QStringLiteral("Software\\brevanto\\br6"), QString()), QStringLiteral("default"));
+}
+
+TEST_F(UserStoreTest, ReadsOfAnotherTypeOrMissingGiveNothing) {
+  TUserStore store(StoreFile());
+  ASSERT_TRUE(store.WriteInteger(QStringLiteral("A"), QStringLiteral("Getal"), 1));
+  EXPECT_FALSE(store.ReadText(QStringLiteral("A"), QStringLiteral("Getal")).has_value());
+  EXPECT_FALSE(store.ReadBinary(QStringLiteral("A"), QStringLiteral("Getal")).has_value());
+  EXPECT_FALSE(store.ReadInteger(QStringLiteral("A"), QStringLiteral("Ander")).has_value());
+  EXPECT_FALSE(store.ReadInteger(QStringLiteral("B"), QStringLiteral("Getal")).has_value());
+  EXPECT_EQ(store.ValueType(QStringLiteral("a"), QStringLiteral("GETAL")), tStoreValueType::svtInteger);
+  EXPECT_EQ(store.ValueType(QStringLiteral("a"), QStringLiteral("x")), tStoreValueType::svtNone);
+}
+
+TEST_F(UserStoreTest, KeysAreCaseInsensitiveAndKeepTheirFirstSpelling) {
+  TUserStore store(StoreFile());
+  ASSERT_TRUE(store.CreateKey(QStringLiteral("Software\\Brevanto\\Window\\Hoofdscherm")));
+  ASSERT_TRUE(store.WriteText(QStringLiteral("SOFTWARE\\brevanto\\window\\hoofdscherm"), QStringLiteral("Left"),
+                              QStringLiteral("10")));
+  ASSERT_TRUE(store.WriteText(QStringLiteral("software\\brevanto\\window\\HOOFDSCHERM"), QStringLiteral("LEFT"),
+                              QStringLiteral("20")));
+  EXPECT_TRUE(store.KeyExists(QStringLiteral("software\\BREVANTO")));
+  EXPECT_FALSE(store.KeyExists(QStringLiteral("software\\brevanto\\window\\other")));
+  EXPECT_EQ(store.SubKeyNames(QStringLiteral("software\\brevanto\\window")),
+            QStringList{QStringLiteral("Hoofdscherm")});
+  EXPECT_EQ(store.ValueNames(QStringLiteral("software\\brevanto\\window\\hoofdscherm")),
+            QStringList{QStringLiteral("Left")});
+  EXPECT_EQ(store.ReadText(QStringLiteral("Software\\Brevanto\\Window\\Hoofdscherm"), QStringLiteral("left")),
+            QStringLiteral("20"));
+  // Non-ASCII names fold too.
+  ASSERT_TRUE(store.WriteInteger(QStringLiteral("Ärger"), QStringLiteral("Öl"), 3));
+  EXPECT_EQ(store.ReadInteger(QStringLiteral("ärger"), QStringLiteral("öL")), 3);
+}
+
+TEST_F(UserStoreTest, EmptyKeysPersistAndDeletingRemovesEverythingBelow) {
+  {
+    TUserStore store(StoreFile());
+    ASSERT_TRUE(store.CreateKey(QStringLiteral("Software\\Leeg")));
+    ASSERT_TRUE(store.WriteInteger(QStringLiteral("Software\\Vol\\Onder"), QStringLiteral("x"), 1));
+  }
+  TUserStore store(StoreFile());
+  EXPECT_TRUE(store.KeyExists(QStringLiteral("software\\leeg")));
+  ASSERT_TRUE(store.DeleteKey(QStringLiteral("SOFTWARE\\VOL")));
+  EXPECT_FALSE(store.KeyExists(QStringLiteral("Software\\Vol\\Onder")));
+  EXPECT_FALSE(store.DeleteKey(QStringLiteral("Software\\Vol")));
+  EXPECT_FALSE(store.DeleteKey(QStringLiteral("\\")));
+  ASSERT_TRUE(store.WriteInteger(QStringLiteral("Software\\Leeg"), QStringLiteral("v"), 2));
+  EXPECT_TRUE(store.DeleteValue(QStringLiteral("software\\leeg"), QStringLiteral("V")));
+  EXPECT_FALSE(store.DeleteValue(QStringLiteral("software\\leeg"), QStringLiteral("V")));
+  EXPECT_TRUE(store.KeyExists(QStringLiteral("software\\leeg")));
+}
+
+TEST_F(UserStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
+  // Two running copies of the program share the file.
+  TUserStore first(StoreFile());
+  TUserStore second(StoreFile());
+  ASSERT_TRUE(first.WriteText(QStringLiteral("K"), QStringLiteral("a"), QStringLiteral("1")));
+  ASSERT_TRUE(second.WriteText(QStringLiteral("K"), QStringLiteral("b"), QStringLiteral("2")));
+  EXPECT_EQ(first.ReadText(QStringLiteral("K"), QStringLiteral("b")), QStringLiteral("2"));
+  EXPECT_EQ(second.ReadText(QStringLiteral("K"), QStringLiteral("a")), QStringLiteral("1"));
+}
+
+TEST_F(UserStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+  test::WriteFile(StoreFile(), QByteArray("brevanto-store 1\nkey \"A\"\nint \"x\" nonsense\n"));
+  TUserStore store(StoreFile());
+  EXPECT_FALSE(store.KeyExists(QStringLiteral("A")));
+  ASSERT_TRUE(store.WriteInteger(QStringLiteral("B"), QStringLiteral("y"), 1));
+  const QStringList aside =
+      QDir(QFileInfo(StoreFile()).path()).entryList({QStringLiteral("test.store.damaged-*")}, QDir::Files);
+  ASSERT_EQ(aside.size(), 1);
+  EXPECT_TRUE(test::ReadFile(QFileInfo(StoreFile()).path() + QLatin1Char('/') + aside.first()).contains("nonsense"));
+}
+
+TEST_F(UserStoreTest, DecodeRefusesMalformedLines) {
+  const char* const bad[] = {
+      "something else\n",
+      "brevanto-store 1\nint \"x\" 1\n",                 // value before a key
+      "brevanto-store 1\nkey \"A\nint \"x\" 1\n",        // unterminated quote
+      "brevanto-store 1\nkey \"A\"\nbin \"x\" \"0\"\n",  // odd hex
+      "brevanto-store 1\nkey \"A\"\ntext \"x\" \"%G0\"\n",
+      "brevanto-store 1\nkey \"A\"\nfloat \"x\" 1\n",
+  };
+  for (const char* bytes : bad) {
+    TUserStore::TNode root;
+    QString error;
+    EXPECT_FALSE(TUserStore::Decode(QByteArray(bytes), root, &error)) << bytes;
+    EXPECT_FALSE(error.isEmpty());
+  }
+}
+
+TEST_F(UserStoreTest, RootsLieInTheUserAndMachineFolders) {
+  const QString user = TUserStore::RootFilePath(tStoreRoot::srCurrentUser);
+  const QString machine = TUserStore::RootFilePath(tStoreRoot::srLocalMachine);
+  EXPECT_TRUE(user.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/brevanto/")));
+  EXPECT_TRUE(machine.startsWith(qEnvironmentVariable("BREVANTO_MACHINE_DIR") + QLatin1Char('/')));
+  ASSERT_TRUE(TUserStore::Root(tStoreRoot::srCurrentUser).WriteInteger(QStringLiteral("T"), QStringLiteral("v"), 1));
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(user).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the user's store is private";
+  EXPECT_FALSE(TUserStore::Root(tStoreRoot::srLocalMachine).KeyExists(QStringLiteral("T")));
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A presenter for tests: records every dialog and sound that would have been
+// shown and answers from a script. A dialog that arrives when the script is
+// empty fails the test and is answered as if closed without a button.
+//
+//   TScriptedPresenterScope scope;          // installs it for this test
+//   scope->AnswerButton(101, /*checked=*/true);
+//   ShowMessageDialog(...);
+//   EXPECT_EQ(scope->Dialogs().size(), 1);
+
+#include <QList>
+
+#include <memory>
+
+#include "platform/ui/U_Presenter.h"
+
+namespace brevanto::test {
+
+class TScriptedPresenter : public TPresenter {
+ public:
+  rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override;
+  void PlaySound(tSystemSound sound) override;
+
+  // Queues the answer to the next message dialog.
+  void Answer(const rMessageDialogAnswer& answer);
+  void AnswerButton(int button, bool checked = false);
+  void AnswerRadio(int button, int radio, bool checked = false);
+
+  const QList<rMessageDialogRequest>& Dialogs() const { return dialogs_; }
+  const QList<tSystemSound>& Sounds() const { return sounds_; }
+  int PendingAnswers() const { return static_cast<int>(answers_.size()); }
+  void Clear();
+
+ private:
+  QList<rMessageDialogRequest> dialogs_;
+  QList<tSystemSound> sounds_;
+  QList<rMessageDialogAnswer> answers_;
+};
+
+// Installs a fresh scripted presenter for its lifetime and puts the previous
+// presenter back afterwards. Fails the test when scripted answers were left
+// unused.
+class TScriptedPresenterScope {
+ public:
+  TScriptedPresenterScope();
+  ~TScriptedPresenterScope();
+  TScriptedPresenterScope(const TScriptedPresenterScope&) = delete;
+  TScriptedPresenterScope& operator=(const TScriptedPresenterScope&) = delete;
+
+  TScriptedPresenter* operator->() const { return presenter_; }
+  TScriptedPresenter& operator*() const { return *presenter_; }
+
+ private:
+  TScriptedPresenter* presenter_;
+  std::unique_ptr<TPresenter> previous_;
+};
+
+}  // namespace brevanto::test
