@@ -18,6 +18,8 @@ void NotBuiltYet(const char* routine) noexcept {
   }
 }
 
-int NotBuiltYetCalls(const char* routine) noexcept { return Calls().value(QString::fromLatin1(routine)); }
+int NotBuiltYetCalls(const char* routine) noexcept {
+  return Calls().value(QString::fromLatin1(routine));
+}
 
 }  // namespace brevanto

@@ -1,0 +1,73 @@
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/U_Prijs.h"
+
+using namespace brevanto;
+
+namespace {
+Currency C(const char16_t* text) {
+  return Currency::FromText(QStringView(text));
+}
+
+class PrijsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands)); }
+  void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+}  // namespace
+
+TEST_F(PrijsTest, AfrondenOpRoundsHalvesUpAtEveryMagnitude) {
+  EXPECT_DOUBLE_EQ(AfrondenOp(2, 2.345), 2.35);
+  EXPECT_DOUBLE_EQ(AfrondenOp(2, -0.125), -0.12);
+  EXPECT_DOUBLE_EQ(AfrondenOp(2, 100000.001), 100000.0) << "no rounding up from ten million scaled";
+  EXPECT_DOUBLE_EQ(AfrondenOp(2, 123456.781), 123456.78);
+  EXPECT_DOUBLE_EQ(AfrondenOp(4, 1.23456), 1.2346);
+  EXPECT_DOUBLE_EQ(AfrondenOp(0, 2.5), 3);
+  struct Case {
+    int decimals;
+    const char16_t* amount;
+    const char16_t* rounded;
+  } const cases[] = {
+      {2, u"2.345", u"2.35"},
+      {2, u"-2.345", u"-2.34"},
+      {2, u"-2.346", u"-2.35"},
+      {2, u"-0.125", u"-0.12"},
+      {2, u"100000.001", u"100000"},
+      {2, u"123456.781", u"123456.78"},
+      {2, u"99999999.995", u"100000000"},
+      {3, u"1.0005", u"1.001"},
+      {4, u"1.2345", u"1.2345"},
+      {0, u"-2.5", u"-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.amount).toStdString());
+    EXPECT_EQ(AfrondenOp(c.decimals, C(c.amount)), C(c.rounded));
+  }
+}
+
+TEST_F(PrijsTest, BedragFormatterenHasNoGrouping) {
+  struct Case {
+    int decimals;
+    bool point;
+    double amount;
+    const char* text;
+  } const cases[] = {
+      {2, true, 1234.5, "1234.50"},
+      {2, false, 1234.5, "1234,50"},
+      {0, true, 1234.5, "1235"},
+      {-1, true, 7.0, "7"},
+      {3, true, -0.5, "-0.500"},
+      {2, true, 0.0, "0.00"},
+      {2, false, 1234567.891, "1234567,89"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(BedragFormatteren(c.decimals, c.point, c.amount), QString::fromLatin1(c.text));
+  }
+  EXPECT_EQ(BedragFormatteren(2, true, C(u"1234.5")), "1234.50");
+  EXPECT_EQ(BedragFormatteren(2, false, C(u"-1234.5")), "-1234,50");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(BedragFormatteren(2, false, 1234.5), "1234.50");
+}
