@@ -60,6 +60,18 @@ QString AsText(const TDbValue& v) {
   }
 }
 
+// Runs a change of the layer; a definition that the layer's checks refuse
+// (an index on a column that does not exist) is reported as the engine's
+// syntax error would be.
+template <typename F>
+void Checked(F&& change) {
+  try {
+    change();
+  } catch (const ESchemaError& e) {
+    throw EDatabaseError(dbeSyntax, QString::fromStdString(e.what()));
+  }
+}
+
 }  // namespace
 
 void TSchemaChanges::BasisTabellenAanmaken() {
@@ -84,7 +96,8 @@ void TSchemaChanges::AddFieldIfMissing(const QString& table, const QString& colu
   QString definition = TypeOfCode(typeCode, size);
   if (!defaultValue.isEmpty())
     definition += QStringLiteral(" DEFAULT ") + defaultValue;
-  db_.AddColumn(table, ColumnFromText(column, definition));
+  const TDbColumnDef c = ColumnFromText(column, definition);
+  Checked([&] { db_.AddColumn(table, c); });
 }
 
 void TSchemaChanges::SetFieldWhereEquals(const QString& table, const QString& testColumn, const QString& testValue,
@@ -172,7 +185,8 @@ void TSchemaChanges::SetDecimalDefault(const QString& table, const QString& colu
 }
 
 void TSchemaChanges::Redefine(const QString& table, const QString& column, const QString& definition) {
-  db_.AlterColumn(table, ColumnFromText(column, definition));
+  const TDbColumnDef c = ColumnFromText(column, definition);
+  Checked([&] { db_.AlterColumn(table, c); });
 }
 
 void TSchemaChanges::RebuildIndex(const QString& table, const QString& index, const QStringList& columns,
@@ -183,7 +197,7 @@ void TSchemaChanges::RebuildIndex(const QString& table, const QString& index, co
       names << c;
   if (primary) {
     // A table always has a key: replacing it is one change.
-    db_.SetKey(table, names);
+    Checked([&] { db_.SetKey(table, names); });
     return;
   }
   try {
@@ -194,7 +208,7 @@ void TSchemaChanges::RebuildIndex(const QString& table, const QString& index, co
   ix.name = index;
   for (const QString& c : names)
     ix.columns << TDbIndexColumn{c, !ascending};
-  db_.CreateIndex(table, ix);
+  Checked([&] { db_.CreateIndex(table, ix); });
 }
 
 void TSchemaChanges::RestartIdentity(const QString& table, const QString& column) {
