@@ -17,6 +17,8 @@
 
 #include <memory>
 
+class QDialog;
+
 namespace brevanto {
 
 // The sounds the program plays, by the original's system sound aliases.
@@ -60,6 +62,24 @@ struct rMessageDialogAnswer {
   bool checked = false;                     // the check box was ticked
 };
 
+// An open, save or folder window.
+enum class tFileDialogKind { fdkOpen, fdkSave, fdkFolder };
+
+struct rFileDialogRequest {
+  tFileDialogKind kind = tFileDialogKind::fdkOpen;
+  QString title;
+  QString folder;            // where the window starts; empty: its own choice
+  QString fileName;          // save: the name proposed
+  QStringList nameFilters;   // Qt's form, "Caption (*.a *.b)"; empty: every file
+  bool multiSelect = false;  // open: several files may be chosen
+  QString folderCaption;     // folder: the label of the chosen folder
+};
+
+struct rFileDialogAnswer {
+  bool accepted = false;  // false: the user cancelled
+  QStringList paths;      // the chosen files (or the one folder), absolute
+};
+
 class TPresenter {
  public:
   virtual ~TPresenter();
@@ -69,6 +89,13 @@ class TPresenter {
 
   // Plays a short sound; never blocks.
   virtual void PlaySound(tSystemSound sound) = 0;
+
+  // Shows one of the program's own forms modally (the form runner's show)
+  // and returns its result; the form is not freed.
+  virtual int ShowModalForm(QDialog& form) = 0;
+
+  // Asks for a file to open or save, or for a folder.
+  virtual rFileDialogAnswer ShowFileDialog(const rFileDialogRequest& request) = 0;
 };
 
 // The installed presenter. Until one is installed this is the widget presenter.

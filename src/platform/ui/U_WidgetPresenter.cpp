@@ -1,6 +1,8 @@
 #include "platform/ui/U_WidgetPresenter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
 #include <QPointer>
 
 #include "platform/ui/U_TaskDialog.h"
@@ -23,6 +25,52 @@ rMessageDialogAnswer TWidgetPresenter::ShowMessageDialog(const rMessageDialogReq
 void TWidgetPresenter::PlaySound(tSystemSound) {
   // The desktop's bell serves for every kind of sound.
   QApplication::beep();
+}
+
+int TWidgetPresenter::ShowModalForm(QDialog& form) {
+  return form.exec();
+}
+
+QFileDialog* TWidgetPresenter::MakeFileDialog(const rFileDialogRequest& request, QWidget* parent) {
+  auto* dialog = new QFileDialog(parent, request.title, request.folder);
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  switch (request.kind) {
+    case tFileDialogKind::fdkOpen:
+      dialog->setAcceptMode(QFileDialog::AcceptOpen);
+      dialog->setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+      break;
+    case tFileDialogKind::fdkSave:
+      // Qt asks before a file is overwritten, as the platform's dialog did.
+      dialog->setAcceptMode(QFileDialog::AcceptSave);
+      dialog->setFileMode(QFileDialog::AnyFile);
+      if (!request.fileName.isEmpty())
+        dialog->selectFile(request.fileName);
+      break;
+    case tFileDialogKind::fdkFolder:
+      dialog->setAcceptMode(QFileDialog::AcceptOpen);
+      dialog->setFileMode(QFileDialog::Directory);
+      dialog->setOption(QFileDialog::ShowDirsOnly, true);
+      if (!request.folderCaption.isEmpty())
+        dialog->setLabelText(QFileDialog::FileName, request.folderCaption);
+      break;
+  }
+  if (request.kind != tFileDialogKind::fdkFolder && !request.nameFilters.isEmpty()) {
+    // The captions carry their patterns already; Qt's copy of them is hidden.
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog->setNameFilters(request.nameFilters);
+  }
+  return dialog;
+}
+
+rFileDialogAnswer TWidgetPresenter::ShowFileDialog(const rFileDialogRequest& request) {
+  QPointer<QFileDialog> dialog = MakeFileDialog(request, QApplication::activeWindow());
+  rFileDialogAnswer answer;
+  if (dialog->exec() == QDialog::Accepted && dialog) {
+    answer.paths = dialog->selectedFiles();
+    answer.accepted = !answer.paths.isEmpty();
+  }
+  delete dialog;
+  return answer;
 }
 
 }  // namespace brevanto

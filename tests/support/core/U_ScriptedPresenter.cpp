@@ -1,5 +1,9 @@
 #include "support/core/U_ScriptedPresenter.h"
 
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace brevanto::test {
@@ -18,6 +22,47 @@ void TScriptedPresenter::PlaySound(tSystemSound sound) {
   sounds_ << sound;
 }
 
+int TScriptedPresenter::ShowModalForm(QDialog& form) {
+  forms_ << form.objectName();
+  if (formAnswers_.isEmpty()) {
+    ADD_FAILURE() << "unscripted form: " << form.objectName().toStdString();
+    return 0;
+  }
+  const rFormAnswer answer = formAnswers_.takeFirst();
+  // The form runs its real modal loop; the script acts once it is shown.
+  QPointer<QDialog> guarded(&form);
+  QTimer::singleShot(0, &form, [guarded, answer] {
+    if (!guarded)
+      return;
+    if (answer.action)
+      answer.action(*guarded);
+    if (guarded && guarded->isVisible())
+      guarded->done(answer.result);
+  });
+  return form.exec();
+}
+
+rFileDialogAnswer TScriptedPresenter::ShowFileDialog(const rFileDialogRequest& request) {
+  fileDialogs_ << request;
+  if (fileAnswers_.isEmpty()) {
+    ADD_FAILURE() << "unscripted file dialog: " << request.title.toStdString();
+    return {};
+  }
+  return fileAnswers_.takeFirst();
+}
+
+void TScriptedPresenter::AnswerForm(int result, std::function<void(QDialog&)> action) {
+  formAnswers_ << rFormAnswer{result, std::move(action)};
+}
+
+void TScriptedPresenter::AnswerFileDialog(const QStringList& paths) {
+  fileAnswers_ << rFileDialogAnswer{true, paths};
+}
+
+void TScriptedPresenter::CancelFileDialog() {
+  fileAnswers_ << rFileDialogAnswer{};
+}
+
 void TScriptedPresenter::Answer(const rMessageDialogAnswer& answer) {
   answers_ << answer;
 }
@@ -34,6 +79,10 @@ void TScriptedPresenter::Clear() {
   dialogs_.clear();
   sounds_.clear();
   answers_.clear();
+  forms_.clear();
+  formAnswers_.clear();
+  fileDialogs_.clear();
+  fileAnswers_.clear();
 }
 
 TScriptedPresenterScope::TScriptedPresenterScope() {

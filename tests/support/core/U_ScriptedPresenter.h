@@ -10,6 +10,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/U_Presenter.h"
@@ -20,6 +21,16 @@ class TScriptedPresenter : public TPresenter {
  public:
   rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override;
   void PlaySound(tSystemSound sound) override;
+  int ShowModalForm(QDialog& form) override;
+  rFileDialogAnswer ShowFileDialog(const rFileDialogRequest& request) override;
+
+  // Queues how the next modal form ends: the form really runs modally, the
+  // action (when given) is done to it once it shows, then it closes with
+  // the result.
+  void AnswerForm(int result, std::function<void(QDialog&)> action = {});
+  // Queues the answer to the next open, save or folder window.
+  void AnswerFileDialog(const QStringList& paths);
+  void CancelFileDialog();
 
   // Queues the answer to the next message dialog.
   void Answer(const rMessageDialogAnswer& answer);
@@ -28,13 +39,25 @@ class TScriptedPresenter : public TPresenter {
 
   const QList<rMessageDialogRequest>& Dialogs() const { return dialogs_; }
   const QList<tSystemSound>& Sounds() const { return sounds_; }
-  int PendingAnswers() const { return static_cast<int>(answers_.size()); }
+  // The object names of the forms shown, in order.
+  const QStringList& Forms() const { return forms_; }
+  const QList<rFileDialogRequest>& FileDialogs() const { return fileDialogs_; }
+  int PendingAnswers() const { return static_cast<int>(answers_.size() + formAnswers_.size() + fileAnswers_.size()); }
   void Clear();
 
  private:
+  struct rFormAnswer {
+    int result = 0;
+    std::function<void(QDialog&)> action;
+  };
+
   QList<rMessageDialogRequest> dialogs_;
   QList<tSystemSound> sounds_;
   QList<rMessageDialogAnswer> answers_;
+  QStringList forms_;
+  QList<rFormAnswer> formAnswers_;
+  QList<rFileDialogRequest> fileDialogs_;
+  QList<rFileDialogAnswer> fileAnswers_;
 };
 
 // Installs a fresh scripted presenter for its lifetime and puts the previous

@@ -1,0 +1,973 @@
+#include "foundation/U_files.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProgressBar>
+#include <QSaveFile>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_System.h"
+#include "platform/ui/U_Presenter.h"
+#include "shell/U_CentralModule.h"
+
+namespace brevanto {
+namespace {
+
+const QLatin1String kMacro(kAdminPathMacro);
+
+bool EndsWithDelimiter(const QString& path) {
+  return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
+}
+
+// A path as the file routines use it: the macro expanded, "\" read as "/".
+QString LocalPath(const QString& path) {
+  return FromStoredPath(ExpandCompanyFolderMacro(path));
+}
+
+// The folder part and the pattern of a search mask. A Windows "*.*" matches
+// every name, also names without a dot.
+void SplitMask(const QString& mask, QString& folder, QString& pattern) {
+  const QString local = LocalPath(mask);
+  const qsizetype slash = local.lastIndexOf(QLatin1Char('/'));
+  folder = slash >= 0 ? local.left(slash + 1) : QString();
+  pattern = slash >= 0 ? local.mid(slash + 1) : local;
+  if (pattern == QLatin1String("*.*"))
+    pattern = QStringLiteral("*");
+}
+
+QDir ListingDir(const QString& folder) {
+  return QDir(folder.isEmpty() ? QStringLiteral(".") : folder);
+}
+
+bool IsLink(const QString& path) {
+  return QFileInfo(path).isSymLink();
+}
+
+// Entries of a folder, hidden ones included, sorted by name.
+QFileInfoList AllEntries(const QString& folder) {
+  return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// What a copy does with an entry that lies in the source: a real file or
+// folder is copied; a link only when it points to a file inside the source
+// root (its content is copied); links to folders are never followed.
+enum class tEntryKind { ekFile, ekFolder, ekSkip };
+
+tEntryKind KindOf(const QFileInfo& entry, const QString& sourceRoot) {
+  if (entry.isSymLink()) {
+    if (!entry.isFile())
+      return tEntryKind::ekSkip;
+    return IsPathInsideFolder(sourceRoot, entry.canonicalFilePath()) ? tEntryKind::ekFile : tEntryKind::ekSkip;
+  }
+  if (entry.isDir())
+    return tEntryKind::ekFolder;
+  if (entry.isFile())
+    return tEntryKind::ekFile;
+  return tEntryKind::ekSkip;  // sockets, devices, dangling links
+}
+
+// A target path must not be a link: writing through it could leave the
+// target folder. A link found there is removed so a real file takes its place.
+bool ClearLinkAt(const QString& target) {
+  if (!IsLink(target))
+    return true;
+  return QFile::remove(target);
+}
+
+void PumpEvents() {
+  if (QCoreApplication::instance())
+    QCoreApplication::processEvents();
+}
+
+// Deepest existing ancestor of a cleaned absolute path, with links resolved;
+// empty when the existing part is a dangling link.
+QString CanonicalOfExistingPart(const QString& cleaned, QString& rest) {
+  QString current = cleaned;
+  rest.clear();
+  for (;;) {
+    const QFileInfo info(current);
+    if (info.exists())
+      return info.canonicalFilePath();
+    if (info.isSymLink())
+      return {};  // a dangling link: where it leads is not known yet
+    const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+      return {};
+    rest = current.mid(slash) + rest;
+    current = slash == 0 ? QStringLiteral("/") : current.left(slash);
+  }
+}
+
+bool IsSameOrBelow(const QString& path, const QString& folder) {
+  if (folder == QLatin1String("/"))
+    return path.startsWith(QLatin1Char('/'));
+  return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The case-insensitive lookup keeps, per folder, its names by their case
+// folding, so that a picture folder with many files is listed once, not per
+// lookup. A name found there is checked to exist still; a name not found
+// there is looked for in a fresh listing unless the folder is unchanged since
+// a listing made well after its last change (file times advance in coarse
+// steps, so a change just after a listing may not show in the folder's time).
+struct rFolderNames {
+  QDateTime modified;
+  QDateTime listedAt;
+  QHash<QString, QString> byFolded;
+};
+
+QString FindNameIgnoringCase(const QString& folder, const QString& name) {
+  static QMutex mutex;
+  static QHash<QString, rFolderNames> cache;
+  const QFileInfo info(folder);
+  if (!info.isDir())
+    return {};
+  const QDateTime modified = info.lastModified();
+  const QString folded = name.toCaseFolded();
+  QMutexLocker lock(&mutex);
+  const auto list = [&] {
+    if (cache.size() > 256)
+      cache.clear();
+    rFolderNames names;
+    names.modified = modified;
+    names.listedAt = QDateTime::currentDateTime();
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+      const QString key = entry.toCaseFolded();
+      if (!names.byFolded.contains(key))
+        names.byFolded.insert(key, entry);
+    }
+    return cache.insert(folder, names);
+  };
+  auto it = cache.find(folder);
+  if (it == cache.end() || it->modified != modified)
+    it = list();
+  QString found = it->byFolded.value(folded);
+  const bool trusted = it->modified == modified && it->listedAt > modified.addSecs(2);
+  if ((found.isEmpty() && !trusted) || (!found.isEmpty() && !QFileInfo::exists(folder + QLatin1Char('/') + found))) {
+    it = list();
+    found = it->byFolded.value(folded);
+  }
+  return found;
+}
+
+// Walks the parts below an existing folder, each matched exactly when it
+// exists, else without regard to case.
+QString WalkIgnoringCase(QString current, const QStringList& parts) {
+  for (const QString& part : parts) {
+    if (part.isEmpty() || part == QLatin1String("."))
+      continue;
+    const QString base = current.endsWith(QLatin1Char('/')) ? current : current + QLatin1Char('/');
+    QString next = base + part;
+    if (!QFileInfo(next).exists()) {
+      const QString found = FindNameIgnoringCase(current, part);
+      if (found.isEmpty())
+        return {};
+      next = base + found;
+    }
+    current = next;
+  }
+  return current;
+}
+
+}  // namespace
+
+// --- paths and the administration macro --------------------------------------
+
+QString FromStoredPath(const QString& path) {
+  QString local = path;
+  local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return local;
+}
+
+QString AdminFolderExpanded() {
+  if (CentralModule == nullptr || CentralModule->AdminFolder.isEmpty())
+    return {};
+  const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(FromStoredPath(CentralModule->AdminFolder)));
+  return folder == QLatin1String("/") ? QString() : folder;
+}
+
+QString IncludeTrailingBackslashExpanded(const QString& path) {
+  return ExpandCompanyFolderMacro(EndsWithDelimiter(path) ? path : path + QLatin1Char('/'));
+}
+
+QString ExpandCompanyFolderMacro(const QString& path) {
+  if (!path.startsWith(kMacro))
+    return path;
+  QString expanded = path;
+  expanded.replace(kMacro, AdminFolderExpanded(), Qt::CaseInsensitive);
+  return FromStoredPath(expanded);
+}
+
+QString PathToCompanyFolderMacro(const QString& path) {
+  const QString folder = AdminFolderExpanded();
+  if (folder.isEmpty() || path.isEmpty())
+    return path;
+  const QString expanded = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(path)));
+  // Only the leading folder is replaced: the same text deeper in the path
+  // is an ordinary part of it.
+  if (expanded.startsWith(folder + QLatin1Char('/')))
+    return kMacro + expanded.mid(folder.size());
+  const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+  if (!canonicalFolder.isEmpty()) {
+    QString rest;
+    const QString canonical = CanonicalOfExistingPart(expanded, rest);
+    if (!canonical.isEmpty() && canonical.startsWith(canonicalFolder + QLatin1Char('/')))
+      return kMacro + canonical.mid(canonicalFolder.size()) + rest;
+  }
+  return path;
+}
+
+QString AddTrailingBackslash(const QString& path) {
+  if (path.isEmpty() || EndsWithDelimiter(path))
+    return path;
+  return path + QLatin1Char('/');
+}
+
+QString IncludeTrailingSlash(const QString& text, bool leadingSlash) {
+  if (text.isEmpty())
+    return text;
+  QString result = text;
+  if (!result.endsWith(QLatin1Char('/')))
+    result += QLatin1Char('/');
+  if (leadingSlash && !result.startsWith(QLatin1Char('/')))
+    result.prepend(QLatin1Char('/'));
+  return result;
+}
+
+QString StripLastPathPart(const QString& path) {
+  QChar separator;
+  if (path.contains(QLatin1Char('\\')))
+    separator = QLatin1Char('\\');
+  else if (path.contains(QLatin1Char('/')))
+    separator = QLatin1Char('/');
+  else
+    return {};
+  QStringList parts = path.split(separator);
+  parts.removeLast();
+  return parts.join(separator);
+}
+
+QString FileNameWithoutExt(const QString& fileName, bool fullPath) {
+  const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+  const QString folder = fileName.left(slash + 1);
+  QString name = fileName.mid(slash + 1);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot >= 0)
+    name.truncate(dot);
+  return fullPath ? folder + name : name;
+}
+
+QString AddExtensionIfMissing(const QString& name, const QString& extension) {
+  QString bare = extension;
+  while (bare.startsWith(QLatin1Char('.')))
+    bare.remove(0, 1);
+  if (bare.isEmpty())
+    return name;
+  const QString tail = QLatin1Char('.') + bare;
+  if (name.endsWith(tail, Qt::CaseInsensitive))
+    return name;
+  return name + tail;
+}
+
+QString ReplaceCharsOfClass(const QString& text, QChar replacement) {
+  static const QString invalid = QStringLiteral("\"*/:<>?\\|");
+  QString result = text;
+  for (QChar& c : result)
+    if (c.unicode() < 32 || invalid.contains(c))
+      c = replacement;
+  return result;
+}
+
+QString ZeroPad5(qint64 number) {
+  QString digits = QString::number(number < 0 ? -number : number);
+  if (digits.size() < 5)
+    digits = QString(5 - digits.size(), QLatin1Char('0')) + digits;
+  return number < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+bool IsPathInsideFolder(const QString& folder, const QString& path) {
+  if (folder.isEmpty() || path.isEmpty())
+    return false;
+  const QString cleanFolder = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(folder)));
+  const QString cleanPath = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(path)));
+  if (!IsSameOrBelow(cleanPath, cleanFolder))
+    return false;
+  // The part of the path that exists must still be inside once its links
+  // are resolved.
+  const QString canonicalFolder = QFileInfo(cleanFolder).canonicalFilePath();
+  if (canonicalFolder.isEmpty())
+    return true;  // nothing of the folder exists: nothing can lead out of it yet
+  QString rest;
+  const QString canonical = CanonicalOfExistingPart(cleanPath, rest);
+  if (canonical.isEmpty())
+    return false;  // a dangling link inside: where it leads is not ours to follow
+  return IsSameOrBelow(canonical, canonicalFolder) || IsSameOrBelow(canonicalFolder, canonical);
+}
+
+QString PathInsideFolder(const QString& root, const QString& relative) {
+  if (root.isEmpty())
+    return {};
+  const QString cleanRoot = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(root)));
+  const QString local = FromStoredPath(relative);
+  const QString combined = QDir::isAbsolutePath(local) ? local : cleanRoot + QLatin1Char('/') + local;
+  const QString cleaned = QDir::cleanPath(combined);
+  if (!IsSameOrBelow(cleaned, cleanRoot))
+    return {};
+  // Within the existing part, a link may still lead elsewhere.
+  const QString canonicalRoot = QFileInfo(cleanRoot).canonicalFilePath();
+  if (!canonicalRoot.isEmpty()) {
+    QString rest;
+    const QString canonical = CanonicalOfExistingPart(cleaned, rest);
+    if (canonical.isEmpty() || !IsSameOrBelow(canonical, canonicalRoot)) {
+      // The existing part may be an ancestor of the root itself (root not
+      // made yet below it) only when nothing of the root exists.
+      return {};
+    }
+  }
+  return cleaned;
+}
+
+QString ResolvePathIgnoringCase(const QString& path) {
+  const QString local = LocalPath(path);
+  if (local.isEmpty())
+    return {};
+  const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(local));
+  if (QFileInfo(absolute).exists())
+    return absolute;
+  return WalkIgnoringCase(QStringLiteral("/"), absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts));
+}
+
+QString ResolveInsideFolderIgnoringCase(const QString& root, const QString& relative) {
+  const QString lexical = PathInsideFolder(root, relative);
+  if (lexical.isEmpty())
+    return {};
+  const QString cleanRoot = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(root)));
+  if (!QFileInfo(cleanRoot).isDir())
+    return {};
+  QString found = lexical;
+  if (!QFileInfo(found).exists())
+    found = WalkIgnoringCase(cleanRoot, lexical.mid(cleanRoot.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts));
+  if (found.isEmpty() || !IsPathInsideFolder(cleanRoot, found))
+    return {};
+  return found;
+}
+
+// --- folders -------------------------------------------------------------------
+
+bool ForceFolder(const QString& path) {
+  const QString local = LocalPath(path);
+  if (local.isEmpty())
+    return false;
+  QDir().mkpath(local);
+  return QFileInfo(local).isDir();
+}
+
+bool ForceFolderAndWait(const QString& path) {
+  const QString local = LocalPath(path);
+  if (!local.isEmpty() && QFileInfo(local).isDir())
+    return true;
+  const bool made = ForceFolder(path);
+  if (!local.isEmpty() && !QFileInfo(local).isDir()) {
+    PumpEventsFor(200);
+    if (!QFileInfo(local).isDir())
+      PumpEventsFor(1000);
+  }
+  return made;
+}
+
+namespace {
+
+// Purges one folder's content; returns false when something was left.
+bool PurgeContent(const QString& folder, QString& firstError) {
+  bool complete = true;
+  const auto note = [&](const QString& text) {
+    complete = false;
+    if (firstError.isEmpty())
+      firstError = text;
+  };
+  QDir dir(folder);
+  if (!dir.isReadable()) {
+    note(QStringLiteral("cannot read folder %1").arg(folder));
+    return false;
+  }
+  for (const QFileInfo& entry : AllEntries(folder)) {
+    const QString path = entry.absoluteFilePath();
+    if (entry.isSymLink() || !entry.isDir()) {
+      // A link goes, never what it points to.
+      if (!QFile::remove(path))
+        note(QStringLiteral("cannot delete %1").arg(path));
+      continue;
+    }
+    if (!PurgeContent(path, firstError))
+      complete = false;
+    if (!QDir().rmdir(path))
+      note(QStringLiteral("cannot remove folder %1").arg(path));
+  }
+  return complete;
+}
+
+}  // namespace
+
+namespace {
+// A plain message with one button, as the purge shows its failure.
+void ShowPurgeError(const QString& text) {
+  rMessageDialogRequest request;
+  request.title =
+      QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Brevanto") : QCoreApplication::applicationName();
+  request.content = text;
+  request.buttons = {{kDialogButtonClose, QStringLiteral("OK")}};
+  request.defaultButton = kDialogButtonClose;
+  Presenter().ShowMessageDialog(request);
+}
+}  // namespace
+
+bool DirPurge(const QString& folder, bool showErrors, bool removeFolder) {
+  const QString local = LocalPath(folder);
+  QString error;
+  bool result = true;
+  if (local.isEmpty()) {
+    error = QStringLiteral("no folder given");
+    result = false;
+  } else {
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(local));
+    const QFileInfo info(absolute);
+    const QString canonical = info.canonicalFilePath();
+    if (absolute == QLatin1String("/") || canonical == QLatin1String("/") ||
+        canonical == QFileInfo(QDir::homePath()).canonicalFilePath()) {
+      error = QStringLiteral("refusing to purge %1").arg(absolute);
+      result = false;
+    } else if (info.isSymLink()) {
+      // The folder given is a link: what it points to is not ours to purge.
+      result = removeFolder ? QFile::remove(absolute) : true;
+    } else if (!info.exists()) {
+      result = true;
+    } else if (!info.isDir()) {
+      error = QStringLiteral("%1 is not a folder").arg(absolute);
+      result = false;
+    } else {
+      result = PurgeContent(absolute, error);
+      if (removeFolder)
+        result = QDir().rmdir(absolute);
+    }
+  }
+  if (!result && showErrors && !error.isEmpty())
+    ShowPurgeError(QStringLiteral("(DirPurge) Exception: ") + error);
+  return result;
+}
+
+int CountFilesRecursive(const QString& folder) {
+  const QString local = LocalPath(folder);
+  if (local.isEmpty() || !QFileInfo(local).isDir())
+    return 0;
+  int count = 0;
+  for (const QFileInfo& entry : AllEntries(local)) {
+    if (entry.isDir() && !entry.isSymLink())
+      count += CountFilesRecursive(entry.absoluteFilePath());
+    else if (entry.isFile())
+      ++count;
+  }
+  return count;
+}
+
+int FolderFileCount(const QString& folder) {
+  return CountFilesRecursive(folder);
+}
+
+void FindFilesToStrings(const QString& folder, bool recursive, QStringList& strings) {
+  const QString local = LocalPath(folder);
+  if (local.isEmpty())
+    return;
+  for (const QFileInfo& entry :
+       QDir(local).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name)) {
+    if (entry.fileName().startsWith(QLatin1Char('.')))
+      continue;
+    strings << entry.absoluteFilePath();
+    if (recursive)
+      FindFilesToStrings(entry.absoluteFilePath(), true, strings);
+  }
+}
+
+bool DeleteToRecycleBin(const QString& path) {
+  const QString local = LocalPath(path);
+  if (local.isEmpty() || (!QFileInfo::exists(local) && !IsLink(local)))
+    return false;
+  return QFile::moveToTrash(local);
+}
+
+// --- searches ---------------------------------------------------------------------
+
+QStringList FileListOfMask(const QString& mask, int attributes, bool fullPaths, bool skipDots) {
+  QString folder, pattern;
+  SplitMask(mask, folder, pattern);
+  QStringList result;
+  if (pattern.isEmpty())
+    return result;
+  QDir::Filters filters = QDir::Files | QDir::System | QDir::NoDotAndDotDot;
+  if (attributes & faDirectory)
+    filters |= QDir::Dirs;
+  if (attributes & faHidden)
+    filters |= QDir::Hidden;
+  const QDir dir = ListingDir(folder);
+  if (!dir.exists())
+    return result;
+  QStringList names;
+  if ((attributes & faDirectory) && !skipDots && pattern == QLatin1String("*"))
+    names << QStringLiteral(".") << QStringLiteral("..");
+  names << dir.entryList({pattern}, filters, QDir::Name);
+  const QString prefix = folder.isEmpty() ? QString() : IncludeTrailingBackslashExpanded(folder);
+  for (const QString& name : names)
+    result << (fullPaths ? prefix + name : name);
+  return result;
+}
+
+void FindFiles(const QString& mask, int attributes, bool recursive, QStringList& list, bool includeFolders) {
+  QString folder, pattern;
+  SplitMask(mask, folder, pattern);
+  const QString local = LocalPath(mask);
+  if (local.size() >= 2 && local.at(local.size() - 2) == QLatin1Char('*'))
+    pattern = QStringLiteral("*");
+  if (pattern.isEmpty())
+    return;
+  const QDir dir = ListingDir(folder);
+  if (!dir.exists())
+    return;
+  const QString prefix = folder.isEmpty() ? QString() : IncludeTrailingBackslashExpanded(folder);
+  QDir::Filters filters = QDir::Files | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden;
+  if (includeFolders && (attributes & faDirectory))
+    filters |= QDir::Dirs;
+  for (const QString& name : dir.entryList({pattern}, filters, QDir::Name)) {
+    if (name.startsWith(QLatin1Char('.')))
+      continue;
+    list << prefix + name;
+  }
+  if (!recursive)
+    return;
+  for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+    if (sub.startsWith(QLatin1Char('.')))
+      continue;
+    FindFiles(prefix + sub + QLatin1Char('/') + pattern, attributes, true, list, false);
+  }
+}
+
+QString FindFileAnyExtension(const QString& fileName) {
+  const QString local = LocalPath(fileName);
+  if (local.isEmpty())
+    return {};
+  const QString withoutExt = FileNameWithoutExt(local, true);
+  const QStringList found = FileListOfMask(withoutExt + QStringLiteral(".*"), faAnyFile & ~faDirectory, true, true);
+  return found.isEmpty() ? QString() : found.first();
+}
+
+QString UniqueFileNameNumbered(const QString& folder, const QString& name, const QString& extension) {
+  const QString base = IncludeTrailingBackslashExpanded(folder);
+  QString ext = extension;
+  if (ext.startsWith(QLatin1Char('.')))
+    ext.remove(0, 1);
+  const QString extPart = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
+  QString candidate = base + name + extPart;
+  if (PathInsideFolder(base, name + extPart).isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) ||
+      name.contains(QLatin1Char('\\')))
+    return {};
+  for (int n = 1; QFileInfo::exists(candidate) || IsLink(candidate); ++n)
+    candidate = base + name + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + extPart;
+  return candidate;
+}
+
+// --- copies ---------------------------------------------------------------------
+
+bool FileCopy(const QString& sourceFile, const QString& targetFile) {
+  const QString source = LocalPath(sourceFile);
+  const QString target = LocalPath(targetFile);
+  if (source.isEmpty() || target.isEmpty())
+    return false;
+  QFile in(source);
+  if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+    return false;
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly))
+    return false;
+  QByteArray buffer(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = in.read(buffer.data(), buffer.size());
+    if (got < 0) {
+      out.cancelWriting();
+      return false;
+    }
+    if (got == 0)
+      break;
+    if (out.write(buffer.constData(), got) != got) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  if (!out.commit())
+    return false;
+  QFile copied(target);
+  copied.setPermissions(QFileInfo(source).permissions());
+  if (copied.open(QIODevice::ReadWrite))
+    copied.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
+  return true;
+}
+
+bool CopyFiles(const QString& sourceMask, const QString& target, bool recursive, bool move) {
+  int counter = 0;
+  return CopyFilesWithProgress(sourceMask, target, counter, recursive, nullptr, QString(), 100, move);
+}
+
+namespace {
+
+void ShowCounter(QLabel* label, const QString& caption, int counter) {
+  if (label == nullptr)
+    return;
+  label->setText(caption + QStringLiteral(" : ") + QString::number(counter));
+  label->repaint();
+}
+
+bool CopyMaskInto(const QString& sourceRoot, const QString& sourceFolder, const QString& pattern,
+                  const QString& targetFolder, int& counter, bool recursive, QLabel* label, const QString& caption,
+                  int step, bool move) {
+  if (!QFileInfo(targetFolder).isDir() && !ForceFolder(targetFolder))
+    return false;
+  if (IsLink(targetFolder) && !IsPathInsideFolder(targetFolder, targetFolder))
+    return false;
+  bool ok = true;
+  const QDir dir(sourceFolder);
+  for (const QFileInfo& entry :
+       dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (KindOf(entry, sourceRoot) != tEntryKind::ekFile)
+      continue;
+    const QString target = targetFolder + QLatin1Char('/') + entry.fileName();
+    bool done = ClearLinkAt(target);
+    if (done)
+      done = move ? QFile::rename(entry.absoluteFilePath(), target) : FileCopy(entry.absoluteFilePath(), target);
+    ok = ok && done;
+    ++counter;
+    if (step > 0 && counter % step == 0) {
+      ShowCounter(label, caption, counter);
+      PumpEvents();
+    }
+  }
+  if (recursive) {
+    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+      if (KindOf(sub, sourceRoot) != tEntryKind::ekFolder)
+        continue;
+      const QString subTarget = targetFolder + QLatin1Char('/') + sub.fileName();
+      if (IsLink(subTarget)) {
+        ok = false;  // never copy into a linked folder of the target
+        continue;
+      }
+      ok = CopyMaskInto(sourceRoot, sub.absoluteFilePath(), QStringLiteral("*"), subTarget, counter, true, label,
+                        caption, step, false) &&
+           ok;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool CopyFilesWithProgress(const QString& sourceMask, const QString& target, int& counter, bool recursive,
+                           QLabel* progressLabel, const QString& caption, int step, bool move) {
+  QString folder, pattern;
+  SplitMask(sourceMask, folder, pattern);
+  if (pattern.isEmpty())
+    return false;
+  const QString sourceFolder = QDir::cleanPath(QDir::current().absoluteFilePath(folder.isEmpty() ? "." : folder));
+  QString targetFolder = LocalPath(target);
+  if (targetFolder.isEmpty())
+    return false;
+  targetFolder = QDir::cleanPath(QDir::current().absoluteFilePath(targetFolder));
+  if (!QFileInfo(sourceFolder).isDir())
+    return false;
+  if (recursive && IsPathInsideFolder(sourceFolder, targetFolder) && targetFolder != sourceFolder)
+    return false;  // a copy into itself would never end
+  const bool ok = CopyMaskInto(sourceFolder, sourceFolder, pattern, targetFolder, counter, recursive, progressLabel,
+                               caption, step, move);
+  ShowCounter(progressLabel, caption, counter);
+  return ok;
+}
+
+namespace {
+
+enum class tCollision { cOverwrite, cKeep, cRename };
+
+bool CopyTree(const QString& sourceRoot, const QString& source, const QString& target, tCollision collision) {
+  if (IsLink(target))
+    return false;  // never copy into a linked folder of the target
+  if (!QFileInfo(target).isDir() && !QDir().mkpath(target))
+    return false;
+  bool ok = true;
+  for (const QFileInfo& entry : AllEntries(source)) {
+    PumpEvents();
+    const QString to = target + QLatin1Char('/') + entry.fileName();
+    switch (KindOf(entry, sourceRoot)) {
+      case tEntryKind::ekSkip:
+        break;
+      case tEntryKind::ekFolder:
+        ok = CopyTree(sourceRoot, entry.absoluteFilePath(), to, collision) && ok;
+        break;
+      case tEntryKind::ekFile: {
+        QString destination = to;
+        const bool taken = QFileInfo::exists(to) || IsLink(to);
+        if (taken && collision == tCollision::cKeep)
+          break;
+        if (taken && collision == tCollision::cRename)
+          destination = UniqueFileNameNumbered(target, entry.completeBaseName(), entry.suffix());
+        if (destination.isEmpty() || !ClearLinkAt(destination) || !FileCopy(entry.absoluteFilePath(), destination))
+          ok = false;
+        break;
+      }
+    }
+  }
+  return ok;
+}
+
+bool CopyFolderContent(const QString& sourceFolder, const QString& targetFolder, tCollision collision) {
+  const QString source = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(sourceFolder)));
+  const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(targetFolder)));
+  if (sourceFolder.isEmpty() || targetFolder.isEmpty() || !QFileInfo(source).isDir())
+    return false;
+  if (IsPathInsideFolder(source, target))
+    return false;  // a copy into itself would never end
+  return CopyTree(source, source, target, collision);
+}
+
+}  // namespace
+
+bool CopyFolderTree(const QString& sourceFolder, const QString& targetFolder, bool overwrite) {
+  return CopyFolderContent(sourceFolder, targetFolder, overwrite ? tCollision::cOverwrite : tCollision::cKeep);
+}
+
+bool ShellCopyFolder(const QString& sourceFolder, const QString& targetFolder, bool showProgress) {
+  std::optional<TBusyCursor> busy;
+  if (showProgress)
+    busy.emplace();
+  return CopyFolderContent(sourceFolder, targetFolder, tCollision::cRename);
+}
+
+// --- zipping --------------------------------------------------------------------
+
+namespace {
+
+// One archive being written: libarchive writes into a QSaveFile, so that an
+// archive exists under its name only once it is complete.
+class TZipWriter {
+ public:
+  explicit TZipWriter(const QString& fileName) : file_(fileName) {}
+  ~TZipWriter() {
+    if (archive_ != nullptr)
+      archive_write_free(archive_);
+  }
+
+  bool Open() {
+    if (!file_.open(QIODevice::WriteOnly))
+      return false;
+    archive_ = archive_write_new();
+    if (archive_ == nullptr)
+      return false;
+    archive_write_set_format_zip(archive_);
+    archive_write_zip_set_compression_deflate(archive_);
+    archive_write_set_options(archive_, "zip:hdrcharset=UTF-8");
+    archive_write_set_bytes_in_last_block(archive_, 1);
+    return archive_write_open2(archive_, this, nullptr, &TZipWriter::Write, nullptr, nullptr) == ARCHIVE_OK;
+  }
+
+  qint64 BytesWritten() const { return written_; }
+
+  // Adds a file; false when the file could not be read (nothing was added).
+  // A failure of the archive itself makes it unusable (Failed()).
+  bool Add(const QString& path, const QString& entryName) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+      return false;
+    const QFileInfo info(path);
+    archive_entry* entry = archive_entry_new();
+    const QByteArray name = entryName.toUtf8();
+    archive_entry_set_pathname_utf8(entry, name.constData());
+    archive_entry_set_size(entry, info.size());
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_mtime(entry, info.lastModified().toSecsSinceEpoch(), 0);
+    if (archive_write_header(archive_, entry) != ARCHIVE_OK) {
+      archive_entry_free(entry);
+      failed_ = true;
+      return true;
+    }
+    archive_entry_free(entry);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < info.size()) {
+      qint64 got = in.read(buffer.data(), buffer.size());
+      if (got <= 0) {
+        // The file shrank or failed while read: fill up to the size announced
+        // so that the archive stays readable.
+        buffer.fill('\0');
+        got = std::min<qint64>(buffer.size(), info.size() - total);
+      }
+      if (archive_write_data(archive_, buffer.constData(), static_cast<size_t>(got)) < 0) {
+        failed_ = true;
+        return true;
+      }
+      total += got;
+    }
+    if (archive_write_finish_entry(archive_) != ARCHIVE_OK)
+      failed_ = true;
+    return true;
+  }
+
+  bool Failed() const { return failed_; }
+
+  // Completes the archive; false when it could not be written whole.
+  bool Close() {
+    const bool closed = archive_write_close(archive_) == ARCHIVE_OK;
+    archive_write_free(archive_);
+    archive_ = nullptr;
+    if (!closed || failed_ || writeFailed_) {
+      file_.cancelWriting();
+      return false;
+    }
+    return file_.commit();
+  }
+
+ private:
+  static la_ssize_t Write(struct archive*, void* self, const void* data, size_t size) {
+    auto* writer = static_cast<TZipWriter*>(self);
+    const qint64 done = writer->file_.write(static_cast<const char*>(data), static_cast<qint64>(size));
+    if (done != static_cast<qint64>(size)) {
+      writer->writeFailed_ = true;
+      return -1;
+    }
+    writer->written_ += done;
+    return static_cast<la_ssize_t>(done);
+  }
+
+  QSaveFile file_;
+  struct archive* archive_ = nullptr;
+  qint64 written_ = 0;
+  bool failed_ = false;
+  bool writeFailed_ = false;
+};
+
+void ListZipFiles(const QString& root, const QString& folder, const QString& onlySubfolder, QStringList& files) {
+  for (const QFileInfo& entry : AllEntries(folder)) {
+    switch (KindOf(entry, root)) {
+      case tEntryKind::ekFile:
+        files << entry.absoluteFilePath();
+        break;
+      case tEntryKind::ekFolder:
+        if (onlySubfolder.isEmpty() || entry.fileName().compare(onlySubfolder, Qt::CaseInsensitive) == 0)
+          ListZipFiles(root, entry.absoluteFilePath(), QString(), files);
+        break;
+      case tEntryKind::ekSkip:
+        break;
+    }
+  }
+}
+
+void ShowZipProgress(QProgressBar* bar, int done) {
+  if (bar == nullptr)
+    return;
+  bar->setValue(done);
+  bar->setFormat(QString::number(done));
+}
+
+}  // namespace
+
+bool ZipFolder(const QString& sourceFolder, const QString& targetFolder, const QString& zipName,
+               QStringList& producedArchives, int splitSizeMB, QProgressBar* progressBar, const QString& onlySubfolder,
+               const QString& onlyFileName) {
+  producedArchives.clear();
+  QString source = LocalPath(sourceFolder);
+  while (source.size() > 1 && EndsWithDelimiter(source))
+    source.chop(1);
+  source = QDir::cleanPath(QDir::current().absoluteFilePath(source));
+  if (sourceFolder.isEmpty() || !QFileInfo(source).isDir() || zipName.isEmpty())
+    return false;
+  const QString target = IncludeTrailingBackslashExpanded(targetFolder.isEmpty() ? QStringLiteral(".") : targetFolder);
+  if (!ForceFolder(target))
+    return false;
+
+  QStringList files;
+  ListZipFiles(source, source, onlySubfolder, files);
+
+  if (progressBar != nullptr) {
+    progressBar->setValue(0);
+    progressBar->setTextVisible(true);
+    progressBar->setMaximum(static_cast<int>(files.size()) + 1);
+  }
+
+  const bool splitting = splitSizeMB != -1;
+  int part = 1;
+  const auto archiveName = [&] {
+    return target + zipName + (splitting ? QString::number(part) : QString()) + QStringLiteral(".zip");
+  };
+  auto writer = std::make_unique<TZipWriter>(archiveName());
+  if (!writer->Open())
+    return false;
+  QString currentName = archiveName();
+
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString& file = files.at(i);
+    if (!onlyFileName.isEmpty() && QFileInfo(file).fileName().compare(onlyFileName, Qt::CaseInsensitive) != 0)
+      continue;
+    if (splitting && i % 20 == 0 && writer->BytesWritten() > qint64(splitSizeMB) * 1000000) {
+      if (!writer->Close())
+        return false;
+      producedArchives << currentName;
+      ++part;
+      currentName = archiveName();
+      writer = std::make_unique<TZipWriter>(currentName);
+      if (!writer->Open())
+        return false;
+    }
+    const QString entryName = file.mid(source.size() + 1);
+    if (!writer->Add(file, entryName)) {
+      PumpEventsFor(1000);
+      writer->Add(file, entryName);  // a second failure leaves the file out
+    }
+    if (writer->Failed()) {
+      writer->Close();
+      return false;
+    }
+    if (i == 0 || i % 17 == 0 || i == files.size() - 1)
+      ShowZipProgress(progressBar, static_cast<int>(i + 1));
+    PumpEvents();
+  }
+  if (!writer->Close())
+    return false;
+  producedArchives << currentName;
+  return true;
+}
+
+// --- file facts -------------------------------------------------------------------
+
+qint64 FileSize64(const QString& fileName) {
+  const QFileInfo info(LocalPath(fileName));
+  if (fileName.isEmpty() || !info.exists())
+    return -1;
+  return info.size();
+}
+
+QDateTime FileDateTimeLocal(const QString& fileName) {
+  const QFileInfo info(LocalPath(fileName));
+  if (fileName.isEmpty() || !info.exists())
+    return {};
+  return info.lastModified().toLocalTime();
+}
+
+bool IsFolderEntry(const QFileInfo& entry) {
+  return entry.isDir();
+}
+
+}  // namespace brevanto

@@ -1,0 +1,88 @@
+#include "platform/ui/U_RegWdwState.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace brevanto {
+namespace {
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
+const QString kWidth = QStringLiteral("Width");
+const QString kHeight = QStringLiteral("Height");
+const QString kState = QStringLiteral("State");  // 0 normal, 1 minimised, 2 maximised
+}  // namespace
+
+TPJRegWdwState::TPJRegWdwState(QWidget* window) : QObject(window), window_(window) {
+  setObjectName(QStringLiteral("RegWdwState"));
+  window_->installEventFilter(this);
+}
+
+void TPJRegWdwState::Restore() {
+  if (SubKey.isEmpty())
+    return;
+  TUserStore& store = TUserStore::Root(RootKey);
+  const auto left = store.ReadInteger(SubKey, kLeft);
+  const auto top = store.ReadInteger(SubKey, kTop);
+  const auto width = store.ReadInteger(SubKey, kWidth);
+  const auto height = store.ReadInteger(SubKey, kHeight);
+  if (!left || !top || !width || !height || *width <= 0 || *height <= 0)
+    return;
+  QRect frame{static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width), static_cast<int>(*height)};
+  // A placement on a screen that is gone is pulled back onto the nearest one.
+  if (QScreen* screen = QGuiApplication::screenAt(frame.center()); screen == nullptr) {
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+      const QRect available = primary->availableGeometry();
+      frame.setSize(frame.size().boundedTo(available.size()));
+      frame.moveTopLeft(available.topLeft());
+    }
+  }
+  window_->resize(frame.size());
+  window_->move(frame.topLeft());
+  const qint64 state = store.ReadInteger(SubKey, kState).value_or(0);
+  if (state == 2)
+    window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+}
+
+void TPJRegWdwState::Save() {
+  if (SubKey.isEmpty())
+    return;
+  TUserStore& store = TUserStore::Root(RootKey);
+  const bool maximised = window_->isMaximized();
+  const bool minimised = window_->isMinimized();
+  // A maximised window keeps the placement it returns to.
+  const QRect normal = window_->normalGeometry().isValid() && (maximised || minimised)
+                           ? window_->normalGeometry()
+                           : QRect(window_->pos(), window_->size());
+  store.WriteInteger(SubKey, kLeft, normal.left());
+  store.WriteInteger(SubKey, kTop, normal.top());
+  store.WriteInteger(SubKey, kWidth, normal.width());
+  store.WriteInteger(SubKey, kHeight, normal.height());
+  store.WriteInteger(SubKey, kState, maximised ? 2 : (minimised ? 1 : 0));
+}
+
+bool TPJRegWdwState::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_) {
+    switch (event->type()) {
+      case QEvent::Show:
+        if (!restored_) {
+          restored_ = true;
+          Restore();
+        }
+        break;
+      case QEvent::Hide:
+      case QEvent::Close:
+        if (restored_ && !event->spontaneous())
+          Save();
+        if (event->type() == QEvent::Hide)
+          restored_ = false;  // the next show restores again
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace brevanto

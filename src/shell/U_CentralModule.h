@@ -1,0 +1,35 @@
+#pragma once
+// The central module: the program-wide state and commands of the running
+// program. For now it holds the open administration's folder, which the file
+// helpers, the logs and the folder getters are placed relative to; the
+// start-up completes it.
+
+#include <QObject>
+#include <QString>
+
+namespace brevanto {
+
+class TCentralModule : public QObject {
+  Q_OBJECT
+ public:
+  // The first module made becomes the program's CentralModule until it is
+  // destroyed.
+  explicit TCentralModule(QObject* parent = nullptr);
+  ~TCentralModule() override;
+
+  // The open administration's folder without and with a trailing delimiter;
+  // both empty while no administration is open. Set both through
+  // SetAdminFolder so that they agree.
+  QString AdminFolder;
+  QString AdminFolder_BSlash;
+
+  // Sets both fields from a folder (stored "\" separators read as "/", a
+  // trailing delimiter dropped); an empty text closes the administration's
+  // folder.
+  void SetAdminFolder(const QString& folder);
+};
+
+// The program's central module, or nullptr before start-up made it.
+extern TCentralModule* CentralModule;
+
+}  // namespace brevanto

@@ -1,0 +1,326 @@
+// The form runner with real dialogs on the offscreen platform, run to a
+// chosen result through the scripted presenter.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "foundation/U_FormRunner.h"
+#include "platform/registry/U_UserStore.h"
+#include "platform/ui/U_RegWdwState.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "trans_fixture.h"
+
+using namespace brevanto;
+
+namespace {
+
+// A dialog as the program's forms are: made with its owner, named.
+class TTestDialoog : public QDialog {
+ public:
+  explicit TTestDialoog(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TestDialoog"));
+    setWindowTitle(QStringLiteral("Artikelen"));
+    edit = new QLineEdit(this);
+    ++made;
+  }
+  ~TTestDialoog() override { ++freed; }
+  QLineEdit* edit;
+  static inline int made = 0;
+  static inline int freed = 0;
+};
+
+// A dialog that remembers where the user left it.
+class TPlacedDialoog : public QDialog {
+ public:
+  explicit TPlacedDialoog(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("PlacedDialoog"));
+    new TPJRegWdwState(this);
+  }
+};
+
+TTestDialoog* TestDialoog = nullptr;
+TPlacedDialoog* PlacedDialoog = nullptr;
+
+class FormRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FormRunnerWaits() = {20, 5};
+    TTestDialoog::made = TTestDialoog::freed = 0;
+  }
+  void TearDown() override {
+    delete TestDialoog;
+    TestDialoog = nullptr;
+    delete PlacedDialoog;
+    PlacedDialoog = nullptr;
+    SetFormRightsCheck({});
+    FormRunnerWaits() = {};
+  }
+  test::TScriptedPresenterScope presenter_;
+};
+
+}  // namespace
+
+TEST_F(FormRunnerTest, RunsToOkAndToCancel) {
+  QString typed;
+  presenter_->AnswerForm(QDialog::Accepted, [&](QDialog& form) {
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isModal());
+    EXPECT_EQ(TestDialoog, &form) << "the variable holds the form while it runs";
+    static_cast<TTestDialoog&>(form).edit->setText(QStringLiteral("Klant 12"));
+    typed = static_cast<TTestDialoog&>(form).edit->text();
+  });
+  EXPECT_EQ(RunDialog(TestDialoog), QDialog::Accepted);
+  EXPECT_EQ(typed, QStringLiteral("Klant 12"));
+  EXPECT_EQ(TestDialoog, nullptr) << "freed after use";
+  EXPECT_EQ(TTestDialoog::freed, 1);
+
+  presenter_->AnswerForm(QDialog::Rejected);
+  EXPECT_EQ(RunDialog(TestDialoog), QDialog::Rejected);
+  EXPECT_EQ(TestDialoog, nullptr);
+  EXPECT_EQ(presenter_->Forms(), (QStringList{QStringLiteral("TestDialoog"), QStringLiteral("TestDialoog")}));
+  EXPECT_TRUE(presenter_->Sounds().isEmpty());
+}
+
+TEST_F(FormRunnerTest, TagChoosesTheMode) {
+  int seenTag = -1;
+  presenter_->AnswerForm(7, [&](QDialog& form) { seenTag = FormTag(form); });
+  EXPECT_EQ(RunDialog(TestDialoog, true, 2), 7);
+  EXPECT_EQ(seenTag, 2);
+}
+
+TEST_F(FormRunnerTest, SecondRequestWhileCreatingIsRefusedWithABeep) {
+  FormRunnerWaits().beforeCreateMs = 150;
+  int second = -1;
+  bool creatingSeen = false;
+  // A click during the first request's wait, as a timer delivers it.
+  QTimer::singleShot(60, [&] {
+    creatingSeen = DialogCreating;
+    second = RunDialog(TestDialoog);
+  });
+  presenter_->AnswerForm(QDialog::Accepted);
+  EXPECT_EQ(RunDialog(TestDialoog), QDialog::Accepted);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(TTestDialoog::made, 1);
+  EXPECT_EQ(presenter_->Forms().size(), 1);
+  EXPECT_EQ(presenter_->Sounds(), QList<tSystemSound>{tSystemSound::ssExclamation});
+  EXPECT_FALSE(DialogCreating);
+  EXPECT_TRUE(creatingSeen) << "the guard is up during the wait";
+}
+
+TEST_F(FormRunnerTest, RefusedWhileAnotherFormIsBeingCreated) {
+  DialogCreating = true;
+  EXPECT_EQ(RunDialog(TestDialoog), 0);
+  DialogCreating = false;
+  EXPECT_EQ(TTestDialoog::made, 0);
+  EXPECT_EQ(presenter_->Sounds().size(), 1);
+}
+
+TEST_F(FormRunnerTest, PlacementIsStoredAndRestoredForAFormWithASaver) {
+  const QString key = QStringLiteral("\\Software\\brevanto\\br6\\window\\PlacedDialoog");
+  TUserStore::Root(tStoreRoot::srCurrentUser).DeleteKey(key);
+  presenter_->AnswerForm(QDialog::Accepted, [](QDialog& form) {
+    form.move(123, 77);
+    form.resize(345, 210);
+  });
+  ASSERT_EQ(RunDialog(PlacedDialoog), QDialog::Accepted);
+  TUserStore& store = TUserStore::Root(tStoreRoot::srCurrentUser);
+  EXPECT_EQ(store.ReadInteger(key, QStringLiteral("Left")), 123);
+  EXPECT_EQ(store.ReadInteger(key, QStringLiteral("Top")), 77);
+  EXPECT_EQ(store.ReadInteger(key, QStringLiteral("Width")), 345);
+  EXPECT_EQ(store.ReadInteger(key, QStringLiteral("Height")), 210);
+
+  QPoint shownAt;
+  QSize shownSize;
+  presenter_->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    shownAt = form.pos();
+    shownSize = form.size();
+  });
+  ASSERT_EQ(RunDialog(PlacedDialoog), QDialog::Rejected);
+  EXPECT_EQ(shownAt, QPoint(123, 77));
+  EXPECT_EQ(shownSize, QSize(345, 210));
+}
+
+TEST_F(FormRunnerTest, FormWithoutSaverTouchesNoStore) {
+  const QString key = QStringLiteral("\\Software\\brevanto\\br6\\window\\TestDialoog");
+  presenter_->AnswerForm(QDialog::Accepted, [](QDialog& form) { form.move(50, 60); });
+  RunDialog(TestDialoog);
+  EXPECT_FALSE(TUserStore::Root(tStoreRoot::srCurrentUser).KeyExists(key));
+}
+
+TEST_F(FormRunnerTest, ExistingHiddenFormIsShownAsItIs) {
+  CreateDialogForm(TestDialoog, false, true);
+  ASSERT_NE(TestDialoog, nullptr);
+  TestDialoog->edit->setText(QStringLiteral("prepared"));
+  QString seen;
+  presenter_->AnswerForm(QDialog::Accepted,
+                         [&](QDialog& form) { seen = static_cast<TTestDialoog&>(form).edit->text(); });
+  EXPECT_EQ(RunDialog(TestDialoog, true, 0), QDialog::Accepted);
+  EXPECT_EQ(seen, QStringLiteral("prepared"));
+  EXPECT_EQ(TTestDialoog::made, 1) << "no new form";
+  EXPECT_EQ(presenter_->Sounds().size(), 1) << "a beep for the left-over form";
+  EXPECT_EQ(TestDialoog, nullptr);
+}
+
+TEST_F(FormRunnerTest, KeptFormStaysHiddenAndIsShownAgain) {
+  presenter_->AnswerForm(QDialog::Accepted);
+  presenter_->AnswerForm(QDialog::Rejected);
+  EXPECT_EQ(RunDialog(TestDialoog, false), QDialog::Accepted);
+  ASSERT_NE(TestDialoog, nullptr);
+  EXPECT_FALSE(TestDialoog->isVisible());
+  EXPECT_EQ(TestDialoog->parent(), nullptr) << "a kept form belongs to the application";
+  EXPECT_EQ(RunDialog(TestDialoog, false), QDialog::Rejected);
+  EXPECT_EQ(TTestDialoog::made, 1);
+}
+
+TEST_F(FormRunnerTest, VisibleFormIsNotShownTwice) {
+  CreateDialogForm(TestDialoog, true, false);
+  TestDialoog->show();
+  EXPECT_EQ(ShowDialogModal(TestDialoog, true), 0);
+  EXPECT_NE(TestDialoog, nullptr);
+  EXPECT_EQ(presenter_->Sounds().size(), 1);
+}
+
+TEST_F(FormRunnerTest, RefusedRights) {
+  int asked = 0;
+  SetFormRightsCheck([&](QDialog& form) {
+    ++asked;
+    EXPECT_EQ(form.objectName(), QStringLiteral("TestDialoog"));
+    return false;
+  });
+  EXPECT_EQ(RunDialog(TestDialoog, false), 0);
+  ASSERT_NE(TestDialoog, nullptr) << "a kept form stays";
+  EXPECT_FALSE(TestDialoog->isVisible());
+  EXPECT_EQ(RunDialog(TestDialoog, true), 0);
+  EXPECT_EQ(TestDialoog, nullptr) << "a form freed after use goes";
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(presenter_->Forms().isEmpty());
+}
+
+TEST_F(FormRunnerTest, FreedFormEmptiesItsVariableEvenWhenItsOwnerFreesIt) {
+  auto* owner = new QWidget;
+  owner->show();
+  QApplication::setActiveWindow(owner);
+  QCoreApplication::processEvents();
+  CreateDialogForm(TestDialoog, true, false);
+  ASSERT_NE(TestDialoog, nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), owner);
+  EXPECT_EQ(TestDialoog->parentWidget(), owner) << "owned by the active form";
+  delete owner;
+  EXPECT_EQ(TestDialoog, nullptr);
+  EXPECT_EQ(TTestDialoog::freed, 1);
+}
+
+namespace {
+class TThrowingPresenter : public test::TScriptedPresenter {
+ public:
+  int ShowModalForm(QDialog&) override { throw std::runtime_error("broken form"); }
+};
+}  // namespace
+
+TEST_F(FormRunnerTest, FormThatFailsWhileShownIsFreed) {
+  auto previous = InstallPresenter(std::make_unique<TThrowingPresenter>());
+  const int result = RunDialog(TestDialoog, false);
+  InstallPresenter(std::move(previous));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(TestDialoog, nullptr) << "freed whatever free-after said";
+  EXPECT_EQ(TTestDialoog::freed, 1);
+}
+
+class FormRunnerTranslationTest : public test::TTranslationTest {
+ protected:
+  void SetUp() override { FormRunnerWaits() = {1, 1}; }
+  void TearDown() override {
+    delete TestDialoog;
+    TestDialoog = nullptr;
+    FormRunnerWaits() = {};
+    TTranslationTest::TearDown();
+  }
+};
+
+TEST_F(FormRunnerTranslationTest, FormIsTranslatedOnEveryRun) {
+  WriteWords({{"Artikelen", "Articles", nullptr}});
+  WriteMessages({});
+  SetLanguage(QStringLiteral("E"));
+  ASSERT_NE(Form(), nullptr);
+  test::TScriptedPresenterScope presenter;
+  QString title;
+  presenter->AnswerForm(QDialog::Accepted, [&](QDialog& form) { title = form.windowTitle(); });
+  presenter->AnswerForm(QDialog::Accepted, [&](QDialog& form) { title = form.windowTitle(); });
+  RunDialog(TestDialoog, false);
+  EXPECT_EQ(title, QStringLiteral("Articles"));
+  TestDialoog->setWindowTitle(QStringLiteral("Artikelen"));
+  title.clear();
+  RunDialog(TestDialoog, false);
+  EXPECT_EQ(title, QStringLiteral("Articles"));
+}
+
+TEST(Delay, WaitsAtLeastAsLongAndPumpsWhenAsked) {
+  QElapsedTimer clock;
+  clock.start();
+  Delay(0, false);
+  EXPECT_GE(clock.nsecsElapsed(), 1000000);
+  EXPECT_LT(clock.elapsed(), 100);
+
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  clock.restart();
+  Delay(120, true);
+  EXPECT_GE(clock.elapsed(), 119);
+  EXPECT_GE(ticks, 3);
+  const int before = ticks;
+  Delay(60, false);
+  EXPECT_EQ(ticks, before) << "without pumping nothing runs";
+}
+
+namespace {
+class TInputCounter : public QWidget {
+ public:
+  int mouse = 0;
+  int keys = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { ++mouse; }
+  void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+}  // namespace
+
+TEST(InputFlush, PendingInputIsThrownAwayOtherEventsStay) {
+  test::TScriptedPresenterScope presenter;
+  TInputCounter widget;
+  widget.show();
+  const auto click = [&] {
+    QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  };
+  const auto key = [&] {
+    QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  };
+  bool timerRan = false;
+  click();
+  key();
+  QTimer::singleShot(0, [&] { timerRan = true; });
+  FlushMouseInput();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(widget.mouse, 0);
+  EXPECT_EQ(widget.keys, 1) << "other input goes where it belongs";
+  EXPECT_TRUE(timerRan);
+
+  key();
+  key();
+  FlushKeyboardInput(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(widget.keys, 1);
+  EXPECT_EQ(presenter->Sounds().size(), 2) << "one beep per key thrown away";
+
+  click();
+  FlushKeyboardInput(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(widget.mouse, 1) << "a keyboard flush leaves the mouse alone";
+}
