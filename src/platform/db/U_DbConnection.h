@@ -159,6 +159,15 @@ class TDbConnection {
   void DropColumn(const QString& table, const QString& column);
   void CreateTrigger(const QString& table, const QString& trigger);
   void DropTrigger(const QString& table, const QString& trigger);
+  // Redefines a column (type, size, collation, default, not-null) while the
+  // table keeps its rows, key, indexes and triggers; rows whose value does not
+  // fit the new definition make it fail and leave the table as it was. An
+  // identity stays as it is. Where the engine cannot change a column in
+  // place (SQLite) the table is rebuilt in one transaction.
+  void AlterColumn(const QString& table, const TDbColumnDef& column);
+  // Makes these columns the table's key; rows that the new key would make
+  // duplicates make it fail and leave the key as it was.
+  void SetKey(const QString& table, const QStringList& key);
 
   // --- names in statements ------------------------------------------------
   QString Quote(const QString& name) const { return QuoteName(name, Engine()); }
@@ -199,6 +208,8 @@ class TDbConnection {
   virtual QStringList DropTableSql(const TDbTableDef& table) = 0;
   virtual QStringList CreateTriggerSql(const TDbTableDef& table, const QString& trigger) = 0;
   virtual QStringList DropTriggerSql(const TDbTableDef& table, const QString& trigger) = 0;
+  virtual QStringList AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after, const QString& column) = 0;
+  virtual QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) = 0;
 
   void ForgetCatalogue();
   // Engine caches that depend on the schema are dropped here.

@@ -416,6 +416,8 @@ class TPostgresConnection final : public TDbConnection {
                .arg(Quote(PhysicalIndexName(t.name, QStringLiteral("brv_salecode"))));
     return s;
   }
+  QStringList AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after, const QString& column) override;
+  QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) override;
 
  private:
   struct TPrepared {
@@ -947,6 +949,53 @@ QStringList TPostgresConnection::CreateIndexSql(const TDbTableDef& t, const TDbI
                    cols.join(QStringLiteral(", "))),
           QStringLiteral("COMMENT ON INDEX %1 IS %2")
               .arg(physical, QuoteText(QStringLiteral("%1|%2").arg(ix.name).arg(ix.columns.size())))};
+}
+
+// PostgreSQL changes a column in place; the indexes on it are rebuilt by the
+// engine. A value that does not convert, or is too long for a smaller size,
+// makes the statement and so the whole change fail.
+QStringList TPostgresConnection::AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after,
+                                                const QString& column) {
+  const TDbColumnDef& old = *before.Column(column);
+  const TDbColumnDef& c = *after.Column(column);
+  const QString table = Quote(after.name);
+  const QString col = Quote(c.name);
+  QStringList s = DomainsSql({c});
+  const QString type = ColumnType(c);
+  if (type != ColumnType(old)) {
+    // Text and booleans have no direct cast to every type; through text
+    // every value converts that can.
+    const bool viaText = IsTextType(old.type) || IsTextType(c.type);
+    s << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table, col);
+    s << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2%4::%3")
+             .arg(table, col, type, viaText ? QStringLiteral("::text") : QString());
+  }
+  const QString def = DefaultSql(c);
+  s << (def.isEmpty() ? QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table, col)
+                      : QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(table, col, def));
+  s << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 NOT NULL")
+           .arg(table, col, c.notNull ? QStringLiteral("SET") : QStringLiteral("DROP"));
+  if (old.defaultKind == dkColumn || c.defaultKind == dkColumn)
+    s << DefaultsTriggerSql(after);
+  return s;
+}
+
+// The key is a unique index; the other indexes end with the key's columns
+// (see CreateIndexSql), so they are made again for the new key.
+QStringList TPostgresConnection::SetKeySql(const TDbTableDef& before, const TDbTableDef& after) {
+  QStringList s{
+      QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(PhysicalIndexName(before.name, QStringLiteral("PK"))))};
+  QStringList key;
+  for (const auto& k : after.key)
+    key << OrderTerm(Quote(k), false);
+  s << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) NULLS NOT DISTINCT")
+           .arg(Quote(PhysicalIndexName(after.name, QStringLiteral("PK"))), Quote(after.name),
+                key.join(QStringLiteral(", ")));
+  for (const auto& ix : after.indexes) {
+    s << DropIndexSql(before, ix.name);
+    s << CreateIndexSql(after, ix);
+  }
+  return s;
 }
 
 QStringList TPostgresConnection::CreateTriggerSql(const TDbTableDef& t, const QString& trigger) {
