@@ -77,22 +77,9 @@ TUpgradingDialoog::~TUpgradingDialoog() {
     UpgradingDialoog = nullptr;
 }
 
-void TUpgradingDialoog::SetDatabase(TDbConnection* db) {
-  db_ = db;
-  changes_.reset();
-}
-
 void TUpgradingDialoog::SetAdminFolder(const QString& folder) {
   adminFolder_ = folder;
   IniBestandNaam = VersionsIniFile(folder);
-}
-
-TSchemaChanges& TUpgradingDialoog::Changes() {
-  if (!db_)
-    throw EDatabaseError(dbeInvalidState, QStringLiteral("The upgrade has no administration database"));
-  if (!changes_)
-    changes_ = std::make_unique<TSchemaChanges>(*db_);
-  return *changes_;
 }
 
 // --- the version ---------------------------------------------------------------
@@ -131,86 +118,11 @@ bool TUpgradingDialoog::NeedsUpgradeTo(double version) {
 
 // --- schema operations ------------------------------------------------------------
 
-void TUpgradingDialoog::BasisTabellenAanmaken() {
-  Changes().BasisTabellenAanmaken();
-}
-
 void TUpgradingDialoog::CheckBasicsForLogin() {
   AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid_autologin"), ftcBoolean, 0,
                     QStringLiteral("false"));
   AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid"), ftcVarchar, 256, QString());
   AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid_name"), ftcVarchar, 256, QString());
-}
-
-bool TUpgradingDialoog::FieldExists(const QString& table, const QString& column) {
-  return db_ && Changes().FieldExists(table, column);
-}
-
-void TUpgradingDialoog::AddFieldIfMissing(const QString& table, const QString& column, quint8 typeCode, int size,
-                                          const QString& defaultValue) {
-  Changes().AddFieldIfMissing(table, column, typeCode, size, defaultValue);
-}
-
-void TUpgradingDialoog::SetFieldWhereEquals(const QString& table, const QString& testColumn, const QString& testValue,
-                                            const QString& targetColumn, const QString& newValue) {
-  Changes().SetFieldWhereEquals(table, testColumn, testValue, targetColumn, newValue);
-}
-
-void TUpgradingDialoog::WidenVarchar(const QString& table, const QString& column, int size, bool emptyDefault) {
-  Changes().WidenVarchar(table, column, size, emptyDefault);
-}
-
-void TUpgradingDialoog::ColumnToTimestampNow(const QString& table, const QString& column) {
-  Changes().ColumnToTimestampNow(table, column);
-}
-
-void TUpgradingDialoog::ColumnToDecimal(const QString& table, const QString& column) {
-  Changes().ColumnToDecimal(table, column);
-}
-
-void TUpgradingDialoog::SetIntegerDefault(const QString& table, const QString& column, const QString& defaultValue) {
-  Changes().SetIntegerDefault(table, column, defaultValue);
-}
-
-void TUpgradingDialoog::SetBooleanDefault(const QString& table, const QString& column, const QString& defaultValue) {
-  Changes().SetBooleanDefault(table, column, defaultValue);
-}
-
-void TUpgradingDialoog::SetDecimalDefault(const QString& table, const QString& column, const QString& defaultValue) {
-  Changes().SetDecimalDefault(table, column, defaultValue);
-}
-
-void TUpgradingDialoog::RebuildIndex(const QString& table, const QString& index, const QStringList& columns,
-                                     bool ascending, bool primary) {
-  Changes().RebuildIndex(table, index, columns, ascending, primary);
-}
-
-void TUpgradingDialoog::RestartIdentity(const QString& table, const QString& column) {
-  Changes().RestartIdentity(table, column);
-}
-
-void TUpgradingDialoog::RunSql(const QString& statement) {
-  Changes().RunSql(statement);
-}
-
-void TUpgradingDialoog::DropTable(const QString& table) {
-  Changes().DropTable(table);
-}
-
-void TUpgradingDialoog::DropColumn(const QString& table, const QString& column, bool raiseErrors) {
-  Changes().DropColumn(table, column, raiseErrors);
-}
-
-void TUpgradingDialoog::DropShortcutTrigger() {
-  Changes().DropShortcutTrigger();
-}
-
-void TUpgradingDialoog::RecreateSaleCodeTrigger() {
-  Changes().RecreateSaleCodeTrigger();
-}
-
-void TUpgradingDialoog::RecreatePosColorTrigger(const QString& table) {
-  Changes().RecreatePosColorTrigger(table);
 }
 
 // --- the run ------------------------------------------------------------------

@@ -16,13 +16,11 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <memory>
-
 namespace brevanto {
 
 class TActivityIndicator;
 
-class TUpgradingDialoog : public QDialog {
+class TUpgradingDialoog : public QDialog, public TSchemaChanges {
   Q_OBJECT
 
  public:
@@ -33,9 +31,8 @@ class TUpgradingDialoog : public QDialog {
   explicit TUpgradingDialoog(QWidget* parent = nullptr);
   ~TUpgradingDialoog() override;
 
-  // The administration whose database and version file the dialog works on.
-  void SetDatabase(TDbConnection* db);
-  TDbConnection* Database() const { return db_; }
+  // The administration whose version file the dialog works on (its database:
+  // SetDatabase).
   void SetAdminFolder(const QString& folder);
   QString AdminFolder() const { return adminFolder_; }
 
@@ -62,30 +59,9 @@ class TUpgradingDialoog : public QDialog {
   // The version test and the opening of a step in one call.
   bool NeedsUpgradeTo(double version);
 
-  // --- schema operations (see TSchemaChanges) ------------------------------
-  void BasisTabellenAanmaken();
-  // Makes sure Werknemers has the three columns of the sign-on login.
+  // --- schema operations: those of TSchemaChanges, and ---------------------
+  // makes sure Werknemers has the three columns of the sign-on login.
   void CheckBasicsForLogin();
-  bool FieldExists(const QString& table, const QString& column);
-  void AddFieldIfMissing(const QString& table, const QString& column, quint8 typeCode, int size,
-                         const QString& defaultValue);
-  void SetFieldWhereEquals(const QString& table, const QString& testColumn, const QString& testValue,
-                           const QString& targetColumn, const QString& newValue);
-  void WidenVarchar(const QString& table, const QString& column, int size, bool emptyDefault);
-  void ColumnToTimestampNow(const QString& table, const QString& column);
-  void ColumnToDecimal(const QString& table, const QString& column);
-  void SetIntegerDefault(const QString& table, const QString& column, const QString& defaultValue);
-  void SetBooleanDefault(const QString& table, const QString& column, const QString& defaultValue);
-  void SetDecimalDefault(const QString& table, const QString& column, const QString& defaultValue);
-  void RebuildIndex(const QString& table, const QString& index, const QStringList& columns, bool ascending,
-                    bool primary);
-  void RestartIdentity(const QString& table, const QString& column);
-  void RunSql(const QString& statement);
-  void DropTable(const QString& table);
-  void DropColumn(const QString& table, const QString& column, bool raiseErrors);
-  void DropShortcutTrigger();
-  void RecreateSaleCodeTrigger();
-  void RecreatePosColorTrigger(const QString& table);
 
   // --- the run --------------------------------------------------------------
   // The whole upgrade run and the payment-system definitions.
@@ -114,11 +90,8 @@ class TUpgradingDialoog : public QDialog {
   void Timer1Timer();
 
  private:
-  TSchemaChanges& Changes();
   void FormClose();
 
-  TDbConnection* db_ = nullptr;
-  std::unique_ptr<TSchemaChanges> changes_;
   QString adminFolder_;
   bool running_ = false;
   bool closeRequested_ = false;
