@@ -976,7 +976,7 @@ QStringList TPostgresConnection::AlterColumnSql(const TDbTableDef& before, const
   s << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 NOT NULL")
            .arg(table, col, c.notNull ? QStringLiteral("SET") : QStringLiteral("DROP"));
   if (old.defaultKind == dkColumn || c.defaultKind == dkColumn)
-    s << DefaultsTriggerSql(after);
+    s << TableTriggersSql(after);
   return s;
 }
 
