@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "data/U_Archief.h"
 #include "data/U_Inlogstatus.h"
 #include "data/U_InstellingGeheim.h"
 #include "data/U_Instellingen.h"
@@ -540,6 +541,43 @@ TEST_P(Instellingen, TheIndicativeStockWordsInTheInterfaceLanguage) {
   InternationaliseerderVrijgeven();
   LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QString());
   HuidigeTaal.clear();
+}
+
+TEST_P(Instellingen, TheNoteFileOfARecord) {
+  Db().Execute(QStringLiteral("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES ('DE', ?, ?)"), {true, false});
+  TDbTable talen(database_.get());
+  talen.SetTableName(QStringLiteral("Talen"));
+  talen.Open();
+  TDataSource bron(&talen);
+  EXPECT_EQ(GeefTekstbestandVanVeld(&bron, QStringLiteral("Memo"), QStringLiteral("Code"), 0),
+            admin_ + QStringLiteral("/texts/talen_memo_de.rvf"));
+  EXPECT_EQ(
+      GeefTekstbestandVanVeld(&bron, QStringLiteral("Memo"), QStringLiteral("Code"), 1, QStringLiteral("Quindrataal")),
+      admin_ + QStringLiteral("/texts/talen_memo_de_.tx"));
+  EXPECT_EQ(GeefTekstbestandVanVeld(&bron, QStringLiteral("Memo"), QStringLiteral("Quindrataal"), 0),
+            QStringLiteral(">>>>>>>>"))
+      << "an empty key names no file";
+
+  test::TScriptedPresenterScope presenter;
+  test::InstallShippedFiles();
+  InternationaliseerderAanmaken();
+  presenter->AnswerButton(100);
+  EXPECT_EQ(GeefTekstbestandVanVeld(nullptr, QStringLiteral("Memo"), QStringLiteral("Code"), 0), QString());
+  ASSERT_EQ(presenter->Dialogs().size(), 1);
+  EXPECT_EQ(presenter->Dialogs()[0].instruction, QStringLiteral("Datasource or DataField not specified"));
+  InternationaliseerderVrijgeven();
+}
+
+TEST_P(Instellingen, ReadingSomeSwitchesShowsOrHidesTheirCommands) {
+  QList<QPair<QString, bool>> commandos;
+  InstellingenKoppelingen().CommandoZichtbaar = [&](const QString& actie, bool zichtbaar) {
+    commandos << qMakePair(actie, zichtbaar);
+  };
+  EXPECT_TRUE(GetEOrders_UseArticletags());
+  SetEOrders_UsePicturebiblio(true);
+  EXPECT_TRUE(GetEOrders_UsePicturebiblio());
+  EXPECT_EQ(commandos, (QList<QPair<QString, bool>>{{"Action_Bewerken_Artikeltags", true},
+                                                    {"Action_Bewerken_Afbeeldingbibliotheek", true}}));
 }
 
 BREVANTO_ON_BOTH_ENGINES(Instellingen);
