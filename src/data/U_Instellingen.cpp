@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/MBTable.h"
 #include "data/U_Inlogstatus.h"
 #include "data/U_InstellingGeheim.h"
 #include "data/U_Mappen.h"
@@ -346,15 +347,15 @@ QString WillekeurigeTekst(int lengte, const QString& tekens) {
 // === layer 2: the settings table ======================================================
 
 namespace {
-std::unique_ptr<TDbTable>& EigenTabel() {
-  static std::unique_ptr<TDbTable> tabel;
+std::unique_ptr<TMBTable>& EigenTabel() {
+  static std::unique_ptr<TMBTable> tabel;
   return tabel;
 }
 }  // namespace
 
 void InstellingenTabelMaken(TDbDatabase* database) {
   InstellingenTabelVrijgeven();
-  auto tabel = std::make_unique<TDbTable>(database);
+  auto tabel = std::make_unique<TMBTable>(database);
   tabel->Name = QStringLiteral("Settings_Table");
   tabel->SetTableName(QStringLiteral("settings"));
   tabel->BeforePost = Settings_TableBeforePost;
@@ -416,6 +417,10 @@ void InstellingOpslaan(const QString& sleutel, const QString& waarde, TDataSet* 
   try {
     t->FieldByName(kValue).SetAsString(geheim ? GeheimBeschermen(AdminMap(), sleutel, waarde) : waarde);
     t->Post();
+    // A duplicate key (two workstations adding the same key at once) was
+    // reported by the table; the value is not stored.
+    if (t->State() == dsEdit || t->State() == dsInsert)
+      t->Cancel();
   } catch (...) {
     if (t->State() == dsEdit || t->State() == dsInsert)
       t->Cancel();

@@ -40,8 +40,9 @@ class TDataSet;
 class TDbDatabase;
 class TDbTable;
 
-// The administration's settings table (made by InstellingenTabelMaken; the
-// data module opens and closes it with its other tables), and the table of
+// The administration's settings table, a TMBTable (made by
+// InstellingenTabelMaken; the data module opens and closes it with its other
+// tables), and the table of
 // automatic tasks that is refreshed with it (the data module's; may be
 // absent).
 extern TDbTable* Settings_Table;

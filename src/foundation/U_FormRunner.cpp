@@ -8,6 +8,7 @@
 
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_System.h"
 #include "platform/ui/U_Presenter.h"
 #include "platform/ui/U_RegWdwState.h"

@@ -565,7 +565,10 @@ void RewriteFileWithLF(const QString& fileName) {
 bool FolderIsWritable(const QString& folder) {
   if (folder.isEmpty())
     return false;
-  const QString testFile = IncludeTrailingBackslashExpanded(folder) + QLatin1String(kWritableTestFileName);
+  const QString expanded = IncludeTrailingBackslashExpanded(folder);
+  if (expanded.startsWith(QLatin1String(kAdminPathMacro)))
+    return false;  // no administration open
+  const QString testFile = FromStoredPath(expanded) + QLatin1String(kWritableTestFileName);
   bool writable = false;
   if (QFileInfo(testFile).isSymLink())
     return false;  // never write through a link someone left there

@@ -17,6 +17,7 @@
 
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_System.h"
+#include "foundation/U_TextHelpers.h"
 #include "platform/ui/U_Presenter.h"
 #include "shell/U_CentralModule.h"
 
@@ -30,8 +31,13 @@ bool EndsWithDelimiter(const QString& path) {
 }
 
 // A path as the file routines use it: the macro expanded, "\" read as "/".
+// A path in the macro form while no administration is open names no place:
+// it gives an empty path, which every routine refuses.
 QString LocalPath(const QString& path) {
-  return FromStoredPath(ExpandCompanyFolderMacro(path));
+  const QString expanded = ExpandCompanyFolderMacro(path);
+  if (expanded.startsWith(kMacro))
+    return {};
+  return FromStoredPath(expanded);
 }
 
 // The folder part and the pattern of a search mask. A Windows "*.*" matches
@@ -204,8 +210,11 @@ QString IncludeTrailingBackslashExpanded(const QString& path) {
 QString ExpandCompanyFolderMacro(const QString& path) {
   if (!path.startsWith(kMacro))
     return path;
+  const QString folder = AdminFolderExpanded();
+  if (folder.isEmpty())
+    return path;  // no administration open: the path names no place yet
   QString expanded = path;
-  expanded.replace(kMacro, AdminFolderExpanded(), Qt::CaseInsensitive);
+  expanded.replace(kMacro, folder, Qt::CaseInsensitive);
   return FromStoredPath(expanded);
 }
 
@@ -567,6 +576,42 @@ QString FindFileAnyExtension(const QString& fileName) {
   const QString withoutExt = FileNameWithoutExt(local, true);
   const QStringList found = FileListOfMask(withoutExt + QStringLiteral(".*"), faAnyFile & ~faDirectory, true, true);
   return found.isEmpty() ? QString() : found.first();
+}
+
+QString SafeFileName(const QString& text, QChar replacement, bool lowerCase, bool replacePlus, bool replaceDot,
+                     bool collapseDashes, bool allowSlash) {
+  return MakeSafeName(text, replacement, 1, lowerCase, replacePlus, replaceDot, collapseDashes, allowSlash);
+}
+
+QString UniqueFileName(const QString& folder, const QString& name, const QString& extension, bool tryDeleteExisting,
+                       const QStringList& otherExtensions) {
+  const QString clean = SafeFileName(name, QLatin1Char('-'));
+  // "." and ".." survive the clean-up; as names they would leave the folder.
+  if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
+    return {};
+  const QString base = AddTrailingBackslash(LocalPath(folder));
+  QString ext = extension;
+  if (ext.startsWith(QLatin1Char('.')))
+    ext.remove(0, 1);
+  const QString extPart = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
+  const auto taken = [&](const QString& candidate) {
+    if (tryDeleteExisting && !IsLink(candidate))
+      QFile::remove(candidate);
+    if (QFileInfo::exists(candidate) || IsLink(candidate))
+      return true;
+    for (const QString& other : otherExtensions) {
+      QString bare = other;
+      if (bare.startsWith(QLatin1Char('.')))
+        bare.remove(0, 1);
+      if (QFileInfo::exists(candidate + QLatin1Char('.') + bare))
+        return true;
+    }
+    return false;
+  };
+  QString candidate = base + clean + extPart;
+  for (qint64 n = 1; taken(candidate); ++n)
+    candidate = base + clean + QLatin1Char('_') + ZeroPad5(n) + extPart;
+  return candidate;
 }
 
 QString UniqueFileNameNumbered(const QString& folder, const QString& name, const QString& extension) {

@@ -51,7 +51,9 @@ QString IncludeTrailingBackslashExpanded(const QString& path);
 
 // When the text begins with "[admin_path]" (exact case), every occurrence of
 // the macro (any case) becomes the administration folder and stored "\"
-// separators become "/". Any other text comes back unchanged.
+// separators become "/". Any other text comes back unchanged, and so does a
+// macro path while no administration is open (the file routines below refuse
+// such a path rather than reading it as a folder below the root).
 QString ExpandCompanyFolderMacro(const QString& path);
 
 // The inverse: a path inside the administration folder comes back as
@@ -158,6 +160,21 @@ void FindFiles(const QString& mask, int attributes, bool recursive, QStringList&
 // The full path of the first file (by name) whose path without extension is
 // the given one, or empty.
 QString FindFileAnyExtension(const QString& fileName);
+
+// The text made fit for a file name: letters, digits, "-" and "_" stay,
+// accented letters are folded, every other character becomes the replacement
+// (the name clean-up's mode 1 with the same options).
+QString SafeFileName(const QString& text, QChar replacement, bool lowerCase = false, bool replacePlus = false,
+                     bool replaceDot = false, bool collapseDashes = false, bool allowSlash = false);
+
+// A free file name in the folder: the name cleaned (SafeFileName with "-"),
+// then folder + name + "." + extension, or, while that is taken (the file
+// exists, or the candidate followed by "." and one of the other extensions
+// does), name + "_" + 00001, 00002, ... With tryDeleteExisting each candidate
+// is first deleted when possible, so that a name that can be freed is used
+// again. A name cleaned to nothing, "." or ".." gives an empty text.
+QString UniqueFileName(const QString& folder, const QString& name, const QString& extension,
+                       bool tryDeleteExisting = false, const QStringList& otherExtensions = {});
 
 // folder (delimiter added, macro expanded) + name + "." + extension; while
 // that file exists, "(1)", "(2)", ... is put between name and extension. A

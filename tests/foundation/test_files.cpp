@@ -142,9 +142,16 @@ TEST_F(FilesTest, AdministrationMacro) {
   EXPECT_EQ(PathToCompanyFolderMacro(Path(QStringLiteral("shortcut/logo.png"))),
             QStringLiteral("[admin_path]/logo.png"));
 
-  // Without an open administration nothing is turned into the macro.
+  // Without an open administration nothing is turned into the macro, and a
+  // macro path names no place: the file routines refuse it.
   module_.SetAdminFolder(QString());
   EXPECT_EQ(PathToCompanyFolderMacro(admin_ + QStringLiteral("/x")), admin_ + QStringLiteral("/x"));
+  EXPECT_EQ(ExpandCompanyFolderMacro(QStringLiteral("[admin_path]/temp")), QStringLiteral("[admin_path]/temp"));
+  EXPECT_FALSE(ForceFolder(QStringLiteral("[admin_path]/temp")));
+  EXPECT_FALSE(DirPurge(QStringLiteral("[admin_path]/temp"), false, true));
+  EXPECT_FALSE(FolderIsWritable(QStringLiteral("[admin_path]")));
+  EXPECT_EQ(ResolvePathIgnoringCase(QStringLiteral("[admin_path]/logo.png")), QString());
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("[admin_path]")));
 }
 
 TEST_F(FilesTest, TextRoutines) {
@@ -299,6 +306,37 @@ TEST_F(FilesTest, FileFacts) {
   EXPECT_FALSE(FileDateTimeLocal(Path(QStringLiteral("missing"))).isValid());
   EXPECT_TRUE(IsFolderEntry(QFileInfo(Path())));
   EXPECT_FALSE(IsFolderEntry(QFileInfo(Path(QStringLiteral("f.bin")))));
+}
+
+TEST_F(FilesTest, SafeAndUniqueFileNames) {
+  EXPECT_EQ(SafeFileName(QStringLiteral("Crème brûlée/30%.pdf"), QLatin1Char('-')),
+            QStringLiteral("Creme-brulee-30-.pdf"));
+  EXPECT_EQ(SafeFileName(QStringLiteral("A/B c"), QLatin1Char('_'), true, false, true, false, true),
+            QStringLiteral("a/b_c"));
+
+  const QString docs = admin_ + QStringLiteral("/docs");
+  WriteFile(docs + QStringLiteral("/Offerte12.pdf"), "1");
+  WriteFile(docs + QStringLiteral("/Offerte12_00001.pdf"), "2");
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral("Offerte12"), QStringLiteral(".pdf")),
+            docs + QStringLiteral("/Offerte12_00002.pdf"));
+  EXPECT_EQ(UniqueFileName(QStringLiteral("[admin_path]\\docs"), QStringLiteral("Offerte12"), QStringLiteral("pdf")),
+            docs + QStringLiteral("/Offerte12_00002.pdf"));
+  // A name that can be freed is used again.
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral("Offerte12"), QStringLiteral(".pdf"), true),
+            docs + QStringLiteral("/Offerte12.pdf"));
+  EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Offerte12.pdf")));
+  // A candidate is taken too when it exists with one of the other extensions
+  // after it (a picture number without its own extension).
+  WriteFile(docs + QStringLiteral("/scan.jpg"), "j");
+  EXPECT_EQ(
+      UniqueFileName(docs, QStringLiteral("scan"), QString(), false, {QStringLiteral("png"), QStringLiteral("jpg")}),
+      docs + QStringLiteral("/scan_00001"));
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral("scan"), QString()), docs + QStringLiteral("/scan"));
+  // A name from free text cannot lead out of the folder.
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral("../../etc/passwd"), QString()),
+            docs + QStringLiteral("/..-..-etc-passwd"));
+  EXPECT_EQ(UniqueFileName(docs, QStringLiteral(".."), QStringLiteral("pdf")), QString());
+  EXPECT_EQ(UniqueFileName(docs, QString(), QStringLiteral("pdf")), QString());
 }
 
 TEST_F(FilesTest, UniqueFileNameNumbered) {

@@ -230,7 +230,9 @@ class DocumentTest : public SystemTest {
     WriteFile(desktop_, QStringLiteral("[Desktop Entry]\nType=Application\nName=Test viewer\nExec=\"%1\" --view %f\n")
                             .arg(viewer_)
                             .toUtf8());
-    WriteFile(mimeapps_, "[Default Applications]\ntext/plain=missing.desktop;brevanto-test-viewer.desktop\n");
+    WriteFile(mimeapps_,
+              "[Default Applications]\ntext/plain=missing.desktop;brevanto-test-viewer.desktop\n"
+              "x-scheme-handler/https=brevanto-test-viewer.desktop\n");
   }
   void TearDown() override {
     QFile::remove(mimeapps_);
@@ -259,6 +261,24 @@ TEST_F(DocumentTest, ParentTypesFindTheAssociation) {
   WriteFile(document, "a;b\n1;2\n");
   ASSERT_TRUE(RunProgramAndWait(document));
   EXPECT_EQ(RecordedArguments(output_), (QStringList{QStringLiteral("--view"), document}));
+}
+
+TEST_F(DocumentTest, UrlsGoToTheirSchemeHandler) {
+  const QString url = QStringLiteral("https://shop.example.invalid/order?id=7&x=a b");
+  ASSERT_TRUE(RunProgramAndWait(url));
+  EXPECT_EQ(RecordedArguments(output_), (QStringList{QStringLiteral("--view"), url}));
+}
+
+TEST_F(DocumentTest, ShellOpenReturnsAtOnce) {
+  const QString document = Path(QStringLiteral("notes.txt"));
+  WriteFile(document, "n\n");
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(ShellOpen(document));
+  EXPECT_LT(clock.elapsed(), 300) << "the viewer takes 0.4 s; the open does not wait for it";
+  ASSERT_TRUE(WaitForFile(output_));
+  EXPECT_EQ(RecordedArguments(output_), (QStringList{QStringLiteral("--view"), document}));
+  EXPECT_FALSE(ShellOpen(Path(QStringLiteral("missing.txt"))));
 }
 
 TEST_F(DocumentTest, NothingAssociatedIsAClearError) {

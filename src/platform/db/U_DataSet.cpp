@@ -168,11 +168,25 @@ void TDataSource::RemoveLink(TDataLink* link) {
 
 // --- TDataSet: fields ------------------------------------------------------------------
 
-TDataSet::TDataSet() = default;
+namespace {
+QList<TDataSet*>& LiveDataSets() {
+  static QList<TDataSet*> all;
+  return all;
+}
+}  // namespace
+
+TDataSet::TDataSet() {
+  LiveDataSets() << this;
+}
 
 TDataSet::~TDataSet() {
+  LiveDataSets().removeAll(this);
   if (masterSource_ && masterLink_)
     masterSource_->RemoveLink(masterLink_.get());
+}
+
+QList<TDataSet*> TDataSet::AllDataSets() {
+  return LiveDataSets();
 }
 
 TField* TDataSet::FindField(const QString& name) const {
@@ -304,10 +318,15 @@ void TDataSet::CheckActive() const {
 void TDataSet::CheckBrowseMode() {
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) {
-    if (modified_)
+    if (modified_) {
       Post();
-    else
+      // A post that reported its failure itself (and left the record
+      // pending) stops the move: the user goes on with the record.
+      if (state_ == dsEdit || state_ == dsInsert)
+        Abort();
+    } else {
       Cancel();
+    }
   }
 }
 

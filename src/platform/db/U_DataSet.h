@@ -39,6 +39,7 @@
 #include "platform/db/U_DbValue.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -171,6 +172,12 @@ class TDataSet {
 
   QString Name;  // the component's name, for messages
   int Tag = 0;
+  // The form or module the dataset belongs to (CloseAllDataSets and
+  // RefreshAllDataSets walk the datasets of an owner and of its children).
+  QObject* Owner() const { return owner_; }
+  void SetOwner(QObject* owner) { owner_ = owner; }
+  // Every dataset that exists, in order of creation.
+  static QList<TDataSet*> AllDataSets();
 
   // --- open and close --------------------------------------------------------
   void Open();
@@ -209,7 +216,9 @@ class TDataSet {
   void Edit();
   void Insert();
   void Append();
-  void Post();
+  // Posting is virtual: a class that reports failures its own way (TMBTable)
+  // does so also when a move posts a pending record.
+  virtual void Post();
   void Cancel();
   void Delete();
   bool Modified() const { return modified_; }
@@ -377,6 +386,7 @@ class TDataSet {
   void AfterReposition();
 
   tDataSetState state_ = dsInactive;
+  QObject* owner_ = nullptr;
   std::vector<std::unique_ptr<TField>> fields_;
   int dataFieldCount_ = 0;
   bool eof_ = true;

@@ -145,7 +145,8 @@ class TDbConnection {
   // A quick estimate of a table's rows from the engine's statistics (never a
   // count of the table); -1 when the engine has none yet.
   virtual qint64 EstimatedRowCount(const QString& table) = 0;
-  // Lets the engine gather statistics for its planner (and for estimates).
+  // Lets the engine gather statistics for its planner (and for estimates)
+  // and tidy its log; for maintenance moments, not for every change.
   virtual void Analyze() = 0;
 
   // --- schema changes ------------------------------------------------

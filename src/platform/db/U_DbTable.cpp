@@ -111,6 +111,7 @@ void TDbTable::BuildOrder() {
   }
   // The tie-breaker that makes every position exact.
   identityPositions_.clear();
+  nullable_.clear();
   rowIdPosition_ = -1;
   const QString rowId = conn_->RowIdColumn();
   if (!rowId.isEmpty()) {
@@ -123,6 +124,10 @@ void TDbTable::BuildOrder() {
       if (!used.contains(pos))
         order_.append({pos, conn_->Quote(k), false});
     }
+  }
+  for (const auto& t : order_) {
+    const TDbColumnDef* c = t.position < DataFieldCount() ? def_.Column(Field(t.position)->FieldName()) : nullptr;
+    nullable_ << (c && !c->notNull && c->identity == ikNone);
   }
 }
 
@@ -139,13 +144,13 @@ QString TDbTable::SelectList() const {
   return cols.join(QStringLiteral(", "));
 }
 
-TDbRow TDbTable::RowFromResult(const TDbRow& values) const {
+TDbRow TDbTable::RowFromResult(TDbRow&& values, int skip) const {
   // [data fields][calculated fields][rowid]
   TDbRow row(FieldCount() + (rowIdPosition_ >= 0 ? 1 : 0));
   for (int i = 0; i < DataFieldCount(); ++i)
-    row[i] = values[i];
+    row[i] = std::move(values[i + skip]);
   if (rowIdPosition_ >= 0)
-    row[rowIdPosition_] = values[DataFieldCount()];
+    row[rowIdPosition_] = std::move(values[DataFieldCount() + skip]);
   return row;
 }
 
@@ -280,6 +285,43 @@ QString TDbTable::IdentityCondition(const TDbRow& key, QList<TDbValue>& params) 
 QList<TDbTable::TPart> TDbTable::KeyParts(const TDbRow& key, bool forward, bool inclusive) const {
   QList<TPart> parts;
   const int k = static_cast<int>(key.size());
+  // On PostgreSQL the common case goes in one part: when the wanted rows all
+  // lie on the side of larger (or all of smaller) values of every term, and no
+  // NULL can be beyond (the key holds no NULL, and columns where a NULL would
+  // lie beyond cannot hold one), a row comparison is exact and PostgreSQL
+  // makes it one index range. SQLite turns a row comparison into a range on
+  // its leading columns only, which walks every row that shares them; there
+  // the parts below, each an exact range, are cheaper.
+  if (rowIdPosition_ < 0) {
+    int first = 0;
+    while (first < k && first < pinned_.size() && pinned_[first])
+      ++first;
+    bool single = first < k;
+    bool greater = true;
+    for (int j = first; j < k && single; ++j) {
+      const bool g = forward != order_[j].descending;
+      if (j == first)
+        greater = g;
+      single = g == greater && !key[j].IsNull() && (greater || !nullable_[j]);
+    }
+    if (single) {
+      TPart p;
+      QStringList cols, marks;
+      for (int j = first; j < k; ++j) {
+        cols << order_[j].sql;
+        marks << QStringLiteral("?");
+        p.params << key[j];
+      }
+      const QString op = greater ? (inclusive ? QStringLiteral(">=") : QStringLiteral(">"))
+                                 : (inclusive ? QStringLiteral("<=") : QStringLiteral("<"));
+      p.conditions << (cols.size() == 1
+                           ? QStringLiteral("%1 %2 ?").arg(cols[0], op)
+                           : QStringLiteral("(%1) %2 (%3)")
+                                 .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", "))));
+      parts << p;
+      return parts;
+    }
+  }
   const auto equalities = [&](int upTo, TPart& part) {
     for (int j = 0; j < upTo; ++j) {
       if (j < pinned_.size() && pinned_[j])
@@ -356,9 +398,9 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
       QList<TDbValue> params;
       const QString sql = select + WhereClause(part, params) + OrderBy(forward, false) +
                           QStringLiteral(" LIMIT %1").arg(limit - static_cast<int>(rows.size()));
-      const TDbResult r = conn_->Execute(sql, params);
-      for (const auto& v : r.rows)
-        rows.push_back(RowFromResult(v));
+      TDbResult r = conn_->Execute(sql, params);
+      for (auto& v : r.rows)
+        rows.push_back(RowFromResult(std::move(v)));
       if (static_cast<int>(rows.size()) >= limit)
         break;
     }
@@ -374,9 +416,9 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
     const QString sql = QStringLiteral("SELECT * FROM (%1) AS brv_u ORDER BY brv_part, %2 LIMIT %3")
                             .arg(members.join(QStringLiteral(" UNION ALL ")), OrderBy(forward, true).mid(10))
                             .arg(limit);
-    const TDbResult r = conn_->Execute(sql, params);
-    for (const auto& v : r.rows)
-      rows.push_back(RowFromResult(TDbRow(v.begin() + 1, v.end())));
+    TDbResult r = conn_->Execute(sql, params);
+    for (auto& v : r.rows)
+      rows.push_back(RowFromResult(std::move(v), 1));
   }
   for (auto& row : rows)
     CalculateFields(row);
@@ -663,7 +705,7 @@ void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
       result = r.rows.at(0);
     }
   });
-  TDbRow fresh = RowFromResult(result);
+  TDbRow fresh = RowFromResult(std::move(result));
   for (int i = DataFieldCount(); i < FieldCount(); ++i)
     fresh[i] = row[i];
   CalculateFields(fresh);

@@ -92,7 +92,7 @@ class TDbTable : public TDataSet {
   void BuildOrder();
   void BuildFixedConditions();
   QString SelectList() const;
-  TDbRow RowFromResult(const TDbRow& values) const;
+  TDbRow RowFromResult(TDbRow&& values, int skip = 0) const;
   TDbRow OrderKey(const TDbRow& row) const;
   QList<TPart> KeyParts(const TDbRow& key, bool forward, bool inclusive) const;
   std::vector<TDbRow> Fetch(const QList<TPart>& parts, bool forward, int limit);
@@ -115,6 +115,7 @@ class TDbTable : public TDataSet {
   QList<TTerm> order_;            // the full cursor order, tie-breaker included
   QList<QPair<int, bool>> logicalOrder_;
   QList<bool> pinned_;           // order terms fixed to one value by the range
+  QList<bool> nullable_;         // order terms whose column may hold NULL
   QStringList fixedConditions_;  // range and filter
   QList<TDbValue> fixedParams_;
   bool rangeEmpty_ = false;

@@ -126,7 +126,7 @@ QStringList ApplicationFolders() {
   return folders;
 }
 
-// The mimeapps.list files in the order of the XDG MIME applications spec.
+// The mimeapps.list files, most important first, as freedesktop.org orders them.
 QStringList MimeAppsLists() {
   QStringList desktops;
   for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
