@@ -237,7 +237,7 @@ TEST_P(DbConnectionTest, IdentitiesNeverHandOutANumberTwiceAndFollowExplicitValu
 TEST_P(DbConnectionTest, InsertTriggersFillColourAndSaleCode) {
   for (int i = 0; i < 30; ++i)
     Db().Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, poscolor) VALUES (?, 99)"), {QString::number(i)});
-  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Artikels WHERE poscolor BETWEEN 0 AND 8")), 30);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Artikels WHERE poscolor BETWEEN 0 AND 9")), 30);
   EXPECT_GT(Count(QStringLiteral("SELECT count(DISTINCT poscolor) FROM Artikels")), 1);
 
   Db().Execute(QStringLiteral("INSERT INTO Verkoophandelingen (Klantnr) VALUES (1)"));

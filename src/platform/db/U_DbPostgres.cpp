@@ -1002,7 +1002,7 @@ QStringList TPostgresConnection::CreateTriggerSql(const TDbTableDef& t, const QS
   switch (TriggerKindOf(trigger)) {
     case tgPosColor:
       return {QStringLiteral("CREATE OR REPLACE FUNCTION brv_poscolor() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                             "NEW.poscolor := floor(random() * 9)::int; RETURN NEW; END $$"),
+                             "NEW.poscolor := floor(random() * 10)::int; RETURN NEW; END $$"),
               QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION brv_poscolor()")
                   .arg(Quote(trigger), Quote(t.name))};
     case tgSaleCode: {

@@ -940,7 +940,7 @@ QStringList TSQLiteConnection::CreateTriggerSql(const TDbTableDef& t, const QStr
   switch (TriggerKindOf(trigger)) {
     case tgPosColor:
       return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN UPDATE %2 SET %3 = "
-                             "abs(random() % 9) WHERE rowid = NEW.rowid; END")
+                             "abs(random() % 10) WHERE rowid = NEW.rowid; END")
                   .arg(name, table, Quote(QStringLiteral("poscolor")))};
     case tgSaleCode: {
       // The index keeps the highest code a lookup instead of a scan of all sales.

@@ -56,7 +56,7 @@
 //   Index names are per table (the same name may recur on other tables).
 //   UNIQUE INDEX makes a unique one.
 // - TRIGGER name: one of the two insert triggers the layer knows:
-//   BeforInsert_Poscolor (a random colour 0..8 into poscolor) and
+//   BeforInsert_Poscolor (a random colour 0..9 into poscolor) and
 //   BeforeInsert_Verkoopcode (the next sale code into Verkoopcode).
 
 #include "platform/db/U_DbValue.h"
