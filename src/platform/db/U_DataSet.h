@@ -295,6 +295,31 @@ class TDataSet {
   std::function<void(TDataSet&, bool& accept)> OnFilterRecord;
   std::function<void(TDataSet&, const EDatabaseError& error, tDataAction& action)> OnPostError;
 
+  // --- reading rows without moving (grids) ------------------------------------
+  // Rows of the current order, range and filters (OnFilterRecord included),
+  // with their calculated fields, read without moving the cursor. A batch
+  // continues after (or before) a row of an earlier batch; without one it
+  // starts at the first (or last) row. reachedEnd: no rows lie beyond.
+  struct TRowBatch {
+    std::vector<TDbRow> rows;
+    bool reachedEnd = false;
+  };
+  virtual TRowBatch PeekRows(const TDbRow* from, bool forward, int count) = 0;
+  // count rows from the offset-th (0-based); costs a walk over offset rows,
+  // for small sets.
+  virtual TRowBatch PeekRowsAt(qint64 offset, int count);
+  // count rows from about fraction (0..1) of the way through the rows, found
+  // by key (never by counting): for large sets.
+  virtual TRowBatch PeekRowsNear(double fraction, int count);
+  // The number of rows, counted up to limit (a larger number is not exact).
+  virtual qint64 CountUpTo(qint64 limit);
+  // A quick estimate of the rows from the engine's statistics; -1 when none.
+  virtual qint64 EstimatedRecordCount() { return -1; }
+  // Whether two rows read are the same record.
+  bool SameRow(const TDbRow& a, const TDbRow& b) const { return RowKey(a) == RowKey(b); }
+  // Moves the cursor onto a row read by PeekRows (with the scroll events).
+  void GotoRow(const TDbRow& row) { GotoBookmark(TBookmark{RowKey(row)}); }
+
   // For the item model and the fields: the record fields read from now.
   const TDbRow* ActiveRecord() const;
   TField* Field(int i) const { return fields_[i].get(); }
