@@ -653,3 +653,27 @@ TEST(MemTable, NumbersRowsOrdersDescendingFiltersAndEmptiesOnClose) {
   m.Post();
   EXPECT_EQ(m.FieldByName(QStringLiteral("id")).AsInteger(), 1);
 }
+
+TEST_P(DataSetTest, FindsItsDatabaseByNameAgainAfterAnotherAdministrationOpens) {
+  const QString name = QStringLiteral("Named_%1").arg(reinterpret_cast<quintptr>(this));
+  auto first = std::make_unique<TDbDatabase>(name);
+  first->SetParams(Params());
+  TDbTable t;
+  t.SetDatabaseName(name);
+  t.SetTableName(QStringLiteral("Klanten"));
+  TDataSource source(&t);
+  t.Open();
+  EXPECT_TRUE(t.Active());
+  first.reset();  // closes the table with it
+  EXPECT_FALSE(t.Active());
+  auto second = std::make_unique<TDbDatabase>(name);
+  second->SetParams(Params());
+  t.Open();
+  EXPECT_TRUE(t.Active());
+  EXPECT_EQ(t.Database(), second.get());
+  {
+    TDbTable gone(database_.get());
+    source.SetDataSet(&gone);
+  }
+  EXPECT_EQ(source.DataSet(), nullptr);
+}

@@ -125,6 +125,10 @@ class TDataSource::TRelay final : public TDataLink {
     Each([&](TDataLink* l) { l->RecordChanged(ds, field); });
     Data(field);
   }
+  void DataSetDestroyed(TDataSet& ds) override {
+    Each([&](TDataLink* l) { l->DataSetDestroyed(ds); });
+    source_->dataSet_ = nullptr;
+  }
 
  private:
   template <typename F>
@@ -185,6 +189,9 @@ TDataSet::~TDataSet() {
   LiveDataSets().removeAll(this);
   if (masterSource_ && masterLink_)
     masterSource_->RemoveLink(masterLink_.get());
+  const auto links = links_;
+  for (TDataLink* l : links)
+    l->DataSetDestroyed(*this);
 }
 
 QList<TDataSet*> TDataSet::AllDataSets() {

@@ -155,6 +155,8 @@ class TDataLink {
   virtual void DataSetScrolled(TDataSet&) {}
   // A field of the current record changed (nullptr: several).
   virtual void RecordChanged(TDataSet&, TField*) {}
+  // The dataset is being destroyed; the link must forget it.
+  virtual void DataSetDestroyed(TDataSet&) {}
 };
 
 // A position to come back to (GetBookmark / GotoBookmark).

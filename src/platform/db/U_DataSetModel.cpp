@@ -10,7 +10,17 @@ TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent) : QAbstractTabl
 }
 
 TDataSetModel::~TDataSetModel() {
-  dataSet_->RemoveLink(this);
+  if (dataSet_)
+    dataSet_->RemoveLink(this);
+}
+
+void TDataSetModel::DataSetDestroyed(TDataSet&) {
+  beginResetModel();
+  dataSet_ = nullptr;
+  rows_.clear();
+  columns_.clear();
+  count_ = 0;
+  endResetModel();
 }
 
 void TDataSetModel::Recount() {
@@ -19,7 +29,7 @@ void TDataSetModel::Recount() {
   columns_.clear();
   count_ = 0;
   exact_ = true;
-  if (!dataSet_->Active())
+  if (!dataSet_ || !dataSet_->Active())
     return;
   for (int i = 0; i < dataSet_->FieldCount(); ++i)
     if (dataSet_->Fields(i).Visible())
@@ -127,7 +137,7 @@ void TDataSetModel::Load(int row) const {
 }
 
 const TDbRow* TDataSetModel::Row(int row) const {
-  if (row < 0 || row >= count_)
+  if (!dataSet_ || row < 0 || row >= count_)
     return nullptr;
   if (row < first_ || row >= first_ + static_cast<qint64>(rows_.size()))
     Load(row);
@@ -176,6 +186,8 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 int TDataSetModel::CurrentRow() const {
+  if (!dataSet_)
+    return -1;
   const TDbRow* current = dataSet_->Active() && dataSet_->State() == dsBrowse ? dataSet_->ActiveRecord() : nullptr;
   if (!current)
     return -1;
@@ -186,7 +198,7 @@ int TDataSetModel::CurrentRow() const {
 }
 
 void TDataSetModel::SelectRow(int row) {
-  const TDbRow* r = Row(row);
+  const TDbRow* r = dataSet_ ? Row(row) : nullptr;
   if (r)
     dataSet_->GotoRow(*r);
 }

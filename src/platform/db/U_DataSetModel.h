@@ -55,6 +55,7 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   void ActiveChanged(TDataSet&) override { Reset(); }
   void DataSetChanged(TDataSet&) override { Reset(); }
   void RecordChanged(TDataSet&, TField*) override;
+  void DataSetDestroyed(TDataSet&) override;
   void Reset();
   void Recount();
   const TDbRow* Row(int row) const;

@@ -87,6 +87,7 @@ class TDbQuery : public TRowSetDataSet {
   void ParseParams();
 
   TDbDatabase* database_ = nullptr;
+  bool byName_ = false;
   TDbConnection* connection_ = nullptr;
   QString databaseName_;
   QStringList sql_;

@@ -30,6 +30,7 @@ TDbTable::~TDbTable() {
 void TDbTable::SetDatabase(TDbDatabase* database) {
   if (Active())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: close the table before changing its database").arg(Name));
+  byName_ = false;
   database_ = database;
   databaseName_ = database ? database->Name() : QString();
 }
@@ -56,8 +57,10 @@ TDbConnection& TDbTable::Conn() const {
 // --- open ------------------------------------------------------------------------------
 
 void TDbTable::DoOpen() {
-  if (!database_ && !databaseName_.isEmpty())
+  if (!database_ && !databaseName_.isEmpty()) {
     database_ = TDbDatabase::Find(databaseName_);
+    byName_ = true;
+  }
   if (!database_)
     throw EDatabaseError(dbeNotFound, QStringLiteral("%1: database %2 not found").arg(Name, databaseName_));
   database_->Open();
@@ -82,6 +85,11 @@ void TDbTable::DoClose() {
   cur_ = -1;
   if (database_)
     database_->DetachDataSet(this);
+  // A database found by its name is looked up again at the next open: the
+  // next administration brings a database object of its own.
+  if (!databaseName_.isEmpty() && database_ && database_->Name().compare(databaseName_, Qt::CaseInsensitive) == 0 &&
+      byName_)
+    database_ = nullptr;
   conn_ = nullptr;
 }
 

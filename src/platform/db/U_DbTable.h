@@ -108,6 +108,7 @@ class TDbTable : public TDataSet {
   TPart ConditionPart(const TCondition& c) const;
 
   TDbDatabase* database_ = nullptr;
+  bool byName_ = false;  // database_ was found by databaseName_ at the open
   QString databaseName_;
   QString tableName_;
   TDbConnection* conn_ = nullptr;
