@@ -355,6 +355,8 @@ TEST_P(DataSetTest, EditsWithRecordEventsInTheirOrder) {
     EXPECT_EQ(e.ErrorCode(), dbeValueTooLong);
   }
   t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("Fiets; DROP TABLE Artikels; --"));
+  t->FieldByName(QStringLiteral("Prijs")).SetAsCurrency(Currency::FromText(u"12.4999"));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).AsCurrency(), Currency::FromText(u"12.4999"));
   t->FieldByName(QStringLiteral("Prijs")).SetAsString(QStringLiteral("12.5"));
   EXPECT_TRUE(t->Modified());
   events.clear();
@@ -366,6 +368,7 @@ TEST_P(DataSetTest, EditsWithRecordEventsInTheirOrder) {
   EXPECT_EQ(t->FieldByName(QStringLiteral("Volgorde")).AsLargeInt(), 1);
   EXPECT_FALSE(t->FieldByName(QStringLiteral("CreatedOn")).IsNull());
   EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).AsDecimalRaw(), 125000);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).AsCurrency(), Currency::FromText(u"12.5"));
   EXPECT_EQ(t->FieldByName(QStringLiteral("Omschrijving")).AsString(), "Fiets; DROP TABLE Artikels; --");
 
   events.clear();

@@ -34,6 +34,7 @@
 // controls are disabled (DisableControls) they hear nothing, and one change
 // notice follows EnableControls.
 
+#include "foundation/U_Currency.h"
 #include "platform/db/U_DbError.h"
 #include "platform/db/U_DbFilter.h"
 #include "platform/db/U_DbValue.h"
@@ -100,7 +101,9 @@ class TField {
   QTime AsTime() const { return Value().ToTime(); }
   QDateTime AsDateTime() const { return Value().ToDateTime(); }
   QByteArray AsBytes() const { return Value().ToBytes(); }
-  // An amount in ten-thousandths (DECIMAL(19,4)).
+  // An amount (DECIMAL(19,4)); other numbers and number texts convert.
+  Currency AsCurrency() const { return Currency::FromRaw(Value().ToDecimalRaw()); }
+  // The same in ten-thousandths.
   std::int64_t AsDecimalRaw() const { return Value().ToDecimalRaw(); }
   QVariant AsVariant() const { return Value().ToVariant(); }
   // The value before the current edit began (the stored one); null while inserting.
@@ -121,6 +124,7 @@ class TField {
   void SetAsDateTime(const QDateTime& v) { SetValue(TDbValue(v)); }
   void SetAsBytes(const QByteArray& v) { SetValue(TDbValue(v)); }
   void SetAsDecimalRaw(std::int64_t tenThousandths) { SetValue(TDbValue::Decimal(tenThousandths)); }
+  void SetAsCurrency(Currency amount) { SetValue(TDbValue::Decimal(amount.Raw())); }
   void SetAsVariant(const QVariant& v) { SetValue(TDbValue::FromVariant(v)); }
   void Clear() { SetValue(TDbValue()); }
 
