@@ -77,12 +77,11 @@ void MBQuery_Admin_ExecSQLInThread(const QString& sql) {
   }
   const QString text = sql;
   QFuture<void> task = QtConcurrent::run(QThreadPool::globalInstance(), [params, text] {
+    // The statement as ExecCompanySql runs it, without the user-interface
+    // parts (busy cursor, dataset) that belong to the main thread.
     try {
       std::unique_ptr<TDbConnection> connection = TDbConnection::Open(params);
-      TDbQuery query;
-      query.SetConnection(connection.get());
-      query.SetSQL(text);
-      query.ExecSQL();
+      connection->Execute(text);
     } catch (...) {
       // Not reported, as the caller expects.
     }

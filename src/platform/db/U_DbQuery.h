@@ -32,6 +32,7 @@ class TParam {
   void SetAsDate(const QDate& v) { value_ = v; }
   void SetAsDateTime(const QDateTime& v) { value_ = v; }
   void SetAsDecimalRaw(std::int64_t v) { value_ = TDbValue::Decimal(v); }
+  void SetAsCurrency(Currency v) { value_ = TDbValue::Decimal(v.Raw()); }
   void Clear() { value_ = TDbValue(); }
   bool IsNull() const { return value_.IsNull(); }
 
@@ -87,6 +88,7 @@ class TDbQuery : public TRowSetDataSet {
   void ParseParams();
 
   TDbDatabase* database_ = nullptr;
+  bool byName_ = false;
   TDbConnection* connection_ = nullptr;
   QString databaseName_;
   QStringList sql_;

@@ -2,6 +2,8 @@
 
 #include "platform/db/U_DbDatabase.h"
 
+#include <cmath>
+
 namespace brevanto {
 
 namespace {
@@ -28,6 +30,7 @@ TDbTable::~TDbTable() {
 void TDbTable::SetDatabase(TDbDatabase* database) {
   if (Active())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: close the table before changing its database").arg(Name));
+  byName_ = false;
   database_ = database;
   databaseName_ = database ? database->Name() : QString();
 }
@@ -54,8 +57,10 @@ TDbConnection& TDbTable::Conn() const {
 // --- open ------------------------------------------------------------------------------
 
 void TDbTable::DoOpen() {
-  if (!database_ && !databaseName_.isEmpty())
+  if (!database_ && !databaseName_.isEmpty()) {
     database_ = TDbDatabase::Find(databaseName_);
+    byName_ = true;
+  }
   if (!database_)
     throw EDatabaseError(dbeNotFound, QStringLiteral("%1: database %2 not found").arg(Name, databaseName_));
   database_->Open();
@@ -80,6 +85,11 @@ void TDbTable::DoClose() {
   cur_ = -1;
   if (database_)
     database_->DetachDataSet(this);
+  // A database found by its name is looked up again at the next open: the
+  // next administration brings a database object of its own.
+  if (!databaseName_.isEmpty() && database_ && database_->Name().compare(databaseName_, Qt::CaseInsensitive) == 0 &&
+      byName_)
+    database_ = nullptr;
   conn_ = nullptr;
 }
 
@@ -609,14 +619,155 @@ qint64 TDbTable::CountRows() {
 qint64 TDbTable::CountUpTo(qint64 limit) {
   if (rangeEmpty_)
     return 0;
+  if (HasRecordFilter())
+    return TDataSet::CountUpTo(limit);
   QList<TDbValue> params;
   const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + quotedTable_ +
                       WhereClause(TPart(), params) + QStringLiteral(" LIMIT %1) AS brv_c").arg(limit);
   return Conn().Execute(sql, params).Scalar().ToInt64();
 }
 
+TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int count) {
+  TRowBatch batch;
+  if (rangeEmpty_ || count <= 0)
+    return batch;
+  TDbRow key = from ? OrderKey(*from) : TDbRow();
+  bool started = from != nullptr;
+  for (;;) {
+    const int page = std::max(count, kPageSize);
+    std::vector<TDbRow> rows = Fetch(started ? KeyParts(key, forward, false) : QList<TPart>{TPart()}, forward, page);
+    const bool last = static_cast<int>(rows.size()) < page;
+    int used = 0;
+    for (auto& row : rows) {
+      ++used;
+      if (!AcceptRow(row))
+        continue;
+      batch.rows.push_back(std::move(row));
+      if (static_cast<int>(batch.rows.size()) == count)
+        break;
+    }
+    if (static_cast<int>(batch.rows.size()) == count || last || rows.empty()) {
+      batch.reachedEnd = last && used == static_cast<int>(rows.size());
+      break;
+    }
+    key = OrderKey(rows.back());
+    started = true;
+  }
+  if (!forward)
+    std::reverse(batch.rows.begin(), batch.rows.end());
+  return batch;
+}
+
+TDataSet::TRowBatch TDbTable::PeekRowsAt(qint64 offset, int count) {
+  if (HasRecordFilter() || rangeEmpty_)
+    return TDataSet::PeekRowsAt(offset, count);
+  QList<TDbValue> params;
+  const QString sql = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
+                      WhereClause(TPart(), params) + OrderBy(true, false) +
+                      QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(offset);
+  TDbResult r = Conn().Execute(sql, params);
+  TRowBatch batch;
+  batch.reachedEnd = static_cast<int>(r.rows.size()) < count;
+  for (auto& v : r.rows) {
+    batch.rows.push_back(RowFromResult(std::move(v)));
+    CalculateFields(batch.rows.back());
+  }
+  return batch;
+}
+
+namespace {
+// A value about fraction of the way from lo to hi (both of one kind, not NULL).
+TDbValue Between(const TDbValue& lo, const TDbValue& hi, double f) {
+  switch (lo.Kind()) {
+    case TDbValue::vkInt:
+      return TDbValue(
+          static_cast<std::int64_t>(std::llround(lo.Int() + f * (static_cast<double>(hi.Int()) - lo.Int()))));
+    case TDbValue::vkDecimal:
+      return TDbValue::Decimal(static_cast<std::int64_t>(
+          std::llround(lo.DecimalRaw() + f * (static_cast<double>(hi.DecimalRaw()) - lo.DecimalRaw()))));
+    case TDbValue::vkFloat:
+      return TDbValue(lo.Float() + f * (hi.Float() - lo.Float()));
+    case TDbValue::vkDate:
+      return TDbValue(lo.Date().addDays(static_cast<qint64>(f * lo.Date().daysTo(hi.Date()))));
+    case TDbValue::vkDateTime: {
+      const QDateTime a(lo.Stamp().date, lo.Stamp().time, Qt::UTC), b(hi.Stamp().date, hi.Stamp().time, Qt::UTC);
+      const QDateTime m = a.addMSecs(static_cast<qint64>(f * a.msecsTo(b)));
+      return TDbValue(TDbDateTime{m.date(), m.time()});
+    }
+    case TDbValue::vkText: {
+      // After the common start, three characters read as a number.
+      const QString a = lo.Text().toLower(), b = hi.Text().toLower();
+      int common = 0;
+      while (common < a.size() && common < b.size() && a[common] == b[common])
+        ++common;
+      const auto number = [&](const QString& s) {
+        double v = 0;
+        for (int i = 0; i < 3; ++i)
+          v = v * 65536.0 + (common + i < s.size() ? s[common + i].unicode() : 0);
+        return v;
+      };
+      double v = number(a) + f * (number(b) - number(a));
+      QString out = a.left(common);
+      char16_t chars[3];
+      for (int i = 2; i >= 0; --i) {
+        chars[i] = static_cast<char16_t>(std::fmod(v, 65536.0));
+        v = std::floor(v / 65536.0);
+      }
+      for (char16_t c : chars)
+        if (c)
+          out += QChar(c);
+      return TDbValue(out);
+    }
+    default:
+      return lo;
+  }
+}
+}  // namespace
+
+TDataSet::TRowBatch TDbTable::PeekRowsNear(double fraction, int count) {
+  if (rangeEmpty_)
+    return {};
+  if (fraction <= 0.0)
+    return PeekRows(nullptr, true, count);
+  if (fraction >= 1.0)
+    return PeekRows(nullptr, false, count);
+  int lead = 0;
+  while (lead < pinned_.size() && pinned_[lead])
+    ++lead;
+  if (lead >= order_.size())
+    return PeekRows(nullptr, true, count);
+  // The first and the last value of the leading field in the cursor's order.
+  const TTerm& t = order_[lead];
+  const auto end = [&](bool forward) {
+    TPart part;
+    part.conditions << t.sql + QStringLiteral(" IS NOT NULL");
+    QList<TDbValue> params;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(t.sql, quotedTable_) + WhereClause(part, params) +
+                        QStringLiteral(" ORDER BY ") + conn_->OrderTerm(t.sql, t.descending != !forward) +
+                        QStringLiteral(" LIMIT 1");
+    return Conn().Execute(sql, params).Scalar();
+  };
+  const TDbValue lo = end(true), hi = end(false);
+  if (lo.IsNull() || hi.IsNull())
+    return PeekRows(nullptr, true, count);
+  TDbRow key;
+  const TRangeBound range = EffectiveRange();
+  for (int i = 0; i < lead; ++i)
+    key.push_back(range.start.value(i));
+  key.push_back(Between(lo, hi, fraction)
+                    .ConvertedTo(t.position < DataFieldCount() ? Field(t.position)->DataType() : ftLargeint));
+  TRowBatch batch;
+  std::vector<TDbRow> rows = Fetch(KeyParts(key, true, true), true, count);
+  for (auto& row : rows)
+    if (AcceptRow(row))
+      batch.rows.push_back(std::move(row));
+  batch.reachedEnd = static_cast<int>(rows.size()) < count;
+  return batch;
+}
+
 qint64 TDbTable::EstimatedRecordCount() {
-  if (!fixedConditions_.isEmpty() || rangeEmpty_)
+  // The engine's statistics know the table, not a range or a filter.
+  if (!fixedConditions_.isEmpty() || rangeEmpty_ || HasRecordFilter())
     return -1;
   return Conn().EstimatedRowCount(def_.name);
 }

@@ -47,11 +47,14 @@ class TDbTable : public TDataSet {
   // Rows kept around the current record.
   static constexpr int kMaxWindow = 4 * kPageSize;
 
-  // For the item model: a quick estimate of the rows of the current range
-  // and filter when they are many (engine statistics), else the exact count;
-  // never a count of more than limit rows.
-  qint64 CountUpTo(qint64 limit);
-  qint64 EstimatedRecordCount();
+  // Reading without moving (see TDataSet): pages by key; a position by
+  // fraction found from the values of the leading order field, never by
+  // counting; counts stop at their limit.
+  TRowBatch PeekRows(const TDbRow* from, bool forward, int count) override;
+  TRowBatch PeekRowsAt(qint64 offset, int count) override;
+  TRowBatch PeekRowsNear(double fraction, int count) override;
+  qint64 CountUpTo(qint64 limit) override;
+  qint64 EstimatedRecordCount() override;
 
  protected:
   void DoOpen() override;
@@ -105,6 +108,7 @@ class TDbTable : public TDataSet {
   TPart ConditionPart(const TCondition& c) const;
 
   TDbDatabase* database_ = nullptr;
+  bool byName_ = false;  // database_ was found by databaseName_ at the open
   QString databaseName_;
   QString tableName_;
   TDbConnection* conn_ = nullptr;
