@@ -130,6 +130,7 @@ void TDbConnection::Rollback() {
 void TDbConnection::ForgetCatalogue() {
   tableNames_.reset();
   tables_.clear();
+  SchemaChanged();
 }
 
 QStringList TDbConnection::TableNames() {
@@ -273,6 +274,36 @@ void TDbConnection::DropTrigger(const QString& table, const QString& trigger) {
   if (!def.HasTrigger(trigger))
     throw EDatabaseError(dbeNotFound, QStringLiteral("Trigger %1 of %2 does not exist").arg(trigger, table));
   RunSchemaWork(DropTriggerSql(def, trigger));
+}
+
+void TDbConnection::AlterColumn(const QString& table, const TDbColumnDef& column) {
+  const TDbTableDef before = RequireTable(table);
+  const int i = before.ColumnIndex(column.name);
+  if (i < 0)
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(column.name, table));
+  TDbColumnDef c = column;
+  c.name = before.columns[i].name;
+  if (c.identity != before.columns[i].identity)
+    throw EDatabaseError(dbeInvalidState,
+                         QStringLiteral("The identity of column %1 of %2 cannot be changed").arg(c.name, table));
+  TDbTableDef after = before;
+  after.columns[i] = c;
+  TDbSchema::Validate(after);
+  RunSchemaWork(AlterColumnSql(before, after, c.name));
+}
+
+void TDbConnection::SetKey(const QString& table, const QStringList& key) {
+  const TDbTableDef before = RequireTable(table);
+  TDbTableDef after = before;
+  after.key.clear();
+  for (const QString& k : key) {
+    const TDbColumnDef* c = before.Column(k);
+    if (!c)
+      throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(k, table));
+    after.key << c->name;
+  }
+  TDbSchema::Validate(after);
+  RunSchemaWork(SetKeySql(before, after));
 }
 
 TDbTransaction::TDbTransaction(TDbConnection& connection) : connection_(connection) {

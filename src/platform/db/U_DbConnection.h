@@ -12,6 +12,12 @@
 // A connection belongs to one thread at a time. Work on a pool thread opens a
 // connection of its own (Clone()).
 //
+// Identities: a column "IDENTITY" (always) or "IDENTITY BY DEFAULT" is
+// numbered by the engine when a row leaves it empty; a value written
+// explicitly (copies, restores) is kept, and the counter follows it, so that a
+// number is never handed out twice. The dataset refuses to write an "always"
+// identity (its field is read-only).
+//
 // Transactions: StartTransaction/Commit/Rollback. Inside a transaction a
 // failed statement (a duplicate key, a value too long) leaves the transaction
 // usable on both engines: on PostgreSQL every statement inside a transaction
@@ -54,9 +60,10 @@ struct TDbConnectionParams {
 struct TDbResultColumn {
   QString name;
   tDbFieldType type = ftUnknown;
+  // Of a column read straight from a table: its size and collation.
+  int size = 0;
+  bool uniCi = false;
 };
-
-using TDbRow = std::vector<TDbValue>;
 
 struct TDbResult {
   QList<TDbResultColumn> columns;
@@ -118,9 +125,6 @@ class TDbConnection {
   // the engine lets the layer choose it; empty when the engine assigns it on
   // insert (and the dataset reads it back).
   virtual std::optional<qint64> ReserveIdentity(const QString& table, const QString& column) = 0;
-  // After a row was added with an explicit identity value: the identity's
-  // counter moves up to it (never down).
-  virtual void FollowIdentity(const QString& table, const QString& column, qint64 value) = 0;
   // Runs the statements of one change so that they take effect together:
   // inside the caller's transaction, or in one of their own where the engine
   // needs it.
@@ -155,6 +159,15 @@ class TDbConnection {
   void DropColumn(const QString& table, const QString& column);
   void CreateTrigger(const QString& table, const QString& trigger);
   void DropTrigger(const QString& table, const QString& trigger);
+  // Redefines a column (type, size, collation, default, not-null) while the
+  // table keeps its rows, key, indexes and triggers; rows whose value does not
+  // fit the new definition make it fail and leave the table as it was. An
+  // identity stays as it is. Where the engine cannot change a column in
+  // place (SQLite) the table is rebuilt in one transaction.
+  void AlterColumn(const QString& table, const TDbColumnDef& column);
+  // Makes these columns the table's key; rows that the new key would make
+  // duplicates make it fail and leave the key as it was.
+  void SetKey(const QString& table, const QStringList& key);
 
   // --- names in statements ------------------------------------------------
   QString Quote(const QString& name) const { return QuoteName(name, Engine()); }
@@ -195,8 +208,12 @@ class TDbConnection {
   virtual QStringList DropTableSql(const TDbTableDef& table) = 0;
   virtual QStringList CreateTriggerSql(const TDbTableDef& table, const QString& trigger) = 0;
   virtual QStringList DropTriggerSql(const TDbTableDef& table, const QString& trigger) = 0;
+  virtual QStringList AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after, const QString& column) = 0;
+  virtual QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) = 0;
 
   void ForgetCatalogue();
+  // Engine caches that depend on the schema are dropped here.
+  virtual void SchemaChanged() {}
   // Runs schema statements in one transaction of their own (or inside the
   // caller's) and refreshes the catalogue.
   void RunSchemaWork(const QStringList& statements);

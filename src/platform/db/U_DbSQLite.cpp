@@ -509,9 +509,6 @@ class TSQLiteConnection final : public TDbConnection {
     return r.Scalar().ToInt64();
   }
 
-  // The insert trigger follows explicit values by itself.
-  void FollowIdentity(const QString&, const QString&, qint64) override {}
-
   // Several statements of one change in one transaction: one sync to disk
   // instead of one per statement, and nothing half done.
   void RunAtomically(const std::function<void()>& work) override {
@@ -547,7 +544,7 @@ class TSQLiteConnection final : public TDbConnection {
     const int n = sqlite3_column_count(st);
     result.columns.reserve(n);
     for (int i = 0; i < n; ++i)
-      result.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared[i]});
+      result.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared[i], c.sizes[i], c.uniCi[i]});
     for (;;) {
       const int rc = sqlite3_step(st);
       if (rc == SQLITE_ROW) {
@@ -667,11 +664,17 @@ class TSQLiteConnection final : public TDbConnection {
       s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(t.name + QStringLiteral("__brv_salecode")));
     return s;
   }
+  QStringList AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after, const QString& column) override;
+  QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) override;
 
  private:
+  QString TableStatement(const TDbTableDef& t, const QString& name) const;
+  QString KeyIndexSql(const TDbTableDef& t) const;
   struct TCached {
     sqlite3_stmt* stmt = nullptr;
     std::vector<tDbFieldType> declared;
+    std::vector<int> sizes;
+    std::vector<bool> uniCi;
     qint64 lastUse = 0;
   };
 
@@ -702,7 +705,17 @@ class TSQLiteConnection final : public TDbConnection {
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) {
       const char* decl = sqlite3_column_decltype(st, i);
-      c.declared.push_back(decl ? TypeFromDeclared(QString::fromUtf8(decl)) : ftUnknown);
+      int size = 0;
+      c.declared.push_back(decl ? TypeFromDeclared(QString::fromUtf8(decl), &size) : ftUnknown);
+      c.sizes.push_back(size);
+      // A column read straight from a table keeps the table column's collation.
+      const char* table = sqlite3_column_table_name(st, i);
+      const char* origin = sqlite3_column_origin_name(st, i);
+      const char* collation = nullptr;
+      if (table && origin)
+        sqlite3_table_column_metadata(db_, sqlite3_column_database_name(st, i), table, origin, nullptr, &collation,
+                                      nullptr, nullptr, nullptr);
+      c.uniCi.push_back(collation && qstricmp(collation, "UNI_CI") == 0);
     }
     c.lastUse = ++useCounter_;
     return *statements_.insert(text, c);
@@ -838,17 +851,25 @@ class TSQLiteConnection final : public TDbConnection {
   qint64 useCounter_ = 0;
 };
 
-QStringList TSQLiteConnection::CreateTableSql(const TDbTableDef& t) {
+QString TSQLiteConnection::TableStatement(const TDbTableDef& t, const QString& name) const {
   QStringList cols;
   for (const auto& c : t.columns)
     cols << QStringLiteral("  ") + ColumnSql(c);
-  QStringList s;
-  s << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(Quote(t.name), cols.join(QStringLiteral(",\n")));
+  return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(Quote(name), cols.join(QStringLiteral(",\n")));
+}
+
+QString TSQLiteConnection::KeyIndexSql(const TDbTableDef& t) const {
   QStringList key;
   for (const auto& k : t.key)
     key << Quote(k);
-  s << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-           .arg(Quote(IndexName(t.name, QStringLiteral("PK"))), Quote(t.name), key.join(QStringLiteral(", ")));
+  return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+      .arg(Quote(IndexName(t.name, QStringLiteral("PK"))), Quote(t.name), key.join(QStringLiteral(", ")));
+}
+
+QStringList TSQLiteConnection::CreateTableSql(const TDbTableDef& t) {
+  QStringList s;
+  s << TableStatement(t, t.name);
+  s << KeyIndexSql(t);
   for (const auto& ix : t.indexes)
     s << CreateIndexSql(t, ix);
   for (const auto& c : t.columns)
@@ -856,6 +877,54 @@ QStringList TSQLiteConnection::CreateTableSql(const TDbTableDef& t) {
   s << InternalTriggersSql(t);
   for (const auto& tr : t.triggers)
     s << CreateTriggerSql(t, tr);
+  return s;
+}
+
+// SQLite changes a column's type, size, collation or default only by
+// rebuilding the table: its indexes and triggers are dropped, the rows are
+// copied into a table of the new layout (before any trigger exists again, so
+// that no insert trigger touches them), the old table is dropped, the new one
+// takes its name and gets the indexes and triggers back. The identities'
+// counters and the other bookkeeping are kept by table and column name and so
+// stay as they were. It all runs in the one transaction of the schema change.
+QStringList TSQLiteConnection::AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after,
+                                              const QString& column) {
+  QStringList s = DropInternalTriggersSql(before);
+  for (const auto& tr : before.triggers)
+    s << DropTriggerSql(before, tr);
+  s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(IndexName(before.name, QStringLiteral("PK"))));
+  for (const auto& ix : before.indexes)
+    s << DropIndexSql(before, ix.name);
+  const QString work = QStringLiteral("brv_rebuild_") + Lower(before.name);
+  s << QStringLiteral("DROP TABLE IF EXISTS %1").arg(Quote(work));
+  s << TableStatement(after, work);
+  QStringList cols;
+  for (const auto& c : after.columns)
+    cols << Quote(c.name);
+  s << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+           .arg(Quote(work), cols.join(QStringLiteral(", ")), Quote(before.name));
+  s << QStringLiteral("DROP TABLE %1").arg(Quote(before.name));
+  s << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(work), Quote(after.name));
+  s << KeyIndexSql(after);
+  for (const auto& ix : after.indexes)
+    s << CreateIndexSql(after, ix);
+  const TDbColumnDef* c = after.Column(column);
+  if (c->identity == ikNone) {
+    s << QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1 AND col = %2")
+             .arg(QuoteText(Lower(after.name)), QuoteText(Lower(c->name)));
+    s << BookkeepingSql(after, *c);
+  }
+  s << InternalTriggersSql(after);
+  for (const auto& tr : after.triggers)
+    s << CreateTriggerSql(after, tr);
+  return s;
+}
+
+QStringList TSQLiteConnection::SetKeySql(const TDbTableDef& before, const TDbTableDef& after) {
+  QStringList s = DropInternalTriggersSql(before);
+  s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(IndexName(before.name, QStringLiteral("PK"))));
+  s << KeyIndexSql(after);
+  s << InternalTriggersSql(after);
   return s;
 }
 
