@@ -3,12 +3,31 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
-#include <QSysInfo>
+#include <QFileInfo>
 
+#include "data/U_Inlogstatus.h"
+#include "data/U_Instellingen.h"
+#include "foundation/U_FormatSettings.h"
+#include "foundation/U_System.h"
+#include "foundation/U_files.h"
 #include "platform/paths/U_Locations.h"
 
 namespace brevanto {
+namespace {
+
+QString Tijdstip() {
+  const TFormatSettings formaat = UserFormatSettings();
+  return FormatDateTime(formaat.ShortDateFormat + QLatin1Char(' ') + formaat.LongTimeFormat,
+                        QDateTime::currentDateTime(), formaat);
+}
+
+QString Kop() {
+  const QString lijn = QStringLiteral("//") + QString(76, QLatin1Char('-')) + QStringLiteral("//\r\n");
+  return lijn + QStringLiteral("This Logfile was created on ") + Tijdstip() + QStringLiteral("\r\n") + lijn +
+         QStringLiteral("\r\n");
+}
+
+}  // namespace
 
 QString LogName(int logNumber) {
   static const char* const names[] = {
@@ -35,37 +54,70 @@ QString LogName(int logNumber) {
   return QString::fromLatin1(names[logNumber - 1]);
 }
 
+QString LogFileName(const QString& logName) {
+  QString map = AdminFolderExpanded();
+  if (map.isEmpty())
+    map = locations::UserStateFolder();
+  return map + QLatin1Char('/') + logName + QStringLiteral(".log");
+}
+
+QString OldLogFileName(const QString& logName) {
+  return LogFileName(logName) + QStringLiteral("~old");
+}
+
 QString LogFilePath(int logNumber) {
   const QString name = LogName(logNumber);
-  if (name.isEmpty())
-    return {};
-  return locations::UserStateFolder() + QLatin1Char('/') + name + QStringLiteral(".log");
+  return name.isEmpty() ? QString() : LogFileName(name);
+}
+
+bool LogActief(int logNumber) {
+  switch (logNumber) {
+    case 1:
+      return GetManaging_Logfile_General();
+    case 2:
+      return GetManaging_Logfile_AutoActions();
+    case 3:
+      return GetManaging_Logfile_WeborderProcessing();
+    case 4:
+      return GetManaging_Logfile_POSHandeling();
+    case 5:
+      return GetManaging_Logfile_StatusSwitchSales();
+    case 7:
+      return GetManaging_Logfile_NotProcessedOnlineOrder();
+    case 14:
+      return GetManaging_Logfile_ListOfPrinters();
+    default:
+      return logNumber >= 1 && logNumber <= 17;
+  }
 }
 
 void WriteLogLine(quint8 logNumber, const QString& text) {
   try {
-    const QString path = LogFilePath(logNumber);
-    if (path.isEmpty())
+    const QString name = LogName(logNumber);
+    if (name.isEmpty() || !LogActief(logNumber))
       return;
-    QDir().mkpath(locations::UserStateFolder());
+    if (AdminFolderExpanded().isEmpty())
+      QDir().mkpath(locations::UserStateFolder());
+    const QString path = LogFileName(name);
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > kLogMaxBytes) {
+      const QString old = OldLogFileName(name);
+      // When the older generation cannot be replaced the full log keeps its
+      // content and grows on.
+      if (!QFile::exists(old) || QFile::remove(old))
+        QFile::rename(path, old);
+    }
     QFile file(path);
-    const bool fresh = !file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
       return;
     QString out;
-    if (fresh) {
-      const QString rule = QStringLiteral("//") + QString(76, QLatin1Char('-')) + QStringLiteral("//");
-      out += rule + QStringLiteral("\r\nThis Logfile was created on ") +
-             QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + QStringLiteral("\r\n") + rule +
-             QStringLiteral("\r\n\r\n");
-    }
-    if (logNumber == 8) {
+    if (file.size() == 0)
+      out = Kop();
+    if (logNumber == 8)
       out += text;
-    } else {
-      // No employee is logged in before the administration exists.
-      out += QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + QStringLiteral(" -  - ") +
-             QSysInfo::machineHostName() + QStringLiteral(": ") + text;
-    }
+    else
+      out += Tijdstip() + QStringLiteral(" - ") + LoggedInEmployeeName + QStringLiteral(" - ") + GetComputerNameText() +
+             QStringLiteral(": ") + text;
     out += QStringLiteral("\r\n");
     file.write(out.toUtf8());
   } catch (...) {

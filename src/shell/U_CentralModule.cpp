@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "foundation/U_files.h"
+
 namespace brevanto {
 
 TCentralModule* CentralModule = nullptr;
@@ -26,6 +28,14 @@ void TCentralModule::SetAdminFolder(const QString& folder) {
     cleaned.clear();  // the file system's root is never an administration
   AdminFolder = cleaned;
   AdminFolder_BSlash = cleaned.isEmpty() ? QString() : cleaned + QLatin1Char('/');
+}
+
+QString TCentralModule::TextsDir() const {
+  if (AdminFolder.isEmpty())
+    return {};
+  const QString folder = AdminFolderExpanded() + QStringLiteral("/texts");
+  ForceFolder(folder);
+  return folder;
 }
 
 }  // namespace brevanto

@@ -27,6 +27,16 @@ class TCentralModule : public QObject {
   // trailing delimiter dropped); an empty text closes the administration's
   // folder.
   void SetAdminFolder(const QString& folder);
+
+  // The open administration's display name and the random stamp of this
+  // opening (it names the opening's temporary folder); both set when an
+  // administration is opened.
+  QString AdministratieNaam;
+  QString AdministratieTempStamp;
+
+  // The administration's "texts" folder, created when missing, as an
+  // absolute path; empty while no administration is open.
+  QString TextsDir() const;
 };
 
 // The program's central module, or nullptr before start-up made it.

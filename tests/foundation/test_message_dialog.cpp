@@ -163,8 +163,8 @@ TEST_F(MessageDialog, CustomButtonsFollowTheKindsOwn) {
 TEST_F(MessageDialog, SilentModeLogsAndCounts) {
   MessagesSilent = true;
   MessagesToLog = true;
-  MessagesLogNumber = 2;
-  QFile::remove(LogFilePath(2));
+  MessagesLogNumber = 11;  // an ungated log: the automatic tasks' log 2 needs its setting
+  QFile::remove(LogFilePath(11));
   EXPECT_EQ(ShowMessageDialog(QString(), 30749, QStringLiteral("7"), QString(), 0), 1);
   EXPECT_EQ(ShowMessageDialog(QString(), 30749, QStringLiteral("8"), QString(), 1), 1);
   EXPECT_TRUE(presenter_->Dialogs().isEmpty()) << "informations and warnings are not shown";
@@ -173,20 +173,20 @@ TEST_F(MessageDialog, SilentModeLogsAndCounts) {
   EXPECT_EQ(ShowMessageDialog(QString(), 30749, QStringLiteral("9"), QString(), 2), 6);
   EXPECT_EQ(presenter_->Dialogs().size(), 1) << "questions still are";
   EXPECT_EQ(MessagesLoggedCount, 3);
-  const QByteArray log = test::ReadFile(LogFilePath(2));
+  const QByteArray log = test::ReadFile(LogFilePath(11));
   EXPECT_TRUE(log.contains(": Msg = 30749 ::: Artikel 7 verwijderen?\r\n"));
   EXPECT_TRUE(log.contains(": Msg = 30749 ::: Artikel 9 verwijderen?\r\n"));
   EXPECT_EQ(log.count("Msg = "), 3);
 }
 
 TEST_F(MessageDialog, ALogNumberWritesOutsideSilentModeToo) {
-  QFile::remove(LogFilePath(4));
+  QFile::remove(LogFilePath(13));
   QFile::remove(LogFilePath(1));
   presenter_->AnswerButton(100);
   ShowMessageDialog(QString(), 30749, QStringLiteral("3"), QString(), 0, -1, QString(), false, 0, -1, -1, -1, -1,
-                    nullptr, 4);
+                    nullptr, 13);
   EXPECT_EQ(presenter_->Dialogs().size(), 1);
-  EXPECT_TRUE(test::ReadFile(LogFilePath(4)).contains("Msg = 30749 ::: Artikel 3 verwijderen?"));
+  EXPECT_TRUE(test::ReadFile(LogFilePath(13)).contains("Msg = 30749 ::: Artikel 3 verwijderen?"));
   EXPECT_EQ(MessagesLoggedCount, 1);
   // Without a log number and outside silent logging nothing is written.
   presenter_->AnswerButton(100);
@@ -195,7 +195,10 @@ TEST_F(MessageDialog, ALogNumberWritesOutsideSilentModeToo) {
   MessagesToLog = true;
   presenter_->AnswerButton(100);
   ShowMessageDialog(QString(), 30749, QString(), QString(), 0);
-  EXPECT_TRUE(test::ReadFile(LogFilePath(1)).contains("Msg = 30749")) << "log 1 when none is named";
+  EXPECT_EQ(MessagesLoggedCount, 2) << "log 1 when none is named";
+  // The general log is written only when its setting is on, and no
+  // administration is open here.
+  EXPECT_FALSE(QFile::exists(LogFilePath(1)));
 }
 
 TEST_F(MessageDialog, DontShowAgainKeepsTheAnswerGiven) {

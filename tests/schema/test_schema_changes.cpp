@@ -17,7 +17,7 @@ class SchemaChanges : public TDatabaseTest {
     TDatabaseTest::SetUp();
     if (HasFatalFailure())
       return;
-    changes_ = std::make_unique<TSchemaChanges>(Db());
+    changes_ = std::make_unique<TSchemaChanges>(&Db());
   }
   TSchemaChanges& Changes() { return *changes_; }
   // Makes base-schema tables as the base schema describes them.

@@ -45,8 +45,7 @@ bool IsWritableFolder(const QString& folder) {
     return false;
   const QByteArray path = QFile::encodeName(folder);
   struct stat info {};
-  return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         ::access(path.constData(), W_OK | X_OK) == 0;
+  return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
 QString ProgramFolder() {
@@ -82,12 +81,20 @@ QString PublicDocumentsFolder() {
   const QString system = QStringLiteral("/srv/brevanto");
   if (IsWritableFolder(system))
     return system;
+  return UserDataFolder();
+}
+
+QString UserDataFolder() {
   return XdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
 }
 
-QString UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+QString UserConfigFolder() {
+  return XdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
 
-QString UserStateFolder() { return XdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")); }
+QString UserStateFolder() {
+  return XdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state"));
+}
 
 QString TempFolder() {
   static QString chosen;

@@ -28,6 +28,10 @@ QString MachineFolder();
 // $XDG_DATA_HOME/brevanto.
 QString PublicDocumentsFolder();
 
+// Per-user data ($XDG_DATA_HOME/brevanto): on a hosted desktop, where each
+// user works in a desktop of their own, the user's own base data folder.
+QString UserDataFolder();
+
 // Per-user configuration ($XDG_CONFIG_HOME/brevanto): the per-user store.
 QString UserConfigFolder();
 

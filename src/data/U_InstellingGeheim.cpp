@@ -1,0 +1,211 @@
+#include "data/U_InstellingGeheim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace brevanto {
+namespace {
+
+constexpr char kVoorvoegsel[] = "brenc1:";
+constexpr int kSleutelLengte = 32;
+constexpr int kNonceLengte = 12;
+constexpr int kTagLengte = 16;
+
+QHash<QString, QByteArray>& GelezenSleutels() {
+  static QHash<QString, QByteArray> keys;
+  return keys;
+}
+
+QString Genormaliseerd(const QString& adminFolder) {
+  return QDir::cleanPath(QDir::current().absoluteFilePath(adminFolder));
+}
+
+std::string Fout(const QString& text) {
+  return text.toStdString();
+}
+
+QByteArray LeesSleutel(const QString& path, bool* bestaat) {
+  *bestaat = false;
+  QFile file(path);
+  if (!file.exists())
+    return {};
+  *bestaat = true;
+  if (!file.open(QIODevice::ReadOnly))
+    throw EGeheimFout(
+        Fout(QStringLiteral("The key of the administration (%1) cannot be read: %2").arg(path, file.errorString())));
+  const QByteArray key = file.read(kSleutelLengte + 1);
+  if (key.size() != kSleutelLengte)
+    throw EGeheimFout(Fout(QStringLiteral("The key of the administration (%1) is damaged.").arg(path)));
+  return key;
+}
+
+// Makes the key file without ever replacing one: a complete file is written
+// under a temporary name and linked to the final name, so that two
+// workstations making a key at the same moment end up with the same one.
+QByteArray MaakSleutel(const QString& adminFolder, const QString& path) {
+  QByteArray key(kSleutelLengte, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kSleutelLengte) != 1)
+    throw EGeheimFout("No random numbers for a new key are available.");
+
+  struct stat folderInfo {};
+  const QByteArray folder = QFile::encodeName(adminFolder);
+  if (::stat(folder.constData(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
+    throw EGeheimFout(Fout(QStringLiteral("The administration folder %1 does not exist.").arg(adminFolder)));
+  // The users who may open the administration: its owner, and its group when
+  // the folder is open to the group.
+  const mode_t mode = S_IRUSR | S_IWUSR | ((folderInfo.st_mode & S_IRGRP) ? S_IRGRP : 0);
+
+  QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0)
+    throw EGeheimFout(Fout(QStringLiteral("The key of the administration (%1) cannot be made: %2")
+                               .arg(path, QString::fromLocal8Bit(std::strerror(errno)))));
+  bool written = ::fchmod(fd, mode) == 0 && ::write(fd, key.constData(), key.size()) == key.size();
+  written = ::fsync(fd) == 0 && written;
+  ::close(fd);
+  int linkError = 0;
+  if (written && ::link(temp.constData(), QFile::encodeName(path).constData()) != 0)
+    linkError = errno;
+  ::unlink(temp.constData());
+  if (!written || (linkError != 0 && linkError != EEXIST))
+    throw EGeheimFout(Fout(QStringLiteral("The key of the administration (%1) cannot be made.").arg(path)));
+  if (linkError == EEXIST) {  // another workstation was first: use its key
+    bool bestaat = false;
+    return LeesSleutel(path, &bestaat);
+  }
+  return key;
+}
+
+QByteArray Sleutel(const QString& adminFolder, bool maken) {
+  if (adminFolder.isEmpty())
+    throw EGeheimFout("No administration is open.");
+  const QString folder = Genormaliseerd(adminFolder);
+  auto found = GelezenSleutels().constFind(folder);
+  if (found != GelezenSleutels().constEnd())
+    return found.value();
+  const QString path = GeheimSleutelBestand(folder);
+  bool bestaat = false;
+  QByteArray key = LeesSleutel(path, &bestaat);
+  if (!bestaat) {
+    if (!maken)
+      throw EGeheimFout(Fout(QStringLiteral("The administration has no key (%1).").arg(path)));
+    key = MaakSleutel(folder, path);
+  }
+  GelezenSleutels().insert(folder, key);
+  return key;
+}
+
+struct rCtxFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using TCtx = std::unique_ptr<EVP_CIPHER_CTX, rCtxFree>;
+
+QByteArray Aad(const QString& sleutel) {
+  return sleutel.toLower().toUtf8();
+}
+
+}  // namespace
+
+QString GeheimSleutelBestand(const QString& adminFolder) {
+  return Genormaliseerd(adminFolder) + QStringLiteral("/secrets.key");
+}
+
+bool IsBeschermd(const QString& stored) {
+  return stored.startsWith(QLatin1String(kVoorvoegsel));
+}
+
+QString GeheimBeschermen(const QString& adminFolder, const QString& sleutel, const QString& waarde) {
+  if (waarde.isEmpty())
+    return {};
+  const QByteArray key = Sleutel(adminFolder, true);
+  QByteArray nonce(kNonceLengte, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceLengte) != 1)
+    throw EGeheimFout("No random numbers for a nonce are available.");
+  const QByteArray plain = waarde.toUtf8();
+  const QByteArray aad = Aad(sleutel);
+  QByteArray out(plain.size() + kTagLengte, '\0');
+  TCtx ctx(EVP_CIPHER_CTX_new());
+  int len = 0;
+  int total = 0;
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  const bool ok =
+      ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLengte, nullptr) == 1 &&
+      EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                         reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
+                        aad.size()) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()) ==
+          1 &&
+      (total = len, EVP_EncryptFinal_ex(ctx.get(), o + total, &len) == 1) &&
+      (total += len, EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagLengte, o + total) == 1);
+  if (!ok)
+    throw EGeheimFout("The value cannot be encrypted.");
+  out.truncate(total + kTagLengte);
+  return QLatin1String(kVoorvoegsel) + QString::fromLatin1((nonce + out).toBase64());
+}
+
+QString GeheimOntsleutelen(const QString& adminFolder, const QString& sleutel, const QString& opgeslagen, bool* ok) {
+  if (ok)
+    *ok = true;
+  if (!IsBeschermd(opgeslagen))
+    return opgeslagen;
+  const auto mislukt = [ok]() {
+    if (ok)
+      *ok = false;
+    return QString();
+  };
+  QByteArray key;
+  try {
+    key = Sleutel(adminFolder, false);
+  } catch (const EGeheimFout&) {
+    return mislukt();
+  }
+  const QByteArray raw = QByteArray::fromBase64(opgeslagen.mid(int(std::strlen(kVoorvoegsel))).toLatin1(),
+                                                QByteArray::AbortOnBase64DecodingErrors);
+  if (raw.size() < kNonceLengte + kTagLengte)
+    return mislukt();
+  const QByteArray nonce = raw.left(kNonceLengte);
+  const QByteArray cipher = raw.mid(kNonceLengte, raw.size() - kNonceLengte - kTagLengte);
+  QByteArray tag = raw.right(kTagLengte);
+  const QByteArray aad = Aad(sleutel);
+  QByteArray plain(cipher.size() + 1, '\0');
+  auto* p = reinterpret_cast<unsigned char*>(plain.data());
+  TCtx ctx(EVP_CIPHER_CTX_new());
+  int len = 0;
+  int total = 0;
+  const bool good =
+      ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLengte, nullptr) == 1 &&
+      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                         reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
+                        aad.size()) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), p, &len, reinterpret_cast<const unsigned char*>(cipher.constData()),
+                        cipher.size()) == 1 &&
+      (total = len, EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagLengte, tag.data()) == 1) &&
+      EVP_DecryptFinal_ex(ctx.get(), p + total, &len) == 1;
+  if (!good)
+    return mislukt();
+  plain.truncate(total + len);
+  return QString::fromUtf8(plain);
+}
+
+void GeheimSleutelsVergeten() {
+  GelezenSleutels().clear();
+}
+
+}  // namespace brevanto

@@ -1,0 +1,114 @@
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "data/U_InstellingGeheim.h"
+#include "support/U_TestEnvironment.h"
+
+using namespace brevanto;
+
+namespace {
+class InstellingGeheim : public test::TTempFolderTest {
+ protected:
+  void SetUp() override {
+    TTempFolderTest::SetUp();
+    GeheimSleutelsVergeten();
+    ASSERT_TRUE(QDir().mkpath(Path("admin")));
+    ASSERT_TRUE(QDir().mkpath(Path("other")));
+  }
+  void TearDown() override { GeheimSleutelsVergeten(); }
+  static mode_t Mode(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    return info.st_mode & 0777;
+  }
+};
+}  // namespace
+
+TEST_F(InstellingGeheim, RoundTripWithoutThePlainValueInTheStoredForm) {
+  const QString admin = Path("admin");
+  const QString plain = QStringLiteral("s3cr3t-Wachtwoord €");
+  const QString stored = GeheimBeschermen(admin, QStringLiteral("EMail_SMTP_Password"), plain);
+  EXPECT_TRUE(IsBeschermd(stored));
+  EXPECT_FALSE(stored.contains(QStringLiteral("s3cr3t")));
+  EXPECT_NE(stored, GeheimBeschermen(admin, QStringLiteral("EMail_SMTP_Password"), plain)) << "a fresh nonce each time";
+  bool ok = false;
+  EXPECT_EQ(GeheimOntsleutelen(admin, QStringLiteral("email_smtp_password"), stored, &ok), plain);
+  EXPECT_TRUE(ok);
+
+  // Another workstation (nothing cached) reads it with the key of the folder.
+  GeheimSleutelsVergeten();
+  EXPECT_EQ(GeheimOntsleutelen(admin, QStringLiteral("EMail_SMTP_Password"), stored, &ok), plain);
+  EXPECT_TRUE(ok);
+}
+
+TEST_F(InstellingGeheim, PlainAndEmptyValuesPassUnchanged) {
+  bool ok = false;
+  EXPECT_EQ(GeheimOntsleutelen(Path("admin"), QStringLiteral("k"), QStringLiteral("plain old"), &ok),
+            QStringLiteral("plain old"));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(GeheimBeschermen(Path("admin"), QStringLiteral("k"), QString()), QString());
+  EXPECT_FALSE(QFile::exists(GeheimSleutelBestand(Path("admin")))) << "no key is made for nothing";
+}
+
+TEST_F(InstellingGeheim, ValuesThatCannotBeDecryptedGiveNothing) {
+  const QString stored = GeheimBeschermen(Path("admin"), QStringLiteral("API_Channable_APItoken"), "tok");
+  GeheimBeschermen(Path("other"), QStringLiteral("x"), QStringLiteral("makes the other key"));
+  QString damaged = stored;
+  damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+  struct rCase {
+    QString folder;
+    QString key;
+    QString stored;
+  };
+  const QList<rCase> cases = {
+      {Path("other"), QStringLiteral("API_Channable_APItoken"), stored},   // another administration's key
+      {Path("admin"), QStringLiteral("API_Channable_ProjectID"), stored},  // copied under another key
+      {Path("admin"), QStringLiteral("API_Channable_APItoken"), damaged},
+      {Path("admin"), QStringLiteral("API_Channable_APItoken"), QStringLiteral("brenc1:%%%")},
+      {Path("admin"), QStringLiteral("API_Channable_APItoken"), QStringLiteral("brenc1:")},
+      {Path("missing"), QStringLiteral("API_Channable_APItoken"), stored},  // no key at all
+      {QString(), QStringLiteral("API_Channable_APItoken"), stored},
+  };
+  for (const rCase& c : cases) {
+    bool ok = true;
+    EXPECT_EQ(GeheimOntsleutelen(c.folder, c.key, c.stored, &ok), QString()) << c.stored.toStdString();
+    EXPECT_FALSE(ok);
+  }
+  EXPECT_FALSE(QFile::exists(GeheimSleutelBestand(Path("missing")))) << "reading never makes a key";
+}
+
+TEST_F(InstellingGeheim, TheKeyIsPrivateToTheUsersOfTheAdministration) {
+  ASSERT_EQ(::chmod(QFile::encodeName(Path("admin")).constData(), 0700), 0);
+  GeheimBeschermen(Path("admin"), QStringLiteral("k"), QStringLiteral("v"));
+  EXPECT_EQ(Mode(GeheimSleutelBestand(Path("admin"))), mode_t(0600));
+  EXPECT_EQ(QFile(GeheimSleutelBestand(Path("admin"))).size(), 32);
+
+  ASSERT_EQ(::chmod(QFile::encodeName(Path("other")).constData(), 0775), 0);
+  GeheimBeschermen(Path("other"), QStringLiteral("k"), QStringLiteral("v"));
+  EXPECT_EQ(Mode(GeheimSleutelBestand(Path("other"))), mode_t(0640)) << "readable by the folder's group, never others";
+}
+
+TEST_F(InstellingGeheim, AnExistingKeyIsNeverReplaced) {
+  const QString first = GeheimBeschermen(Path("admin"), QStringLiteral("k"), QStringLiteral("v"));
+  const QByteArray key = test::ReadFile(GeheimSleutelBestand(Path("admin")));
+  GeheimSleutelsVergeten();
+  GeheimBeschermen(Path("admin"), QStringLiteral("k"), QStringLiteral("w"));
+  EXPECT_EQ(test::ReadFile(GeheimSleutelBestand(Path("admin"))), key);
+  EXPECT_EQ(GeheimOntsleutelen(Path("admin"), QStringLiteral("k"), first), QStringLiteral("v"));
+}
+
+TEST_F(InstellingGeheim, ADamagedKeyOrNoFolderIsReportedWhenWriting) {
+  test::WriteFile(GeheimSleutelBestand(Path("admin")), QByteArray("short"));
+  EXPECT_THROW(GeheimBeschermen(Path("admin"), QStringLiteral("k"), QStringLiteral("v")), EGeheimFout);
+  EXPECT_THROW(GeheimBeschermen(QString(), QStringLiteral("k"), QStringLiteral("v")), EGeheimFout);
+  EXPECT_THROW(GeheimBeschermen(Path("missing"), QStringLiteral("k"), QStringLiteral("v")), EGeheimFout);
+  try {
+    GeheimBeschermen(Path("admin"), QStringLiteral("k"), QStringLiteral("the-plain-secret"));
+  } catch (const EGeheimFout& e) {
+    EXPECT_EQ(QString::fromStdString(e.what()).indexOf(QStringLiteral("the-plain-secret")), -1);
+  }
+}
