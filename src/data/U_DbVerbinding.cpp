@@ -1,5 +1,6 @@
 #include "data/U_DbVerbinding.h"
 
+#include "foundation/U_FormRunner.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
 
@@ -137,6 +138,67 @@ rDbVraag VraagDatabase(const TDbConnectionParams& params, int wachtMs) {
     vraag.antwoord = SoortVanFout(e.Message());
   }
   return vraag;
+}
+
+int VoorgesteldeServerPoort() {
+  const QString path = DbServerIniPath();
+  if (!QFileInfo::exists(path) && QFileInfo::exists(DbServerTemplatePath())) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::copy(DbServerTemplatePath(), path);
+    Delay(200, true);
+  }
+  TDbServerIni ini;
+  ini.Load(path);
+  return ProposeServerPort(ini.Lines());
+}
+
+namespace {
+
+void ZetBlokWaarden(QStringList& block, const QString& adminId, const QString& adres, const QString& poort,
+                    const QString& adminFolder) {
+  // The block names the cluster of the administration's server, not the
+  // administration's database folder: the server keeps its own files.
+  const QString cluster = DbServerClusterFolder(adminId);
+  TDbServerIni::SetBlockValue(block, QString::fromLatin1(kSrvConfigurationFolder), cluster);
+  TDbServerIni::SetBlockValue(block, QString::fromLatin1(kSrvTemporaryTablesFolder), cluster + QStringLiteral("/temp"));
+  TDbServerIni::SetBlockValue(block, QString::fromLatin1(kSrvServerAddress), adres.trimmed());
+  TDbServerIni::SetBlockValue(block, QString::fromLatin1(kSrvServerPort), poort.trimmed());
+  TDbServerIni::SetBlockValue(block, QString::fromLatin1(kSrvAdministrationFolder), QDir::cleanPath(adminFolder));
+}
+
+}  // namespace
+
+bool DbServerBlokRegistreren(const QString& adminId, const QString& adres, const QString& poort,
+                             const QString& adminFolder) {
+  if (!IsValidAdminId(adminId))
+    throw EDbServerError(QStringLiteral("\"%1\" is no administration ID.").arg(adminId).toStdString());
+  EnsureDbServerPassword(adminFolder);
+  TDbServerIni model;
+  model.Load(DbServerTemplatePath());
+  QStringList block = model.Block(QStringLiteral("base"));
+  if (block.isEmpty())
+    return false;
+  block = TDbServerIni::RenameBlock(block, adminId);
+  ZetBlokWaarden(block, adminId, adres, poort, adminFolder);
+  TDbServerIni ini;
+  QString error;
+  if (!ini.Load(DbServerIniPath(), &error))
+    throw EDbServerError(error.toStdString());
+  ini.PutBlock(adminId, block);
+  if (!ini.Save(DbServerIniPath(), &error))
+    throw EDbServerError(error.toStdString());
+  return true;
+}
+
+void DbServerBlokBijwerken(const QString& adminId, const QString& adres, const QString& poort,
+                           const QString& adminFolder) {
+  TDbServerIni ini;
+  if (!ini.Load(DbServerIniPath()) || !ini.HasBlock(adminId))
+    return;
+  QStringList block = ini.Block(adminId);
+  ZetBlokWaarden(block, adminId, adres, poort, adminFolder);
+  ini.PutBlock(adminId, block);
+  ini.Save(DbServerIniPath());
 }
 
 bool ServerBlokOpDezeMachine(const QString& adminId) {

@@ -79,6 +79,25 @@ struct rDbVraag {
 // Asks the store; creates nothing, neither a file nor a database.
 rDbVraag VraagDatabase(const TDbConnectionParams& params, int wachtMs = 5000);
 
+// --- the administration's block in this machine's server ini --------------------------
+// The proposed port of a new block: one above the highest in the server's
+// ini, at least 12010. A missing server ini is first made from the shipped
+// template.
+int VoorgesteldeServerPoort();
+// Registers the administration on this machine's server: its block, made
+// from the template's model block (in place of an older block of the same
+// ID), naming the cluster folder, the address and port it listens on and the
+// administration folder; and the administration's role password beside
+// "dbserver.ini". False when the template has no model block (nothing is
+// written to the server's ini then). Throws EDbServerError when a file
+// cannot be written.
+bool DbServerBlokRegistreren(const QString& adminId, const QString& adres, const QString& poort,
+                             const QString& adminFolder);
+// Brings an existing block in line (folders, address, port); a missing block
+// is not made.
+void DbServerBlokBijwerken(const QString& adminId, const QString& adres, const QString& poort,
+                           const QString& adminFolder);
+
 // Whether this machine's server ini has a block for the ID (the
 // administration's server runs here).
 bool ServerBlokOpDezeMachine(const QString& adminId);
