@@ -363,7 +363,12 @@ TDataMod_Ord::~TDataMod_Ord() {
     ::brevanto::Settings_Table = nullptr;
     ::brevanto::SettingsAutoactions_Table = nullptr;
   }
-  // The data sources go before the datasets they show.
+  // Untie details from their masters and sources from their datasets, so
+  // that neither outlives what it points at.
+  for (const auto& ds : datasets_)
+    ds->SetMasterSource(nullptr);
+  for (const auto& source : databronnen_)
+    source->SetDataSet(nullptr);
   databronnen_.clear();
   datasets_.clear();
   Delay(500, true);
