@@ -635,11 +635,16 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
   for (int i = 0; i < 3; ++i)
     Openen(Component(QString::fromLatin1(kOpenVolgorde[i].naam)));
 
-  // The order of the sales lines and of the invoice lines.
-  Verkoop_Table->Close();
-  Verkoop_Table->SetIndexName(VerkoopIndex(GetCommon_Sales_SortArticles()));
-  Factuurartikel_Table->Close();
-  Factuurartikel_Table->SetIndexName(FactuurartikelIndex(GetCommon_Sales_SortArticles()));
+  // The order of the sales lines and of the invoice lines. A reconnect
+  // leaves an open table as it is: it closes and reopens nothing.
+  if (!cReconnect || !Verkoop_Table->Active()) {
+    Verkoop_Table->Close();
+    Verkoop_Table->SetIndexName(VerkoopIndex(GetCommon_Sales_SortArticles()));
+  }
+  if (!cReconnect || !Factuurartikel_Table->Active()) {
+    Factuurartikel_Table->Close();
+    Factuurartikel_Table->SetIndexName(FactuurartikelIndex(GetCommon_Sales_SortArticles()));
+  }
 
   for (std::size_t i = 3; i < std::size(kOpenVolgorde); ++i) {
     TDataSet* ds = Component(QString::fromLatin1(kOpenVolgorde[i].naam));
