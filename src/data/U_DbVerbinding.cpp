@@ -115,11 +115,6 @@ rDbVraag VraagDatabase(const TDbConnectionParams& params, int wachtMs) {
     vraag.antwoord = tDbAntwoord::daOnbekendeServer;
     return vraag;
   }
-  if (!params.sslRootCert.isEmpty() && !QFileInfo(params.sslRootCert).isFile()) {
-    vraag.antwoord = tDbAntwoord::daCertificaat;
-    vraag.tekst = params.sslRootCert;
-    return vraag;
-  }
   // Whether anything answers, without the engine's texts (which may be in
   // any language).
   QTcpSocket probe;
@@ -131,6 +126,12 @@ rDbVraag VraagDatabase(const TDbConnectionParams& params, int wachtMs) {
     return vraag;
   }
   probe.abort();
+  // The server answers; without its certificate nothing goes to it.
+  if (!params.sslRootCert.isEmpty() && !QFileInfo(params.sslRootCert).isFile()) {
+    vraag.antwoord = tDbAntwoord::daCertificaat;
+    vraag.tekst = params.sslRootCert;
+    return vraag;
+  }
   try {
     vraag.antwoord = TDbConnection::DatabaseExists(params) ? tDbAntwoord::daBestaat : tDbAntwoord::daOntbreekt;
   } catch (const EDatabaseError& e) {

@@ -3,6 +3,8 @@
 #include "data/U_Instellingen.h"
 #include "data/U_LokaleInstellingen.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
+#include "support/U_TestEnvironment.h"
 #include "schema/U_DataVersion.h"
 
 #include <QDir>
@@ -18,6 +20,13 @@ TTestAdministratie::TTestAdministratie(bool clientServer, const QString& folder)
   ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
   folder_ = folder.isEmpty() ? dir_.path() + QStringLiteral("/Winkel") : folder;
   QDir().mkpath(folder_);
+  // The program's own message texts, in Dutch.
+  InstallShippedFiles();
+  LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("N"));
+  if (!InternationaliseerForm) {
+    InternationaliseerderAanmaken();
+    eigenVertaling_ = true;
+  }
   FormRunnerWaits().beforeCreateMs = 0;
   FormRunnerWaits().afterCreateMs = 0;
   central_ = std::make_unique<TCentralModule>();
@@ -29,6 +38,8 @@ TTestAdministratie::~TTestAdministratie() {
   dataMod_.reset();
   central_.reset();
   InstellingenCacheWissen();
+  if (eigenVertaling_)
+    InternationaliseerderVrijgeven();
 }
 
 void TTestAdministratie::Herstarten(bool clientServer) {

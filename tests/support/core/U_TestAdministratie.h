@@ -37,6 +37,7 @@ class TTestAdministratie {
   QString folder_;
   std::unique_ptr<TCentralModule> central_;
   std::unique_ptr<TDataMod_Ord> dataMod_;
+  bool eigenVertaling_ = false;
 };
 
 }  // namespace brevanto::test

@@ -25,6 +25,17 @@ TTestDbServer::TTestDbServer() {
 }
 
 TTestDbServer::~TTestDbServer() {
+  // Every server of its ini, also those the program under test started.
+  TDbServerIni ini;
+  ini.Load(DbServerIniPath());
+  for (const QString& line : ini.Lines()) {
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1String("[Server_")) && t.endsWith(QLatin1Char(']'))) {
+      const QString id = t.mid(8, t.size() - 9);
+      if (id != QLatin1String("base") && !started_.contains(id))
+        started_ << id;
+    }
+  }
   for (const QString& id : started_) {
     try {
       Stop(id);
@@ -75,7 +86,7 @@ int TTestDbServer::Start(const QString& adminId, QString* output) {
 void TTestDbServer::Stop(const QString& adminId) {
   TDbServerIni ini;
   ini.Load(DbServerIniPath());
-  if (!ini.HasBlock(adminId))
+  if (!ini.HasBlock(adminId) || !IsValidAdminId(adminId))
     return;
   TDbCluster(rDbServerBlock::FromIni(ini, adminId)).Stop();
 }
