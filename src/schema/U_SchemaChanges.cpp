@@ -1,6 +1,7 @@
 #include "schema/U_SchemaChanges.h"
 
 #include "foundation/U_BusyCursor.h"
+#include "platform/db/U_DbDatabase.h"
 #include "schema/U_BaseSchema.h"
 
 namespace brevanto {
@@ -75,9 +76,11 @@ void Checked(F&& change) {
 }  // namespace
 
 TDbConnection& TSchemaChanges::Db() {
-  if (!db_)
-    throw EDatabaseError(dbeInvalidState, QStringLiteral("No administration database to change"));
-  return *db_;
+  if (db_)
+    return *db_;
+  if (TDbDatabase* admin = TDbDatabase::Find(QStringLiteral("Brevanto_Comp_XXXX")); admin && admin->Connected())
+    return admin->Connection();
+  throw EDatabaseError(dbeInvalidState, QStringLiteral("No administration database to change"));
 }
 
 void TSchemaChanges::BasisTabellenAanmaken() {

@@ -37,7 +37,8 @@ class TSchemaChanges {
   explicit TSchemaChanges(TDbConnection* db = nullptr) : db_(db) {}
   virtual ~TSchemaChanges() = default;
 
-  // The database the operations work on; Db() throws EDatabaseError
+  // The database the operations work on: the one set, else the open
+  // administration database "Brevanto_Comp_XXXX"; Db() throws EDatabaseError
   // (dbeInvalidState) while there is none.
   void SetDatabase(TDbConnection* db) { db_ = db; }
   TDbConnection* Database() const { return db_; }

@@ -127,7 +127,12 @@ TEST_P(BaseSchemaCreation, ASecondRunChangesNothing) {
   TSchemaChanges changes(&Db());
   changes.BasisTabellenAanmaken();
   Db().Execute("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES ('NL', TRUE, TRUE)");
-  changes.BasisTabellenAanmaken();
+  // On a database that has every table the run costs a catalogue question
+  // and no other statement.
+  auto other = Connect();
+  const qint64 prepared = other->PrepareCount();
+  TSchemaChanges(other.get()).BasisTabellenAanmaken();
+  EXPECT_LE(other->PrepareCount() - prepared, 1);
   EXPECT_TRUE(CatalogueDifferences().isEmpty());
   EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM Talen").Scalar().ToInt64(), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/db/U_DbDatabase.h"
 #include "platform/ui/U_ActivityIndicator.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "schema/U_BaseSchema.h"
@@ -202,6 +203,22 @@ TEST_P(UpgradingDialoogDatabase, CheckBasicsForLoginAddsOnlyMissingColumns) {
   EXPECT_TRUE(cols[n - 2].uniCi);
   EXPECT_EQ(cols[n - 1].name.toLower(), "sid_name");
   EXPECT_EQ(Db().Execute("SELECT sid_autologin FROM Werknemers").Scalar(), TDbValue(false));
+}
+
+TEST_P(UpgradingDialoogDatabase, WorksOnTheAdministrationDatabaseByDefault) {
+  TUpgradingDialoog dialog;
+  try {
+    dialog.RunSql("SELECT 1");
+    ADD_FAILURE() << "ran without a database";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeInvalidState);
+  }
+  TDbDatabase admin(QStringLiteral("Brevanto_Comp_XXXX"));
+  admin.SetParams(Params());
+  admin.Open();
+  dialog.BasisTabellenAanmaken();
+  EXPECT_EQ(Db().TableNames().size(), 210);
+  admin.Close();
 }
 
 BREVANTO_ON_BOTH_ENGINES(UpgradingDialoogDatabase);
