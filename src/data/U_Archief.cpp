@@ -12,8 +12,10 @@
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/U_FormatSettings.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_files.h"
+#include "platform/db/U_DbTable.h"
 #include "platform/rtf/U_RtfConversie.h"
 #include "publication/U_ThemeMap.h"
 #include "shell/U_CentralModule.h"
@@ -281,6 +283,23 @@ QString GeefTekstbestandNaam(const QString& tabel, const QString& veld, const QS
   // Note files are kept in lower case; the administration's own folder is
   // left as it is, since file names here are case-sensitive.
   return map + QLatin1Char('/') + AlsBestandsnaam(naam.toLower());
+}
+
+QString GeefTekstbestandVanVeld(TDataSource* bron, const QString& veld, const QString& sleutelveld, int soort,
+                                const QString& tweedeSleutelveld) {
+  if (bron == nullptr || bron->DataSet() == nullptr || veld.isEmpty() || sleutelveld.isEmpty()) {
+    ShowMessageDialog(QString(), -1, QString(), QString(), 0, -1,
+                      QStringLiteral("Datasource or DataField not specified"));
+    return {};
+  }
+  TDataSet& data = *bron->DataSet();
+  QString sleutel = data.FieldByName(sleutelveld).AsString();
+  if (!tweedeSleutelveld.isEmpty())
+    sleutel += QLatin1Char('_') + data.FieldByName(tweedeSleutelveld).AsString();
+  if (sleutel.isEmpty())
+    return QStringLiteral(">>>>>>>>");
+  auto* tabel = dynamic_cast<TDbTable*>(&data);
+  return GeefTekstbestandNaam(tabel ? tabel->TableName() : data.Name, veld, sleutel, soort);
 }
 
 // --- the shop's stock pictures ------------------------------------------------------------

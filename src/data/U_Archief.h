@@ -46,6 +46,13 @@ QString GeefBackupBestandsnaam(const QString& naam);
 // The administration's texts folder + table_field_key + ".rvf" (kind 0),
 // ".tx" (kind 1) or nothing; the name in lower case.
 QString GeefTekstbestandNaam(const QString& tabel, const QString& veld, const QString& sleutel, int soort);
+// The note file of the data source's current record: the key is the text of
+// the key field, followed by "_" and the second key field's text when one is
+// named. An empty key gives ">>>>>>>>" (a name that never exists). Without a
+// data source, note field or key field the user is told so and the result is
+// empty.
+QString GeefTekstbestandVanVeld(TDataSource* bron, const QString& veld, const QString& sleutelveld, int soort,
+                                const QString& tweedeSleutelveld = QString());
 
 // --- the shop's stock pictures -------------------------------------------------------
 QString GeefVoorraadAfbeelding123(int nummer, bool bestandZoeken);

@@ -3,13 +3,16 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QVariant>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "data/MBTable.h"
 #include "data/U_Inlogstatus.h"
 #include "data/U_InstellingGeheim.h"
 #include "data/U_Mappen.h"
@@ -21,12 +24,14 @@
 #include "foundation/U_System.h"
 #include "foundation/U_TextHelpers.h"
 #include "foundation/U_files.h"
+#include "platform/db/U_DbQuery.h"
+#include "platform/db/U_DbTable.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "shell/U_CentralModule.h"
 
 namespace brevanto {
 
-TMBTable* Settings_Table = nullptr;
+TDbTable* Settings_Table = nullptr;
 TDataSet* SettingsAutoactions_Table = nullptr;
 
 rInstellingenKoppelingen& InstellingenKoppelingen() {
@@ -91,10 +96,32 @@ QString AdminMap() {
   return AdminFolderExpanded();
 }
 
-[[maybe_unused]] QString Leesbaar(const QString& sleutel, const QString& opgeslagen) {
+QString Leesbaar(const QString& sleutel, const QString& opgeslagen) {
   if (!IsGeheimeSleutel(sleutel))
     return opgeslagen;
   return GeheimOntsleutelen(AdminMap(), sleutel, opgeslagen);
+}
+
+TDataSet* Tabel(TDataSet* table) {
+  return table ? table : static_cast<TDataSet*>(Settings_Table);
+}
+
+bool Actief(TDataSet* t) {
+  return t != nullptr && t->Active();
+}
+
+QString RijSleutel(TDataSet* t) {
+  if (t->Eof() && t->Bof())
+    return {};
+  return t->FieldByName(kKey).AsString();
+}
+
+QString RijWaarde(TDataSet* t, const QString& sleutel) {
+  return Leesbaar(sleutel, t->FieldByName(kValue).AsString());
+}
+
+bool Zoek(TDataSet* t, const QString& sleutel) {
+  return t->Locate(kKey, {TDbValue(sleutel)});
 }
 
 // --- conversions -----------------------------------------------------------------
@@ -318,39 +345,149 @@ QString WillekeurigeTekst(int lengte, const QString& tekens) {
 }  // namespace
 
 // === layer 2: the settings table ======================================================
-// No settings table can be open yet: every read gives nothing stored and
-// every write fails as a write to a closed table does.
+
+namespace {
+std::unique_ptr<TMBTable>& EigenTabel() {
+  static std::unique_ptr<TMBTable> tabel;
+  return tabel;
+}
+}  // namespace
+
+void InstellingenTabelMaken(TDbDatabase* database) {
+  InstellingenTabelVrijgeven();
+  auto tabel = std::make_unique<TMBTable>(database);
+  tabel->Name = QStringLiteral("Settings_Table");
+  tabel->SetTableName(QStringLiteral("settings"));
+  tabel->BeforePost = Settings_TableBeforePost;
+  Settings_Table = tabel.get();
+  EigenTabel() = std::move(tabel);
+}
+
+void InstellingenTabelVrijgeven() {
+  if (EigenTabel() && Settings_Table == EigenTabel().get())
+    Settings_Table = nullptr;
+  EigenTabel().reset();
+}
+
+void Settings_TableBeforePost(TDataSet& tabel) {
+  tabel.FieldByName(QStringLiteral("change_nummerwerknemer")).SetAsInteger(LoggedInEmployeeNumber);
+  tabel.FieldByName(QStringLiteral("change_naamwerknemer")).SetAsString(LoggedInEmployeeName);
+  tabel.FieldByName(QStringLiteral("change_date")).SetAsDateTime(QDateTime::currentDateTime());
+}
 
 QString InstellingOphalen(const QString& sleutel, const QString& suffix, TDataSet* table) {
-  Q_UNUSED(sleutel);
-  Q_UNUSED(suffix);
-  Q_UNUSED(table);
+  TDataSet* t = Tabel(table);
+  if (!Actief(t))
+    return {};
+  const QString volledig = sleutel + suffix;
+  try {
+    // Reading one key several times in a row needs no search.
+    if (RijSleutel(t) == volledig)
+      return RijWaarde(t, volledig);
+    if (Zoek(t, volledig))
+      return RijWaarde(t, volledig);
+    if (!suffix.isEmpty()) {
+      if (RijSleutel(t) == sleutel)
+        return RijWaarde(t, sleutel);
+      if (Zoek(t, sleutel))
+        return RijWaarde(t, sleutel);
+    }
+  } catch (const EDatabaseError&) {
+    // An unreadable table reads as nothing stored: the getter's default.
+  }
   return {};
 }
 
 void InstellingOpslaan(const QString& sleutel, const QString& waarde, TDataSet* table) {
-  Q_UNUSED(waarde);
-  Q_UNUSED(table);
-  throw std::runtime_error(("Settings_Table: the settings table is not open (" + sleutel + ")").toStdString());
+  TDataSet* t = Tabel(table);
+  if (t == nullptr)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("Settings_Table: the settings table is not open"));
+  const bool geheim = IsGeheimeSleutel(sleutel);
+  if (Actief(t) && Zoek(t, sleutel)) {
+    const QString opgeslagen = t->FieldByName(kValue).AsString();
+    // The same value again posts nothing, so the change stamp stays. A
+    // secret still stored in plain form is protected now.
+    if (Leesbaar(sleutel, opgeslagen) == waarde && (!geheim || waarde.isEmpty() || IsBeschermd(opgeslagen)))
+      return;
+    t->Edit();
+  } else {
+    t->Append();
+    t->FieldByName(kKey).SetAsString(sleutel);
+  }
+  try {
+    t->FieldByName(kValue).SetAsString(geheim ? GeheimBeschermen(AdminMap(), sleutel, waarde) : waarde);
+    t->Post();
+    // A duplicate key (two workstations adding the same key at once) was
+    // reported by the table; the value is not stored.
+    if (t->State() == dsEdit || t->State() == dsInsert)
+      t->Cancel();
+  } catch (...) {
+    if (t->State() == dsEdit || t->State() == dsInsert)
+      t->Cancel();
+    throw;
+  }
 }
 
 bool InstellingBestaat(const QString& sleutel, TDataSet* table) {
-  Q_UNUSED(sleutel);
-  Q_UNUSED(table);
-  return false;
+  TDataSet* t = Tabel(table);
+  if (!Actief(t))
+    return false;
+  try {
+    return Zoek(t, sleutel);
+  } catch (const EDatabaseError&) {
+    return false;
+  }
 }
 
 bool InstellingenTabelActief() {
-  return false;
+  return Actief(Settings_Table);
 }
 
-void InstellingenTabellenVerversen() {}
+void InstellingenTabellenVerversen() {
+  for (TDataSet* t : {static_cast<TDataSet*>(Settings_Table), SettingsAutoactions_Table}) {
+    if (t == nullptr)
+      continue;
+    try {
+      if (!t->Active())
+        t->Open();
+      if (t->Active())
+        t->Refresh();
+    } catch (const EDatabaseError&) {
+      // Not there yet (start-up, a switch of administration): stays closed.
+    }
+  }
+}
 
-void InstellingenTabellenBewaren() {}
+void InstellingenTabellenBewaren() {
+  for (TDataSet* t : {static_cast<TDataSet*>(Settings_Table), SettingsAutoactions_Table})
+    if (t != nullptr && (t->State() == dsEdit || t->State() == dsInsert))
+      t->Post();
+  InstellingenTabellenVerversen();
+}
 
 QStringList InstellingenExportRegels(bool uitgebreid) {
-  Q_UNUSED(uitgebreid);
-  return {};
+  InstellingenTabellenBewaren();
+  TDataSet* t = Settings_Table;
+  if (!Actief(t))
+    return {};
+  TSectionlessIni ini;
+  QStringList regels;
+  for (t->First(); !t->Eof(); t->Next()) {
+    const QString sleutel = t->FieldByName(kKey).AsString();
+    QString waarde = t->FieldByName(kValue).AsString();
+    // A secret leaves the administration only in its protected form.
+    if (IsGeheimeSleutel(sleutel) && !waarde.isEmpty() && !IsBeschermd(waarde))
+      waarde = GeheimBeschermen(AdminMap(), sleutel, waarde);
+    if (uitgebreid) {
+      regels << QStringList{t->FieldByName(QStringLiteral("change_nummerwerknemer")).AsString(),
+                            t->FieldByName(QStringLiteral("change_naamwerknemer")).AsString(),
+                            t->FieldByName(QStringLiteral("change_date")).AsString(), sleutel, waarde}
+                    .join(QLatin1Char(';'));
+    } else {
+      ini.SetValue(sleutel, waarde);
+    }
+  }
+  return uitgebreid ? regels : ini.Lines();
 }
 
 namespace {
@@ -635,6 +772,67 @@ void SetEOrders_SelectedLanguages(const QStringList& talen, const QString& shop)
 
 void SetEOrders_SelectedGroups(const QString& groepen, const QString& shop) {
   InstellingOpslaan(S(tSleutel::EOrders_SelectedGroups).Tekst() + shop, groepen);
+}
+
+namespace {
+// A query on the administration's database; nullptr while it is not open.
+std::unique_ptr<TDbQuery> Vraag(const QString& sql) {
+  if (!InstellingenTabelActief() || Settings_Table->Database() == nullptr)
+    return nullptr;
+  auto vraag = std::make_unique<TDbQuery>(Settings_Table->Database());
+  vraag->SetSQL(sql);
+  return vraag;
+}
+
+QString TaalletterNaarTaalcode(const QString& code) {
+  static const QHash<QString, QString> letters = {{QStringLiteral("N"), QStringLiteral("NL")},
+                                                  {QStringLiteral("D"), QStringLiteral("DE")},
+                                                  {QStringLiteral("F"), QStringLiteral("FR")},
+                                                  {QStringLiteral("E"), QStringLiteral("EN")}};
+  return letters.value(code, code.toUpper());
+}
+}  // namespace
+
+QStringList GetEOrders_SelectedLanguages(const QString& shop, bool metBasistaal) {
+  if (!shop.isEmpty()) {
+    const QString tekst = InstellingOphalen(S(tSleutel::EOrders_SelectedLanguages).Tekst(), shop);
+    return tekst.isEmpty() ? QStringList() : tekst.split(QLatin1Char(','));
+  }
+  // The base administration's languages always follow the languages table.
+  QStringList talen;
+  try {
+    auto vraag = Vraag(QStringLiteral("SELECT Code, Basis FROM Talen WHERE Geselecteerd = ? ORDER BY Basis, Code"));
+    if (!vraag)
+      return talen;
+    vraag->Params(0).SetValue(TDbValue(true));
+    vraag->Open();
+    for (vraag->First(); !vraag->Eof(); vraag->Next()) {
+      const QString code = vraag->Fields(0).AsString();
+      if (code.size() > 1 && (metBasistaal || !vraag->Fields(1).AsBoolean()))
+        talen << TaalletterNaarTaalcode(code);
+    }
+  } catch (const EDatabaseError&) {
+  }
+  return talen;
+}
+
+QString GetEOrders_SelectedGroups(const QString& shop, bool markeringBijGeen) {
+  QString groepen;
+  if (!shop.isEmpty()) {
+    groepen = InstellingOphalen(S(tSleutel::EOrders_SelectedGroups).Tekst(), shop);
+  } else {
+    try {
+      if (auto vraag = Vraag(QStringLiteral("SELECT Artikelgroepnr FROM Artikelgroepen ORDER BY Artikelgroepnr"))) {
+        QStringList nummers;
+        vraag->Open();
+        for (vraag->First(); !vraag->Eof(); vraag->Next())
+          nummers << vraag->Fields(0).AsString();
+        groepen = nummers.join(QLatin1Char(','));
+      }
+    } catch (const EDatabaseError&) {
+    }
+  }
+  return groepen.isEmpty() && markeringBijGeen ? QStringLiteral("-9999") : groepen;
 }
 
 QString GetEOrders_Stat_GoogleTagManager_ID(const QString& shop) {

@@ -37,13 +37,25 @@
 namespace brevanto {
 
 class TDataSet;
-class TMBTable;
+class TDbDatabase;
+class TDbTable;
 
-// The administration's settings table while it is open (made by
-// InstellingenTabelMaken; the data module owns it once it exists), and the
-// table of automatic tasks that is refreshed with it.
-extern TMBTable* Settings_Table;
+// The administration's settings table, a TMBTable (made by
+// InstellingenTabelMaken; the data module opens and closes it with its other
+// tables), and the table of
+// automatic tasks that is refreshed with it (the data module's; may be
+// absent).
+extern TDbTable* Settings_Table;
 extern TDataSet* SettingsAutoactions_Table;
+
+// Makes Settings_Table on table "settings" of the database (closed), with its
+// change stamp; a table made before is freed first. InstellingenTabelVrijgeven
+// frees it.
+void InstellingenTabelMaken(TDbDatabase* database);
+void InstellingenTabelVrijgeven();
+// The change stamp of every post: the logged-in employee's number and name
+// and the current date and time.
+void Settings_TableBeforePost(TDataSet& tabel);
 
 // Where the store reaches out to the rest of the program: the program sets
 // these when the parts exist. An empty one is skipped.
