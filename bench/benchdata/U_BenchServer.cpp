@@ -35,7 +35,6 @@ QString MakeBenchAdministrationOnServer(const rBenchDataOptions& options, const 
   const QString id = QStringLiteral("BR%1").arg(QRandomGenerator::global()->bounded(10000000, 99999999));
   if (!DbServerBlokRegistreren(id, host, QString::number(port), folder))
     throw std::runtime_error("The template of the server's ini has no model block");
-  StartBenchServer(folder, progress);
   const QString iniPath = ServerIni(folder);
   for (const auto& [key, value] :
        {std::pair{QStringLiteral("AdminID"), id}, std::pair{QStringLiteral("AdminRemoteAddress"), host},
@@ -43,6 +42,7 @@ QString MakeBenchAdministrationOnServer(const rBenchDataOptions& options, const 
         std::pair{QString::fromLatin1(kAdminStoreSleutel), QStringLiteral("server")}})
     if (!TSectionlessIni::WriteValue(iniPath, key, value))
       throw std::runtime_error(QStringLiteral("%1 cannot be written").arg(iniPath).toStdString());
+  StartBenchServer(folder, progress);
   const TDbConnectionParams params =
       ServerVerbinding(folder, rServerGegevens{id, host, QString::number(port), QString()});
   TDbConnection::CreateDatabase(params);

@@ -105,7 +105,7 @@ TEST_F(DataModLifecycle, OpensItsTablesInTheirOrderAndClosesThemInTheirs) {
   EXPECT_TRUE(dm.KassaWachtrij_Table->Filtered());
 
   // The till queue keeps its rows over a close and shows only this API id's.
-  for (const QString& id : {QString(), QStringLiteral("other\" or 1=1")}) {
+  for (const QString& id : {GetEOrders_API_Common_ID(), QStringLiteral("other\" or 1=1")}) {
     dm.KassaWachtrij_Table->Append();
     dm.KassaWachtrij_Table->FieldByName("apiid").SetAsString(id);
     dm.KassaWachtrij_Table->Post();

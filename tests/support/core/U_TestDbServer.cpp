@@ -4,6 +4,7 @@
 #include "platform/dbserver/U_DbServerIni.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 
@@ -32,8 +33,14 @@ TTestDbServer::~TTestDbServer() {
     const QString t = line.trimmed();
     if (t.startsWith(QLatin1String("[Server_")) && t.endsWith(QLatin1Char(']'))) {
       const QString id = t.mid(8, t.size() - 9);
-      if (id != QLatin1String("base") && !started_.contains(id))
-        started_ << id;
+      // A block that names no cluster never ran a server.
+      if (id == QLatin1String("base") || started_.contains(id) || !IsValidAdminId(id))
+        continue;
+      try {
+        if (QFileInfo::exists(rDbServerBlock::FromIni(ini, id).clusterFolder + "/data/PG_VERSION"))
+          started_ << id;
+      } catch (const EDbServerError&) {
+      }
     }
   }
   for (const QString& id : started_) {
