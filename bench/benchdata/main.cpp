@@ -1,8 +1,12 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
+//                    [--server HOST:PORT]
 //
 // Makes a test administration in DIR the way the program makes one and fills
 // it in bulk with synthetic rows; without counts an empty administration.
+// With --server its database lies on a database server of this machine,
+// registered and started for it, listening at HOST:PORT.
 #include "U_BenchData.h"
+#include "U_BenchServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -29,7 +33,10 @@ int main(int argc, char** argv) {
                                       QStringLiteral("N"), QStringLiteral("0"));
   const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generator."), QStringLiteral("S"),
                                 QStringLiteral("1"));
-  parser.addOptions({folder, articles, customers, salesLines, seed});
+  const QCommandLineOption server(QStringLiteral("server"),
+                                  QStringLiteral("Make the database on this machine's database server at HOST:PORT."),
+                                  QStringLiteral("HOST:PORT"));
+  parser.addOptions({folder, articles, customers, salesLines, seed, server});
   parser.process(app);
 
   bench::rBenchDataOptions options;
@@ -47,13 +54,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brevanto-benchdata: counts and seed must be whole numbers of 0 or more\n");
     return 2;
   }
+  QString host;
+  int port = 0;
+  if (parser.isSet(server)) {
+    const QString value = parser.value(server);
+    host = value.section(QLatin1Char(':'), 0, -2);
+    bool portOk = false;
+    port = value.section(QLatin1Char(':'), -1).toInt(&portOk);
+    if (host.isEmpty() || !portOk || port < 1 || port > 65535) {
+      std::fprintf(stderr, "brevanto-benchdata: --server takes HOST:PORT\n");
+      return 2;
+    }
+  }
   QElapsedTimer timer;
   timer.start();
   try {
-    bench::MakeBenchAdministration(options, [&](const QString& line) {
+    const auto progress = [&](const QString& line) {
       std::printf("%6.1f s  %s\n", timer.elapsed() / 1000.0, qPrintable(line));
       std::fflush(stdout);
-    });
+    };
+    if (host.isEmpty())
+      bench::MakeBenchAdministration(options, progress);
+    else
+      bench::MakeBenchAdministrationOnServer(options, host, port, progress);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brevanto-benchdata: %s\n", e.what());
     return 1;

@@ -4,6 +4,19 @@
 
 #include "foundation/U_files.h"
 
+#include "data/U_DataMod_Ord.h"
+#include "data/U_DbVerbinding.h"
+#include "data/U_Instellingen.h"
+#include "data/U_Mappen.h"
+#include "foundation/D_Vordering.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_System.h"
+#include "platform/db/U_DbCopy.h"
+#include "schema/D_UpgradingDialoog.h"
+
+#include <QFileInfo>
+
 namespace brevanto {
 
 TCentralModule* CentralModule = nullptr;
@@ -36,6 +49,141 @@ QString TCentralModule::TextsDir() const {
   const QString folder = AdminFolderExpanded() + QStringLiteral("/texts");
   ForceFolder(folder);
   return folder;
+}
+
+// --- the database of the open administration ------------------------------------------
+
+namespace {
+
+// Tells the user why the question to the store failed.
+void VraagMislukt(const rDbVraag& vraag, const TDbConnectionParams& params) {
+  const QString waar = QStringLiteral("%1:%2").arg(params.host).arg(params.port);
+  switch (vraag.antwoord) {
+    case tDbAntwoord::daOnbereikbaar:
+      ShowMessageDialog(QString(), 30860, waar, vraag.tekst, kMsgWaarschuwing, 30861);
+      break;
+    case tDbAntwoord::daOnbekendeServer:
+      ShowMessageDialog(QString(), 30862, params.host, vraag.tekst, kMsgWaarschuwing, 30863);
+      break;
+    case tDbAntwoord::daAanmeldingGeweigerd:
+      ShowMessageDialog(QString(), 30864, waar, vraag.tekst, kMsgWaarschuwing, 30865);
+      break;
+    case tDbAntwoord::daCertificaat:
+      ShowMessageDialog(QString(), 30866, waar, vraag.tekst, kMsgWaarschuwing, 30867);
+      break;
+    default:
+      ShowMessageDialog(QString(), 30876, waar, vraag.tekst, kMsgWaarschuwing, 30877);
+      break;
+  }
+}
+
+// The base tables of a new database, through the upgrade dialog's schema
+// operations (made without being shown, freed also when the creation fails).
+void BasisTabellenMaken(TDbConnection& db) {
+  CreateDialogForm(UpgradingDialoog, /*freeAfter=*/true, /*ownedByApplication=*/false);
+  if (!UpgradingDialoog)
+    throw EDatabaseError(dbeGeneral, QStringLiteral("The base tables cannot be made."));
+  try {
+    UpgradingDialoog->SetDatabase(&db);
+    UpgradingDialoog->BasisTabellenAanmaken();
+  } catch (...) {
+    FreeAndNilSafe(UpgradingDialoog);
+    throw;
+  }
+  FreeAndNilSafe(UpgradingDialoog);
+}
+
+// The administration's local data moved to its new server database, in one
+// transaction; a failure leaves no database on the server.
+void LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionParams& server) {
+  TDbConnectionParams lokaal;
+  lokaal.engine = deSQLite;
+  lokaal.file = lokaalBestand;
+  auto bron = TDbConnection::Open(lokaal);
+  TDbConnection::CreateDatabase(server);
+  try {
+    auto doel = TDbConnection::Open(server);
+    TVordering vordering(30878);
+    CopyDatabase(*bron, *doel, [](const QString& tabel, int klaar, int totaal) {
+      VorderingZetten(totaal > 0 ? klaar * 100 / totaal : 100, tabel);
+    });
+  } catch (...) {
+    try {
+      TDbConnection::DropDatabase(server);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+bool TCentralModule::ConnectToDatabase() {
+  const QString databaseMap = GeefDatabaseMap();
+  if (databaseMap.isEmpty() || !DataMod_Ord)
+    return false;
+  const QString tempMap = GeefDatabaseTempMap();
+  TDataMod_Ord& dm = *DataMod_Ord;
+  dm.EDBEngine.SetActive(false);
+  dm.EDBEngine.ConfigPath = databaseMap;
+  dm.EDBEngine.TempTablesPath = tempMap;
+
+  const bool server = dm.ClientServerModus();
+  const tDbOpslag opslag = DbOpslagVanTekst(AdminIniOphalen(QString::fromLatin1(kAdminStoreSleutel)));
+  const QString lokaalBestand = LokaalDatabaseBestand(databaseMap);
+  if (!server) {
+    if (opslag == tDbOpslag::doServer) {
+      ShowMessageDialog(QString(), 30870, AdminFolder, QString(), kMsgWaarschuwing, 30871);
+      return false;
+    }
+    if (!QFileInfo::exists(lokaalBestand) && BevatOudeEngineBestanden(databaseMap)) {
+      ShowMessageDialog(QString(), 30874, databaseMap, QString(), kMsgWaarschuwing, 30875);
+      return false;
+    }
+  }
+
+  dm.EDBEngine.SetActive(true);
+  if (dm.ServerDialoogGeannuleerd())
+    return false;
+  const TDbConnectionParams params = dm.EDBSession.params;
+  if (!dm.DatabaseExists()) {
+    const rDbVraag& vraag = dm.LaatsteDatabaseVraag();
+    // Only a store that answers "no such database" gets one; a question that
+    // failed creates nothing.
+    if (vraag.Mislukt()) {
+      VraagMislukt(vraag, params);
+      return false;
+    }
+    if (server && opslag == tDbOpslag::doServer) {
+      ShowMessageDialog(QString(), 30868, QStringLiteral("%1:%2").arg(params.host).arg(params.port), QString(),
+                        kMsgWaarschuwing, 30869);
+      return false;
+    }
+    if (server && QFileInfo::exists(lokaalBestand)) {
+      LokaleGegevensKopieren(lokaalBestand, params);
+    } else {
+      if (!server)
+        QDir().mkpath(databaseMap);
+      TDbConnection::CreateDatabase(params);
+      auto db = TDbConnection::Open(params);
+      BasisTabellenMaken(*db);
+    }
+    AdminIniOpslaan(QString::fromLatin1(kAdminStoreSleutel),
+                    DbOpslagTekst(server ? tDbOpslag::doServer : tDbOpslag::doLokaal));
+  } else if (server && opslag == tDbOpslag::doLokaal) {
+    // The server has a database of this administration while its data is
+    // local: neither is taken for the other.
+    ShowMessageDialog(QString(), 30872, AdminFolder, QString(), kMsgWaarschuwing, 30873);
+    return false;
+  } else if (opslag == tDbOpslag::doOnbekend) {
+    AdminIniOpslaan(QString::fromLatin1(kAdminStoreSleutel),
+                    DbOpslagTekst(server ? tDbOpslag::doServer : tDbOpslag::doLokaal));
+  }
+  if (!tempMap.isEmpty())
+    QDir().mkpath(tempMap);
+  if (!dm.EDBDatabase.Connected())
+    dm.EDBDatabase.Open();
+  return true;
 }
 
 }  // namespace brevanto

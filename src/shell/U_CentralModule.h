@@ -34,6 +34,19 @@ class TCentralModule : public QObject {
   QString AdministratieNaam;
   QString AdministratieTempStamp;
 
+  // Set at every opening: the articles window and the goods-receipt window
+  // rebuild their group trees when they are next shown.
+  bool ArtikelgroepStructuurOpnieuwAanmaken_ArtikelenVenster = false;
+  bool ArtikelgroepStructuurOpnieuwAanmaken_InkomendegoederenRegistrerenVenster = false;
+
+  // Points the data module's engine at the administration's database and
+  // connects it: creates the database with its base tables when the store
+  // answers that there is none, copies a local administration's data to its
+  // server when it is registered there. False when no administration folder
+  // is set, when the server dialog was cancelled, and when the database may
+  // not or cannot be opened (the user has been told why).
+  bool ConnectToDatabase();
+
   // The administration's "texts" folder, created when missing, as an
   // absolute path; empty while no administration is open.
   QString TextsDir() const;

@@ -25,17 +25,27 @@ void CopyTree(const QString& from, const QString& to) {
 }
 }  // namespace
 
-void SetTestRoot(const QString& root) { RootStorage() = root; }
+void SetTestRoot(const QString& root) {
+  RootStorage() = root;
+}
 
-QString TestRoot() { return RootStorage(); }
+QString TestRoot() {
+  return RootStorage();
+}
 
-QString TestProgramFolder() { return TestRoot() + QStringLiteral("/program"); }
+QString TestProgramFolder() {
+  return TestRoot() + QStringLiteral("/program");
+}
 
 QString SourcePath(const QString& relative) {
   return QStringLiteral(BREVANTO_SOURCE_DIR) + QLatin1Char('/') + relative;
 }
 
-void InstallShippedFiles() { CopyTree(SourcePath(QStringLiteral("trans")), TestProgramFolder() + "/trans"); }
+void InstallShippedFiles() {
+  CopyTree(SourcePath(QStringLiteral("trans")), TestProgramFolder() + "/trans");
+  QFile::remove(TestProgramFolder() + "/bredbsrvr-base.ini");
+  QFile::copy(SourcePath(QStringLiteral("share/bredbsrvr-base.ini")), TestProgramFolder() + "/bredbsrvr-base.ini");
+}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
@@ -51,7 +61,9 @@ QByteArray ReadFile(const QString& path) {
   return file.readAll();
 }
 
-void TTempFolderTest::SetUp() { ASSERT_TRUE(temp_.isValid()); }
+void TTempFolderTest::SetUp() {
+  ASSERT_TRUE(temp_.isValid());
+}
 
 QString TTempFolderTest::Path(const QString& relative) const {
   return relative.isEmpty() ? temp_.path() : temp_.path() + QLatin1Char('/') + relative;

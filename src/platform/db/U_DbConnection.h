@@ -51,6 +51,9 @@ struct TDbConnectionParams {
   QString user;
   QString password;
   QString sslMode = QStringLiteral("prefer");
+  // The certificate (PEM) that the server's must be or be signed by, for
+  // sslMode "verify-ca" and "verify-full"; empty: libpq's default.
+  QString sslRootCert;
   int connectTimeoutSeconds = 10;
   // How long a statement waits for a lock held by another session before it
   // fails with dbeLocked.

@@ -5,6 +5,7 @@
 #include "platform/db/U_DbPostgres.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
 #include <QTimeZone>
 
@@ -181,7 +182,8 @@ QByteArray SessionOptions(const TDbConnectionParams& p) {
 PGconn* Connect(const TDbConnectionParams& p, const QString& database) {
   const QByteArray host = p.host.toUtf8(), port = QByteArray::number(p.port), db = database.toUtf8(),
                    user = p.user.toUtf8(), password = p.password.toUtf8(), ssl = p.sslMode.toUtf8(),
-                   timeout = QByteArray::number(p.connectTimeoutSeconds), options = SessionOptions(p);
+                   timeout = QByteArray::number(p.connectTimeoutSeconds), options = SessionOptions(p),
+                   rootCert = QFile::encodeName(p.sslRootCert);
   const char* keys[] = {"host",
                         "port",
                         "dbname",
@@ -196,6 +198,7 @@ PGconn* Connect(const TDbConnectionParams& p, const QString& database) {
                         "keepalives_idle",
                         "keepalives_interval",
                         "keepalives_count",
+                        p.sslRootCert.isEmpty() ? nullptr : "sslrootcert",
                         nullptr};
   const char* values[] = {host.constData(),
                           port.constData(),
@@ -211,6 +214,7 @@ PGconn* Connect(const TDbConnectionParams& p, const QString& database) {
                           "30",
                           "10",
                           "3",
+                          rootCert.constData(),
                           nullptr};
   PGconn* conn = PQconnectdbParams(keys, values, 0);
   if (!conn)

@@ -1,0 +1,11 @@
+#include "catalogue/U_GroepenTree.h"
+
+#include "foundation/U_NotBuiltYet.h"
+
+namespace brevanto {
+
+void GroepenTreeVullen() {
+  BR_NOT_BUILT_YET("GroepenTreeVullen");
+}
+
+}  // namespace brevanto

@@ -1,0 +1,25 @@
+#pragma once
+// Copies a whole database into an empty one on another (or the same) engine:
+// every table as the source's own catalogue holds it (columns, key, indexes,
+// triggers), all rows, and the identity counters (so that a number handed
+// out before is not handed out again, also when its row was deleted). The
+// copy runs in one transaction on the target: it is there completely or not
+// at all.
+//
+// It serves the move of an administration's local database to its server.
+
+#include "platform/db/U_DbConnection.h"
+
+#include <functional>
+
+namespace brevanto {
+
+// progress(table, tables done, tables in all) before each table; it may
+// throw EAbort to stop (nothing is left in the target then).
+void CopyDatabase(TDbConnection& source, TDbConnection& target,
+                  const std::function<void(const QString& table, int done, int total)>& progress = {});
+
+// The value an identity column handed out last (0 when none yet).
+qint64 IdentityCounter(TDbConnection& connection, const QString& table, const QString& column);
+
+}  // namespace brevanto

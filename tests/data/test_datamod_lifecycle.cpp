@@ -1,0 +1,233 @@
+// The life of the data module on a real administration: its tables open in
+// their order, close in theirs, follow their masters, and the upgrade test
+// decides about the database check and the rights.
+#include "data/MBTable.h"
+#include "data/U_DataMod_Ord.h"
+#include "data/U_DbVerbinding.h"
+#include "data/U_Instellingen.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestAdministratie.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Every component of the module, the in-memory datasets included.
+QList<TDataSet*> AlleDatasets(TDataMod_Ord& dm) {
+  QList<TDataSet*> all = dm.TabellenEnQueries();
+  for (const char* naam : {"KassaWachtrij_Table", "AgendaTaken_table", "barcodesqueue_MemData"})
+    all << dm.Component(QString::fromLatin1(naam));
+  return all;
+}
+
+// Records the names of the datasets as they open and close (the module may
+// outlive the record).
+struct rVolgorde {
+  std::shared_ptr<QStringList> geopendLijst = std::make_shared<QStringList>();
+  std::shared_ptr<QStringList> geslotenLijst = std::make_shared<QStringList>();
+  QStringList& geopend = *geopendLijst;
+  QStringList& gesloten = *geslotenLijst;
+  void Volgen(TDataMod_Ord& dm) {
+    for (TDataSet* ds : AlleDatasets(dm)) {
+      auto open = ds->AfterOpen;
+      ds->AfterOpen = [list = geopendLijst, open](TDataSet& d) {
+        *list << d.Name;
+        if (open)
+          open(d);
+      };
+      ds->AfterClose = [list = geslotenLijst](TDataSet& d) { *list << d.Name; };
+    }
+  }
+};
+
+QStringList Actief(TDataMod_Ord& dm) {
+  QStringList actief;
+  for (TDataSet* ds : AlleDatasets(dm))
+    if (ds->Active())
+      actief << ds->Name;
+  return actief;
+}
+
+class DataModLifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    admin.VersieActueel();
+    ASSERT_TRUE(admin.Verbinden());
+  }
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+};
+
+TEST_F(DataModLifecycle, OpensItsTablesInTheirOrderAndClosesThemInTheirs) {
+  TDataMod_Ord& dm = admin.DataMod();
+  const QStringList order = TDataMod_Ord::OpenVolgorde();
+  ASSERT_EQ(order.size(), 112);
+  EXPECT_EQ(order.mid(0, 4),
+            QStringList({"Settings_Table", "SettingsAutoactions_Table", "settings_gridviews_Table", "ISOTalen_Table"}));
+  EXPECT_EQ(order.mid(60, 8),
+            QStringList({"Verkoophandelingen_Table", "Verkoop_Table", "Verkoopopties_Table", "verkoopparcel_Table",
+                         "Verkoopretouren_Table", "Adressen_Table", "Adressen_TableLookUp", "Contactpersonen_Table"}));
+  EXPECT_EQ(order.last(), "KassaWachtrij_Table");
+
+  rVolgorde volgorde;
+  volgorde.Volgen(dm);
+  const int rangeCalls = NotBuiltYetCalls("TDataMod_Ord.ZetRangeOpAdressen");
+  const int rightsCalls = NotBuiltYetCalls("GetUserrights");
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  EXPECT_EQ(volgorde.geopend, order);
+  QStringList actief = Actief(dm);
+  std::sort(actief.begin(), actief.end());
+  QStringList verwacht = order;
+  std::sort(verwacht.begin(), verwacht.end());
+  EXPECT_EQ(actief, verwacht) << "the others open on first use";
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << "every table of the schema opens";
+
+  EXPECT_EQ(dm.Verkoop_Table->IndexName(), "VHHandeling") << "the sort setting's default";
+  EXPECT_EQ(dm.Factuurartikel_Table->IndexName(), "FactuurReferentieNummer");
+  EXPECT_EQ(dm.BtwNG_Table->IndexName(), "");
+  EXPECT_EQ(dm.ArtikelBestandNG_Table->IndexName(), "");
+  EXPECT_NE(dm.KlantenFilter, nullptr);
+  EXPECT_TRUE(dm.RangeZettenOpContactpersonen);
+  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.ZetRangeOpAdressen"), rangeCalls + 1);
+  EXPECT_EQ(NotBuiltYetCalls("GetUserrights"), rightsCalls) << "not upgraded: the rights stay";
+  EXPECT_TRUE(dm.KassaWachtrij_Table->Filtered());
+
+  // The till queue keeps its rows over a close and shows only this API id's.
+  for (const QString& id : {GetEOrders_API_Common_ID(), QStringLiteral("other\" or 1=1")}) {
+    dm.KassaWachtrij_Table->Append();
+    dm.KassaWachtrij_Table->FieldByName("apiid").SetAsString(id);
+    dm.KassaWachtrij_Table->Post();
+  }
+  dm.KassaWachtrij_Table->First();
+  EXPECT_EQ(dm.KassaWachtrij_Table->RecordCount(), 1) << "a quote in an id changes nothing";
+
+  volgorde.gesloten.clear();
+  dm.BestandenSluiten(false);
+  QStringList eerst;
+  for (const QString& naam : TDataMod_Ord::EersteSluitVolgorde())
+    if (order.contains(naam))
+      eerst << naam;
+  EXPECT_EQ(volgorde.gesloten.mid(0, eerst.size()), eerst);
+  EXPECT_EQ(Actief(dm), QStringList({"KassaWachtrij_Table"}));
+  EXPECT_EQ(dm.KlantenFilter, nullptr);
+  dm.BestandenSluiten(false);  // twice is harmless
+  EXPECT_EQ(dm.KlantenFilter, nullptr);
+
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  dm.KassaWachtrij_Table->SetFiltered(false);
+  EXPECT_EQ(dm.KassaWachtrij_Table->RecordCount(), 2);
+}
+
+TEST_F(DataModLifecycle, AReconnectOpensWhatIsClosedAndClosesNothing) {
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  dm.Klanten_Table->Close();
+  rVolgorde volgorde;
+  volgorde.Volgen(dm);
+  ASSERT_TRUE(dm.BestandenOpenen(false, true));
+  EXPECT_TRUE(volgorde.gesloten.isEmpty());
+  EXPECT_EQ(volgorde.geopend, QStringList({"Klanten_Table"}));
+  EXPECT_TRUE(scope->Forms().isEmpty());
+}
+
+TEST_F(DataModLifecycle, ADetailFollowsItsMasterAndSecondCursorsStayApart) {
+  TDataMod_Ord& dm = admin.DataMod();
+  TDbConnection& db = dm.EDBDatabase.Connection();
+  for (const char* naam : {"Aap", "Noot", "Mies"})
+    db.Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES (?)", {QString::fromLatin1(naam)});
+  const auto nummer = [&](const char* naam) {
+    return db.Execute("SELECT Nummer FROM Klanten WHERE Bedrijfsnaam = ?", {QString::fromLatin1(naam)})
+        .Scalar()
+        .ToInt64();
+  };
+  for (int i = 0; i < 3; ++i)
+    db.Execute("INSERT INTO Verkoophandelingen (Klantnr, Referentienummer) VALUES (?, ?)",
+               {nummer("Noot"), QString("noot-%1").arg(i)});
+  db.Execute("INSERT INTO Verkoophandelingen (Klantnr, Referentienummer) VALUES (?, 'aap')", {nummer("Aap")});
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+
+  ASSERT_TRUE(dm.Klanten_Table->Locate("Bedrijfsnaam", {QStringLiteral("Noot")}));
+  EXPECT_EQ(dm.Verkoophandelingen_Table->RecordCount(), 3);
+  for (dm.Verkoophandelingen_Table->First(); !dm.Verkoophandelingen_Table->Eof(); dm.Verkoophandelingen_Table->Next())
+    EXPECT_EQ(dm.Verkoophandelingen_Table->FieldByName("Klantnr").AsInteger(), nummer("Noot"));
+  ASSERT_TRUE(dm.Klanten_Table->Locate("Bedrijfsnaam", {QStringLiteral("Aap")}));
+  EXPECT_EQ(dm.Verkoophandelingen_Table->RecordCount(), 1);
+  EXPECT_EQ(dm.Verkoophandelingen_Table->FieldByName("Referentienummer").AsString(), "aap");
+  ASSERT_TRUE(dm.Klanten_Table->Locate("Bedrijfsnaam", {QStringLiteral("Mies")}));
+  EXPECT_TRUE(dm.Verkoophandelingen_Table->IsEmpty());
+  EXPECT_EQ(dm.Klanten_Table->Tag, 1) << "a locate leaves its mark for the customer timer";
+
+  // The lookup cursor on the same table moves on its own.
+  dm.Klanten_TableLookUp->First();
+  const QString lookup = dm.Klanten_TableLookUp->FieldByName("Bedrijfsnaam").AsString();
+  dm.Klanten_Table->Last();
+  EXPECT_EQ(dm.Klanten_TableLookUp->FieldByName("Bedrijfsnaam").AsString(), lookup);
+  dm.Klanten_TableLookUp->Last();
+  dm.Klanten_Table->First();
+  EXPECT_EQ(dm.Klanten_TableLookUp->FieldByName("Bedrijfsnaam").AsString(),
+            dm.Klanten_TableLookUp->FieldByName("Bedrijfsnaam").AsString());
+  EXPECT_NE(dm.Klanten_Table->FieldByName("Nummer").AsInteger(),
+            dm.Klanten_TableLookUp->FieldByName("Nummer").AsInteger());
+
+  // A detail of a closed master shows nothing.
+  dm.Klanten_Table->Close();
+  EXPECT_TRUE(dm.Verkoophandelingen_Table->IsEmpty());
+}
+
+TEST_F(DataModLifecycle, InsertingThroughASecondComponentRunsTheMainComponentsHandlers) {
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  const int before = NotBuiltYetCalls("TDataMod_Ord.Artikels_TableAfterInsert");
+  dm.Artikels_TableLookUp->Open();  // opened on first use
+  dm.Artikels_TableLookUp->Append();
+  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.Artikels_TableAfterInsert"), before + 1);
+  dm.Artikels_TableLookUp->Cancel();
+}
+
+class DataModUpgrade : public ::testing::Test {
+ protected:
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+};
+
+TEST_F(DataModUpgrade, ARefusedUpgradeLeavesEveryTableClosed) {
+  ASSERT_TRUE(admin.Verbinden());
+  TDataMod_Ord& dm = admin.DataMod();
+  scope->AnswerForm(2);
+  EXPECT_FALSE(dm.BestandenOpenen(false, false));
+  EXPECT_EQ(scope->Forms(), QStringList({"UpgradingDialoog"}));
+  EXPECT_EQ(Actief(dm), QStringList());
+  EXPECT_EQ(dm.KlantenFilter, nullptr);
+  EXPECT_TRUE(dm.RangeZettenOpContactpersonen) << "the guard switches the ranging on again";
+}
+
+TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsItsRights) {
+  ASSERT_TRUE(admin.Verbinden());
+  TDataMod_Ord& dm = admin.DataMod();
+  const struct {
+    bool created;
+    int checks;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const auto& c : cases) {
+    const int checks = NotBuiltYetCalls("DBCheckAutomatischStarten");
+    const int rights = NotBuiltYetCalls("GetUserrights");
+    scope->AnswerForm(1);
+    EXPECT_TRUE(dm.BestandenOpenen(c.created, false));
+    EXPECT_EQ(NotBuiltYetCalls("DBCheckAutomatischStarten"), checks + c.checks);
+    EXPECT_EQ(NotBuiltYetCalls("GetUserrights"), rights + 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// Connecting administrations in client/server mode on real database servers
+// (brevanto-dbserver on 127.0.0.1): registering an administration on this
+// machine's server, starting it when asked, two workstations on one database,
+// moving a local administration to its server, and the refusals that keep
+// one store per administration.
+#include "data/D_ClientServerSettings.h"
+#include "data/MBTable.h"
+#include "data/U_DbVerbinding.h"
+#include "data/U_Instellingen.h"
+#include "platform/db/U_DbConnection.h"
+#include "platform/dbserver/U_DbCluster.h"
+#include "platform/dbserver/U_DbServerIni.h"
+#include "support/U_TestEnvironment.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDbServer.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+namespace {
+
+bool HasMessage(const test::TScriptedPresenter& p, const QString& number) {
+  for (const auto& d : p.Dialogs())
+    if (d.footer.endsWith(QStringLiteral("Msg ") + number))
+      return true;
+  return false;
+}
+
+QString Messages(const test::TScriptedPresenter& p) {
+  QStringList all;
+  for (const auto& d : p.Dialogs())
+    all << d.footer.section(QStringLiteral("Msg "), -1) + ": " + d.instruction + " / " + d.content;
+  return all.join("\n");
+}
+
+// A second workstation in a process of its own.
+class TWerkplek {
+ public:
+  explicit TWerkplek(const QString& adminFolder) {
+    process_.setProgram(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-test-workstation"));
+    process_.setArguments({adminFolder});
+    process_.start();
+  }
+  ~TWerkplek() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.write("quit\n");
+      if (!process_.waitForFinished(10000))
+        process_.kill();
+    }
+  }
+  QString Antwoord() {
+    while (!process_.canReadLine())
+      if (!process_.waitForReadyRead(60000))
+        return QStringLiteral("(no answer) ") + QString::fromLocal8Bit(process_.readAllStandardError());
+    return QString::fromLocal8Bit(process_.readLine()).trimmed();
+  }
+  QString Opdracht(const QString& command) {
+    process_.write((command + QLatin1Char('\n')).toUtf8());
+    return Antwoord();
+  }
+
+ private:
+  QProcess process_;
+};
+
+class ConnectServer : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.IsValid()); }
+  test::TTestDbServer server;  // first made, last gone: stops every server
+  test::TScriptedPresenterScope scope;
+};
+
+TEST_F(ConnectServer, RegistersStartsAndSharesTheAdministrationBetweenWorkstations) {
+  test::TTestAdministratie admin(/*clientServer=*/true);
+  admin.VersieActueel();
+  const int port = test::TTestDbServer::FreePort();
+  scope->AnswerForm(1, [port](QDialog& form) {
+    auto& dialoog = static_cast<TClientServerSettingsDialoog&>(form);
+    EXPECT_TRUE(dialoog.Edit_AdminID->text().startsWith("BR"));
+    EXPECT_EQ(dialoog.Edit_RemotePort->text(), "12010") << "an empty server ini proposes 12010";
+    dialoog.Edit_RemoteAddress->setText("127.0.0.1");
+    dialoog.Edit_RemotePort->setText(QString::number(port));
+    dialoog.Button_Accepteren->click();
+  });
+  scope->AnswerButton(100);  // yes, start the server (30790)
+  ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
+  EXPECT_EQ(scope->Forms(), QStringList({"ClientServerSettingsDialoog"}));
+  EXPECT_TRUE(HasMessage(*scope, "30790"));
+
+  const QString id = GetAdminID();
+  EXPECT_TRUE(QRegularExpression("^BR[0-9]{8}$").match(id).hasMatch()) << id.toStdString();
+  EXPECT_EQ(GetAdminRemoteAddress(), "127.0.0.1");
+  EXPECT_EQ(GetAdminRemotePort(), QString::number(port));
+  EXPECT_EQ(AdminIniOphalen("AdminStore"), "server");
+  EXPECT_TRUE(QFileInfo::exists(DbServerCertificateFile(admin.Folder())));
+  EXPECT_FALSE(QFileInfo::exists(LokaalDatabaseBestand(admin.Folder() + "/db"))) << "nothing local";
+  TDbServerIni ini;
+  ini.Load(DbServerIniPath());
+  EXPECT_EQ(ini.Value(id, "Configuration Folder"), DbServerClusterFolder(id)) << "the block names the cluster";
+  EXPECT_EQ(ini.Value(id, "Administration Folder"), admin.Folder());
+
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  EXPECT_EQ(dm.EDBDatabase.Engine(), dePostgreSQL);
+  dm.Klanten_Table->Append();
+  dm.Klanten_Table->FieldByName("Bedrijfsnaam").SetAsString("Van werkplek 1");
+  dm.Klanten_Table->Post();
+
+  // A second workstation at the same time, on the same tables.
+  TWerkplek tweede(admin.Folder());
+  ASSERT_EQ(tweede.Antwoord(), "ready");
+  EXPECT_EQ(tweede.Opdracht("find Van werkplek 1"), "found");
+  EXPECT_EQ(tweede.Opdracht("post Van werkplek 2"), "posted");
+  dm.Klanten_Table->Refresh();
+  EXPECT_TRUE(dm.Klanten_Table->Locate("Bedrijfsnaam", {QStringLiteral("Van werkplek 2")}));
+
+  // The next start of the program finds the server running and asks nothing.
+  scope->Clear();
+  admin.Herstarten(true);
+  ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << Messages(*scope).toStdString();
+}
+
+// An administration whose server settings are in "dbserver.ini" already.
+void ServerInstellen(test::TTestDbServer& server, const QString& id, const QString& folder, int* port = nullptr) {
+  const int p = server.Register(id, folder);
+  SetAdminID(id);
+  SetAdminRemoteAddress("127.0.0.1");
+  SetAdminRemotePort(QString::number(p));
+  if (port)
+    *port = p;
+}
+
+TEST_F(ConnectServer, ALocalAdministrationMovesToItsServerWithItsRowsAndCounters) {
+  test::TTestAdministratie admin(/*clientServer=*/false);
+  ASSERT_TRUE(admin.Verbinden());
+  {
+    TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+    for (int i = 1; i <= 5; ++i)
+      db.Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES (?)", {QString("Klant %1").arg(i)});
+    db.Execute("DELETE FROM Klanten WHERE Bedrijfsnaam = 'Klant 5'");
+  }
+  const qint64 hoogste = 5;
+
+  const QString id = "BR20000001";
+  ServerInstellen(server, id, admin.Folder());
+  QString output;
+  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
+  admin.Herstarten(true);
+  ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
+  EXPECT_EQ(AdminIniOphalen("AdminStore"), "server");
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  EXPECT_EQ(db.Engine(), dePostgreSQL);
+  EXPECT_EQ(db.Execute("SELECT count(*) FROM Klanten").Scalar().ToInt64(), 4);
+  db.Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES ('Nieuw')");
+  EXPECT_GT(db.Execute("SELECT Nummer FROM Klanten WHERE Bedrijfsnaam = 'Nieuw'").Scalar().ToInt64(), hoogste)
+      << "a number handed out locally is not handed out again";
+
+  // A workstation in local mode now refuses instead of opening the old file.
+  admin.Herstarten(false);
+  scope->AnswerButton(100);
+  EXPECT_FALSE(admin.Verbinden());
+  EXPECT_TRUE(HasMessage(*scope, "30870")) << Messages(*scope).toStdString();
+
+  // Both stores holding data: neither is taken.
+  scope->Clear();
+  AdminIniOpslaan("AdminStore", "local");
+  admin.Herstarten(true);
+  scope->AnswerButton(100);
+  EXPECT_FALSE(admin.Verbinden());
+  EXPECT_TRUE(HasMessage(*scope, "30872")) << Messages(*scope).toStdString();
+
+  // The data is said to be on the server, which has none: no empty database.
+  scope->Clear();
+  AdminIniOpslaan("AdminStore", "server");
+  admin.DataMod().EDBDatabase.Close();
+  TDbConnectionParams params = admin.DataMod().EDBSession.params;
+  admin.Herstarten(true);
+  TDbConnection::DropDatabase(params);
+  scope->AnswerButton(100);
+  EXPECT_FALSE(admin.Verbinden());
+  EXPECT_TRUE(HasMessage(*scope, "30868")) << Messages(*scope).toStdString();
+  EXPECT_FALSE(TDbConnection::DatabaseExists(params));
+}
+
+TEST_F(ConnectServer, AQuestionThatFailsCreatesNothing) {
+  test::TTestAdministratie admin(/*clientServer=*/true);
+  // A server of another machine that does not answer: nothing to start here.
+  SetAdminID("BR30000001");
+  SetAdminRemoteAddress("127.0.0.1");
+  SetAdminRemotePort(QString::number(test::TTestDbServer::FreePort()));
+  scope->AnswerButton(100);
+  EXPECT_FALSE(admin.Verbinden());
+  EXPECT_TRUE(HasMessage(*scope, "30860")) << Messages(*scope).toStdString();
+  EXPECT_FALSE(HasMessage(*scope, "30790")) << "the server is started only on its own machine";
+  EXPECT_EQ(AdminIniOphalen("AdminStore"), "");
+
+  // Its own server, running, but the login is refused: no database is made.
+  scope->Clear();
+  const QString id = "BR30000002";
+  int port = 0;
+  ServerInstellen(server, id, admin.Folder(), &port);
+  QString output;
+  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
+  test::WriteFile(DbServerPasswordFile(admin.Folder()), "wrong\n");
+  admin.Herstarten(true);
+  scope->AnswerButton(100);
+  EXPECT_FALSE(admin.Verbinden());
+  EXPECT_TRUE(HasMessage(*scope, "30864")) << Messages(*scope).toStdString();
+  EXPECT_EQ(AdminIniOphalen("AdminStore"), "");
+}
+
+TEST_F(ConnectServer, CancellingTheServerDialogFailsTheOpeningButKeepsTheNewId) {
+  test::TTestAdministratie admin(/*clientServer=*/true);
+  scope->AnswerForm(2);
+  EXPECT_FALSE(admin.Verbinden());
+  const QString id = GetAdminID();
+  EXPECT_TRUE(QRegularExpression("^BR[0-9]{8}$").match(id).hasMatch()) << id.toStdString();
+  EXPECT_EQ(GetAdminRemoteAddress(), "");
+
+  // An ID with an address but no port opens the dialog again, with that ID.
+  SetAdminRemoteAddress("127.0.0.1");
+  admin.Herstarten(true);
+  QString shown;
+  scope->AnswerForm(
+      2, [&](QDialog& form) { shown = static_cast<TClientServerSettingsDialoog&>(form).Edit_AdminID->text(); });
+  EXPECT_FALSE(admin.Verbinden());
+  EXPECT_EQ(shown, id);
+  EXPECT_EQ(GetAdminID(), id);
+}
+
+TEST_F(ConnectServer, TheDialogProposesTheNextPortAndReplacesAnOlderBlockOfItsId) {
+  test::InstallShippedFiles();
+  test::WriteFile(
+      DbServerIniPath(),
+      "[Server_BR1]\nServer Port=12010\n[End_Server_BR1]\n[Server_BR2]\nServer Port=12011\n[End_Server_BR2]\n");
+  EXPECT_EQ(VoorgesteldeServerPoort(), 12012);
+  test::TTestAdministratie admin(/*clientServer=*/true);
+  ASSERT_TRUE(DbServerBlokRegistreren("BR2", "10.0.0.5", "12020", admin.Folder()));
+  TDbServerIni ini;
+  ini.Load(DbServerIniPath());
+  EXPECT_EQ(ini.Lines().count("[Server_BR2]"), 1);
+  EXPECT_EQ(ini.Value("BR2", "Server Port"), "12020");
+  EXPECT_EQ(ini.Value("BR2", "Server Address"), "10.0.0.5");
+  EXPECT_EQ(ini.Value("BR1", "Server Port"), "12010");
+  EXPECT_FALSE(ReadDbServerPassword(admin.Folder()).isEmpty());
+
+  // A template without its model block writes nothing to the server's ini.
+  test::WriteFile(DbServerTemplatePath(), "[Other]\n");
+  EXPECT_FALSE(DbServerBlokRegistreren("BR3", "10.0.0.5", "12021", admin.Folder()));
+  ini.Load(DbServerIniPath());
+  EXPECT_FALSE(ini.HasBlock("BR3"));
+  test::InstallShippedFiles();
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// An administration folder for tests with the program's central module and
+// data module around it, on this workstation's mode (local, or client/server
+// through "BRS-m30-c"), and the form runner's waits shortened.
+//
+//   TTestAdministratie admin;             // local mode
+//   ASSERT_TRUE(admin.Verbinden());       // ConnectToDatabase
+//   admin.DataMod().BestandenOpenen(false, false);
+
+#include "data/U_DataMod_Ord.h"
+#include "shell/U_CentralModule.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace brevanto::test {
+
+class TTestAdministratie {
+ public:
+  // folder: an existing administration folder; empty makes a fresh one.
+  explicit TTestAdministratie(bool clientServer = false, const QString& folder = {});
+  ~TTestAdministratie();
+
+  QString Folder() const { return folder_; }
+  TCentralModule& Central() { return *central_; }
+  TDataMod_Ord& DataMod() { return *dataMod_; }
+  // A new data module (a new run of the program), on this workstation's mode.
+  void Herstarten(bool clientServer);
+  bool Verbinden() { return central_->ConnectToDatabase(); }
+  // Marks the data version current, so that opening shows no upgrade.
+  void VersieActueel();
+
+ private:
+  QTemporaryDir dir_;
+  QString folder_;
+  std::unique_ptr<TCentralModule> central_;
+  std::unique_ptr<TDataMod_Ord> dataMod_;
+  bool eigenVertaling_ = false;
+};
+
+}  // namespace brevanto::test

@@ -1,0 +1,55 @@
+// brevanto-test-workstation ADMINFOLDER
+//
+// A second workstation for tests: opens the administration the way the
+// program does (this workstation's mode, its connection, its tables) and then
+// answers commands on its standard input, one per line:
+//   post NAME   appends a customer with that company name through Klanten_Table
+//   find NAME   re-reads Klanten_Table and answers "found" or "missing"
+//   quit
+// It answers "ready" once the tables are open, or "failed" and ends with 1.
+#include "data/MBTable.h"
+#include "data/U_DataMod_Ord.h"
+#include "shell/U_CentralModule.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace brevanto;
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 2)
+    return 2;
+  TCentralModule central;
+  central.SetAdminFolder(QString::fromLocal8Bit(argv[1]));
+  TDataMod_Ord dm;
+  if (!central.ConnectToDatabase() || !dm.BestandenOpenen(false, false) || !dm.Klanten_Table->Active()) {
+    std::printf("failed\n");
+    std::fflush(stdout);
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const QString command = QString::fromStdString(line).trimmed();
+    const QString name = command.section(QLatin1Char(' '), 1);
+    if (command.startsWith(QLatin1String("post "))) {
+      dm.Klanten_Table->Append();
+      dm.Klanten_Table->FieldByName(QStringLiteral("Bedrijfsnaam")).SetAsString(name);
+      dm.Klanten_Table->Post();
+      std::printf("posted\n");
+    } else if (command.startsWith(QLatin1String("find "))) {
+      dm.Klanten_Table->Refresh();
+      std::printf(dm.Klanten_Table->Locate(QStringLiteral("Bedrijfsnaam"), {name}) ? "found\n" : "missing\n");
+    } else if (command == QLatin1String("quit")) {
+      break;
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
