@@ -6,6 +6,7 @@
 #include "data/U_DbVerbinding.h"
 #include "data/U_Instellingen.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 
@@ -228,6 +229,49 @@ TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsIt
     EXPECT_EQ(NotBuiltYetCalls("DBCheckAutomatischStarten"), checks + c.checks);
     EXPECT_EQ(NotBuiltYetCalls("GetUserrights"), rights + 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataModLifecycle, TheSortSettingChoosesTheOrderOfSalesAndInvoiceLines) {
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  const struct {
+    const char* setting;
+    const char* sales;
+    const char* invoice;
+  } cases[] = {
+      {"2", "VHandelingVerkooprcode", "FReferentieVerkooprcode"},
+      {"3", "v2locatie", "f2locatie"},
+      {"0", "VHandelingArtikelindex", "FReferentieArtikelIndex"},
+      {"4", "VHandelingArtikelindex", "FReferentieArtikelIndex"},
+      {"1", "VHHandeling", "FactuurReferentieNummer"},
+  };
+  for (const auto& c : cases) {
+    InstellingOpslaan("Common_Sales_SortArticles", c.setting);
+    InstellingenCacheWissen();
+    dm.BestandenRefreshen();
+    EXPECT_EQ(dm.Verkoop_Table->IndexName(), c.sales) << c.setting;
+    EXPECT_EQ(dm.Factuurartikel_Table->IndexName(), c.invoice) << c.setting;
+    EXPECT_TRUE(dm.Verkoop_Table->Active()) << c.setting;
+    EXPECT_TRUE(dm.Factuurartikel_Table->Active()) << c.setting;
+  }
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+TEST_F(DataModUpgrade, ARefreshOfAnAdministrationThatBecameOldAsksAgain) {
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.Verbinden());
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  EXPECT_TRUE(scope->Forms().isEmpty()) << "a current version shows no upgrade";
+  test::WriteFile(admin.Folder() + "/Versions.ini", "[Brevanto]\nDataVersion=2020.001\n");
+  scope->AnswerForm(2);
+  dm.BestandenRefreshen();
+  EXPECT_EQ(scope->Forms(), QStringList({"UpgradingDialoog"}));
+  EXPECT_EQ(Actief(dm), QStringList({"KassaWachtrij_Table"})) << "every table closed; the till queue keeps its rows";
 }
 
 }  // namespace
