@@ -58,7 +58,11 @@ TEST_F(InstellingGeheim, ValuesThatCannotBeDecryptedGiveNothing) {
   const QString stored = GeheimBeschermen(Path("admin"), QStringLiteral("API_Channable_APItoken"), "tok");
   GeheimBeschermen(Path("other"), QStringLiteral("x"), QStringLiteral("makes the other key"));
   QString damaged = stored;
-  damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+  // A character inside the base64 text: near the end some bits are only padding
+  // and changing them would leave the bytes as they were.
+  const qsizetype middle =
+      stored.indexOf(QLatin1Char(':')) + 1 + (stored.size() - stored.indexOf(QLatin1Char(':'))) / 2;
+  damaged[middle] = damaged[middle] == QLatin1Char('A') ? QLatin1Char('Q') : QLatin1Char('A');
   struct rCase {
     QString folder;
     QString key;
