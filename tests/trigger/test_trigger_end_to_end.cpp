@@ -37,6 +37,8 @@ using namespace brevanto::test;
 namespace {
 constexpr int kIsolatedRunMs = 180000;
 constexpr int kWaitMs = 15000;
+// Long enough for the system resolver to give up on a host without a reachable name server.
+constexpr int kResolverTimeoutMs = 75000;
 // Long enough for several clipboard checks of the program.
 constexpr int kChecksMs = 1200;
 const QByteArray kOneTriggerByte(1, static_cast<char>(147));
@@ -251,9 +253,13 @@ TEST(KassapulsEndToEnd, WakesTheTerminalFromTheClipboardOfAnotherProgramUnderX) 
   }
   EXPECT_EQ(terminal.Accepted(), 1);
 
-  // And the program still runs and wakes the terminal once more.
+  // And the program still runs and wakes the terminal once more. The look-up
+  // of the host that does not resolve may still be running: with no name
+  // server reachable the system resolver can wait out its whole timeout
+  // (several seconds per try) on a loaded machine, and the program checks the
+  // clipboard again only after that.
   clipboard.Offer(trigger);
-  ASSERT_TRUE(terminal.WaitForClosed(2, kWaitMs)) << output();
+  ASSERT_TRUE(terminal.WaitForClosed(2, kResolverTimeoutMs)) << output();
   Pause(kChecksMs);
   EXPECT_EQ(terminal.Closed(), (QList<QByteArray>{kOneTriggerByte, kOneTriggerByte}));
   EXPECT_EQ(kassapuls.state(), QProcess::Running) << output();
