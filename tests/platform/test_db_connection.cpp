@@ -417,6 +417,13 @@ TEST_P(DbConnectionTest, OpeningAMissingDatabaseCreatesNothing) {
     EXPECT_FALSE(QFileInfo::exists(p.file));
   }
   EXPECT_TRUE(TDbConnection::DatabaseExists(Params()));
+  // Names are found and opened without regard to case, as they were made.
+  TDbConnectionParams upper = Params();
+  upper.database = upper.database.toUpper();
+  if (Engine() == dePostgreSQL) {
+    EXPECT_TRUE(TDbConnection::DatabaseExists(upper));
+    EXPECT_NO_THROW(TDbConnection::Open(upper));
+  }
 }
 
 TEST_P(DbConnectionTest, OffersTheDateExpressionsThatDifferBetweenEngines) {

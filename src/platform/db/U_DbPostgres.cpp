@@ -180,7 +180,9 @@ QByteArray SessionOptions(const TDbConnectionParams& p) {
 }
 
 PGconn* Connect(const TDbConnectionParams& p, const QString& database) {
-  const QByteArray host = p.host.toUtf8(), port = QByteArray::number(p.port), db = database.toUtf8(),
+  // Database names are identifiers: without regard to case, kept lower-case
+  // by the server as every other name of the layer.
+  const QByteArray host = p.host.toUtf8(), port = QByteArray::number(p.port), db = database.toLower().toUtf8(),
                    user = p.user.toUtf8(), password = p.password.toUtf8(), ssl = p.sslMode.toUtf8(),
                    timeout = QByteArray::number(p.connectTimeoutSeconds), options = SessionOptions(p),
                    rootCert = QFile::encodeName(p.sslRootCert);
@@ -1201,7 +1203,7 @@ bool PostgresDatabaseExists(const TDbConnectionParams& params) {
   PGconn* conn = Connect(params, QStringLiteral("postgres"));
   try {
     const bool exists =
-        QueryExists(conn, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), params.database);
+        QueryExists(conn, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), params.database.toLower());
     PQfinish(conn);
     return exists;
   } catch (...) {
@@ -1214,7 +1216,7 @@ void CreatePostgresDatabase(const TDbConnectionParams& params) {
   CheckDatabaseName(params.database);
   PGconn* conn = Connect(params, QStringLiteral("postgres"));
   try {
-    if (QueryExists(conn, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), params.database))
+    if (QueryExists(conn, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), params.database.toLower()))
       throw EDatabaseError(dbeAlreadyExists, QStringLiteral("The database %1 exists already").arg(params.database));
     // Code-point order of lower-cased text, as SQLite's "UNI_CI" collation.
     ExecPlain(conn, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' "
