@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/U_TestEnvironment.h"
 #include "platform/paths/U_Locations.h"
+#include "support/U_TestEnvironment.h"
 
 using namespace brevanto;
 
 TEST(Locations, EveryPlaceLiesInsideTheTestRoot) {
   const QString root = test::TestRoot();
   ASSERT_FALSE(root.isEmpty());
-  for (const QString& place : {locations::ProgramFolder(), locations::MachineFolder(),
-                               locations::PublicDocumentsFolder(), locations::UserConfigFolder(),
-                               locations::UserStateFolder(), locations::TempFolder()}) {
+  for (const QString& place :
+       {locations::ProgramFolder(), locations::MachineFolder(), locations::PublicDocumentsFolder(),
+        locations::UserConfigFolder(), locations::UserStateFolder(), locations::TempFolder()}) {
     EXPECT_TRUE(place.startsWith(root + QLatin1Char('/'))) << place.toStdString();
   }
 }

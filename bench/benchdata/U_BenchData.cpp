@@ -1,0 +1,293 @@
+#include "U_BenchData.h"
+
+#include "schema/U_SchemaChanges.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace brevanto::bench {
+namespace {
+
+// Rows per INSERT statement: few round trips, statements that stay prepared.
+constexpr int kBatch = 100;
+
+const char* const kWords[] = {"Tuin",   "Keuken", "Lamp",  "Stoel", "Tafel",  "Kast",  "Spiegel", "Vaas",
+                              "Kussen", "Deken",  "Mand",  "Pot",   "Schaal", "Beker", "Bord",    "Glas",
+                              "Plant",  "Zaad",   "Schep", "Hark",  "Gieter", "Krans", "Kaars",   "Houder"};
+const char* const kColours[] = {"rood", "blauw", "groen", "geel", "wit", "zwart", "grijs", "bruin", "oranje", "paars"};
+const char* const kSizes[] = {"S", "M", "L", "XL", "10 cm", "20 cm", "30 cm", "1 l", "5 l", ""};
+const char* const kFirstNames[] = {"Anna",  "Bram",  "Charlotte", "Daan",   "Emma",  "Finn",  "Julia", "Lars",
+                                   "Lotte", "Milan", "Noah",      "Olivia", "Ruben", "Sanne", "Thijs", "Zoë"};
+const char* const kLastNames[] = {"de Jong", "Jansen", "de Vries", "van den Berg", "van Dijk", "Bakker", "Janssen",
+                                  "Visser",  "Smit",   "Meijer",   "de Boer",      "Mulder",   "Bos",    "Peters"};
+const char* const kTowns[] = {"Amsterdam",  "Rotterdam",  "Utrecht", "Groningen", "Eindhoven", "Zwolle",
+                              "Leeuwarden", "Maastricht", "Gent",    "Antwerpen", "Brugge",    "Düsseldorf"};
+const char* const kStreets[] = {"Dorpsstraat", "Kerkstraat", "Molenweg", "Stationsplein", "Beukenlaan", "Nieuwstraat"};
+
+template <size_t N>
+QString Pick(std::mt19937& rng, const char* const (&list)[N]) {
+  return QString::fromUtf8(list[std::uniform_int_distribution<size_t>(0, N - 1)(rng)]);
+}
+
+int Between(std::mt19937& rng, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+// An amount between low and high euros, in cents.
+TDbValue Amount(std::mt19937& rng, int lowCents, int highCents) {
+  return TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, lowCents, highCents)) * 100);
+}
+
+QString Ean13(std::mt19937& rng) {
+  QString digits = QStringLiteral("87");
+  for (int i = 0; i < 10; ++i)
+    digits += QChar(u'0' + Between(rng, 0, 9));
+  int sum = 0;
+  for (int i = 0; i < 12; ++i)
+    sum += (digits[i].unicode() - u'0') * (i % 2 ? 3 : 1);
+  return digits + QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+// Inserts rows in batches of kBatch through one prepared statement per batch
+// size, inside one transaction.
+class TBulkInsert {
+ public:
+  TBulkInsert(TDbConnection& db, const QString& table, const QStringList& columns)
+      : db_(db), table_(table), columns_(columns) {}
+  void Add(const QList<TDbValue>& row) {
+    pending_ << row;
+    if (++rows_ == kBatch)
+      Flush();
+  }
+  void Flush() {
+    if (!rows_)
+      return;
+    QStringList quoted;
+    for (const QString& c : columns_)
+      quoted << db_.Quote(c);
+    const QString one = QStringLiteral("(") + QStringList(columns_.size(), QStringLiteral("?")).join(u',') + u')';
+    db_.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                    .arg(db_.QuotedTable(table_), quoted.join(QStringLiteral(", ")),
+                         QStringList(rows_, one).join(QStringLiteral(", "))),
+                pending_);
+    pending_.clear();
+    rows_ = 0;
+  }
+
+ private:
+  TDbConnection& db_;
+  QString table_;
+  QStringList columns_;
+  QList<TDbValue> pending_;
+  int rows_ = 0;
+};
+
+// The values of an identity column in the order the rows were added.
+std::vector<qint64> Numbers(TDbConnection& db, const QString& table, const QString& column) {
+  std::vector<qint64> out;
+  for (const auto& row :
+       db.Execute(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(db.Quote(column), db.QuotedTable(table))).rows)
+    out.push_back(row[0].ToInt64());
+  return out;
+}
+
+}  // namespace
+
+QString DatabaseFolder(const QString& adminFolder) {
+  return QDir(adminFolder).absoluteFilePath(QStringLiteral("db"));
+}
+
+TDbConnectionParams LocalDatabaseParams(const QString& adminFolder) {
+  TDbConnectionParams p;
+  p.engine = deSQLite;
+  p.file = DatabaseFolder(adminFolder) + QStringLiteral("/Brevanto_Comp_XXXX.sqlite");
+  return p;
+}
+
+void MakeAdministration(const QString& adminFolder) {
+  if (!QDir().mkpath(DatabaseFolder(adminFolder)))
+    throw std::runtime_error(
+        QStringLiteral("The folder %1 cannot be made").arg(DatabaseFolder(adminFolder)).toStdString());
+  const TDbConnectionParams params = LocalDatabaseParams(adminFolder);
+  if (TDbConnection::DatabaseExists(params))
+    throw std::runtime_error(QStringLiteral("%1 holds a database already").arg(adminFolder).toStdString());
+  TDbConnection::CreateDatabase(params);
+  auto db = TDbConnection::Open(params);
+  TSchemaChanges(*db).BasisTabellenAanmaken();
+}
+
+void MakeBenchAdministration(const rBenchDataOptions& options, const std::function<void(const QString&)>& progress) {
+  MakeAdministration(options.folder);
+  if (progress)
+    progress(QStringLiteral("administration made: %1").arg(QDir(options.folder).absolutePath()));
+  if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0)
+    return;
+  auto db = TDbConnection::Open(LocalDatabaseParams(options.folder));
+  FillDatabase(*db, options, progress);
+}
+
+void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
+                  const std::function<void(const QString&)>& progress) {
+  std::mt19937 rng(options.seed);
+  const auto say = [&](const QString& s) {
+    if (progress)
+      progress(s);
+  };
+
+  // The catalogue tree: groups with categories with subcategories.
+  std::vector<qint64> groups, categories;
+  std::vector<std::pair<qint64, qint64>> categoryOfGroup;  // (group, category)
+  struct rSub {
+    qint64 group, category, sub;
+  };
+  std::vector<rSub> subs;
+  if (options.articles > 0) {
+    TDbTransaction tx(db);
+    const int groupCount = std::max(1, std::min(40, options.articles / 200 + 3));
+    {
+      TBulkInsert ins(db, "Artikelgroepen", {"Omschrijving", "StandaardBTW", "Volgorde", "Publicatiestatus"});
+      for (int g = 0; g < groupCount; ++g)
+        ins.Add({Pick(rng, kWords) + QStringLiteral(" %1").arg(g + 1), QStringLiteral("Hoog"), g, 1});
+      ins.Flush();
+    }
+    groups = Numbers(db, "Artikelgroepen", "Artikelgroepnr");
+    {
+      TBulkInsert ins(db, "Categorieen", {"Artikelgroep", "Categorie", "Volgorde"});
+      int n = 0;
+      for (qint64 g : groups)
+        for (int c = 0; c < 5; ++c)
+          ins.Add({g, Pick(rng, kWords) + QStringLiteral(" %1").arg(++n), c});
+      ins.Flush();
+    }
+    categories = Numbers(db, "Categorieen", "Categorienr");
+    for (size_t i = 0; i < categories.size(); ++i)
+      categoryOfGroup.push_back({groups[i / 5], categories[i]});
+    {
+      TBulkInsert ins(db, "Subcategorieen", {"Artikelgroep", "Categorie", "Omschrijving", "Volgorde"});
+      for (const auto& [g, c] : categoryOfGroup)
+        for (int s = 0; s < 3; ++s)
+          ins.Add({g, c, QStringLiteral("%1 %2").arg(Pick(rng, kColours)).arg(s + 1), s});
+      ins.Flush();
+    }
+    const std::vector<qint64> subNumbers = Numbers(db, "Subcategorieen", "Subcategorienr");
+    for (size_t i = 0; i < subNumbers.size(); ++i)
+      subs.push_back({categoryOfGroup[i / 3].first, categoryOfGroup[i / 3].second, subNumbers[i]});
+    tx.Commit();
+  }
+
+  std::vector<qint64> articles;
+  if (options.articles > 0) {
+    TDbTransaction tx(db);
+    TBulkInsert ins(
+        db, "Artikels",
+        {"Omschrijving", "Maat", "Artikelgroep", "Categorie", "Subcategorie", "Artikelcode", "Barcode", "BTWTarief",
+         "Prijs", "Inkoopprijs", "Voorraad", "MinimumVoorraad", "Gewicht", "KorteOmschrijving"});
+    for (int i = 0; i < options.articles; ++i) {
+      const rSub& s = subs[Between(rng, 0, static_cast<int>(subs.size()) - 1)];
+      const QString name = QStringLiteral("%1 %2 %3").arg(Pick(rng, kWords), Pick(rng, kColours)).arg(i + 1);
+      const TDbValue price = Amount(rng, 100, 25000);
+      ins.Add({name, Pick(rng, kSizes), s.group, s.category, s.sub, QStringLiteral("A%1").arg(100000 + i), Ean13(rng),
+               QStringLiteral("Hoog"), price, TDbValue::Decimal(price.DecimalRaw() * 55 / 100),
+               TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 500)) * 10000),
+               TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 20)) * 10000),
+               TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 50, 50000)) * 10),
+               QStringLiteral("Artikel %1").arg(i + 1)});
+      if ((i + 1) % 100000 == 0)
+        say(QStringLiteral("articles: %1").arg(i + 1));
+    }
+    ins.Flush();
+    tx.Commit();
+    articles = Numbers(db, "Artikels", "Nummer");
+    say(QStringLiteral("articles: %1").arg(articles.size()));
+  }
+
+  std::vector<qint64> customers;
+  if (options.customers > 0) {
+    TDbTransaction tx(db);
+    TBulkInsert ins(db, "Klanten",
+                    {"Bedrijfsnaam", "Trefwoord", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land",
+                     "Telefoon", "EMail", "Taalcode", "Debiteurnr"});
+    for (int i = 0; i < options.customers; ++i) {
+      const QString first = Pick(rng, kFirstNames);
+      const QString last = Pick(rng, kLastNames);
+      ins.Add({i % 4 == 0 ? QStringLiteral("%1 B.V.").arg(last) : QString(), last.left(10).toUpper(),
+               first + u' ' + last, QStringLiteral("%1 %2").arg(Pick(rng, kStreets)).arg(Between(rng, 1, 250)),
+               QStringLiteral("%1 %2%3")
+                   .arg(Between(rng, 1000, 9999))
+                   .arg(QChar(u'A' + Between(rng, 0, 25)))
+                   .arg(QChar(u'A' + Between(rng, 0, 25))),
+               Pick(rng, kTowns), QStringLiteral("Nederland"),
+               QStringLiteral("06-%1").arg(Between(rng, 10000000, 99999999)),
+               QStringLiteral("%1.%2%3@example.com").arg(first.toLower(), QString(last).remove(u' ').toLower()).arg(i),
+               QStringLiteral("NL"), 10000 + i});
+      if ((i + 1) % 100000 == 0)
+        say(QStringLiteral("customers: %1").arg(i + 1));
+    }
+    ins.Flush();
+    customers = Numbers(db, "Klanten", "Nummer");
+    TBulkInsert adr(db, "Adressen",
+                    {"Relatietype", "Relatienummer", "Adrestype", "Volgorde", "Straat", "Huisnummer", "Postcode",
+                     "Plaats", "Land"});
+    for (qint64 c : customers)
+      adr.Add({QStringLiteral("K"), c, QStringLiteral("P"), 1, Pick(rng, kStreets),
+               QString::number(Between(rng, 1, 250)), QStringLiteral("%1 AB").arg(Between(rng, 1000, 9999)),
+               Pick(rng, kTowns), QStringLiteral("NL")});
+    adr.Flush();
+    tx.Commit();
+    say(QStringLiteral("customers: %1").arg(customers.size()));
+  }
+
+  if (options.salesLines > 0) {
+    if (articles.empty())
+      throw std::runtime_error("sales lines need articles (--articles)");
+    // The sales first, then their lines: each sale has one to five lines.
+    std::vector<int> linesPerSale;
+    for (int left = options.salesLines; left > 0;) {
+      const int n = std::min(left, Between(rng, 1, 5));
+      linesPerSale.push_back(n);
+      left -= n;
+    }
+    TDbTransaction tx(db);
+    const QDate first = QDate(2020, 1, 1);
+    {
+      TBulkInsert ins(db, "Verkoophandelingen",
+                      {"Klantnr", "Werknemersnr", "Kassanummer", "Datum", "Tijd", "Type", "Betaald", "Status"});
+      for (size_t i = 0; i < linesPerSale.size(); ++i) {
+        const TDbValue customer = customers.empty()
+                                      ? TDbValue()
+                                      : TDbValue(customers[Between(rng, 0, static_cast<int>(customers.size()) - 1)]);
+        ins.Add({customer, 1, 1,
+                 first.addDays(static_cast<qint64>(i) * 1461 / std::max<qint64>(1, linesPerSale.size())),
+                 QTime(Between(rng, 8, 20), Between(rng, 0, 59), Between(rng, 0, 59)), QStringLiteral("Factuur"),
+                 Between(rng, 0, 9) > 0, 1});
+        if ((i + 1) % 100000 == 0)
+          say(QStringLiteral("sales: %1").arg(i + 1));
+      }
+      ins.Flush();
+    }
+    const std::vector<qint64> sales = Numbers(db, "Verkoophandelingen", "Nummer");
+    TBulkInsert ins(db, "Verkoop",
+                    {"Klantnr", "Artikelnr", "Aantal", "AantalGeleverd", "Verkoophandelingnr", "Bedrag", "btwnaam"});
+    int written = 0;
+    for (size_t s = 0; s < sales.size(); ++s) {
+      for (int l = 0; l < linesPerSale[s]; ++l) {
+        const qint64 article = articles[Between(rng, 0, static_cast<int>(articles.size()) - 1)];
+        const int quantity = Between(rng, 1, 6);
+        ins.Add({TDbValue(), article, TDbValue::Decimal(quantity * 10000LL), TDbValue::Decimal(quantity * 10000LL),
+                 sales[s], Amount(rng, 100 * quantity, 25000 * quantity), QStringLiteral("Hoog")});
+        if (++written % 100000 == 0)
+          say(QStringLiteral("sales lines: %1").arg(written));
+      }
+    }
+    ins.Flush();
+    tx.Commit();
+    say(QStringLiteral("sales lines: %1 in %2 sales").arg(written).arg(sales.size()));
+  }
+}
+
+}  // namespace brevanto::bench

@@ -1,0 +1,42 @@
+#pragma once
+// Test administrations for benchmarks: an administration folder made the way
+// the program makes a new one (its database folder and its database with the
+// base schema, through the program's own creation code), filled in bulk with
+// synthetic but realistic rows (catalogue tree, articles, customers with
+// their addresses, sales with their lines). The same seed gives the same rows.
+
+#include "platform/db/U_DbConnection.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace brevanto::bench {
+
+struct rBenchDataOptions {
+  QString folder;      // the administration folder (made when missing; must hold no database yet)
+  int articles = 0;    // rows of Artikels
+  int customers = 0;   // rows of Klanten, each with one address
+  int salesLines = 0;  // rows of Verkoop, in sales of one to five lines
+  quint32 seed = 1;
+};
+
+// The database folder of an administration folder ("db").
+QString DatabaseFolder(const QString& adminFolder);
+// The connection parameters of an administration's local database.
+TDbConnectionParams LocalDatabaseParams(const QString& adminFolder);
+
+// Makes the administration folder, its database folder and database with the
+// base schema. Throws EDatabaseError, or std::runtime_error when the folder
+// cannot be made or holds a database already.
+void MakeAdministration(const QString& adminFolder);
+
+// Makes the administration and fills it; progress gets a line now and then.
+void MakeBenchAdministration(const rBenchDataOptions& options,
+                             const std::function<void(const QString&)>& progress = {});
+
+// Fills a database that has the base schema with the options' rows.
+void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
+                  const std::function<void(const QString&)>& progress = {});
+
+}  // namespace brevanto::bench

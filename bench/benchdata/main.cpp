@@ -1,0 +1,63 @@
+// brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
+//
+// Makes a test administration in DIR the way the program makes one and fills
+// it in bulk with synthetic rows; without counts an empty administration.
+#include "U_BenchData.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <exception>
+
+using namespace brevanto;
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("brevanto-benchdata"));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Makes a test administration filled with synthetic rows."));
+  parser.addHelpOption();
+  const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("The administration folder to make."),
+                                  QStringLiteral("DIR"));
+  const QCommandLineOption articles(QStringLiteral("articles"), QStringLiteral("Number of articles."),
+                                    QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption customers(QStringLiteral("customers"), QStringLiteral("Number of customers."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption salesLines(QStringLiteral("sales-lines"), QStringLiteral("Number of sales lines."),
+                                      QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generator."), QStringLiteral("S"),
+                                QStringLiteral("1"));
+  parser.addOptions({folder, articles, customers, salesLines, seed});
+  parser.process(app);
+
+  bench::rBenchDataOptions options;
+  options.folder = parser.value(folder);
+  if (options.folder.isEmpty()) {
+    std::fprintf(stderr, "brevanto-benchdata: --folder is required\n");
+    return 2;
+  }
+  bool ok[4] = {};
+  options.articles = parser.value(articles).toInt(&ok[0]);
+  options.customers = parser.value(customers).toInt(&ok[1]);
+  options.salesLines = parser.value(salesLines).toInt(&ok[2]);
+  options.seed = parser.value(seed).toUInt(&ok[3]);
+  if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || options.articles < 0 || options.customers < 0 || options.salesLines < 0) {
+    std::fprintf(stderr, "brevanto-benchdata: counts and seed must be whole numbers of 0 or more\n");
+    return 2;
+  }
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    bench::MakeBenchAdministration(options, [&](const QString& line) {
+      std::printf("%6.1f s  %s\n", timer.elapsed() / 1000.0, qPrintable(line));
+      std::fflush(stdout);
+    });
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brevanto-benchdata: %s\n", e.what());
+    return 1;
+  }
+  std::printf("done in %.1f s\n", timer.elapsed() / 1000.0);
+  return 0;
+}

@@ -1,0 +1,326 @@
+#include "platform/db/U_DbConnection.h"
+
+#include "platform/db/U_DbPostgres.h"
+#include "platform/db/U_DbSQLite.h"
+
+namespace brevanto {
+
+namespace {
+// Bounds of the per-connection caches: generous for the statements the
+// program repeats, small enough that statements with values spelled into
+// their text (which should not exist) cannot grow memory without end.
+constexpr int kMaxCachedTranslations = 2000;
+}  // namespace
+
+int TDbResult::ColumnIndex(const QString& name) const {
+  for (int i = 0; i < columns.size(); ++i)
+    if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+TDbConnection::~TDbConnection() = default;
+
+std::unique_ptr<TDbConnection> TDbConnection::Open(const TDbConnectionParams& params) {
+  if (params.engine == dePostgreSQL)
+    return OpenPostgresConnection(params);
+  return OpenSQLiteConnection(params);
+}
+
+void TDbConnection::CreateDatabase(const TDbConnectionParams& params) {
+  if (params.engine == dePostgreSQL)
+    CreatePostgresDatabase(params);
+  else
+    CreateSQLiteDatabase(params);
+}
+
+bool TDbConnection::DatabaseExists(const TDbConnectionParams& params) {
+  return params.engine == dePostgreSQL ? PostgresDatabaseExists(params) : SQLiteDatabaseExists(params);
+}
+
+void TDbConnection::DropDatabase(const TDbConnectionParams& params) {
+  if (params.engine == dePostgreSQL)
+    DropPostgresDatabase(params);
+  else
+    DropSQLiteDatabase(params);
+}
+
+TDbResult TDbConnection::ExecuteTranslated(const QString& sql, const TDbTranslatedSql& translated,
+                                           const QList<TDbValue>& values) {
+  if (translated.controlsTransaction)
+    throw EDatabaseError(
+        dbeInvalidState,
+        QStringLiteral("transactions are started and ended through the connection, not by SQL: %1").arg(sql.left(80)));
+  if (translated.changesSchema)
+    ForgetCatalogue();
+  TDbResult result = Run(translated, sql, values);
+  if (translated.changesSchema)
+    ForgetCatalogue();
+  return result;
+}
+
+TDbResult TDbConnection::Execute(const QString& sql, const QList<TDbValue>& params) {
+  auto it = translations_.constFind(sql);
+  if (it == translations_.constEnd()) {
+    if (translations_.size() >= kMaxCachedTranslations)
+      translations_.clear();
+    it = translations_.insert(sql, TranslateSql(sql, Engine()));
+  }
+  const TDbTranslatedSql& t = *it;
+  if (!t.names.isEmpty())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("parameter :%1 has no value").arg(t.names.first()));
+  if (t.positionalCount != params.size())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("the statement has %1 parameters, %2 values were given")
+                                              .arg(t.positionalCount)
+                                              .arg(params.size()));
+  return ExecuteTranslated(sql, t, params);
+}
+
+TDbResult TDbConnection::ExecuteNamed(const QString& sql, const QList<QPair<QString, TDbValue>>& params) {
+  auto it = translations_.constFind(sql);
+  if (it == translations_.constEnd()) {
+    if (translations_.size() >= kMaxCachedTranslations)
+      translations_.clear();
+    it = translations_.insert(sql, TranslateSql(sql, Engine()));
+  }
+  const TDbTranslatedSql& t = *it;
+  if (t.positionalCount)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("a statement with named parameters uses \"?\""));
+  QList<TDbValue> values;
+  values.reserve(t.params.size());
+  for (const auto& slot : t.params) {
+    bool found = false;
+    for (const auto& p : params) {
+      if (p.first.compare(slot.name, Qt::CaseInsensitive) == 0) {
+        values << p.second;
+        found = true;
+        break;
+      }
+    }
+    if (!found)
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("parameter :%1 has no value").arg(slot.name));
+  }
+  return ExecuteTranslated(sql, t, values);
+}
+
+void TDbConnection::ExecuteScript(const QString& script) {
+  for (const QString& statement : SplitSqlStatements(script))
+    Execute(statement);
+}
+
+void TDbConnection::StartTransaction() {
+  if (InTransaction())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("a transaction is already active"));
+  Begin();
+}
+
+void TDbConnection::Commit() {
+  if (!InTransaction())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("no transaction is active"));
+  CommitWork();
+}
+
+void TDbConnection::Rollback() {
+  if (InTransaction())
+    RollbackWork();
+  // A rollback can take back schema changes.
+  ForgetCatalogue();
+}
+
+void TDbConnection::ForgetCatalogue() {
+  tableNames_.reset();
+  tables_.clear();
+}
+
+QStringList TDbConnection::TableNames() {
+  if (!tableNames_)
+    tableNames_ = ReadTableNames();
+  return *tableNames_;
+}
+
+bool TDbConnection::TableExists(const QString& table) {
+  return TableNames().contains(table, Qt::CaseInsensitive);
+}
+
+std::optional<TDbTableDef> TDbConnection::ReadTable(const QString& table) {
+  const QString key = table.toLower();
+  auto it = tables_.constFind(key);
+  if (it != tables_.constEnd())
+    return *it;
+  std::optional<TDbTableDef> def;
+  if (TableExists(table))
+    def = ReadTableFromEngine(table);
+  tables_.insert(key, def);
+  return def;
+}
+
+bool TDbConnection::ColumnExists(const QString& table, const QString& column) {
+  const auto def = ReadTable(table);
+  return def && def->Column(column);
+}
+
+bool TDbConnection::IndexExists(const QString& table, const QString& index) {
+  const auto def = ReadTable(table);
+  if (!def)
+    return false;
+  if (index.compare(QLatin1String("PK"), Qt::CaseInsensitive) == 0)
+    return !def->key.isEmpty();
+  return def->Index(index) != nullptr;
+}
+
+bool TDbConnection::TriggerExists(const QString& table, const QString& trigger) {
+  const auto def = ReadTable(table);
+  return def && def->HasTrigger(trigger);
+}
+
+TDbTableDef TDbConnection::RequireTable(const QString& table) {
+  const auto def = ReadTable(table);
+  if (!def)
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Table %1 does not exist").arg(table));
+  return *def;
+}
+
+QString TDbConnection::OrderTerm(const QString& quotedColumn, bool descending) const {
+  // SQLite sorts NULL first ascending and last descending by itself; a
+  // PostgreSQL index is made with the same order so that it serves the ORDER BY.
+  if (Engine() == dePostgreSQL)
+    return quotedColumn + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+  return descending ? quotedColumn + QStringLiteral(" DESC") : quotedColumn;
+}
+
+QString TDbConnection::CaseFolded(const QString& expression) const {
+  // Both engines' lower() fold beyond ASCII (SQLite's is replaced by the layer).
+  return QStringLiteral("lower(%1)").arg(expression);
+}
+
+void TDbConnection::RunSchemaWork(const QStringList& statements) {
+  ForgetCatalogue();
+  const bool own = !InTransaction();
+  if (own)
+    Begin();
+  try {
+    for (const QString& s : statements) {
+      const TDbTranslatedSql t = TranslateSql(s, Engine());
+      Run(t, s, {});
+    }
+    if (own)
+      CommitWork();
+  } catch (...) {
+    if (own && InTransaction())
+      RollbackWork();
+    ForgetCatalogue();
+    throw;
+  }
+  ForgetCatalogue();
+}
+
+void TDbConnection::CreateTable(const TDbTableDef& table) {
+  TDbSchema::Validate(table);
+  if (TableExists(table.name))
+    throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Table %1 exists already").arg(table.name));
+  RunSchemaWork(CreateTableSql(table));
+}
+
+void TDbConnection::DropTable(const QString& table) {
+  RunSchemaWork(DropTableSql(RequireTable(table)));
+}
+
+void TDbConnection::CreateIndex(const QString& table, const TDbIndexDef& index) {
+  TDbTableDef def = RequireTable(table);
+  if (def.Index(index.name))
+    throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Index %1 of %2 exists already").arg(index.name, table));
+  def.indexes << index;
+  TDbSchema::Validate(def);
+  RunSchemaWork(CreateIndexSql(def, index));
+}
+
+void TDbConnection::DropIndex(const QString& table, const QString& index) {
+  const TDbTableDef def = RequireTable(table);
+  if (!def.Index(index))
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Index %1 of %2 does not exist").arg(index, table));
+  RunSchemaWork(DropIndexSql(def, index));
+}
+
+void TDbConnection::AddColumn(const QString& table, const TDbColumnDef& column) {
+  TDbTableDef def = RequireTable(table);
+  if (def.Column(column.name))
+    throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Column %1 of %2 exists already").arg(column.name, table));
+  def.columns << column;
+  TDbSchema::Validate(def);
+  RunSchemaWork(AddColumnSql(def, column));
+}
+
+void TDbConnection::DropColumn(const QString& table, const QString& column) {
+  const TDbTableDef def = RequireTable(table);
+  if (!def.Column(column))
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(column, table));
+  if (def.IsKeyColumn(column))
+    throw EDatabaseError(dbeInUse, QStringLiteral("Column %1 is part of the key of %2").arg(column, table));
+  RunSchemaWork(DropColumnSql(def, column));
+}
+
+void TDbConnection::CreateTrigger(const QString& table, const QString& trigger) {
+  TDbTableDef def = RequireTable(table);
+  if (def.HasTrigger(trigger))
+    throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Trigger %1 of %2 exists already").arg(trigger, table));
+  def.triggers << trigger;
+  TDbSchema::Validate(def);
+  RunSchemaWork(CreateTriggerSql(def, trigger));
+}
+
+void TDbConnection::DropTrigger(const QString& table, const QString& trigger) {
+  const TDbTableDef def = RequireTable(table);
+  if (!def.HasTrigger(trigger))
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Trigger %1 of %2 does not exist").arg(trigger, table));
+  RunSchemaWork(DropTriggerSql(def, trigger));
+}
+
+void TDbConnection::AlterColumn(const QString& table, const TDbColumnDef& column) {
+  const TDbTableDef before = RequireTable(table);
+  const int i = before.ColumnIndex(column.name);
+  if (i < 0)
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(column.name, table));
+  TDbColumnDef c = column;
+  c.name = before.columns[i].name;
+  if (c.identity != before.columns[i].identity)
+    throw EDatabaseError(dbeInvalidState,
+                         QStringLiteral("The identity of column %1 of %2 cannot be changed").arg(c.name, table));
+  TDbTableDef after = before;
+  after.columns[i] = c;
+  TDbSchema::Validate(after);
+  RunSchemaWork(AlterColumnSql(before, after, c.name));
+}
+
+void TDbConnection::SetKey(const QString& table, const QStringList& key) {
+  const TDbTableDef before = RequireTable(table);
+  TDbTableDef after = before;
+  after.key.clear();
+  for (const QString& k : key) {
+    const TDbColumnDef* c = before.Column(k);
+    if (!c)
+      throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(k, table));
+    after.key << c->name;
+  }
+  TDbSchema::Validate(after);
+  RunSchemaWork(SetKeySql(before, after));
+}
+
+TDbTransaction::TDbTransaction(TDbConnection& connection) : connection_(connection) {
+  connection_.StartTransaction();
+}
+
+TDbTransaction::~TDbTransaction() {
+  if (!done_) {
+    try {
+      connection_.Rollback();
+    } catch (...) {
+    }
+  }
+}
+
+void TDbTransaction::Commit() {
+  connection_.Commit();
+  done_ = true;
+}
+
+}  // namespace brevanto

@@ -1,0 +1,239 @@
+#pragma once
+// One connection to an administration's database, on either engine.
+//
+// SQLite (a file in the administration's database folder, WAL) serves one
+// workstation; PostgreSQL (one database per administration on a server)
+// serves several. The rest of the program talks to a TDbConnection and never
+// learns which engine is behind it: statements are written in the common
+// subset of SQL (see U_DbSql.h), schema work goes through the schema
+// description (U_DbSchema.h), and every failure is an EDatabaseError with the
+// program's codes.
+//
+// A connection belongs to one thread at a time. Work on a pool thread opens a
+// connection of its own (Clone()).
+//
+// Transactions: StartTransaction/Commit/Rollback. Inside a transaction a
+// failed statement (a duplicate key, a value too long) leaves the transaction
+// usable on both engines: on PostgreSQL every statement inside a transaction
+// runs under a savepoint, sent in the same round trip as the statement.
+
+#include "platform/db/U_DbError.h"
+#include "platform/db/U_DbSchema.h"
+#include "platform/db/U_DbSql.h"
+#include "platform/db/U_DbValue.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brevanto {
+
+struct TDbConnectionParams {
+  tDbEngine engine = deSQLite;
+  // SQLite: the database file.
+  QString file;
+  // PostgreSQL: the server and the database.
+  QString host = QStringLiteral("127.0.0.1");
+  int port = 5432;
+  QString database;
+  QString user;
+  QString password;
+  QString sslMode = QStringLiteral("prefer");
+  int connectTimeoutSeconds = 10;
+  // How long a statement waits for a lock held by another session before it
+  // fails with dbeLocked.
+  int lockTimeoutMs = 10000;
+};
+
+struct TDbResultColumn {
+  QString name;
+  tDbFieldType type = ftUnknown;
+};
+
+using TDbRow = std::vector<TDbValue>;
+
+struct TDbResult {
+  QList<TDbResultColumn> columns;
+  std::vector<TDbRow> rows;
+  qint64 rowsAffected = 0;
+
+  int ColumnIndex(const QString& name) const;  // without regard to case; -1 when missing
+  bool IsEmpty() const { return rows.empty(); }
+  // The first row's first value (null when there is no row).
+  TDbValue Scalar() const { return rows.empty() || rows[0].empty() ? TDbValue() : rows[0][0]; }
+};
+
+// Where a column of a table stands in the engine, as the dataset needs it.
+class TDbConnection {
+ public:
+  virtual ~TDbConnection();
+
+  // Opens a connection; throws EDatabaseError (dbeNotFound when the database
+  // does not exist, dbeCannotConnect when the server cannot be reached).
+  // Opening an existing SQLite database never creates a file.
+  static std::unique_ptr<TDbConnection> Open(const TDbConnectionParams& params);
+  // Creates the database (an SQLite file, a PostgreSQL database) with the
+  // layer's own bookkeeping; dbeAlreadyExists when it is there.
+  static void CreateDatabase(const TDbConnectionParams& params);
+  static bool DatabaseExists(const TDbConnectionParams& params);
+  // Removes the database (for tests and for discarding a failed creation).
+  static void DropDatabase(const TDbConnectionParams& params);
+
+  const TDbConnectionParams& Params() const { return params_; }
+  tDbEngine Engine() const { return params_.engine; }
+  // A second connection to the same database (for a pool thread).
+  std::unique_ptr<TDbConnection> Clone() const { return Open(params_); }
+
+  // --- statements -------------------------------------------------------
+  // Runs one statement with "?" placeholders bound to params in order (and
+  // ":Name" placeholders bound through the names, see ExecuteNamed). Rows of
+  // a SELECT (or RETURNING) come back in the result; rowsAffected counts the
+  // rows an INSERT, UPDATE or DELETE touched. Statements are prepared once per
+  // connection and kept.
+  TDbResult Execute(const QString& sql, const QList<TDbValue>& params = {});
+  // The same with named parameters (":Name"), names without regard to case.
+  TDbResult ExecuteNamed(const QString& sql, const QList<QPair<QString, TDbValue>>& params);
+  // Runs a script of several statements one by one (schema work).
+  void ExecuteScript(const QString& script);
+
+  // --- transactions ---------------------------------------------------
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  virtual bool InTransaction() const = 0;
+
+  // --- identities -----------------------------------------------------------
+  // Makes the identity counters of a table follow its highest values (after
+  // rows were copied in with explicit identity values by plain SQL).
+  virtual void SyncIdentities(const QString& table) = 0;
+  // The next value handed out by an identity column becomes lastValue + 1.
+  virtual void RestartIdentity(const QString& table, const QString& column, qint64 lastValue) = 0;
+  // Before a row is added through a dataset: the identity value it gets, when
+  // the engine lets the layer choose it; empty when the engine assigns it on
+  // insert (and the dataset reads it back).
+  virtual std::optional<qint64> ReserveIdentity(const QString& table, const QString& column) = 0;
+  // After a row was added with an explicit identity value: the identity's
+  // counter moves up to it (never down).
+  virtual void FollowIdentity(const QString& table, const QString& column, qint64 value) = 0;
+  // Runs the statements of one change so that they take effect together:
+  // inside the caller's transaction, or in one of their own where the engine
+  // needs it.
+  virtual void RunAtomically(const std::function<void()>& work) = 0;
+
+  // --- catalogue --------------------------------------------------------
+  QStringList TableNames();
+  bool TableExists(const QString& table);
+  bool ColumnExists(const QString& table, const QString& column);
+  bool IndexExists(const QString& table, const QString& index);
+  bool TriggerExists(const QString& table, const QString& trigger);
+  // The table as the engine holds it now, read back into the schema
+  // description's form (logical names of indexes, identity kinds, sizes,
+  // collations, defaults, key); empty when the table does not exist.
+  // Answers come from a cache that the layer's own schema changes, and any
+  // CREATE, ALTER or DROP run through Execute, refresh.
+  std::optional<TDbTableDef> ReadTable(const QString& table);
+  // A quick estimate of a table's rows from the engine's statistics (never a
+  // count of the table); -1 when the engine has none yet.
+  virtual qint64 EstimatedRowCount(const QString& table) = 0;
+  // Lets the engine gather statistics for its planner (and for estimates).
+  virtual void Analyze() = 0;
+
+  // --- schema changes ------------------------------------------------
+  // A table with its key, indexes, triggers and identity machinery, in one
+  // transaction (no half-made table is left behind).
+  void CreateTable(const TDbTableDef& table);
+  void DropTable(const QString& table);
+  void CreateIndex(const QString& table, const TDbIndexDef& index);
+  void DropIndex(const QString& table, const QString& index);
+  void AddColumn(const QString& table, const TDbColumnDef& column);
+  void DropColumn(const QString& table, const QString& column);
+  void CreateTrigger(const QString& table, const QString& trigger);
+  void DropTrigger(const QString& table, const QString& trigger);
+  // Redefines a column (type, size, collation, default, not-null) while the
+  // table keeps its rows, key, indexes and triggers; rows whose value does not
+  // fit the new definition make it fail and leave the table as it was. An
+  // identity stays as it is. Where the engine cannot change a column in
+  // place (SQLite) the table is rebuilt in one transaction.
+  void AlterColumn(const QString& table, const TDbColumnDef& column);
+  // Makes these columns the table's key; rows that the new key would make
+  // duplicates make it fail and leave the key as it was.
+  void SetKey(const QString& table, const QStringList& key);
+
+  // --- names in statements ------------------------------------------------
+  QString Quote(const QString& name) const { return QuoteName(name, Engine()); }
+  // The hidden column that identifies a row to the cursor when the key does
+  // not (SQLite's rowid); empty on engines that identify rows by their key.
+  virtual QString RowIdColumn() const = 0;
+  // The ORDER BY term of a column: NULLs sort first ascending and last
+  // descending on both engines.
+  QString OrderTerm(const QString& quotedColumn, bool descending) const;
+  // An expression that compares a text column without regard to case also
+  // when the column is not "UNI_CI".
+  QString CaseFolded(const QString& expression) const;
+  // The table's physical name in statements (quoted).
+  QString QuotedTable(const QString& table) const { return Quote(table); }
+
+  // The number of statements prepared on this connection so far (for tests
+  // that check that statements are reused).
+  qint64 PrepareCount() const { return prepareCount_; }
+  qint64 RoundTrips() const { return roundTrips_; }
+
+ protected:
+  explicit TDbConnection(const TDbConnectionParams& params) : params_(params) {}
+
+  // One statement already translated for the engine, with its parameter
+  // values in order.
+  virtual TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) = 0;
+  virtual void Begin() = 0;
+  virtual void CommitWork() = 0;
+  virtual void RollbackWork() = 0;
+  // Catalogue and DDL per engine.
+  virtual QStringList ReadTableNames() = 0;
+  virtual std::optional<TDbTableDef> ReadTableFromEngine(const QString& table) = 0;
+  virtual QStringList CreateTableSql(const TDbTableDef& table) = 0;
+  virtual QStringList CreateIndexSql(const TDbTableDef& table, const TDbIndexDef& index) = 0;
+  virtual QStringList DropIndexSql(const TDbTableDef& table, const QString& index) = 0;
+  virtual QStringList AddColumnSql(const TDbTableDef& table, const TDbColumnDef& column) = 0;
+  virtual QStringList DropColumnSql(const TDbTableDef& table, const QString& column) = 0;
+  virtual QStringList DropTableSql(const TDbTableDef& table) = 0;
+  virtual QStringList CreateTriggerSql(const TDbTableDef& table, const QString& trigger) = 0;
+  virtual QStringList DropTriggerSql(const TDbTableDef& table, const QString& trigger) = 0;
+  virtual QStringList AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after, const QString& column) = 0;
+  virtual QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) = 0;
+
+  void ForgetCatalogue();
+  // Runs schema statements in one transaction of their own (or inside the
+  // caller's) and refreshes the catalogue.
+  void RunSchemaWork(const QStringList& statements);
+  TDbTableDef RequireTable(const QString& table);
+
+  TDbConnectionParams params_;
+  qint64 prepareCount_ = 0;
+  qint64 roundTrips_ = 0;
+
+ private:
+  TDbResult ExecuteTranslated(const QString& sql, const TDbTranslatedSql& translated, const QList<TDbValue>& values);
+  std::optional<QStringList> tableNames_;
+  QHash<QString, std::optional<TDbTableDef>> tables_;
+  QHash<QString, TDbTranslatedSql> translations_;
+};
+
+// Starts a transaction and rolls it back on destruction unless committed.
+class TDbTransaction {
+ public:
+  explicit TDbTransaction(TDbConnection& connection);
+  ~TDbTransaction();
+  void Commit();
+
+ private:
+  TDbConnection& connection_;
+  bool done_ = false;
+};
+
+}  // namespace brevanto

@@ -1,0 +1,1172 @@
+// PostgreSQL engine: libpq in pipeline mode, statements prepared once per
+// connection, every statement inside a transaction under a savepoint sent in
+// the same round trip, "UNI_CI" text as citext (with a domain per size), keys
+// as unique indexes with the layer's NULL order.
+#include "platform/db/U_DbPostgres.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QTimeZone>
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace brevanto {
+namespace {
+
+constexpr int kMaxPrepared = 400;
+
+// Type OIDs of the built-in types (stable across versions).
+enum : Oid {
+  oidBool = 16,
+  oidBytea = 17,
+  oidInt8 = 20,
+  oidInt2 = 21,
+  oidInt4 = 23,
+  oidText = 25,
+  oidOid = 26,
+  oidFloat4 = 700,
+  oidFloat8 = 701,
+  oidBpchar = 1042,
+  oidVarchar = 1043,
+  oidDate = 1082,
+  oidTime = 1083,
+  oidTimestamp = 1114,
+  oidTimestamptz = 1184,
+  oidNumeric = 1700,
+};
+
+int MapSqlState(const QString& state, const QString& message) {
+  if (state == QLatin1String("23505"))
+    return dbeDuplicateKey;
+  if (state == QLatin1String("23502"))
+    return dbeNotNull;
+  if (state == QLatin1String("22001"))
+    return dbeValueTooLong;
+  if (state == QLatin1String("23514"))
+    return message.contains(QLatin1String("brv_uni_ci_")) ? dbeValueTooLong : dbeInvalidValue;
+  if (state.startsWith(QLatin1String("22")))
+    return dbeInvalidValue;
+  if (state == QLatin1String("42P07") || state == QLatin1String("42710") || state == QLatin1String("42P04"))
+    return dbeAlreadyExists;
+  if (state == QLatin1String("3D000"))
+    return dbeNotFound;
+  if (state.startsWith(QLatin1String("42")))
+    return state == QLatin1String("42501") ? dbeReadOnly : dbeSyntax;
+  if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
+    return dbeLocked;
+  if (state == QLatin1String("55006"))
+    return dbeInUse;
+  if (state == QLatin1String("53100"))
+    return dbeDiskFull;
+  if (state == QLatin1String("XX001") || state == QLatin1String("XX002"))
+    return dbeDamaged;
+  if (state == QLatin1String("58030"))
+    return dbeIoError;
+  if (state == QLatin1String("57014"))
+    return dbeTimeout;
+  if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+    return dbeConnectionLost;
+  if (state == QLatin1String("25006"))
+    return dbeReadOnly;
+  if (state.startsWith(QLatin1String("25")))
+    return dbeInvalidState;
+  return dbeGeneral;
+}
+
+QString ResultMessage(const PGresult* r) {
+  QString m = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+  if (m.isEmpty())
+    m = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+  const QString detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
+  if (!detail.isEmpty())
+    m += QStringLiteral(" (") + detail + QLatin1Char(')');
+  return m;
+}
+
+QString PhysicalIndexName(const QString& table, const QString& index) {
+  QString name = table.toLower() + QStringLiteral("__") + index.toLower();
+  if (name.toUtf8().size() > 63) {
+    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8);
+    name = QString::fromUtf8(name.toUtf8().left(50)) + QLatin1Char('_') + QString::fromLatin1(hash);
+  }
+  return name;
+}
+
+QString DomainName(int size) {
+  return QStringLiteral("brv_uni_ci_%1").arg(size);
+}
+
+QString ColumnType(const TDbColumnDef& c) {
+  switch (c.type) {
+    case ftString:
+      return c.uniCi ? DomainName(c.size) : QStringLiteral("varchar(%1)").arg(c.size);
+    case ftMemo:
+      return c.uniCi ? QStringLiteral("citext") : QStringLiteral("text");
+    case ftBlob:
+      return QStringLiteral("bytea");
+    case ftSmallint:
+      return QStringLiteral("smallint");
+    case ftInteger:
+      return QStringLiteral("integer");
+    case ftLargeint:
+      return QStringLiteral("bigint");
+    case ftBoolean:
+      return QStringLiteral("boolean");
+    case ftDecimal:
+      return QStringLiteral("numeric(19,4)");
+    case ftFloat:
+      return QStringLiteral("double precision");
+    case ftDate:
+      return QStringLiteral("date");
+    case ftTime:
+      return QStringLiteral("time");
+    case ftDateTime:
+      return QStringLiteral("timestamp");
+    case ftUnknown:
+      break;
+  }
+  return QStringLiteral("bytea");
+}
+
+QString DefaultSql(const TDbColumnDef& c) {
+  switch (c.defaultKind) {
+    case dkLiteral: {
+      const TDbValue& v = c.defaultValue;
+      switch (v.Kind()) {
+        case TDbValue::vkBool:
+          return v.Bool() ? QStringLiteral("true") : QStringLiteral("false");
+        case TDbValue::vkInt:
+          return QString::number(v.Int());
+        case TDbValue::vkDecimal:
+          return DecimalToText(v.DecimalRaw());
+        case TDbValue::vkFloat:
+          return QString::number(v.Float(), 'g', 17);
+        default:
+          return QuoteText(v.ToText());
+      }
+    }
+    case dkCurrentTimestamp:
+      return QStringLiteral("LOCALTIMESTAMP");
+    case dkCurrentDate:
+      return QStringLiteral("CURRENT_DATE");
+    case dkCurrentTime:
+      return QStringLiteral("LOCALTIME");
+    default:
+      return {};
+  }
+}
+
+// The session's settings, given at connection time: local time for
+// LOCALTIMESTAMP, ISO dates, all float digits, and how long to wait for locks.
+QByteArray SessionOptions(const TDbConnectionParams& p) {
+  QString tz = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+  if (tz.isEmpty() || tz.contains(u' '))
+    tz = QStringLiteral("UTC");
+  return QStringLiteral(
+             "-c TimeZone=%1 -c DateStyle=ISO,YMD -c extra_float_digits=3 -c client_min_messages=warning "
+             "-c lock_timeout=%2 -c IntervalStyle=iso_8601")
+      .arg(tz)
+      .arg(p.lockTimeoutMs)
+      .toUtf8();
+}
+
+PGconn* Connect(const TDbConnectionParams& p, const QString& database) {
+  const QByteArray host = p.host.toUtf8(), port = QByteArray::number(p.port), db = database.toUtf8(),
+                   user = p.user.toUtf8(), password = p.password.toUtf8(), ssl = p.sslMode.toUtf8(),
+                   timeout = QByteArray::number(p.connectTimeoutSeconds), options = SessionOptions(p);
+  const char* keys[] = {"host",
+                        "port",
+                        "dbname",
+                        "user",
+                        "password",
+                        "sslmode",
+                        "connect_timeout",
+                        "options",
+                        "application_name",
+                        "client_encoding",
+                        "keepalives",
+                        "keepalives_idle",
+                        "keepalives_interval",
+                        "keepalives_count",
+                        nullptr};
+  const char* values[] = {host.constData(),
+                          port.constData(),
+                          db.constData(),
+                          user.constData(),
+                          password.constData(),
+                          ssl.constData(),
+                          timeout.constData(),
+                          options.constData(),
+                          "Brevanto",
+                          "UTF8",
+                          "1",
+                          "30",
+                          "10",
+                          "3",
+                          nullptr};
+  PGconn* conn = PQconnectdbParams(keys, values, 0);
+  if (!conn)
+    throw EDatabaseError(dbeCannotConnect, QStringLiteral("Out of memory connecting to the database server"));
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    PQfinish(conn);
+    const int code = message.contains(QLatin1String("does not exist")) ? dbeNotFound : dbeCannotConnect;
+    throw EDatabaseError(code, QStringLiteral("The database %1 on %2:%3 cannot be reached: %4")
+                                   .arg(database, p.host)
+                                   .arg(p.port)
+                                   .arg(message));
+  }
+  return conn;
+}
+
+// Statements of database management run outside any pipeline (CREATE
+// DATABASE refuses to run in a transaction block).
+void ExecPlain(PGconn* conn, const QString& sql) {
+  PGresult* r = PQexec(conn, sql.toUtf8().constData());
+  const ExecStatusType status = PQresultStatus(r);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    const QString state = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    const QString message = ResultMessage(r);
+    PQclear(r);
+    throw EDatabaseError(state.isEmpty() ? dbeConnectionLost : MapSqlState(state, message), message, state);
+  }
+  PQclear(r);
+}
+
+bool QueryExists(PGconn* conn, const QString& sql, const QString& value) {
+  const QByteArray v = value.toUtf8();
+  const char* values[] = {v.constData()};
+  PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), 1, nullptr, values, nullptr, nullptr, 0);
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+    const QString message = ResultMessage(r);
+    PQclear(r);
+    throw EDatabaseError(dbeGeneral, message);
+  }
+  const bool exists = PQntuples(r) > 0;
+  PQclear(r);
+  return exists;
+}
+
+void CheckDatabaseName(const QString& name) {
+  if (name.isEmpty() || name.size() > 63)
+    throw EDatabaseError(dbeInvalidValue, QStringLiteral("Invalid database name %1").arg(name));
+  for (const QChar c : name)
+    if (!(c.isLetterOrNumber() || c == u'_' || c == u'-'))
+      throw EDatabaseError(dbeInvalidValue, QStringLiteral("Invalid database name %1").arg(name));
+}
+
+struct TPgResult {
+  PGresult* r = nullptr;
+  TPgResult() = default;
+  explicit TPgResult(PGresult* res) : r(res) {}
+  TPgResult(TPgResult&& o) noexcept : r(o.r) { o.r = nullptr; }
+  TPgResult& operator=(TPgResult&& o) noexcept {
+    std::swap(r, o.r);
+    return *this;
+  }
+  ~TPgResult() {
+    if (r)
+      PQclear(r);
+  }
+};
+
+class TPostgresConnection final : public TDbConnection {
+ public:
+  TPostgresConnection(const TDbConnectionParams& params, PGconn* conn) : TDbConnection(params), conn_(conn) {
+    if (PQenterPipelineMode(conn_) != 1) {
+      PQfinish(conn_);
+      conn_ = nullptr;
+      throw EDatabaseError(dbeCannotConnect, QStringLiteral("The database server does not support pipelining"));
+    }
+    // A database made by other means gets the layer's prerequisites here.
+    const QString probe = QStringLiteral(
+        "SELECT (SELECT oid FROM pg_type WHERE typname = 'citext'), to_regclass('brv_columns') IS NOT NULL");
+    TDbResult r = Execute(probe);
+    if (r.rows[0][0].IsNull() || !r.rows[0][1].ToBool()) {
+      Simple({QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
+              QStringLiteral("CREATE TABLE IF NOT EXISTS brv_columns (tbl text NOT NULL, col text NOT NULL, "
+                             "default_column text, PRIMARY KEY (tbl, col))")});
+      r = Execute(probe);
+    }
+    citextOid_ = static_cast<Oid>(r.rows[0][0].ToInt64());
+  }
+  ~TPostgresConnection() override {
+    if (conn_)
+      PQfinish(conn_);
+  }
+
+  bool InTransaction() const override { return inTransaction_; }
+  QString RowIdColumn() const override { return {}; }
+
+  void SyncIdentities(const QString& table) override {
+    const auto def = ReadTable(table);
+    if (!def)
+      throw EDatabaseError(dbeNotFound, QStringLiteral("Table %1 does not exist").arg(table));
+    for (const auto& c : def->columns)
+      if (c.identity != ikNone)
+        FollowIdentity(def->name, c.name, -1);
+  }
+
+  std::optional<qint64> ReserveIdentity(const QString&, const QString&) override { return std::nullopt; }
+
+  // Moves the sequence of an identity up to value (or to the column's
+  // highest value when value is negative), never down.
+  void FollowIdentity(const QString& table, const QString& column, qint64 value) override {
+    const QString seq =
+        QStringLiteral("pg_get_serial_sequence(%1, %2)").arg(QuoteText(Quote(table)), QuoteText(column.toLower()));
+    const QString target = value >= 0 ? QStringLiteral("?::bigint")
+                                      : QStringLiteral("(SELECT max(%1) FROM %2)").arg(Quote(column), Quote(table));
+    const QString sql = QStringLiteral(
+                            "SELECT setval(%1, m) FROM (SELECT %2 AS m) x, pg_sequences s "
+                            "WHERE s.schemaname || '.' || s.sequencename = %1 AND m IS NOT NULL AND "
+                            "(s.last_value IS NULL OR m > s.last_value)")
+                            .arg(seq, target);
+    if (value >= 0)
+      Execute(sql, {static_cast<std::int64_t>(value)});
+    else
+      Execute(sql);
+  }
+
+  void RestartIdentity(const QString& table, const QString& column, qint64 lastValue) override {
+    const auto def = ReadTable(table);
+    if (!def || !def->Column(column) || def->Column(column)->identity == ikNone)
+      throw EDatabaseError(dbeNotFound, QStringLiteral("%1.%2 is no identity column").arg(table, column));
+    RunSchemaWork({QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 RESTART WITH %3")
+                       .arg(Quote(table), Quote(column))
+                       .arg(lastValue + 1)});
+  }
+
+  qint64 EstimatedRowCount(const QString& table) override {
+    const TDbResult r =
+        Execute(QStringLiteral("SELECT reltuples::bigint FROM pg_class WHERE oid = to_regclass(?)"), {Quote(table)});
+    return r.IsEmpty() || r.Scalar().IsNull() ? -1 : r.Scalar().ToInt64();
+  }
+
+  void Analyze() override { Execute(QStringLiteral("ANALYZE")); }
+
+  void RunAtomically(const std::function<void()>& work) override { work(); }
+
+  TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override;
+  void Begin() override {
+    Simple({QStringLiteral("BEGIN")});
+    inTransaction_ = true;
+  }
+  void CommitWork() override {
+    // A transaction in error would silently roll back on COMMIT; the
+    // savepoints should prevent that state, but never report it as success.
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+      Simple({QStringLiteral("ROLLBACK")});
+      inTransaction_ = false;
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("The transaction failed and was rolled back"));
+    }
+    Simple({QStringLiteral("COMMIT")});
+    inTransaction_ = false;
+  }
+  void RollbackWork() override {
+    inTransaction_ = false;
+    Simple({QStringLiteral("ROLLBACK")});
+  }
+
+  QStringList ReadTableNames() override {
+    QStringList names;
+    for (const auto& row : Execute(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                                                  "AND tablename NOT LIKE 'brv\\_%' ORDER BY tablename"))
+                               .rows)
+      names << row[0].ToText();
+    return names;
+  }
+
+  std::optional<TDbTableDef> ReadTableFromEngine(const QString& table) override;
+  QStringList CreateTableSql(const TDbTableDef& t) override;
+  QStringList CreateIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) override;
+  QStringList DropIndexSql(const TDbTableDef& t, const QString& index) override {
+    return {QStringLiteral("DROP INDEX %1").arg(Quote(PhysicalIndexName(t.name, index)))};
+  }
+  QStringList AddColumnSql(const TDbTableDef& t, const TDbColumnDef& c) override {
+    QStringList s = DomainsSql({c});
+    s << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Quote(t.name), ColumnSql(c));
+    s << DefaultsTriggerSql(t);
+    return s;
+  }
+  QStringList DropColumnSql(const TDbTableDef& t, const QString& column) override {
+    TDbTableDef after = t;
+    after.columns.removeAt(after.ColumnIndex(column));
+    for (auto& c : after.columns)
+      if (c.defaultKind == dkColumn && c.defaultColumn.compare(column, Qt::CaseInsensitive) == 0)
+        c.defaultKind = dkNone;
+    QStringList s{QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Quote(t.name), Quote(column))};
+    s << DefaultsTriggerSql(after);
+    return s;
+  }
+  QStringList DropTableSql(const TDbTableDef& t) override {
+    return {QStringLiteral("DROP TABLE %1").arg(Quote(t.name)),
+            QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1").arg(QuoteText(t.name.toLower()))};
+  }
+  QStringList CreateTriggerSql(const TDbTableDef& t, const QString& trigger) override;
+  QStringList DropTriggerSql(const TDbTableDef& t, const QString& trigger) override {
+    QStringList s{QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(Quote(trigger), Quote(t.name))};
+    if (TriggerKindOf(trigger) == tgSaleCode)
+      s << QStringLiteral("DROP INDEX IF EXISTS %1")
+               .arg(Quote(PhysicalIndexName(t.name, QStringLiteral("brv_salecode"))));
+    return s;
+  }
+  QStringList AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after, const QString& column) override;
+  QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) override;
+
+ private:
+  struct TPrepared {
+    QByteArray name;
+    std::vector<Oid> paramTypes;
+    qint64 lastUse = 0;
+  };
+
+  [[noreturn]] void ThrowConnectionLost() {
+    broken_ = true;
+    inTransaction_ = false;
+    throw EDatabaseError(dbeConnectionLost,
+                         QStringLiteral("The connection to the database server was lost: %1")
+                             .arg(QString::fromUtf8(PQerrorMessage(conn_)).trimmed()),
+                         QStringLiteral("08006"));
+  }
+
+  void CheckUsable() {
+    if (broken_ || PQstatus(conn_) != CONNECTION_OK)
+      ThrowConnectionLost();
+  }
+
+  // Sends a pipeline sync and collects every result up to it, in order.
+  std::vector<TPgResult> Sync(int expected) {
+    if (PQpipelineSync(conn_) != 1)
+      ThrowConnectionLost();
+    ++roundTrips_;
+    std::vector<TPgResult> results;
+    results.reserve(expected);
+    int idle = 0;
+    for (;;) {
+      PGresult* r = PQgetResult(conn_);
+      if (!r) {
+        if (PQstatus(conn_) != CONNECTION_OK || ++idle > expected + 2)
+          ThrowConnectionLost();
+        continue;
+      }
+      idle = 0;
+      if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+        PQclear(r);
+        break;
+      }
+      results.emplace_back(r);
+    }
+    if (PQstatus(conn_) != CONNECTION_OK)
+      ThrowConnectionLost();
+    inTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS || PQtransactionStatus(conn_) == PQTRANS_INERROR;
+    return results;
+  }
+
+  void SendPlain(const QString& sql) {
+    if (PQsendQueryParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+      ThrowConnectionLost();
+  }
+
+  EDatabaseError ResultError(const PGresult* r, const QString& context) {
+    const QString state = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    if (state.isEmpty() && PQstatus(conn_) != CONNECTION_OK)
+      ThrowConnectionLost();
+    QString message = ResultMessage(r);
+    const int code = MapSqlState(state, message);
+    if (code == dbeDuplicateKey)
+      message = QStringLiteral("Duplicate key: ") + message;
+    if (code == dbeConnectionLost)
+      broken_ = true;
+    if (!context.isEmpty())
+      message += QStringLiteral(" [") + context.left(200) + QLatin1Char(']');
+    return EDatabaseError(code, message, state);
+  }
+
+  [[noreturn]] void ThrowResult(const PGresult* r, const QString& context) { throw ResultError(r, context); }
+
+  static bool Failed(const PGresult* r) {
+    const ExecStatusType s = PQresultStatus(r);
+    return s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY;
+  }
+
+  // Plain statements without parameters in one round trip.
+  void Simple(const QStringList& statements) {
+    CheckUsable();
+    for (const auto& s : statements)
+      SendPlain(s);
+    const auto results = Sync(statements.size());
+    for (const auto& r : results)
+      if (Failed(r.r))
+        ThrowResult(r.r, statements.join(QStringLiteral("; ")));
+  }
+
+  // The commands of one round trip, under a savepoint when a transaction is
+  // active: a failure then rolls back to the savepoint and the transaction
+  // goes on. Returns the results of the inner commands.
+  template <typename SendInner>
+  std::vector<TPgResult> Guarded(int innerCount, SendInner sendInner, const QString& context) {
+    CheckUsable();
+    const bool guarded = inTransaction_;
+    if (guarded)
+      SendPlain(QStringLiteral("SAVEPOINT brv_sp"));
+    sendInner();
+    if (guarded)
+      SendPlain(QStringLiteral("RELEASE SAVEPOINT brv_sp"));
+    auto results = Sync(innerCount + (guarded ? 2 : 0));
+    for (const auto& r : results) {
+      if (Failed(r.r) && PQresultStatus(r.r) != PGRES_PIPELINE_ABORTED) {
+        const EDatabaseError error = ResultError(r.r, context);
+        if (guarded && !broken_)
+          Simple({QStringLiteral("ROLLBACK TO SAVEPOINT brv_sp"), QStringLiteral("RELEASE SAVEPOINT brv_sp")});
+        throw error;
+      }
+    }
+    std::vector<TPgResult> inner;
+    for (size_t i = guarded ? 1 : 0; i < results.size() && static_cast<int>(inner.size()) < innerCount; ++i)
+      inner.push_back(std::move(results[i]));
+    return inner;
+  }
+
+  TPrepared& Prepare(const TDbTranslatedSql& sql, const QString& original) {
+    auto it = prepared_.find(sql.text);
+    if (it != prepared_.end()) {
+      it->lastUse = ++useCounter_;
+      return *it;
+    }
+    if (prepared_.size() >= kMaxPrepared)
+      EvictPrepared();
+    TPrepared p;
+    p.name = "brv_s" + QByteArray::number(++nameCounter_);
+    const QByteArray text = sql.text.toUtf8();
+    const int n = static_cast<int>(sql.params.size());
+    const auto attempt = [&](const Oid* types) {
+      return Guarded(
+          2,
+          [&] {
+            if (PQsendPrepare(conn_, p.name.constData(), text.constData(), n, types) != 1 ||
+                PQsendDescribePrepared(conn_, p.name.constData()) != 1)
+              ThrowConnectionLost();
+          },
+          original);
+    };
+    std::vector<TPgResult> results;
+    try {
+      results = attempt(nullptr);
+    } catch (const EDatabaseError& e) {
+      // A parameter whose type the statement does not reveal ("? IS NULL")
+      // is sent as text.
+      if (e.NativeCode() != QLatin1String("42P18"))
+        throw;
+      std::vector<Oid> texts(n, oidText);
+      results = attempt(texts.data());
+    }
+    ++prepareCount_;
+    const PGresult* described = results.size() > 1 ? results[1].r : nullptr;
+    for (int i = 0; described && i < PQnparams(described); ++i)
+      p.paramTypes.push_back(PQparamtype(described, i));
+    p.lastUse = ++useCounter_;
+    return *prepared_.insert(sql.text, p);
+  }
+
+  void EvictPrepared() {
+    std::vector<qint64> uses;
+    for (const auto& p : prepared_)
+      uses.push_back(p.lastUse);
+    std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+    const qint64 cut = uses[uses.size() / 2];
+    QStringList deallocate;
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+      if (it->lastUse <= cut) {
+        deallocate << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(it->name);
+        it = prepared_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (!inTransaction_)
+      Simple(deallocate);
+    else
+      Guarded(
+          deallocate.size(),
+          [&] {
+            for (const auto& d : deallocate)
+              SendPlain(d);
+          },
+          QString());
+  }
+
+  QByteArray ParamText(const TDbValue& v, Oid type) const {
+    switch (type) {
+      case oidBool:
+        return v.ToBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+      case oidInt2:
+      case oidInt4:
+      case oidInt8:
+        if (v.Kind() == TDbValue::vkText)
+          return v.Text().trimmed().toUtf8();
+        return QByteArray::number(static_cast<qlonglong>(v.ToInt64()));
+      case oidNumeric:
+        if (v.Kind() == TDbValue::vkFloat)
+          return QByteArray::number(v.Float(), 'g', 17);
+        if (v.Kind() == TDbValue::vkText)
+          return v.Text().trimmed().toUtf8();
+        return DecimalToText(v.ToDecimalRaw()).toLatin1();
+      case oidFloat4:
+      case oidFloat8:
+        if (v.Kind() == TDbValue::vkText)
+          return v.Text().trimmed().toUtf8();
+        return QByteArray::number(v.ToDouble(), 'g', 17);
+      case oidDate:
+        if (v.Kind() == TDbValue::vkDateTime || v.Kind() == TDbValue::vkDate)
+          return DateToDbText(v.ToDate()).toLatin1();
+        break;
+      default:
+        break;
+    }
+    switch (v.Kind()) {
+      case TDbValue::vkBool:
+        return type == oidText || type == oidVarchar || type == citextOid_ ? (v.Bool() ? "True" : "False")
+                                                                           : (v.Bool() ? "t" : "f");
+      case TDbValue::vkDecimal:
+        return DecimalToText(v.DecimalRaw()).toLatin1();
+      case TDbValue::vkFloat:
+        return QByteArray::number(v.Float(), 'g', 17);
+      default:
+        return v.ToText().toUtf8();
+    }
+  }
+
+  tDbFieldType FieldTypeOf(Oid type) const {
+    switch (type) {
+      case oidBool:
+        return ftBoolean;
+      case oidInt2:
+        return ftSmallint;
+      case oidInt4:
+      case oidOid:
+        return ftInteger;
+      case oidInt8:
+        return ftLargeint;
+      case oidNumeric:
+        return ftDecimal;
+      case oidFloat4:
+      case oidFloat8:
+        return ftFloat;
+      case oidDate:
+        return ftDate;
+      case oidTime:
+        return ftTime;
+      case oidTimestamp:
+      case oidTimestamptz:
+        return ftDateTime;
+      case oidBytea:
+        return ftBlob;
+      case oidVarchar:
+      case oidBpchar:
+        return ftString;
+      default:
+        return ftMemo;
+    }
+  }
+
+  TDbValue CellValue(const PGresult* r, int row, int col, Oid type) const {
+    if (PQgetisnull(r, row, col))
+      return {};
+    const char* raw = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    switch (type) {
+      case oidBool:
+        return TDbValue(raw[0] == 't');
+      case oidInt2:
+      case oidInt4:
+      case oidInt8:
+      case oidOid:
+        return TDbValue(static_cast<std::int64_t>(QByteArray::fromRawData(raw, len).toLongLong()));
+      case oidFloat4:
+      case oidFloat8:
+        return TDbValue(QByteArray::fromRawData(raw, len).toDouble());
+      case oidNumeric: {
+        std::int64_t v = 0;
+        const QString text = QString::fromLatin1(raw, len);
+        if (DecimalFromText(text, v))
+          return TDbValue::Decimal(v);
+        return TDbValue(text.toDouble());
+      }
+      case oidDate:
+        return TDbValue(DateFromDbText(QString::fromLatin1(raw, len)));
+      case oidTime:
+        return TDbValue(TimeFromDbText(QString::fromLatin1(raw, len)));
+      case oidTimestamp:
+        return TDbValue(DateTimeFromDbText(QString::fromLatin1(raw, len)));
+      case oidTimestamptz: {
+        QDateTime dt = QDateTime::fromString(QString::fromLatin1(raw, len).replace(u' ', u'T'), Qt::ISODateWithMs);
+        if (!dt.isValid())
+          dt = DateTimeFromDbText(QString::fromLatin1(raw, len));
+        return TDbValue(dt.toLocalTime());
+      }
+      case oidBytea: {
+        if (len >= 2 && raw[0] == '\\' && raw[1] == 'x')
+          return TDbValue(QByteArray::fromHex(QByteArray::fromRawData(raw + 2, len - 2)));
+        size_t n = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(raw), &n);
+        QByteArray b(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(n));
+        PQfreemem(bytes);
+        return TDbValue(b);
+      }
+      default:
+        return TDbValue(QString::fromUtf8(raw, len));
+    }
+  }
+
+  QString ColumnSql(const TDbColumnDef& c) const {
+    QString s = Quote(c.name) + QLatin1Char(' ') + ColumnType(c);
+    if (c.identity == ikAlways)
+      s += QStringLiteral(" GENERATED ALWAYS AS IDENTITY");
+    else if (c.identity == ikByDefault)
+      s += QStringLiteral(" GENERATED BY DEFAULT AS IDENTITY");
+    const QString def = DefaultSql(c);
+    if (!def.isEmpty())
+      s += QStringLiteral(" DEFAULT ") + def;
+    if (c.notNull)
+      s += QStringLiteral(" NOT NULL");
+    return s;
+  }
+
+  QStringList DomainsSql(const QList<TDbColumnDef>& columns) const {
+    QStringList s;
+    QList<int> sizes;
+    for (const auto& c : columns)
+      if (c.type == ftString && c.uniCi && !sizes.contains(c.size))
+        sizes << c.size;
+    for (int size : sizes)
+      s << QStringLiteral(
+               "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_type WHERE typname = '%1' AND typnamespace = "
+               "current_schema()::regnamespace) THEN CREATE DOMAIN %1 AS citext CONSTRAINT %1_size CHECK "
+               "(char_length(VALUE) <= %2); END IF; END $$")
+               .arg(DomainName(size))
+               .arg(size);
+    return s;
+  }
+
+  // Defaults taken from another column (Artikels.Volgorde from Nummer): a
+  // trigger, since a column default cannot name a column.
+  QStringList DefaultsTriggerSql(const TDbTableDef& t) const {
+    const QString function = Quote(QStringLiteral("brv_defaults_") + t.name);
+    QStringList s{QStringLiteral("DROP TRIGGER IF EXISTS brv_defaults ON %1").arg(Quote(t.name)),
+                  QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1").arg(QuoteText(t.name.toLower()))};
+    QStringList body;
+    for (const auto& c : t.columns) {
+      if (c.defaultKind != dkColumn)
+        continue;
+      body << QStringLiteral("IF NEW.%1 IS NULL THEN NEW.%1 := NEW.%2; END IF;")
+                  .arg(Quote(c.name), Quote(c.defaultColumn));
+      s << QStringLiteral("INSERT INTO brv_columns (tbl, col, default_column) VALUES (%1, %2, %3)")
+               .arg(QuoteText(t.name.toLower()), QuoteText(c.name.toLower()), QuoteText(c.defaultColumn.toLower()));
+    }
+    if (body.isEmpty())
+      return s;
+    s << QStringLiteral(
+             "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2 RETURN NEW; END $$")
+             .arg(function, body.join(u' '));
+    s << QStringLiteral("CREATE TRIGGER brv_defaults BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
+             .arg(Quote(t.name), function);
+    return s;
+  }
+
+  PGconn* conn_;
+  Oid citextOid_ = 0;
+  bool inTransaction_ = false;
+  bool broken_ = false;
+  QHash<QString, TPrepared> prepared_;
+  qint64 useCounter_ = 0;
+  qint64 nameCounter_ = 0;
+};
+
+TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& original,
+                                   const QList<TDbValue>& values) {
+  TPrepared& p = Prepare(sql, original);
+  const int n = static_cast<int>(values.size());
+  std::vector<QByteArray> buffers(n);
+  std::vector<const char*> pointers(n, nullptr);
+  std::vector<int> lengths(n, 0), formats(n, 0);
+  for (int i = 0; i < n; ++i) {
+    const TDbValue& v = values[i];
+    if (v.IsNull())
+      continue;
+    const Oid type = i < static_cast<int>(p.paramTypes.size()) ? p.paramTypes[i] : 0;
+    if (type == oidBytea || (v.Kind() == TDbValue::vkBlob && type == 0)) {
+      buffers[i] = v.ToBytes();
+      formats[i] = 1;
+    } else {
+      buffers[i] = ParamText(v, type);
+    }
+    pointers[i] = buffers[i].constData();
+    lengths[i] = static_cast<int>(buffers[i].size());
+  }
+  const QByteArray name = p.name;
+  auto results = Guarded(
+      1,
+      [&] {
+        if (PQsendQueryPrepared(conn_, name.constData(), n, pointers.data(), lengths.data(), formats.data(), 0) != 1)
+          ThrowConnectionLost();
+      },
+      original);
+  const PGresult* r = results.front().r;
+  TDbResult result;
+  const int fields = PQnfields(r);
+  std::vector<Oid> types(fields);
+  for (int c = 0; c < fields; ++c) {
+    types[c] = PQftype(r, c);
+    result.columns.append({QString::fromUtf8(PQfname(r, c)), FieldTypeOf(types[c])});
+  }
+  const int rows = PQntuples(r);
+  result.rows.reserve(rows);
+  for (int row = 0; row < rows; ++row) {
+    TDbRow values_;
+    values_.reserve(fields);
+    for (int c = 0; c < fields; ++c)
+      values_.push_back(CellValue(r, row, c, types[c]));
+    result.rows.push_back(std::move(values_));
+  }
+  const char* tuples = PQcmdTuples(const_cast<PGresult*>(r));
+  result.rowsAffected = tuples && *tuples ? QByteArray(tuples).toLongLong() : rows;
+  return result;
+}
+
+QStringList TPostgresConnection::CreateTableSql(const TDbTableDef& t) {
+  QStringList s = DomainsSql(t.columns);
+  QStringList cols;
+  for (const auto& c : t.columns)
+    cols << QStringLiteral("  ") + ColumnSql(c);
+  s << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(Quote(t.name), cols.join(QStringLiteral(",\n")));
+  // The key is a unique index in the cursor's order (NULL first), with NULLs
+  // not distinct: a key that differs only by a NULL is a duplicate.
+  QStringList key;
+  for (const auto& k : t.key)
+    key << OrderTerm(Quote(k), false);
+  s << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) NULLS NOT DISTINCT")
+           .arg(Quote(PhysicalIndexName(t.name, QStringLiteral("PK"))), Quote(t.name), key.join(QStringLiteral(", ")));
+  for (const auto& ix : t.indexes)
+    s << CreateIndexSql(t, ix);
+  s << DefaultsTriggerSql(t);
+  for (const auto& tr : t.triggers)
+    s << CreateTriggerSql(t, tr);
+  return s;
+}
+
+QStringList TPostgresConnection::CreateIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) {
+  // The index ends with the key columns it does not hold already: every
+  // cursor order ends with the key, and so the index serves the cursor's
+  // seeks exactly. The comment keeps the index's own name and width.
+  QStringList cols;
+  QStringList names;
+  for (const auto& c : ix.columns) {
+    cols << OrderTerm(Quote(c.name), c.descending);
+    names << c.name.toLower();
+  }
+  if (!ix.unique)
+    for (const auto& k : t.key)
+      if (!names.contains(k.toLower()))
+        cols << OrderTerm(Quote(k), false);
+  const QString physical = Quote(PhysicalIndexName(t.name, ix.name));
+  return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+              .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), physical, Quote(t.name),
+                   cols.join(QStringLiteral(", "))),
+          QStringLiteral("COMMENT ON INDEX %1 IS %2")
+              .arg(physical, QuoteText(QStringLiteral("%1|%2").arg(ix.name).arg(ix.columns.size())))};
+}
+
+// PostgreSQL changes a column in place; the indexes on it are rebuilt by the
+// engine. A value that does not convert, or is too long for a smaller size,
+// makes the statement and so the whole change fail.
+QStringList TPostgresConnection::AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after,
+                                                const QString& column) {
+  const TDbColumnDef& old = *before.Column(column);
+  const TDbColumnDef& c = *after.Column(column);
+  const QString table = Quote(after.name);
+  const QString col = Quote(c.name);
+  QStringList s = DomainsSql({c});
+  const QString type = ColumnType(c);
+  if (type != ColumnType(old)) {
+    // Text and booleans have no direct cast to every type; through text
+    // every value converts that can.
+    const bool viaText = IsTextType(old.type) || IsTextType(c.type);
+    s << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table, col);
+    s << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2%4::%3")
+             .arg(table, col, type, viaText ? QStringLiteral("::text") : QString());
+  }
+  const QString def = DefaultSql(c);
+  s << (def.isEmpty() ? QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table, col)
+                      : QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(table, col, def));
+  s << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 NOT NULL")
+           .arg(table, col, c.notNull ? QStringLiteral("SET") : QStringLiteral("DROP"));
+  if (old.defaultKind == dkColumn || c.defaultKind == dkColumn)
+    s << DefaultsTriggerSql(after);
+  return s;
+}
+
+// The key is a unique index; the other indexes end with the key's columns
+// (see CreateIndexSql), so they are made again for the new key.
+QStringList TPostgresConnection::SetKeySql(const TDbTableDef& before, const TDbTableDef& after) {
+  QStringList s{
+      QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(PhysicalIndexName(before.name, QStringLiteral("PK"))))};
+  QStringList key;
+  for (const auto& k : after.key)
+    key << OrderTerm(Quote(k), false);
+  s << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) NULLS NOT DISTINCT")
+           .arg(Quote(PhysicalIndexName(after.name, QStringLiteral("PK"))), Quote(after.name),
+                key.join(QStringLiteral(", ")));
+  for (const auto& ix : after.indexes) {
+    s << DropIndexSql(before, ix.name);
+    s << CreateIndexSql(after, ix);
+  }
+  return s;
+}
+
+QStringList TPostgresConnection::CreateTriggerSql(const TDbTableDef& t, const QString& trigger) {
+  switch (TriggerKindOf(trigger)) {
+    case tgPosColor:
+      return {QStringLiteral("CREATE OR REPLACE FUNCTION brv_poscolor() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                             "NEW.poscolor := floor(random() * 9)::int; RETURN NEW; END $$"),
+              QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION brv_poscolor()")
+                  .arg(Quote(trigger), Quote(t.name))};
+    case tgSaleCode: {
+      // The advisory lock makes two workstations that add a sale at the same
+      // moment take turns, so that no code is handed out twice; the index
+      // keeps the highest code a lookup.
+      const QString table = Quote(t.name);
+      const QString code = Quote(QStringLiteral("Verkoopcode"));
+      const QString function = Quote(QStringLiteral("brv_salecode_") + t.name);
+      return {QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                  .arg(Quote(PhysicalIndexName(t.name, QStringLiteral("brv_salecode"))), table, code),
+              QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                             "PERFORM pg_advisory_xact_lock(hashtext(%2)); "
+                             "SELECT coalesce(max(%3), 0) + 1 INTO NEW.%3 FROM %4; RETURN NEW; END $$")
+                  .arg(function, QuoteText(function), code, table),
+              QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %3()")
+                  .arg(Quote(trigger), table, function)};
+    }
+    case tgUnknown:
+      break;
+  }
+  throw EDatabaseError(dbeNotFound, QStringLiteral("Unknown trigger %1").arg(trigger));
+}
+
+std::optional<TDbTableDef> TPostgresConnection::ReadTableFromEngine(const QString& table) {
+  TDbTableDef t;
+  const TDbResult cols = Execute(
+      QStringLiteral("SELECT a.attname, ty.typname, bt.typname, a.atttypmod, a.attnotnull, a.attidentity, "
+                     "pg_get_expr(d.adbin, d.adrelid) FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
+                     "LEFT JOIN pg_type bt ON bt.oid = ty.typbasetype "
+                     "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                     "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+      {Quote(table)});
+  if (cols.IsEmpty())
+    return std::nullopt;
+  t.name = table.toLower();
+  QHash<QString, QString> defaultColumns;
+  for (const auto& row :
+       Execute(QStringLiteral("SELECT col, default_column FROM brv_columns WHERE tbl = ?"), {t.name}).rows)
+    defaultColumns.insert(row[0].ToText(), row[1].ToText());
+  for (const auto& row : cols.rows) {
+    TDbColumnDef c;
+    c.name = row[0].ToText();
+    const QString type = row[1].ToText();
+    const QString base = row[2].ToText();
+    const int typmod = static_cast<int>(row[3].ToInt64());
+    if (type.startsWith(QLatin1String("brv_uni_ci_"))) {
+      c.type = ftString;
+      c.size = type.mid(11).toInt();
+      c.uniCi = true;
+    } else if (type == QLatin1String("citext")) {
+      c.type = ftMemo;
+      c.uniCi = true;
+    } else if (type == QLatin1String("varchar") || type == QLatin1String("bpchar")) {
+      c.type = ftString;
+      c.size = typmod > 4 ? typmod - 4 : 0;
+    } else if (type == QLatin1String("text")) {
+      c.type = ftMemo;
+    } else if (type == QLatin1String("bytea")) {
+      c.type = ftBlob;
+    } else if (type == QLatin1String("int2")) {
+      c.type = ftSmallint;
+    } else if (type == QLatin1String("int4")) {
+      c.type = ftInteger;
+    } else if (type == QLatin1String("int8")) {
+      c.type = ftLargeint;
+    } else if (type == QLatin1String("bool")) {
+      c.type = ftBoolean;
+    } else if (type == QLatin1String("numeric")) {
+      c.type = ftDecimal;
+    } else if (type == QLatin1String("float8") || type == QLatin1String("float4")) {
+      c.type = ftFloat;
+    } else if (type == QLatin1String("date")) {
+      c.type = ftDate;
+    } else if (type == QLatin1String("time")) {
+      c.type = ftTime;
+    } else if (type == QLatin1String("timestamp") || type == QLatin1String("timestamptz")) {
+      c.type = ftDateTime;
+    } else if (base == QLatin1String("citext")) {
+      c.type = ftMemo;
+      c.uniCi = true;
+    } else {
+      c.type = ftMemo;
+    }
+    const QString identity = row[5].ToText();
+    c.identity = identity == QLatin1String("a") ? ikAlways : identity == QLatin1String("d") ? ikByDefault : ikNone;
+    // An identity is never null without being declared so.
+    c.notNull = row[4].ToBool() && c.identity == ikNone;
+    if (!row[6].IsNull() && c.identity == ikNone) {
+      QString d = row[6].ToText().trimmed();
+      const QString upper = d.toUpper();
+      if (upper.startsWith(QLatin1String("LOCALTIMESTAMP")) || upper.startsWith(QLatin1String("CURRENT_TIMESTAMP")) ||
+          upper.startsWith(QLatin1String("NOW()")))
+        c.defaultKind = dkCurrentTimestamp;
+      else if (upper.startsWith(QLatin1String("CURRENT_DATE")))
+        c.defaultKind = dkCurrentDate;
+      else if (upper.startsWith(QLatin1String("LOCALTIME")) || upper.startsWith(QLatin1String("CURRENT_TIME")))
+        c.defaultKind = dkCurrentTime;
+      else if (!upper.startsWith(QLatin1String("NULL"))) {
+        // "'-1'::integer", "(-1)", "'text'::character varying", "false"
+        const qsizetype cast = d.lastIndexOf(QLatin1String("::"));
+        if (cast > 0 && !d.mid(cast).contains(u'\''))
+          d = d.left(cast);
+        while (d.startsWith(u'(') && d.endsWith(u')'))
+          d = d.mid(1, d.size() - 2);
+        if (d.startsWith(u'\'') && d.endsWith(u'\'') && d.size() >= 2)
+          d = d.mid(1, d.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        c.defaultKind = dkLiteral;
+        try {
+          c.defaultValue = TDbValue(d).ConvertedTo(c.type);
+        } catch (const EDatabaseError&) {
+          c.defaultValue = TDbValue(d);
+        }
+      }
+    }
+    const QString source = defaultColumns.value(c.name);
+    if (!source.isEmpty()) {
+      c.defaultKind = dkColumn;
+      c.defaultColumn = source;
+    }
+    t.columns << c;
+  }
+  const TDbResult indexes = Execute(
+      QStringLiteral(
+          "SELECT i.relname, ix.indisunique, obj_description(i.oid, 'pg_class'), ix.indnkeyatts, "
+          "array_to_string(ARRAY(SELECT pg_get_indexdef(ix.indexrelid, k, false) || CASE WHEN "
+          "((ix.indoption::int2[])[k - 1] & 1) = 1 THEN ' DESC' ELSE '' END FROM generate_series(1, ix.indnkeyatts) "
+          "k), "
+          "E'\\x1f') FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid WHERE ix.indrelid = to_regclass(?) "
+          "ORDER BY i.oid"),
+      {Quote(table)});
+  const QString pkName = PhysicalIndexName(t.name, QStringLiteral("PK"));
+  for (const auto& row : indexes.rows) {
+    const QString physical = row[0].ToText();
+    const QStringList parts = row[4].ToText().split(QChar(0x1f));
+    const auto column = [&](const QString& part) {
+      QString name = part.section(u' ', 0, 0);
+      if (name.startsWith(u'"'))
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+      return TDbIndexColumn{name, part.contains(QLatin1String(" DESC"))};
+    };
+    if (physical == pkName) {
+      for (const auto& p : parts)
+        t.key << column(p).name;
+      continue;
+    }
+    const QString comment = row[2].ToText();
+    if (comment.isEmpty())
+      continue;  // the layer's own helper indexes
+    TDbIndexDef ix;
+    ix.name = comment.section(u'|', 0, 0);
+    ix.unique = row[1].ToBool();
+    const int width = comment.section(u'|', 1, 1).toInt();
+    for (int i = 0; i < parts.size() && i < width; ++i)
+      ix.columns << column(parts[i]);
+    t.indexes << ix;
+  }
+  for (const auto& row :
+       Execute(QStringLiteral("SELECT tgname FROM pg_trigger WHERE tgrelid = to_regclass(?) AND NOT tgisinternal "
+                              "AND tgname NOT LIKE 'brv\\_%' ORDER BY oid"),
+               {Quote(table)})
+           .rows) {
+    const QString name = row[0].ToText();
+    if (TriggerKindOf(name) == tgPosColor)
+      t.triggers << QStringLiteral("BeforInsert_Poscolor");
+    else if (TriggerKindOf(name) == tgSaleCode)
+      t.triggers << QStringLiteral("BeforeInsert_Verkoopcode");
+    else
+      t.triggers << name;
+  }
+  return t;
+}
+
+TDbConnectionParams Maintenance(const TDbConnectionParams& p) {
+  TDbConnectionParams m = p;
+  m.database = QStringLiteral("postgres");
+  return m;
+}
+
+}  // namespace
+
+std::unique_ptr<TDbConnection> OpenPostgresConnection(const TDbConnectionParams& params) {
+  PGconn* conn = Connect(params, params.database);
+  return std::make_unique<TPostgresConnection>(params, conn);
+}
+
+bool PostgresDatabaseExists(const TDbConnectionParams& params) {
+  PGconn* conn = Connect(params, QStringLiteral("postgres"));
+  try {
+    const bool exists =
+        QueryExists(conn, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), params.database);
+    PQfinish(conn);
+    return exists;
+  } catch (...) {
+    PQfinish(conn);
+    throw;
+  }
+}
+
+void CreatePostgresDatabase(const TDbConnectionParams& params) {
+  CheckDatabaseName(params.database);
+  PGconn* conn = Connect(params, QStringLiteral("postgres"));
+  try {
+    if (QueryExists(conn, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), params.database))
+      throw EDatabaseError(dbeAlreadyExists, QStringLiteral("The database %1 exists already").arg(params.database));
+    // Code-point order of lower-cased text, as SQLite's "UNI_CI" collation.
+    ExecPlain(conn, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' "
+                                   "LC_CTYPE 'C.UTF-8'")
+                        .arg(QuoteName(params.database, dePostgreSQL)));
+    PQfinish(conn);
+  } catch (...) {
+    PQfinish(conn);
+    throw;
+  }
+  PGconn* db = Connect(params, params.database);
+  try {
+    ExecPlain(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    ExecPlain(db, QStringLiteral("CREATE TABLE IF NOT EXISTS brv_columns (tbl text NOT NULL, col text NOT NULL, "
+                                 "default_column text, PRIMARY KEY (tbl, col))"));
+    PQfinish(db);
+  } catch (...) {
+    PQfinish(db);
+    throw;
+  }
+}
+
+void DropPostgresDatabase(const TDbConnectionParams& params) {
+  CheckDatabaseName(params.database);
+  PGconn* conn = Connect(Maintenance(params), QStringLiteral("postgres"));
+  try {
+    ExecPlain(conn,
+              QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QuoteName(params.database, dePostgreSQL)));
+    PQfinish(conn);
+  } catch (...) {
+    PQfinish(conn);
+    throw;
+  }
+}
+
+}  // namespace brevanto

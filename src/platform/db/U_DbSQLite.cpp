@@ -1,0 +1,1146 @@
+// SQLite engine: one file per administration, WAL, the "UNI_CI" collation and
+// Unicode lower/upper/like of our own, identities through a counter table and
+// an insert trigger, time stamps in local time.
+#include "platform/db/U_DbSQLite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace brevanto {
+namespace {
+
+// The layer's own bookkeeping table: identity counters and "default from
+// another column" per column (names lower case).
+constexpr const char* kBookkeeping =
+    "CREATE TABLE IF NOT EXISTS brv_columns (tbl TEXT NOT NULL, col TEXT NOT NULL, identity TEXT, "
+    "last_value INTEGER NOT NULL DEFAULT 0, default_column TEXT, PRIMARY KEY (tbl, col)) WITHOUT ROWID";
+
+constexpr int kMaxCachedStatements = 400;
+const QString kDuplicateMarker = QStringLiteral("brv-duplicate-key");
+
+// --- text comparison -----------------------------------------------------------
+
+inline char32_t DecodeUtf8(const unsigned char* s, int n, int& i) {
+  const unsigned char c = s[i];
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  int extra = 0;
+  char32_t cp = 0;
+  if (c >= 0xF0) {
+    extra = 3;
+    cp = c & 0x07;
+  } else if (c >= 0xE0) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xC0) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + extra > n - 1) {
+    i = n;
+    return 0xFFFD;
+  }
+  for (int k = 1; k <= extra; ++k)
+    cp = (cp << 6) | (s[i + k] & 0x3F);
+  i += extra + 1;
+  return cp;
+}
+
+inline char32_t LowerCodePoint(char32_t c) {
+  if (c < 0x80)
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  return QChar::toLower(c);
+}
+
+int CompareUtf8UniCi(const unsigned char* a, int na, const unsigned char* b, int nb) {
+  int i = 0, j = 0;
+  while (i < na && j < nb) {
+    const unsigned char ca = a[i], cb = b[j];
+    if (ca < 0x80 && cb < 0x80) {
+      const int la = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
+      const int lb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
+      if (la != lb)
+        return la < lb ? -1 : 1;
+      ++i;
+      ++j;
+      continue;
+    }
+    const char32_t pa = LowerCodePoint(DecodeUtf8(a, na, i));
+    const char32_t pb = LowerCodePoint(DecodeUtf8(b, nb, j));
+    if (pa != pb)
+      return pa < pb ? -1 : 1;
+  }
+  if (i < na)
+    return 1;
+  if (j < nb)
+    return -1;
+  return 0;
+}
+
+int UniCiCollation(void*, int na, const void* a, int nb, const void* b) {
+  return CompareUtf8UniCi(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+}
+
+// --- functions ---------------------------------------------------------------
+
+QString ArgText(sqlite3_value* v) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+}
+
+void ResultText(sqlite3_context* ctx, const QString& s) {
+  const QByteArray u = s.toUtf8();
+  sqlite3_result_text64(ctx, u.constData(), static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void LowerFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  ResultText(ctx, ArgText(argv[0]).toLower());
+}
+
+void UpperFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  ResultText(ctx, ArgText(argv[0]).toUpper());
+}
+
+// "%" any run, "_" one character, escape before either takes it literally;
+// letters compare without regard to case (beyond ASCII).
+bool LikeMatch(const std::u32string& p, const std::u32string& s, char32_t escape) {
+  size_t pi = 0, si = 0, starP = std::u32string::npos, starS = 0;
+  while (si < s.size()) {
+    if (pi < p.size()) {
+      char32_t pc = p[pi];
+      if (pc == U'%' && !(escape && pc == escape)) {
+        starP = ++pi;
+        starS = si;
+        continue;
+      }
+      bool literal = false;
+      if (escape && pc == escape && pi + 1 < p.size()) {
+        pc = p[pi + 1];
+        literal = true;
+      }
+      if ((!literal && pc == U'_') || pc == s[si]) {
+        pi += literal ? 2 : 1;
+        ++si;
+        continue;
+      }
+    }
+    if (starP != std::u32string::npos) {
+      pi = starP;
+      si = ++starS;
+      continue;
+    }
+    return false;
+  }
+  while (pi < p.size() && p[pi] == U'%')
+    ++pi;
+  return pi == p.size();
+}
+
+std::u32string LowerCodePoints(const QString& s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (const char32_t c : s.toUcs4())
+    out.push_back(LowerCodePoint(c));
+  return out;
+}
+
+void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  // like(pattern, text[, escape]) implements "text LIKE pattern".
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  char32_t escape = 0;
+  if (argc == 3) {
+    const std::u32string e = LowerCodePoints(ArgText(argv[2]));
+    if (e.size() != 1)
+      return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    escape = e[0];
+  }
+  sqlite3_result_int(ctx, LikeMatch(LowerCodePoints(ArgText(argv[0])), LowerCodePoints(ArgText(argv[1])), escape));
+}
+
+// --- errors ---------------------------------------------------------------------
+
+int MapCode(int extended, const QString& message) {
+  const int primary = extended & 0xFF;
+  switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+      return dbeDuplicateKey;
+    case SQLITE_CONSTRAINT_NOTNULL:
+      return dbeNotNull;
+    case SQLITE_CONSTRAINT_CHECK:
+      return message.contains(QLatin1String("brv_size")) ? dbeValueTooLong : dbeInvalidValue;
+    case SQLITE_CONSTRAINT_TRIGGER:
+      return message.contains(kDuplicateMarker) ? dbeDuplicateKey : dbeGeneral;
+    default:
+      break;
+  }
+  switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return dbeLocked;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return dbeDamaged;
+    case SQLITE_FULL:
+      return dbeDiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return dbeReadOnly;
+    case SQLITE_IOERR:
+      return dbeIoError;
+    case SQLITE_CANTOPEN:
+      return dbeCannotConnect;
+    case SQLITE_TOOBIG:
+      return dbeValueTooLong;
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+      return dbeInvalidValue;
+    case SQLITE_INTERRUPT:
+      return dbeTimeout;
+    case SQLITE_CONSTRAINT:
+      return dbeInvalidValue;
+    case SQLITE_ERROR:
+      if (message.contains(QLatin1String("already exists")))
+        return dbeAlreadyExists;
+      if (message.contains(QLatin1String("no such")) || message.contains(QLatin1String("syntax error")) ||
+          message.contains(QLatin1String("has no column")) || message.contains(QLatin1String("ambiguous")) ||
+          message.contains(QLatin1String("misuse")) || message.contains(QLatin1String("incomplete input")))
+        return dbeSyntax;
+      return dbeGeneral;
+    default:
+      return dbeGeneral;
+  }
+}
+
+[[noreturn]] void ThrowSqlite(sqlite3* db, int rc, const QString& context = {}) {
+  const int extended = db ? sqlite3_extended_errcode(db) : rc;
+  QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  const int code = MapCode(extended, message);
+  if (code == dbeDuplicateKey) {
+    const qsizetype at = message.indexOf(kDuplicateMarker);
+    if (at >= 0)
+      message = QStringLiteral("Duplicate key in table ") + message.mid(at + kDuplicateMarker.size() + 2);
+    else
+      message = QStringLiteral("Duplicate key: ") + message;
+  }
+  if (!context.isEmpty())
+    message += QStringLiteral(" [") + context.left(200) + QLatin1Char(']');
+  throw EDatabaseError(code, message,
+                       QString::fromUtf8(sqlite3_errstr(extended)) + QStringLiteral(" (%1)").arg(extended));
+}
+
+// --- types ---------------------------------------------------------------------
+
+// The declared type the layer writes for each schema type. DECIMAL carries
+// "REAL" so that SQLite gives the column REAL affinity: 21 stays 21.0 and
+// the program's divisions do not turn into integer divisions.
+QString DeclaredType(const TDbColumnDef& c) {
+  switch (c.type) {
+    case ftString:
+      return QStringLiteral("VARCHAR(%1)").arg(c.size);
+    case ftMemo:
+      return QStringLiteral("CLOB");
+    case ftBlob:
+      return QStringLiteral("BLOB");
+    case ftSmallint:
+      return QStringLiteral("SMALLINT");
+    case ftInteger:
+      return QStringLiteral("INTEGER");
+    case ftLargeint:
+      return QStringLiteral("BIGINT");
+    case ftBoolean:
+      return QStringLiteral("BOOLEAN");
+    case ftDecimal:
+      return QStringLiteral("DECIMAL_REAL(19,4)");
+    case ftFloat:
+      return QStringLiteral("DOUBLE");
+    case ftDate:
+      return QStringLiteral("DATE");
+    case ftTime:
+      return QStringLiteral("TIME");
+    case ftDateTime:
+      return QStringLiteral("TIMESTAMP");
+    case ftUnknown:
+      break;
+  }
+  return QStringLiteral("BLOB");
+}
+
+tDbFieldType TypeFromDeclared(const QString& declared, int* size = nullptr) {
+  const QString t = declared.trimmed().toUpper();
+  if (size)
+    *size = 0;
+  if (t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("CHAR"))) {
+    if (size) {
+      const qsizetype open = t.indexOf(u'(');
+      *size = open < 0 ? 0 : t.mid(open + 1, t.indexOf(u')') - open - 1).toInt();
+    }
+    return ftString;
+  }
+  if (t == QLatin1String("CLOB") || t == QLatin1String("TEXT"))
+    return ftMemo;
+  if (t == QLatin1String("BLOB"))
+    return ftBlob;
+  if (t == QLatin1String("SMALLINT"))
+    return ftSmallint;
+  if (t == QLatin1String("INTEGER") || t == QLatin1String("INT"))
+    return ftInteger;
+  if (t == QLatin1String("BIGINT"))
+    return ftLargeint;
+  if (t == QLatin1String("BOOLEAN"))
+    return ftBoolean;
+  if (t.startsWith(QLatin1String("DECIMAL")) || t.startsWith(QLatin1String("NUMERIC")))
+    return ftDecimal;
+  if (t == QLatin1String("DOUBLE") || t == QLatin1String("REAL") || t == QLatin1String("FLOAT"))
+    return ftFloat;
+  if (t == QLatin1String("DATE"))
+    return ftDate;
+  if (t == QLatin1String("TIME"))
+    return ftTime;
+  if (t == QLatin1String("TIMESTAMP") || t == QLatin1String("DATETIME"))
+    return ftDateTime;
+  return ftUnknown;
+}
+
+QString DefaultSql(const TDbColumnDef& c) {
+  switch (c.defaultKind) {
+    case dkLiteral: {
+      const TDbValue& v = c.defaultValue;
+      switch (v.Kind()) {
+        case TDbValue::vkBool:
+          return v.Bool() ? QStringLiteral("1") : QStringLiteral("0");
+        case TDbValue::vkInt:
+          return QString::number(v.Int());
+        case TDbValue::vkDecimal:
+          return DecimalToText(v.DecimalRaw());
+        case TDbValue::vkFloat:
+          return QString::number(v.Float(), 'g', 17);
+        default:
+          return QuoteText(v.ToText());
+      }
+    }
+    case dkCurrentTimestamp:
+      return QStringLiteral("(datetime('now','localtime'))");
+    case dkCurrentDate:
+      return QStringLiteral("(date('now','localtime'))");
+    case dkCurrentTime:
+      return QStringLiteral("(time('now','localtime'))");
+    default:
+      return {};
+  }
+}
+
+TDbValue ValueOfColumn(sqlite3_stmt* st, int i, tDbFieldType declared) {
+  const int type = sqlite3_column_type(st, i);
+  if (type == SQLITE_NULL)
+    return {};
+  const auto text = [&]() {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+  };
+  switch (declared) {
+    case ftBoolean:
+      if (type == SQLITE_INTEGER)
+        return TDbValue(sqlite3_column_int64(st, i) != 0);
+      break;
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+      if (type == SQLITE_INTEGER)
+        return TDbValue(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
+      break;
+    case ftDecimal:
+      if (type == SQLITE_INTEGER)
+        return TDbValue::Decimal(sqlite3_column_int64(st, i) * 10000);
+      if (type == SQLITE_FLOAT) {
+        std::int64_t raw = 0;
+        if (DecimalFromDouble(sqlite3_column_double(st, i), raw))
+          return TDbValue::Decimal(raw);
+        return TDbValue(sqlite3_column_double(st, i));
+      }
+      break;
+    case ftDate:
+      if (type == SQLITE_TEXT) {
+        const QString t = text();
+        const QDate d = DateFromDbText(t);
+        return d.isValid() ? TDbValue(d) : TDbValue(t);
+      }
+      break;
+    case ftTime:
+      if (type == SQLITE_TEXT) {
+        const QString t = text();
+        const QTime tm = TimeFromDbText(t);
+        return tm.isValid() ? TDbValue(tm) : TDbValue(t);
+      }
+      break;
+    case ftDateTime:
+      if (type == SQLITE_TEXT) {
+        const QString t = text();
+        const QDateTime dt = DateTimeFromDbText(t);
+        return dt.isValid() ? TDbValue(dt) : TDbValue(t);
+      }
+      break;
+    default:
+      break;
+  }
+  switch (type) {
+    case SQLITE_INTEGER:
+      return TDbValue(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+      return TDbValue(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+      return TDbValue(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+      return TDbValue(text());
+  }
+}
+
+void Bind(sqlite3* db, sqlite3_stmt* st, int i, const TDbValue& v) {
+  int rc = SQLITE_OK;
+  switch (v.Kind()) {
+    case TDbValue::vkNull:
+      rc = sqlite3_bind_null(st, i);
+      break;
+    case TDbValue::vkBool:
+      rc = sqlite3_bind_int(st, i, v.Bool() ? 1 : 0);
+      break;
+    case TDbValue::vkInt:
+      rc = sqlite3_bind_int64(st, i, v.Int());
+      break;
+    case TDbValue::vkDecimal:
+      rc = sqlite3_bind_double(st, i, static_cast<double>(v.DecimalRaw()) / 10000.0);
+      break;
+    case TDbValue::vkFloat:
+      rc = sqlite3_bind_double(st, i, v.Float());
+      break;
+    case TDbValue::vkBlob:
+      rc = sqlite3_bind_blob64(st, i, v.Blob().constData(), static_cast<sqlite3_uint64>(v.Blob().size()),
+                               SQLITE_TRANSIENT);
+      break;
+    default: {
+      const QByteArray u = v.ToText().toUtf8();
+      rc = sqlite3_bind_text64(st, i, u.constData(), static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
+    }
+  }
+  if (rc != SQLITE_OK)
+    ThrowSqlite(db, rc);
+}
+
+QString Lower(const QString& s) {
+  return s.toLower();
+}
+
+// --- the connection --------------------------------------------------------------
+
+class TSQLiteConnection final : public TDbConnection {
+ public:
+  TSQLiteConnection(const TDbConnectionParams& params, sqlite3* db) : TDbConnection(params), db_(db) {}
+  ~TSQLiteConnection() override {
+    for (auto& c : statements_)
+      sqlite3_finalize(c.stmt);
+    sqlite3_close_v2(db_);
+  }
+
+  bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+  QString RowIdColumn() const override { return QStringLiteral("rowid"); }
+
+  void SyncIdentities(const QString& table) override {
+    const auto def = ReadTable(table);
+    if (!def)
+      throw EDatabaseError(dbeNotFound, QStringLiteral("Table %1 does not exist").arg(table));
+    for (const auto& c : def->columns) {
+      if (c.identity == ikNone)
+        continue;
+      Execute(
+          QStringLiteral("UPDATE brv_columns SET last_value = max(last_value, coalesce((SELECT max(%1) FROM %2), 0)) "
+                         "WHERE tbl = ? AND col = ?")
+              .arg(Quote(c.name), Quote(def->name)),
+          {Lower(def->name), Lower(c.name)});
+    }
+  }
+
+  void RestartIdentity(const QString& table, const QString& column, qint64 lastValue) override {
+    const TDbResult r = Execute(QStringLiteral("UPDATE brv_columns SET last_value = ? WHERE tbl = ? AND col = ? AND "
+                                               "identity IS NOT NULL"),
+                                {static_cast<std::int64_t>(lastValue), Lower(table), Lower(column)});
+    if (r.rowsAffected != 1)
+      throw EDatabaseError(dbeNotFound, QStringLiteral("%1.%2 is no identity column").arg(table, column));
+  }
+
+  qint64 EstimatedRowCount(const QString& table) override {
+    // After ANALYZE the statistics hold the row count; before, the highest
+    // rowid is a close guess as long as few rows were deleted. Both cost a
+    // lookup, never a count.
+    try {
+      const TDbResult stat =
+          Execute(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? COLLATE NOCASE LIMIT 1"), {table});
+      if (!stat.IsEmpty())
+        return stat.Scalar().ToText().section(u' ', 0, 0).toLongLong();
+    } catch (const EDatabaseError&) {
+      // no statistics table yet
+    }
+    const TDbResult r = Execute(QStringLiteral("SELECT max(rowid) FROM %1").arg(Quote(table)));
+    return r.Scalar().IsNull() ? 0 : r.Scalar().ToInt64();
+  }
+
+  std::optional<qint64> ReserveIdentity(const QString& table, const QString& column) override {
+    const TDbResult r = Execute(QStringLiteral("UPDATE brv_columns SET last_value = last_value + 1 WHERE tbl = ? AND "
+                                               "col = ? AND identity IS NOT NULL RETURNING last_value"),
+                                {Lower(table), Lower(column)});
+    if (r.IsEmpty())
+      throw EDatabaseError(dbeNotFound, QStringLiteral("%1.%2 is no identity column").arg(table, column));
+    return r.Scalar().ToInt64();
+  }
+
+  // The insert trigger follows explicit values by itself.
+  void FollowIdentity(const QString&, const QString&, qint64) override {}
+
+  // Several statements of one change in one transaction: one sync to disk
+  // instead of one per statement, and nothing half done.
+  void RunAtomically(const std::function<void()>& work) override {
+    if (InTransaction())
+      return work();
+    Begin();
+    try {
+      work();
+      CommitWork();
+    } catch (...) {
+      if (InTransaction())
+        RollbackWork();
+      throw;
+    }
+  }
+
+  void Analyze() override { Run(TranslateSql(QStringLiteral("ANALYZE"), deSQLite), QStringLiteral("ANALYZE"), {}); }
+
+  // --- statements ---------------------------------------------------------------
+  TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override {
+    TCached& c = Prepare(sql.text, original);
+    sqlite3_stmt* st = c.stmt;
+    struct TReset {
+      sqlite3_stmt* st;
+      ~TReset() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+      }
+    } reset{st};
+    for (int i = 0; i < values.size(); ++i)
+      Bind(db_, st, i + 1, values[i]);
+    TDbResult result;
+    const int n = sqlite3_column_count(st);
+    result.columns.reserve(n);
+    for (int i = 0; i < n; ++i)
+      result.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared[i]});
+    for (;;) {
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) {
+        TDbRow row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+          row.push_back(ValueOfColumn(st, i, c.declared[i]));
+        result.rows.push_back(std::move(row));
+        continue;
+      }
+      if (rc == SQLITE_DONE)
+        break;
+      ThrowSqlite(db_, rc, original);
+    }
+    // Columns of expressions take the type of their first value.
+    for (int i = 0; i < n; ++i) {
+      if (result.columns[i].type != ftUnknown)
+        continue;
+      for (const auto& row : result.rows) {
+        switch (row[i].Kind()) {
+          case TDbValue::vkNull:
+            continue;
+          case TDbValue::vkInt:
+            result.columns[i].type = ftLargeint;
+            break;
+          case TDbValue::vkFloat:
+            result.columns[i].type = ftFloat;
+            break;
+          case TDbValue::vkBlob:
+            result.columns[i].type = ftBlob;
+            break;
+          default:
+            result.columns[i].type = ftMemo;
+        }
+        break;
+      }
+      if (result.columns[i].type == ftUnknown)
+        result.columns[i].type = ftMemo;
+    }
+    result.rowsAffected =
+        n == 0 || !sqlite3_stmt_readonly(st) ? sqlite3_changes64(db_) : static_cast<qint64>(result.rows.size());
+    return result;
+  }
+
+  void Begin() override { Exec("BEGIN IMMEDIATE"); }
+  void CommitWork() override { Exec("COMMIT"); }
+  void RollbackWork() override { Exec("ROLLBACK"); }
+
+  // --- catalogue ------------------------------------------------------------------
+  QStringList ReadTableNames() override {
+    QStringList names;
+    const TDbResult r = Execute(QStringLiteral(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
+        "name NOT LIKE 'brv\\_%' ESCAPE '\\' ORDER BY name"));
+    for (const auto& row : r.rows)
+      names << row[0].ToText();
+    return names;
+  }
+
+  std::optional<TDbTableDef> ReadTableFromEngine(const QString& table) override;
+  QStringList CreateTableSql(const TDbTableDef& t) override;
+  QStringList CreateIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) override {
+    QStringList cols;
+    for (const auto& c : ix.columns)
+      cols << Quote(c.name) + (c.descending ? QStringLiteral(" DESC") : QString());
+    return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), Quote(IndexName(t.name, ix.name)),
+                     Quote(t.name), cols.join(QStringLiteral(", ")))};
+  }
+  QStringList DropIndexSql(const TDbTableDef& t, const QString& index) override {
+    return {QStringLiteral("DROP INDEX %1").arg(Quote(IndexName(t.name, t.Index(index)->name)))};
+  }
+  QStringList AddColumnSql(const TDbTableDef& t, const TDbColumnDef& c) override {
+    QStringList s = DropInternalTriggersSql(t);
+    s << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Quote(t.name), ColumnSql(c));
+    if (c.identity != ikNone) {
+      // Existing rows receive their numbers in the order they were written.
+      s << QStringLiteral(
+               "UPDATE %1 SET %2 = n.rn FROM (SELECT rowid AS r, row_number() OVER (ORDER BY rowid) AS rn "
+               "FROM %1) AS n WHERE %1.rowid = n.r")
+               .arg(Quote(t.name), Quote(c.name));
+    }
+    s << BookkeepingSql(t, c);
+    s << InternalTriggersSql(t);
+    return s;
+  }
+  QStringList DropColumnSql(const TDbTableDef& t, const QString& column) override {
+    QStringList s = DropInternalTriggersSql(t);
+    for (const auto& ix : t.indexes)
+      if (ix.ColumnNames().contains(column, Qt::CaseInsensitive))
+        s << DropIndexSql(t, ix.name);
+    for (const auto& tr : t.triggers)
+      s << DropTriggerSql(t, tr);
+    s << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Quote(t.name), Quote(column));
+    s << QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1 AND col = %2")
+             .arg(QuoteText(Lower(t.name)), QuoteText(Lower(column)));
+    TDbTableDef after = t;
+    after.columns.removeAt(after.ColumnIndex(column));
+    after.indexes.removeIf(
+        [&](const TDbIndexDef& ix) { return ix.ColumnNames().contains(column, Qt::CaseInsensitive); });
+    for (auto& c : after.columns)
+      if (c.defaultKind == dkColumn && c.defaultColumn.compare(column, Qt::CaseInsensitive) == 0)
+        c.defaultKind = dkNone;
+    s << InternalTriggersSql(after);
+    for (const auto& tr : t.triggers)
+      s << CreateTriggerSql(after, tr);
+    return s;
+  }
+  QStringList DropTableSql(const TDbTableDef& t) override {
+    return {QStringLiteral("DROP TABLE %1").arg(Quote(t.name)),
+            QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1").arg(QuoteText(Lower(t.name)))};
+  }
+  QStringList CreateTriggerSql(const TDbTableDef& t, const QString& trigger) override;
+  QStringList DropTriggerSql(const TDbTableDef& t, const QString& trigger) override {
+    QStringList s{QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(t.name + QStringLiteral("__") + trigger))};
+    if (TriggerKindOf(trigger) == tgSaleCode)
+      s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(t.name + QStringLiteral("__brv_salecode")));
+    return s;
+  }
+  QStringList AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after, const QString& column) override;
+  QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) override;
+
+ private:
+  QString TableStatement(const TDbTableDef& t, const QString& name) const;
+  QString KeyIndexSql(const TDbTableDef& t) const;
+  struct TCached {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<tDbFieldType> declared;
+    qint64 lastUse = 0;
+  };
+
+  TCached& Prepare(const QString& text, const QString& original) {
+    auto it = statements_.find(text);
+    if (it != statements_.end()) {
+      it->lastUse = ++useCounter_;
+      return *it;
+    }
+    if (statements_.size() >= kMaxCachedStatements)
+      EvictStatements();
+    const QByteArray u = text.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    if (rc != SQLITE_OK)
+      ThrowSqlite(db_, rc, original);
+    if (!st)
+      throw EDatabaseError(dbeSyntax, QStringLiteral("Empty statement"));
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+      sqlite3_finalize(st);
+      throw EDatabaseError(dbeSyntax, QStringLiteral("Only one statement at a time: %1").arg(original.left(200)));
+    }
+    ++prepareCount_;
+    TCached c;
+    c.stmt = st;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+      const char* decl = sqlite3_column_decltype(st, i);
+      c.declared.push_back(decl ? TypeFromDeclared(QString::fromUtf8(decl)) : ftUnknown);
+    }
+    c.lastUse = ++useCounter_;
+    return *statements_.insert(text, c);
+  }
+
+  void EvictStatements() {
+    // Drop the older half.
+    std::vector<qint64> uses;
+    for (const auto& c : statements_)
+      uses.push_back(c.lastUse);
+    std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+    const qint64 cut = uses[uses.size() / 2];
+    for (auto it = statements_.begin(); it != statements_.end();) {
+      if (it->lastUse <= cut) {
+        sqlite3_finalize(it->stmt);
+        it = statements_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void Exec(const char* sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+      ThrowSqlite(db_, rc, QString::fromUtf8(sql));
+  }
+
+  static QString IndexName(const QString& table, const QString& index) { return table + QStringLiteral("__") + index; }
+
+  QString ColumnSql(const TDbColumnDef& c) const {
+    QString s = Quote(c.name) + QLatin1Char(' ') + DeclaredType(c);
+    if (IsTextType(c.type) && c.uniCi)
+      s += QStringLiteral(" COLLATE UNI_CI");
+    if (c.notNull)
+      s += QStringLiteral(" NOT NULL");
+    const QString def = DefaultSql(c);
+    if (!def.isEmpty())
+      s += QStringLiteral(" DEFAULT ") + def;
+    if (c.type == ftString)
+      s += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
+               .arg(Quote(QStringLiteral("brv_size_") + c.name), Quote(c.name))
+               .arg(c.size);
+    return s;
+  }
+
+  QStringList BookkeepingSql(const TDbTableDef& t, const TDbColumnDef& c) const {
+    if (c.identity == ikNone && c.defaultKind != dkColumn)
+      return {};
+    const QString identity = c.identity == ikAlways      ? QStringLiteral("'always'")
+                             : c.identity == ikByDefault ? QStringLiteral("'bydefault'")
+                                                         : QStringLiteral("NULL");
+    const QString last =
+        c.identity == ikNone
+            ? QStringLiteral("0")
+            : QStringLiteral("coalesce((SELECT max(%1) FROM %2), 0)").arg(Quote(c.name), Quote(t.name));
+    return {QStringLiteral("INSERT OR REPLACE INTO brv_columns (tbl, col, identity, last_value, default_column) "
+                           "VALUES (%1, %2, %3, %4, %5)")
+                .arg(QuoteText(Lower(t.name)), QuoteText(Lower(c.name)), identity, last,
+                     c.defaultKind == dkColumn ? QuoteText(Lower(c.defaultColumn)) : QStringLiteral("NULL"))};
+  }
+
+  QStringList DropInternalTriggersSql(const TDbTableDef& t) const {
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(t.name + QStringLiteral("__brv_insert"))),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(t.name + QStringLiteral("__brv_nullkey_insert"))),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Quote(t.name + QStringLiteral("__brv_nullkey_update")))};
+  }
+
+  // The insert trigger that fills identities and defaults taken from another
+  // column, and the triggers that make keys with a null duplicates of each
+  // other (SQLite's unique indexes let nulls differ).
+  QStringList InternalTriggersSql(const TDbTableDef& t) const {
+    QStringList s;
+    QStringList body;
+    const QString table = Quote(t.name);
+    for (const auto& c : t.columns) {
+      if (c.identity == ikNone)
+        continue;
+      const QString where =
+          QStringLiteral("tbl = %1 AND col = %2").arg(QuoteText(Lower(t.name)), QuoteText(Lower(c.name)));
+      const QString col = Quote(c.name);
+      body << QStringLiteral("UPDATE brv_columns SET last_value = last_value + 1 WHERE %1 AND NEW.%2 IS NULL;")
+                  .arg(where, col);
+      body << QStringLiteral(
+                  "UPDATE %1 SET %2 = (SELECT last_value FROM brv_columns WHERE %3) WHERE rowid = NEW.rowid "
+                  "AND NEW.%2 IS NULL;")
+                  .arg(table, col, where);
+      body << QStringLiteral("UPDATE brv_columns SET last_value = NEW.%1 WHERE %2 AND NEW.%1 > last_value;")
+                  .arg(col, where);
+    }
+    for (const auto& c : t.columns) {
+      if (c.defaultKind != dkColumn)
+        continue;
+      body << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid = NEW.rowid AND NEW.%2 IS NULL;")
+                  .arg(table, Quote(c.name), Quote(c.defaultColumn));
+    }
+    if (!body.isEmpty())
+      s << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN\n  %3\nEND")
+               .arg(Quote(t.name + QStringLiteral("__brv_insert")), table, body.join(QStringLiteral("\n  ")));
+    bool keyHasIdentity = false;
+    QStringList nullable;
+    for (const auto& k : t.key) {
+      const TDbColumnDef* c = t.Column(k);
+      keyHasIdentity = keyHasIdentity || c->identity != ikNone;
+      if (!c->notNull)
+        nullable << k;
+    }
+    if (!keyHasIdentity && !nullable.isEmpty()) {
+      QStringList anyNull, same, keyCols;
+      for (const auto& k : nullable)
+        anyNull << QStringLiteral("NEW.%1 IS NULL").arg(Quote(k));
+      for (const auto& k : t.key) {
+        same << QStringLiteral("%1 IS NEW.%1").arg(Quote(k));
+        keyCols << Quote(k);
+      }
+      const QString raise = QStringLiteral("SELECT RAISE(ABORT, %1) WHERE EXISTS (SELECT 1 FROM %2 WHERE %3%4);")
+                                .arg(QuoteText(kDuplicateMarker + QStringLiteral(": ") + t.name), table,
+                                     same.join(QStringLiteral(" AND ")));
+      s << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END")
+               .arg(Quote(t.name + QStringLiteral("__brv_nullkey_insert")), table, anyNull.join(QStringLiteral(" OR ")),
+                    raise.arg(QString()));
+      s << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
+               .arg(Quote(t.name + QStringLiteral("__brv_nullkey_update")), keyCols.join(QStringLiteral(", ")), table,
+                    anyNull.join(QStringLiteral(" OR ")), raise.arg(QStringLiteral(" AND rowid <> NEW.rowid")));
+    }
+    return s;
+  }
+
+  sqlite3* db_;
+  QHash<QString, TCached> statements_;
+  qint64 useCounter_ = 0;
+};
+
+QString TSQLiteConnection::TableStatement(const TDbTableDef& t, const QString& name) const {
+  QStringList cols;
+  for (const auto& c : t.columns)
+    cols << QStringLiteral("  ") + ColumnSql(c);
+  return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(Quote(name), cols.join(QStringLiteral(",\n")));
+}
+
+QString TSQLiteConnection::KeyIndexSql(const TDbTableDef& t) const {
+  QStringList key;
+  for (const auto& k : t.key)
+    key << Quote(k);
+  return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+      .arg(Quote(IndexName(t.name, QStringLiteral("PK"))), Quote(t.name), key.join(QStringLiteral(", ")));
+}
+
+QStringList TSQLiteConnection::CreateTableSql(const TDbTableDef& t) {
+  QStringList s;
+  s << TableStatement(t, t.name);
+  s << KeyIndexSql(t);
+  for (const auto& ix : t.indexes)
+    s << CreateIndexSql(t, ix);
+  for (const auto& c : t.columns)
+    s << BookkeepingSql(t, c);
+  s << InternalTriggersSql(t);
+  for (const auto& tr : t.triggers)
+    s << CreateTriggerSql(t, tr);
+  return s;
+}
+
+// SQLite changes a column's type, size, collation or default only by
+// rebuilding the table: its indexes and triggers are dropped, the rows are
+// copied into a table of the new layout (before any trigger exists again, so
+// that no insert trigger touches them), the old table is dropped, the new one
+// takes its name and gets the indexes and triggers back. The identities'
+// counters and the other bookkeeping are kept by table and column name and so
+// stay as they were. It all runs in the one transaction of the schema change.
+QStringList TSQLiteConnection::AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after,
+                                              const QString& column) {
+  QStringList s = DropInternalTriggersSql(before);
+  for (const auto& tr : before.triggers)
+    s << DropTriggerSql(before, tr);
+  s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(IndexName(before.name, QStringLiteral("PK"))));
+  for (const auto& ix : before.indexes)
+    s << DropIndexSql(before, ix.name);
+  const QString work = QStringLiteral("brv_rebuild_") + Lower(before.name);
+  s << QStringLiteral("DROP TABLE IF EXISTS %1").arg(Quote(work));
+  s << TableStatement(after, work);
+  QStringList cols;
+  for (const auto& c : after.columns)
+    cols << Quote(c.name);
+  s << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+           .arg(Quote(work), cols.join(QStringLiteral(", ")), Quote(before.name));
+  s << QStringLiteral("DROP TABLE %1").arg(Quote(before.name));
+  s << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(work), Quote(after.name));
+  s << KeyIndexSql(after);
+  for (const auto& ix : after.indexes)
+    s << CreateIndexSql(after, ix);
+  const TDbColumnDef* c = after.Column(column);
+  if (c->identity == ikNone) {
+    s << QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1 AND col = %2")
+             .arg(QuoteText(Lower(after.name)), QuoteText(Lower(c->name)));
+    s << BookkeepingSql(after, *c);
+  }
+  s << InternalTriggersSql(after);
+  for (const auto& tr : after.triggers)
+    s << CreateTriggerSql(after, tr);
+  return s;
+}
+
+QStringList TSQLiteConnection::SetKeySql(const TDbTableDef& before, const TDbTableDef& after) {
+  QStringList s = DropInternalTriggersSql(before);
+  s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(IndexName(before.name, QStringLiteral("PK"))));
+  s << KeyIndexSql(after);
+  s << InternalTriggersSql(after);
+  return s;
+}
+
+QStringList TSQLiteConnection::CreateTriggerSql(const TDbTableDef& t, const QString& trigger) {
+  const QString table = Quote(t.name);
+  const QString name = Quote(t.name + QStringLiteral("__") + trigger);
+  switch (TriggerKindOf(trigger)) {
+    case tgPosColor:
+      return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN UPDATE %2 SET %3 = "
+                             "abs(random() % 9) WHERE rowid = NEW.rowid; END")
+                  .arg(name, table, Quote(QStringLiteral("poscolor")))};
+    case tgSaleCode: {
+      // The index keeps the highest code a lookup instead of a scan of all sales.
+      const QString code = Quote(t.Column(QStringLiteral("Verkoopcode"))->name);
+      return {QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                  .arg(Quote(t.name + QStringLiteral("__brv_salecode")), table, code),
+              QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN UPDATE %2 SET %3 = "
+                             "coalesce((SELECT %3 FROM %2 WHERE rowid <> NEW.rowid AND %3 IS NOT NULL ORDER BY %3 DESC "
+                             "LIMIT 1), 0) + 1 WHERE rowid = NEW.rowid; END")
+                  .arg(name, table, code)};
+    }
+    case tgUnknown:
+      break;
+  }
+  throw EDatabaseError(dbeNotFound, QStringLiteral("Unknown trigger %1").arg(trigger));
+}
+
+std::optional<TDbTableDef> TSQLiteConnection::ReadTableFromEngine(const QString& table) {
+  TDbTableDef t;
+  const TDbResult master = Execute(
+      QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
+  if (master.IsEmpty())
+    return std::nullopt;
+  t.name = master.Scalar().ToText();
+  const QByteArray tableUtf8 = t.name.toUtf8();
+  const TDbResult info = Execute(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_xinfo(?) "
+                                                "WHERE hidden = 0 ORDER BY cid"),
+                                 {t.name});
+  QHash<QString, QPair<QString, QString>> bookkeeping;  // col -> identity, default column
+  for (const auto& row :
+       Execute(QStringLiteral("SELECT col, identity, default_column FROM brv_columns WHERE tbl = ?"), {Lower(t.name)})
+           .rows)
+    bookkeeping.insert(row[0].ToText(), {row[1].ToText(), row[2].ToText()});
+  for (const auto& row : info.rows) {
+    TDbColumnDef c;
+    c.name = row[0].ToText();
+    c.type = TypeFromDeclared(row[1].ToText(), &c.size);
+    c.notNull = row[2].ToInt64() != 0;
+    const char* collation = nullptr;
+    sqlite3_table_column_metadata(db_, nullptr, tableUtf8.constData(), c.name.toUtf8().constData(), nullptr, &collation,
+                                  nullptr, nullptr, nullptr);
+    c.uniCi = IsTextType(c.type) && collation && qstricmp(collation, "UNI_CI") == 0;
+    const QString dflt = row[3].ToText().trimmed();
+    if (!row[3].IsNull()) {
+      if (dflt.contains(QLatin1String("datetime(")))
+        c.defaultKind = dkCurrentTimestamp;
+      else if (dflt.contains(QLatin1String("date(")))
+        c.defaultKind = dkCurrentDate;
+      else if (dflt.contains(QLatin1String("time(")))
+        c.defaultKind = dkCurrentTime;
+      else {
+        QString literal = dflt;
+        if (literal.startsWith(u'\'') && literal.endsWith(u'\'') && literal.size() >= 2)
+          literal = literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        c.defaultKind = dkLiteral;
+        try {
+          c.defaultValue = TDbValue(literal).ConvertedTo(c.type);
+        } catch (const EDatabaseError&) {
+          c.defaultValue = TDbValue(literal);
+        }
+      }
+    }
+    const auto bk = bookkeeping.value(Lower(c.name));
+    if (bk.first == QLatin1String("always"))
+      c.identity = ikAlways;
+    else if (bk.first == QLatin1String("bydefault"))
+      c.identity = ikByDefault;
+    if (!bk.second.isEmpty()) {
+      c.defaultKind = dkColumn;
+      c.defaultColumn = bk.second;
+    }
+    t.columns << c;
+  }
+  for (auto& c : t.columns)
+    if (c.defaultKind == dkColumn)
+      if (const TDbColumnDef* source = t.Column(c.defaultColumn))
+        c.defaultColumn = source->name;
+  const QString prefix = Lower(t.name) + QStringLiteral("__");
+  const TDbResult indexes =
+      Execute(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) ORDER BY seq DESC"), {t.name});
+  for (const auto& row : indexes.rows) {
+    const QString physical = row[0].ToText();
+    if (!physical.toLower().startsWith(prefix))
+      continue;
+    const QString logical = physical.mid(prefix.size());
+    if (logical.startsWith(QLatin1String("brv_"), Qt::CaseInsensitive))
+      continue;
+    const TDbResult cols = Execute(
+        QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 AND cid >= 0 ORDER BY seqno"),
+        {physical});
+    if (logical.compare(QLatin1String("PK"), Qt::CaseInsensitive) == 0) {
+      for (const auto& c : cols.rows)
+        t.key << t.Column(c[0].ToText())->name;
+      continue;
+    }
+    TDbIndexDef ix;
+    ix.name = logical;
+    ix.unique = row[1].ToInt64() != 0;
+    for (const auto& c : cols.rows)
+      ix.columns << TDbIndexColumn{t.Column(c[0].ToText())->name, c[1].ToInt64() != 0};
+    t.indexes << ix;
+  }
+  // pragma_index_list lists the newest first; keep the order of creation.
+  const TDbResult order =
+      Execute(QStringLiteral(
+                  "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE ORDER BY rowid"),
+              {t.name});
+  QList<TDbIndexDef> sorted;
+  for (const auto& row : order.rows) {
+    const QString physical = row[0].ToText();
+    if (!physical.toLower().startsWith(prefix))
+      continue;
+    if (const TDbIndexDef* ix = t.Index(physical.mid(prefix.size())))
+      sorted << *ix;
+  }
+  t.indexes = sorted;
+  const TDbResult triggers = Execute(
+      QStringLiteral(
+          "SELECT name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE ORDER BY rowid"),
+      {t.name});
+  for (const auto& row : triggers.rows) {
+    const QString physical = row[0].ToText();
+    if (!physical.toLower().startsWith(prefix))
+      continue;
+    const QString logical = physical.mid(prefix.size());
+    if (!logical.startsWith(QLatin1String("brv_"), Qt::CaseInsensitive))
+      t.triggers << logical;
+  }
+  return t;
+}
+
+sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
+  if (!create && !QFileInfo::exists(params.file))
+    throw EDatabaseError(dbeNotFound, QStringLiteral("The database %1 does not exist").arg(params.file));
+  sqlite3* db = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  if (create)
+    flags |= SQLITE_OPEN_CREATE;
+  const int rc = sqlite3_open_v2(QFile::encodeName(params.file).constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    throw EDatabaseError(rc == SQLITE_CANTOPEN ? dbeCannotConnect : MapCode(rc, message),
+                         QStringLiteral("The database %1 cannot be opened: %2").arg(params.file, message));
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, params.lockTimeoutMs);
+  const auto fail = [&](int code) {
+    try {
+      ThrowSqlite(db, code, params.file);
+    } catch (...) {
+      sqlite3_close_v2(db);
+      throw;
+    }
+  };
+  const int textFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+  if (int r = sqlite3_create_collation_v2(db, "UNI_CI", SQLITE_UTF8, nullptr, UniCiCollation, nullptr); r != SQLITE_OK)
+    fail(r);
+  if (int r = sqlite3_create_function_v2(db, "lower", 1, textFlags, nullptr, LowerFunction, nullptr, nullptr, nullptr);
+      r != SQLITE_OK)
+    fail(r);
+  if (int r = sqlite3_create_function_v2(db, "upper", 1, textFlags, nullptr, UpperFunction, nullptr, nullptr, nullptr);
+      r != SQLITE_OK)
+    fail(r);
+  for (int args : {2, 3})
+    if (int r =
+            sqlite3_create_function_v2(db, "like", args, textFlags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+        r != SQLITE_OK)
+      fail(r);
+  // Durability: WAL with a sync at every commit, so that a posted invoice
+  // survives a power cut, not only a crash of the program. The page cache
+  // and the memory map keep a seek in a large table in memory.
+  const char* pragmas =
+      "PRAGMA journal_mode = WAL;"
+      "PRAGMA synchronous = FULL;"
+      "PRAGMA foreign_keys = OFF;"
+      "PRAGMA cache_size = -65536;"
+      "PRAGMA mmap_size = 268435456;"
+      "PRAGMA temp_store = MEMORY;"
+      "PRAGMA trusted_schema = OFF;";
+  if (int r = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr); r != SQLITE_OK)
+    fail(r);
+  // Reading the schema checks that the file is an SQLite database at all.
+  if (int r = sqlite3_exec(db, kBookkeeping, nullptr, nullptr, nullptr); r != SQLITE_OK)
+    fail(r);
+  return db;
+}
+
+}  // namespace
+
+int CompareUniCi(QStringView a, QStringView b) {
+  const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+  return CompareUtf8UniCi(reinterpret_cast<const unsigned char*>(ua.constData()), static_cast<int>(ua.size()),
+                          reinterpret_cast<const unsigned char*>(ub.constData()), static_cast<int>(ub.size()));
+}
+
+std::unique_ptr<TDbConnection> OpenSQLiteConnection(const TDbConnectionParams& params) {
+  return std::make_unique<TSQLiteConnection>(params, OpenHandle(params, false));
+}
+
+bool SQLiteDatabaseExists(const TDbConnectionParams& params) {
+  return QFileInfo(params.file).isFile();
+}
+
+void CreateSQLiteDatabase(const TDbConnectionParams& params) {
+  if (QFileInfo::exists(params.file))
+    throw EDatabaseError(dbeAlreadyExists, QStringLiteral("The database %1 exists already").arg(params.file));
+  QDir().mkpath(QFileInfo(params.file).absolutePath());
+  sqlite3* db = OpenHandle(params, true);
+  sqlite3_close_v2(db);
+}
+
+void DropSQLiteDatabase(const TDbConnectionParams& params) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    QFile::remove(params.file + QLatin1String(suffix));
+}
+
+}  // namespace brevanto

@@ -1,0 +1,18 @@
+#pragma once
+// The SQLite engine of the database layer (used only through TDbConnection).
+
+#include "platform/db/U_DbConnection.h"
+
+namespace brevanto {
+
+std::unique_ptr<TDbConnection> OpenSQLiteConnection(const TDbConnectionParams& params);
+void CreateSQLiteDatabase(const TDbConnectionParams& params);
+bool SQLiteDatabaseExists(const TDbConnectionParams& params);
+void DropSQLiteDatabase(const TDbConnectionParams& params);
+
+// The "UNI_CI" comparison of two texts: code point by code point after
+// lower-casing each (beyond ASCII), as PostgreSQL's citext compares under a
+// C.UTF-8 collation. Negative, zero or positive like strcmp.
+int CompareUniCi(QStringView a, QStringView b);
+
+}  // namespace brevanto

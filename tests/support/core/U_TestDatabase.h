@@ -1,0 +1,55 @@
+#pragma once
+// A database per engine for tests: every test of a suite derived from
+// TDatabaseTest runs once on SQLite (a fresh file in a temporary folder) and
+// once on PostgreSQL (a fresh database on the test cluster of tools/testdb),
+// and the database is dropped afterwards. When the PostgreSQL cluster is not
+// there (BREVANTO_PG_HOST unset or unreachable) the PostgreSQL half fails: it
+// never skips.
+//
+//   class MyTest : public brevanto::test::TDatabaseTest {};
+//   TEST_P(MyTest, Works) { Db().Execute("..."); }
+//   BREVANTO_ON_BOTH_ENGINES(MyTest);
+
+#include "platform/db/U_DbConnection.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brevanto::test {
+
+// Parameters of a database that does not exist yet: a file in folder for
+// SQLite, a new unique database name on the test cluster for PostgreSQL.
+TDbConnectionParams FreshDatabaseParams(tDbEngine engine, const QString& folder);
+// True when the test cluster's address is known.
+bool PostgresConfigured();
+std::string EngineName(const ::testing::TestParamInfo<tDbEngine>& info);
+
+class TDatabaseTest : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  tDbEngine Engine() const { return GetParam(); }
+  TDbConnection& Db() { return *db_; }
+  const TDbConnectionParams& Params() const { return params_; }
+  // A further connection to the same database.
+  std::unique_ptr<TDbConnection> Connect() const { return TDbConnection::Open(params_); }
+  QString Folder() const { return dir_.path(); }
+  // Closes the fixture's own connection (before a test drops or replaces the database).
+  void Disconnect() { db_.reset(); }
+  void Reconnect() { db_ = TDbConnection::Open(params_); }
+
+ private:
+  QTemporaryDir dir_;
+  TDbConnectionParams params_;
+  std::unique_ptr<TDbConnection> db_;
+};
+
+}  // namespace brevanto::test
+
+#define BREVANTO_ON_BOTH_ENGINES(Suite)                                                                       \
+  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(::brevanto::deSQLite, ::brevanto::dePostgreSQL), \
+                           ::brevanto::test::EngineName)
