@@ -159,10 +159,10 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
   } catch (...) {
     afterCommit_.clear();
     const QString error = ErrorText(std::current_exception());
+    failureText_ = error;
     if (version <= cLastForgivingStep + kVersionEpsilon) {
       ShowPlainError(QStringLiteral("Error occured while Updating to version ") + step.version);
     } else {
-      failureText_ = error;
       ToonFoutBijUpdatenNaar(version);
     }
   }

@@ -106,6 +106,9 @@ class TUpgradeRun {
   // file moved away once its content is in the database).
   void AfterCommit(std::function<void()> work) { afterCommit_.push_back(std::move(work)); }
 
+  // The error of the last failed step.
+  const QString& LastStepError() const { return failureText_; }
+
   // Shows a detail line (the dialog's second label); empty clears it.
   virtual void ShowDetail(const QString& text);
   // Lets pending window messages be handled during long work.

@@ -27,12 +27,16 @@ class TRecordingRun : public TUpgradeRun {
   QStringList stepFailures;  // versions named by message 30960
   QStringList unhandled;     // errors that left the preparation
   QStringList details;
+  QStringList errors;  // the errors of failed later steps
 
  protected:
   void ShowState(const QString& text) override { states << text; }
   void ShowDetail(const QString& text) override { details << text; }
-  void ShowPlainError(const QString& text) override { plainErrors << text; }
-  void ShowStepFailure(const QString& versionText) override { stepFailures << versionText; }
+  void ShowPlainError(const QString& text) override { plainErrors << text + ": " + LastStepError(); }
+  void ShowStepFailure(const QString& versionText) override {
+    stepFailures << versionText;
+    errors << LastStepError();
+  }
   void ReportUnhandledError(const QString& text) override { unhandled << text; }
 };
 
