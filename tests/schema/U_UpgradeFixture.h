@@ -41,7 +41,7 @@ class TRecordingRun : public TUpgradeRun {
 };
 
 class TUpgradeTest : public ::testing::TestWithParam<tDbEngine> {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 
