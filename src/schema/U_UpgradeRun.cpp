@@ -38,25 +38,6 @@ QString ErrorText(const std::exception_ptr& error) {
   }
 }
 
-// A column definition as the steps write it, in the schema text's words:
-// " CI" marks a text column compared without regard to case; a text column
-// without it has no collation.
-TDbColumnDef ParseStepDefinition(const QString& definition, bool* explicitCi = nullptr) {
-  QStringList words = definition.simplified().split(u' ');
-  const bool ci = words.removeAll(QStringLiteral("CI")) > 0;
-  if (explicitCi)
-    *explicitCi = ci;
-  QString text = words.join(u' ');
-  const QString type = words.size() > 1 ? words[1].toUpper() : QString();
-  if (!ci && (type.startsWith(QLatin1String("VARCHAR")) || type == QLatin1String("CLOB")))
-    text += QStringLiteral(" WITHOUT COLLATION");
-  try {
-    return TDbSchema::ParseColumn(text);
-  } catch (const ESchemaError& e) {
-    throw EDatabaseError(dbeSyntax, QString::fromUtf8(e.what()));
-  }
-}
-
 }  // namespace
 
 double rUpgradeStep::Version() const {
@@ -115,7 +96,7 @@ void TUpgradeRun::Prepare() {
   DataVersion = ReadDataVersionText(IniBestandNaam);
   VanVersie = DataVersionFromText(DataVersion);
   BackUpBeforeUpdate();
-  schema_.BasisTabellenAanmaken();
+  schema_.Changes().BasisTabellenAanmaken();
   ConvertParadoxTables(*this);
   RefreshCountryList(db_);
   RefreshLanguageList(db_);
@@ -277,6 +258,12 @@ void TUpgradeRun::AlterColumn(const QString& table, const QString& definition) {
     if (current && IsTextType(current->type))
       column.uniCi = current->uniCi;
   }
+  const auto current = db_.ReadTable(table);
+  const TDbColumnDef* now = current ? current->Column(column.name) : nullptr;
+  if (now && now->type == column.type && now->size == column.size && now->uniCi == column.uniCi && !now->notNull &&
+      now->defaultKind == column.defaultKind && now->defaultValue == column.defaultValue &&
+      now->defaultColumn.compare(column.defaultColumn, Qt::CaseInsensitive) == 0)
+    return;  // the column is already so
   db_.AlterColumn(table, column);
 }
 
@@ -295,7 +282,9 @@ void TUpgradeRun::CreateIndex(const QString& table, const QString& index, const 
 }
 
 void TUpgradeRun::ReplaceKey(const QString& table, const QStringList& key) {
-  db_.SetKey(table, key);
+  // Dropping and adding the same key leaves the table as it is.
+  if (!schema_.HasKey(table, key))
+    db_.SetKey(table, key);
 }
 
 qint64 TUpgradeRun::Exec(const QString& sql, const QList<TDbValue>& params) {

@@ -23,7 +23,7 @@
 // run itself needs no window: tests and the benchmark tools use it as it is.
 
 #include "platform/db/U_DbConnection.h"
-#include "schema/U_SchemaChanges.h"
+#include "schema/U_StepSchema.h"
 
 #include <QList>
 #include <QString>
@@ -91,7 +91,7 @@ class TUpgradeRun {
 
   // --- what a step uses --------------------------------------------------------
   TDbConnection& Db() { return db_; }
-  TSchemaChanges& Schema() { return schema_; }
+  TStepSchema& Schema() { return schema_; }
   const QString& AdminFolder() const { return adminFolder_; }
 
   void ToonUpdatenNaar(double version);
@@ -161,7 +161,7 @@ class TUpgradeRun {
   void BackUpBeforeUpdate();
 
   TDbConnection& db_;
-  TSchemaChanges schema_;
+  TStepSchema schema_;
   QString adminFolder_;
   QString failureText_;  // the error of the failed step, shown with its message
   std::vector<std::function<void()>> afterCommit_;

@@ -716,7 +716,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2018.053",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.AddFieldIfMissing("Klanten", "li_prijzenexbtw", ftcBoolean, 0, "false");
          s.AddFieldIfMissing("Klanten", "li_backorderifsoldout", ftcBoolean, 0, "false");
          s.DropShortcutTrigger();
@@ -731,7 +731,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2018.056",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.AddFieldIfMissing("Verkoophandelingen", "lever_timeslot_start", ftcTime, 0, {});
          s.AddFieldIfMissing("Verkoophandelingen", "lever_timeslot_end", ftcTime, 0, {});
          s.AddFieldIfMissing("Verkoophandelingen", "lever_timeslot_type", ftcInteger, 0, "2");
@@ -753,7 +753,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2018.071",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.AddFieldIfMissing("Artikels", "lastextprodinfocheck", ftcTimestamp, 0, {});
          s.AddFieldIfMissing("Verkoop", "reedsgeexporteerd", ftcBoolean, 0, "false");
          s.AddFieldIfMissing("Klanten", "emailvoorfactuur", ftcVarchar, 100, {});
@@ -762,7 +762,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2019.002",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.AddFieldIfMissing("Artikels", "hscode", ftcVarchar, 10, {});
          s.AddFieldIfMissing("Artikels", "isiccode", ftcVarchar, 10, {});
          s.AddFieldIfMissing("Artikels", "isolandherkomst", ftcVarchar, 2, {});
@@ -832,7 +832,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
       {"2020.006", [](U& u) { MakeStoredPathsAdminRelative(u); }},
       {"2020.021",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          ShowMenuPagesOnce(u);
          s.RebuildIndex("ftpprofielen", "omschrijvingindex", {"omschrijving"}, true, false);
          CreateFtpProfiles(u);
@@ -851,7 +851,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
       {"2020.028",
        [](U& u) {
          u.SetPaymentParameter("WebPay", 3, "Keuzen", WebPayFormAddresses(QStringLiteral("/form")));
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.RebuildIndex("Factuurartikel", "FReferentieArtikelindex", {"FactuurReferentieNummer", "Omschrijving"}, true,
                         false);
          s.AddFieldIfMissing("Artikels", "geenprockortingsbon", ftcBoolean, 0, "FALSE");
@@ -862,7 +862,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2020.032",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.DropTable("artikeloptievarianten");
          s.AddFieldIfMissing("artsmengstlddeellevrng", "aantal", ftcDecimal, 0, "1");
          for (int n = 1; n <= 10; ++n) {
@@ -874,7 +874,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2021.007",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          for (int n = 1; n <= 10; ++n)
            s.AddFieldIfMissing(OptionTable(n), "externalid", ftcVarchar, 25, {});
          s.AddFieldIfMissing("verkoopopties", "optieregels", ftcInteger, 0, {});
@@ -901,7 +901,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2021.026",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.AddFieldIfMissing("Artikels", "uploadincart_id_required", ftcBoolean, 0, "true");
          s.AddFieldIfMissing("Artikels", "uploadincart_license_required", ftcBoolean, 0, "true");
          s.AddFieldIfMissing("Leveranciers", "veld1", ftcVarchar, 100, {});
@@ -919,7 +919,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2021.037",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.DropTable("Artikellabels");
          s.DropTable("A0");
          s.AddFieldIfMissing("Factuurartikel", "btwiso", ftcVarchar, 2, {});
@@ -940,7 +940,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2021.047",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          MigrateKiyohSettings(u);
          s.AddFieldIfMissing("Werknemers", "dashboard", ftcClob, 0, {});
          s.AddFieldIfMissing("Artikels", "badge", ftcVarchar, 50, {});
@@ -949,12 +949,12 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
          s.RebuildIndex("attributen", "omschrijving", {"omschrijving"}, true, false);
          s.RebuildIndex("attribuutopties", "attrnrnummer", {"attribuutnr", "nummer"}, true, false);
          s.RebuildIndex("attribuutopties", "attrnromschrijving", {"attribuutnr", "omschrijving"}, true, false);
-         CheckBasicsForLogin(s);
+         CheckBasicsForLogin(s.Changes());
        }},
       {"2022.002",
        [](U& u) {
          u.SetPaymentParameter("WebPay", 3, "Keuzen", WebPayFormAddresses(QStringLiteral("/v2/form")));
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.AddFieldIfMissing("Werknemers", "ur_pubframeworkt", ftcBoolean, 0, "true");
          s.AddFieldIfMissing("Werknemers", "ur_pubcalcforms", ftcBoolean, 0, "true");
          s.SetBooleanDefault("Werknemers", "Inloggen", "FALSE");
@@ -965,7 +965,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2022.008",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.WidenVarchar("Klanten", "li_encpassword", 255, false);
          s.WidenVarchar("Klanten", "li_salt", 255, false);
          if (!s.FieldExists("Werknemers", "ur_financereports")) {
@@ -988,7 +988,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2022.016",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.DropColumn("verkoopretouren", "channable_item_id", false);
          s.AddFieldIfMissing("verkoopretouren", "channable_id", ftcVarchar, 50, {});
          s.RebuildIndex("verkoopretouren", "channableid", {"channable_id", "channable_item_order_id"}, true, false);
@@ -1007,7 +1007,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
       {"2022.021", [](U& u) { u.Schema().AddFieldIfMissing("Klanten", "li_uuid", ftcVarchar, 50, {}); }},
       {"2022.026",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.RebuildIndex("artikeloptievarianten2", "PK", {"artikelnr", "optie1", "optie2", "optie3", "optie4"}, true,
                         true);
          for (int n = 5; n <= 10; ++n)
@@ -1027,7 +1027,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2022.027",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.SetBooleanDefault("Artikels", "OpnemenInWebShop", "TRUE");
          QStringList falses{"AanbiedingInWebShop", "AttentieInWebShop"};
          for (int i = 1; i <= 10; ++i)
@@ -1049,7 +1049,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2022.035",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          SetMultiSafepayGateways(u);
          s.AddFieldIfMissing("Artikels", "labelssorting", ftcInteger, 0, "0");
          for (const char* t : {"Artikelgroepen", "Categorieen", "Subcategorieen", "ArtikelgroepenTalen",
@@ -1069,7 +1069,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2022.038",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.SetDecimalDefault("Kortingsbonnen", "Kortingsbedrag", "0");
          s.SetDecimalDefault("Kortingsbonnen", "minimumorder", "0");
          s.SetIntegerDefault("Kortingsbonnen", "Type", "0");
@@ -1087,7 +1087,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2022.052",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.SetDecimalDefault("orderpatternitemarticles", "number", "1");
          s.AddFieldIfMissing("orderpatternitemapplied", "orderpatternitemartid", ftcInteger, 0, {});
          s.RebuildIndex("orderpatternitemapplied", "PK",
@@ -1107,7 +1107,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2023.022",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          s.AddFieldIfMissing("Werknemers", "ur_barcodelogin", ftcBoolean, 0, "false");
          s.SetBooleanDefault("Werknemers", "ur_financereports", "true");
          s.AddFieldIfMissing("Artikels", "updaterecord", ftcBoolean, 0, "false");
@@ -1122,7 +1122,7 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2023.041",
        [](U& u) {
-         TSchemaChanges& s = u.Schema();
+         TStepSchema& s = u.Schema();
          for (const char* c : {"sold", "averagestock", "turnoverratestock", "turnoverrateaveragestock",
                                "turnarroundtimestock", "turnarroundtimeaveragestock"})
            s.AddFieldIfMissing("Inkoop", QLatin1String(c), ftcDecimal, 0, {});
