@@ -203,16 +203,17 @@ void CreateFtpProfiles(TUpgradeRun& u) {
     };
     const QString description = suffix.isEmpty() ? WoordSnelVertalen(QStringLiteral("Basisadministratie"))
                                                  : WoordSnelVertalen(QStringLiteral("Multishop")) + u' ' + suffix;
-    const TDbResult inserted = u.Db().Execute(
+    u.Db().Execute(
         QStringLiteral(
             "INSERT INTO ftpprofielen (omschrijving, secure, server, username, password, port, passive, "
-            "doelmap, submap, url, padnaarbasis, authentication) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
-            "RETURNING nummer"),
+            "doelmap, submap, url, padnaarbasis, authentication) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
         {description, flag("EOrders_FTPSecure", true), text("EOrders_FTPServer"), text("EOrders_UserName"),
          text("EOrders_PassWord"), SettingInt(u, QStringLiteral("EOrders_FTPPort"), 22, suffix),
          flag("EOrders_FTPPassive", true), text("EOrders_DestFTPDir"), text("EOrders_SubFolder"),
          text("EOrders_UserAccount"), text("EOrders_PathBase")});
-    SetSetting(u, QStringLiteral("FTP_ProfileNr") + suffix, inserted.Scalar().ToText());
+    // The new profile's number (the upgrade runs alone on the database).
+    const TDbValue number = u.Db().Execute(QStringLiteral("SELECT MAX(nummer) FROM ftpprofielen")).Scalar();
+    SetSetting(u, QStringLiteral("FTP_ProfileNr") + suffix, number.ToText());
   }
 }
 

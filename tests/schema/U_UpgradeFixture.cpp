@@ -195,4 +195,12 @@ void TUpgradeTest::RunStepsFrom(double startVersion, const QStringList& versions
   run.RunStepsOnly();
 }
 
+void TUpgradeTest::RunStep(const QString& version) {
+  RunStepsFrom(version.toDouble() - 0.0005, {version});
+  EXPECT_TRUE(Run().stepFailures.isEmpty()) << version.toStdString() << ": " << Run().errors.join('\n').toStdString();
+  EXPECT_TRUE(Run().plainErrors.isEmpty()) << Run().plainErrors.join('\n').toStdString();
+  EXPECT_DOUBLE_EQ(StoredVersion(), version.toDouble());
+  NewRun();
+}
+
 }  // namespace brevanto::test

@@ -62,6 +62,8 @@ class TUpgradeTest : public ::testing::TestWithParam<tDbEngine> {
   // Runs one step of the list by its version (as the wrapper does, with the
   // version file read first).
   void RunStepsFrom(double startVersion, const QStringList& versions);
+  // Runs one step from the version just below it; the step must succeed.
+  void RunStep(const QString& version);
   // Drops a column (for a step that adds it).
   void DropColumn(const QString& table, const QString& column) { Db().DropColumn(table, column); }
 

@@ -18,17 +18,7 @@ using namespace brevanto::test;
 
 namespace {
 
-class Steps : public TUpgradeTest {
- protected:
-  // Runs the step from the version just below it; the step must succeed.
-  void RunStep(const QString& version) {
-    RunStepsFrom(version.toDouble() - 0.0005, {version});
-    EXPECT_TRUE(Run().stepFailures.isEmpty()) << version.toStdString() << ": " << Run().errors.join('\n').toStdString();
-    EXPECT_TRUE(Run().plainErrors.isEmpty()) << Run().plainErrors.join('\n').toStdString();
-    EXPECT_DOUBLE_EQ(StoredVersion(), version.toDouble());
-    NewRun();
-  }
-};
+class Steps : public TUpgradeTest {};
 
 struct rStepCase {
   const char* name;
