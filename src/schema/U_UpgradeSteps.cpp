@@ -885,7 +885,8 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
                         {"Artikelgroep", "Categorie", "Subcategorie", "Omschrijving", "Maat"}, true, false);
          s.AddFieldIfMissing("Artikels", "snelkopmoeder", ftcInteger, 0, {});
          s.RunSql(
-             "UPDATE Artikels SET snelkopmoeder = CASE WHEN (Snelkoppeling > 0) THEN Snelkoppeling ELSE Nummer END");
+             "UPDATE Artikels SET snelkopmoeder = CASE WHEN (Snelkoppeling > 0) THEN Snelkoppeling ELSE Nummer END "
+             "WHERE snelkopmoeder IS DISTINCT FROM (CASE WHEN (Snelkoppeling > 0) THEN Snelkoppeling ELSE Nummer END)");
          s.AddFieldIfMissing("voorraadinvent", "bostock", ftcDecimal, 0, "0");
        }},
       {"2021.016",
@@ -1095,7 +1096,10 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
          s.AddFieldIfMissing("verkoophandelingen", "daysequencenumber", ftcInteger, 0, {});
          s.AddFieldIfMissing("verkoophandelingen", "paymentstatussetmanually", ftcBoolean, 0, "false");
          s.AddFieldIfMissing("Artikels", "netstock", ftcDecimal, 0, {});
-         s.RunSql("UPDATE Artikels SET netstock = COALESCE(Voorraad, 0) - COALESCE(GeplandUitgaand, 0)");
+         // Rows that hold the value already are not written again.
+         s.RunSql(
+             "UPDATE Artikels SET netstock = COALESCE(Voorraad, 0) - COALESCE(GeplandUitgaand, 0) "
+             "WHERE netstock IS DISTINCT FROM (COALESCE(Voorraad, 0) - COALESCE(GeplandUitgaand, 0))");
        }},
       {"2022.057",
        [](U& u) {
