@@ -49,7 +49,7 @@ double PostgresRun(int run) {
   double seconds = 0;
   try {
     auto db = TDbConnection::Open(p);
-    TSchemaChanges(*db).BasisTabellenAanmaken();
+    TSchemaChanges(db.get()).BasisTabellenAanmaken();
     seconds = timer.nsecsElapsed() / 1e9;
   } catch (...) {
     TDbConnection::DropDatabase(p);

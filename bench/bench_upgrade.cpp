@@ -103,7 +103,7 @@ std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
         TDbConnection::DropDatabase(params);
       TDbConnection::CreateDatabase(params);
       auto db = TDbConnection::Open(params);
-      TSchemaChanges(*db).BasisTabellenAanmaken();
+      TSchemaChanges(db.get()).BasisTabellenAanmaken();
     }
     try {
       auto db = TDbConnection::Open(params);

@@ -147,7 +147,7 @@ void MakeAdministration(const QString& adminFolder) {
     throw std::runtime_error(QStringLiteral("%1 holds a database already").arg(adminFolder).toStdString());
   TDbConnection::CreateDatabase(params);
   auto db = TDbConnection::Open(params);
-  TSchemaChanges(*db).BasisTabellenAanmaken();
+  TSchemaChanges(db.get()).BasisTabellenAanmaken();
 }
 
 void MakeBenchAdministration(const rBenchDataOptions& options, const std::function<void(const QString&)>& progress) {

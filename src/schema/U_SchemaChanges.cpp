@@ -1,6 +1,7 @@
 #include "schema/U_SchemaChanges.h"
 
 #include "foundation/U_BusyCursor.h"
+#include "platform/db/U_DbDatabase.h"
 #include "schema/U_BaseSchema.h"
 
 namespace brevanto {
@@ -60,18 +61,38 @@ QString AsText(const TDbValue& v) {
   }
 }
 
+// Runs a change of the layer; a definition that the layer's checks refuse
+// (an index on a column that does not exist) is reported as the engine's
+// syntax error would be.
+template <typename F>
+void Checked(F&& change) {
+  try {
+    change();
+  } catch (const ESchemaError& e) {
+    throw EDatabaseError(dbeSyntax, QString::fromStdString(e.what()));
+  }
+}
+
 }  // namespace
+
+TDbConnection& TSchemaChanges::Db() {
+  if (db_)
+    return *db_;
+  if (TDbDatabase* admin = TDbDatabase::Find(QStringLiteral("Brevanto_Comp_XXXX")); admin && admin->Connected())
+    return admin->Connection();
+  throw EDatabaseError(dbeInvalidState, QStringLiteral("No administration database to change"));
+}
 
 void TSchemaChanges::BasisTabellenAanmaken() {
   TBusyCursor busy;
   for (const TDbTableDef& table : BaseSchema().Tables())
-    if (!db_.TableExists(table.name))
-      db_.CreateTable(table);
+    if (!Db().TableExists(table.name))
+      Db().CreateTable(table);
 }
 
 bool TSchemaChanges::FieldExists(const QString& table, const QString& column) {
   try {
-    return db_.ColumnExists(table, column);
+    return Db().ColumnExists(table, column);
   } catch (...) {
     return false;
   }
@@ -79,17 +100,18 @@ bool TSchemaChanges::FieldExists(const QString& table, const QString& column) {
 
 void TSchemaChanges::AddFieldIfMissing(const QString& table, const QString& column, quint8 typeCode, int size,
                                        const QString& defaultValue) {
-  if (db_.ColumnExists(table, column))
+  if (Db().ColumnExists(table, column))
     return;
   QString definition = TypeOfCode(typeCode, size);
   if (!defaultValue.isEmpty())
     definition += QStringLiteral(" DEFAULT ") + defaultValue;
-  db_.AddColumn(table, ColumnFromText(column, definition));
+  const TDbColumnDef c = ColumnFromText(column, definition);
+  Checked([&] { Db().AddColumn(table, c); });
 }
 
 void TSchemaChanges::SetFieldWhereEquals(const QString& table, const QString& testColumn, const QString& testValue,
                                          const QString& targetColumn, const QString& newValue) {
-  const auto def = db_.ReadTable(table);
+  const auto def = Db().ReadTable(table);
   if (!def)
     throw EDatabaseError(dbeNotFound, QStringLiteral("Table %1 does not exist").arg(table));
   const TDbColumnDef* test = def->Column(testColumn);
@@ -109,42 +131,42 @@ void TSchemaChanges::SetFieldWhereEquals(const QString& table, const QString& te
   // match is changed by its key, which identifies one row.
   QStringList keyCols, keyTerms;
   for (const QString& k : def->key) {
-    keyCols << db_.Quote(k);
-    keyTerms << QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(db_.Quote(k));
+    keyCols << Db().Quote(k);
+    keyTerms << QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(Db().Quote(k));
   }
   const TDbResult rows =
-      db_.Execute(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 = ?")
-                      .arg(keyCols.join(QStringLiteral(", ")), db_.Quote(test->name), db_.QuotedTable(def->name)),
-                  {probe});
+      Db().Execute(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 = ?")
+                       .arg(keyCols.join(QStringLiteral(", ")), Db().Quote(test->name), Db().QuotedTable(def->name)),
+                   {probe});
   const QString update =
       QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-          .arg(db_.QuotedTable(def->name), db_.Quote(target->name), keyTerms.join(QStringLiteral(" AND ")));
+          .arg(Db().QuotedTable(def->name), Db().Quote(target->name), keyTerms.join(QStringLiteral(" AND ")));
   const int keyCount = static_cast<int>(def->key.size());
-  db_.RunAtomically([&] {
+  Db().RunAtomically([&] {
     for (const TDbRow& row : rows.rows) {
       if (AsText(row[keyCount]) != testValue)
         continue;
       QList<TDbValue> params{value};
       for (int k = 0; k < keyCount; ++k)
         params << row[k];
-      db_.Execute(update, params);
+      Db().Execute(update, params);
     }
   });
 }
 
 void TSchemaChanges::WidenVarchar(const QString& table, const QString& column, int size, bool emptyDefault) {
-  const auto def = db_.ReadTable(table);
+  const auto def = Db().ReadTable(table);
   if (!def)
     throw EDatabaseError(dbeNotFound, QStringLiteral("Table %1 does not exist").arg(table));
   const TDbColumnDef* c = def->Column(column);
   if (c && c->type == ftString && c->size > size)
     return;
-  db_.RunAtomically([&] {
+  Db().RunAtomically([&] {
     Redefine(table, column,
              QStringLiteral("VARCHAR(%1)").arg(size) + (emptyDefault ? QStringLiteral(" DEFAULT ''") : QString()));
     if (emptyDefault)
-      db_.Execute(
-          QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL").arg(db_.QuotedTable(def->name), db_.Quote(column)));
+      Db().Execute(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL")
+                       .arg(Db().QuotedTable(def->name), Db().Quote(column)));
   });
 }
 
@@ -172,7 +194,8 @@ void TSchemaChanges::SetDecimalDefault(const QString& table, const QString& colu
 }
 
 void TSchemaChanges::Redefine(const QString& table, const QString& column, const QString& definition) {
-  db_.AlterColumn(table, ColumnFromText(column, definition));
+  const TDbColumnDef c = ColumnFromText(column, definition);
+  Checked([&] { Db().AlterColumn(table, c); });
 }
 
 void TSchemaChanges::RebuildIndex(const QString& table, const QString& index, const QStringList& columns,
@@ -183,43 +206,43 @@ void TSchemaChanges::RebuildIndex(const QString& table, const QString& index, co
       names << c;
   if (primary) {
     // A table always has a key: replacing it is one change.
-    db_.SetKey(table, names);
+    Checked([&] { Db().SetKey(table, names); });
     return;
   }
   try {
-    db_.DropIndex(table, index);
+    Db().DropIndex(table, index);
   } catch (...) {
   }
   TDbIndexDef ix;
   ix.name = index;
   for (const QString& c : names)
     ix.columns << TDbIndexColumn{c, !ascending};
-  db_.CreateIndex(table, ix);
+  Checked([&] { Db().CreateIndex(table, ix); });
 }
 
 void TSchemaChanges::RestartIdentity(const QString& table, const QString& column) {
   const TDbResult r =
-      db_.Execute(QStringLiteral("SELECT MAX(%1) AS themax FROM %2").arg(db_.Quote(column), db_.QuotedTable(table)));
+      Db().Execute(QStringLiteral("SELECT MAX(%1) AS themax FROM %2").arg(Db().Quote(column), Db().QuotedTable(table)));
   qint64 next = r.Scalar().ToInt64() + 1;
   if (next <= 0)
     next = 1;
-  db_.RestartIdentity(table, column, next - 1);
+  Db().RestartIdentity(table, column, next - 1);
 }
 
 void TSchemaChanges::RunSql(const QString& statement) {
-  db_.Execute(statement);
+  Db().Execute(statement);
 }
 
 void TSchemaChanges::DropTable(const QString& table) {
   try {
-    db_.DropTable(table);
+    Db().DropTable(table);
   } catch (...) {
   }
 }
 
 void TSchemaChanges::DropColumn(const QString& table, const QString& column, bool raiseErrors) {
   try {
-    db_.DropColumn(table, column);
+    Db().DropColumn(table, column);
   } catch (...) {
     if (raiseErrors)
       throw;
@@ -228,7 +251,7 @@ void TSchemaChanges::DropColumn(const QString& table, const QString& column, boo
 
 void TSchemaChanges::DropShortcutTrigger() {
   try {
-    db_.DropTrigger(QStringLiteral("Artikels"), QStringLiteral("Artikels_Update_Snelkoppelingen"));
+    Db().DropTrigger(QStringLiteral("Artikels"), QStringLiteral("Artikels_Update_Snelkoppelingen"));
   } catch (...) {
   }
 }
@@ -243,10 +266,10 @@ void TSchemaChanges::RecreatePosColorTrigger(const QString& table) {
 
 void TSchemaChanges::RecreateTrigger(const QString& table, const QString& trigger) {
   try {
-    db_.DropTrigger(table, trigger);
+    Db().DropTrigger(table, trigger);
   } catch (...) {
   }
-  db_.CreateTrigger(table, trigger);
+  Db().CreateTrigger(table, trigger);
 }
 
 }  // namespace brevanto

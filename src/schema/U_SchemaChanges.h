@@ -8,7 +8,8 @@
 // WidenVarchar repeats on purpose.
 //
 // The upgrade dialog (TUpgradingDialoog) carries these operations under the
-// same names; this class holds their rules so that they run without a window.
+// same names by deriving from this class, which holds their rules so that
+// they also run without a window.
 
 #include "platform/db/U_DbConnection.h"
 
@@ -33,9 +34,15 @@ enum tFieldTypeCode : quint8 {
 
 class TSchemaChanges {
  public:
-  explicit TSchemaChanges(TDbConnection& db) : db_(db) {}
+  explicit TSchemaChanges(TDbConnection* db = nullptr) : db_(db) {}
+  virtual ~TSchemaChanges() = default;
 
-  TDbConnection& Db() { return db_; }
+  // The database the operations work on: the one set, else the open
+  // administration database "Brevanto_Comp_XXXX"; Db() throws EDatabaseError
+  // (dbeInvalidState) while there is none.
+  void SetDatabase(TDbConnection* db) { db_ = db; }
+  TDbConnection* Database() const { return db_; }
+  TDbConnection& Db();
 
   // Makes every table of the base schema that the database lacks, in the
   // schema's order, each with its key, indexes and trigger in one
@@ -95,7 +102,7 @@ class TSchemaChanges {
   void Redefine(const QString& table, const QString& column, const QString& definition);
   void RecreateTrigger(const QString& table, const QString& trigger);
 
-  TDbConnection& db_;
+  TDbConnection* db_;
 };
 
 }  // namespace brevanto

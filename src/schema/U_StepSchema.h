@@ -20,7 +20,7 @@ TDbColumnDef ParseStepDefinition(const QString& definition, bool* explicitCi = n
 
 class TStepSchema {
  public:
-  explicit TStepSchema(TDbConnection& db) : db_(db), changes_(db) {}
+  explicit TStepSchema(TDbConnection& db) : db_(db), changes_(&db) {}
 
   TSchemaChanges& Changes() { return changes_; }
 

@@ -77,7 +77,7 @@ class TBases {
       TDbConnection::CreateDatabase(work);
       {
         auto db = TDbConnection::Open(work);
-        TSchemaChanges(*db).BasisTabellenAanmaken();
+        TSchemaChanges(db.get()).BasisTabellenAanmaken();
       }
       if (engine == deSQLite)
         QFile::rename(work.file, p.file);

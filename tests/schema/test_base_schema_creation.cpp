@@ -99,7 +99,7 @@ class BaseSchemaCreation : public TDatabaseTest {
 }  // namespace
 
 TEST_P(BaseSchemaCreation, MakesEveryTableAsDescribed) {
-  TSchemaChanges changes(Db());
+  TSchemaChanges changes(&Db());
   const int cursorBefore = BusyCursorCount();
   QElapsedTimer timer;
   timer.start();
@@ -124,16 +124,21 @@ TEST_P(BaseSchemaCreation, MakesEveryTableAsDescribed) {
 }
 
 TEST_P(BaseSchemaCreation, ASecondRunChangesNothing) {
-  TSchemaChanges changes(Db());
+  TSchemaChanges changes(&Db());
   changes.BasisTabellenAanmaken();
   Db().Execute("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES ('NL', TRUE, TRUE)");
-  changes.BasisTabellenAanmaken();
+  // On a database that has every table the run costs a catalogue question
+  // and no other statement.
+  auto other = Connect();
+  const qint64 prepared = other->PrepareCount();
+  TSchemaChanges(other.get()).BasisTabellenAanmaken();
+  EXPECT_LE(other->PrepareCount() - prepared, 1);
   EXPECT_TRUE(CatalogueDifferences().isEmpty());
   EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM Talen").Scalar().ToInt64(), 1);
 }
 
 TEST_P(BaseSchemaCreation, MakesOnlyTheMissingTable) {
-  TSchemaChanges changes(Db());
+  TSchemaChanges changes(&Db());
   changes.BasisTabellenAanmaken();
   Db().Execute("INSERT INTO Artikelgroepen (Omschrijving) VALUES ('Planten')");
   Db().DropTable("Artikels");
@@ -148,7 +153,7 @@ TEST_P(BaseSchemaCreation, MakesOnlyTheMissingTable) {
 }
 
 TEST_P(BaseSchemaCreation, AFailureLeavesTheTablesMadeBeforeItAndNoHalfTable) {
-  TSchemaChanges changes(Db());
+  TSchemaChanges changes(&Db());
   // An index of another table under the engine's name of an index of
   // Catalogusblokken makes that table's creation fail.
   Db().CreateTable(TDbSchema::Parse("TABLE blocker\n  id INTEGER\n  KEY id").Tables()[0]);

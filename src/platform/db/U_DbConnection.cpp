@@ -130,6 +130,7 @@ void TDbConnection::Rollback() {
 void TDbConnection::ForgetCatalogue() {
   tableNames_.reset();
   tables_.clear();
+  SchemaChanged();
 }
 
 QStringList TDbConnection::TableNames() {

@@ -12,6 +12,12 @@
 // A connection belongs to one thread at a time. Work on a pool thread opens a
 // connection of its own (Clone()).
 //
+// Identities: a column "IDENTITY" (always) or "IDENTITY BY DEFAULT" is
+// numbered by the engine when a row leaves it empty; a value written
+// explicitly (copies, restores) is kept, and the counter follows it, so that a
+// number is never handed out twice. The dataset refuses to write an "always"
+// identity (its field is read-only).
+//
 // Transactions: StartTransaction/Commit/Rollback. Inside a transaction a
 // failed statement (a duplicate key, a value too long) leaves the transaction
 // usable on both engines: on PostgreSQL every statement inside a transaction
@@ -54,9 +60,10 @@ struct TDbConnectionParams {
 struct TDbResultColumn {
   QString name;
   tDbFieldType type = ftUnknown;
+  // Of a column read straight from a table: its size and collation.
+  int size = 0;
+  bool uniCi = false;
 };
-
-using TDbRow = std::vector<TDbValue>;
 
 struct TDbResult {
   QList<TDbResultColumn> columns;
@@ -118,9 +125,6 @@ class TDbConnection {
   // the engine lets the layer choose it; empty when the engine assigns it on
   // insert (and the dataset reads it back).
   virtual std::optional<qint64> ReserveIdentity(const QString& table, const QString& column) = 0;
-  // After a row was added with an explicit identity value: the identity's
-  // counter moves up to it (never down).
-  virtual void FollowIdentity(const QString& table, const QString& column, qint64 value) = 0;
   // Runs the statements of one change so that they take effect together:
   // inside the caller's transaction, or in one of their own where the engine
   // needs it.
@@ -208,6 +212,8 @@ class TDbConnection {
   virtual QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) = 0;
 
   void ForgetCatalogue();
+  // Engine caches that depend on the schema are dropped here.
+  virtual void SchemaChanged() {}
   // Runs schema statements in one transaction of their own (or inside the
   // caller's) and refreshes the catalogue.
   void RunSchemaWork(const QStringList& statements);

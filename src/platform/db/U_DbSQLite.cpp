@@ -509,9 +509,6 @@ class TSQLiteConnection final : public TDbConnection {
     return r.Scalar().ToInt64();
   }
 
-  // The insert trigger follows explicit values by itself.
-  void FollowIdentity(const QString&, const QString&, qint64) override {}
-
   // Several statements of one change in one transaction: one sync to disk
   // instead of one per statement, and nothing half done.
   void RunAtomically(const std::function<void()>& work) override {
@@ -547,7 +544,7 @@ class TSQLiteConnection final : public TDbConnection {
     const int n = sqlite3_column_count(st);
     result.columns.reserve(n);
     for (int i = 0; i < n; ++i)
-      result.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared[i]});
+      result.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared[i], c.sizes[i], c.uniCi[i]});
     for (;;) {
       const int rc = sqlite3_step(st);
       if (rc == SQLITE_ROW) {
@@ -676,6 +673,8 @@ class TSQLiteConnection final : public TDbConnection {
   struct TCached {
     sqlite3_stmt* stmt = nullptr;
     std::vector<tDbFieldType> declared;
+    std::vector<int> sizes;
+    std::vector<bool> uniCi;
     qint64 lastUse = 0;
   };
 
@@ -706,7 +705,17 @@ class TSQLiteConnection final : public TDbConnection {
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) {
       const char* decl = sqlite3_column_decltype(st, i);
-      c.declared.push_back(decl ? TypeFromDeclared(QString::fromUtf8(decl)) : ftUnknown);
+      int size = 0;
+      c.declared.push_back(decl ? TypeFromDeclared(QString::fromUtf8(decl), &size) : ftUnknown);
+      c.sizes.push_back(size);
+      // A column read straight from a table keeps the table column's collation.
+      const char* table = sqlite3_column_table_name(st, i);
+      const char* origin = sqlite3_column_origin_name(st, i);
+      const char* collation = nullptr;
+      if (table && origin)
+        sqlite3_table_column_metadata(db_, sqlite3_column_database_name(st, i), table, origin, nullptr, &collation,
+                                      nullptr, nullptr, nullptr);
+      c.uniCi.push_back(collation && qstricmp(collation, "UNI_CI") == 0);
     }
     c.lastUse = ++useCounter_;
     return *statements_.insert(text, c);

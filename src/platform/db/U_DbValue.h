@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 namespace brevanto {
 
@@ -113,6 +114,9 @@ class TDbValue {
  private:
   std::variant<std::monostate, bool, std::int64_t, TDecimal4, double, QString, QByteArray, QDate, QTime, QDateTime> v_;
 };
+
+// One row of values (of a result, a table or a dataset).
+using TDbRow = std::vector<TDbValue>;
 
 // The database text forms of dates and times: "yyyy-MM-dd", "HH:mm:ss" and
 // "yyyy-MM-dd HH:mm:ss", with ".zzz" only when there are milliseconds (so

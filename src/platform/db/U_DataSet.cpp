@@ -1,0 +1,1134 @@
+#include "platform/db/U_DataSet.h"
+
+namespace brevanto {
+
+namespace {
+const TDbValue& NullValue() {
+  static const TDbValue null;
+  return null;
+}
+
+// Restores the dataset's state after an event ran in a temporary one.
+template <typename F>
+struct TFinally {
+  F f;
+  ~TFinally() { f(); }
+};
+template <typename F>
+TFinally(F) -> TFinally<F>;
+}  // namespace
+
+QStringList SplitFieldNames(const QString& fields) {
+  QStringList out;
+  for (const QString& part : fields.split(u';', Qt::SkipEmptyParts)) {
+    const QString name = part.trimmed();
+    if (!name.isEmpty())
+      out << name;
+  }
+  return out;
+}
+
+// --- TField ---------------------------------------------------------------------
+
+TField::TField(TDataSet* dataSet, const QString& name, tDbFieldType type, int size, tFieldKind kind)
+    : dataSet_(dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
+
+const TDbValue& TField::Value() const {
+  const TDbRow* row = dataSet_->ActiveRecord();
+  if (!row || index_ < 0 || index_ >= static_cast<int>(row->size()))
+    return NullValue();
+  return (*row)[index_];
+}
+
+QString TField::AsString() const {
+  return Value().ToText();
+}
+
+TDbValue TField::OldValue() const {
+  if (dataSet_->state_ == dsEdit && index_ < static_cast<int>(dataSet_->oldRow_.size()))
+    return dataSet_->oldRow_[index_];
+  if (dataSet_->state_ == dsInsert)
+    return {};
+  return Value();
+}
+
+void TField::SetValue(const TDbValue& value) {
+  TDataSet& ds = *dataSet_;
+  TDbRow* row = nullptr;
+  if (ds.state_ == dsCalcFields && kind_ == fkCalculated) {
+    row = const_cast<TDbRow*>(ds.calcRow_);
+  } else if (ds.state_ == dsEdit || ds.state_ == dsInsert) {
+    if (readOnly_ && kind_ == fkData)
+      throw EDatabaseError(dbeReadOnly, QStringLiteral("Field '%1' cannot be modified").arg(name_));
+    row = &ds.editRow_;
+  } else {
+    throw EDatabaseError(
+        dbeInvalidState,
+        QStringLiteral("%1: dataset not in edit or insert mode").arg(ds.Name.isEmpty() ? name_ : ds.Name));
+  }
+  TDbValue converted = value.ConvertedTo(type_);
+  if (type_ == ftString && size_ > 0 && converted.Kind() == TDbValue::vkText && converted.Text().size() > size_)
+    throw EDatabaseError(dbeValueTooLong,
+                         QStringLiteral("The value for field '%1' is longer than %2 characters").arg(name_).arg(size_));
+  (*row)[index_] = std::move(converted);
+  if (ds.state_ == dsCalcFields)
+    return;
+  ds.assigned_[index_] = true;
+  ds.modified_ = true;
+  if (kind_ == fkData && ds.OnCalcFields)
+    ds.CalculateFields(ds.editRow_);
+  if (OnChange)
+    OnChange(*this);
+  ds.DataEvent(TDataSet::deRecord, this);
+}
+
+// --- links ------------------------------------------------------------------------
+
+TDataLink::~TDataLink() = default;
+
+// The link through which a detail follows its master.
+class TMasterLink final : public TDataLink {
+ public:
+  explicit TMasterLink(TDataSet* detail) : detail_(detail) {}
+  void ActiveChanged(TDataSet&) override { detail_->MasterChanged(); }
+  void DataSetChanged(TDataSet&) override { detail_->MasterChanged(); }
+  void DataSetScrolled(TDataSet&) override { detail_->MasterChanged(); }
+  void StateChanged(TDataSet&) override { detail_->MasterChanged(); }
+
+ private:
+  TDataSet* detail_;
+};
+
+class TDataSource::TRelay final : public TDataLink {
+ public:
+  explicit TRelay(TDataSource* source) : source_(source) {}
+  void ActiveChanged(TDataSet& ds) override {
+    Each([&](TDataLink* l) { l->ActiveChanged(ds); });
+    Data(nullptr);
+  }
+  void StateChanged(TDataSet& ds) override {
+    Each([&](TDataLink* l) { l->StateChanged(ds); });
+    if (source_->enabled_ && source_->OnStateChange)
+      source_->OnStateChange(*source_);
+  }
+  void DataSetChanged(TDataSet& ds) override {
+    Each([&](TDataLink* l) { l->DataSetChanged(ds); });
+    Data(nullptr);
+  }
+  void DataSetScrolled(TDataSet& ds) override {
+    Each([&](TDataLink* l) { l->DataSetScrolled(ds); });
+    Data(nullptr);
+  }
+  void RecordChanged(TDataSet& ds, TField* field) override {
+    Each([&](TDataLink* l) { l->RecordChanged(ds, field); });
+    Data(field);
+  }
+
+ private:
+  template <typename F>
+  void Each(F f) {
+    if (!source_->enabled_)
+      return;
+    const auto links = source_->links_;
+    for (TDataLink* l : links)
+      if (source_->links_.contains(l))
+        f(l);
+  }
+  void Data(TField* field) {
+    if (source_->enabled_ && source_->OnDataChange)
+      source_->OnDataChange(*source_, field);
+  }
+  TDataSource* source_;
+};
+
+TDataSource::TDataSource(TDataSet* dataSet) : relay_(std::make_unique<TRelay>(this)) {
+  SetDataSet(dataSet);
+}
+
+TDataSource::~TDataSource() {
+  SetDataSet(nullptr);
+}
+
+void TDataSource::SetDataSet(TDataSet* dataSet) {
+  if (dataSet_)
+    dataSet_->RemoveLink(relay_.get());
+  dataSet_ = dataSet;
+  if (dataSet_)
+    dataSet_->AddLink(relay_.get());
+}
+
+void TDataSource::AddLink(TDataLink* link) {
+  if (!links_.contains(link))
+    links_ << link;
+}
+
+void TDataSource::RemoveLink(TDataLink* link) {
+  links_.removeAll(link);
+}
+
+// --- TDataSet: fields ------------------------------------------------------------------
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet() {
+  if (masterSource_ && masterLink_)
+    masterSource_->RemoveLink(masterLink_.get());
+}
+
+TField* TDataSet::FindField(const QString& name) const {
+  for (const auto& f : fields_)
+    if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
+      return f.get();
+  return nullptr;
+}
+
+TField& TDataSet::FieldByName(const QString& name) const {
+  TField* f = FindField(name);
+  if (!f)
+    throw EDatabaseError(
+        dbeNotFound,
+        QStringLiteral("%1: field '%2' not found").arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name, name));
+  return *f;
+}
+
+QStringList TDataSet::FieldNames() const {
+  QStringList names;
+  for (const auto& f : fields_)
+    names << f->name_;
+  return names;
+}
+
+TField& TDataSet::AddCalculatedField(const QString& name, tDbFieldType type, int size) {
+  if (Active())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("Calculated fields are added while the dataset is closed"));
+  if (FindField(name))
+    throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Field '%1' exists already").arg(name));
+  auto f = std::make_unique<TField>(this, name, type, size, fkCalculated);
+  TField& ref = *f;
+  fields_.push_back(std::move(f));
+  return ref;
+}
+
+TField& TDataSet::CreateField(const QString& name, tDbFieldType type, int size, bool readOnly, bool required,
+                              bool autoInc, bool uniCi) {
+  // Data fields come first, in the order made; calculated fields follow.
+  std::unique_ptr<TField> field;
+  for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+    if ((*it)->kind_ == fkData && (*it)->name_.compare(name, Qt::CaseInsensitive) == 0) {
+      field = std::move(*it);
+      fields_.erase(it);
+      break;
+    }
+  }
+  if (!field) {
+    field = std::make_unique<TField>(this, name, type, size, fkData);
+  } else {
+    field->name_ = name;
+    field->type_ = type;
+    field->size_ = size;
+  }
+  field->autoInc_ = autoInc;
+  field->uniCi_ = uniCi;
+  field->required_ = required;
+  if (readOnly)
+    field->readOnly_ = true;
+  TField& ref = *field;
+  fields_.insert(fields_.begin() + dataFieldCount_, std::move(field));
+  ++dataFieldCount_;
+  return ref;
+}
+
+// --- open and close --------------------------------------------------------------
+
+void TDataSet::Open() {
+  if (Active())
+    return;
+  if (BeforeOpen)
+    BeforeOpen(*this);
+  // Data fields of a previous open that the new one does not make again go.
+  dataFieldCount_ = 0;
+  try {
+    DoOpen();
+    // Fields left over from an earlier open that were not made again.
+    std::vector<std::unique_ptr<TField>> kept;
+    for (int i = 0; i < static_cast<int>(fields_.size()); ++i)
+      if (i < dataFieldCount_ || fields_[i]->kind_ == fkCalculated)
+        kept.push_back(std::move(fields_[i]));
+    fields_ = std::move(kept);
+    for (int i = 0; i < static_cast<int>(fields_.size()); ++i)
+      fields_[i]->index_ = i;
+    RebuildFilter();
+    state_ = dsBrowse;
+    if (masterSource_)
+      UpdateMasterKey();
+    Reposition();
+    PositionFirst();
+  } catch (...) {
+    state_ = dsInactive;
+    try {
+      DoClose();
+    } catch (...) {
+    }
+    throw;
+  }
+  DataEvent(deActive);
+  if (AfterOpen)
+    AfterOpen(*this);
+  if (AfterScroll)
+    AfterScroll(*this);
+}
+
+void TDataSet::Close() {
+  if (!Active())
+    return;
+  if (BeforeClose)
+    BeforeClose(*this);
+  state_ = dsInactive;
+  modified_ = false;
+  onRow_ = false;
+  eof_ = bof_ = true;
+  editRow_.clear();
+  oldRow_.clear();
+  DoClose();
+  DataEvent(deActive);
+  if (AfterClose)
+    AfterClose(*this);
+}
+
+void TDataSet::CheckActive() const {
+  if (!Active())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: cannot perform this operation on a closed dataset")
+                                              .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+}
+
+void TDataSet::CheckBrowseMode() {
+  CheckActive();
+  if (state_ == dsEdit || state_ == dsInsert) {
+    if (modified_)
+      Post();
+    else
+      Cancel();
+  }
+}
+
+void TDataSet::SetState(tDataSetState state) {
+  if (state_ == state)
+    return;
+  state_ = state;
+  DataEvent(deState);
+}
+
+void TDataSet::Refresh() {
+  CheckBrowseMode();
+  RefreshRows();
+  AfterReposition();
+  DataEvent(deChanged);
+}
+
+// After the rows were read again: stand on an accepted row near the cursor.
+void TDataSet::AfterReposition() {
+  onRow_ = false;
+  if (CursorRow()) {
+    if (AcceptRow(*CursorRow())) {
+      onRow_ = true;
+    } else {
+      while (CursorNext())
+        if (AcceptRow(*CursorRow())) {
+          onRow_ = true;
+          break;
+        }
+      if (!onRow_)
+        while (CursorPrior())
+          if (AcceptRow(*CursorRow())) {
+            onRow_ = true;
+            break;
+          }
+    }
+  }
+  if (!onRow_)
+    PositionFirst();
+  else
+    eof_ = bof_ = false;
+}
+
+// --- events on rows -------------------------------------------------------------
+
+void TDataSet::CalculateFields(TDbRow& row) {
+  if (static_cast<int>(row.size()) < FieldCount())
+    row.resize(FieldCount());
+  for (int i = dataFieldCount_; i < FieldCount(); ++i)
+    row[i] = TDbValue();
+  if (!OnCalcFields || dataFieldCount_ == FieldCount())
+    return;
+  const tDataSetState saved = state_;
+  const TDbRow* savedRow = calcRow_;
+  state_ = dsCalcFields;
+  calcRow_ = &row;
+  TFinally restore{[&] {
+    state_ = saved;
+    calcRow_ = savedRow;
+  }};
+  OnCalcFields(*this);
+}
+
+bool TDataSet::AcceptRow(TDbRow& row) {
+  if (!HasRecordFilter())
+    return true;
+  const tDataSetState saved = state_;
+  const TDbRow* savedRow = calcRow_;
+  state_ = dsFilter;
+  calcRow_ = &row;
+  TFinally restore{[&] {
+    state_ = saved;
+    calcRow_ = savedRow;
+  }};
+  bool accept = true;
+  OnFilterRecord(*this, accept);
+  return accept;
+}
+
+const TDbRow* TDataSet::ActiveRecord() const {
+  switch (state_) {
+    case dsCalcFields:
+    case dsFilter:
+      return calcRow_;
+    case dsEdit:
+    case dsInsert:
+      return &editRow_;
+    case dsBrowse:
+      return onRow_ ? const_cast<TDataSet*>(this)->CursorRow() : nullptr;
+    case dsInactive:
+      break;
+  }
+  return nullptr;
+}
+
+// --- navigation ---------------------------------------------------------------------
+
+void TDataSet::PositionFirst() {
+  onRow_ = false;
+  if (CursorFirst()) {
+    do {
+      if (AcceptRow(*CursorRow())) {
+        onRow_ = true;
+        break;
+      }
+    } while (CursorNext());
+  }
+  bof_ = true;
+  eof_ = !onRow_;
+}
+
+void TDataSet::ClearPosition() {
+  onRow_ = false;
+  eof_ = bof_ = true;
+}
+
+bool TDataSet::StepForward(bool) {
+  if (!onRow_)
+    return false;
+  int skipped = 0;
+  while (CursorNext()) {
+    ++skipped;
+    if (AcceptRow(*CursorRow()))
+      return true;
+  }
+  // No accepted row ahead: back over the rejected ones onto the row we stood on.
+  for (; skipped > 0; --skipped)
+    CursorPrior();
+  return false;
+}
+
+bool TDataSet::StepBackward(bool) {
+  if (!onRow_)
+    return false;
+  int skipped = 0;
+  while (CursorPrior()) {
+    ++skipped;
+    if (AcceptRow(*CursorRow()))
+      return true;
+  }
+  for (; skipped > 0; --skipped)
+    CursorNext();
+  return false;
+}
+
+void TDataSet::First() {
+  CheckBrowseMode();
+  if (BeforeScroll)
+    BeforeScroll(*this);
+  PositionFirst();
+  DataEvent(deScroll);
+  if (AfterScroll)
+    AfterScroll(*this);
+}
+
+void TDataSet::Last() {
+  CheckBrowseMode();
+  if (BeforeScroll)
+    BeforeScroll(*this);
+  onRow_ = false;
+  if (CursorLast()) {
+    do {
+      if (AcceptRow(*CursorRow())) {
+        onRow_ = true;
+        break;
+      }
+    } while (CursorPrior());
+  }
+  eof_ = true;
+  bof_ = !onRow_;
+  DataEvent(deScroll);
+  if (AfterScroll)
+    AfterScroll(*this);
+}
+
+int TDataSet::MoveBy(int distance) {
+  CheckBrowseMode();
+  if (BeforeScroll)
+    BeforeScroll(*this);
+  int moved = 0;
+  if (distance > 0) {
+    bof_ = false;
+    while (moved < distance) {
+      if (!StepForward(false)) {
+        eof_ = true;
+        break;
+      }
+      eof_ = false;
+      ++moved;
+    }
+    if (!onRow_)
+      eof_ = true;
+  } else if (distance < 0) {
+    eof_ = false;
+    while (moved > distance) {
+      if (!StepBackward(false)) {
+        bof_ = true;
+        break;
+      }
+      bof_ = false;
+      --moved;
+    }
+    if (!onRow_)
+      bof_ = true;
+  }
+  DataEvent(deScroll);
+  if (AfterScroll)
+    AfterScroll(*this);
+  return moved;
+}
+
+void TDataSet::Next() {
+  MoveBy(1);
+}
+void TDataSet::Prior() {
+  MoveBy(-1);
+}
+
+bool TDataSet::IsEmpty() {
+  CheckActive();
+  if (state_ == dsInsert)
+    return false;
+  return !onRow_;
+}
+
+qint64 TDataSet::RecordCount() {
+  CheckActive();
+  if (!HasRecordFilter())
+    return CountRows();
+  // Rows the filter callback decides on must be looked at one by one.
+  const TDbRow* current = onRow_ ? CursorRow() : nullptr;
+  const TDbRow saved = current ? RowKey(*current) : TDbRow();
+  qint64 count = 0;
+  if (CursorFirst()) {
+    do {
+      if (AcceptRow(*CursorRow()))
+        ++count;
+    } while (CursorNext());
+  }
+  if (current)
+    CursorGoto(saved);
+  else
+    PositionFirst();
+  return count;
+}
+
+// --- editing ---------------------------------------------------------------------------
+
+void TDataSet::InitNewRecord(TDbRow& row, std::vector<bool>& assigned) {
+  // A detail's new record belongs to the master's current record.
+  if (masterSource_ && masterKeyValid_) {
+    const QList<QPair<int, bool>> order = ResolveOrder();
+    for (int i = 0; i < static_cast<int>(masterKey_.size()) && i < order.size(); ++i) {
+      row[order[i].first] = masterKey_[i].ConvertedTo(fields_[order[i].first]->type_);
+      assigned[order[i].first] = true;
+    }
+  }
+}
+
+void TDataSet::InternalInsert(bool) {
+  CheckBrowseMode();
+  if (!CanModify())
+    throw EDatabaseError(dbeReadOnly, QStringLiteral("%1: cannot modify a read-only dataset").arg(Name));
+  if (BeforeInsert)
+    BeforeInsert(*this);
+  if (BeforeScroll)
+    BeforeScroll(*this);
+  editRow_.assign(FieldCount(), TDbValue());
+  oldRow_.clear();
+  assigned_.assign(FieldCount(), false);
+  InitNewRecord(editRow_, assigned_);
+  SetState(dsInsert);
+  if (OnNewRecord)
+    OnNewRecord(*this);
+  CalculateFields(editRow_);
+  // Values of the new-record event alone do not make the record worth posting.
+  modified_ = false;
+  eof_ = bof_ = false;
+  DataEvent(deChanged);
+  if (AfterInsert)
+    AfterInsert(*this);
+  if (AfterScroll)
+    AfterScroll(*this);
+}
+
+void TDataSet::Insert() {
+  InternalInsert(false);
+}
+void TDataSet::Append() {
+  InternalInsert(true);
+}
+
+void TDataSet::Edit() {
+  CheckActive();
+  if (state_ == dsEdit || state_ == dsInsert)
+    return;
+  if (!onRow_)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: cannot edit an empty dataset").arg(Name));
+  if (!CanModify())
+    throw EDatabaseError(dbeReadOnly, QStringLiteral("%1: cannot modify a read-only dataset").arg(Name));
+  if (BeforeEdit)
+    BeforeEdit(*this);
+  oldRow_ = *CursorRow();
+  editRow_ = oldRow_;
+  assigned_.assign(FieldCount(), false);
+  modified_ = false;
+  SetState(dsEdit);
+  if (AfterEdit)
+    AfterEdit(*this);
+}
+
+void TDataSet::CheckRequired() {
+  for (int i = 0; i < dataFieldCount_; ++i) {
+    const TField& f = *fields_[i];
+    if (f.required_ && !f.autoInc_ && editRow_[i].IsNull())
+      throw EDatabaseError(dbeNotNull, QStringLiteral("Field '%1' must have a value").arg(f.name_));
+  }
+}
+
+void TDataSet::Post() {
+  CheckActive();
+  if (state_ != dsEdit && state_ != dsInsert)
+    return;
+  if (BeforePost)
+    BeforePost(*this);
+  CheckRequired();
+  for (;;) {
+    try {
+      if (state_ == dsInsert) {
+        InsertRow(editRow_, assigned_);
+      } else {
+        UpdateRow(oldRow_, editRow_, assigned_);
+      }
+      break;
+    } catch (const EDatabaseError& e) {
+      tDataAction action = daFail;
+      if (OnPostError)
+        OnPostError(*this, e, action);
+      if (action == daRetry)
+        continue;
+      if (action == daAbort)
+        Abort();
+      throw;
+    }
+  }
+  modified_ = false;
+  editRow_.clear();
+  oldRow_.clear();
+  SetState(dsBrowse);
+  AfterReposition();
+  DataEvent(deChanged);
+  if (AfterPost)
+    AfterPost(*this);
+}
+
+void TDataSet::Cancel() {
+  CheckActive();
+  if (state_ != dsEdit && state_ != dsInsert)
+    return;
+  if (BeforeCancel)
+    BeforeCancel(*this);
+  const bool wasInsert = state_ == dsInsert;
+  modified_ = false;
+  editRow_.clear();
+  oldRow_.clear();
+  SetState(dsBrowse);
+  if (wasInsert) {
+    eof_ = bof_ = !onRow_;
+  }
+  DataEvent(deChanged);
+  if (AfterCancel)
+    AfterCancel(*this);
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (state_ == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (state_ == dsEdit)
+    Cancel();
+  if (!onRow_)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: cannot delete from an empty dataset").arg(Name));
+  if (!CanModify())
+    throw EDatabaseError(dbeReadOnly, QStringLiteral("%1: cannot modify a read-only dataset").arg(Name));
+  if (BeforeDelete)
+    BeforeDelete(*this);
+  if (BeforeScroll)
+    BeforeScroll(*this);
+  const TDbRow row = *CursorRow();
+  DeleteRow(row);
+  AfterReposition();
+  if (onRow_)
+    eof_ = bof_ = false;
+  DataEvent(deChanged);
+  if (AfterDelete)
+    AfterDelete(*this);
+  if (AfterScroll)
+    AfterScroll(*this);
+}
+
+// --- order, ranges, filters --------------------------------------------------------------
+
+QList<int> TDataSet::FieldIndexes(const QString& fields) const {
+  QList<int> out;
+  for (const QString& name : SplitFieldNames(fields))
+    out << FieldByName(name).index_;
+  return out;
+}
+
+QList<QPair<int, bool>> TDataSet::ResolveOrder() const {
+  QList<QPair<int, bool>> order;
+  for (const QString& part : SplitFieldNames(indexFieldNames_)) {
+    QString name = part;
+    bool desc = false;
+    if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+      name = name.chopped(5).trimmed();
+      desc = true;
+    } else if (name.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+      name = name.chopped(4).trimmed();
+    }
+    order << qMakePair(FieldByName(name).index_, desc);
+  }
+  return order;
+}
+
+QStringList TDataSet::OrderFields() const {
+  QStringList names;
+  if (!Active())
+    return names;
+  for (const auto& o : ResolveOrder())
+    names << fields_[o.first]->name_;
+  return names;
+}
+
+void TDataSet::SetIndexName(const QString& name) {
+  if (Active())
+    CheckBrowseMode();
+  indexName_ = name;
+  indexFieldNames_.clear();
+  if (Active()) {
+    const TDbRow* row = onRow_ ? CursorRow() : nullptr;
+    const TDbRow key = row ? RowKey(*row) : TDbRow();
+    OrderChanged();
+    Reposition();
+    if (!key.empty() && CursorGoto(key))
+      AfterReposition();
+    else
+      PositionFirst();
+    DataEvent(deChanged);
+  }
+}
+
+void TDataSet::SetIndexFieldNames(const QString& fields) {
+  if (Active())
+    CheckBrowseMode();
+  indexFieldNames_ = fields;
+  indexName_.clear();
+  if (Active()) {
+    const TDbRow* row = onRow_ ? CursorRow() : nullptr;
+    const TDbRow key = row ? RowKey(*row) : TDbRow();
+    OrderChanged();
+    Reposition();
+    if (!key.empty() && CursorGoto(key))
+      AfterReposition();
+    else
+      PositionFirst();
+    DataEvent(deChanged);
+  }
+}
+
+void TDataSet::SetRange(const QList<TDbValue>& startKey, const QList<TDbValue>& endKey) {
+  if (Active())
+    CheckBrowseMode();
+  rangeStart_ = startKey;
+  rangeEnd_ = endKey;
+  if (Active()) {
+    Reposition();
+    DataEvent(deChanged);
+    First();
+  }
+}
+
+void TDataSet::CancelRange() {
+  if (!HasRange())
+    return;
+  SetRange({}, {});
+}
+
+TDataSet::TRangeBound TDataSet::EffectiveRange() const {
+  TRangeBound r;
+  if (masterSource_) {
+    if (!masterKeyValid_) {
+      r.empty = true;
+      return r;
+    }
+    r.start = QList<TDbValue>(masterKey_.begin(), masterKey_.end());
+    r.end = r.start;
+    return r;
+  }
+  r.start = rangeStart_;
+  r.end = rangeEnd_;
+  return r;
+}
+
+QList<TFilterField> TDataSet::FilterFields() const {
+  QList<TFilterField> out;
+  for (const auto& f : fields_)
+    out << TFilterField{f->name_, f->type_, f->uniCi_};
+  return out;
+}
+
+void TDataSet::RebuildFilter() {
+  if (filtered_ && !filterText_.trimmed().isEmpty())
+    activeFilter_ = TDbFilter::Parse(filterText_, FilterFields(), filterOptions_ & foCaseInsensitive,
+                                     !(filterOptions_ & foNoPartialCompare));
+  else
+    activeFilter_ = TDbFilter();
+}
+
+void TDataSet::SetFilter(const QString& filter) {
+  if (Active())
+    CheckBrowseMode();
+  const QString old = filterText_;
+  filterText_ = filter;
+  if (Active() && filtered_) {
+    try {
+      RebuildFilter();
+    } catch (...) {
+      filterText_ = old;
+      RebuildFilter();
+      throw;
+    }
+    Reposition();
+    DataEvent(deChanged);
+    First();
+  }
+}
+
+void TDataSet::SetFiltered(bool filtered) {
+  if (Active())
+    CheckBrowseMode();
+  if (filtered_ == filtered)
+    return;
+  filtered_ = filtered;
+  if (Active()) {
+    try {
+      RebuildFilter();
+    } catch (...) {
+      filtered_ = !filtered;
+      RebuildFilter();
+      throw;
+    }
+    Reposition();
+    DataEvent(deChanged);
+    First();
+  }
+}
+
+void TDataSet::SetFilterOptions(int options) {
+  filterOptions_ = options;
+  if (Active() && filtered_) {
+    CheckBrowseMode();
+    RebuildFilter();
+    Reposition();
+    DataEvent(deChanged);
+    First();
+  }
+}
+
+// --- searching ------------------------------------------------------------------------
+
+bool TDataSet::SeekAccepted(const TCondition& c) {
+  if (!CursorSeek(c, false))
+    return false;
+  while (!AcceptRow(*CursorRow()))
+    if (!CursorSeek(c, true))
+      return false;
+  return true;
+}
+
+bool TDataSet::Locate(const QString& fields, const QList<TDbValue>& values, int options) {
+  CheckBrowseMode();
+  TCondition c;
+  c.fields = FieldIndexes(fields);
+  c.values = values;
+  c.options = options;
+  if (c.fields.size() != values.size())
+    throw EDatabaseError(dbeInvalidState,
+                         QStringLiteral("Locate on %1 fields with %2 values").arg(c.fields.size()).arg(values.size()));
+  if (BeforeScroll)
+    BeforeScroll(*this);
+  const TDbRow* row = onRow_ ? CursorRow() : nullptr;
+  const TDbRow saved = row ? RowKey(*row) : TDbRow();
+  if (!SeekAccepted(c)) {
+    // Back where we were.
+    if (!saved.empty())
+      CursorGoto(saved);
+    else
+      PositionFirst();
+    return false;
+  }
+  onRow_ = true;
+  eof_ = bof_ = false;
+  DataEvent(deScroll);
+  if (AfterScroll)
+    AfterScroll(*this);
+  return true;
+}
+
+QList<TDbValue> TDataSet::Lookup(const QString& keyFields, const QList<TDbValue>& keyValues,
+                                 const QString& resultFields) {
+  CheckBrowseMode();
+  TCondition c;
+  c.fields = FieldIndexes(keyFields);
+  c.values = keyValues;
+  const QList<int> results = FieldIndexes(resultFields);
+  const TDbRow* row = onRow_ ? CursorRow() : nullptr;
+  const TDbRow saved = row ? RowKey(*row) : TDbRow();
+  QList<TDbValue> out;
+  if (SeekAccepted(c)) {
+    const TDbRow& found = *CursorRow();
+    for (int i : results)
+      out << found[i];
+  }
+  if (!saved.empty())
+    CursorGoto(saved);
+  else
+    PositionFirst();
+  return out;
+}
+
+bool TDataSet::FindKey(const QList<TDbValue>& values) {
+  CheckBrowseMode();
+  const auto order = ResolveOrder();
+  if (values.isEmpty() || values.size() > order.size())
+    throw EDatabaseError(
+        dbeInvalidState,
+        QStringLiteral("FindKey with %1 values on an order of %2 fields").arg(values.size()).arg(order.size()));
+  QStringList names;
+  for (int i = 0; i < values.size(); ++i)
+    names << fields_[order[i].first]->name_;
+  return Locate(names.join(u';'), values, 0);
+}
+
+void TDataSet::FindNearest(const QList<TDbValue>& values) {
+  CheckBrowseMode();
+  const auto order = ResolveOrder();
+  TCondition c;
+  for (int i = 0; i < values.size() && i < order.size(); ++i)
+    c.fields << order[i].first;
+  c.values = values.mid(0, c.fields.size());
+  c.nearest = true;
+  if (BeforeScroll)
+    BeforeScroll(*this);
+  if (SeekAccepted(c)) {
+    onRow_ = true;
+    eof_ = bof_ = false;
+  } else {
+    onRow_ = false;
+    if (CursorLast()) {
+      do {
+        if (AcceptRow(*CursorRow())) {
+          onRow_ = true;
+          break;
+        }
+      } while (CursorPrior());
+    }
+    eof_ = true;
+    bof_ = !onRow_;
+  }
+  DataEvent(deScroll);
+  if (AfterScroll)
+    AfterScroll(*this);
+}
+
+TBookmark TDataSet::GetBookmark() const {
+  if (!Active() || !onRow_)
+    return {};
+  return TBookmark{RowKey(*const_cast<TDataSet*>(this)->CursorRow())};
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  CheckBrowseMode();
+  if (!bookmark.IsValid())
+    throw EDatabaseError(dbeRecordChanged, QStringLiteral("%1: record not found").arg(Name));
+  if (BeforeScroll)
+    BeforeScroll(*this);
+  const bool found = CursorGoto(bookmark.key);
+  AfterReposition();
+  DataEvent(deScroll);
+  if (AfterScroll)
+    AfterScroll(*this);
+  if (!found)
+    throw EDatabaseError(dbeRecordChanged, QStringLiteral("%1: record not found").arg(Name));
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) {
+  if (!Active() || !bookmark.IsValid())
+    return false;
+  CheckBrowseMode();
+  const TDbRow* row = onRow_ ? CursorRow() : nullptr;
+  const TDbRow saved = row ? RowKey(*row) : TDbRow();
+  const bool found = CursorGoto(bookmark.key);
+  if (!saved.empty())
+    CursorGoto(saved);
+  else
+    PositionFirst();
+  return found;
+}
+
+// --- observers -------------------------------------------------------------------------
+
+void TDataSet::DisableControls() {
+  ++controlsDisabled_;
+}
+
+void TDataSet::EnableControls() {
+  if (controlsDisabled_ == 0)
+    return;
+  if (--controlsDisabled_ == 0 && changedWhileDisabled_) {
+    changedWhileDisabled_ = false;
+    DataEvent(deChanged);
+  }
+}
+
+void TDataSet::AddLink(TDataLink* link) {
+  if (!links_.contains(link))
+    links_ << link;
+}
+
+void TDataSet::RemoveLink(TDataLink* link) {
+  links_.removeAll(link);
+}
+
+void TDataSet::DataEvent(int kind, TField* field) {
+  if (controlsDisabled_ > 0 && kind != deActive) {
+    changedWhileDisabled_ = true;
+    return;
+  }
+  const auto links = links_;
+  for (TDataLink* l : links) {
+    if (!links_.contains(l))
+      continue;
+    switch (kind) {
+      case deScroll:
+        l->DataSetScrolled(*this);
+        break;
+      case deChanged:
+        l->DataSetChanged(*this);
+        break;
+      case deRecord:
+        l->RecordChanged(*this, field);
+        break;
+      case deState:
+        l->StateChanged(*this);
+        break;
+      case deActive:
+        l->ActiveChanged(*this);
+        break;
+    }
+  }
+}
+
+// --- master and detail --------------------------------------------------------------
+
+void TDataSet::SetMasterSource(TDataSource* source) {
+  if (masterSource_ && masterLink_)
+    masterSource_->RemoveLink(masterLink_.get());
+  masterSource_ = source;
+  if (source) {
+    if (!masterLink_)
+      masterLink_ = std::make_unique<TMasterLink>(this);
+    source->AddLink(masterLink_.get());
+  }
+  masterKeyValid_ = false;
+  if (Active())
+    MasterChanged();
+}
+
+void TDataSet::SetMasterFields(const QString& fields) {
+  masterFields_ = fields;
+  masterKeyValid_ = false;
+  if (Active() && masterSource_)
+    MasterChanged();
+}
+
+bool TDataSet::UpdateMasterKey() {
+  TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
+  TDbRow key;
+  bool valid = false;
+  if (master && master->Active() && master->State() != dsInsert && !master->IsEmpty() &&
+      !masterFields_.trimmed().isEmpty()) {
+    valid = true;
+    for (const QString& name : SplitFieldNames(masterFields_))
+      key.push_back(master->FieldByName(name).Value());
+  }
+  if (valid == masterKeyValid_ && key == masterKey_)
+    return false;
+  masterKey_ = key;
+  masterKeyValid_ = valid;
+  return true;
+}
+
+void TDataSet::MasterChanged() {
+  if (!Active() || !masterSource_)
+    return;
+  if (state_ == dsEdit || state_ == dsInsert) {
+    // A new master record: the detail's pending record is its own business;
+    // it follows once the master moves on.
+    TDataSet* master = masterSource_->DataSet();
+    if (master && master->State() == dsInsert)
+      return;
+    CheckBrowseMode();
+  }
+  if (!UpdateMasterKey())
+    return;
+  Reposition();
+  DataEvent(deChanged);
+  First();
+}
+
+}  // namespace brevanto

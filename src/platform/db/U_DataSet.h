@@ -1,0 +1,441 @@
+#pragma once
+// The dataset classes: a cursor over rows with fields, states and record
+// events, as the program's tables, queries and in-memory datasets share it.
+//
+//   TDbTable t(database);                 // a table of the administration
+//   t.SetTableName("Artikels");
+//   t.SetIndexName("ArtikelNummer");      // or SetIndexFieldNames("Artikelgroep;Omschrijving")
+//   t.Open();
+//   for (t.First(); !t.Eof(); t.Next())
+//     total += t.FieldByName("Prijs").AsCurrency();
+//   if (t.Locate("Barcode", {"8712345678901"})) {
+//     t.Edit();
+//     t.FieldByName("Prijs").SetAsCurrency(price);
+//     t.Post();
+//   }
+//
+// States: dsInactive (closed), dsBrowse, dsEdit, dsInsert, and while an
+// event computes or filters a row dsCalcFields / dsFilter.
+//
+// Navigation: First, Last, Next, Prior, MoveBy; Eof is true after Next on the
+// last row (or on an empty dataset), Bof after Prior on the first row and
+// right after First. Moving while a record is being edited posts it first
+// when it was modified, and cancels it otherwise.
+//
+// Record events are std::function members; a handler that wants to stop the
+// operation silently calls Abort() (the user has already been told). Their
+// order is the classic one: Insert runs BeforeInsert, BeforeScroll,
+// OnNewRecord, AfterInsert, AfterScroll; Post runs BeforePost, then the write
+// (OnPostError sees a failure first and may ask for a retry, an abort or the
+// failure), then AfterPost; Delete runs BeforeDelete, BeforeScroll, the
+// delete, AfterDelete, AfterScroll.
+//
+// Observers (grids, data sources, detail datasets) attach as TDataLink; while
+// controls are disabled (DisableControls) they hear nothing, and one change
+// notice follows EnableControls.
+
+#include "platform/db/U_DbError.h"
+#include "platform/db/U_DbFilter.h"
+#include "platform/db/U_DbValue.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace brevanto {
+
+class TDataSet;
+class TDataSource;
+
+enum tDataSetState : std::uint8_t { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
+enum tFieldKind : std::uint8_t { fkData, fkCalculated };
+enum tDataAction : std::uint8_t { daFail, daAbort, daRetry };
+
+// Locate options.
+enum tLocateOption : int { loCaseInsensitive = 1, loPartialKey = 2 };
+// Filter options.
+enum tFilterOption : int { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+
+// One field of a dataset: reads and writes the value of the current record.
+class TField {
+ public:
+  TField(TDataSet* dataSet, const QString& name, tDbFieldType type, int size, tFieldKind kind);
+
+  TDataSet* DataSet() const { return dataSet_; }
+  const QString& FieldName() const { return name_; }
+  tDbFieldType DataType() const { return type_; }
+  int Size() const { return size_; }
+  int Index() const { return index_; }
+  tFieldKind FieldKind() const { return kind_; }
+  bool IsCalculated() const { return kind_ == fkCalculated; }
+
+  // Attributes for grids and exports; they stay when the dataset is closed
+  // and opened again.
+  QString DisplayLabel() const { return displayLabel_.isEmpty() ? name_ : displayLabel_; }
+  void SetDisplayLabel(const QString& label) { displayLabel_ = label; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  // A read-only field refuses values (an identity the engine fills is one).
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool Required() const { return required_; }
+  void SetRequired(bool required) { required_ = required; }
+  bool IsAutoInc() const { return autoInc_; }
+  bool IsUniCi() const { return uniCi_; }
+
+  // --- the value of the current record ----------------------------------------
+  const TDbValue& Value() const;
+  bool IsNull() const { return Value().IsNull(); }
+  QString AsString() const;  // numbers with "." decimals, dates as the database text ("2024-12-31")
+  int AsInteger() const { return static_cast<int>(Value().ToInt64()); }
+  qint64 AsLargeInt() const { return Value().ToInt64(); }
+  double AsFloat() const { return Value().ToDouble(); }
+  bool AsBoolean() const { return Value().ToBool(); }
+  QDate AsDate() const { return Value().ToDate(); }
+  QTime AsTime() const { return Value().ToTime(); }
+  QDateTime AsDateTime() const { return Value().ToDateTime(); }
+  QByteArray AsBytes() const { return Value().ToBytes(); }
+  // An amount in ten-thousandths (DECIMAL(19,4)).
+  std::int64_t AsDecimalRaw() const { return Value().ToDecimalRaw(); }
+  QVariant AsVariant() const { return Value().ToVariant(); }
+  // The value before the current edit began (the stored one); null while inserting.
+  TDbValue OldValue() const;
+
+  // Setting a value needs the dataset in edit or insert state (or, for a
+  // calculated field, in its calculation); the value is converted to the
+  // field's type and a text longer than the field's size is refused
+  // (dbeValueTooLong).
+  void SetValue(const TDbValue& value);
+  void SetAsString(const QString& v) { SetValue(v); }
+  void SetAsInteger(qint64 v) { SetValue(TDbValue(static_cast<std::int64_t>(v))); }
+  void SetAsLargeInt(qint64 v) { SetValue(TDbValue(static_cast<std::int64_t>(v))); }
+  void SetAsFloat(double v) { SetValue(TDbValue(v)); }
+  void SetAsBoolean(bool v) { SetValue(TDbValue(v)); }
+  void SetAsDate(const QDate& v) { SetValue(TDbValue(v)); }
+  void SetAsTime(const QTime& v) { SetValue(TDbValue(v)); }
+  void SetAsDateTime(const QDateTime& v) { SetValue(TDbValue(v)); }
+  void SetAsBytes(const QByteArray& v) { SetValue(TDbValue(v)); }
+  void SetAsDecimalRaw(std::int64_t tenThousandths) { SetValue(TDbValue::Decimal(tenThousandths)); }
+  void SetAsVariant(const QVariant& v) { SetValue(TDbValue::FromVariant(v)); }
+  void Clear() { SetValue(TDbValue()); }
+
+  // Called after the field's value changed.
+  std::function<void(TField&)> OnChange;
+
+ private:
+  friend class TDataSet;
+  TDataSet* dataSet_;
+  QString name_;
+  tDbFieldType type_;
+  int size_;
+  tFieldKind kind_;
+  int index_ = -1;
+  QString displayLabel_;
+  bool visible_ = true;
+  bool readOnly_ = false;
+  bool required_ = false;
+  bool autoInc_ = false;
+  bool uniCi_ = false;
+};
+
+// An observer of a dataset.
+class TDataLink {
+ public:
+  virtual ~TDataLink();
+  virtual void ActiveChanged(TDataSet&) {}
+  virtual void StateChanged(TDataSet&) {}
+  // The rows changed as a whole (opened, refreshed, filtered, a record posted).
+  virtual void DataSetChanged(TDataSet&) {}
+  // The dataset moved to another record.
+  virtual void DataSetScrolled(TDataSet&) {}
+  // A field of the current record changed (nullptr: several).
+  virtual void RecordChanged(TDataSet&, TField*) {}
+};
+
+// A position to come back to (GetBookmark / GotoBookmark).
+struct TBookmark {
+  TDbRow key;
+  bool IsValid() const { return !key.empty(); }
+};
+
+class TDataSet {
+ public:
+  TDataSet();
+  virtual ~TDataSet();
+  TDataSet(const TDataSet&) = delete;
+  TDataSet& operator=(const TDataSet&) = delete;
+
+  QString Name;  // the component's name, for messages
+  int Tag = 0;
+
+  // --- open and close --------------------------------------------------------
+  void Open();
+  void Close();
+  bool Active() const { return state_ != dsInactive; }
+  void SetActive(bool active) { active ? Open() : Close(); }
+  tDataSetState State() const { return state_; }
+  // Reads the rows again around the current record.
+  void Refresh();
+
+  // --- fields -----------------------------------------------------------------
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField& Fields(int i) const { return *fields_[i]; }
+  TField* FindField(const QString& name) const;
+  // Throws EDatabaseError (dbeNotFound) naming the dataset and the field.
+  TField& FieldByName(const QString& name) const;
+  QStringList FieldNames() const;
+  // A calculated field, filled by OnCalcFields; added while the dataset is closed.
+  TField& AddCalculatedField(const QString& name, tDbFieldType type, int size = 0);
+
+  // --- navigation -----------------------------------------------------------
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int distance);
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty();
+  // The number of records in the current range and filter. Counting a whole
+  // large table costs time: do not call it to learn whether there are rows
+  // (IsEmpty) or to draw a scroll bar.
+  qint64 RecordCount();
+
+  // --- editing ----------------------------------------------------------------
+  void Edit();
+  void Insert();
+  void Append();
+  void Post();
+  void Cancel();
+  void Delete();
+  bool Modified() const { return modified_; }
+  bool CanModify() const { return !readOnly_ && CanModifyRows(); }
+  bool ReadOnlyDataSet() const { return readOnly_; }
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+  // --- order, ranges, filters, searching ------------------------------------
+  QString IndexName() const { return indexName_; }
+  void SetIndexName(const QString& name);
+  QString IndexFieldNames() const { return indexFieldNames_; }
+  // Fields separated by ";" ("Relatietype;Relatienummer"); a field may end in
+  // " DESC" for a descending order.
+  void SetIndexFieldNames(const QString& fields);
+  // The fields of the current order (without the tie-breaker).
+  QStringList OrderFields() const;
+
+  // Limits the rows to those whose leading order fields lie between the two
+  // keys (inclusive, compared as keys). A shorter key covers the leading
+  // fields only; a null value matches null.
+  void SetRange(const QList<TDbValue>& startKey, const QList<TDbValue>& endKey);
+  void CancelRange();
+  bool HasRange() const { return !rangeStart_.isEmpty() || !rangeEnd_.isEmpty(); }
+
+  QString Filter() const { return filterText_; }
+  void SetFilter(const QString& filter);
+  bool Filtered() const { return filtered_; }
+  void SetFiltered(bool filtered);
+  int FilterOptions() const { return filterOptions_; }
+  void SetFilterOptions(int options);
+
+  // Moves to the first record (in the current order) whose fields ("a;b")
+  // hold the values; false and no move when there is none.
+  virtual bool Locate(const QString& fields, const QList<TDbValue>& values, int options = 0);
+  // The values of resultFields ("a;b") of the first record matching, without
+  // moving; empty when there is none.
+  QList<TDbValue> Lookup(const QString& keyFields, const QList<TDbValue>& keyValues, const QString& resultFields);
+  // Moves to the first record whose leading order fields equal the values.
+  bool FindKey(const QList<TDbValue>& values);
+  // Moves to the first record whose leading order fields are at or after the
+  // values (the last record when there is none).
+  void FindNearest(const QList<TDbValue>& values);
+
+  TBookmark GetBookmark() const;
+  void GotoBookmark(const TBookmark& bookmark);
+  bool BookmarkValid(const TBookmark& bookmark);
+
+  // --- observers ------------------------------------------------------------
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return controlsDisabled_ > 0; }
+  void AddLink(TDataLink* link);
+  void RemoveLink(TDataLink* link);
+
+  // --- master and detail ---------------------------------------------------
+  // The dataset shows only the rows whose leading order fields equal the
+  // master's fields (";"-separated, in order); none while the master is closed
+  // or empty.
+  void SetMasterSource(TDataSource* source);
+  TDataSource* MasterSource() const { return masterSource_; }
+  void SetMasterFields(const QString& fields);
+  QString MasterFields() const { return masterFields_; }
+
+  // --- record events ----------------------------------------------------------
+  using TDataSetEvent = std::function<void(TDataSet&)>;
+  TDataSetEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+  TDataSetEvent BeforeInsert, AfterInsert, OnNewRecord;
+  TDataSetEvent BeforeEdit, AfterEdit;
+  TDataSetEvent BeforePost, AfterPost;
+  TDataSetEvent BeforeCancel, AfterCancel;
+  TDataSetEvent BeforeDelete, AfterDelete;
+  TDataSetEvent BeforeScroll, AfterScroll;
+  TDataSetEvent OnCalcFields;
+  std::function<void(TDataSet&, bool& accept)> OnFilterRecord;
+  std::function<void(TDataSet&, const EDatabaseError& error, tDataAction& action)> OnPostError;
+
+  // For the item model and the fields: the record fields read from now.
+  const TDbRow* ActiveRecord() const;
+  TField* Field(int i) const { return fields_[i].get(); }
+
+ protected:
+  // --- what a kind of dataset provides ------------------------------------
+  // Opening: make the fields (CreateField) and get ready to read.
+  virtual void DoOpen() = 0;
+  virtual void DoClose() = 0;
+  // The rows are read through a cursor over raw rows (before OnFilterRecord):
+  // each call leaves the cursor on a row and returns false when there is none
+  // in that direction (the cursor then stays where it was).
+  virtual bool CursorFirst() = 0;
+  virtual bool CursorLast() = 0;
+  virtual bool CursorNext() = 0;
+  virtual bool CursorPrior() = 0;
+  virtual TDbRow* CursorRow() = 0;  // nullptr when the cursor stands on no row
+  // Moves the cursor to the first row (in order) matching the condition,
+  // starting after the current one when from is true; false when none.
+  struct TCondition {
+    QList<int> fields;
+    QList<TDbValue> values;
+    int options = 0;
+    // Leading order fields compared as a key (FindNearest): at or after.
+    bool nearest = false;
+  };
+  virtual bool CursorSeek(const TCondition& condition, bool afterCurrent) = 0;
+  // The cursor back on a row it stood on before (by its key); false when the
+  // row is gone (the cursor then stands on the next row, or the last).
+  virtual bool CursorGoto(const TDbRow& row) = 0;
+  virtual TDbRow RowKey(const TDbRow& row) const = 0;
+  virtual qint64 CountRows() = 0;  // rows of the range and SQL filter, without OnFilterRecord
+  // Re-reads the rows after a change of order, range or filter (the cursor
+  // stands on no row afterwards).
+  virtual void Reposition() = 0;
+  virtual void RefreshRows() = 0;
+  // Writes.
+  virtual bool CanModifyRows() const { return true; }
+  virtual void InitNewRecord(TDbRow& row, std::vector<bool>& assigned);
+  virtual void InsertRow(TDbRow& row,
+                         const std::vector<bool>& assigned) = 0;  // row: filled in with what the engine set
+  virtual void UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) = 0;
+  virtual void DeleteRow(const TDbRow& row) = 0;
+  // The order changed (index name or fields); called while open.
+  virtual void OrderChanged() = 0;
+  // Resolves the current order into fields with their direction.
+  virtual QList<QPair<int, bool>> ResolveOrder() const;
+
+  // For DoOpen: fields in order. An existing field of that name keeps its attributes.
+  TField& CreateField(const QString& name, tDbFieldType type, int size, bool readOnly, bool required, bool autoInc,
+                      bool uniCi);
+  // For DoClose of kinds that drop their fields.
+  int DataFieldCount() const { return dataFieldCount_; }
+  // The calculated fields and the filter callback on a row fresh from the engine.
+  void CalculateFields(TDbRow& row);
+  bool AcceptRow(TDbRow& row);
+  bool HasRecordFilter() const { return filtered_ && OnFilterRecord != nullptr; }
+  // The SQL-able filter of the filter text (empty when off).
+  const TDbFilter& ActiveFilter() const { return activeFilter_; }
+  QList<TFilterField> FilterFields() const;
+  // Range values on the leading order fields (master range first).
+  struct TRangeBound {
+    QList<TDbValue> start;
+    QList<TDbValue> end;
+    bool empty = false;  // a master without rows: no row can match
+  };
+  TRangeBound EffectiveRange() const;
+  QList<int> FieldIndexes(const QString& fields) const;
+
+  void DataEvent(int kind, TField* field = nullptr);
+  enum { deScroll, deChanged, deRecord, deState, deActive };
+  void MasterChanged();
+  bool UpdateMasterKey();
+
+ private:
+  friend class TField;
+  friend class TMasterLink;
+  void CheckActive() const;
+  void CheckBrowseMode();
+  void SetState(tDataSetState state);
+  bool StepForward(bool fromStart);
+  bool StepBackward(bool fromEnd);
+  void PositionFirst();
+  void InternalInsert(bool append);
+  void RebuildFilter();
+  void ClearPosition();
+  bool SeekAccepted(const TCondition& c);
+  void CheckRequired();
+  void AfterReposition();
+
+  tDataSetState state_ = dsInactive;
+  std::vector<std::unique_ptr<TField>> fields_;
+  int dataFieldCount_ = 0;
+  bool eof_ = true;
+  bool bof_ = true;
+  bool onRow_ = false;  // the cursor stands on an accepted row
+  bool modified_ = false;
+  bool readOnly_ = false;
+  TDbRow editRow_;
+  TDbRow oldRow_;
+  std::vector<bool> assigned_;
+  const TDbRow* calcRow_ = nullptr;  // the row of dsCalcFields / dsFilter
+  tDataSetState savedState_ = dsInactive;
+  QString indexName_, indexFieldNames_;
+  QList<TDbValue> rangeStart_, rangeEnd_;
+  QString filterText_;
+  bool filtered_ = false;
+  int filterOptions_ = 0;
+  TDbFilter activeFilter_;
+  int controlsDisabled_ = 0;
+  bool changedWhileDisabled_ = false;
+  QList<TDataLink*> links_;
+  TDataSource* masterSource_ = nullptr;
+  QString masterFields_;
+  std::unique_ptr<TDataLink> masterLink_;
+  TDbRow masterKey_;
+  bool masterKeyValid_ = false;
+};
+
+// Ties a dataset to controls and data-aware code: DataSet, change events.
+class TDataSource {
+ public:
+  explicit TDataSource(TDataSet* dataSet = nullptr);
+  ~TDataSource();
+  TDataSource(const TDataSource&) = delete;
+  TDataSource& operator=(const TDataSource&) = delete;
+
+  QString Name;
+  TDataSet* DataSet() const { return dataSet_; }
+  void SetDataSet(TDataSet* dataSet);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  tDataSetState State() const { return dataSet_ ? dataSet_->State() : dsInactive; }
+
+  // The current record or a field of it changed (field nullptr: the record or the rows).
+  std::function<void(TDataSource&, TField*)> OnDataChange;
+  std::function<void(TDataSource&)> OnStateChange;
+
+  void AddLink(TDataLink* link);
+  void RemoveLink(TDataLink* link);
+
+ private:
+  class TRelay;
+  TDataSet* dataSet_ = nullptr;
+  bool enabled_ = true;
+  std::unique_ptr<TRelay> relay_;
+  QList<TDataLink*> links_;
+};
+
+// Splits "a;b; c" into trimmed field names.
+QStringList SplitFieldNames(const QString& fields);
+
+}  // namespace brevanto

@@ -1,0 +1,738 @@
+#include "platform/db/U_DbTable.h"
+
+#include "platform/db/U_DbDatabase.h"
+
+namespace brevanto {
+
+namespace {
+QString EscapeLike(const QString& s) {
+  QString out;
+  for (const QChar c : s) {
+    if (c == u'%' || c == u'_' || c == u'\\')
+      out += u'\\';
+    out += c;
+  }
+  return out;
+}
+}  // namespace
+
+TDbTable::TDbTable(TDbDatabase* database) : database_(database) {}
+
+TDbTable::~TDbTable() {
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+void TDbTable::SetDatabase(TDbDatabase* database) {
+  if (Active())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: close the table before changing its database").arg(Name));
+  database_ = database;
+  databaseName_ = database ? database->Name() : QString();
+}
+
+void TDbTable::SetDatabaseName(const QString& name) {
+  if (Active())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: close the table before changing its database").arg(Name));
+  databaseName_ = name;
+  database_ = nullptr;
+}
+
+void TDbTable::SetTableName(const QString& name) {
+  if (Active())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: close the table before changing its name").arg(Name));
+  tableName_ = name;
+}
+
+TDbConnection& TDbTable::Conn() const {
+  if (!conn_)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: the table is not open").arg(Name));
+  return *conn_;
+}
+
+// --- open ------------------------------------------------------------------------------
+
+void TDbTable::DoOpen() {
+  if (!database_ && !databaseName_.isEmpty())
+    database_ = TDbDatabase::Find(databaseName_);
+  if (!database_)
+    throw EDatabaseError(dbeNotFound, QStringLiteral("%1: database %2 not found").arg(Name, databaseName_));
+  database_->Open();
+  conn_ = &database_->Connection();
+  const auto def = conn_->ReadTable(tableName_);
+  if (!def) {
+    conn_ = nullptr;
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Table %1 does not exist").arg(tableName_));
+  }
+  def_ = *def;
+  quotedTable_ = conn_->Quote(def_.name);
+  for (const auto& c : def_.columns) {
+    const bool required = c.notNull && c.identity == ikNone && c.defaultKind == dkNone;
+    CreateField(c.name, c.type, c.type == ftString ? c.size : 0, c.identity == ikAlways, required, c.identity != ikNone,
+                c.uniCi);
+  }
+  database_->AttachDataSet(this);
+}
+
+void TDbTable::DoClose() {
+  window_.clear();
+  cur_ = -1;
+  if (database_)
+    database_->DetachDataSet(this);
+  conn_ = nullptr;
+}
+
+QList<QPair<int, bool>> TDbTable::ResolveOrder() const {
+  if (!IndexFieldNames().isEmpty())
+    return TDataSet::ResolveOrder();
+  QList<QPair<int, bool>> order;
+  const QString index = IndexName();
+  if (index.isEmpty() || index.compare(QLatin1String("PK"), Qt::CaseInsensitive) == 0) {
+    for (const auto& k : def_.key)
+      order << qMakePair(FieldByName(k).Index(), false);
+    return order;
+  }
+  const TDbIndexDef* ix = def_.Index(index);
+  if (!ix)
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Index %1 of table %2 not found").arg(index, def_.name));
+  for (const auto& c : ix->columns)
+    order << qMakePair(FieldByName(c.name).Index(), c.descending);
+  return order;
+}
+
+void TDbTable::BuildOrder() {
+  logicalOrder_ = ResolveOrder();
+  order_.clear();
+  QList<int> used;
+  for (const auto& o : logicalOrder_) {
+    order_.append({o.first, conn_->Quote(Field(o.first)->FieldName()), o.second});
+    used << o.first;
+  }
+  // The tie-breaker that makes every position exact.
+  identityPositions_.clear();
+  rowIdPosition_ = -1;
+  const QString rowId = conn_->RowIdColumn();
+  if (!rowId.isEmpty()) {
+    rowIdPosition_ = FieldCount();
+    order_.append({rowIdPosition_, rowId, false});
+  } else {
+    for (const auto& k : def_.key) {
+      const int pos = FieldByName(k).Index();
+      identityPositions_ << pos;
+      if (!used.contains(pos))
+        order_.append({pos, conn_->Quote(k), false});
+    }
+  }
+}
+
+void TDbTable::OrderChanged() {
+  BuildOrder();
+}
+
+QString TDbTable::SelectList() const {
+  QStringList cols;
+  for (int i = 0; i < DataFieldCount(); ++i)
+    cols << conn_->Quote(Field(i)->FieldName());
+  if (rowIdPosition_ >= 0)
+    cols << conn_->RowIdColumn();
+  return cols.join(QStringLiteral(", "));
+}
+
+TDbRow TDbTable::RowFromResult(const TDbRow& values) const {
+  // [data fields][calculated fields][rowid]
+  TDbRow row(FieldCount() + (rowIdPosition_ >= 0 ? 1 : 0));
+  for (int i = 0; i < DataFieldCount(); ++i)
+    row[i] = values[i];
+  if (rowIdPosition_ >= 0)
+    row[rowIdPosition_] = values[DataFieldCount()];
+  return row;
+}
+
+// --- conditions ----------------------------------------------------------------------------
+
+void TDbTable::BuildFixedConditions() {
+  fixedConditions_.clear();
+  fixedParams_.clear();
+  pinned_ = QList<bool>(order_.size(), false);
+  const TRangeBound range = EffectiveRange();
+  rangeEmpty_ = range.empty;
+  if (rangeEmpty_)
+    return;
+  const int n = static_cast<int>(std::max(range.start.size(), range.end.size()));
+  if (n > logicalOrder_.size())
+    throw EDatabaseError(
+        dbeInvalidState,
+        QStringLiteral("%1: a range of %2 values on an order of %3 fields").arg(Name).arg(n).arg(logicalOrder_.size()));
+  int i = 0;
+  // The leading fields with one value: equalities (nulls match nulls).
+  for (; i < range.start.size() && i < range.end.size(); ++i) {
+    const TDbValue& s = range.start[i];
+    const TDbValue& e = range.end[i];
+    if (!(s.IsNull() && e.IsNull()) &&
+        (s.IsNull() || e.IsNull() || CompareDbValues(s, e, Field(order_[i].position)->IsUniCi()) != 0))
+      break;
+    if (s.IsNull()) {
+      fixedConditions_ << order_[i].sql + QStringLiteral(" IS NULL");
+    } else {
+      fixedConditions_ << order_[i].sql + QStringLiteral(" = ?");
+      fixedParams_ << s.ConvertedTo(Field(order_[i].position)->DataType());
+    }
+    pinned_[i] = true;
+  }
+  // From there a lower and an upper bound, compared as keys.
+  const auto bound = [&](const QList<TDbValue>& values, bool lower) {
+    if (i >= values.size())
+      return;
+    QStringList alternatives;
+    QList<TDbValue> params;
+    QStringList equal;
+    QList<TDbValue> equalParams;
+    for (int j = i; j < values.size(); ++j) {
+      const TTerm& t = order_[j];
+      const TDbValue v = values[j].ConvertedTo(Field(t.position)->DataType());
+      const bool greater = lower != t.descending;  // rows beyond the bound lie this way
+      QString beyond;
+      QList<TDbValue> beyondParams;
+      if (v.IsNull()) {
+        beyond = greater ? t.sql + QStringLiteral(" IS NOT NULL") : QString();
+      } else if (greater) {
+        beyond = t.sql + QStringLiteral(" > ?");
+        beyondParams << v;
+      } else {
+        beyond = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(t.sql);
+        beyondParams << v;
+      }
+      if (!beyond.isEmpty()) {
+        QStringList all = equal;
+        all << beyond;
+        alternatives << QStringLiteral("(%1)").arg(all.join(QStringLiteral(" AND ")));
+        params << equalParams << beyondParams;
+      }
+      if (v.IsNull()) {
+        equal << t.sql + QStringLiteral(" IS NULL");
+      } else {
+        equal << t.sql + QStringLiteral(" = ?");
+        equalParams << v;
+      }
+    }
+    alternatives << QStringLiteral("(%1)").arg(equal.join(QStringLiteral(" AND ")));
+    params << equalParams;
+    fixedConditions_ << QStringLiteral("(%1)").arg(alternatives.join(QStringLiteral(" OR ")));
+    fixedParams_ << params;
+  };
+  bound(range.start, true);
+  bound(range.end, false);
+  // The filter text, as SQL with bound values.
+  if (!ActiveFilter().IsEmpty())
+    fixedConditions_ << ActiveFilter().ToSql([&](int field) { return conn_->Quote(Field(field)->FieldName()); },
+                                             fixedParams_);
+}
+
+void TDbTable::Reposition() {
+  BuildOrder();
+  BuildFixedConditions();
+  window_.clear();
+  cur_ = -1;
+  atStart_ = atEnd_ = false;
+}
+
+TDbRow TDbTable::OrderKey(const TDbRow& row) const {
+  TDbRow key;
+  key.reserve(order_.size());
+  for (const auto& t : order_)
+    key.push_back(row[t.position]);
+  return key;
+}
+
+TDbRow TDbTable::RowKey(const TDbRow& row) const {
+  if (rowIdPosition_ >= 0)
+    return {row[rowIdPosition_]};
+  TDbRow key;
+  for (int p : identityPositions_)
+    key.push_back(row[p]);
+  return key;
+}
+
+QString TDbTable::IdentityCondition(const TDbRow& key, QList<TDbValue>& params) const {
+  if (rowIdPosition_ >= 0) {
+    params << key[0];
+    return conn_->RowIdColumn() + QStringLiteral(" = ?");
+  }
+  QStringList parts;
+  for (int i = 0; i < identityPositions_.size(); ++i) {
+    const QString col = conn_->Quote(Field(identityPositions_[i])->FieldName());
+    if (key[i].IsNull()) {
+      parts << col + QStringLiteral(" IS NULL");
+    } else {
+      parts << col + QStringLiteral(" = ?");
+      params << key[i];
+    }
+  }
+  return parts.join(QStringLiteral(" AND "));
+}
+
+// The rows after (or before) a key, as exact index ranges, nearest first:
+// for each level L from the last order term back to the first, the terms
+// before L equal the key and term L lies beyond the key's value. A NULL sorts
+// first ascending and last descending, so "beyond" a NULL or beyond a value
+// of a descending term becomes an IS [NOT] NULL part of its own.
+QList<TDbTable::TPart> TDbTable::KeyParts(const TDbRow& key, bool forward, bool inclusive) const {
+  QList<TPart> parts;
+  const int k = static_cast<int>(key.size());
+  const auto equalities = [&](int upTo, TPart& part) {
+    for (int j = 0; j < upTo; ++j) {
+      if (j < pinned_.size() && pinned_[j])
+        continue;  // the range holds it already
+      const TTerm& t = order_[j];
+      if (key[j].IsNull()) {
+        part.conditions << t.sql + QStringLiteral(" IS NULL");
+      } else {
+        part.conditions << t.sql + QStringLiteral(" = ?");
+        part.params << key[j];
+      }
+    }
+  };
+  if (inclusive) {
+    TPart p;
+    equalities(k, p);
+    parts << p;
+  }
+  for (int level = k - 1; level >= 0; --level) {
+    if (level < pinned_.size() && pinned_[level])
+      continue;
+    const TTerm& t = order_[level];
+    const TDbValue& v = key[level];
+    const bool greater = forward != t.descending;  // the wanted rows have larger values
+    QList<QPair<QString, bool>> beyond;            // condition, takes the value
+    if (greater) {
+      if (v.IsNull())
+        beyond << qMakePair(t.sql + QStringLiteral(" IS NOT NULL"), false);
+      else
+        beyond << qMakePair(t.sql + QStringLiteral(" > ?"), true);
+    } else {
+      if (!v.IsNull()) {
+        beyond << qMakePair(t.sql + QStringLiteral(" < ?"), true);
+        beyond << qMakePair(t.sql + QStringLiteral(" IS NULL"), false);
+      }
+    }
+    for (const auto& b : beyond) {
+      TPart p;
+      equalities(level, p);
+      p.conditions << b.first;
+      if (b.second)
+        p.params << v;
+      parts << p;
+    }
+  }
+  return parts;
+}
+
+QString TDbTable::WhereClause(const TPart& part, QList<TDbValue>& params) const {
+  QStringList all = fixedConditions_;
+  params << fixedParams_;
+  all << part.conditions;
+  params << part.params;
+  return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
+}
+
+QString TDbTable::OrderBy(bool forward, bool) const {
+  QStringList terms;
+  for (const auto& t : order_)
+    terms << conn_->OrderTerm(t.sql, t.descending != !forward);
+  return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+// Reads up to limit rows of the parts, in order. SQLite runs the parts one
+// after the other (each a cheap call in the process); PostgreSQL gets them in
+// one statement, so that a page costs one round trip.
+std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int limit) {
+  std::vector<TDbRow> rows;
+  if (rangeEmpty_ || parts.isEmpty() || limit <= 0)
+    return rows;
+  const QString select = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_;
+  if (conn_->Engine() == deSQLite || parts.size() == 1) {
+    for (const TPart& part : parts) {
+      QList<TDbValue> params;
+      const QString sql = select + WhereClause(part, params) + OrderBy(forward, false) +
+                          QStringLiteral(" LIMIT %1").arg(limit - static_cast<int>(rows.size()));
+      const TDbResult r = conn_->Execute(sql, params);
+      for (const auto& v : r.rows)
+        rows.push_back(RowFromResult(v));
+      if (static_cast<int>(rows.size()) >= limit)
+        break;
+    }
+  } else {
+    QStringList members;
+    QList<TDbValue> params;
+    for (int i = 0; i < parts.size(); ++i) {
+      members << QStringLiteral("(SELECT %1 AS brv_part, %2 FROM %3%4%5 LIMIT %6)")
+                     .arg(i)
+                     .arg(SelectList(), quotedTable_, WhereClause(parts[i], params), OrderBy(forward, false))
+                     .arg(limit);
+    }
+    const QString sql = QStringLiteral("SELECT * FROM (%1) AS brv_u ORDER BY brv_part, %2 LIMIT %3")
+                            .arg(members.join(QStringLiteral(" UNION ALL ")), OrderBy(forward, true).mid(10))
+                            .arg(limit);
+    const TDbResult r = conn_->Execute(sql, params);
+    for (const auto& v : r.rows)
+      rows.push_back(RowFromResult(TDbRow(v.begin() + 1, v.end())));
+  }
+  for (auto& row : rows)
+    CalculateFields(row);
+  return rows;
+}
+
+// --- the window -----------------------------------------------------------------------------
+
+void TDbTable::SetWindow(std::vector<TDbRow> rows, int current, bool atStart, bool atEnd) {
+  window_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  cur_ = window_.empty() ? -1 : current;
+  atStart_ = atStart;
+  atEnd_ = atEnd;
+}
+
+void TDbTable::TrimFront() {
+  while (static_cast<int>(window_.size()) > kMaxWindow && cur_ > kPageSize) {
+    window_.pop_front();
+    --cur_;
+    atStart_ = false;
+  }
+}
+
+void TDbTable::TrimBack() {
+  while (static_cast<int>(window_.size()) > kMaxWindow && cur_ < static_cast<int>(window_.size()) - kPageSize - 1) {
+    window_.pop_back();
+    atEnd_ = false;
+  }
+}
+
+bool TDbTable::CursorFirst() {
+  std::vector<TDbRow> rows = Fetch({TPart()}, true, kPageSize);
+  const bool end = static_cast<int>(rows.size()) < kPageSize;
+  SetWindow(std::move(rows), 0, true, end);
+  return cur_ >= 0;
+}
+
+bool TDbTable::CursorLast() {
+  std::vector<TDbRow> rows = Fetch({TPart()}, false, kPageSize);
+  const bool start = static_cast<int>(rows.size()) < kPageSize;
+  std::reverse(rows.begin(), rows.end());
+  const int last = static_cast<int>(rows.size()) - 1;
+  SetWindow(std::move(rows), last, start, true);
+  return cur_ >= 0;
+}
+
+bool TDbTable::CursorNext() {
+  if (cur_ < 0)
+    return false;
+  if (cur_ + 1 < static_cast<int>(window_.size())) {
+    ++cur_;
+    return true;
+  }
+  if (atEnd_)
+    return false;
+  std::vector<TDbRow> rows = Fetch(KeyParts(OrderKey(window_.back()), true, false), true, kPageSize);
+  if (static_cast<int>(rows.size()) < kPageSize)
+    atEnd_ = true;
+  if (rows.empty())
+    return false;
+  for (auto& r : rows)
+    window_.push_back(std::move(r));
+  ++cur_;
+  TrimFront();
+  return true;
+}
+
+bool TDbTable::CursorPrior() {
+  if (cur_ < 0)
+    return false;
+  if (cur_ > 0) {
+    --cur_;
+    return true;
+  }
+  if (atStart_)
+    return false;
+  std::vector<TDbRow> rows = Fetch(KeyParts(OrderKey(window_.front()), false, false), false, kPageSize);
+  if (static_cast<int>(rows.size()) < kPageSize)
+    atStart_ = true;
+  if (rows.empty())
+    return false;
+  for (auto& r : rows)
+    window_.push_front(std::move(r));
+  cur_ = static_cast<int>(rows.size()) - 1;
+  TrimBack();
+  return true;
+}
+
+TDbRow* TDbTable::CursorRow() {
+  return cur_ >= 0 && cur_ < static_cast<int>(window_.size()) ? &window_[cur_] : nullptr;
+}
+
+// --- searching -----------------------------------------------------------------------------
+
+TDbTable::TPart TDbTable::ConditionPart(const TCondition& c) const {
+  TPart part;
+  for (int i = 0; i < c.fields.size(); ++i) {
+    const TField* f = Field(c.fields[i]);
+    if (f->IsCalculated())
+      throw EDatabaseError(dbeInvalidState,
+                           QStringLiteral("%1: cannot search on calculated field %2").arg(Name, f->FieldName()));
+    const QString col = conn_->Quote(f->FieldName());
+    const TDbValue& raw = c.values[i];
+    if (raw.IsNull()) {
+      part.conditions << col + QStringLiteral(" IS NULL");
+      continue;
+    }
+    const bool text = IsTextType(f->DataType());
+    const bool ci = text && ((c.options & loCaseInsensitive) || f->IsUniCi());
+    if (text && (c.options & loPartialKey)) {
+      const QString prefix = raw.ToText();
+      if (f->IsUniCi()) {
+        // A range on the column's own order, which its index serves; the
+        // LIKE only confirms.
+        part.conditions << QStringLiteral("%1 >= ?").arg(col) << QStringLiteral("%1 < ?").arg(col)
+                        << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(col);
+        part.params << TDbValue(prefix) << TDbValue(prefix + QString::fromUcs4(U"\U0010FFFF", 1))
+                    << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
+      } else if (ci) {
+        part.conditions << QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(col);
+        part.params << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
+      } else {
+        part.conditions << QStringLiteral("substr(%1, 1, %2) = ?").arg(col).arg(prefix.size());
+        part.params << TDbValue(prefix);
+      }
+      continue;
+    }
+    if (ci && !f->IsUniCi()) {
+      part.conditions << QStringLiteral("lower(%1) = lower(?)").arg(col);
+      part.params << TDbValue(raw.ToText());
+      continue;
+    }
+    part.conditions << col + QStringLiteral(" = ?");
+    part.params << raw.ConvertedTo(f->DataType());
+  }
+  return part;
+}
+
+bool TDbTable::CursorSeek(const TCondition& c, bool afterCurrent) {
+  QList<TPart> parts;
+  if (c.nearest) {
+    TDbRow key;
+    for (int i = 0; i < c.values.size(); ++i)
+      key.push_back(c.values[i].ConvertedTo(Field(c.fields[i])->DataType()));
+    if (afterCurrent && CursorRow())
+      parts = KeyParts(OrderKey(*CursorRow()), true, false);
+    else
+      parts = KeyParts(key, true, true);
+  } else {
+    const TPart condition = ConditionPart(c);
+    if (afterCurrent && CursorRow()) {
+      parts = KeyParts(OrderKey(*CursorRow()), true, false);
+      for (auto& p : parts) {
+        p.conditions << condition.conditions;
+        p.params << condition.params;
+      }
+    } else {
+      parts << condition;
+    }
+  }
+  std::vector<TDbRow> rows = Fetch(parts, true, 1);
+  if (rows.empty())
+    return false;
+  SetWindow(std::move(rows), 0, false, false);
+  return true;
+}
+
+bool TDbTable::CursorGoto(const TDbRow& key) {
+  if (rangeEmpty_ || key.empty())
+    return false;
+  TPart part;
+  part.conditions << IdentityCondition(key, part.params);
+  std::vector<TDbRow> rows = Fetch({part}, true, 1);
+  if (rows.empty())
+    return false;
+  SetWindow(std::move(rows), 0, false, false);
+  return true;
+}
+
+qint64 TDbTable::CountRows() {
+  if (rangeEmpty_)
+    return 0;
+  QList<TDbValue> params;
+  const QString sql = QStringLiteral("SELECT count(*) FROM ") + quotedTable_ + WhereClause(TPart(), params);
+  return Conn().Execute(sql, params).Scalar().ToInt64();
+}
+
+qint64 TDbTable::CountUpTo(qint64 limit) {
+  if (rangeEmpty_)
+    return 0;
+  QList<TDbValue> params;
+  const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + quotedTable_ +
+                      WhereClause(TPart(), params) + QStringLiteral(" LIMIT %1) AS brv_c").arg(limit);
+  return Conn().Execute(sql, params).Scalar().ToInt64();
+}
+
+qint64 TDbTable::EstimatedRecordCount() {
+  if (!fixedConditions_.isEmpty() || rangeEmpty_)
+    return -1;
+  return Conn().EstimatedRowCount(def_.name);
+}
+
+void TDbTable::RefreshRows() {
+  TDbRow* row = CursorRow();
+  const TDbRow key = row ? RowKey(*row) : TDbRow();
+  const TDbRow orderKey = row ? OrderKey(*row) : TDbRow();
+  Reposition();
+  if (key.empty())
+    return;
+  if (CursorGoto(key))
+    return;
+  // The row is gone: stand on the one that now follows its place.
+  std::vector<TDbRow> rows = Fetch(KeyParts(orderKey, true, false), true, 1);
+  if (!rows.empty())
+    SetWindow(std::move(rows), 0, false, false);
+}
+
+// --- writes ------------------------------------------------------------------------------------
+
+void TDbTable::InitNewRecord(TDbRow& row, std::vector<bool>& assigned) {
+  // Constant defaults show in the new record; they are written only when the
+  // program changes them, so that the engine's own default applies otherwise.
+  for (int i = 0; i < DataFieldCount(); ++i) {
+    const TDbColumnDef* c = def_.Column(Field(i)->FieldName());
+    if (c && c->defaultKind == dkLiteral)
+      row[i] = c->defaultValue;
+  }
+  TDataSet::InitNewRecord(row, assigned);
+}
+
+void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
+  TDbConnection& conn = Conn();
+  TDbRow written = row;
+  std::vector<bool> set = assigned;
+  TDbRow result;
+  conn.RunAtomically([&] {
+    // Identities the engine lets the layer choose are chosen here, and a
+    // default taken from another column follows them: the row is then
+    // written once, without a second update by the engine's trigger.
+    for (int i = 0; i < DataFieldCount(); ++i) {
+      const TDbColumnDef* c = def_.Column(Field(i)->FieldName());
+      if (!c || c->identity == ikNone || set[i])
+        continue;
+      if (const auto id = conn.ReserveIdentity(def_.name, c->name)) {
+        written[i] = TDbValue(static_cast<std::int64_t>(*id));
+        set[i] = true;
+      }
+    }
+    for (int i = 0; i < DataFieldCount(); ++i) {
+      const TDbColumnDef* c = def_.Column(Field(i)->FieldName());
+      if (!c || c->defaultKind != dkColumn || set[i] || !written[i].IsNull())
+        continue;
+      const int source = FieldByName(c->defaultColumn).Index();
+      if (set[source]) {
+        written[i] = written[source];
+        set[i] = true;
+      }
+    }
+    QStringList cols, marks;
+    QList<TDbValue> params;
+    for (int i = 0; i < DataFieldCount(); ++i) {
+      if (!set[i])
+        continue;
+      cols << conn.Quote(Field(i)->FieldName());
+      marks << QStringLiteral("?");
+      params << written[i];
+    }
+    const QString into = cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                        : QStringLiteral(" (%1) VALUES (%2)")
+                                              .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (rowIdPosition_ >= 0) {
+      // SQLite's RETURNING does not see what its triggers changed: read the row back.
+      const TDbResult r = conn.Execute(
+          QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") + conn.RowIdColumn(),
+          params);
+      const TDbResult back =
+          conn.Execute(QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
+                           QStringLiteral(" WHERE ") + conn.RowIdColumn() + QStringLiteral(" = ?"),
+                       {r.Scalar()});
+      result = back.rows.at(0);
+    } else {
+      const TDbResult r = conn.Execute(
+          QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") + SelectList(), params);
+      result = r.rows.at(0);
+    }
+  });
+  TDbRow fresh = RowFromResult(result);
+  for (int i = DataFieldCount(); i < FieldCount(); ++i)
+    fresh[i] = row[i];
+  CalculateFields(fresh);
+  row = fresh;
+  std::vector<TDbRow> rows;
+  rows.push_back(std::move(fresh));
+  SetWindow(std::move(rows), 0, false, false);
+}
+
+void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) {
+  TDbConnection& conn = Conn();
+  QStringList sets;
+  QList<TDbValue> params;
+  for (int i = 0; i < DataFieldCount(); ++i) {
+    if (!changed[i] || row[i] == oldRow[i])
+      continue;
+    sets << conn.Quote(Field(i)->FieldName()) + QStringLiteral(" = ?");
+    params << row[i];
+  }
+  if (!sets.isEmpty()) {
+    const QString where = IdentityCondition(RowKey(oldRow), params);
+    const TDbResult r = conn.Execute(QStringLiteral("UPDATE ") + quotedTable_ + QStringLiteral(" SET ") +
+                                         sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where,
+                                     params);
+    if (r.rowsAffected != 1)
+      throw EDatabaseError(dbeRecordChanged,
+                           QStringLiteral("%1: the record was deleted or changed by another user").arg(def_.name));
+  }
+  TDbRow fresh = row;
+  if (rowIdPosition_ >= 0 && static_cast<int>(fresh.size()) <= rowIdPosition_) {
+    fresh.resize(rowIdPosition_ + 1);
+    fresh[rowIdPosition_] = oldRow[rowIdPosition_];
+  }
+  CalculateFields(fresh);
+  std::vector<TDbRow> rows;
+  rows.push_back(std::move(fresh));
+  SetWindow(std::move(rows), 0, false, false);
+}
+
+void TDbTable::DeleteRow(const TDbRow& row) {
+  TDbConnection& conn = Conn();
+  QList<TDbValue> params;
+  const QString where = IdentityCondition(RowKey(row), params);
+  const TDbResult r =
+      conn.Execute(QStringLiteral("DELETE FROM ") + quotedTable_ + QStringLiteral(" WHERE ") + where, params);
+  if (r.rowsAffected != 1)
+    throw EDatabaseError(dbeRecordChanged,
+                         QStringLiteral("%1: the record was deleted or changed by another user").arg(def_.name));
+  const TDbRow orderKey = OrderKey(row);
+  if (cur_ >= 0 && cur_ < static_cast<int>(window_.size()))
+    window_.erase(window_.begin() + cur_);
+  if (cur_ < static_cast<int>(window_.size()))
+    return;  // on the next row
+  // The deleted row was the last of the window: read on after its key.
+  std::vector<TDbRow> rows = Fetch(KeyParts(orderKey, true, false), true, kPageSize);
+  if (!rows.empty()) {
+    const bool end = static_cast<int>(rows.size()) < kPageSize;
+    for (auto& r2 : rows)
+      window_.push_back(std::move(r2));
+    atEnd_ = end;
+    return;
+  }
+  atEnd_ = true;
+  cur_ = static_cast<int>(window_.size()) - 1;
+  if (cur_ < 0) {
+    std::vector<TDbRow> before = Fetch(KeyParts(orderKey, false, false), false, 1);
+    if (!before.empty())
+      SetWindow(std::move(before), 0, false, true);
+  }
+}
+
+}  // namespace brevanto

@@ -1,0 +1,127 @@
+#pragma once
+// A table of the database as a dataset: a cursor over SQL, never a copy of
+// the table.
+//
+// The table keeps a window of rows around the current record, read a page at
+// a time in the order of its index (or fields), and moves by key: the next
+// page starts after the key of the last row read (keyset paging). Every order
+// ends in a unique tie-breaker (SQLite's rowid, PostgreSQL's key columns), so
+// a key position is exact. The condition "after this key" is split into
+// parts that each are an exact index range (equal leading columns, one column
+// greater, NULLs and descending columns handled by their own part), so a
+// page costs an index descent whatever the size of the table and however many
+// rows share a value. Opening, moving, locating and walking a range therefore
+// cost the same on 100 rows as on 1,000,000. Statements are prepared once per
+// connection and reused.
+//
+// Writes go straight to the engine: Post inserts or updates one row (only
+// the fields that were set), Delete deletes it; the window then continues
+// from the written row.
+
+#include "platform/db/U_DataSet.h"
+#include "platform/db/U_DbConnection.h"
+
+#include <deque>
+
+namespace brevanto {
+
+class TDbDatabase;
+
+class TDbTable : public TDataSet {
+ public:
+  explicit TDbTable(TDbDatabase* database = nullptr);
+  ~TDbTable() override;
+
+  TDbDatabase* Database() const { return database_; }
+  void SetDatabase(TDbDatabase* database);
+  // Finds the database by name when the table opens.
+  void SetDatabaseName(const QString& name);
+  QString DatabaseName() const { return databaseName_; }
+  QString TableName() const { return tableName_; }
+  void SetTableName(const QString& name);
+  // The table as the engine holds it (while open).
+  const TDbTableDef& TableDef() const { return def_; }
+
+  // Rows per page read from the engine.
+  static constexpr int kPageSize = 64;
+  // Rows kept around the current record.
+  static constexpr int kMaxWindow = 4 * kPageSize;
+
+  // For the item model: a quick estimate of the rows of the current range
+  // and filter when they are many (engine statistics), else the exact count;
+  // never a count of more than limit rows.
+  qint64 CountUpTo(qint64 limit);
+  qint64 EstimatedRecordCount();
+
+ protected:
+  void DoOpen() override;
+  void DoClose() override;
+  bool CursorFirst() override;
+  bool CursorLast() override;
+  bool CursorNext() override;
+  bool CursorPrior() override;
+  TDbRow* CursorRow() override;
+  bool CursorSeek(const TCondition& condition, bool afterCurrent) override;
+  bool CursorGoto(const TDbRow& key) override;
+  TDbRow RowKey(const TDbRow& row) const override;
+  qint64 CountRows() override;
+  void Reposition() override;
+  void RefreshRows() override;
+  void InitNewRecord(TDbRow& row, std::vector<bool>& assigned) override;
+  void InsertRow(TDbRow& row, const std::vector<bool>& assigned) override;
+  void UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) override;
+  void DeleteRow(const TDbRow& row) override;
+  void OrderChanged() override;
+  QList<QPair<int, bool>> ResolveOrder() const override;
+
+ private:
+  // One term of the cursor's order: where its value stands in a row and how
+  // the statement names it.
+  struct TTerm {
+    int position;
+    QString sql;
+    bool descending;
+  };
+  // One exact index range of a keyset condition.
+  struct TPart {
+    QStringList conditions;
+    QList<TDbValue> params;
+  };
+
+  TDbConnection& Conn() const;
+  void BuildOrder();
+  void BuildFixedConditions();
+  QString SelectList() const;
+  TDbRow RowFromResult(const TDbRow& values) const;
+  TDbRow OrderKey(const TDbRow& row) const;
+  QList<TPart> KeyParts(const TDbRow& key, bool forward, bool inclusive) const;
+  std::vector<TDbRow> Fetch(const QList<TPart>& parts, bool forward, int limit);
+  QString WhereClause(const TPart& part, QList<TDbValue>& params) const;
+  QString OrderBy(bool forward, bool outer) const;
+  QString IdentityCondition(const TDbRow& row, QList<TDbValue>& params) const;
+  void SetWindow(std::vector<TDbRow> rows, int current, bool atStart, bool atEnd);
+  void TrimFront();
+  void TrimBack();
+  TPart ConditionPart(const TCondition& c) const;
+
+  TDbDatabase* database_ = nullptr;
+  QString databaseName_;
+  QString tableName_;
+  TDbConnection* conn_ = nullptr;
+  TDbTableDef def_;
+  QString quotedTable_;
+  int rowIdPosition_ = -1;        // SQLite: where the rowid stands in a row
+  QList<int> identityPositions_;  // PostgreSQL: the key columns that identify a row
+  QList<TTerm> order_;            // the full cursor order, tie-breaker included
+  QList<QPair<int, bool>> logicalOrder_;
+  QList<bool> pinned_;           // order terms fixed to one value by the range
+  QStringList fixedConditions_;  // range and filter
+  QList<TDbValue> fixedParams_;
+  bool rangeEmpty_ = false;
+  std::deque<TDbRow> window_;
+  int cur_ = -1;
+  bool atStart_ = false;
+  bool atEnd_ = false;
+};
+
+}  // namespace brevanto

@@ -1,0 +1,110 @@
+#pragma once
+// The upgrade dialog: shown when an administration's data version is older
+// than the program's, it runs the whole upgrade by itself once it is on
+// screen (from its timer), shows the progress in one line and closes with 1
+// (every step that ran succeeded) or 2 (a step failed). The user cannot end
+// the run: the window has no close box and ignores Escape.
+//
+// Without being shown the same class carries the schema operations that other
+// parts of the program need outside an upgrade: the base-schema creation for
+// a new database and the login columns of Werknemers for the login.
+
+#include "schema/U_SchemaChanges.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <memory>
+
+namespace brevanto {
+
+class TActivityIndicator;
+class TUpgradeRun;
+
+class TUpgradingDialoog : public QDialog, public TSchemaChanges {
+  Q_OBJECT
+
+ public:
+  // Modal results.
+  static constexpr int mrGeslaagd = 1;
+  static constexpr int mrMislukt = 2;
+
+  explicit TUpgradingDialoog(QWidget* parent = nullptr);
+  ~TUpgradingDialoog() override;
+
+  // The administration whose version file the dialog works on (its database:
+  // SetDatabase).
+  void SetAdminFolder(const QString& folder);
+  QString AdminFolder() const { return adminFolder_; }
+
+  // --- fields of the run --------------------------------------------------
+  double NieuweVersie = 0;   // the step being considered or applied
+  QString DataVersion;       // the version text as read from the version file
+  double VanVersie = 0;      // the data version at the start; 99999999 after a failed step
+  QString IniBestandNaam;    // full path of the version file
+  QByteArray Stream;         // work stream of the memo conversions
+  bool ClosingForm = false;  // true once the dialog has started to close
+  bool UpgradeGeslaagd = true;
+
+  // --- the version --------------------------------------------------------
+  // True when the administration's data version is below the current one;
+  // a missing or garbled version file counts as old. Reads the file only.
+  bool OldDatabases();
+  // Writes NieuweVersie to the version file, while the upgrade succeeds.
+  void SaveDataVersion();
+  // The progress line for a step ("Aan het bijwerken naar versie: 23.081").
+  void ToonUpdatenNaar(double version);
+  // Reports a failed step (-1: NieuweVersie) and stops the run: later steps
+  // are skipped, nothing more is written, the result becomes 2.
+  void ToonFoutBijUpdatenNaar(double version = -1);
+  // The version test and the opening of a step in one call.
+  bool NeedsUpgradeTo(double version);
+
+  // --- schema operations: those of TSchemaChanges, and ---------------------
+  // makes sure Werknemers has the three columns of the sign-on login.
+  void CheckBasicsForLogin();
+
+  // --- the run --------------------------------------------------------------
+  // The whole upgrade run and the payment-system definitions.
+  void RunUpgrade();
+  void UpdatePaymentSystems();
+  // Asks the dialog to close. During the run this only marks it: the result
+  // is settled when the run has ended.
+  void Sluiten();
+
+  // Components.
+  QLabel* lblDescription = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label_State = nullptr;
+  QLabel* Label2 = nullptr;
+  TActivityIndicator* ActivityIndicator = nullptr;
+  QTimer* Timer1 = nullptr;
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  void Timer1Timer();
+
+ private:
+  void FormClose();
+
+  QString adminFolder_;
+  // The run of the timer event (U_UpgradeRun.h); kept for the payment
+  // systems that follow it.
+  std::unique_ptr<TUpgradeRun> run_;
+  bool running_ = false;
+  bool closeRequested_ = false;
+  bool closing_ = false;
+};
+
+// The dialog while it exists (the form runner keeps it), else nullptr.
+extern TUpgradingDialoog* UpgradingDialoog;
+
+}  // namespace brevanto

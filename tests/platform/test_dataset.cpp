@@ -1,0 +1,655 @@
+// The dataset classes on both engines: the keyset cursor (paging across
+// NULLs and descending columns in both directions), searching, ranges,
+// filters, master and detail, editing with its record events, bookmarks,
+// observers; and the in-memory dataset and the query.
+#include <gtest/gtest.h>
+
+#include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbQuery.h"
+#include "platform/db/U_DbTable.h"
+#include "platform/db/U_MemTable.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <algorithm>
+
+using namespace brevanto;
+using brevanto::test::TDatabaseTest;
+
+namespace {
+
+const char* kSchema = R"(
+TABLE Artikels
+  Omschrijving      VARCHAR(100)
+  Nummer            INTEGER IDENTITY
+  Artikelgroep      INTEGER
+  Barcode           VARCHAR(40)
+  Prijs             DECIMAL(19,4)
+  OpnemenInWebShop  BOOLEAN DEFAULT TRUE
+  Volgorde          INTEGER DEFAULT Nummer
+  Code              VARCHAR(20) NOT NULL
+  CreatedOn
+  KEY Omschrijving, Nummer
+  INDEX ArtikelNummer (Nummer)
+  INDEX GroepPrijs (Artikelgroep, Prijs DESC)
+  INDEX BarcodeIndex (Barcode)
+
+TABLE Klanten
+  Nummer            INTEGER IDENTITY
+  Naam              VARCHAR(50)
+  KEY Nummer
+
+TABLE Verkoophandelingen
+  Nummer            INTEGER IDENTITY
+  Klantnr           INTEGER
+  Bedrag            DECIMAL(19,4)
+  KEY Nummer
+  INDEX Klantnummer (Klantnr)
+)";
+
+class DataSetTest : public TDatabaseTest {
+ protected:
+  void SetUp() override {
+    TDatabaseTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
+    for (const auto& t : schema.Tables())
+      Db().CreateTable(t);
+    database_ = std::make_unique<TDbDatabase>(QStringLiteral("TestDb_%1").arg(reinterpret_cast<quintptr>(this)));
+    database_->SetParams(Params());
+    database_->Open();
+  }
+  void TearDown() override {
+    database_.reset();
+    TDatabaseTest::TearDown();
+  }
+
+  // Articles with NULLs and repeated values in every ordered column.
+  void FillArticles(int n) {
+    TDbConnection& c = database_->Connection();
+    c.StartTransaction();
+    for (int i = 0; i < n; ++i) {
+      const TDbValue name =
+          i % 7 == 0 ? TDbValue()
+                     : TDbValue(QStringLiteral("%1rt %2").arg(i % 3 ? "a" : "A").arg(i % 40, 2, 10, QChar(u'0')));
+      const TDbValue group = i % 5 == 0 ? TDbValue() : TDbValue(i % 4);
+      const TDbValue price = i % 6 == 0 ? TDbValue() : TDbValue::Decimal((i % 9) * 10000);
+      const TDbValue barcode = i % 11 == 0 ? TDbValue() : TDbValue(QStringLiteral("B%1").arg(i % 13));
+      c.Execute(QStringLiteral(
+                    "INSERT INTO Artikels (Omschrijving, Artikelgroep, Prijs, Barcode, Code) VALUES (?, ?, ?, ?, ?)"),
+                {name, group, price, barcode, QStringLiteral("C%1").arg(i)});
+    }
+    c.Commit();
+  }
+
+  std::unique_ptr<TDbTable> Table(const QString& name) {
+    auto t = std::make_unique<TDbTable>(database_.get());
+    t->SetTableName(name);
+    return t;
+  }
+
+  // The numbers of the rows in the order the engine sorts them by the whole
+  // order (the reference for the cursor).
+  QList<qint64> EngineOrder(const QString& orderBy, const QString& where = {}) {
+    QList<qint64> out;
+    const TDbResult r = database_->Connection().Execute(
+        QStringLiteral("SELECT Nummer FROM Artikels %1 ORDER BY %2").arg(where, orderBy));
+    for (const auto& row : r.rows)
+      out << row[0].ToInt64();
+    return out;
+  }
+
+  static QList<qint64> WalkForward(TDataSet& t) {
+    QList<qint64> out;
+    for (t.First(); !t.Eof(); t.Next())
+      out << t.FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+    return out;
+  }
+
+  static QList<qint64> WalkBackward(TDataSet& t) {
+    QList<qint64> out;
+    for (t.Last(); !t.Bof(); t.Prior())
+      out.prepend(t.FieldByName(QStringLiteral("Nummer")).AsLargeInt());
+    return out;
+  }
+
+  QString Null(const QString& column, bool desc) {
+    // The reference ORDER BY with the layer's NULL order spelled out.
+    return Engine() == dePostgreSQL ? QStringLiteral("%1 %2").arg(column, desc ? "DESC NULLS LAST" : "NULLS FIRST")
+                                    : QStringLiteral("%1 %2").arg(column, desc ? "DESC" : "ASC");
+  }
+
+  std::unique_ptr<TDbDatabase> database_;
+};
+
+}  // namespace
+
+TEST_P(DataSetTest, PagesAcrossNullsAndDescendingColumnsInBothDirections) {
+  FillArticles(700);
+  auto t = Table(QStringLiteral("Artikels"));
+  // The key: a nullable text that compares without case, then the identity.
+  t->Open();
+  const QList<qint64> byKey = EngineOrder(Null("Omschrijving", false) + ", Nummer");
+  ASSERT_EQ(byKey.size(), 700);
+  EXPECT_EQ(WalkForward(*t), byKey);
+  EXPECT_EQ(WalkBackward(*t), byKey);
+  // An index with a nullable column and a descending nullable column.
+  t->SetIndexName(QStringLiteral("GroepPrijs"));
+  const QString tie =
+      Engine() == deSQLite ? QStringLiteral("rowid") : QStringLiteral("Omschrijving NULLS FIRST, Nummer");
+  const QList<qint64> byGroup = EngineOrder(Null("Artikelgroep", false) + ", " + Null("Prijs", true) + ", " + tie);
+  EXPECT_EQ(WalkForward(*t), byGroup);
+  EXPECT_EQ(WalkBackward(*t), byGroup);
+  // Fields given by name, one descending.
+  t->SetIndexFieldNames(QStringLiteral("Barcode DESC;Artikelgroep"));
+  const QList<qint64> byFields = EngineOrder(Null("Barcode", true) + ", " + Null("Artikelgroep", false) + ", " + tie);
+  EXPECT_EQ(WalkForward(*t), byFields);
+  EXPECT_EQ(WalkBackward(*t), byFields);
+  // Back and forth across page boundaries keeps its place.
+  t->First();
+  for (int i = 0; i < 150; ++i)
+    t->Next();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), byFields[150]);
+  for (int i = 0; i < 100; ++i)
+    t->Prior();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), byFields[50]);
+  EXPECT_EQ(t->MoveBy(600), 600);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), byFields[650]);
+  EXPECT_EQ(t->MoveBy(100), 49);
+  EXPECT_TRUE(t->Eof());
+}
+
+TEST_P(DataSetTest, KnowsItsEndsAndAnEmptyTable) {
+  auto t = Table(QStringLiteral("Klanten"));
+  t->Open();
+  EXPECT_TRUE(t->IsEmpty());
+  EXPECT_TRUE(t->Eof());
+  EXPECT_TRUE(t->Bof());
+  t->Next();
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(t->RecordCount(), 0);
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("Naam")).IsNull());
+  database_->Connection().Execute(QStringLiteral("INSERT INTO Klanten (Naam) VALUES ('een'), ('twee')"));
+  t->Refresh();
+  EXPECT_FALSE(t->IsEmpty());
+  t->First();
+  EXPECT_TRUE(t->Bof());
+  EXPECT_FALSE(t->Eof());
+  t->Next();
+  EXPECT_FALSE(t->Bof());
+  EXPECT_FALSE(t->Eof());
+  EXPECT_EQ(t->FieldByName(QStringLiteral("naam")).AsString(), "twee");
+  t->Next();
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(t->FieldByName(QStringLiteral("naam")).AsString(), "twee");
+  t->Prior();
+  t->Prior();
+  EXPECT_TRUE(t->Bof());
+  EXPECT_EQ(t->FieldByName(QStringLiteral("naam")).AsString(), "een");
+  try {
+    t->FieldByName(QStringLiteral("Bestaatniet"));
+    ADD_FAILURE() << "an unknown field was found";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeNotFound);
+  }
+}
+
+TEST_P(DataSetTest, LocatesFindsKeysAndKeepsItsPlaceWhenNothingIsFound) {
+  FillArticles(300);
+  auto t = Table(QStringLiteral("Artikels"));
+  t->Open();
+  t->Next();
+  t->Next();
+  const qint64 before = t->FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+  EXPECT_FALSE(t->Locate(QStringLiteral("Barcode"), {QStringLiteral("nope")}));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), before);
+
+  // The first match in the current order; UNI_CI compares without case.
+  ASSERT_TRUE(t->Locate(QStringLiteral("Omschrijving"), {QStringLiteral("ART 05")}));
+  const QList<qint64> expected =
+      EngineOrder(Null("Omschrijving", false) + ", Nummer", QStringLiteral("WHERE Omschrijving = 'aRt 05'"));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), expected.first());
+  EXPECT_FALSE(t->Eof());
+  EXPECT_FALSE(t->Bof());
+  // Partial keys, on an index of its own.
+  t->SetIndexName(QStringLiteral("BarcodeIndex"));
+  ASSERT_TRUE(t->Locate(QStringLiteral("Barcode"), {QStringLiteral("b1")}, loPartialKey));
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("Barcode")).AsString().startsWith(QLatin1String("B1")));
+  // Several fields, a null among them.
+  ASSERT_TRUE(t->Locate(QStringLiteral("Artikelgroep;Prijs"), {TDbValue(), TDbValue()}));
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("Artikelgroep")).IsNull());
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("Prijs")).IsNull());
+  // Lookup reads without moving.
+  const qint64 here = t->FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+  const QList<TDbValue> code = t->Lookup(QStringLiteral("Nummer"), {5}, QStringLiteral("Code;Nummer"));
+  ASSERT_EQ(code.size(), 2);
+  EXPECT_EQ(code[0].ToText(), "C4");
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), here);
+
+  // FindKey and FindNearest on the leading fields of the index.
+  t->SetIndexName(QStringLiteral("ArtikelNummer"));
+  EXPECT_TRUE(t->FindKey({42}));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Code")).AsString(), "C41");
+  database_->Connection().Execute(QStringLiteral("DELETE FROM Artikels WHERE Nummer = 100"));
+  t->FindNearest({100});
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), 101);
+  t->FindNearest({5000});
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), 300);
+}
+
+TEST_P(DataSetTest, RangesAndFiltersLimitTheRowsAndTheirCount) {
+  FillArticles(400);
+  auto t = Table(QStringLiteral("Artikels"));
+  t->SetIndexName(QStringLiteral("GroepPrijs"));
+  t->Open();
+  t->SetRange({2}, {2});
+  const QString tie =
+      Engine() == deSQLite ? QStringLiteral("rowid") : QStringLiteral("Omschrijving NULLS FIRST, Nummer");
+  const QList<qint64> group2 = EngineOrder(Null("Prijs", true) + ", " + tie, QStringLiteral("WHERE Artikelgroep = 2"));
+  EXPECT_EQ(WalkForward(*t), group2);
+  EXPECT_EQ(WalkBackward(*t), group2);
+  EXPECT_EQ(t->RecordCount(), group2.size());
+  // A null in the range matches null.
+  t->SetRange({TDbValue()}, {TDbValue()});
+  EXPECT_EQ(t->RecordCount(), 80);
+  // A range over two groups, then on group and price.
+  t->SetRange({1}, {2});
+  EXPECT_EQ(WalkForward(*t), EngineOrder(Null("Artikelgroep", false) + ", " + Null("Prijs", true) + ", " + tie,
+                                         QStringLiteral("WHERE Artikelgroep BETWEEN 1 AND 2")));
+  t->SetRange({3, TDbValue::Decimal(50000)}, {3, TDbValue::Decimal(20000)});
+  EXPECT_EQ(WalkForward(*t), EngineOrder(Null("Prijs", true) + ", " + tie,
+                                         QStringLiteral("WHERE Artikelgroep = 3 AND Prijs BETWEEN 2 AND 5")));
+  t->CancelRange();
+  EXPECT_EQ(t->RecordCount(), 400);
+
+  // A filter text, translated into SQL with bound values.
+  t->SetFilter(
+      QStringLiteral("(Artikelgroep = 1 or Artikelgroep IS NULL) and not (Barcode = 'b1*') and Code <> 'x''y'"));
+  t->SetFiltered(true);
+  const QList<qint64> filtered =
+      EngineOrder(Null("Artikelgroep", false) + ", " + Null("Prijs", true) + ", " + tie,
+                  QStringLiteral("WHERE (Artikelgroep = 1 OR Artikelgroep IS NULL) AND NOT (Barcode LIKE 'b1%')"));
+  EXPECT_EQ(WalkForward(*t), filtered);
+  EXPECT_EQ(t->RecordCount(), filtered.size());
+  t->SetFiltered(false);
+  EXPECT_EQ(t->RecordCount(), 400);
+  try {
+    t->SetFilter(QStringLiteral("Onbekend = 1"));
+    t->SetFiltered(true);
+    ADD_FAILURE() << "a filter on an unknown field was accepted";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeNotFound);
+  }
+}
+
+TEST_P(DataSetTest, AFilterCallbackWorksWithTheWindow) {
+  FillArticles(500);
+  auto t = Table(QStringLiteral("Artikels"));
+  t->SetIndexName(QStringLiteral("ArtikelNummer"));
+  t->Open();
+  int calls = 0;
+  t->OnFilterRecord = [&](TDataSet& ds, bool& accept) {
+    ++calls;
+    accept = ds.FieldByName(QStringLiteral("Nummer")).AsLargeInt() % 50 == 7;
+  };
+  t->SetFiltered(true);
+  QList<qint64> expected;
+  for (int i = 7; i <= 500; i += 50)
+    expected << i;
+  EXPECT_EQ(WalkForward(*t), expected);
+  EXPECT_EQ(WalkBackward(*t), expected);
+  EXPECT_EQ(t->RecordCount(), expected.size());
+  EXPECT_GT(calls, 0);
+  EXPECT_FALSE(t->Locate(QStringLiteral("Artikelgroep"), {3}));  // group 3 only on rejected rows
+  EXPECT_TRUE(t->Locate(QStringLiteral("Artikelgroep"), {2}));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt() % 50, 7);
+  // At the last accepted row Next stays there.
+  t->Last();
+  t->Next();
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), 457);
+}
+
+TEST_P(DataSetTest, EditsWithRecordEventsInTheirOrder) {
+  auto t = Table(QStringLiteral("Artikels"));
+  QStringList events;
+  const auto record = [&](const char* name) {
+    return [&events, name](TDataSet&) { events << QString::fromLatin1(name); };
+  };
+  t->BeforeInsert = record("BI");
+  t->AfterInsert = record("AI");
+  t->BeforeEdit = record("BE");
+  t->AfterEdit = record("AE");
+  t->BeforePost = record("BP");
+  t->AfterPost = record("AP");
+  t->BeforeCancel = record("BC");
+  t->AfterCancel = record("AC");
+  t->BeforeDelete = record("BD");
+  t->AfterDelete = record("AD");
+  t->BeforeScroll = record("BS");
+  t->AfterScroll = record("AS");
+  t->AfterOpen = record("AO");
+  t->OnNewRecord = [&](TDataSet& ds) {
+    events << QStringLiteral("NR");
+    ds.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("nieuw"));
+  };
+  t->Open();
+  EXPECT_EQ(events, (QStringList{"AO", "AS"}));
+  events.clear();
+
+  t->Append();
+  EXPECT_EQ(events, (QStringList{"BI", "BS", "NR", "AI", "AS"}));
+  EXPECT_EQ(t->State(), dsInsert);
+  // Values of the new-record event alone leave the record unmodified; the
+  // constant defaults show.
+  EXPECT_FALSE(t->Modified());
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Code")).AsString(), "nieuw");
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("OpnemenInWebShop")).AsBoolean());
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("Nummer")).ReadOnly());
+  EXPECT_THROW(t->FieldByName(QStringLiteral("Nummer")).SetAsInteger(5), EDatabaseError);
+  try {
+    t->FieldByName(QStringLiteral("Code")).SetAsString(QString(21, u'x'));
+    ADD_FAILURE() << "a value longer than the field was taken";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeValueTooLong);
+  }
+  t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("Fiets; DROP TABLE Artikels; --"));
+  t->FieldByName(QStringLiteral("Prijs")).SetAsString(QStringLiteral("12.5"));
+  EXPECT_TRUE(t->Modified());
+  events.clear();
+  t->Post();
+  EXPECT_EQ(events, (QStringList{"BP", "AP"}));
+  EXPECT_EQ(t->State(), dsBrowse);
+  // What the engine filled in shows after the post.
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), 1);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Volgorde")).AsLargeInt(), 1);
+  EXPECT_FALSE(t->FieldByName(QStringLiteral("CreatedOn")).IsNull());
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).AsDecimalRaw(), 125000);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Omschrijving")).AsString(), "Fiets; DROP TABLE Artikels; --");
+
+  events.clear();
+  t->Edit();
+  t->FieldByName(QStringLiteral("Prijs")).SetAsFloat(13.25);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).OldValue().ToDecimalRaw(), 125000);
+  t->Post();
+  EXPECT_EQ(events, (QStringList{"BE", "AE", "BP", "AP"}));
+  EXPECT_EQ(database_->Connection().Execute(QStringLiteral("SELECT Prijs FROM Artikels")).Scalar().ToDecimalRaw(),
+            132500);
+
+  // Cancel puts the record back; an insert without changes is cancelled by a move.
+  events.clear();
+  t->Edit();
+  t->FieldByName(QStringLiteral("Prijs")).Clear();
+  t->Cancel();
+  EXPECT_EQ(events, (QStringList{"BE", "AE", "BC", "AC"}));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).AsDecimalRaw(), 132500);
+  t->Insert();
+  t->First();
+  EXPECT_EQ(t->State(), dsBrowse);
+  EXPECT_EQ(t->RecordCount(), 1);
+  // A modified record is posted by a move.
+  t->Append();
+  t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("Bel"));
+  t->First();
+  EXPECT_EQ(t->RecordCount(), 2);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Omschrijving")).AsString(), "Bel");
+
+  events.clear();
+  t->Delete();
+  EXPECT_EQ(events, (QStringList{"BD", "BS", "AD", "AS"}));
+  EXPECT_EQ(t->RecordCount(), 1);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Omschrijving")).AsString(), "Fiets; DROP TABLE Artikels; --");
+  t->Delete();
+  EXPECT_TRUE(t->IsEmpty());
+  EXPECT_THROW(t->Delete(), EDatabaseError);
+}
+
+TEST_P(DataSetTest, APostErrorIsSeenByItsEventAndLeavesTheRecordPending) {
+  auto t = Table(QStringLiteral("Artikels"));
+  t->Open();
+  t->Append();
+  t->FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("x"));
+  // A required field left empty is refused before the engine sees it.
+  t->FieldByName(QStringLiteral("Code")).Clear();
+  try {
+    t->Post();
+    ADD_FAILURE() << "posted without a required field";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeNotNull);
+  }
+  EXPECT_EQ(t->State(), dsInsert);
+  t->Cancel();
+
+  database_->Connection().Execute(QStringLiteral("INSERT INTO Klanten (Nummer, Naam) VALUES (1, 'a')"));
+  auto k = Table(QStringLiteral("Klanten"));
+  k->Open();
+  int seen = 0;
+  k->OnPostError = [&](TDataSet&, const EDatabaseError& e, tDataAction& action) {
+    ++seen;
+    EXPECT_EQ(e.ErrorCode(), dbeDuplicateKey);
+    action = seen == 1 ? daFail : daAbort;
+  };
+  k->Edit();
+  // The identity is always generated; a copy of another row's number by plain SQL collides.
+  database_->Connection().Execute(QStringLiteral("INSERT INTO Klanten (Naam) VALUES ('b')"));
+  database_->Connection().StartTransaction();
+  k->FieldByName(QStringLiteral("Naam")).SetAsString(QStringLiteral("c"));
+  k->Post();
+  database_->Connection().Commit();
+  EXPECT_EQ(seen, 0);
+  auto detail = Table(QStringLiteral("Verkoophandelingen"));
+  detail->Open();
+  detail->OnPostError = k->OnPostError;
+  database_->Connection().Execute(QStringLiteral("INSERT INTO Verkoophandelingen (Klantnr) VALUES (1)"));
+  detail->Refresh();
+  // Two rows with the same key: make one by an update through the dataset.
+  database_->Connection().Execute(QStringLiteral("INSERT INTO Verkoophandelingen (Klantnr) VALUES (2)"));
+  detail->Last();
+  ASSERT_EQ(detail->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), 2);
+  detail->Edit();
+  // The key field is read-only in the dataset; use plain SQL to provoke the duplicate.
+  EXPECT_THROW(detail->FieldByName(QStringLiteral("Nummer")).SetAsInteger(1), EDatabaseError);
+  detail->Cancel();
+
+  auto s = Table(QStringLiteral("Artikels"));
+  s->Open();
+  s->OnPostError = k->OnPostError;
+  database_->Connection().Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Code) VALUES ('dubbel', 'a')"));
+  s->Refresh();
+  s->First();
+  s->Edit();
+  s->FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("DUBBEL"));
+  s->Post();  // same row, same key: no conflict
+  database_->Connection().Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Code) VALUES ('ander', 'b')"));
+  // Set an explicit identity through SQL to make two keys meet.
+  s->Refresh();
+  ASSERT_TRUE(s->Locate(QStringLiteral("Omschrijving"), {QStringLiteral("ander")}));
+  const qint64 anderNummer = s->FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+  database_->Connection().Execute(QStringLiteral("UPDATE Artikels SET Nummer = ? WHERE Omschrijving = 'dubbel'"),
+                                  {static_cast<std::int64_t>(anderNummer)});
+  s->Refresh();
+  ASSERT_TRUE(s->Locate(QStringLiteral("Omschrijving"), {QStringLiteral("ander")}));
+  s->Edit();
+  s->FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("Dubbel"));
+  try {
+    s->Post();
+    ADD_FAILURE() << "a duplicate key was posted";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeDuplicateKey);
+  }
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(s->State(), dsEdit);
+  EXPECT_THROW(s->Post(), EAbort);  // the event now asks for a silent abort
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(s->State(), dsEdit);
+  s->Cancel();
+}
+
+TEST_P(DataSetTest, ADetailFollowsItsMaster) {
+  TDbConnection& c = database_->Connection();
+  c.Execute(QStringLiteral("INSERT INTO Klanten (Naam) VALUES ('een'), ('twee'), ('drie')"));
+  c.Execute(QStringLiteral(
+      "INSERT INTO Verkoophandelingen (Klantnr, Bedrag) VALUES (1, 10), (2, 20), (1, 11), (3, 30), (1, 12)"));
+  auto master = Table(QStringLiteral("Klanten"));
+  TDataSource source(master.get());
+  auto detail = Table(QStringLiteral("Verkoophandelingen"));
+  detail->SetIndexName(QStringLiteral("Klantnummer"));
+  detail->SetMasterSource(&source);
+  detail->SetMasterFields(QStringLiteral("Nummer"));
+  detail->Open();
+  EXPECT_TRUE(detail->IsEmpty());  // the master is closed
+  master->Open();
+  EXPECT_EQ(detail->RecordCount(), 3);
+  QList<qint64> amounts;
+  for (detail->First(); !detail->Eof(); detail->Next())
+    amounts << detail->FieldByName(QStringLiteral("Bedrag")).AsLargeInt();
+  EXPECT_EQ(amounts, (QList<qint64>{10, 11, 12}));
+  master->Next();
+  EXPECT_EQ(detail->RecordCount(), 1);
+  EXPECT_EQ(detail->FieldByName(QStringLiteral("Bedrag")).AsLargeInt(), 20);
+  // A new detail record belongs to the master's record.
+  detail->Append();
+  EXPECT_EQ(detail->FieldByName(QStringLiteral("Klantnr")).AsInteger(), 2);
+  detail->FieldByName(QStringLiteral("Bedrag")).SetAsInteger(21);
+  detail->Post();
+  EXPECT_EQ(detail->RecordCount(), 2);
+  // Controls switched off: the detail does not follow until they are on again.
+  master->DisableControls();
+  master->Next();
+  EXPECT_EQ(detail->RecordCount(), 2);
+  master->EnableControls();
+  EXPECT_EQ(detail->RecordCount(), 1);
+  EXPECT_EQ(detail->FieldByName(QStringLiteral("Bedrag")).AsLargeInt(), 30);
+  // A second cursor on the master's table moves on its own.
+  auto other = Table(QStringLiteral("Klanten"));
+  other->Open();
+  other->Last();
+  EXPECT_EQ(master->FieldByName(QStringLiteral("Naam")).AsString(), "drie");
+  other->First();
+  EXPECT_EQ(master->FieldByName(QStringLiteral("Naam")).AsString(), "drie");
+  master->Close();
+  EXPECT_TRUE(detail->IsEmpty());
+}
+
+TEST_P(DataSetTest, BookmarksCalculatedFieldsAndObservers) {
+  FillArticles(200);
+  auto t = Table(QStringLiteral("Artikels"));
+  t->AddCalculatedField(QStringLiteral("Label"), ftString, 60);
+  t->OnCalcFields = [](TDataSet& ds) {
+    ds.FieldByName(QStringLiteral("Label"))
+        .SetAsString(ds.FieldByName(QStringLiteral("Code")).AsString() + QStringLiteral("!"));
+  };
+  struct TCounter : TDataLink {
+    int scrolled = 0, changed = 0;
+    void DataSetScrolled(TDataSet&) override { ++scrolled; }
+    void DataSetChanged(TDataSet&) override { ++changed; }
+  } counter;
+  t->AddLink(&counter);
+  t->Open();
+  t->MoveBy(120);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Label")).AsString(),
+            t->FieldByName(QStringLiteral("Code")).AsString() + "!");
+  const TBookmark mark = t->GetBookmark();
+  const qint64 number = t->FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+  t->First();
+  EXPECT_TRUE(t->BookmarkValid(mark));
+  t->GotoBookmark(mark);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), number);
+  const int scrolledBefore = counter.scrolled;
+  t->DisableControls();
+  for (t->First(); !t->Eof(); t->Next()) {
+  }
+  EXPECT_EQ(counter.scrolled, scrolledBefore);
+  t->EnableControls();
+  EXPECT_EQ(counter.changed, 1);
+  database_->Connection().Execute(QStringLiteral("DELETE FROM Artikels WHERE Nummer = ?"),
+                                  {static_cast<std::int64_t>(number)});
+  EXPECT_FALSE(t->BookmarkValid(mark));
+  EXPECT_THROW(t->GotoBookmark(mark), EDatabaseError);
+  t->RemoveLink(&counter);
+}
+
+BREVANTO_ON_BOTH_ENGINES(DataSetTest);
+
+// --- the query and the in-memory dataset ------------------------------------------------
+
+class QueryTest : public DataSetTest {};
+
+TEST_P(QueryTest, RunsWithParametersAndLeavesASelectOpen) {
+  FillArticles(50);
+  TDbQuery q(database_.get());
+  q.SetSQL(
+      QStringLiteral("SELECT a.Nummer, b.Nummer, a.Code FROM Artikels a JOIN Artikels b ON b.Nummer = a.Nummer + 1 "
+                     "WHERE a.Artikelgroep = :groep AND a.Code LIKE :code ORDER BY a.Nummer"));
+  ASSERT_EQ(q.ParamCount(), 2);
+  q.ParamByName(QStringLiteral("GROEP")).SetAsInteger(2);
+  q.ParamByName(QStringLiteral("code")).SetAsString(QStringLiteral("c1%"));
+  q.Open();
+  EXPECT_EQ(q.FieldCount(), 3);
+  EXPECT_NE(q.FindField(QStringLiteral("Nummer_1")), nullptr);
+  QList<qint64> numbers;
+  for (q.First(); !q.Eof(); q.Next())
+    numbers << q.FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+  EXPECT_EQ(numbers, (QList<qint64>{15, 19}));
+  EXPECT_THROW(q.Edit(), EDatabaseError);
+  EXPECT_TRUE(q.Locate(QStringLiteral("Code"), {QStringLiteral("c18")}));
+  EXPECT_EQ(q.RecNo(), 2);
+
+  TDbQuery u(database_.get());
+  u.SetSQL(QStringLiteral("UPDATE Artikels SET Barcode = ? WHERE Artikelgroep = ?"));
+  u.Params(0).SetAsString(QStringLiteral("it's; --"));
+  u.Params(1).SetAsInteger(3);
+  u.ExecSQL();
+  EXPECT_FALSE(u.Active());
+  EXPECT_EQ(u.RowsAffected(), 10);
+  u.SetSQL(QStringLiteral("SELECT count(*) AS n FROM Artikels WHERE Barcode = 'it''s; --'"));
+  u.ExecSQL();
+  ASSERT_TRUE(u.Active());
+  EXPECT_EQ(u.FieldByName(QStringLiteral("n")).AsInteger(), 10);
+}
+
+BREVANTO_ON_BOTH_ENGINES(QueryTest);
+
+TEST(MemTable, NumbersRowsOrdersDescendingFiltersAndEmptiesOnClose) {
+  TMemTable m;
+  m.AddAutoIncField(QStringLiteral("id"));
+  m.AddField(QStringLiteral("naam"), ftString, 10);
+  m.AddField(QStringLiteral("omzet"), ftDecimal);
+  m.Open();
+  const struct {
+    const char* naam;
+    int omzet;
+  } rows[] = {{"b", 20}, {"a", 50}, {"c", 10}, {"d", 50}};
+  for (const auto& r : rows) {
+    m.Append();
+    m.FieldByName(QStringLiteral("naam")).SetAsString(QString::fromLatin1(r.naam));
+    m.FieldByName(QStringLiteral("omzet")).SetAsInteger(r.omzet);
+    m.Post();
+  }
+  EXPECT_EQ(m.FieldByName(QStringLiteral("id")).AsInteger(), 4);
+  m.SetIndexFieldNames(QStringLiteral("omzet DESC;naam"));
+  QStringList order;
+  for (m.First(); !m.Eof(); m.Next())
+    order << m.FieldByName(QStringLiteral("naam")).AsString();
+  EXPECT_EQ(order, (QStringList{"a", "d", "b", "c"}));
+  m.SetFilter(QStringLiteral("omzet >= 20 and naam <> 'd'"));
+  m.SetFiltered(true);
+  EXPECT_EQ(m.RecordCount(), 2);
+  EXPECT_TRUE(m.Locate(QStringLiteral("naam"), {QStringLiteral("B")}, loCaseInsensitive));
+  m.Edit();
+  m.FieldByName(QStringLiteral("omzet")).SetAsInteger(5);
+  m.Post();
+  EXPECT_EQ(m.RecordCount(), 1);
+  m.SetFiltered(false);
+  m.Last();
+  EXPECT_EQ(m.FieldByName(QStringLiteral("naam")).AsString(), "b");
+  m.Delete();
+  EXPECT_EQ(m.RecordCount(), 3);
+  m.Close();
+  m.Open();
+  EXPECT_TRUE(m.IsEmpty());
+  m.Append();
+  m.Post();
+  EXPECT_EQ(m.FieldByName(QStringLiteral("id")).AsInteger(), 1);
+}
