@@ -12,7 +12,6 @@
 #include "schema/U_OldTableConversion.h"
 #include "schema/U_PaymentSystems.h"
 #include "schema/U_ReferenceData.h"
-#include "schema/U_UpgradeSql.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -106,7 +105,7 @@ void TUpgradeRun::Prepare() {
   SeedCashDenominations(db_, CurrentLanguageCode());
   // Sales without a date get the day they were made.
   Exec(QStringLiteral("UPDATE Verkoophandelingen SET Datum = %1 WHERE Datum IS NULL")
-           .arg(SqlDateOf(db_, QStringLiteral("CreatedOn"))));
+           .arg(db_.DateOf(QStringLiteral("CreatedOn"))));
 }
 
 void TUpgradeRun::UpdatePaymentSystems() {

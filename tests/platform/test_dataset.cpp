@@ -355,6 +355,8 @@ TEST_P(DataSetTest, EditsWithRecordEventsInTheirOrder) {
     EXPECT_EQ(e.ErrorCode(), dbeValueTooLong);
   }
   t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("Fiets; DROP TABLE Artikels; --"));
+  t->FieldByName(QStringLiteral("Prijs")).SetAsCurrency(Currency::FromText(u"12.4999"));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).AsCurrency(), Currency::FromText(u"12.4999"));
   t->FieldByName(QStringLiteral("Prijs")).SetAsString(QStringLiteral("12.5"));
   EXPECT_TRUE(t->Modified());
   events.clear();
@@ -366,6 +368,7 @@ TEST_P(DataSetTest, EditsWithRecordEventsInTheirOrder) {
   EXPECT_EQ(t->FieldByName(QStringLiteral("Volgorde")).AsLargeInt(), 1);
   EXPECT_FALSE(t->FieldByName(QStringLiteral("CreatedOn")).IsNull());
   EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).AsDecimalRaw(), 125000);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Prijs")).AsCurrency(), Currency::FromText(u"12.5"));
   EXPECT_EQ(t->FieldByName(QStringLiteral("Omschrijving")).AsString(), "Fiets; DROP TABLE Artikels; --");
 
   events.clear();
@@ -652,4 +655,28 @@ TEST(MemTable, NumbersRowsOrdersDescendingFiltersAndEmptiesOnClose) {
   m.Append();
   m.Post();
   EXPECT_EQ(m.FieldByName(QStringLiteral("id")).AsInteger(), 1);
+}
+
+TEST_P(DataSetTest, FindsItsDatabaseByNameAgainAfterAnotherAdministrationOpens) {
+  const QString name = QStringLiteral("Named_%1").arg(reinterpret_cast<quintptr>(this));
+  auto first = std::make_unique<TDbDatabase>(name);
+  first->SetParams(Params());
+  TDbTable t;
+  t.SetDatabaseName(name);
+  t.SetTableName(QStringLiteral("Klanten"));
+  TDataSource source(&t);
+  t.Open();
+  EXPECT_TRUE(t.Active());
+  first.reset();  // closes the table with it
+  EXPECT_FALSE(t.Active());
+  auto second = std::make_unique<TDbDatabase>(name);
+  second->SetParams(Params());
+  t.Open();
+  EXPECT_TRUE(t.Active());
+  EXPECT_EQ(t.Database(), second.get());
+  {
+    TDbTable gone(database_.get());
+    source.SetDataSet(&gone);
+  }
+  EXPECT_EQ(source.DataSet(), nullptr);
 }

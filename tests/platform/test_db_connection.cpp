@@ -419,6 +419,34 @@ TEST_P(DbConnectionTest, OpeningAMissingDatabaseCreatesNothing) {
   EXPECT_TRUE(TDbConnection::DatabaseExists(Params()));
 }
 
+TEST_P(DbConnectionTest, OffersTheDateExpressionsThatDifferBetweenEngines) {
+  Db().Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Datum, Gewijzigd) VALUES ('a', ?, ?)"),
+               {QDate(2024, 2, 27), QDateTime(QDate(2023, 12, 31), QTime(23, 30))});
+  const TDbConnection& c = Db();
+  const TDbResult r = Db().Execute(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM Artikels")
+                                       .arg(c.AddDays(QStringLiteral("Datum"), QStringLiteral("?")),
+                                            c.DaysBetween(QStringLiteral("Gewijzigd"), QStringLiteral("Datum")),
+                                            c.YearOf(QStringLiteral("Gewijzigd")), c.MonthOf(QStringLiteral("Datum")),
+                                            c.DayOf(QStringLiteral("Datum")), c.DateOf(QStringLiteral("Gewijzigd"))),
+                                   {3});
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][0].ToDate(), QDate(2024, 3, 1));
+  EXPECT_EQ(r.rows[0][1].ToInt64(), 58);
+  EXPECT_EQ(r.rows[0][2].ToInt64(), 2023);
+  EXPECT_EQ(r.rows[0][3].ToInt64(), 2);
+  EXPECT_EQ(r.rows[0][4].ToInt64(), 27);
+  EXPECT_EQ(r.rows[0][5].ToDate(), QDate(2023, 12, 31));
+  // Dates compare as dates on both engines, also against a parameter.
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Artikels WHERE %1 < ?")
+                      .arg(c.AddDays(QStringLiteral("Datum"), QStringLiteral("30"))),
+                  {QDate(2024, 3, 28)}),
+            0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Artikels WHERE %1 < ?")
+                      .arg(c.AddDays(QStringLiteral("Datum"), QStringLiteral("30"))),
+                  {QDate(2024, 3, 29)}),
+            1);
+}
+
 BREVANTO_ON_BOTH_ENGINES(DbConnectionTest);
 
 // Only a server connection can be lost.

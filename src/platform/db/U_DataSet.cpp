@@ -1,5 +1,7 @@
 #include "platform/db/U_DataSet.h"
 
+#include <QMutex>
+
 namespace brevanto {
 
 namespace {
@@ -123,6 +125,10 @@ class TDataSource::TRelay final : public TDataLink {
     Each([&](TDataLink* l) { l->RecordChanged(ds, field); });
     Data(field);
   }
+  void DataSetDestroyed(TDataSet& ds) override {
+    Each([&](TDataLink* l) { l->DataSetDestroyed(ds); });
+    source_->dataSet_ = nullptr;
+  }
 
  private:
   template <typename F>
@@ -168,11 +174,28 @@ void TDataSource::RemoveLink(TDataLink* link) {
 
 // --- TDataSet: fields ------------------------------------------------------------------
 
-TDataSet::TDataSet() = default;
+namespace {
+QList<TDataSet*>& LiveDataSets() {
+  static QList<TDataSet*> all;
+  return all;
+}
+}  // namespace
+
+TDataSet::TDataSet() {
+  LiveDataSets() << this;
+}
 
 TDataSet::~TDataSet() {
+  LiveDataSets().removeAll(this);
   if (masterSource_ && masterLink_)
     masterSource_->RemoveLink(masterLink_.get());
+  const auto links = links_;
+  for (TDataLink* l : links)
+    l->DataSetDestroyed(*this);
+}
+
+QList<TDataSet*> TDataSet::AllDataSets() {
+  return LiveDataSets();
 }
 
 TField* TDataSet::FindField(const QString& name) const {
@@ -304,10 +327,15 @@ void TDataSet::CheckActive() const {
 void TDataSet::CheckBrowseMode() {
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) {
-    if (modified_)
+    if (modified_) {
       Post();
-    else
+      // A post that reported its failure itself (and left the record
+      // pending) stops the move: the user goes on with the record.
+      if (state_ == dsEdit || state_ == dsInsert)
+        Abort();
+    } else {
       Cancel();
+    }
   }
 }
 
@@ -1018,6 +1046,54 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) {
   else
     PositionFirst();
   return found;
+}
+
+// --- reading rows without moving ----------------------------------------------------------
+
+TDataSet::TRowBatch TDataSet::PeekRowsAt(qint64 offset, int count) {
+  TRowBatch batch;
+  const TDbRow* from = nullptr;
+  TRowBatch step;
+  // Walk forward page by page, keeping only what lies from the offset on.
+  qint64 skipped = 0;
+  TDbRow last;
+  for (;;) {
+    step = PeekRows(from, true, 256);
+    for (auto& row : step.rows) {
+      if (skipped < offset) {
+        ++skipped;
+        continue;
+      }
+      if (static_cast<int>(batch.rows.size()) < count)
+        batch.rows.push_back(row);
+    }
+    if (step.rows.empty() || step.reachedEnd || static_cast<int>(batch.rows.size()) >= count) {
+      batch.reachedEnd = step.reachedEnd && static_cast<int>(batch.rows.size()) < count;
+      return batch;
+    }
+    last = step.rows.back();
+    from = &last;
+  }
+}
+
+TDataSet::TRowBatch TDataSet::PeekRowsNear(double fraction, int count) {
+  if (fraction >= 1.0)
+    return PeekRows(nullptr, false, count);
+  return PeekRows(nullptr, true, count);
+}
+
+qint64 TDataSet::CountUpTo(qint64 limit) {
+  qint64 n = 0;
+  const TDbRow* from = nullptr;
+  TDbRow last;
+  for (;;) {
+    const TRowBatch step = PeekRows(from, true, 256);
+    n += static_cast<qint64>(step.rows.size());
+    if (n >= limit || step.reachedEnd || step.rows.empty())
+      return std::min(n, limit);
+    last = step.rows.back();
+    from = &last;
+  }
 }
 
 // --- observers -------------------------------------------------------------------------

@@ -34,11 +34,13 @@
 // controls are disabled (DisableControls) they hear nothing, and one change
 // notice follows EnableControls.
 
+#include "foundation/U_Currency.h"
 #include "platform/db/U_DbError.h"
 #include "platform/db/U_DbFilter.h"
 #include "platform/db/U_DbValue.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -99,7 +101,9 @@ class TField {
   QTime AsTime() const { return Value().ToTime(); }
   QDateTime AsDateTime() const { return Value().ToDateTime(); }
   QByteArray AsBytes() const { return Value().ToBytes(); }
-  // An amount in ten-thousandths (DECIMAL(19,4)).
+  // An amount (DECIMAL(19,4)); other numbers and number texts convert.
+  Currency AsCurrency() const { return Currency::FromRaw(Value().ToDecimalRaw()); }
+  // The same in ten-thousandths.
   std::int64_t AsDecimalRaw() const { return Value().ToDecimalRaw(); }
   QVariant AsVariant() const { return Value().ToVariant(); }
   // The value before the current edit began (the stored one); null while inserting.
@@ -120,6 +124,7 @@ class TField {
   void SetAsDateTime(const QDateTime& v) { SetValue(TDbValue(v)); }
   void SetAsBytes(const QByteArray& v) { SetValue(TDbValue(v)); }
   void SetAsDecimalRaw(std::int64_t tenThousandths) { SetValue(TDbValue::Decimal(tenThousandths)); }
+  void SetAsCurrency(Currency amount) { SetValue(TDbValue::Decimal(amount.Raw())); }
   void SetAsVariant(const QVariant& v) { SetValue(TDbValue::FromVariant(v)); }
   void Clear() { SetValue(TDbValue()); }
 
@@ -154,6 +159,8 @@ class TDataLink {
   virtual void DataSetScrolled(TDataSet&) {}
   // A field of the current record changed (nullptr: several).
   virtual void RecordChanged(TDataSet&, TField*) {}
+  // The dataset is being destroyed; the link must forget it.
+  virtual void DataSetDestroyed(TDataSet&) {}
 };
 
 // A position to come back to (GetBookmark / GotoBookmark).
@@ -171,6 +178,12 @@ class TDataSet {
 
   QString Name;  // the component's name, for messages
   int Tag = 0;
+  // The form or module the dataset belongs to (CloseAllDataSets and
+  // RefreshAllDataSets walk the datasets of an owner and of its children).
+  QObject* Owner() const { return owner_; }
+  void SetOwner(QObject* owner) { owner_ = owner; }
+  // Every dataset that exists, in order of creation.
+  static QList<TDataSet*> AllDataSets();
 
   // --- open and close --------------------------------------------------------
   void Open();
@@ -209,7 +222,9 @@ class TDataSet {
   void Edit();
   void Insert();
   void Append();
-  void Post();
+  // Posting is virtual: a class that reports failures its own way (TMBTable)
+  // does so also when a move posts a pending record.
+  virtual void Post();
   void Cancel();
   void Delete();
   bool Modified() const { return modified_; }
@@ -285,6 +300,31 @@ class TDataSet {
   TDataSetEvent OnCalcFields;
   std::function<void(TDataSet&, bool& accept)> OnFilterRecord;
   std::function<void(TDataSet&, const EDatabaseError& error, tDataAction& action)> OnPostError;
+
+  // --- reading rows without moving (grids) ------------------------------------
+  // Rows of the current order, range and filters (OnFilterRecord included),
+  // with their calculated fields, read without moving the cursor. A batch
+  // continues after (or before) a row of an earlier batch; without one it
+  // starts at the first (or last) row. reachedEnd: no rows lie beyond.
+  struct TRowBatch {
+    std::vector<TDbRow> rows;
+    bool reachedEnd = false;
+  };
+  virtual TRowBatch PeekRows(const TDbRow* from, bool forward, int count) = 0;
+  // count rows from the offset-th (0-based); costs a walk over offset rows,
+  // for small sets.
+  virtual TRowBatch PeekRowsAt(qint64 offset, int count);
+  // count rows from about fraction (0..1) of the way through the rows, found
+  // by key (never by counting): for large sets.
+  virtual TRowBatch PeekRowsNear(double fraction, int count);
+  // The number of rows, counted up to limit (a larger number is not exact).
+  virtual qint64 CountUpTo(qint64 limit);
+  // A quick estimate of the rows from the engine's statistics; -1 when none.
+  virtual qint64 EstimatedRecordCount() { return -1; }
+  // Whether two rows read are the same record.
+  bool SameRow(const TDbRow& a, const TDbRow& b) const { return RowKey(a) == RowKey(b); }
+  // Moves the cursor onto a row read by PeekRows (with the scroll events).
+  void GotoRow(const TDbRow& row) { GotoBookmark(TBookmark{RowKey(row)}); }
 
   // For the item model and the fields: the record fields read from now.
   const TDbRow* ActiveRecord() const;
@@ -377,6 +417,7 @@ class TDataSet {
   void AfterReposition();
 
   tDataSetState state_ = dsInactive;
+  QObject* owner_ = nullptr;
   std::vector<std::unique_ptr<TField>> fields_;
   int dataFieldCount_ = 0;
   bool eof_ = true;

@@ -194,6 +194,43 @@ QString TDbConnection::CaseFolded(const QString& expression) const {
   return QStringLiteral("lower(%1)").arg(expression);
 }
 
+// SQLite keeps dates as ISO texts; its date functions read and write those.
+QString TDbConnection::AddDays(const QString& date, const QString& days) const {
+  if (Engine() == dePostgreSQL)
+    return QStringLiteral("(CAST(%1 AS date) + CAST(%2 AS integer))").arg(date, days);
+  return QStringLiteral("date(%1, (CAST(%2 AS INTEGER)) || ' days')").arg(date, days);
+}
+
+QString TDbConnection::DaysBetween(const QString& from, const QString& to) const {
+  if (Engine() == dePostgreSQL)
+    return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(from, to);
+  return QStringLiteral("CAST(round(julianday(date(%2)) - julianday(date(%1))) AS INTEGER)").arg(from, to);
+}
+
+QString TDbConnection::YearOf(const QString& date) const {
+  if (Engine() == dePostgreSQL)
+    return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(date);
+  return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(date);
+}
+
+QString TDbConnection::MonthOf(const QString& date) const {
+  if (Engine() == dePostgreSQL)
+    return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS integer)").arg(date);
+  return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
+}
+
+QString TDbConnection::DayOf(const QString& date) const {
+  if (Engine() == dePostgreSQL)
+    return QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS integer)").arg(date);
+  return QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(date);
+}
+
+QString TDbConnection::DateOf(const QString& timestamp) const {
+  if (Engine() == dePostgreSQL)
+    return QStringLiteral("CAST(%1 AS date)").arg(timestamp);
+  return QStringLiteral("date(%1)").arg(timestamp);
+}
+
 void TDbConnection::RunSchemaWork(const QStringList& statements) {
   ForgetCatalogue();
   const bool own = !InTransaction();

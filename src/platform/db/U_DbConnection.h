@@ -145,7 +145,8 @@ class TDbConnection {
   // A quick estimate of a table's rows from the engine's statistics (never a
   // count of the table); -1 when the engine has none yet.
   virtual qint64 EstimatedRowCount(const QString& table) = 0;
-  // Lets the engine gather statistics for its planner (and for estimates).
+  // Lets the engine gather statistics for its planner (and for estimates)
+  // and tidy its log; for maintenance moments, not for every change.
   virtual void Analyze() = 0;
 
   // --- schema changes ------------------------------------------------
@@ -180,6 +181,20 @@ class TDbConnection {
   // An expression that compares a text column without regard to case also
   // when the column is not "UNI_CI".
   QString CaseFolded(const QString& expression) const;
+  // --- expressions that are not common to both engines ------------------
+  // For the few statements that cannot be written in the common subset;
+  // each returns an SQL expression over the given expressions.
+  // A DATE plus a number of days (a DATE).
+  QString AddDays(const QString& date, const QString& days) const;
+  // The days from the first DATE to the second (an integer).
+  QString DaysBetween(const QString& from, const QString& to) const;
+  // Year, month or day of a DATE or TIMESTAMP (integers).
+  QString YearOf(const QString& date) const;
+  QString MonthOf(const QString& date) const;
+  QString DayOf(const QString& date) const;
+  // The date part of a TIMESTAMP (a DATE).
+  QString DateOf(const QString& timestamp) const;
+
   // The table's physical name in statements (quoted).
   QString QuotedTable(const QString& table) const { return Quote(table); }
 

@@ -530,7 +530,7 @@ int CompareDbValues(const TDbValue& a, const TDbValue& b, bool caseInsensitive) 
       case TDbValue::vkTime:
         return a.Time() < b.Time() ? -1 : a.Time() > b.Time() ? 1 : 0;
       case TDbValue::vkDateTime:
-        return a.DateTime() < b.DateTime() ? -1 : a.DateTime() > b.DateTime() ? 1 : 0;
+        return a.Stamp() < b.Stamp() ? -1 : b.Stamp() < a.Stamp() ? 1 : 0;
       case TDbValue::vkBlob:
         return a.Blob() < b.Blob() ? -1 : a.Blob() > b.Blob() ? 1 : 0;
       default:
@@ -539,8 +539,9 @@ int CompareDbValues(const TDbValue& a, const TDbValue& b, bool caseInsensitive) 
   }
   if ((k == TDbValue::vkDateTime || k == TDbValue::vkDate) &&
       (b.Kind() == TDbValue::vkDateTime || b.Kind() == TDbValue::vkDate)) {
-    const QDateTime x = a.ToDateTime(), y = b.ToDateTime();
-    return x < y ? -1 : x > y ? 1 : 0;
+    const TDbDateTime x = a.Kind() == TDbValue::vkDate ? TDbDateTime{a.Date(), QTime(0, 0)} : a.Stamp();
+    const TDbDateTime y = b.Kind() == TDbValue::vkDate ? TDbDateTime{b.Date(), QTime(0, 0)} : b.Stamp();
+    return x < y ? -1 : y < x ? 1 : 0;
   }
   const QString x = a.ToText(), y = b.ToText();
   if (caseInsensitive)

@@ -703,7 +703,7 @@ class TPostgresConnection final : public TDbConnection {
       case oidTime:
         return TDbValue(TimeFromDbText(QString::fromLatin1(raw, len)));
       case oidTimestamp:
-        return TDbValue(DateTimeFromDbText(QString::fromLatin1(raw, len)));
+        return TDbValue(StampFromDbText(QString::fromLatin1(raw, len)));
       case oidTimestamptz: {
         QDateTime dt = QDateTime::fromString(QString::fromLatin1(raw, len).replace(u' ', u'T'), Qt::ISODateWithMs);
         if (!dt.isValid())

@@ -17,6 +17,7 @@ TDbQuery::~TDbQuery() {
 }
 
 void TDbQuery::SetDatabase(TDbDatabase* database) {
+  byName_ = false;
   database_ = database;
   databaseName_ = database ? database->Name() : QString();
 }
@@ -82,12 +83,18 @@ TParam& TDbQuery::ParamByName(const QString& name) {
 TDbConnection& TDbQuery::Conn() {
   if (connection_)
     return *connection_;
-  if (!database_ && !databaseName_.isEmpty())
-    database_ = TDbDatabase::Find(databaseName_);
-  if (!database_)
+  // A database named is looked up at every use: the next administration
+  // brings a database object of its own.
+  TDbDatabase* db = database_;
+  if (!databaseName_.isEmpty() && (!db || db->Name().compare(databaseName_, Qt::CaseInsensitive) != 0 || byName_)) {
+    db = TDbDatabase::Find(databaseName_);
+    database_ = db;
+    byName_ = true;
+  }
+  if (!db)
     throw EDatabaseError(dbeNotFound, QStringLiteral("%1: database %2 not found").arg(Name, databaseName_));
-  database_->Open();
-  return database_->Connection();
+  db->Open();
+  return db->Connection();
 }
 
 TDbResult TDbQuery::Run() {
@@ -135,6 +142,18 @@ void TDbQuery::DoClose() {
   ClearRows();
   if (database_)
     database_->DetachDataSet(this);
+}
+
+void TDbQuery::RefreshRows() {
+  const int recNo = RecNo();
+  TDbResult r = Run();
+  ClearRows();
+  for (auto& row : r.rows)
+    AddRow(row);
+  Reposition();
+  if (recNo > 0 && CursorFirst())
+    for (int i = 1; i < recNo && CursorNext(); ++i) {
+    }
 }
 
 void TDbQuery::ExecSQL() {

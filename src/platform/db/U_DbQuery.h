@@ -32,6 +32,7 @@ class TParam {
   void SetAsDate(const QDate& v) { value_ = v; }
   void SetAsDateTime(const QDateTime& v) { value_ = v; }
   void SetAsDecimalRaw(std::int64_t v) { value_ = TDbValue::Decimal(v); }
+  void SetAsCurrency(Currency v) { value_ = TDbValue::Decimal(v.Raw()); }
   void Clear() { value_ = TDbValue(); }
   bool IsNull() const { return value_.IsNull(); }
 
@@ -74,6 +75,8 @@ class TDbQuery : public TRowSetDataSet {
  protected:
   void DoOpen() override;
   void DoClose() override;
+  // Refresh runs the statement again and keeps the row number.
+  void RefreshRows() override;
   bool CanModifyRows() const override { return false; }
   void InsertRow(TDbRow&, const std::vector<bool>&) override;
   void UpdateRow(const TDbRow&, TDbRow&, const std::vector<bool>&) override;
@@ -85,6 +88,7 @@ class TDbQuery : public TRowSetDataSet {
   void ParseParams();
 
   TDbDatabase* database_ = nullptr;
+  bool byName_ = false;
   TDbConnection* connection_ = nullptr;
   QString databaseName_;
   QStringList sql_;

@@ -212,4 +212,57 @@ TDbRow TRowSetDataSet::RowKey(const TDbRow& row) const {
   return {row.back()};
 }
 
+int TRowSetDataSet::ViewPosition(const TDbRow& row) const {
+  const std::int64_t id = row.back().Int();
+  for (int i = 0; i < static_cast<int>(view_.size()); ++i)
+    if (store_[view_[i]].back().Int() == id)
+      return i;
+  return -1;
+}
+
+TDataSet::TRowBatch TRowSetDataSet::PeekRows(const TDbRow* from, bool forward, int count) {
+  TRowBatch batch;
+  int i = from ? ViewPosition(*from) : (forward ? -1 : static_cast<int>(view_.size()));
+  if (from && i < 0)
+    return batch;
+  const int step = forward ? 1 : -1;
+  for (i += step; i >= 0 && i < static_cast<int>(view_.size()); i += step) {
+    TDbRow& row = store_[view_[i]];
+    if (!AcceptRow(row))
+      continue;
+    if (static_cast<int>(batch.rows.size()) == count) {
+      if (!forward)
+        std::reverse(batch.rows.begin(), batch.rows.end());
+      return batch;
+    }
+    batch.rows.push_back(row);
+  }
+  batch.reachedEnd = true;
+  if (!forward)
+    std::reverse(batch.rows.begin(), batch.rows.end());
+  return batch;
+}
+
+TDataSet::TRowBatch TRowSetDataSet::PeekRowsAt(qint64 offset, int count) {
+  if (HasRecordFilter())
+    return TDataSet::PeekRowsAt(offset, count);
+  TRowBatch batch;
+  for (qint64 i = offset; i < static_cast<qint64>(view_.size()) && static_cast<int>(batch.rows.size()) < count; ++i)
+    batch.rows.push_back(store_[view_[i]]);
+  batch.reachedEnd = offset + count >= static_cast<qint64>(view_.size());
+  return batch;
+}
+
+TDataSet::TRowBatch TRowSetDataSet::PeekRowsNear(double fraction, int count) {
+  const qint64 size = static_cast<qint64>(view_.size());
+  return PeekRowsAt(std::clamp<qint64>(static_cast<qint64>(fraction * size), 0, std::max<qint64>(size - count, 0)),
+                    count);
+}
+
+qint64 TRowSetDataSet::CountUpTo(qint64 limit) {
+  if (HasRecordFilter())
+    return TDataSet::CountUpTo(limit);
+  return std::min<qint64>(static_cast<qint64>(view_.size()), limit);
+}
+
 }  // namespace brevanto

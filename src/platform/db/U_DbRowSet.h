@@ -14,6 +14,11 @@ class TRowSetDataSet : public TDataSet {
   // The row number of the current record in the current view (1-based); 0 when none.
   int RecNo();
 
+  TRowBatch PeekRows(const TDbRow* from, bool forward, int count) override;
+  TRowBatch PeekRowsAt(qint64 offset, int count) override;
+  TRowBatch PeekRowsNear(double fraction, int count) override;
+  qint64 CountUpTo(qint64 limit) override;
+
  protected:
   bool CursorFirst() override;
   bool CursorLast() override;
@@ -40,6 +45,7 @@ class TRowSetDataSet : public TDataSet {
 
  private:
   bool Matches(const TDbRow& row, const TCondition& c) const;
+  int ViewPosition(const TDbRow& row) const;
   bool InRange(const TDbRow& row, const QList<QPair<int, bool>>& order, const TRangeBound& range) const;
 
   std::vector<TDbRow> store_;

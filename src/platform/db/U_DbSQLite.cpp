@@ -392,8 +392,8 @@ TDbValue ValueOfColumn(sqlite3_stmt* st, int i, tDbFieldType declared) {
     case ftDateTime:
       if (type == SQLITE_TEXT) {
         const QString t = text();
-        const QDateTime dt = DateTimeFromDbText(t);
-        return dt.isValid() ? TDbValue(dt) : TDbValue(t);
+        const TDbDateTime dt = StampFromDbText(t);
+        return dt.IsValid() ? TDbValue(dt) : TDbValue(t);
       }
       break;
     default:
@@ -525,7 +525,13 @@ class TSQLiteConnection final : public TDbConnection {
     }
   }
 
-  void Analyze() override { Run(TranslateSql(QStringLiteral("ANALYZE"), deSQLite), QStringLiteral("ANALYZE"), {}); }
+  // Statistics for the planner, and the write-ahead log folded back into the
+  // database file so that the next commits start from a short log.
+  void Analyze() override {
+    Exec("ANALYZE");
+    if (!InTransaction())
+      Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
 
   // --- statements ---------------------------------------------------------------
   TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override {

@@ -2,6 +2,8 @@
 
 #include "platform/db/U_DbDatabase.h"
 
+#include <cmath>
+
 namespace brevanto {
 
 namespace {
@@ -28,6 +30,7 @@ TDbTable::~TDbTable() {
 void TDbTable::SetDatabase(TDbDatabase* database) {
   if (Active())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: close the table before changing its database").arg(Name));
+  byName_ = false;
   database_ = database;
   databaseName_ = database ? database->Name() : QString();
 }
@@ -54,8 +57,10 @@ TDbConnection& TDbTable::Conn() const {
 // --- open ------------------------------------------------------------------------------
 
 void TDbTable::DoOpen() {
-  if (!database_ && !databaseName_.isEmpty())
+  if (!database_ && !databaseName_.isEmpty()) {
     database_ = TDbDatabase::Find(databaseName_);
+    byName_ = true;
+  }
   if (!database_)
     throw EDatabaseError(dbeNotFound, QStringLiteral("%1: database %2 not found").arg(Name, databaseName_));
   database_->Open();
@@ -80,6 +85,11 @@ void TDbTable::DoClose() {
   cur_ = -1;
   if (database_)
     database_->DetachDataSet(this);
+  // A database found by its name is looked up again at the next open: the
+  // next administration brings a database object of its own.
+  if (!databaseName_.isEmpty() && database_ && database_->Name().compare(databaseName_, Qt::CaseInsensitive) == 0 &&
+      byName_)
+    database_ = nullptr;
   conn_ = nullptr;
 }
 
@@ -111,6 +121,7 @@ void TDbTable::BuildOrder() {
   }
   // The tie-breaker that makes every position exact.
   identityPositions_.clear();
+  nullable_.clear();
   rowIdPosition_ = -1;
   const QString rowId = conn_->RowIdColumn();
   if (!rowId.isEmpty()) {
@@ -123,6 +134,10 @@ void TDbTable::BuildOrder() {
       if (!used.contains(pos))
         order_.append({pos, conn_->Quote(k), false});
     }
+  }
+  for (const auto& t : order_) {
+    const TDbColumnDef* c = t.position < DataFieldCount() ? def_.Column(Field(t.position)->FieldName()) : nullptr;
+    nullable_ << (c && !c->notNull && c->identity == ikNone);
   }
 }
 
@@ -139,13 +154,13 @@ QString TDbTable::SelectList() const {
   return cols.join(QStringLiteral(", "));
 }
 
-TDbRow TDbTable::RowFromResult(const TDbRow& values) const {
+TDbRow TDbTable::RowFromResult(TDbRow&& values, int skip) const {
   // [data fields][calculated fields][rowid]
   TDbRow row(FieldCount() + (rowIdPosition_ >= 0 ? 1 : 0));
   for (int i = 0; i < DataFieldCount(); ++i)
-    row[i] = values[i];
+    row[i] = std::move(values[i + skip]);
   if (rowIdPosition_ >= 0)
-    row[rowIdPosition_] = values[DataFieldCount()];
+    row[rowIdPosition_] = std::move(values[DataFieldCount() + skip]);
   return row;
 }
 
@@ -280,6 +295,43 @@ QString TDbTable::IdentityCondition(const TDbRow& key, QList<TDbValue>& params) 
 QList<TDbTable::TPart> TDbTable::KeyParts(const TDbRow& key, bool forward, bool inclusive) const {
   QList<TPart> parts;
   const int k = static_cast<int>(key.size());
+  // On PostgreSQL the common case goes in one part: when the wanted rows all
+  // lie on the side of larger (or all of smaller) values of every term, and no
+  // NULL can be beyond (the key holds no NULL, and columns where a NULL would
+  // lie beyond cannot hold one), a row comparison is exact and PostgreSQL
+  // makes it one index range. SQLite turns a row comparison into a range on
+  // its leading columns only, which walks every row that shares them; there
+  // the parts below, each an exact range, are cheaper.
+  if (rowIdPosition_ < 0) {
+    int first = 0;
+    while (first < k && first < pinned_.size() && pinned_[first])
+      ++first;
+    bool single = first < k;
+    bool greater = true;
+    for (int j = first; j < k && single; ++j) {
+      const bool g = forward != order_[j].descending;
+      if (j == first)
+        greater = g;
+      single = g == greater && !key[j].IsNull() && (greater || !nullable_[j]);
+    }
+    if (single) {
+      TPart p;
+      QStringList cols, marks;
+      for (int j = first; j < k; ++j) {
+        cols << order_[j].sql;
+        marks << QStringLiteral("?");
+        p.params << key[j];
+      }
+      const QString op = greater ? (inclusive ? QStringLiteral(">=") : QStringLiteral(">"))
+                                 : (inclusive ? QStringLiteral("<=") : QStringLiteral("<"));
+      p.conditions << (cols.size() == 1
+                           ? QStringLiteral("%1 %2 ?").arg(cols[0], op)
+                           : QStringLiteral("(%1) %2 (%3)")
+                                 .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", "))));
+      parts << p;
+      return parts;
+    }
+  }
   const auto equalities = [&](int upTo, TPart& part) {
     for (int j = 0; j < upTo; ++j) {
       if (j < pinned_.size() && pinned_[j])
@@ -356,9 +408,9 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
       QList<TDbValue> params;
       const QString sql = select + WhereClause(part, params) + OrderBy(forward, false) +
                           QStringLiteral(" LIMIT %1").arg(limit - static_cast<int>(rows.size()));
-      const TDbResult r = conn_->Execute(sql, params);
-      for (const auto& v : r.rows)
-        rows.push_back(RowFromResult(v));
+      TDbResult r = conn_->Execute(sql, params);
+      for (auto& v : r.rows)
+        rows.push_back(RowFromResult(std::move(v)));
       if (static_cast<int>(rows.size()) >= limit)
         break;
     }
@@ -374,9 +426,9 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
     const QString sql = QStringLiteral("SELECT * FROM (%1) AS brv_u ORDER BY brv_part, %2 LIMIT %3")
                             .arg(members.join(QStringLiteral(" UNION ALL ")), OrderBy(forward, true).mid(10))
                             .arg(limit);
-    const TDbResult r = conn_->Execute(sql, params);
-    for (const auto& v : r.rows)
-      rows.push_back(RowFromResult(TDbRow(v.begin() + 1, v.end())));
+    TDbResult r = conn_->Execute(sql, params);
+    for (auto& v : r.rows)
+      rows.push_back(RowFromResult(std::move(v), 1));
   }
   for (auto& row : rows)
     CalculateFields(row);
@@ -567,14 +619,155 @@ qint64 TDbTable::CountRows() {
 qint64 TDbTable::CountUpTo(qint64 limit) {
   if (rangeEmpty_)
     return 0;
+  if (HasRecordFilter())
+    return TDataSet::CountUpTo(limit);
   QList<TDbValue> params;
   const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + quotedTable_ +
                       WhereClause(TPart(), params) + QStringLiteral(" LIMIT %1) AS brv_c").arg(limit);
   return Conn().Execute(sql, params).Scalar().ToInt64();
 }
 
+TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int count) {
+  TRowBatch batch;
+  if (rangeEmpty_ || count <= 0)
+    return batch;
+  TDbRow key = from ? OrderKey(*from) : TDbRow();
+  bool started = from != nullptr;
+  for (;;) {
+    const int page = std::max(count, kPageSize);
+    std::vector<TDbRow> rows = Fetch(started ? KeyParts(key, forward, false) : QList<TPart>{TPart()}, forward, page);
+    const bool last = static_cast<int>(rows.size()) < page;
+    int used = 0;
+    for (auto& row : rows) {
+      ++used;
+      if (!AcceptRow(row))
+        continue;
+      batch.rows.push_back(std::move(row));
+      if (static_cast<int>(batch.rows.size()) == count)
+        break;
+    }
+    if (static_cast<int>(batch.rows.size()) == count || last || rows.empty()) {
+      batch.reachedEnd = last && used == static_cast<int>(rows.size());
+      break;
+    }
+    key = OrderKey(rows.back());
+    started = true;
+  }
+  if (!forward)
+    std::reverse(batch.rows.begin(), batch.rows.end());
+  return batch;
+}
+
+TDataSet::TRowBatch TDbTable::PeekRowsAt(qint64 offset, int count) {
+  if (HasRecordFilter() || rangeEmpty_)
+    return TDataSet::PeekRowsAt(offset, count);
+  QList<TDbValue> params;
+  const QString sql = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
+                      WhereClause(TPart(), params) + OrderBy(true, false) +
+                      QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(offset);
+  TDbResult r = Conn().Execute(sql, params);
+  TRowBatch batch;
+  batch.reachedEnd = static_cast<int>(r.rows.size()) < count;
+  for (auto& v : r.rows) {
+    batch.rows.push_back(RowFromResult(std::move(v)));
+    CalculateFields(batch.rows.back());
+  }
+  return batch;
+}
+
+namespace {
+// A value about fraction of the way from lo to hi (both of one kind, not NULL).
+TDbValue Between(const TDbValue& lo, const TDbValue& hi, double f) {
+  switch (lo.Kind()) {
+    case TDbValue::vkInt:
+      return TDbValue(
+          static_cast<std::int64_t>(std::llround(lo.Int() + f * (static_cast<double>(hi.Int()) - lo.Int()))));
+    case TDbValue::vkDecimal:
+      return TDbValue::Decimal(static_cast<std::int64_t>(
+          std::llround(lo.DecimalRaw() + f * (static_cast<double>(hi.DecimalRaw()) - lo.DecimalRaw()))));
+    case TDbValue::vkFloat:
+      return TDbValue(lo.Float() + f * (hi.Float() - lo.Float()));
+    case TDbValue::vkDate:
+      return TDbValue(lo.Date().addDays(static_cast<qint64>(f * lo.Date().daysTo(hi.Date()))));
+    case TDbValue::vkDateTime: {
+      const QDateTime a(lo.Stamp().date, lo.Stamp().time, Qt::UTC), b(hi.Stamp().date, hi.Stamp().time, Qt::UTC);
+      const QDateTime m = a.addMSecs(static_cast<qint64>(f * a.msecsTo(b)));
+      return TDbValue(TDbDateTime{m.date(), m.time()});
+    }
+    case TDbValue::vkText: {
+      // After the common start, three characters read as a number.
+      const QString a = lo.Text().toLower(), b = hi.Text().toLower();
+      int common = 0;
+      while (common < a.size() && common < b.size() && a[common] == b[common])
+        ++common;
+      const auto number = [&](const QString& s) {
+        double v = 0;
+        for (int i = 0; i < 3; ++i)
+          v = v * 65536.0 + (common + i < s.size() ? s[common + i].unicode() : 0);
+        return v;
+      };
+      double v = number(a) + f * (number(b) - number(a));
+      QString out = a.left(common);
+      char16_t chars[3];
+      for (int i = 2; i >= 0; --i) {
+        chars[i] = static_cast<char16_t>(std::fmod(v, 65536.0));
+        v = std::floor(v / 65536.0);
+      }
+      for (char16_t c : chars)
+        if (c)
+          out += QChar(c);
+      return TDbValue(out);
+    }
+    default:
+      return lo;
+  }
+}
+}  // namespace
+
+TDataSet::TRowBatch TDbTable::PeekRowsNear(double fraction, int count) {
+  if (rangeEmpty_)
+    return {};
+  if (fraction <= 0.0)
+    return PeekRows(nullptr, true, count);
+  if (fraction >= 1.0)
+    return PeekRows(nullptr, false, count);
+  int lead = 0;
+  while (lead < pinned_.size() && pinned_[lead])
+    ++lead;
+  if (lead >= order_.size())
+    return PeekRows(nullptr, true, count);
+  // The first and the last value of the leading field in the cursor's order.
+  const TTerm& t = order_[lead];
+  const auto end = [&](bool forward) {
+    TPart part;
+    part.conditions << t.sql + QStringLiteral(" IS NOT NULL");
+    QList<TDbValue> params;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(t.sql, quotedTable_) + WhereClause(part, params) +
+                        QStringLiteral(" ORDER BY ") + conn_->OrderTerm(t.sql, t.descending != !forward) +
+                        QStringLiteral(" LIMIT 1");
+    return Conn().Execute(sql, params).Scalar();
+  };
+  const TDbValue lo = end(true), hi = end(false);
+  if (lo.IsNull() || hi.IsNull())
+    return PeekRows(nullptr, true, count);
+  TDbRow key;
+  const TRangeBound range = EffectiveRange();
+  for (int i = 0; i < lead; ++i)
+    key.push_back(range.start.value(i));
+  key.push_back(Between(lo, hi, fraction)
+                    .ConvertedTo(t.position < DataFieldCount() ? Field(t.position)->DataType() : ftLargeint));
+  TRowBatch batch;
+  std::vector<TDbRow> rows = Fetch(KeyParts(key, true, true), true, count);
+  for (auto& row : rows)
+    if (AcceptRow(row))
+      batch.rows.push_back(std::move(row));
+  batch.reachedEnd = static_cast<int>(rows.size()) < count;
+  return batch;
+}
+
 qint64 TDbTable::EstimatedRecordCount() {
-  if (!fixedConditions_.isEmpty() || rangeEmpty_)
+  // The engine's statistics know the table, not a range or a filter.
+  if (!fixedConditions_.isEmpty() || rangeEmpty_ || HasRecordFilter())
     return -1;
   return Conn().EstimatedRowCount(def_.name);
 }
@@ -663,7 +856,7 @@ void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
       result = r.rows.at(0);
     }
   });
-  TDbRow fresh = RowFromResult(result);
+  TDbRow fresh = RowFromResult(std::move(result));
   for (int i = DataFieldCount(); i < FieldCount(); ++i)
     fresh[i] = row[i];
   CalculateFields(fresh);

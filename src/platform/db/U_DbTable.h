@@ -47,11 +47,14 @@ class TDbTable : public TDataSet {
   // Rows kept around the current record.
   static constexpr int kMaxWindow = 4 * kPageSize;
 
-  // For the item model: a quick estimate of the rows of the current range
-  // and filter when they are many (engine statistics), else the exact count;
-  // never a count of more than limit rows.
-  qint64 CountUpTo(qint64 limit);
-  qint64 EstimatedRecordCount();
+  // Reading without moving (see TDataSet): pages by key; a position by
+  // fraction found from the values of the leading order field, never by
+  // counting; counts stop at their limit.
+  TRowBatch PeekRows(const TDbRow* from, bool forward, int count) override;
+  TRowBatch PeekRowsAt(qint64 offset, int count) override;
+  TRowBatch PeekRowsNear(double fraction, int count) override;
+  qint64 CountUpTo(qint64 limit) override;
+  qint64 EstimatedRecordCount() override;
 
  protected:
   void DoOpen() override;
@@ -92,7 +95,7 @@ class TDbTable : public TDataSet {
   void BuildOrder();
   void BuildFixedConditions();
   QString SelectList() const;
-  TDbRow RowFromResult(const TDbRow& values) const;
+  TDbRow RowFromResult(TDbRow&& values, int skip = 0) const;
   TDbRow OrderKey(const TDbRow& row) const;
   QList<TPart> KeyParts(const TDbRow& key, bool forward, bool inclusive) const;
   std::vector<TDbRow> Fetch(const QList<TPart>& parts, bool forward, int limit);
@@ -105,6 +108,7 @@ class TDbTable : public TDataSet {
   TPart ConditionPart(const TCondition& c) const;
 
   TDbDatabase* database_ = nullptr;
+  bool byName_ = false;  // database_ was found by databaseName_ at the open
   QString databaseName_;
   QString tableName_;
   TDbConnection* conn_ = nullptr;
@@ -115,6 +119,7 @@ class TDbTable : public TDataSet {
   QList<TTerm> order_;            // the full cursor order, tie-breaker included
   QList<QPair<int, bool>> logicalOrder_;
   QList<bool> pinned_;           // order terms fixed to one value by the range
+  QList<bool> nullable_;         // order terms whose column may hold NULL
   QStringList fixedConditions_;  // range and filter
   QList<TDbValue> fixedParams_;
   bool rangeEmpty_ = false;

@@ -67,6 +67,12 @@ QString DateTimeToDbText(const QDateTime& dt) {
   return DateToDbText(dt.date()) + QLatin1Char(' ') + TimeToDbText(dt.time());
 }
 
+QString DateTimeToDbText(const TDbDateTime& dt) {
+  if (!dt.date.isValid())
+    return {};
+  return DateToDbText(dt.date) + QLatin1Char(' ') + TimeToDbText(dt.time.isValid() ? dt.time : QTime(0, 0));
+}
+
 namespace {
 bool Digits(QStringView s, qsizetype from, qsizetype count, int& out) {
   if (from + count > s.size())
@@ -126,7 +132,7 @@ QTime TimeFromDbText(QStringView s) {
   return {};
 }
 
-QDateTime DateTimeFromDbText(QStringView s) {
+TDbDateTime StampFromDbText(QStringView s) {
   s = s.trimmed();
   const QDate d = DateFromDbText(s.left(10));
   if (!d.isValid())
@@ -134,7 +140,12 @@ QDateTime DateTimeFromDbText(QStringView s) {
   QTime t(0, 0);
   if (s.size() > 11 && (s[10] == u' ' || s[10] == u'T'))
     ParseTime(s.mid(11), t);
-  return QDateTime(d, t);
+  return {d, t};
+}
+
+QDateTime DateTimeFromDbText(QStringView s) {
+  const TDbDateTime stamp = StampFromDbText(s);
+  return stamp.IsValid() ? QDateTime(stamp.date, stamp.time) : QDateTime();
 }
 
 bool DecimalFromDouble(double d, std::int64_t& raw) {
@@ -235,7 +246,11 @@ TDbValue::TDbValue(const QTime& v) {
 }
 TDbValue::TDbValue(const QDateTime& v) {
   if (v.isValid())
-    v_ = v;
+    v_ = TDbDateTime{v.date(), v.time()};
+}
+TDbValue::TDbValue(const TDbDateTime& v) {
+  if (v.date.isValid())
+    v_ = TDbDateTime{v.date, v.time.isValid() ? v.time : QTime(0, 0)};
 }
 
 TDbValue TDbValue::FromVariant(const QVariant& v) {
@@ -370,7 +385,7 @@ QString TDbValue::ToText() const {
     case vkTime:
       return TimeToDbText(Time());
     case vkDateTime:
-      return DateTimeToDbText(DateTime());
+      return DateTimeToDbText(Stamp());
   }
   return {};
 }
@@ -391,7 +406,7 @@ QDate TDbValue::ToDate() const {
     case vkDate:
       return Date();
     case vkDateTime:
-      return DateTime().date();
+      return Stamp().date;
     case vkText:
       return DateFromDbText(Text());
     default:
@@ -404,7 +419,7 @@ QTime TDbValue::ToTime() const {
     case vkTime:
       return Time();
     case vkDateTime:
-      return DateTime().time();
+      return Stamp().time;
     case vkText:
       return TimeFromDbText(Text());
     default:
@@ -415,7 +430,7 @@ QTime TDbValue::ToTime() const {
 QDateTime TDbValue::ToDateTime() const {
   switch (Kind()) {
     case vkDateTime:
-      return DateTime();
+      return QDateTime(Stamp().date, Stamp().time);
     case vkDate:
       return QDateTime(Date(), QTime(0, 0));
     case vkTime:
@@ -448,7 +463,7 @@ QVariant TDbValue::ToVariant() const {
     case vkTime:
       return Time();
     case vkDateTime:
-      return DateTime();
+      return QDateTime(Stamp().date, Stamp().time);
   }
   return {};
 }
@@ -542,8 +557,15 @@ TDbValue TDbValue::ConvertedTo(tDbFieldType type) const {
       return t.isValid() ? TDbValue(t) : invalid();
     }
     case ftDateTime: {
-      const QDateTime dt = ToDateTime();
-      return dt.isValid() ? TDbValue(dt) : invalid();
+      if (Kind() == vkDateTime)
+        return *this;
+      if (Kind() == vkDate)
+        return TDbValue(TDbDateTime{Date(), QTime(0, 0)});
+      if (Kind() == vkText) {
+        const TDbDateTime stamp = StampFromDbText(Text());
+        return stamp.IsValid() ? TDbValue(stamp) : invalid();
+      }
+      return invalid();
     }
     case ftUnknown:
       break;

@@ -51,6 +51,20 @@ struct TDecimal4 {
   friend bool operator==(TDecimal4 a, TDecimal4 b) = default;
 };
 
+// A time stamp as the database keeps it: a local date and time without a
+// time zone. Kept apart from QDateTime, whose local-time form asks the
+// system's time-zone rules on every construction and cannot hold a time that
+// a clock change skips.
+struct TDbDateTime {
+  QDate date;
+  QTime time;
+  friend bool operator==(const TDbDateTime&, const TDbDateTime&) = default;
+  friend bool operator<(const TDbDateTime& a, const TDbDateTime& b) {
+    return a.date < b.date || (a.date == b.date && a.time < b.time);
+  }
+  bool IsValid() const { return date.isValid(); }
+};
+
 class TDbValue {
  public:
   enum tKind : std::uint8_t { vkNull, vkBool, vkInt, vkDecimal, vkFloat, vkText, vkBlob, vkDate, vkTime, vkDateTime };
@@ -69,6 +83,7 @@ class TDbValue {
   TDbValue(const QDate& v);
   TDbValue(const QTime& v);
   TDbValue(const QDateTime& v);
+  TDbValue(const TDbDateTime& v);
 
   static TDbValue Decimal(std::int64_t tenThousandths) { return TDbValue(TDecimal4{tenThousandths}); }
   // A QVariant from Qt code (item models, settings): null, bool, integers,
@@ -109,10 +124,11 @@ class TDbValue {
   const QByteArray& Blob() const { return std::get<QByteArray>(v_); }
   const QDate& Date() const { return std::get<QDate>(v_); }
   const QTime& Time() const { return std::get<QTime>(v_); }
-  const QDateTime& DateTime() const { return std::get<QDateTime>(v_); }
+  const TDbDateTime& Stamp() const { return std::get<TDbDateTime>(v_); }
 
  private:
-  std::variant<std::monostate, bool, std::int64_t, TDecimal4, double, QString, QByteArray, QDate, QTime, QDateTime> v_;
+  std::variant<std::monostate, bool, std::int64_t, TDecimal4, double, QString, QByteArray, QDate, QTime, TDbDateTime>
+      v_;
 };
 
 // One row of values (of a result, a table or a dataset).
@@ -124,11 +140,13 @@ using TDbRow = std::vector<TDbValue>;
 QString DateToDbText(const QDate& d);
 QString TimeToDbText(const QTime& t);
 QString DateTimeToDbText(const QDateTime& dt);
+QString DateTimeToDbText(const TDbDateTime& dt);
 // Tolerant readers: also accept "T" between date and time, fractions of any
 // length and a trailing time-zone part (ignored: the schema keeps local time).
 QDate DateFromDbText(QStringView s);
 QTime TimeFromDbText(QStringView s);
 QDateTime DateTimeFromDbText(QStringView s);
+TDbDateTime StampFromDbText(QStringView s);
 
 // Ten-thousandths from the text of a number ("12.5", "-0.0001", "1e3"); false
 // when the text is not a number or does not fit. Rounds half away from zero.

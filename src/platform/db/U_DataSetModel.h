@@ -1,0 +1,75 @@
+#pragma once
+// A Qt item model over a dataset, for grids.
+//
+// The model shows the dataset's rows (its order, range and filters) and its
+// visible fields as columns, and holds only a bounded window of rows around
+// what the view asks for. It reads them without moving the dataset's
+// cursor; selecting a row moves the dataset there (SelectRow).
+//
+// The row count of a range up to kExactLimit rows is counted; a larger table
+// gets the engine's estimate (PostgreSQL's statistics, SQLite's after
+// ANALYZE), and a jump far away seeks by key position (a value of the
+// leading order field that lies about that far through the rows) instead of
+// counting or reading the rows before it. Near the window it reads on by key.
+// Rows far into a large table are therefore numbered approximately; the
+// numbering is exact within a window and at both ends.
+
+#include "platform/db/U_DataSet.h"
+
+#include <QAbstractTableModel>
+
+#include <deque>
+
+namespace brevanto {
+
+class TDataSetModel : public QAbstractTableModel, private TDataLink {
+  Q_OBJECT
+
+ public:
+  explicit TDataSetModel(TDataSet* dataSet, QObject* parent = nullptr);
+  ~TDataSetModel() override;
+
+  static constexpr qint64 kExactLimit = 10000;  // counted up to this many rows
+  static constexpr int kBlock = 64;             // rows read at a time
+  static constexpr int kMaxWindow = 512;        // rows kept
+
+  TDataSet* DataSet() const { return dataSet_; }
+  // The field shown in a column.
+  TField* FieldOfColumn(int column) const;
+  // Whether the row count is exact (else an estimate of a large table).
+  bool ExactCount() const { return exact_; }
+  // The model row of the dataset's current record when it lies in the
+  // window; -1 otherwise.
+  int CurrentRow() const;
+  // Moves the dataset onto the record of that row.
+  void SelectRow(int row);
+  // Rows read from the dataset since the model was made (for tests).
+  qint64 RowsRead() const { return rowsRead_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  void ActiveChanged(TDataSet&) override { Reset(); }
+  void DataSetChanged(TDataSet&) override { Reset(); }
+  void RecordChanged(TDataSet&, TField*) override;
+  void DataSetDestroyed(TDataSet&) override;
+  void Reset();
+  void Recount();
+  const TDbRow* Row(int row) const;
+  void Load(int row) const;
+  void Take(std::vector<TDbRow>&& rows, qint64 first) const;
+
+  TDataSet* dataSet_;
+  QList<int> columns_;  // field numbers of the visible fields
+  qint64 count_ = 0;
+  bool exact_ = true;
+  // The window: rows_[0] is model row first_.
+  mutable std::deque<TDbRow> rows_;
+  mutable qint64 first_ = 0;
+  mutable qint64 rowsRead_ = 0;
+};
+
+}  // namespace brevanto
