@@ -123,6 +123,7 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
   if (VanVersie >= NieuweVersie - kVersionEpsilon)
     return;
   afterCommit_.clear();
+  onRollback_.clear();
   try {
     if (!step.silent)
       ToonUpdatenNaar(version);
@@ -131,6 +132,7 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
     TDbTransaction transaction(db_);
     step.body(*this);
     transaction.Commit();
+    onRollback_.clear();
     auto work = std::move(afterCommit_);
     afterCommit_.clear();
     for (auto& w : work)
@@ -138,6 +140,9 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
     SaveDataVersion();
   } catch (...) {
     afterCommit_.clear();
+    for (auto it = onRollback_.rbegin(); it != onRollback_.rend(); ++it)
+      (*it)();
+    onRollback_.clear();
     const QString error = ErrorText(std::current_exception());
     failureText_ = error;
     if (version <= cLastForgivingStep + kVersionEpsilon) {

@@ -105,6 +105,9 @@ class TUpgradeRun {
   // Work that must not happen before the step's changes are committed (a
   // file moved away once its content is in the database).
   void AfterCommit(std::function<void()> work) { afterCommit_.push_back(std::move(work)); }
+  // Undoes work outside the database (a file the step made) when the step
+  // fails, so that its next run starts from the same files.
+  void OnRollback(std::function<void()> undo) { onRollback_.push_back(std::move(undo)); }
 
   // The error of the last failed step.
   const QString& LastStepError() const { return failureText_; }
@@ -165,6 +168,7 @@ class TUpgradeRun {
   QString adminFolder_;
   QString failureText_;  // the error of the failed step, shown with its message
   std::vector<std::function<void()>> afterCommit_;
+  std::vector<std::function<void()>> onRollback_;
 };
 
 // The version as the locale writes it (2023.081, or 2023,081).

@@ -498,11 +498,12 @@ void Step2009_012_MiniPictures(TUpgradeRun& u) {
         const double ratio = std::max(image.width(), image.height()) / 60.0;
         const int w = static_cast<int>(std::nearbyint(image.width() / ratio));
         const int h = static_cast<int>(std::nearbyint(image.height() / ratio));
-        image.scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(mini + u'/' + name, "JPEG", 99);
+        if (image.scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .save(mini + u'/' + name, "JPEG", 99))
+          u.OnRollback([file = mini + u'/' + name] { QFile::remove(file); });
       }
-    } else {
-      QFile::copy(info.filePath(), mini + u'/' + name);
+    } else if (QFile::copy(info.filePath(), mini + u'/' + name)) {
+      u.OnRollback([file = mini + u'/' + name] { QFile::remove(file); });
     }
     bool isNumber = false;
     const qint64 article = info.completeBaseName().toLongLong(&isNumber);
@@ -557,7 +558,10 @@ void Step2015_037_SliderPerShop(TUpgradeRun& u) {
         if (name.endsWith(u'.'))
           name.chop(1);
         name += u'.' + QFileInfo(source).suffix();
-        FileCopy(source, folder + u'/' + name);  // a copy that fails does not stop the step
+        // A copy that fails does not stop the step; a step that fails takes
+        // its copies back.
+        if (FileCopy(source, folder + u'/' + name))
+          u.OnRollback([file = folder + u'/' + name] { QFile::remove(file); });
         fileName = name;
       }
       u.Exec("INSERT INTO slider (volgorde, multishopnr, url, filename) VALUES (1, ?, ?, ?)",

@@ -202,3 +202,22 @@ TEST_P(UpgradeRun, MissingSaleDatesAreFilledFromTheCreationTime) {
   EXPECT_EQ(Rows("SELECT Datum FROM Verkoophandelingen ORDER BY Datum"),
             QList<QStringList>({{"2020-01-01"}, {"2021-03-04"}}));
 }
+
+TEST_P(UpgradeRun, WorkOutsideTheDatabaseFollowsTheStepsOutcome) {
+  // A failed step takes back the files it made and moves nothing after its
+  // commit; a successful one does the work that waits for its commit.
+  QStringList done;
+  const auto step = [&done](bool fail) {
+    return [&done, fail](TUpgradeRun& u) {
+      u.OnRollback([&done] { done << "undone"; });
+      u.AfterCommit([&done] { done << "after commit"; });
+      if (fail)
+        throw EDatabaseError(dbeGeneral, "failed");
+    };
+  };
+  SetVersion(2020.0);
+  Run().Steps = {{"2020.004", step(false)}, {"2020.006", step(true)}};
+  EXPECT_EQ(Run().Run(), kUpgradeFailed);
+  EXPECT_EQ(done, QStringList({"after commit", "undone"}));
+  EXPECT_DOUBLE_EQ(StoredVersion(), 2020.004);
+}

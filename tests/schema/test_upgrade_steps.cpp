@@ -261,6 +261,58 @@ const rStepCase kCases[] = {
        EXPECT_EQ(t.Rows("SELECT limittotaluse, limittotalusetimes FROM Kortingsbonnen ORDER BY Nummer"),
                  QList<QStringList>({{"True", "1"}, {"False", "1"}}));
      }},
+    {"only the first column is tested", "2013.004",
+     [](TUpgradeTest& t, TDbConnection&) { t.DropColumn("Artikels", "UpdateZoomImage"); },
+     [](TUpgradeTest&, TDbConnection& db) { EXPECT_FALSE(db.ColumnExists("Artikels", "UpdateZoomImage")); }},
+    {"option texts: each group guarded by its first column", "2014.006",
+     [](TUpgradeTest&, TDbConnection& db) {
+       db.AlterColumn("Artikels", TDbSchema::ParseColumn("Optie2 VARCHAR(30)"));
+       db.AlterColumn("Artikeloptieregels1", TDbSchema::ParseColumn("Optie VARCHAR(30)"));
+     },
+     [](TUpgradeTest&, TDbConnection& db) {
+       EXPECT_EQ(db.ReadTable("Artikels")->Column("Optie2")->size, 30) << "Optie1 was 50 already";
+       EXPECT_EQ(db.ReadTable("Artikeloptieregels1")->Column("Optie")->size, 50);
+       EXPECT_EQ(db.ReadTable("Artikeloptieregels2")->Column("Optie")->size, 50);
+     }},
+    {"article types without the best-before column", "2017.039",
+     [](TUpgradeTest& t, TDbConnection& db) {
+       for (const char* c : {"articletype", "subscriptpayterms", "subscriptpayperiods"})
+         t.DropColumn("Artikels", c);
+       db.Execute("INSERT INTO Artikels (Omschrijving) VALUES ('a')");
+     },
+     [](TUpgradeTest& t, TDbConnection& db) {
+       EXPECT_TRUE(db.ColumnExists("Artikels", "subscriptpayperiods"));
+       EXPECT_EQ(t.Value("SELECT articletype FROM Artikels"), "0");
+     }},
+    {"retired iDEAL Basic systems go, their parameters stay", "2022.026",
+     [](TUpgradeTest&, TDbConnection& db) {
+       db.Execute(
+           "INSERT INTO Betalingssystemen (Nummer, Naam, Groep) VALUES (5000, 'I', 'iDEAL Basic ING'), "
+           "(5001, 'P', 'iDEAL Basic ING/Postbank'), (5002, 'O', 'ideal basic ing')");
+       db.Execute("INSERT INTO Betalingssystemenregels (Nummer, Volgorde) VALUES (5000, 1)");
+     },
+     [](TUpgradeTest& t, TDbConnection&) {
+       EXPECT_EQ(t.Rows("SELECT Nummer FROM Betalingssystemen"), QList<QStringList>({{"5002"}}));
+       EXPECT_EQ(t.Count("Betalingssystemenregels"), 1);
+     }},
+    {"a language row that exists is not added twice", "2006.015",
+     [](TUpgradeTest&, TDbConnection& db) {
+       db.Execute("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES ('ES', TRUE, FALSE), ('N', TRUE, TRUE)");
+       db.Execute("INSERT INTO ArtikelgroepenTalen (Artikelgroepnr, Taalcode) VALUES (1, 'F')");
+     },
+     [](TUpgradeTest& t, TDbConnection&) {
+       EXPECT_EQ(t.Rows("SELECT Code, Geselecteerd FROM Talen ORDER BY Code"),
+                 QList<QStringList>({{"ES", "True"}, {"HR", "False"}, {"IT", "False"}, {"NL", "True"}}));
+       EXPECT_EQ(t.Value("SELECT Taalcode FROM ArtikelgroepenTalen"), "FR");
+     }},
+    {"Rabo parameters: a missing row is passed over", "2018.004",
+     [](TUpgradeTest&, TDbConnection& db) {
+       db.Execute("INSERT INTO Betalingssystemen (Nummer, Naam, Groep) VALUES (5000, 'R', 'Rabo Omnikassa')");
+       db.Execute("INSERT INTO Betalingssystemenregels (Nummer, Volgorde, Var) VALUES (5000, 3, '')");
+     },
+     [](TUpgradeTest& t, TDbConnection&) {
+       EXPECT_EQ(t.Rows("SELECT Volgorde, Var FROM Betalingssystemenregels"), QList<QStringList>({{"3", "3"}}));
+     }},
 };
 
 }  // namespace
