@@ -5,6 +5,7 @@
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "platform/ui/U_ActivityIndicator.h"
+#include "schema/U_DataMigrations.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_UpgradeRun.h"
 
@@ -119,10 +120,7 @@ bool TUpgradingDialoog::NeedsUpgradeTo(double version) {
 // --- schema operations ------------------------------------------------------------
 
 void TUpgradingDialoog::CheckBasicsForLogin() {
-  AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid_autologin"), ftcBoolean, 0,
-                    QStringLiteral("false"));
-  AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid"), ftcVarchar, 256, QString());
-  AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid_name"), ftcVarchar, 256, QString());
+  brevanto::CheckBasicsForLogin(*this);
 }
 
 // --- the run ------------------------------------------------------------------

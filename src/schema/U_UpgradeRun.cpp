@@ -43,10 +43,6 @@ double rUpgradeStep::Version() const {
   return version.toDouble();
 }
 
-QString VersionDisplayText(double version) {
-  return FloatToStrGeneral(version, UserFormatSettings());
-}
-
 TUpgradeRun::TUpgradeRun(TDbConnection& db, const QString& adminFolder)
     : Steps(UpgradeSteps()), db_(db), schema_(db), adminFolder_(adminFolder) {
   ProgramDocumentsFolder = locations::ProgramFolder() + QStringLiteral("/documents");
@@ -162,7 +158,7 @@ void TUpgradeRun::ToonUpdatenNaar(double version) {
 void TUpgradeRun::ToonFoutBijUpdatenNaar(double version) {
   if (version == -1)
     version = NieuweVersie;
-  ShowStepFailure(VersionDisplayText(version));
+  ShowStepFailure(DataVersionText(version));
   VanVersie = kSkipEveryStep;
   UpgradeGeslaagd = false;
 }

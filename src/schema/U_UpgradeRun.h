@@ -171,7 +171,4 @@ class TUpgradeRun {
   std::vector<std::function<void()>> onRollback_;
 };
 
-// The version as the locale writes it (2023.081, or 2023,081).
-QString VersionDisplayText(double version);
-
 }  // namespace brevanto
