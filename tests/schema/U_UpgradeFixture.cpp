@@ -21,19 +21,25 @@ namespace {
 // The base database of each engine, made on first use and kept until the
 // test process ends.
 
-void PgCommand(const QString& sql) {
+// Runs one statement on the test cluster's maintenance database; the first
+// column of its rows comes back.
+QStringList PgCommand(const QString& sql) {
   const QString conninfo =
       QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=postgres")
           .arg(qEnvironmentVariable("BREVANTO_PG_HOST"))
           .arg(qEnvironmentVariableIntValue("BREVANTO_PG_PORT"))
           .arg(qEnvironmentVariable("BREVANTO_PG_USER"), qEnvironmentVariable("BREVANTO_PG_PASSWORD"));
   PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
-  const bool ok = PQstatus(c) == CONNECTION_OK;
   QString error;
-  if (ok) {
+  QStringList rows;
+  if (PQstatus(c) == CONNECTION_OK) {
     PGresult* r = PQexec(c, sql.toUtf8().constData());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+    if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+      for (int i = 0; i < PQntuples(r); ++i)
+        rows << QString::fromUtf8(PQgetvalue(r, i, 0));
+    } else if (PQresultStatus(r) != PGRES_COMMAND_OK) {
       error = QString::fromUtf8(PQresultErrorMessage(r));
+    }
     PQclear(r);
   } else {
     error = QString::fromUtf8(PQerrorMessage(c));
@@ -41,12 +47,9 @@ void PgCommand(const QString& sql) {
   PQfinish(c);
   if (!error.isEmpty())
     throw EDatabaseError(dbeGeneral, error);
+  return rows;
 }
 
-// The base database of each engine is kept between test processes (ctest
-// starts one per test): its name carries the build of the test program, so a
-// new build makes a new one. A lock file keeps parallel processes from
-// making it twice.
 class TBases {
  public:
   const TDbConnectionParams& Base(tDbEngine engine) {
@@ -67,6 +70,15 @@ class TBases {
     else
       p.database = QStringLiteral("brvbase_upgrade_%1").arg(stamp);
     if (!TDbConnection::DatabaseExists(p)) {
+      // Bases of earlier builds are no longer used.
+      if (engine == deSQLite) {
+        for (const QString& old : QDir(folder).entryList({QStringLiteral("upgrade-base-*")}, QDir::Files))
+          QFile::remove(folder + u'/' + old);
+      } else {
+        for (const QString& old :
+             PgCommand(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'brvbase_upgrade_%'")))
+          PgCommand(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(old));
+      }
       TDbConnectionParams work = p;
       if (engine == deSQLite)
         work.file = p.file + QStringLiteral(".making");
