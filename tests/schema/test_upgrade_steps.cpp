@@ -313,6 +313,45 @@ const rStepCase kCases[] = {
      [](TUpgradeTest& t, TDbConnection&) {
        EXPECT_EQ(t.Rows("SELECT Volgorde, Var FROM Betalingssystemenregels"), QList<QStringList>({{"3", "3"}}));
      }},
+    {"sales and invoice lines take their article's location", "2016.052",
+     [](TUpgradeTest& t, TDbConnection& db) {
+       for (const char* table : {"Verkoop", "Factuurartikel"}) {
+         const auto def = db.ReadTable(table);
+         for (const TDbIndexDef& ix : def->indexes)
+           if (ix.ColumnNames().contains("locatie", Qt::CaseInsensitive))
+             db.DropIndex(table, ix.name);
+         t.DropColumn(table, "locatie");
+       }
+       db.Execute("INSERT INTO Artikels (Omschrijving, Locatie) VALUES ('a', 'A-12'), ('b', NULL)");
+       db.Execute("INSERT INTO Verkoop (Artikelnr) SELECT Nummer FROM Artikels ORDER BY Omschrijving");
+       db.Execute("INSERT INTO Verkoop (Artikelnr) VALUES (-1)");
+       db.Execute("INSERT INTO Factuurartikel (Artikelnr) SELECT Nummer FROM Artikels WHERE Omschrijving = 'a'");
+     },
+     [](TUpgradeTest& t, TDbConnection& db) {
+       EXPECT_EQ(t.Rows("SELECT locatie FROM Verkoop ORDER BY Nummer"),
+                 QList<QStringList>({{"A-12"}, {"<null>"}, {"<null>"}}));
+       EXPECT_EQ(t.Value("SELECT locatie FROM Factuurartikel"), "A-12");
+       EXPECT_TRUE(db.IndexExists("Verkoop", "v2locatie"));
+       EXPECT_TRUE(db.IndexExists("Factuurartikel", "f2locatie"));
+     }},
+    {"invoice lines take the article's texts, a line that does not fit keeps its own", "2004.001",
+     [](TUpgradeTest&, TDbConnection& db) {
+       db.Execute(
+           "INSERT INTO Artikels (Omschrijving, Maat, Artikelcode, Grootboeknummer) VALUES ('Lamp', 'L', 'C1', "
+           "'8000')");
+       db.Execute("INSERT INTO Factuurartikel (Artikelnr, Omschrijving) SELECT Nummer, 'old' FROM Artikels");
+       db.Execute("INSERT INTO Factuurartikel (Artikelnr, Omschrijving) VALUES (-1, 'other')");
+     },
+     [](TUpgradeTest& t, TDbConnection&) {
+       EXPECT_EQ(t.Rows("SELECT Omschrijving, Maat, Artikelcode, Grootboeknummer FROM Factuurartikel ORDER BY Nummer"),
+                 QList<QStringList>({{"Lamp", "L", "C1", "8000"}, {"other", "<null>", "<null>", "<null>"}}));
+     }},
+    {"every new sale gets the next sale code", "2019.023",
+     [](TUpgradeTest&, TDbConnection& db) { db.Execute("INSERT INTO Verkoophandelingen (Verkoopcode) VALUES (41)"); },
+     [](TUpgradeTest& t, TDbConnection& db) {
+       db.Execute("INSERT INTO Verkoophandelingen (Verkoopcode) VALUES (7)");
+       EXPECT_EQ(t.Value("SELECT MAX(Verkoopcode) FROM Verkoophandelingen"), "2");
+     }},
 };
 
 }  // namespace
