@@ -1,6 +1,7 @@
 #include "U_BenchData.h"
 
 #include "schema/U_SchemaChanges.h"
+#include "schema/U_UpgradeRun.h"
 
 #include <QDate>
 #include <QDir>
@@ -96,7 +97,35 @@ std::vector<qint64> Numbers(TDbConnection& db, const QString& table, const QStri
   return out;
 }
 
+// The upgrade run of a tool: what it would show goes to the progress lines.
+class TToolUpgradeRun : public TUpgradeRun {
+ public:
+  TToolUpgradeRun(TDbConnection& db, const QString& folder, const std::function<void(const QString&)>& progress)
+      : TUpgradeRun(db, folder), progress_(progress) {}
+
+ protected:
+  void Say(const QString& s) {
+    if (progress_)
+      progress_(s);
+  }
+  void ShowPlainError(const QString& text) override { Say(text + QStringLiteral(": ") + LastStepError()); }
+  void ShowStepFailure(const QString& version) override {
+    Say(QStringLiteral("upgrade to %1 failed: %2").arg(version, LastStepError()));
+  }
+  void ReportUnhandledError(const QString& text) override { Say(QStringLiteral("upgrade failed: ") + text); }
+  void ProcessMessages() override {}
+
+ private:
+  std::function<void(const QString&)> progress_;
+};
+
 }  // namespace
+
+int UpgradeAdministration(TDbConnection& db, const QString& adminFolder,
+                          const std::function<void(const QString&)>& progress) {
+  TToolUpgradeRun run(db, QDir(adminFolder).absolutePath(), progress);
+  return run.Run();
+}
 
 QString DatabaseFolder(const QString& adminFolder) {
   return QDir(adminFolder).absoluteFilePath(QStringLiteral("db"));
@@ -125,9 +154,13 @@ void MakeBenchAdministration(const rBenchDataOptions& options, const std::functi
   MakeAdministration(options.folder);
   if (progress)
     progress(QStringLiteral("administration made: %1").arg(QDir(options.folder).absolutePath()));
+  auto db = TDbConnection::Open(LocalDatabaseParams(options.folder));
+  if (UpgradeAdministration(*db, options.folder, progress) != kUpgradeSucceeded)
+    throw std::runtime_error("the administration could not be brought to the current version");
+  if (progress)
+    progress(QStringLiteral("administration at the current version"));
   if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0)
     return;
-  auto db = TDbConnection::Open(LocalDatabaseParams(options.folder));
   FillDatabase(*db, options, progress);
 }
 

@@ -31,7 +31,14 @@ TDbConnectionParams LocalDatabaseParams(const QString& adminFolder);
 // cannot be made or holds a database already.
 void MakeAdministration(const QString& adminFolder);
 
-// Makes the administration and fills it; progress gets a line now and then.
+// Brings an administration's database to the current data version through
+// the program's upgrade run (as its first opening does), without windows:
+// failures go to progress. Returns the run's result (1 upgraded, 2 failed).
+int UpgradeAdministration(TDbConnection& db, const QString& adminFolder,
+                          const std::function<void(const QString&)>& progress = {});
+
+// Makes the administration, brings it to the current version and fills it;
+// progress gets a line now and then.
 void MakeBenchAdministration(const rBenchDataOptions& options,
                              const std::function<void(const QString&)>& progress = {});
 

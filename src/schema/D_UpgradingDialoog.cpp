@@ -3,10 +3,11 @@
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "platform/ui/U_ActivityIndicator.h"
+#include "schema/U_DataMigrations.h"
 #include "schema/U_DataVersion.h"
+#include "schema/U_UpgradeRun.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -119,20 +120,58 @@ bool TUpgradingDialoog::NeedsUpgradeTo(double version) {
 // --- schema operations ------------------------------------------------------------
 
 void TUpgradingDialoog::CheckBasicsForLogin() {
-  AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid_autologin"), ftcBoolean, 0,
-                    QStringLiteral("false"));
-  AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid"), ftcVarchar, 256, QString());
-  AddFieldIfMissing(QStringLiteral("Werknemers"), QStringLiteral("sid_name"), ftcVarchar, 256, QString());
+  brevanto::CheckBasicsForLogin(*this);
 }
 
 // --- the run ------------------------------------------------------------------
 
+namespace {
+
+// The run as the dialog shows it: the progress in its two lines.
+class TDialogRun : public TUpgradeRun {
+ public:
+  TDialogRun(TUpgradingDialoog& dialog, TDbConnection& db) : TUpgradeRun(db, dialog.AdminFolder()), dialog_(dialog) {}
+
+  void ShowDetail(const QString& text) override {
+    dialog_.Label2->setText(text);
+    ProcessMessages();
+  }
+
+ protected:
+  void ShowState(const QString& text) override {
+    dialog_.Label_State->setText(text);
+    ProcessMessages();
+  }
+
+ private:
+  TUpgradingDialoog& dialog_;
+};
+
+}  // namespace
+
 void TUpgradingDialoog::RunUpgrade() {
-  BR_NOT_BUILT_YET("TUpgradingDialoog::RunUpgrade");
+  TDbConnection* db = nullptr;
+  try {
+    db = &Db();
+  } catch (...) {
+    UpgradeGeslaagd = false;  // no database to bring up to date: the opening fails
+    throw;
+  }
+  run_ = std::make_unique<TDialogRun>(*this, *db);
+  run_->VanVersie = VanVersie;
+  run_->RunUpgrade();
+  VanVersie = run_->VanVersie;
+  NieuweVersie = run_->NieuweVersie;
+  DataVersion = run_->DataVersion;
+  // A run that ended before the steps is no success: the opening fails and
+  // the next one tries again.
+  UpgradeGeslaagd = UpgradeGeslaagd && run_->UpgradeGeslaagd && !run_->PreparationFailed;
 }
 
 void TUpgradingDialoog::UpdatePaymentSystems() {
-  BR_NOT_BUILT_YET("TUpgradingDialoog::UpdatePaymentSystems");
+  // Whether the steps succeeded or not; not after a failed preparation.
+  if (run_ && !run_->PreparationFailed)
+    run_->UpdatePaymentSystems();
 }
 
 void TUpgradingDialoog::showEvent(QShowEvent* event) {

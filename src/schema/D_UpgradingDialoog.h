@@ -16,9 +16,12 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <memory>
+
 namespace brevanto {
 
 class TActivityIndicator;
+class TUpgradeRun;
 
 class TUpgradingDialoog : public QDialog, public TSchemaChanges {
   Q_OBJECT
@@ -93,6 +96,9 @@ class TUpgradingDialoog : public QDialog, public TSchemaChanges {
   void FormClose();
 
   QString adminFolder_;
+  // The run of the timer event (U_UpgradeRun.h); kept for the payment
+  // systems that follow it.
+  std::unique_ptr<TUpgradeRun> run_;
   bool running_ = false;
   bool closeRequested_ = false;
   bool closing_ = false;

@@ -49,6 +49,14 @@ class UpgradingDialoog : public TTempFolderTest {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   QString Ini() const { return Path("admin") + "/Versions.ini"; }
+  // A database for a run of the dialog (SQLite in the test folder).
+  void GiveDatabase() {
+    const TDbConnectionParams p = FreshDatabaseParams(deSQLite, Path());
+    TDbConnection::CreateDatabase(p);
+    db_ = TDbConnection::Open(p);
+    dialog_->SetDatabase(db_.get());
+  }
+  std::unique_ptr<TDbConnection> db_;
 
   TScriptedPresenterScope presenter_;
   TLocaleScope locale_{QLocale(QLocale::English, QLocale::UnitedStates)};
@@ -137,7 +145,7 @@ TEST_F(UpgradingDialoog, TheMessagesOfTheFailureReportAreShippedInDutchAndEnglis
 TEST_F(UpgradingDialoog, AHiddenDialogNeverRunsTheUpgrade) {
   const int runs = NotBuiltYetCalls("TUpgradingDialoog::RunUpgrade");
   WaitFor(1500);
-  EXPECT_EQ(NotBuiltYetCalls("TUpgradingDialoog::RunUpgrade"), runs);
+  EXPECT_EQ(NotBuiltYetCalls("MaakElevateDBBackup"), runs);
   EXPECT_FALSE(dialog_->Timer1->isActive());
   EXPECT_FALSE(QFile::exists(Ini()));
 }
@@ -148,8 +156,8 @@ TEST_F(UpgradingDialoog, TheShownDialogRunsOnceFromItsTimerAndClosesWithItsResul
   EXPECT_TRUE(dialog_->ActivityIndicator->Animate());
   EXPECT_FALSE(dialog_->Timer1->isActive());
   EXPECT_EQ(dialog_->Timer1->interval(), 1000);
-  const int runs = NotBuiltYetCalls("TUpgradingDialoog::RunUpgrade");
-  const int payments = NotBuiltYetCalls("TUpgradingDialoog::UpdatePaymentSystems");
+  GiveDatabase();
+  const int backups = NotBuiltYetCalls("MaakElevateDBBackup");
   bool visibleAfterEscape = false;
   QTimer::singleShot(200, [&] {
     // The user cannot end it: Escape and a close request are ignored.
@@ -163,16 +171,29 @@ TEST_F(UpgradingDialoog, TheShownDialogRunsOnceFromItsTimerAndClosesWithItsResul
   EXPECT_EQ(dialog_->exec(), TUpgradingDialoog::mrGeslaagd);
   EXPECT_GE(t.elapsed(), 900) << "the run starts about a second after the dialog is shown";
   EXPECT_TRUE(visibleAfterEscape);
-  EXPECT_EQ(NotBuiltYetCalls("TUpgradingDialoog::RunUpgrade"), runs + 1);
-  EXPECT_EQ(NotBuiltYetCalls("TUpgradingDialoog::UpdatePaymentSystems"), payments + 1);
+  // One run: the backup, the steps up to the current version, the payment
+  // systems.
+  EXPECT_EQ(NotBuiltYetCalls("MaakElevateDBBackup"), backups + 1);
+  EXPECT_FALSE(dialog_->OldDatabases());
+  EXPECT_EQ(db_->Execute("SELECT COUNT(*) FROM Betalingssystemen").Scalar().ToInt64(), 21);
+  EXPECT_TRUE(dialog_->Label_State->text().startsWith("Aan het bijwerken naar versie"));
   EXPECT_TRUE(dialog_->ClosingForm);
   EXPECT_FALSE(dialog_->Timer1->isActive());
 }
 
 TEST_F(UpgradingDialoog, AFailedRunClosesWithResult2) {
   presenter_->AnswerButton(100);
+  GiveDatabase();
   dialog_->ToonFoutBijUpdatenNaar(2009.012);
   EXPECT_EQ(dialog_->exec(), TUpgradingDialoog::mrMislukt);
+}
+
+TEST_F(UpgradingDialoog, AFailureBeforeTheStepsMakesTheOpeningFail) {
+  // No database to upgrade: the error is reported as unhandled, no step and
+  // no payment system runs, and the result is 2 (cancel).
+  presenter_->AnswerButton(kDialogButtonClose);
+  EXPECT_EQ(dialog_->exec(), TUpgradingDialoog::mrMislukt);
+  EXPECT_FALSE(QFile::exists(Ini()));
 }
 
 namespace {

@@ -1,0 +1,177 @@
+// bench-upgrade: the whole upgrade run (backup, base tables, reference data,
+// every step, payment systems) on SQLite and on the test PostgreSQL server
+// (tools/testdb start; its address in BREVANTO_PG_HOST, BREVANTO_PG_PORT,
+// BREVANTO_PG_USER, BREVANTO_PG_PASSWORD):
+// - "new": a new administration (base schema only, no version file);
+// - "old-1M": an administration made by brevanto-benchdata's generator with
+//   1,000,000 sales lines whose version is set back to 2014.035.
+// Prints the time of each step that took longer than a tenth of a second,
+// and ends with one line per engine:
+//   upgrade: new S s, old-1M P s
+// Options: --sales-lines N (default 1000000), --sqlite-only, --postgres-only.
+#include "benchdata/U_BenchData.h"
+#include "schema/U_DataVersion.h"
+#include "schema/U_SchemaChanges.h"
+#include "schema/U_UpgradeRun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+
+using namespace brevanto;
+
+namespace {
+
+// A run that reports the slow steps of the upgrade.
+class TTimedRun : public TUpgradeRun {
+ public:
+  using TUpgradeRun::TUpgradeRun;
+  QString failure;
+
+ protected:
+  void ShowState(const QString& text) override {
+    Lap();
+    current_ = text;
+    timer_.start();
+  }
+  void ShowPlainError(const QString& text) override { failure = text + ": " + LastStepError(); }
+  void ShowStepFailure(const QString& version) override { failure = version + ": " + LastStepError(); }
+  void ReportUnhandledError(const QString& text) override { failure = text; }
+  void ProcessMessages() override {}
+
+ public:
+  void Start(const QString& what) {
+    current_ = what;
+    timer_.start();
+  }
+  void Lap() {
+    if (!current_.isEmpty() && timer_.isValid() && timer_.elapsed() >= 100)
+      std::printf("    %-45s %6.2f s\n", qPrintable(current_), timer_.elapsed() / 1000.0);
+    current_.clear();
+  }
+
+ private:
+  QString current_;
+  QElapsedTimer timer_;
+};
+
+double TimedUpgrade(TDbConnection& db, const QString& folder) {
+  TTimedRun run(db, folder);
+  QElapsedTimer timer;
+  timer.start();
+  run.Start(QStringLiteral("backup, base tables, countries, languages"));
+  const int result = run.Run();
+  run.Lap();
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  if (result != kUpgradeSucceeded || !run.failure.isEmpty())
+    throw std::runtime_error(("upgrade failed: " + run.failure).toStdString());
+  if (IsOldDataVersion(DataVersionFromText(ReadDataVersionText(VersionsIniFile(folder)))))
+    throw std::runtime_error("the upgrade did not reach the current version");
+  return seconds;
+}
+
+TDbConnectionParams PostgresParams(const QString& name) {
+  TDbConnectionParams p;
+  p.engine = dePostgreSQL;
+  p.host = qEnvironmentVariable("BREVANTO_PG_HOST");
+  p.port = qEnvironmentVariableIntValue("BREVANTO_PG_PORT");
+  p.user = qEnvironmentVariable("BREVANTO_PG_USER");
+  p.password = qEnvironmentVariable("BREVANTO_PG_PASSWORD");
+  p.database = QStringLiteral("brvbench_upgrade_%1_%2").arg(QCoreApplication::applicationPid()).arg(name);
+  return p;
+}
+
+// One engine: a new administration, then a filled one set back to 2014.035.
+std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
+  const auto progress = [](const QString& s) { std::printf("  %s\n", qPrintable(s)); };
+  const char* name = engine == deSQLite ? "sqlite" : "postgresql";
+  std::pair<double, double> result;
+  for (int pass = 0; pass < 2; ++pass) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("admin"));
+    TDbConnectionParams params;
+    if (engine == deSQLite) {
+      bench::MakeAdministration(folder);
+      params = bench::LocalDatabaseParams(folder);
+    } else {
+      QDir().mkpath(folder);
+      params = PostgresParams(QString::number(pass));
+      if (TDbConnection::DatabaseExists(params))
+        TDbConnection::DropDatabase(params);
+      TDbConnection::CreateDatabase(params);
+      auto db = TDbConnection::Open(params);
+      TSchemaChanges(db.get()).BasisTabellenAanmaken();
+    }
+    try {
+      auto db = TDbConnection::Open(params);
+      if (pass == 0) {
+        std::printf("%s, new administration:\n", name);
+        result.first = TimedUpgrade(*db, folder);
+        std::printf("  new: %.2f s\n", result.first);
+      } else {
+        std::printf("%s, %d sales lines at version 2014.035:\n", name, salesLines);
+        bench::UpgradeAdministration(*db, folder, progress);
+        bench::rBenchDataOptions options;
+        options.folder = folder;
+        options.articles = std::max(1000, salesLines / 50);
+        options.customers = std::max(100, salesLines / 100);
+        options.salesLines = salesLines;
+        QElapsedTimer fill;
+        fill.start();
+        bench::FillDatabase(*db, options);
+        db->Analyze();
+        std::printf("  filled in %.1f s\n", fill.elapsed() / 1000.0);
+        WriteDataVersion(VersionsIniFile(folder), 2014.035);
+        result.second = TimedUpgrade(*db, folder);
+        std::printf("  old-1M: %.2f s\n", result.second);
+      }
+    } catch (...) {
+      if (engine == dePostgreSQL)
+        TDbConnection::DropDatabase(params);
+      throw;
+    }
+    if (engine == dePostgreSQL)
+      TDbConnection::DropDatabase(params);
+  }
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  int salesLines = 1000000;
+  bool sqlite = true, postgres = true;
+  const QStringList args = app.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--sales-lines") && i + 1 < args.size())
+      salesLines = args[++i].toInt();
+    else if (args[i] == QLatin1String("--sqlite-only"))
+      postgres = false;
+    else if (args[i] == QLatin1String("--postgres-only"))
+      sqlite = false;
+  }
+  try {
+    std::pair<double, double> s{}, p{};
+    if (sqlite)
+      s = Measure(deSQLite, salesLines);
+    if (postgres) {
+      if (qEnvironmentVariableIsEmpty("BREVANTO_PG_HOST")) {
+        std::fprintf(stderr, "bench-upgrade: BREVANTO_PG_HOST is not set (eval \"$(tools/testdb start)\")\n");
+        return 1;
+      }
+      p = Measure(dePostgreSQL, salesLines);
+    }
+    if (sqlite)
+      std::printf("upgrade: new %.2f s, old-1M %.2f s (sqlite)\n", s.first, s.second);
+    if (postgres)
+      std::printf("upgrade: new %.2f s, old-1M %.2f s (postgresql)\n", p.first, p.second);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench-upgrade: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,304 @@
+#include "schema/U_UpgradeRun.h"
+
+#include "data/U_DatabaseBackups.h"
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_FormatSettings.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_NumbersAndDates.h"
+#include "platform/paths/U_Locations.h"
+#include "platform/ui/U_Presenter.h"
+#include "schema/U_DataVersion.h"
+#include "schema/U_OldTableConversion.h"
+#include "schema/U_PaymentSystems.h"
+#include "schema/U_ReferenceData.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <exception>
+
+namespace brevanto {
+namespace {
+
+constexpr double kSkipEveryStep = 99999999;
+// Versions are compared in thousandths, as the version file holds them.
+constexpr double kVersionEpsilon = 1e-7;
+
+QString ErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EDatabaseError& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown error");
+  }
+}
+
+}  // namespace
+
+double rUpgradeStep::Version() const {
+  return version.toDouble();
+}
+
+TUpgradeRun::TUpgradeRun(TDbConnection& db, const QString& adminFolder)
+    : Steps(UpgradeSteps()), db_(db), schema_(db), adminFolder_(adminFolder) {
+  ProgramDocumentsFolder = locations::ProgramFolder() + QStringLiteral("/documents");
+  IniBestandNaam = VersionsIniFile(adminFolder);
+}
+
+TUpgradeRun::~TUpgradeRun() = default;
+
+int TUpgradeRun::Run() {
+  RunUpgrade();
+  if (!PreparationFailed) {
+    try {
+      UpdatePaymentSystems();
+    } catch (...) {
+      ReportUnhandledError(ErrorText(std::current_exception()));
+    }
+  }
+  return PreparationFailed || !UpgradeGeslaagd ? kUpgradeFailed : kUpgradeSucceeded;
+}
+
+void TUpgradeRun::RunUpgrade() {
+  BeginBusyCursor();
+  try {
+    Prepare();
+  } catch (...) {
+    PreparationFailed = true;
+    PreparationError = ErrorText(std::current_exception());
+  }
+  if (!PreparationFailed)
+    for (const rUpgradeStep& step : Steps)
+      RunStep(step);
+  ProcessMessages();
+  EndBusyCursor();
+  if (PreparationFailed)
+    ReportUnhandledError(PreparationError);
+}
+
+void TUpgradeRun::RunStepsOnly() {
+  DataVersion = ReadDataVersionText(IniBestandNaam);
+  VanVersie = DataVersionFromText(DataVersion);
+  for (const rUpgradeStep& step : Steps)
+    RunStep(step);
+}
+
+void TUpgradeRun::Prepare() {
+  DataVersion = ReadDataVersionText(IniBestandNaam);
+  VanVersie = DataVersionFromText(DataVersion);
+  BackUpBeforeUpdate();
+  schema_.Changes().BasisTabellenAanmaken();
+  ConvertParadoxTables(*this);
+  RefreshCountryList(db_);
+  RefreshLanguageList(db_);
+  ShowState(QStringLiteral("Copying standard documents to the administration"));
+  ProcessMessages();
+  CopyStandardDocuments(ProgramDocumentsFolder, adminFolder_ + QStringLiteral("/documents"));
+  SeedCashDenominations(db_, CurrentLanguageCode());
+  // Sales without a date get the day they were made.
+  Exec(QStringLiteral("UPDATE Verkoophandelingen SET Datum = %1 WHERE Datum IS NULL")
+           .arg(db_.DateOf(QStringLiteral("CreatedOn"))));
+}
+
+void TUpgradeRun::UpdatePaymentSystems() {
+  brevanto::UpdatePaymentSystems(
+      db_, [] { ShowMessageDialog(QString(), 30753, QString(), QString(), kMsgWaarschuwing, 30754); });
+}
+
+void TUpgradeRun::BackUpBeforeUpdate() {
+  MaakElevateDBBackup(edbtUpdate);
+}
+
+void TUpgradeRun::RunStep(const rUpgradeStep& step) {
+  const double version = step.Version();
+  NieuweVersie = version;
+  if (VanVersie >= NieuweVersie - kVersionEpsilon)
+    return;
+  afterCommit_.clear();
+  onRollback_.clear();
+  try {
+    if (!step.silent)
+      ToonUpdatenNaar(version);
+    // A step's changes take effect together: a failed step leaves the
+    // database as it was, so a later run repeats it from the start.
+    TDbTransaction transaction(db_);
+    step.body(*this);
+    transaction.Commit();
+    onRollback_.clear();
+    auto work = std::move(afterCommit_);
+    afterCommit_.clear();
+    for (auto& w : work)
+      w();
+    SaveDataVersion();
+  } catch (...) {
+    afterCommit_.clear();
+    for (auto it = onRollback_.rbegin(); it != onRollback_.rend(); ++it)
+      (*it)();
+    onRollback_.clear();
+    const QString error = ErrorText(std::current_exception());
+    failureText_ = error;
+    if (version <= cLastForgivingStep + kVersionEpsilon) {
+      ShowPlainError(QStringLiteral("Error occured while Updating to version ") + step.version);
+    } else {
+      ToonFoutBijUpdatenNaar(version);
+    }
+  }
+}
+
+void TUpgradeRun::ToonUpdatenNaar(double version) {
+  ShowState(WoordSnelVertalen(QStringLiteral("Aan het bijwerken naar versie")) + QStringLiteral(": ") +
+            FloatToStrGeneral(RoundToDecimals(3, version - 2000), UserFormatSettings()));
+  ProcessMessages();
+}
+
+void TUpgradeRun::ToonFoutBijUpdatenNaar(double version) {
+  if (version == -1)
+    version = NieuweVersie;
+  ShowStepFailure(DataVersionText(version));
+  VanVersie = kSkipEveryStep;
+  UpgradeGeslaagd = false;
+}
+
+void TUpgradeRun::SaveDataVersion() {
+  if (UpgradeGeslaagd)
+    WriteDataVersion(IniBestandNaam, NieuweVersie);
+}
+
+bool TUpgradeRun::NeedsUpgradeTo(double version) {
+  NieuweVersie = version;
+  if (version <= VanVersie + kVersionEpsilon)
+    return false;
+  ToonUpdatenNaar(version);
+  return true;
+}
+
+void TUpgradeRun::ShowState(const QString& text) {
+  (void)text;
+}
+
+void TUpgradeRun::ShowDetail(const QString& text) {
+  (void)text;
+}
+
+void TUpgradeRun::ProcessMessages() {
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::processEvents();
+}
+
+void TUpgradeRun::ShowPlainError(const QString& text) {
+  rMessageDialogRequest request;
+  request.title = QStringLiteral("Brevanto");
+  request.icon = tDialogIcon::diError;
+  request.instruction = text;
+  request.buttons = {{kDialogButtonClose, QStringLiteral("OK")}};
+  Presenter().ShowMessageDialog(request);
+}
+
+void TUpgradeRun::ShowStepFailure(const QString& versionText) {
+  ShowMessageDialog(WoordSnelVertalen(QStringLiteral("Bijwerken gegevens")), 30960, versionText, failureText_,
+                    kMsgWaarschuwing, 30961);
+}
+
+void TUpgradeRun::ReportUnhandledError(const QString& text) {
+  OnverwerkteFoutTonen(text);
+}
+
+// --- step helpers ----------------------------------------------------------
+
+bool TUpgradeRun::Has(const QString& table, const QString& column) {
+  return schema_.FieldExists(table, column);
+}
+
+bool TUpgradeRun::AddWhenMissing(const QString& table, const QString& testColumn, const QStringList& definitions) {
+  if (Has(table, testColumn))
+    return false;
+  for (const QString& d : definitions)
+    db_.AddColumn(table, ParseStepDefinition(d));
+  return true;
+}
+
+void TUpgradeRun::AddEachWhenMissing(const QString& table, const QStringList& definitions) {
+  for (const QString& d : definitions) {
+    const TDbColumnDef column = ParseStepDefinition(d);
+    if (!Has(table, column.name))
+      db_.AddColumn(table, column);
+  }
+}
+
+tDbFieldType TUpgradeRun::TypeOf(const QString& table, const QString& column) {
+  const auto def = db_.ReadTable(table);
+  const TDbColumnDef* c = def ? def->Column(column) : nullptr;
+  return c ? c->type : ftUnknown;
+}
+
+bool TUpgradeRun::WidenWhenShorter(const QString& table, const QString& column, int size) {
+  const auto def = db_.ReadTable(table);
+  const TDbColumnDef* c = def ? def->Column(column) : nullptr;
+  if (!c)
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(column, table));
+  if (c->type != ftString || c->size >= size)
+    return false;
+  TDbColumnDef wider = *c;
+  wider.size = size;
+  db_.AlterColumn(table, wider);
+  return true;
+}
+
+void TUpgradeRun::AlterColumn(const QString& table, const QString& definition) {
+  bool ci = false;
+  TDbColumnDef column = ParseStepDefinition(definition, &ci);
+  // A text column altered without a collation keeps the one it has.
+  if (!ci && IsTextType(column.type)) {
+    const auto def = db_.ReadTable(table);
+    const TDbColumnDef* current = def ? def->Column(column.name) : nullptr;
+    if (current && IsTextType(current->type))
+      column.uniCi = current->uniCi;
+  }
+  const auto current = db_.ReadTable(table);
+  const TDbColumnDef* now = current ? current->Column(column.name) : nullptr;
+  if (now && now->type == column.type && now->size == column.size && now->uniCi == column.uniCi && !now->notNull &&
+      now->defaultKind == column.defaultKind && now->defaultValue == column.defaultValue &&
+      now->defaultColumn.compare(column.defaultColumn, Qt::CaseInsensitive) == 0)
+    return;  // the column is already so
+  db_.AlterColumn(table, column);
+}
+
+void TUpgradeRun::CreateIndex(const QString& table, const QString& index, const QStringList& columns,
+                              bool ignoreFailure) {
+  TDbIndexDef ix;
+  ix.name = index;
+  for (const QString& c : columns)
+    ix.columns << TDbIndexColumn{c, false};
+  try {
+    db_.CreateIndex(table, ix);
+  } catch (...) {
+    if (!ignoreFailure)
+      throw;
+  }
+}
+
+void TUpgradeRun::ReplaceKey(const QString& table, const QStringList& key) {
+  // Dropping and adding the same key leaves the table as it is.
+  if (!schema_.HasKey(table, key))
+    db_.SetKey(table, key);
+}
+
+qint64 TUpgradeRun::Exec(const QString& sql, const QList<TDbValue>& params) {
+  return db_.Execute(sql, params).rowsAffected;
+}
+
+void TUpgradeRun::SetPaymentParameter(const QString& group, int position, const QString& column, const QString& value) {
+  const TDbResult systems = db_.Execute(
+      QStringLiteral("SELECT Nummer, Groep FROM Betalingssystemen WHERE Groep = ? ORDER BY Nummer"), {group});
+  const QString update = QStringLiteral("UPDATE Betalingssystemenregels SET %1 = ? WHERE Nummer = ? AND Volgorde = ?")
+                             .arg(db_.Quote(column));
+  for (const TDbRow& row : systems.rows)
+    if (row[1].ToText() == group)  // the group compares with regard to case
+      db_.Execute(update, {value, row[0], position});
+}
+
+}  // namespace brevanto
