@@ -45,25 +45,10 @@ QList<TTok> Lex(const QString& s) {
     if (c.isSpace()) {
       ++i;
     } else if (c == u'\'') {
-      QString v;
-      ++i;
-      bool closed = false;
-      while (i < s.size()) {
-        if (s[i] == u'\'') {
-          if (i + 1 < s.size() && s[i + 1] == u'\'') {
-            v += u'\'';
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        v += s[i++];
-      }
-      if (!closed)
+      const std::optional<QString> v = ReadQuotedText(s, i);
+      if (!v)
         Syntax(s, QStringLiteral("a text is not closed"));
-      out.append({TTok::tkText, v});
+      out.append({TTok::tkText, *v});
     } else if (c == u'[' || c == u'"') {
       const QChar close = c == u'[' ? u']' : u'"';
       const qsizetype end = s.indexOf(close, i + 1);

@@ -1,5 +1,7 @@
 #include "platform/db/U_DbSchema.h"
 
+#include "platform/db/U_DbSql.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -25,25 +27,10 @@ QList<TToken> Tokenize(const QString& s, int line) {
     if (c.isSpace()) {
       ++i;
     } else if (c == u'\'') {
-      QString v;
-      ++i;
-      bool closed = false;
-      while (i < s.size()) {
-        if (s[i] == u'\'') {
-          if (i + 1 < s.size() && s[i + 1] == u'\'') {
-            v += u'\'';
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        v += s[i++];
-      }
-      if (!closed)
+      const std::optional<QString> v = ReadQuotedText(s, i);
+      if (!v)
         Fail(line, QStringLiteral("unterminated text"));
-      out.append({TToken::tkString, v});
+      out.append({TToken::tkString, *v});
     } else if (c == u'"' || c == u'`') {
       const QChar close = c;
       const qsizetype end = s.indexOf(close, i + 1);

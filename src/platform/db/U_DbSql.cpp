@@ -47,6 +47,24 @@ QString QuoteName(const QString& name, tDbEngine engine) {
   return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+std::optional<QString> ReadQuotedText(const QString& s, qsizetype& pos) {
+  QString v;
+  ++pos;
+  while (pos < s.size()) {
+    if (s[pos] == u'\'') {
+      if (pos + 1 < s.size() && s[pos + 1] == u'\'') {
+        v += u'\'';
+        pos += 2;
+        continue;
+      }
+      ++pos;
+      return v;
+    }
+    v += s[pos++];
+  }
+  return std::nullopt;
+}
+
 QString QuoteText(const QString& text) {
   QString t = text;
   t.replace(u'\'', QStringLiteral("''"));

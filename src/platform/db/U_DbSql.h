@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace brevanto {
 
 enum tDbEngine : std::uint8_t { deSQLite, dePostgreSQL };
@@ -43,6 +45,10 @@ TDbTranslatedSql TranslateSql(const QString& sql, tDbEngine engine);
 QString QuoteName(const QString& name, tDbEngine engine);
 // A text literal: between single quotes, inner quotes doubled.
 QString QuoteText(const QString& text);
+// Reads a text literal that starts at pos (the opening single quote), with
+// doubled quotes inside; pos ends after the closing quote. Empty when the
+// text is not closed (pos then stands at the end).
+std::optional<QString> ReadQuotedText(const QString& s, qsizetype& pos);
 
 // True when the name is a plain identifier (letters, digits, "_", not
 // starting with a digit): what the layer accepts as a table, column or index
