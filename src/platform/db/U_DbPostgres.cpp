@@ -138,31 +138,10 @@ QString ColumnType(const TDbColumnDef& c) {
 }
 
 QString DefaultSql(const TDbColumnDef& c) {
-  switch (c.defaultKind) {
-    case dkLiteral: {
-      const TDbValue& v = c.defaultValue;
-      switch (v.Kind()) {
-        case TDbValue::vkBool:
-          return v.Bool() ? QStringLiteral("true") : QStringLiteral("false");
-        case TDbValue::vkInt:
-          return QString::number(v.Int());
-        case TDbValue::vkDecimal:
-          return DecimalToText(v.DecimalRaw());
-        case TDbValue::vkFloat:
-          return QString::number(v.Float(), 'g', 17);
-        default:
-          return QuoteText(v.ToText());
-      }
-    }
-    case dkCurrentTimestamp:
-      return QStringLiteral("LOCALTIMESTAMP");
-    case dkCurrentDate:
-      return QStringLiteral("CURRENT_DATE");
-    case dkCurrentTime:
-      return QStringLiteral("LOCALTIME");
-    default:
-      return {};
-  }
+  static const rDefaultSpelling spelling{QStringLiteral("true"), QStringLiteral("false"),
+                                         QStringLiteral("LOCALTIMESTAMP"), QStringLiteral("CURRENT_DATE"),
+                                         QStringLiteral("LOCALTIME")};
+  return ColumnDefaultSql(c, spelling);
 }
 
 // The session's settings, given at connection time: local time for

@@ -320,31 +320,10 @@ tDbFieldType TypeFromDeclared(const QString& declared, int* size = nullptr) {
 }
 
 QString DefaultSql(const TDbColumnDef& c) {
-  switch (c.defaultKind) {
-    case dkLiteral: {
-      const TDbValue& v = c.defaultValue;
-      switch (v.Kind()) {
-        case TDbValue::vkBool:
-          return v.Bool() ? QStringLiteral("1") : QStringLiteral("0");
-        case TDbValue::vkInt:
-          return QString::number(v.Int());
-        case TDbValue::vkDecimal:
-          return DecimalToText(v.DecimalRaw());
-        case TDbValue::vkFloat:
-          return QString::number(v.Float(), 'g', 17);
-        default:
-          return QuoteText(v.ToText());
-      }
-    }
-    case dkCurrentTimestamp:
-      return QStringLiteral("(datetime('now','localtime'))");
-    case dkCurrentDate:
-      return QStringLiteral("(date('now','localtime'))");
-    case dkCurrentTime:
-      return QStringLiteral("(time('now','localtime'))");
-    default:
-      return {};
-  }
+  static const rDefaultSpelling spelling{
+      QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("(datetime('now','localtime'))"),
+      QStringLiteral("(date('now','localtime'))"), QStringLiteral("(time('now','localtime'))")};
+  return ColumnDefaultSql(c, spelling);
 }
 
 TDbValue ValueOfColumn(sqlite3_stmt* st, int i, tDbFieldType declared) {

@@ -545,4 +545,32 @@ QString TDbSchema::ToText() const {
   return parts.join(QLatin1Char('\n'));
 }
 
+QString ColumnDefaultSql(const TDbColumnDef& c, const rDefaultSpelling& spelling) {
+  switch (c.defaultKind) {
+    case dkLiteral: {
+      const TDbValue& v = c.defaultValue;
+      switch (v.Kind()) {
+        case TDbValue::vkBool:
+          return v.Bool() ? spelling.trueText : spelling.falseText;
+        case TDbValue::vkInt:
+          return QString::number(v.Int());
+        case TDbValue::vkDecimal:
+          return DecimalToText(v.DecimalRaw());
+        case TDbValue::vkFloat:
+          return QString::number(v.Float(), 'g', 17);
+        default:
+          return QuoteText(v.ToText());
+      }
+    }
+    case dkCurrentTimestamp:
+      return spelling.currentTimestamp;
+    case dkCurrentDate:
+      return spelling.currentDate;
+    case dkCurrentTime:
+      return spelling.currentTime;
+    default:
+      return {};
+  }
+}
+
 }  // namespace brevanto

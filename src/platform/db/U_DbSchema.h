@@ -130,6 +130,19 @@ class ESchemaError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How an engine writes the literal defaults a column can carry.
+struct rDefaultSpelling {
+  QString trueText;
+  QString falseText;
+  QString currentTimestamp;
+  QString currentDate;
+  QString currentTime;
+};
+// The DEFAULT expression of a column in an engine's spelling; empty for a
+// column without one (or whose default is another column, which the engines
+// fill through a trigger).
+QString ColumnDefaultSql(const TDbColumnDef& column, const rDefaultSpelling& spelling);
+
 class TDbSchema {
  public:
   // Reads a schema text (see above); throws ESchemaError naming the line of
