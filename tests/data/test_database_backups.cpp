@@ -1,19 +1,23 @@
 // Database backups in three generations per kind and their restore, on both
 // engines, with the rows compared before and after.
+#include "data/D_AutoDBBackupTerug.h"
 #include "data/MBTable.h"
 #include "data/U_Archief.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
 #include "data/U_ExclusieveToegang.h"
 #include "data/U_Mappen.h"
+#include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbCopy.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,65 @@ TEST_P(DatabaseBackups, AFailedBackupKeepsTheGenerations) {
   EXPECT_TRUE(QFileInfo::exists(een));
   EXPECT_EQ(QFileInfo(een).lastModified(), tijd);
   EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtStandaad, 2)));
+}
+
+TEST_P(DatabaseBackups, TheWindowShowsWhatIsThereAndRestoresTheChosenGeneration) {
+  Klant("Een");
+  MaakElevateDBBackup(edbtUpdate);
+  Klant("Twee");
+  MaakElevateDBBackup(edbtUpdate);
+  Klant("Drie");
+  MaakElevateDBBackup(edbtUpdate);
+  Klant("Vier");
+  {
+    TAutoDBBackupTerug_Dialoog venster;
+    ASSERT_EQ(venster.Rijen.size(), 4);
+    EXPECT_EQ(venster.Rijen[3].size(), 2);
+    for (QRadioButton* knop : venster.Rijen[0])
+      EXPECT_TRUE(knop->isHidden()) << "no backup of that kind";
+    for (QRadioButton* knop : venster.Rijen[2]) {
+      EXPECT_FALSE(knop->isHidden());
+      EXPECT_TRUE(knop->text().endsWith(")"));
+    }
+    EXPECT_TRUE(venster.CheckBox_BackupMaken->isChecked());
+    // Nothing chosen: nothing happens.
+    venster.Button_TerugzettenClick();
+    EXPECT_TRUE(scope->Dialogs().isEmpty());
+
+    venster.Rijen[2][2]->setChecked(true);
+    scope->AnswerButton(100);  // "&Ja"
+    venster.Button_TerugzettenClick();
+  }
+  EXPECT_TRUE(HeeftMelding(*scope, 30986));
+  ASSERT_EQ(Klanten().size(), 1) << "the third generation: the backup made after the first row";
+  EXPECT_TRUE(Klanten().first().endsWith("=Een"));
+  EXPECT_TRUE(QFileInfo::exists(GeefBackupNaam(edbtRestoreDBBackup, 1))) << "the state before was saved";
+
+  // The backup of that state, chosen in the last row with the box ticked, is
+  // the one restored, though the preliminary backup pushed it down.
+  Klant("Vijf");
+  {
+    TAutoDBBackupTerug_Dialoog venster;
+    ASSERT_FALSE(venster.Rijen[3][0]->isHidden());
+    EXPECT_TRUE(venster.Rijen[3][1]->isHidden());
+    venster.Rijen[3][0]->setChecked(true);
+    scope->AnswerButton(100);  // "&Ja"
+    venster.Button_TerugzettenClick();
+  }
+  EXPECT_EQ(Klanten().size(), 4);
+  EXPECT_TRUE(Klanten().last().endsWith("=Vier"));
+}
+
+TEST_P(DatabaseBackups, TheWindowAsksFirstAndNoChangesNothing) {
+  Klant("Een");
+  MaakElevateDBBackup(edbtDBCheck);
+  Klant("Twee");
+  TAutoDBBackupTerug_Dialoog venster;
+  venster.Rijen[1][0]->setChecked(true);
+  scope->AnswerButton(101);  // "&Nee"
+  venster.Button_TerugzettenClick();
+  EXPECT_EQ(Klanten().size(), 2);
+  EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtRestoreDBBackup, 1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseBackups, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
