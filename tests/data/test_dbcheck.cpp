@@ -1,6 +1,7 @@
 // The database check on a real administration: a planted index fault is
 // reported and repaired, the check is refused while another workstation has
 // the administration open, and its data repairs and clean-ups.
+#include "data/D_DBCheckDialoog.h"
 #include "data/MBTable.h"
 #include "data/U_Archief.h"
 #include "data/U_DBCheck.h"
@@ -12,8 +13,13 @@
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <sqlite3.h>
 
@@ -163,5 +169,25 @@ TEST_P(DBCheckEngine, EveryTableIsCheckedRepairedAndOptimisedByTheEngine) {
 }
 
 BREVANTO_ON_BOTH_ENGINES(DBCheckEngine);
+
+}  // namespace
+
+namespace {
+
+TEST_F(DBCheck, TheWindowRunsTheCheckWithItsOptionsAndLogsEveryStep) {
+  TDBCheckDialoog venster;
+  EXPECT_TRUE(venster.CheckBox_Herstellen->isChecked());
+  EXPECT_EQ(venster.Paginas->count(), 2);
+  venster.CheckBox_Optimaliseren->setChecked(false);
+  EXPECT_FALSE(venster.Opties().tabellenOptimaliseren);
+  ASSERT_TRUE(venster.Button_CheckenClick());
+  const QString log = venster.Memo_Log->toPlainText();
+  EXPECT_TRUE(log.contains("Creating database backup and cleaning temp files"));
+  EXPECT_TRUE(log.contains("Repair"));
+  EXPECT_FALSE(log.contains("Optimize"));
+  EXPECT_TRUE(log.contains("Outdated folders cleanup"));
+  EXPECT_TRUE(venster.Button_Checken->isEnabled());
+  EXPECT_EQ(venster.Voortgang->value(), venster.Voortgang->maximum());
+}
 
 }  // namespace

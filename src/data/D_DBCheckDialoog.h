@@ -1,0 +1,47 @@
+#pragma once
+// The window "Administratie checken & opschonen": the options of the database
+// check on two pages (check, clean-up), its progress, the current step and
+// table, and a log of every step; "&Checken" runs the check (U_DBCheck).
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace brevanto {
+
+struct rDBCheckOpties;
+
+class TDBCheckDialoog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TDBCheckDialoog(QWidget* owner = nullptr);
+
+  QTabWidget* Paginas = nullptr;
+  QCheckBox* CheckBox_Herstellen = nullptr;
+  QCheckBox* CheckBox_Optimaliseren = nullptr;
+  QCheckBox* CheckBox_Snelkoppelingen = nullptr;
+  QCheckBox* CheckBox_Artikelgroepen = nullptr;
+  QCheckBox* CheckBox_Btw = nullptr;
+  QCheckBox* CheckBox_Locaties = nullptr;
+  QCheckBox* CheckBox_WeesVarianten = nullptr;
+  QCheckBox* CheckBox_WeesSnelkoppelingen = nullptr;
+  QCheckBox* CheckBox_OudeMappen = nullptr;
+  QProgressBar* Voortgang = nullptr;
+  QLabel* Label_Stap = nullptr;
+  QLabel* Label_Tabel = nullptr;
+  QPlainTextEdit* Memo_Log = nullptr;
+  QPushButton* Button_Checken = nullptr;
+  QPushButton* Button_Sluiten = nullptr;
+
+  // The options as ticked.
+  rDBCheckOpties Opties() const;
+  // "&Checken": runs the check; false when it was refused.
+  bool Button_CheckenClick();
+};
+
+}  // namespace brevanto
