@@ -1,7 +1,7 @@
 // The database check on a real administration: a planted index fault is
 // reported and repaired, the check is refused while another workstation has
 // the administration open, and its data repairs and clean-ups.
-#include "data/D_DBCheckDialoog.h"
+#include "data/D_DBCheck.h"
 #include "data/MBTable.h"
 #include "data/U_Archief.h"
 #include "data/U_DBCheck.h"
@@ -188,6 +188,31 @@ TEST_F(DBCheck, TheWindowRunsTheCheckWithItsOptionsAndLogsEveryStep) {
   EXPECT_TRUE(log.contains("Outdated folders cleanup"));
   EXPECT_TRUE(venster.Button_Checken->isEnabled());
   EXPECT_EQ(venster.Voortgang->value(), venster.Voortgang->maximum());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DBCheck, TheAutomaticCheckRunsThroughItsWindowWithoutABackup) {
+  QDir().mkpath(GeefDatabaseTempMap());
+  QFile f(GeefDatabaseTempMap() + "/oud.tmp");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QString log;
+  scope->AnswerForm(1, [&](QDialog& d) {
+    auto& venster = static_cast<TDBCheckDialoog&>(d);
+    EXPECT_TRUE(DBCheckAutomatisch);
+    venster.AutomatischUitvoeren();
+    log = venster.Memo_Log->toPlainText();
+  });
+  DBCheckAutomatischStarten();
+  EXPECT_EQ(scope->Forms(), QStringList({"DBCheckDialoog"}));
+  EXPECT_FALSE(DBCheckAutomatisch);
+  EXPECT_TRUE(log.contains("Cleaning database temp files")) << log.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtDBCheck, 1)));
+  EXPECT_FALSE(QFileInfo::exists(GeefDatabaseTempMap() + "/oud.tmp"));
+  EXPECT_EQ(DBCheckDialoog, nullptr) << "the window is freed";
 }
 
 }  // namespace
