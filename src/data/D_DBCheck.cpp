@@ -50,12 +50,16 @@ TDBCheckDialoog::TDBCheckDialoog(QWidget* owner) : QDialog(owner) {
   checkLayout->addStretch();
   auto* opschonen = new QWidget(Paginas);
   auto* opschonenLayout = new QVBoxLayout(opschonen);
+  CheckBox_VerwijderdeArtikelen =
+      Optie(opschonen, opschonenLayout, "CheckBox_VerwijderdeArtikelen", "Data van verwijderde artikelen opschonen");
   CheckBox_WeesVarianten =
       Optie(opschonen, opschonenLayout, "CheckBox_WeesVarianten", "Wees variantverwijzingen opschonen");
   CheckBox_WeesSnelkoppelingen =
       Optie(opschonen, opschonenLayout, "CheckBox_WeesSnelkoppelingen", "Wees snelkoppelingen opschonen");
   CheckBox_OudeMappen =
       Optie(opschonen, opschonenLayout, "CheckBox_OudeMappen", "Niet meer gebruikte mappen opschonen");
+  CheckBox_Orderbestanden =
+      Optie(opschonen, opschonenLayout, "CheckBox_Orderbestanden", "XML's van online bestellingen opschonen");
   opschonenLayout->addStretch();
   Paginas->addTab(check, QStringLiteral("Checken"));
   Paginas->addTab(opschonen, QStringLiteral("Opschonen"));
@@ -99,6 +103,8 @@ rDBCheckOpties TDBCheckDialoog::Opties() const {
   o.weesVarianten = CheckBox_WeesVarianten->isChecked();
   o.weesSnelkoppelingen = CheckBox_WeesSnelkoppelingen->isChecked();
   o.oudeMappen = CheckBox_OudeMappen->isChecked();
+  o.verwijderdeArtikelen = CheckBox_VerwijderdeArtikelen->isChecked();
+  o.orderbestanden = CheckBox_Orderbestanden->isChecked();
   return o;
 }
 

@@ -32,6 +32,8 @@ class TDBCheckDialoog : public QDialog {
   QCheckBox* CheckBox_WeesVarianten = nullptr;
   QCheckBox* CheckBox_WeesSnelkoppelingen = nullptr;
   QCheckBox* CheckBox_OudeMappen = nullptr;
+  QCheckBox* CheckBox_VerwijderdeArtikelen = nullptr;
+  QCheckBox* CheckBox_Orderbestanden = nullptr;
   QProgressBar* Voortgang = nullptr;
   QLabel* Label_Stap = nullptr;
   QLabel* Label_Tabel = nullptr;

@@ -3,6 +3,7 @@
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
 #include "data/U_ExclusieveToegang.h"
+#include "data/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/db/U_DbConnection.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace brevanto {
 
@@ -70,6 +72,61 @@ bool NaarPrullenbak(const QString& pad) {
   else if (QFileInfo::exists(doel))
     QFile::remove(doel);
   return QDir().rename(bron, doel);
+}
+
+int ArtikelVanAfbeelding(const QString& bestandsnaam, bool optiesMap) {
+  const QString naam = QFileInfo(bestandsnaam).completeBaseName();
+  QString deel = naam;
+  const int streep = naam.indexOf(QLatin1Char('_'));
+  if (streep >= 0)
+    deel = optiesMap ? naam.mid(streep + 1).section(QLatin1Char('_'), 0, 0) : naam.left(streep);
+  bool ok = false;
+  const int nummer = deel.toInt(&ok);
+  return ok ? nummer : -1;
+}
+
+void AfbeeldingenVerwijderdeArtikelenOpruimen(TDbConnection& db) {
+  QSet<qint64> artikelen;
+  for (const auto& rij : db.Execute(QStringLiteral("SELECT Nummer FROM Artikels ORDER BY Nummer")).rows)
+    artikelen.insert(rij[0].ToInt64());
+  const struct {
+    QString (*map)(bool);
+    bool opties;
+  } mappen[] = {{&GeefMapPicturesArticlesMini, false},        {&GeefMapPicturesArticlesSmall, false},
+                {&GeefMapPicturesArticlesBig, false},         {&GeefMapPicturesArticlesZoom, false},
+                {&GeefMapPicturesArticlesLightboxBig, false}, {&GeefMapPicturesArticlesLightboxSmall, false},
+                {&GeefMapPicturesArticlesOptions, true}};
+  for (const auto& m : mappen) {
+    const QString map = m.map(false);
+    if (map.isEmpty() || !QFileInfo(map).isDir())
+      continue;
+    for (const QFileInfo& bestand : QDir(map).entryInfoList(QDir::Files)) {
+      const int nummer = ArtikelVanAfbeelding(bestand.fileName(), m.opties);
+      if (nummer >= 0 && !artikelen.contains(nummer))
+        NaarPrullenbak(bestand.absoluteFilePath());
+    }
+    QCoreApplication::processEvents();
+  }
+}
+
+void OrderbestandenOpruimen(const QDateTime& nu) {
+  const QDateTime grens = nu.addMonths(-2);
+  for (const QString& map : {GeefMapOrdersXml(), GeefMapOrdersXmlBis()}) {
+    if (map.isEmpty() || !QFileInfo(map).isDir())
+      continue;
+    for (const QFileInfo& bestand : QDir(map).entryInfoList(QDir::Files)) {
+      if (bestand.lastModified() >= grens)
+        continue;
+      // An order file already in the trash stays there; this copy goes.
+      const QString admin = QDir(CentralModule->AdminFolder).canonicalPath();
+      const QString pad = bestand.canonicalFilePath();
+      const QString doel = QDir(GeefPrullenbakMap()).filePath(pad.mid(admin.size() + 1));
+      if (QFileInfo::exists(doel))
+        QFile::remove(pad);
+      else
+        NaarPrullenbak(pad);
+    }
+  }
 }
 
 void TDBCheck::Stap(const QString& tekst) {
@@ -171,6 +228,14 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
   }
   dm.BestandenOpenen(false, false);
 
+  if (opties.verwijderdeArtikelen) {
+    Stap(QStringLiteral("Deleted articles cleanup"));
+    AfbeeldingenVerwijderdeArtikelenOpruimen(db);
+  }
+  if (opties.orderbestanden && CentralModule) {
+    Stap(QStringLiteral("Order XML cleanup"));
+    OrderbestandenOpruimen(QDateTime::currentDateTime());
+  }
   if (opties.oudeMappen && CentralModule) {
     Stap(QStringLiteral("Outdated folders cleanup"));
     for (const char* map :

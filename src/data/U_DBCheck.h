@@ -5,6 +5,7 @@
 // the exclusive access of U_ExclusieveToegang while it runs and closes every
 // table of the program from the engine work to the data repairs.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ struct rDBCheckOpties {
   bool weesVarianten = true;
   bool weesSnelkoppelingen = true;
   bool oudeMappen = true;
+  bool verwijderdeArtikelen = true;
+  bool orderbestanden = true;
 };
 
 class TDBCheck {
@@ -59,5 +62,14 @@ QString GeefPrullenbakMap();
 // Moves a file or folder of the administration below "trash", keeping its
 // path relative to the administration folder; false when it could not.
 bool NaarPrullenbak(const QString& pad);
+
+// The article a picture file of an article picture folder belongs to: the
+// name without extension, up to the first "_" (in the options folder: after
+// it); -1 when that is not a whole number.
+int ArtikelVanAfbeelding(const QString& bestandsnaam, bool optiesMap);
+// Moves the pictures of articles that no longer exist into the trash.
+void AfbeeldingenVerwijderdeArtikelenOpruimen(TDbConnection& db);
+// Moves the downloaded order files older than two months into the trash.
+void OrderbestandenOpruimen(const QDateTime& nu);
 
 }  // namespace brevanto

@@ -109,7 +109,7 @@ TEST_F(DBCheck, IsRefusedWhileAnotherWorkstationHasTheAdministrationOpen) {
 }
 
 TEST_F(DBCheck, WithEveryOptionOffItStillSecuresTheDatabaseAndOpensTheTables) {
-  rDBCheckOpties geen{false, false, false, false, false, false, false, false, false};
+  rDBCheckOpties geen{false, false, false, false, false, false, false, false, false, false, false};
   TDBCheck check;
   ASSERT_TRUE(check.Uitvoeren(geen));
   EXPECT_TRUE(QFileInfo::exists(GeefBackupNaam(edbtDBCheck, 1)));
@@ -213,6 +213,60 @@ TEST_F(DBCheck, TheAutomaticCheckRunsThroughItsWindowWithoutABackup) {
   EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtDBCheck, 1)));
   EXPECT_FALSE(QFileInfo::exists(GeefDatabaseTempMap() + "/oud.tmp"));
   EXPECT_EQ(DBCheckDialoog, nullptr) << "the window is freed";
+}
+
+}  // namespace
+
+namespace {
+
+void Bestand(const QString& pad, const QDateTime& tijd = QDateTime()) {
+  QDir().mkpath(QFileInfo(pad).absolutePath());
+  QFile f(pad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
+  f.flush();
+  if (tijd.isValid()) {
+    ASSERT_TRUE(f.setFileTime(tijd, QFileDevice::FileModificationTime));
+  }
+}
+
+TEST(DBCheckAfbeeldingen, ThePictureNamesOwners) {
+  const struct {
+    const char* naam;
+    bool opties;
+    int artikel;
+  } cases[] = {{"123_2.jpg", false, 123}, {"123.jpg", false, 123},    {"abc.jpg", false, -1},
+               {"5_123.jpg", true, 123},  {"5_123_2.jpg", true, 123}, {"5.jpg", true, 5}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ArtikelVanAfbeelding(c.naam, c.opties), c.artikel) << c.naam;
+}
+
+TEST_F(DBCheck, PicturesOfDeletedArticlesAndOldOrderFilesGoToTheTrash) {
+  Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving) VALUES (123, 'Bestaat')");
+  const QString klein = GeefMapPicturesArticlesSmall();
+  Bestand(klein + "/123_2.jpg");
+  Bestand(klein + "/124_2.jpg");
+  Bestand(klein + "/abc.jpg");
+  Bestand(GeefMapPicturesArticlesOptions() + "/5_124.jpg");
+  Bestand(GeefMapPicturesArticlesOptions() + "/5_123.jpg");
+  AfbeeldingenVerwijderdeArtikelenOpruimen(Db());
+  EXPECT_TRUE(QFileInfo::exists(klein + "/123_2.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(klein + "/abc.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(klein + "/124_2.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(GeefMapPicturesArticlesSmall(true) + "/124_2.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(GeefMapPicturesArticlesOptions() + "/5_123.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(GeefMapPicturesArticlesOptions(true) + "/5_124.jpg"));
+
+  const QDateTime nu(QDate(2026, 5, 20), QTime(12, 0));
+  Bestand(GeefMapOrdersXml() + "/blijft.xml", nu.addMonths(-2));
+  Bestand(GeefMapOrdersXml() + "/gaat.xml", nu.addMonths(-2).addDays(-1));
+  Bestand(GeefMapOrdersXmlBis() + "/gaat.xml", nu.addMonths(-2).addDays(-1));
+  Bestand(admin.Folder() + "/trash/orders/xml-bis/gaat.xml");
+  OrderbestandenOpruimen(nu);
+  EXPECT_TRUE(QFileInfo::exists(GeefMapOrdersXml() + "/blijft.xml"));
+  EXPECT_FALSE(QFileInfo::exists(GeefMapOrdersXml() + "/gaat.xml"));
+  EXPECT_TRUE(QFileInfo::exists(admin.Folder() + "/trash/orders/xml/gaat.xml"));
+  EXPECT_FALSE(QFileInfo::exists(GeefMapOrdersXmlBis() + "/gaat.xml")) << "already in the trash: the copy goes";
 }
 
 }  // namespace
