@@ -42,6 +42,8 @@ void TEDBEngine::SetActive(bool active) {
     return;
   }
   active_ = false;
+  // The claim on the administration goes with the engine.
+  Claim.Loslaten();
   database_.Close();
 }
 

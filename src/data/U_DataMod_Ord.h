@@ -15,6 +15,7 @@
 // engine off closes it and every dataset on it.
 
 #include "data/U_DbVerbinding.h"
+#include "data/U_ExclusieveToegang.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DbDatabase.h"
 #include "platform/db/U_MemTable.h"
@@ -44,6 +45,8 @@ class TEDBEngine {
   QString ConfigPath;      // the administration's database folder
   QString TempTablesPath;  // its temporary-tables folder
   std::function<void()> BeforeStart;
+  // This program's claim on the administration while the engine runs.
+  TAdminClaim Claim;
 
  private:
   TDbDatabase& database_;

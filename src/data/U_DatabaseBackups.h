@@ -1,15 +1,48 @@
 #pragma once
 // Database backups of an administration, kept in three generations per
-// occasion.
+// occasion in the folder "backups" of its database folder, and their restore.
+//
+// Local mode: the engine's online backup of the SQLite file, taken while the
+// program works on. Server mode: pg_dump's custom format, the password handed
+// over in an owner-only password file and the server's pinned certificate
+// checked. A backup counts only after it opened and its tables read back:
+// until then the generations stay as they were. A restore replaces the
+// current database only once the backup is complete and readable, under the
+// exclusive access of U_ExclusieveToegang.
 
-#include <cstdint>
+#include "foundation/U_Constanten.h"
+#include "platform/db/U_DbConnection.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace brevanto {
 
-// The occasion of a database backup; each keeps its own generations.
-enum tElevateDBBackupTypes : std::uint8_t { edbtStandaad, edbtUpdate, edbtDBCheck, edbtRestoreDBBackup };
-
 // Makes a backup of the open administration's database of that kind.
+// Throws EDatabaseError when the backup cannot be made or does not read back;
+// the older generations are then untouched.
 void MaakElevateDBBackup(tElevateDBBackupTypes kind);
+
+// Restores the open administration's database from the backup of that name
+// (without extension) in the backup folder, closing and reopening the tables.
+// False and nothing changed when another workstation has the administration
+// open (message 30810/30811) or when there is no such backup. Throws when the
+// backup is damaged or the restore fails; the database is then as it was.
+bool RestoreElevateDBBackup(const QString& naam);
+
+// Empties the engine's temporary-tables folder of the administration, keeping
+// the folder and showing nothing.
+void ClearTempOfAdmin();
+
+// --- the engine level, for any database --------------------------------------------------
+// Writes a backup of the database to the file (replacing it) and checks that
+// it reads back with these tables. Throws EDatabaseError.
+void DatabaseBackupSchrijven(const TDbConnectionParams& params, const QString& bestand, const QStringList& tabellen);
+// Checks that a backup file opens and holds these tables, readable; throws
+// EDatabaseError when not.
+void DatabaseBackupControleren(tDbEngine engine, const QString& bestand, const QStringList& tabellen);
+// Pushes the generations of a kind one down: 2 becomes 3 and 1 becomes 2
+// (3 is dropped only when 2 is there to take its place).
+void BackupGeneratiesDoorschuiven(tElevateDBBackupTypes kind);
 
 }  // namespace brevanto

@@ -6,6 +6,7 @@
 
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DbVerbinding.h"
+#include "data/U_ExclusieveToegang.h"
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/D_Vordering.h"
@@ -183,6 +184,14 @@ bool TCentralModule::ConnectToDatabase() {
     QDir().mkpath(tempMap);
   if (!dm.EDBDatabase.Connected())
     dm.EDBDatabase.Open();
+  // Every opening holds its shared claim on the administration; while a
+  // check or a restore holds it exclusively, the opening waits for nothing
+  // and is refused.
+  if (!dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, databaseMap)) {
+    dm.EDBEngine.SetActive(false);
+    ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
+    return false;
+  }
   return true;
 }
 

@@ -222,11 +222,13 @@ TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsIt
     int checks;
   } cases[] = {{false, 1}, {true, 0}};
   for (const auto& c : cases) {
-    const int checks = NotBuiltYetCalls("DBCheckAutomatischStarten");
+    const auto checks = scope->Forms().count("DBCheckDialoog");
     const int rights = NotBuiltYetCalls("GetUserrights");
     scope->AnswerForm(1);
+    if (c.checks)
+      scope->AnswerForm(1);
     EXPECT_TRUE(dm.BestandenOpenen(c.created, false));
-    EXPECT_EQ(NotBuiltYetCalls("DBCheckAutomatischStarten"), checks + c.checks);
+    EXPECT_EQ(scope->Forms().count("DBCheckDialoog"), checks + c.checks);
     EXPECT_EQ(NotBuiltYetCalls("GetUserrights"), rights + 1);
   }
 }

@@ -1,0 +1,75 @@
+#pragma once
+// The database check and repair of the open administration, without a
+// window: the engine's check and repair of every table, its optimisation,
+// and the data repairs that follow, each step written to the log. It holds
+// the exclusive access of U_ExclusieveToegang while it runs and closes every
+// table of the program from the engine work to the data repairs.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace brevanto {
+
+class TDbConnection;
+
+struct rDBCheckOpties {
+  bool tabellenHerstellen = true;
+  bool tabellenOptimaliseren = true;
+  bool snelkoppelingenVerversen = true;
+  bool artikelgroepStructuur = true;
+  bool standaardBtw = true;
+  bool voorraadLocaties = true;
+  bool weesVarianten = true;
+  bool weesSnelkoppelingen = true;
+  bool oudeMappen = true;
+  bool verwijderdeArtikelen = true;
+  bool orderbestanden = true;
+};
+
+class TDBCheck {
+ public:
+  // Automatic mode: no backup first, only the temporary folder is emptied.
+  bool automatisch = false;
+  std::function<void(const QString& regel)> Log;
+  // The current table, and the progress over a step.
+  std::function<void(const QString& tabel)> TabelTonen;
+  std::function<void(int positie, int maximum)> Voortgang;
+
+  // Runs the check; false (nothing done) when another workstation has the
+  // administration open, which message 30810/30811 said. Engine failures
+  // raise; the tables then stay closed.
+  bool Uitvoeren(const rDBCheckOpties& opties);
+
+ private:
+  void Stap(const QString& tekst);
+};
+
+// --- the engine level, for any connection -----------------------------------------------
+// The faults the engine finds in a table and its indexes (empty: sound).
+QStringList TabelControleren(TDbConnection& db, const QString& tabel);
+// Rebuilds the table's indexes.
+void TabelHerstellen(TDbConnection& db, const QString& tabel);
+// Gathers the table's statistics and tidies its storage.
+void TabelOptimaliseren(TDbConnection& db, const QString& tabel);
+// Compacts the database as a whole (after the tables were optimised).
+void DatabaseCompacteren(TDbConnection& db);
+
+// The administration's folder "trash", where clean-ups move what they remove.
+QString GeefPrullenbakMap();
+// Moves a file or folder of the administration below "trash", keeping its
+// path relative to the administration folder; false when it could not.
+bool NaarPrullenbak(const QString& pad);
+
+// The article a picture file of an article picture folder belongs to: the
+// name without extension, up to the first "_" (in the options folder: after
+// it); -1 when that is not a whole number.
+int ArtikelVanAfbeelding(const QString& bestandsnaam, bool optiesMap);
+// Moves the pictures of articles that no longer exist into the trash.
+void AfbeeldingenVerwijderdeArtikelenOpruimen(TDbConnection& db);
+// Moves the downloaded order files older than two months into the trash.
+void OrderbestandenOpruimen(const QDateTime& nu);
+
+}  // namespace brevanto

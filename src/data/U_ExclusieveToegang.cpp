@@ -1,0 +1,178 @@
+#include "data/U_ExclusieveToegang.h"
+
+#include "data/U_DataMod_Ord.h"
+#include "foundation/U_MessageDialog.h"
+#include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbDatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace brevanto {
+
+namespace {
+
+// The advisory lock's key: the program's own class and object id, so that it
+// never meets a lock of another application on the same server. Advisory
+// locks belong to one database, so one key serves every administration.
+constexpr int kSleutelKlasse = 0x42524556;  // "BREV"
+constexpr int kSleutelObject = 1;
+
+bool BestandVergrendelen(int fd, short soort) {
+  struct flock fl = {};
+  fl.l_type = soort;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  while (::fcntl(fd, F_OFD_SETLK, &fl) == -1) {
+    if (errno != EINTR)
+      return false;
+  }
+  return true;
+}
+
+bool ServerSlot(TDbConnection& verbinding, const char* functie) {
+  const QString sql = QStringLiteral("SELECT %1(?, ?)").arg(QLatin1String(functie));
+  return verbinding.Execute(sql, {kSleutelKlasse, kSleutelObject}).Scalar().ToBool();
+}
+
+}  // namespace
+
+QString AdminClaimBestand(const QString& databaseMap) {
+  return QDir(databaseMap).filePath(QStringLiteral("brevanto.lock"));
+}
+
+TAdminClaim::~TAdminClaim() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+bool TAdminClaim::Nemen(TDbConnection& verbinding, const QString& databaseMap) {
+  Loslaten();
+  server_ = verbinding.Engine() == dePostgreSQL;
+  if (server_) {
+    if (!ServerSlot(verbinding, "pg_try_advisory_lock_shared"))
+      return false;
+    verbinding_ = &verbinding;
+  } else {
+    QDir().mkpath(databaseMap);
+    const QByteArray pad = QFile::encodeName(AdminClaimBestand(databaseMap));
+    fd_ = ::open(pad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    if (fd_ < 0)
+      return false;
+    if (!BestandVergrendelen(fd_, F_RDLCK)) {
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+  }
+  gehouden_ = true;
+  exclusief_ = false;
+  return true;
+}
+
+bool TAdminClaim::Nemen(TDbDatabase& database, const QString& databaseMap) {
+  const bool genomen = Nemen(database.Connection(), databaseMap);
+  if (genomen)
+    database_ = &database;
+  return genomen;
+}
+
+TDbConnection* TAdminClaim::Verbinding() const {
+  if (database_)
+    return database_->Connected() ? &database_->Connection() : nullptr;
+  return verbinding_;
+}
+
+bool TAdminClaim::Zetten(bool exclusief) {
+  if (!gehouden_)
+    return false;
+  if (exclusief == exclusief_)
+    return true;
+  if (server_) {
+    TDbConnection* verbinding = Verbinding();
+    if (!verbinding)
+      return false;
+    if (exclusief) {
+      // The session's own shared lock does not stand in its way; the
+      // exclusive one comes on top of it and goes again on its own.
+      if (!ServerSlot(*verbinding, "pg_try_advisory_lock"))
+        return false;
+    } else {
+      ServerSlot(*verbinding, "pg_advisory_unlock");
+    }
+  } else if (!BestandVergrendelen(fd_, exclusief ? F_WRLCK : F_RDLCK)) {
+    return false;
+  }
+  exclusief_ = exclusief;
+  return true;
+}
+
+bool TAdminClaim::Exclusief() {
+  return Zetten(true);
+}
+
+void TAdminClaim::Gedeeld() {
+  Zetten(false);
+}
+
+void TAdminClaim::Loslaten(bool verbindingGesloten) {
+  TDbConnection* verbinding = gehouden_ && server_ && !verbindingGesloten ? Verbinding() : nullptr;
+  if (verbinding) {
+    try {
+      if (exclusief_)
+        ServerSlot(*verbinding, "pg_advisory_unlock");
+      ServerSlot(*verbinding, "pg_advisory_unlock_shared");
+    } catch (...) {
+      // A session that is gone took its locks with it.
+    }
+  }
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+  verbinding_ = nullptr;
+  database_ = nullptr;
+  gehouden_ = false;
+  exclusief_ = false;
+}
+
+bool TAdminClaim::Verhuizen(TDbConnection& verbinding) {
+  if (!server_) {
+    // The lock file does not belong to a connection.
+    Gedeeld();
+    return gehouden_;
+  }
+  verbinding_ = nullptr;
+  database_ = nullptr;
+  gehouden_ = false;
+  exclusief_ = false;
+  if (!ServerSlot(verbinding, "pg_try_advisory_lock_shared"))
+    return false;
+  verbinding_ = &verbinding;
+  gehouden_ = true;
+  return true;
+}
+
+TAdminClaim& AdminClaim() {
+  if (DataMod_Ord)
+    return DataMod_Ord->EDBEngine.Claim;
+  static TAdminClaim geen;
+  return geen;
+}
+
+bool ExclusieveToegangNemen() {
+  if (AdminClaim().Exclusief())
+    return true;
+  ShowMessageDialog(QString(), 30810, QString(), QString(), kMsgWaarschuwing, 30811);
+  return false;
+}
+
+void ExclusieveToegangLoslaten() {
+  AdminClaim().Gedeeld();
+}
+
+}  // namespace brevanto

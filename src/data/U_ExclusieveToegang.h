@@ -1,0 +1,100 @@
+#pragma once
+// Who has an administration open, so that the database check and the restore
+// of a database backup run only while nobody else works in it.
+//
+// Every opening of an administration holds a shared claim on it, taken on the
+// connection road once the database is connected and given up when the engine
+// stops. The check and the restore turn the program's own claim into an
+// exclusive one, which succeeds only while no other program holds a claim;
+// an opening attempted meanwhile cannot take its shared claim and is refused.
+// The program's own extra connections (pool threads, copies) take no claim
+// and so never count as another workstation.
+//
+// Local mode: an open-file-description lock on the file "brevanto.lock"
+// beside the database file (shared or exclusive, converted atomically, and
+// dropped by the system when the program ends, also after a crash).
+// Server mode: a session-level advisory lock of the database server on the
+// administration's database, held by the connection that the program's
+// tables share (dropped by the server when that session ends).
+
+#include <QString>
+
+namespace brevanto {
+
+class TDbConnection;
+class TDbDatabase;
+
+class TAdminClaim {
+ public:
+  TAdminClaim() = default;
+  ~TAdminClaim();
+  TAdminClaim(const TAdminClaim&) = delete;
+  TAdminClaim& operator=(const TAdminClaim&) = delete;
+
+  // Takes the shared claim on the database of the connection (local mode:
+  // through the lock file in databaseMap). False when another program holds
+  // the administration exclusively; the claim is then not held. A claim held
+  // before is given up first.
+  bool Nemen(TDbConnection& verbinding, const QString& databaseMap);
+  // The same on the connection of a database of the program, which may be
+  // closed or replaced while the claim is held.
+  bool Nemen(TDbDatabase& database, const QString& databaseMap);
+  // Turns the held claim exclusive; false (the shared claim still held) while
+  // another program holds a claim.
+  bool Exclusief();
+  // Back to a shared claim.
+  void Gedeeld();
+  // Gives the claim up (the connection may already be gone: server mode then
+  // has nothing left to do, as the session took its locks with it).
+  void Loslaten(bool verbindingGesloten = false);
+  // After the program replaced its connection to the same administration
+  // (server mode: the restore reconnects): the claim moves to the new
+  // connection, shared; false when another program holds it exclusively.
+  bool Verhuizen(TDbConnection& verbinding);
+
+  bool Gehouden() const { return gehouden_; }
+  bool IsExclusief() const { return exclusief_; }
+
+ private:
+  bool Zetten(bool exclusief);
+  // The connection that holds the server's lock, while it is open.
+  TDbConnection* Verbinding() const;
+  int fd_ = -1;
+  TDbConnection* verbinding_ = nullptr;
+  TDbDatabase* database_ = nullptr;
+  bool server_ = false;
+  bool gehouden_ = false;
+  bool exclusief_ = false;
+};
+
+// The lock file of a database folder.
+QString AdminClaimBestand(const QString& databaseMap);
+
+// The program's own claim on the open administration (the data module's).
+TAdminClaim& AdminClaim();
+
+// For the database check and the restore: makes the program's claim
+// exclusive; when another workstation has the administration open it shows
+// message 30810 with content 30811 (a warning) and gives false.
+bool ExclusieveToegangNemen();
+// Back to the shared claim of an opened administration.
+void ExclusieveToegangLoslaten();
+
+// Holds the exclusive access for a scope: Verkregen() says whether it was
+// given; it is given back when the scope ends.
+class TExclusieveToegang {
+ public:
+  TExclusieveToegang() : verkregen_(ExclusieveToegangNemen()) {}
+  ~TExclusieveToegang() {
+    if (verkregen_)
+      ExclusieveToegangLoslaten();
+  }
+  TExclusieveToegang(const TExclusieveToegang&) = delete;
+  TExclusieveToegang& operator=(const TExclusieveToegang&) = delete;
+  bool Verkregen() const { return verkregen_; }
+
+ private:
+  bool verkregen_;
+};
+
+}  // namespace brevanto

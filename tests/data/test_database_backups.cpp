@@ -1,0 +1,245 @@
+// Database backups in three generations per kind and their restore, on both
+// engines, with the rows compared before and after.
+#include "data/D_AutoDBBackupTerug.h"
+#include "data/MBTable.h"
+#include "data/U_Archief.h"
+#include "data/U_DataMod_Ord.h"
+#include "data/U_DatabaseBackups.h"
+#include "data/U_ExclusieveToegang.h"
+#include "data/U_Mappen.h"
+#include "foundation/U_MessageDialog.h"
+#include "platform/db/U_DbCopy.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+namespace {
+
+bool HeeftMelding(const test::TScriptedPresenter& p, int nummer) {
+  for (const auto& d : p.Dialogs())
+    if (d.footer.endsWith(QStringLiteral("Msg %1").arg(nummer)))
+      return true;
+  return false;
+}
+
+// An open administration on the engine of the test: a local one, or its data
+// copied into a fresh database of the test cluster.
+class DatabaseBackups : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(admin.Verbinden());
+    admin.VersieActueel();
+    TDataMod_Ord& dm = admin.DataMod();
+    if (GetParam() == dePostgreSQL) {
+      pg = test::FreshDatabaseParams(dePostgreSQL, admin.Folder());
+      TDbConnection::CreateDatabase(pg);
+      {
+        auto doel = TDbConnection::Open(pg);
+        CopyDatabase(dm.EDBDatabase.Connection(), *doel);
+      }
+      dm.EDBEngine.Claim.Loslaten();
+      dm.EDBDatabase.Close();
+      dm.EDBDatabase.SetParams(pg);
+      dm.EDBDatabase.Open();
+      ASSERT_TRUE(dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, GeefDatabaseMap()));
+    }
+  }
+  void TearDown() override {
+    if (GetParam() == dePostgreSQL) {
+      admin.DataMod().EDBEngine.SetActive(false);
+      admin.DataMod().EDBDatabase.Close();
+      TDbConnection::DropDatabase(pg);
+    }
+  }
+  TDbConnection& Db() { return admin.DataMod().EDBDatabase.Connection(); }
+  void Klant(const QString& naam) { Db().Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES (?)", {naam}); }
+  QStringList Klanten() {
+    QStringList namen;
+    for (const auto& rij : Db().Execute("SELECT Nummer, Bedrijfsnaam FROM Klanten ORDER BY Nummer").rows)
+      namen << rij[0].ToText() + "=" + rij[1].ToText();
+    return namen;
+  }
+
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+  TDbConnectionParams pg;
+};
+
+TEST_P(DatabaseBackups, ThreeGenerationsAndTheChosenOneIsRestored) {
+  Klant("Een");
+  MaakElevateDBBackup(edbtUpdate);
+  const QStringList na1 = Klanten();
+  Klant("Twee");
+  MaakElevateDBBackup(edbtUpdate);
+  Klant("Drie");
+  MaakElevateDBBackup(edbtUpdate);
+  Klant("Vier");
+  MaakElevateDBBackup(edbtUpdate);  // the first one is dropped now
+  Klant("Vijf");
+  Db().Execute("DELETE FROM Klanten WHERE Bedrijfsnaam = 'Een'");
+  for (int g = 1; g <= 3; ++g)
+    EXPECT_TRUE(QFileInfo::exists(GeefBackupNaam(edbtUpdate, g))) << g;
+  EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtStandaad, 1))) << "each kind keeps its own";
+  EXPECT_EQ(QDir(QFileInfo(GeefBackupNaam(edbtUpdate, 1)).absolutePath()).entryList(QDir::Files).size(), 3)
+      << "no part-written file is left";
+
+  // The third generation: the backup made after "Twee".
+  ASSERT_TRUE(RestoreElevateDBBackup("dbbackup-update-old-old"));
+  EXPECT_EQ(Klanten().size(), 2);
+  EXPECT_EQ(Klanten().first(), na1.first());
+  EXPECT_TRUE(Klanten().last().endsWith("=Twee"));
+  EXPECT_TRUE(admin.DataMod().Klanten_Table->Active()) << "the tables are open again";
+  EXPECT_TRUE(admin.DataMod().EDBEngine.Claim.Gehouden());
+  EXPECT_FALSE(admin.DataMod().EDBEngine.Claim.IsExclusief());
+
+  // New numbers follow the restored rows' numbers.
+  Klant("Zes");
+  EXPECT_EQ(Klanten().size(), 3);
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+TEST_P(DatabaseBackups, ARestoreIsRefusedWhileAnotherWorkstationHasItOpen) {
+  Klant("Een");
+  MaakElevateDBBackup(edbtDBCheck);
+  Klant("Twee");
+  const QStringList voor = Klanten();
+  auto verbinding = admin.DataMod().EDBDatabase.NewConnection();
+  TAdminClaim ander;
+  ASSERT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap()));
+  scope->AnswerButton(1);
+  EXPECT_FALSE(RestoreElevateDBBackup("dbbackup-dbcheck"));
+  EXPECT_TRUE(HeeftMelding(*scope, 30810));
+  EXPECT_EQ(Klanten(), voor);
+}
+
+TEST_P(DatabaseBackups, AMissingOrDamagedBackupLeavesTheDatabaseAsItWas) {
+  Klant("Een");
+  const QStringList voor = Klanten();
+  EXPECT_FALSE(RestoreElevateDBBackup("dbbackup-standard"));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+
+  MaakElevateDBBackup(edbtStandaad);
+  QFile bestand(GeefBackupNaam(edbtStandaad, 1));
+  ASSERT_TRUE(bestand.open(QIODevice::ReadWrite));
+  const qint64 grootte = bestand.size();
+  bestand.resize(grootte / 2);
+  bestand.close();
+  EXPECT_THROW(RestoreElevateDBBackup("dbbackup-standard"), EDatabaseError);
+  EXPECT_EQ(Klanten(), voor);
+  EXPECT_FALSE(admin.DataMod().EDBEngine.Claim.IsExclusief());
+}
+
+TEST_P(DatabaseBackups, AFailedBackupKeepsTheGenerations) {
+  MaakElevateDBBackup(edbtStandaad);
+  const QString een = GeefBackupNaam(edbtStandaad, 1);
+  const auto tijd = QFileInfo(een).lastModified();
+  // The backup cannot be written: its part-file place is taken by a folder.
+  QDir().mkpath(een + ".part/x");
+  EXPECT_THROW(MaakElevateDBBackup(edbtStandaad), EDatabaseError);
+  EXPECT_TRUE(QFileInfo::exists(een));
+  EXPECT_EQ(QFileInfo(een).lastModified(), tijd);
+  EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtStandaad, 2)));
+}
+
+TEST_P(DatabaseBackups, TheWindowShowsWhatIsThereAndRestoresTheChosenGeneration) {
+  Klant("Een");
+  MaakElevateDBBackup(edbtUpdate);
+  Klant("Twee");
+  MaakElevateDBBackup(edbtUpdate);
+  Klant("Drie");
+  MaakElevateDBBackup(edbtUpdate);
+  Klant("Vier");
+  {
+    TAutoDBBackupTerug_Dialoog venster;
+    ASSERT_EQ(venster.Rijen.size(), 4);
+    EXPECT_EQ(venster.Rijen[3].size(), 2);
+    for (QRadioButton* knop : venster.Rijen[0])
+      EXPECT_TRUE(knop->isHidden()) << "no backup of that kind";
+    for (QRadioButton* knop : venster.Rijen[2]) {
+      EXPECT_FALSE(knop->isHidden());
+      EXPECT_TRUE(knop->text().endsWith(")"));
+    }
+    EXPECT_TRUE(venster.CheckBox_BackupMaken->isChecked());
+    // Nothing chosen: nothing happens.
+    venster.Button_TerugzettenClick();
+    EXPECT_TRUE(scope->Dialogs().isEmpty());
+
+    venster.Rijen[2][2]->setChecked(true);
+    scope->AnswerButton(100);  // "&Ja"
+    venster.Button_TerugzettenClick();
+  }
+  EXPECT_TRUE(HeeftMelding(*scope, 30986));
+  ASSERT_EQ(Klanten().size(), 1) << "the third generation: the backup made after the first row";
+  EXPECT_TRUE(Klanten().first().endsWith("=Een"));
+  EXPECT_TRUE(QFileInfo::exists(GeefBackupNaam(edbtRestoreDBBackup, 1))) << "the state before was saved";
+
+  // The backup of that state, chosen in the last row with the box ticked, is
+  // the one restored, though the preliminary backup pushed it down.
+  Klant("Vijf");
+  {
+    TAutoDBBackupTerug_Dialoog venster;
+    ASSERT_FALSE(venster.Rijen[3][0]->isHidden());
+    EXPECT_TRUE(venster.Rijen[3][1]->isHidden());
+    venster.Rijen[3][0]->setChecked(true);
+    scope->AnswerButton(100);  // "&Ja"
+    venster.Button_TerugzettenClick();
+  }
+  EXPECT_EQ(Klanten().size(), 4);
+  EXPECT_TRUE(Klanten().last().endsWith("=Vier"));
+}
+
+TEST_P(DatabaseBackups, TheWindowAsksFirstAndNoChangesNothing) {
+  Klant("Een");
+  MaakElevateDBBackup(edbtDBCheck);
+  Klant("Twee");
+  TAutoDBBackupTerug_Dialoog venster;
+  venster.Rijen[1][0]->setChecked(true);
+  scope->AnswerButton(101);  // "&Nee"
+  venster.Button_TerugzettenClick();
+  EXPECT_EQ(Klanten().size(), 2);
+  EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtRestoreDBBackup, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseBackups, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// The rotation on its own: files only.
+TEST(DatabaseBackupGeneraties, RotationFollowsWhatIsThere) {
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  const auto maak = [](int g, const QByteArray& inhoud) {
+    QDir().mkpath(QFileInfo(GeefBackupNaam(edbtDBCheck, g)).absolutePath());
+    QFile f(GeefBackupNaam(edbtDBCheck, g));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhoud);
+  };
+  const auto inhoud = [](int g) {
+    QFile f(GeefBackupNaam(edbtDBCheck, g));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-");
+  };
+  // Generation 3 without 2: 3 stays, 1 becomes 2.
+  maak(1, "a");
+  maak(3, "c");
+  BackupGeneratiesDoorschuiven(edbtDBCheck);
+  EXPECT_EQ(inhoud(1), "-");
+  EXPECT_EQ(inhoud(2), "a");
+  EXPECT_EQ(inhoud(3), "c");
+  // Generations 1 and 2: 2 goes to 3, 1 to 2.
+  maak(1, "n");
+  BackupGeneratiesDoorschuiven(edbtDBCheck);
+  EXPECT_EQ(inhoud(1), "-");
+  EXPECT_EQ(inhoud(2), "n");
+  EXPECT_EQ(inhoud(3), "a");
+}
+
+}  // namespace
