@@ -7,9 +7,10 @@
 #include "foundation/U_Internationaliseer.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/skin/U_Skin.h"
+#include "shell/U_ApplicationEvents.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  brevanto::TBrevantoApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brevanto"));
   QApplication::setApplicationVersion(QStringLiteral(BREVANTO_VERSION));
   brevanto::skin::ApplySkin(app);
