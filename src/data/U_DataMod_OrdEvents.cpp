@@ -4,6 +4,7 @@
 // are not built yet are empty routines with their marker.
 #include "data/U_DataMod_Ord.h"
 
+#include "data/U_Werknemers.h"
 #include "foundation/U_NotBuiltYet.h"
 
 namespace brevanto {
@@ -1019,11 +1020,15 @@ void TDataMod_Ord::Verzekerdeclaratie_TableCalcFields(TDataSet&) {
 void TDataMod_Ord::Werknemers_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Werknemers_TableAfterInsert");
 }
-void TDataMod_Ord::Werknemers_TableBeforeDelete(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Werknemers_TableBeforeDelete");
+void TDataMod_Ord::Werknemers_TableBeforeDelete(TDataSet& dataSet) {
+  // Until the reference-checking delete exists: a confirmation, and never
+  // the last employee who can log in and change rights.
+  if (!WerknemerVerwijderenToegestaan(dataSet))
+    Abort();
 }
-void TDataMod_Ord::Werknemers_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Werknemers_TableBeforePost");
+void TDataMod_Ord::Werknemers_TableBeforePost(TDataSet& dataSet) {
+  if (!WerknemerPostToegestaan(dataSet))
+    Abort();
 }
 void TDataMod_Ord::Query_BestellingenCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Query_BestellingenCalcFields");

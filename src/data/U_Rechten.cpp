@@ -1,11 +1,12 @@
 #include "data/U_Rechten.h"
 
-#include "foundation/U_NotBuiltYet.h"
+#include "data/U_Inlogstatus.h"
+#include "data/U_Modules.h"
 
 namespace brevanto {
 
 void GetUserrights() {
-  BR_NOT_BUILT_YET("GetUserrights");
+  brModulesEnRechten().GetUserrights(LoggedInEmployeeNumber);
 }
 
 }  // namespace brevanto

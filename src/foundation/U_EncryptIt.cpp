@@ -4,8 +4,10 @@
 #include <openssl/crypto.h>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cstring>
 #include <memory>
 
 namespace brevanto {
@@ -126,6 +128,26 @@ QString HashShopPassword(const QString& password, int cost, QString& salt) {
     return {};
   salt = hash.mid(7, 22);
   return hash;
+}
+
+bool IsBcryptHash(const QString& hash) {
+  static const QRegularExpression form(QStringLiteral("^\\$2[aby]\\$[0-3][0-9]\\$[./A-Za-z0-9]{53}$"));
+  return form.match(hash).hasMatch();
+}
+
+bool BcryptPasswordMatches(const QString& password, const QString& hash) {
+  if (!IsBcryptHash(hash) || password.contains(QChar(0)))
+    return false;
+  const QByteArray setting = hash.toLatin1();
+  QByteArray phrase = password.toUtf8();
+  TWipe wipePhrase{phrase.data(), std::size_t(phrase.size())};
+  auto data = std::make_unique<crypt_data>();
+  TWipe wipeData{data.get(), sizeof(crypt_data)};
+  const char* hashed = crypt_r(phrase.constData(), setting.constData(), data.get());
+  if (!hashed || hashed[0] != '$')
+    return false;
+  const std::size_t length = std::strlen(hashed);
+  return length == std::size_t(setting.size()) && CRYPTO_memcmp(hashed, setting.constData(), length) == 0;
 }
 
 }  // namespace brevanto

@@ -43,4 +43,13 @@ void DecryptFile(const QString& sourceFile, const QString& targetFile, std::uint
 // everything after it). Never store an empty result as a password hash.
 QString HashShopPassword(const QString& password, int cost, QString& salt);
 
+// Whether a text has the form of a bcrypt hash this program makes or checks:
+// "$2y$" (or "$2b$"/"$2a$"), a cost of two digits, "$" and 53 characters of
+// bcrypt's base64 alphabet.
+bool IsBcryptHash(const QString& hash);
+// Whether the password hashes to the bcrypt hash (with its salt and cost).
+// The two hashes are compared in constant time. False for a hash that is not
+// one (IsBcryptHash) and for a password holding a NUL character.
+bool BcryptPasswordMatches(const QString& password, const QString& hash);
+
 }  // namespace brevanto

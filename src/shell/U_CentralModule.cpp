@@ -1,9 +1,11 @@
 #include "shell/U_CentralModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "foundation/U_files.h"
 
+#include "data/D_Inloggen.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
@@ -31,6 +33,13 @@ TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
 TCentralModule::~TCentralModule() {
   if (CentralModule == this)
     CentralModule = nullptr;
+}
+
+void TCentralModule::VerwerkParameters() {
+  OpstartParams = brevanto::VerwerkParameters(QCoreApplication::arguments().mid(1));
+  SetCommandLineLogin(OpstartParams.Loginname, OpstartParams.Loginpassword);
+  if (!OpstartParams.WachtwoordBestandFout.isEmpty())
+    ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, OpstartParams.WachtwoordBestandFout);
 }
 
 void TCentralModule::SetAdminFolder(const QString& folder) {

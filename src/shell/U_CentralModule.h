@@ -4,6 +4,8 @@
 // helpers, the logs and the folder getters are placed relative to; the
 // start-up completes it.
 
+#include "shell/U_OpstartParams.h"
+
 #include <QObject>
 #include <QString>
 
@@ -27,6 +29,12 @@ class TCentralModule : public QObject {
   // trailing delimiter dropped); an empty text closes the administration's
   // folder.
   void SetAdminFolder(const QString& folder);
+
+  // The command line of this run, read once by VerwerkParameters (from the
+  // program's arguments) before the first administration is opened; the
+  // login name and password go on to the login window.
+  tOpstartParams OpstartParams;
+  void VerwerkParameters();
 
   // The open administration's display name and the random stamp of this
   // opening (it names the opening's temporary folder); both set when an

@@ -3,16 +3,19 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "data/U_Modules.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/skin/U_Skin.h"
+#include "shell/U_ApplicationEvents.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  brevanto::TBrevantoApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brevanto"));
   QApplication::setApplicationVersion(QStringLiteral(BREVANTO_VERSION));
   brevanto::skin::ApplySkin(app);
   brevanto::InternationaliseerderAanmaken();
+  brevanto::RechtencontroleInstalleren();
 
   // Until the start-up order exists, the window shows where the program keeps
   // its files on this machine.

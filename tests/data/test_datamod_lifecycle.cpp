@@ -4,7 +4,10 @@
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DbVerbinding.h"
+#include "data/U_Inlogstatus.h"
 #include "data/U_Instellingen.h"
+#include "data/U_MBQuery.h"
+#include "data/U_Modules.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -67,6 +70,10 @@ class DataModLifecycle : public ::testing::Test {
     admin.VersieActueel();
     ASSERT_TRUE(admin.Verbinden());
   }
+  void TearDown() override {
+    InlogstatusWissen();
+    brModulesEnRechten().Clear();
+  }
   test::TScriptedPresenterScope scope;
   test::TTestAdministratie admin;
 };
@@ -85,7 +92,11 @@ TEST_F(DataModLifecycle, OpensItsTablesInTheirOrderAndClosesThemInTheirs) {
   rVolgorde volgorde;
   volgorde.Volgen(dm);
   const int rangeCalls = NotBuiltYetCalls("TDataMod_Ord.ZetRangeOpAdressen");
-  const int rightsCalls = NotBuiltYetCalls("GetUserrights");
+  // The logged-in employee is an administrator in the database but not yet
+  // in the rights object: only a reading of the rights makes it one.
+  ExecCompanySql(QStringLiteral("INSERT INTO Werknemers (Nummer, Inloggen, RechtenWijzigen) VALUES (5, TRUE, TRUE)"));
+  LoggedInEmployeeNumber = 5;
+  brModulesEnRechten().Clear();
   ASSERT_TRUE(dm.BestandenOpenen(false, false));
   EXPECT_EQ(volgorde.geopend, order);
   QStringList actief = Actief(dm);
@@ -102,7 +113,7 @@ TEST_F(DataModLifecycle, OpensItsTablesInTheirOrderAndClosesThemInTheirs) {
   EXPECT_NE(dm.KlantenFilter, nullptr);
   EXPECT_TRUE(dm.RangeZettenOpContactpersonen);
   EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.ZetRangeOpAdressen"), rangeCalls + 1);
-  EXPECT_EQ(NotBuiltYetCalls("GetUserrights"), rightsCalls) << "not upgraded: the rights stay";
+  EXPECT_FALSE(brModulesEnRechten().ur_Administrator()) << "not upgraded: the rights stay";
   EXPECT_TRUE(dm.KassaWachtrij_Table->Filtered());
 
   // The till queue keeps its rows over a close and shows only this API id's.
@@ -199,6 +210,10 @@ TEST_F(DataModLifecycle, InsertingThroughASecondComponentRunsTheMainComponentsHa
 
 class DataModUpgrade : public ::testing::Test {
  protected:
+  void TearDown() override {
+    InlogstatusWissen();
+    brModulesEnRechten().Clear();
+  }
   test::TScriptedPresenterScope scope;
   test::TTestAdministratie admin;
 };
@@ -216,6 +231,8 @@ TEST_F(DataModUpgrade, ARefusedUpgradeLeavesEveryTableClosed) {
 
 TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsItsRights) {
   ASSERT_TRUE(admin.Verbinden());
+  ExecCompanySql(QStringLiteral("INSERT INTO Werknemers (Nummer, Inloggen, RechtenWijzigen) VALUES (5, TRUE, TRUE)"));
+  LoggedInEmployeeNumber = 5;
   TDataMod_Ord& dm = admin.DataMod();
   const struct {
     bool created;
@@ -223,13 +240,13 @@ TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsIt
   } cases[] = {{false, 1}, {true, 0}};
   for (const auto& c : cases) {
     const auto checks = scope->Forms().count("DBCheckDialoog");
-    const int rights = NotBuiltYetCalls("GetUserrights");
+    brModulesEnRechten().Clear();
     scope->AnswerForm(1);
     if (c.checks)
       scope->AnswerForm(1);
     EXPECT_TRUE(dm.BestandenOpenen(c.created, false));
     EXPECT_EQ(scope->Forms().count("DBCheckDialoog"), checks + c.checks);
-    EXPECT_EQ(NotBuiltYetCalls("GetUserrights"), rights + 1);
+    EXPECT_TRUE(brModulesEnRechten().ur_Administrator()) << "upgraded: the rights are read again";
   }
 }
 

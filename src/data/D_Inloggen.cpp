@@ -1,0 +1,388 @@
+#include "data/D_Inloggen.h"
+
+#include "data/U_Inlogstatus.h"
+#include "data/U_Instellingen.h"
+#include "data/U_MBQuery.h"
+#include "data/U_Mappen.h"
+#include "data/U_Modules.h"
+#include "data/U_WachtwoordCoderen.h"
+#include "foundation/U_EncryptIt.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "schema/U_SchemaChanges.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brevanto {
+
+bool Ingelogd = false;
+bool WerknemerWisselBezig = false;
+bool BackupTerugzettenBezig = false;
+TInloggenDialoog* InloggenDialoog = nullptr;
+
+namespace {
+
+const QString kBeheerder = QStringLiteral("Administrator");
+
+struct rCommandLineLogin {
+  QString naam;
+  QString wachtwoord;
+};
+rCommandLineLogin& CommandLine() {
+  static rCommandLineLogin login;
+  return login;
+}
+
+struct rWerknemer {
+  bool gevonden = false;
+  int nummer = -1;
+  QString inlognaam;
+  QString inlogww;
+  bool barcodeLogin = false;
+};
+
+rWerknemer Lezen(TMBQuery& query) {
+  rWerknemer w;
+  if (!query.Active() || query.IsEmpty())
+    return w;
+  w.gevonden = true;
+  w.nummer = query.FieldByName(QStringLiteral("Nummer")).AsInteger();
+  w.inlognaam = query.FieldByName(QStringLiteral("Inlognaam")).AsString();
+  w.inlogww = query.FieldByName(QStringLiteral("Inlogww")).AsString();
+  const TField* barcode = query.FindField(QStringLiteral("ur_barcodelogin"));
+  w.barcodeLogin = barcode && !barcode->IsNull() && barcode->AsBoolean();
+  return w;
+}
+
+// The first employee who may log in whose column (a name from this unit)
+// equals the value.
+rWerknemer ZoekWerknemer(const QString& kolom, const QString& waarde) {
+  if (waarde.isEmpty())
+    return {};
+  TMBQuery query;
+  query.SetSQL(QStringLiteral("SELECT * FROM Werknemers WHERE Inloggen = TRUE AND ") + kolom +
+               QStringLiteral(" = :waarde ORDER BY Nummer LIMIT 1"));
+  query.ParamByName(QStringLiteral("waarde")).SetAsString(waarde);
+  query.Open();
+  return Lezen(query);
+}
+
+// Up to two employees who may log in (enough to tell none, one and more).
+QList<rWerknemer> EersteWerknemers() {
+  TMBQuery query;
+  query.SetSQL(QStringLiteral("SELECT * FROM Werknemers WHERE Inloggen = TRUE ORDER BY Nummer LIMIT 2"));
+  query.Open();
+  QList<rWerknemer> lijst;
+  if (!query.Active())
+    return lijst;
+  for (query.First(); !query.Eof(); query.Next())
+    lijst << Lezen(query);
+  return lijst;
+}
+
+// Whether some employee who may log in and change rights has a password this
+// program can check. Without one the administration would be locked out.
+bool BeheerderKanInloggen() {
+  TMBQuery query;
+  query.SetSQL(QStringLiteral("SELECT Inlogww FROM Werknemers WHERE Inloggen = TRUE AND RechtenWijzigen = TRUE"));
+  query.Open();
+  if (!query.Active())
+    return false;
+  for (query.First(); !query.Eof(); query.Next()) {
+    const QString opgeslagen = query.FieldByName(QStringLiteral("Inlogww")).AsString();
+    if (opgeslagen.isEmpty() || IsBcryptHash(opgeslagen))
+      return true;
+  }
+  return false;
+}
+
+// The main window's status bar shows who is logged in.
+void InlognaamInStatusbalk(const QString&) {
+  BR_NOT_BUILT_YET("THoofdscherm.InlognaamInStatusbalk");
+}
+
+}  // namespace
+
+void SetCommandLineLogin(const QString& naam, const QString& wachtwoord) {
+  CommandLine() = {naam, wachtwoord};
+}
+
+QString CommandLineLoginName() {
+  return CommandLine().naam;
+}
+
+TInloggenDialoog::TInloggenDialoog(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("InloggenDialoog"));
+  setWindowTitle(QStringLiteral("Inloggen"));
+  edtInlognaam = new QLineEdit(this);
+  edtWachtwoord = new QLineEdit(this);
+  edtWachtwoord->setEchoMode(QLineEdit::Password);
+  cbKassa = new QComboBox(this);
+  chkKoppelen = new QCheckBox(QStringLiteral("Koppelen aan Windows-account (Single sign-on)"), this);
+  btnAccepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
+  btnAnnuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
+  btnAccepteren->setDefault(true);
+
+  auto* velden = new QFormLayout;
+  velden->addRow(new QLabel(QStringLiteral("Naam"), this), edtInlognaam);
+  velden->addRow(new QLabel(QStringLiteral("Wachtwoord"), this), edtWachtwoord);
+  velden->addRow(new QLabel(QStringLiteral("Kassa"), this), cbKassa);
+  auto* knoppen = new QHBoxLayout;
+  knoppen->addStretch();
+  knoppen->addWidget(btnAnnuleren);
+  knoppen->addWidget(btnAccepteren);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(velden);
+  layout->addWidget(chkKoppelen);
+  layout->addLayout(knoppen);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(500);
+  connect(Timer1, &QTimer::timeout, this, &TInloggenDialoog::Timer1Timer);
+  connect(btnAccepteren, &QPushButton::clicked, this, &TInloggenDialoog::AccepterenClick);
+  connect(btnAnnuleren, &QPushButton::clicked, this, &TInloggenDialoog::reject);
+
+  if (WerknemerWisselBezig) {
+    // No way back during an employee switch: only accepting remains.
+    setWindowFlag(Qt::WindowSystemMenuHint, false);
+    btnAnnuleren->hide();
+  }
+}
+
+TInloggenDialoog::~TInloggenDialoog() {
+  if (InloggenDialoog == this)
+    InloggenDialoog = nullptr;
+}
+
+void TInloggenDialoog::SetAdminFolder(const QString& folder) {
+  adminFolder_ = folder;
+  while (adminFolder_.endsWith(QLatin1Char('\\')) || adminFolder_.endsWith(QLatin1Char('/')))
+    adminFolder_.chop(1);
+}
+
+void TInloggenDialoog::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  Timer1->start();
+}
+
+void TInloggenDialoog::BeheerderInvullen() {
+  edtInlognaam->setText(kBeheerder);
+  edtWachtwoord->setText(StandaardBeheerderWachtwoord());
+  autoAccepteren_ = true;
+}
+
+void TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
+  TSchemaChanges schema;
+  const bool metRechten = schema.FieldExists(QStringLiteral("Werknemers"), QStringLiteral("RechtenWijzigen"));
+  const QString wachtwoord = WachtwoordCoderen(StandaardBeheerderWachtwoord());
+  const QString bestaand = LookupFieldValue(QStringLiteral("Werknemers"), QStringLiteral("Nummer"),
+                                            QStringLiteral("Inlognaam"), kBeheerder, true);
+  TMBQuery query;
+  if (!bestaand.isEmpty()) {
+    // An "Administrator" whose password cannot be checked gets the default
+    // one back, so that the administration can be opened.
+    query.SetSQL(QStringLiteral("UPDATE Werknemers SET Inloggen = TRUE, Inlogww = :ww") +
+                 (metRechten ? QStringLiteral(", RechtenWijzigen = TRUE") : QString()) +
+                 QStringLiteral(" WHERE Nummer = :nummer"));
+    query.ParamByName(QStringLiteral("nummer")).SetValue(TDbValue(bestaand.toInt()));
+  } else {
+    query.SetSQL(QStringLiteral("INSERT INTO Werknemers (Naam, Inlognaam, Trefwoord, Inloggen, Inlogww") +
+                 (metRechten ? QStringLiteral(", RechtenWijzigen") : QString()) +
+                 QStringLiteral(") VALUES (:naam, :naam, '', TRUE, :ww") +
+                 (metRechten ? QStringLiteral(", TRUE") : QString()) + QStringLiteral(")"));
+    query.ParamByName(QStringLiteral("naam")).SetAsString(kBeheerder);
+  }
+  query.ParamByName(QStringLiteral("ww")).SetAsString(wachtwoord);
+  query.ExecSQL();
+}
+
+void TInloggenDialoog::KassasVoorbereiden() {
+  cbKassa->clear();
+  TMBQuery query;
+  query.SetSQL(QStringLiteral("SELECT Nummer, Omschrijving FROM Kassas ORDER BY Nummer"));
+  query.Open();
+  if (!query.Active())
+    return;
+  for (query.First(); !query.Eof(); query.Next()) {
+    const TField& nummer = query.FieldByName(QStringLiteral("Nummer"));
+    if (nummer.IsNull())
+      continue;
+    cbKassa->addItem(QString::number(nummer.AsInteger()) + QStringLiteral(" ") +
+                         query.FieldByName(QStringLiteral("Omschrijving")).AsString(),
+                     nummer.AsInteger());
+  }
+  const int gekozen = RegistryWaardeOphalen(QStringLiteral("POS\\") + GeefAdminNaamUitMap(adminFolder_),
+                                            QStringLiteral("SelectedPoint"))
+                          .toInt();
+  const int index = gekozen >= 1 ? cbKassa->findData(gekozen) : -1;
+  cbKassa->setCurrentIndex(index >= 0 ? index : (cbKassa->count() > 0 ? 0 : -1));
+}
+
+void TInloggenDialoog::FormShow() {
+  TSchemaChanges schema;
+  WachtwoordKolommenControleren(schema);
+  const QList<rWerknemer> werknemers = EersteWerknemers();
+  if (!werknemers.isEmpty()) {
+    BackupTerugzettenBezig = false;
+    if (!BeheerderKanInloggen()) {
+      BeheerderToevoegenOfHerstellen();
+      BeheerderInvullen();
+    } else if (werknemers.size() == 1 && werknemers[0].inlognaam == kBeheerder &&
+               WachtwoordKlopt(werknemers[0].inlogww, StandaardBeheerderWachtwoord())) {
+      BeheerderInvullen();
+    } else if (!CommandLine().naam.isEmpty()) {
+      edtInlognaam->setText(CommandLine().naam);
+      edtWachtwoord->setText(CommandLine().wachtwoord);
+      autoAccepteren_ = true;
+    }
+  } else {
+    if (!BackupTerugzettenBezig)
+      BeheerderToevoegenOfHerstellen();
+    BeheerderInvullen();
+  }
+  KassasVoorbereiden();
+
+  if (AutoLogin && !AutoLoginName.isEmpty()) {
+    const rWerknemer w = ZoekWerknemer(QStringLiteral("Inlognaam"), AutoLoginName);
+    if (w.gevonden) {
+      edtInlognaam->setText(w.inlognaam);
+      edtWachtwoord->setFocus();
+      AutoLoginWithoutPasswordCheck = w.barcodeLogin;
+      Accept(false);
+      return;
+    }
+  }
+  if (autoAccepteren_)
+    Accept(false);
+}
+
+void TInloggenDialoog::AccepterenClick() {
+  const QString invoer = edtInlognaam->text();
+  if (!ZoekWerknemer(QStringLiteral("Inlognaam"), invoer).gevonden) {
+    rWerknemer w = ZoekWerknemer(QStringLiteral("Barcode"), invoer);
+    if (!w.gevonden && invoer.size() > 1)
+      w = ZoekWerknemer(QStringLiteral("Barcode"), invoer.left(invoer.size() - 1));  // a scanned check digit
+    if (w.gevonden) {
+      edtInlognaam->setText(w.inlognaam);
+      AutoLoginName = w.inlognaam;
+      AutoLogin = true;
+      AutoLoginWithoutPasswordCheck = w.barcodeLogin;
+    }
+  }
+  Accept(false);
+}
+
+void TInloggenDialoog::Accept(bool skipPasswordCheck) {
+  setResult(0);
+  if (cbKassa->count() > 0) {
+    if (cbKassa->currentIndex() < 0) {
+      PlaySystemSound(0);
+      return;
+    }
+    HuidigeKassanummer = cbKassa->currentData().toInt();
+    HuidigeKassaOmschrijving = cbKassa->currentText().section(QLatin1Char(' '), 1);
+    RegistryWaardeOpslaan(QStringLiteral("POS\\") + GeefAdminNaamUitMap(adminFolder_), QStringLiteral("SelectedPoint"),
+                          QString::number(HuidigeKassanummer));
+  } else {
+    HuidigeKassanummer = 0;
+    HuidigeKassaOmschrijving.clear();
+  }
+  if (BackupTerugzettenBezig) {
+    Ingelogd = true;
+    Sluiten();
+    return;
+  }
+  const rWerknemer w = ZoekWerknemer(QStringLiteral("Inlognaam"), edtInlognaam->text());
+  if (!w.gevonden) {
+    ShowMessageDialog(windowTitle(), 5026, QString(), QString(), kMsgInformatie);
+    return;
+  }
+  bool geaccepteerd = skipPasswordCheck || (AutoLogin && AutoLoginWithoutPasswordCheck);
+  if (!geaccepteerd) {
+    const tWachtwoordUitslag uitslag = WachtwoordControleren(w.inlogww, edtWachtwoord->text());
+    if (uitslag == tWachtwoordUitslag::wuOnbekendeVorm) {
+      ShowMessageDialog(windowTitle(), 5024, QString(), QString(), kMsgWaarschuwing);
+      return;
+    }
+    geaccepteerd = uitslag == tWachtwoordUitslag::wuGoed;
+  }
+  if (!geaccepteerd) {
+    if (AutoLogin && !AutoLoginWithoutPasswordCheck)
+      AutoLogin = false;
+    else
+      ShowMessageDialog(windowTitle(), 5025, QString(), QString(), kMsgInformatie);
+    return;
+  }
+  LoggedInEmployeeNumber = w.nummer;
+  LoggedInEmployeeName = w.inlognaam;
+  brModulesEnRechten().GetUserrights(w.nummer);
+  InlognaamInStatusbalk(w.inlognaam);
+  Ingelogd = true;
+  WerknemerWisselBezig = false;
+  if (chkKoppelen->isChecked())
+    BR_NOT_BUILT_YET("TInloggenDialoog.AccountKoppelen");
+  Sluiten();
+}
+
+void TInloggenDialoog::Sluiten() {
+  setResult(1);
+  if (isVisible())
+    done(1);
+}
+
+void TInloggenDialoog::Timer1Timer() {
+  if (Ingelogd) {
+    Timer1->stop();
+    if (isVisible())
+      done(1);
+  }
+}
+
+void TInloggenDialoog::reject() {
+  if (WerknemerWisselBezig)
+    return;
+  QDialog::reject();
+}
+
+void TInloggenDialoog::closeEvent(QCloseEvent* event) {
+  if (WerknemerWisselBezig && !Ingelogd) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+bool ShowLoginDialog(const QString& folder, bool /*reconnect*/, bool autoLogin, const QString& autoLoginName) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    return false;
+  Ingelogd = false;
+  CreateDialogForm(InloggenDialoog, true, false);
+  if (!InloggenDialoog)
+    return false;
+  InloggenDialoog->SetAdminFolder(folder);
+  InloggenDialoog->AutoLogin = autoLogin;
+  InloggenDialoog->AutoLoginName = autoLoginName;
+  // The preparation and the automatic routes run before the window appears,
+  // so that a login that needs nobody never shows it.
+  InloggenDialoog->FormShow();
+  if (Ingelogd)
+    delete InloggenDialoog;
+  else
+    ShowDialogModal(InloggenDialoog, true);
+  return Ingelogd;
+}
+
+}  // namespace brevanto

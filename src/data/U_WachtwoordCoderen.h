@@ -1,0 +1,64 @@
+#pragma once
+// Employee passwords. "Werknemers"."Inlogww" holds a salted bcrypt hash of the
+// password, never the password; an empty value means the employee has no
+// password. Nothing turns a stored value back into the password: a check
+// hashes the typed password with the stored salt and cost and compares the
+// two hashes in constant time.
+//
+// Values that are not one of our hashes (written by an older program or a
+// conversion) cannot be checked; the login refuses such an employee with a
+// clear message instead of guessing.
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace brevanto {
+
+class TSchemaChanges;
+
+// A password that cannot be hashed (it holds a NUL character, or the system
+// refused to make a hash); the text says why, never the password.
+class EWachtwoordFout : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The widths the password columns of "Werknemers" need: a bcrypt hash (60
+// characters) with room to spare, and the protected form of the scan-app
+// password ("brenc1:" and base64 of nonce, cipher text and tag).
+constexpr int kInlogwwBreedte = 100;
+constexpr int kScanappWachtwoordBreedte = 256;
+
+// The bcrypt cost of new hashes: the per-workstation setting
+// "EmployeePasswordCost" (default 12), kept within 4 to 31.
+int WachtwoordKosten();
+
+// The stored form of a password: empty for an empty password, else a fresh
+// salted bcrypt hash. Throws EWachtwoordFout when no hash can be made.
+QString WachtwoordCoderen(const QString& wachtwoord);
+
+enum class tWachtwoordUitslag {
+  wuGoed,           // the password is right
+  wuFout,           // the password is wrong
+  wuOnbekendeVorm,  // the stored value is not one of our hashes: cannot be checked
+};
+
+// Checks a typed password against a stored value. An empty stored value
+// accepts only the empty password.
+tWachtwoordUitslag WachtwoordControleren(const QString& opgeslagen, const QString& wachtwoord);
+// Shorthand: true only for wuGoed.
+bool WachtwoordKlopt(const QString& opgeslagen, const QString& wachtwoord);
+
+// The password of the built-in "Administrator" that a fresh administration
+// gets: the per-workstation setting "AdministratorDefaultPassword" of this
+// installation (see the README).
+QString StandaardBeheerderWachtwoord();
+
+// Makes "Werknemers"."Inlogww" and "scanappwachtwoord" wide enough for their
+// protected forms in a database made with the older, narrow columns. Does
+// nothing where they are wide enough already (or where the table or column is
+// missing), so it may run at every login.
+void WachtwoordKolommenControleren(TSchemaChanges& schema);
+
+}  // namespace brevanto

@@ -1,0 +1,58 @@
+#include "data/U_Werknemers.h"
+
+#include "data/U_MBQuery.h"
+#include "foundation/U_MessageDialog.h"
+#include "platform/db/U_DataSet.h"
+
+namespace brevanto {
+namespace {
+
+bool Waar(const TDataSet& tabel, const QString& kolom) {
+  const TField* veld = tabel.FindField(kolom);
+  return veld && !veld->IsNull() && veld->AsBoolean();
+}
+
+// Whether some employee other than the current row meets the condition
+// (columns and truth values from this unit only). A row being inserted has
+// no number yet: every stored row is another one then.
+bool AndereWerknemer(const TDataSet& werknemer, const QString& voorwaarde) {
+  const TField* nummer = werknemer.FindField(QStringLiteral("Nummer"));
+  const bool metNummer = nummer && !nummer->IsNull();
+  TMBQuery query;
+  query.SetSQL(QStringLiteral("SELECT Nummer FROM Werknemers WHERE ") + voorwaarde +
+               (metNummer ? QStringLiteral(" AND Nummer <> :nummer") : QString()) + QStringLiteral(" LIMIT 1"));
+  if (metNummer)
+    query.ParamByName(QStringLiteral("nummer")).SetValue(TDbValue(nummer->AsInteger()));
+  query.Open();
+  return query.Active() && !query.IsEmpty();
+}
+
+void NiemandMeerBeheerder() {
+  ShowMessageDialog(QString(), 5027, QString(), QString(), kMsgWaarschuwing);
+}
+
+}  // namespace
+
+bool WerknemerPostToegestaan(TDataSet& werknemer) {
+  if (AndereWerknemer(werknemer, QStringLiteral("Inloggen = TRUE")) &&
+      AndereWerknemer(werknemer, QStringLiteral("RechtenWijzigen = TRUE")))
+    return true;
+  if (Waar(werknemer, QStringLiteral("RechtenWijzigen")))
+    return true;
+  if (Waar(werknemer, QStringLiteral("Inloggen"))) {
+    NiemandMeerBeheerder();
+    return false;
+  }
+  return true;
+}
+
+bool WerknemerVerwijderenToegestaan(TDataSet& werknemer) {
+  if (!AndereWerknemer(werknemer, QStringLiteral("Inloggen = TRUE AND RechtenWijzigen = TRUE"))) {
+    NiemandMeerBeheerder();
+    return false;
+  }
+  const TField* naam = werknemer.FindField(QStringLiteral("Naam"));
+  return ShowMessageDialog(QString(), 5023, naam ? naam->AsString() : QString(), QString(), kMsgJaNee) == kMrYes;
+}
+
+}  // namespace brevanto

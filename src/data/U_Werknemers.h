@@ -1,0 +1,20 @@
+#pragma once
+// The rules that keep an administration open to its administrators: after
+// any change to the employees there is still someone who can log in and
+// change the rights.
+
+namespace brevanto {
+
+class TDataSet;
+
+// The check before an employee's row is posted: refused (message 5027, false)
+// when this row may log in but may not change rights while no other employee
+// may log in or no other employee may change rights.
+bool WerknemerPostToegestaan(TDataSet& werknemer);
+
+// The check before an employee's row is deleted: refused (message 5027,
+// false) when no other employee may both log in and change rights; otherwise
+// the user confirms the deletion (message 5023, false on "no").
+bool WerknemerVerwijderenToegestaan(TDataSet& werknemer);
+
+}  // namespace brevanto

@@ -1,0 +1,204 @@
+// The login window on a real administration (offscreen, scripted answers):
+// the built-in Administrator of a fresh administration, right and wrong
+// passwords, unknown names, stored values that cannot be checked, the
+// command line, barcodes and the till choice.
+#include "data/D_Inloggen.h"
+#include "data/U_Inlogstatus.h"
+#include "data/U_Instellingen.h"
+#include "data/U_LokaleInstellingen.h"
+#include "data/U_MBQuery.h"
+#include "data/U_Mappen.h"
+#include "data/U_Modules.h"
+#include "data/U_WachtwoordCoderen.h"
+#include "foundation/U_EncryptIt.h"
+#include "platform/ui/U_Presenter.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestAdministratie.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+namespace {
+
+class Inloggen : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
+    admin = std::make_unique<test::TTestAdministratie>(GetParam());
+    admin->VersieActueel();
+    ASSERT_TRUE(admin->Verbinden());
+  }
+  void TearDown() override {
+    SetCommandLineLogin({}, {});
+    InlogstatusWissen();
+    brModulesEnRechten().Clear();
+    admin.reset();
+    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
+  }
+  void Werknemer(int nummer, const QString& naam, const QString& opgeslagen, bool rechten, const QString& barcode = {},
+                 bool barcodeLogin = false) {
+    TMBQuery q;
+    q.SetSQL(
+        QStringLiteral("INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen, "
+                       "Barcode, ur_barcodelogin) VALUES (:nr, :naam, :naam, :ww, TRUE, :rechten, :bc, :bcl)"));
+    q.ParamByName("nr").SetValue(TDbValue(nummer));
+    q.ParamByName("naam").SetAsString(naam);
+    q.ParamByName("ww").SetAsString(opgeslagen);
+    q.ParamByName("rechten").SetValue(TDbValue(rechten));
+    q.ParamByName("bc").SetAsString(barcode);
+    q.ParamByName("bcl").SetValue(TDbValue(barcodeLogin));
+    q.ExecSQL();
+  }
+  // Types a name and password, presses "A&ccepteren"; the window closes with
+  // 2 (cancelled) when it is still open afterwards.
+  void Typen(const QString& naam, const QString& wachtwoord) {
+    scope->AnswerForm(2, [naam, wachtwoord](QDialog& form) {
+      auto& d = static_cast<TInloggenDialoog&>(form);
+      d.edtInlognaam->setText(naam);
+      d.edtWachtwoord->setText(wachtwoord);
+      d.btnAccepteren->click();
+    });
+  }
+  bool Login() { return ShowLoginDialog(admin->Folder(), false, false, QString()); }
+  QStringList Berichten() const {
+    QStringList lijst;
+    for (const auto& d : scope->Dialogs())
+      lijst << d.footer.section(QLatin1Char(' '), -1);
+    return lijst;
+  }
+  test::TScriptedPresenterScope scope;
+  std::unique_ptr<test::TTestAdministratie> admin;
+};
+
+}  // namespace
+
+TEST_P(Inloggen, AFreshAdministrationLogsInItsBuiltInAdministratorAtOnce) {
+  ASSERT_TRUE(Login());
+  EXPECT_TRUE(scope->Forms().isEmpty()) << "nobody had to type anything";
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
+  EXPECT_GE(LoggedInEmployeeNumber, 0);
+  EXPECT_TRUE(brModulesEnRechten().ur_Administrator());
+  EXPECT_EQ(HuidigeKassanummer, 0) << "no till";
+  const QString opgeslagen = LookupFieldValue("Werknemers", "Inlogww", "Inlognaam", "Administrator", true);
+  EXPECT_TRUE(IsBcryptHash(opgeslagen));
+  EXPECT_NE(opgeslagen, StandaardBeheerderWachtwoord()) << "the stored form is never the password";
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+
+  // Once its password has changed, the window waits for it.
+  ExecCompanySql(QStringLiteral("UPDATE Werknemers SET Inlogww = '") + WachtwoordCoderen("anders") + "'");
+  InlogstatusWissen();
+  Typen(QString(), QString());
+  scope->AnswerButton(100);
+  EXPECT_FALSE(Login());
+  EXPECT_EQ(Berichten(), QStringList({"5026"}));
+  Typen("administrator", "anders");
+  EXPECT_TRUE(Login()) << "login names are compared without regard to case";
+}
+
+TEST_P(Inloggen, ARightPasswordLogsInAndAWrongOneDoesNot) {
+  Werknemer(1, "Baas", WachtwoordCoderen("goed-wachtwoord"), true);
+  Werknemer(2, "Kassier", QString(), false);
+  Typen("Baas", "fout");
+  scope->AnswerButton(100);
+  EXPECT_FALSE(Login());
+  EXPECT_EQ(Berichten(), QStringList({"5025"}));
+  EXPECT_EQ(LoggedInEmployeeNumber, -1);
+
+  Typen("Baas", "goed-wachtwoord");
+  EXPECT_TRUE(Login());
+  EXPECT_EQ(LoggedInEmployeeNumber, 1);
+  EXPECT_TRUE(brModulesEnRechten().ur_Administrator());
+
+  Typen("Kassier", QString());
+  EXPECT_TRUE(Login()) << "an empty stored password takes the empty password";
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Kassier"));
+  EXPECT_FALSE(brModulesEnRechten().ur_Administrator());
+  EXPECT_EQ(scope->Dialogs().size(), 1);
+}
+
+TEST_P(Inloggen, AStoredValueThatCannotBeCheckedIsRefusedWithItsOwnMessage) {
+  Werknemer(1, "Baas", WachtwoordCoderen("geheim"), true);
+  Werknemer(2, "Oud", QStringLiteral("x?Q]"), false);
+  Typen("Oud", QStringLiteral("x?Q]"));
+  scope->AnswerButton(100);
+  EXPECT_FALSE(Login());
+  EXPECT_EQ(Berichten(), QStringList({"5024"}));
+}
+
+TEST_P(Inloggen, WhenNoAdministratorCanBeCheckedTheBuiltInAdministratorOpensTheAdministration) {
+  Werknemer(1, "Oud", QStringLiteral("x?Q]"), true);
+  Werknemer(2, "Kassier", QString(), false);
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
+  EXPECT_TRUE(brModulesEnRechten().ur_Administrator());
+  EXPECT_EQ(LookupFieldValue("Werknemers", "Inlogww", "Nummer", "1", false), QStringLiteral("x?Q]"))
+      << "the old employee is left as it was";
+}
+
+TEST_P(Inloggen, TheCommandLinesWrongPasswordIsToldOnceAndTheWindowWaits) {
+  Werknemer(1, "Baas", WachtwoordCoderen("geheim"), true);
+  Werknemer(2, "Tweede", WachtwoordCoderen("twee"), false);
+  SetCommandLineLogin("Baas", "fout");
+  scope->AnswerButton(100);
+  scope->AnswerForm(2);
+  EXPECT_FALSE(Login());
+  EXPECT_EQ(Berichten(), QStringList({"5025"}));
+
+  SetCommandLineLogin("Baas", "geheim");
+  EXPECT_TRUE(Login());
+  EXPECT_EQ(LoggedInEmployeeNumber, 1);
+}
+
+TEST_P(Inloggen, AScannedBarcodeWithItsCheckDigitFindsTheEmployee) {
+  Werknemer(1, "Baas", WachtwoordCoderen("geheim"), true, "2951000000001", false);
+  Werknemer(2, "Snel", WachtwoordCoderen("snel"), false, "2952000000002", true);
+  Typen("29520000000029", QString());
+  EXPECT_TRUE(Login()) << "barcode login needs no password";
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Snel"));
+
+  // Without the barcode login the first accept fills in the name and waits.
+  InlogstatusWissen();
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TInloggenDialoog&>(form);
+    d.edtInlognaam->setText("2951000000001");
+    d.btnAccepteren->click();
+    EXPECT_EQ(d.edtInlognaam->text(), QStringLiteral("Baas"));
+    d.edtWachtwoord->setText("geheim");
+    d.btnAccepteren->click();
+  });
+  EXPECT_TRUE(Login());
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Baas"));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+TEST_P(Inloggen, TheRememberedTillIsProposedAndADeletedOneFallsBackToTheFirst) {
+  Werknemer(1, "Baas", QString(), true);
+  ExecCompanySql(QStringLiteral("INSERT INTO Kassas (Nummer, Omschrijving) VALUES (3, 'Voor'), (7, 'Achter')"));
+  const QString sleutel = QStringLiteral("POS\\") + GeefAdminNaamUitMap(admin->Folder());
+  RegistryWaardeOpslaan(sleutel, "SelectedPoint", "7");
+  Typen("Baas", QString());
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(HuidigeKassanummer, 7);
+  EXPECT_EQ(HuidigeKassaOmschrijving, QStringLiteral("Achter"));
+
+  ExecCompanySql(QStringLiteral("DELETE FROM Kassas WHERE Nummer = 7"));
+  Typen("Baas", QString());
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(HuidigeKassanummer, 3);
+  EXPECT_EQ(RegistryWaardeOphalen(sleutel, "SelectedPoint"), QStringLiteral("3"));
+}
+
+TEST_P(Inloggen, AMissingFolderShowsNoWindow) {
+  EXPECT_FALSE(ShowLoginDialog(QString(), false, false, QString()));
+  EXPECT_FALSE(ShowLoginDialog(admin->Folder() + "/bestaat-niet", false, false, QString()));
+  EXPECT_TRUE(scope->Forms().isEmpty());
+}
+
+// Server mode needs the registered database server of the shell tests; it follows.
+INSTANTIATE_TEST_SUITE_P(Modes, Inloggen, ::testing::Values(false), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "Server" : "Local");
+});
