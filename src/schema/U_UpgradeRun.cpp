@@ -1,5 +1,6 @@
 #include "schema/U_UpgradeRun.h"
 
+#include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormatSettings.h"
@@ -109,7 +110,25 @@ void TUpgradeRun::UpdatePaymentSystems() {
       db_, [] { ShowMessageDialog(QString(), 30753, QString(), QString(), kMsgWaarschuwing, 30754); });
 }
 
+namespace {
+int& BackupsAsked() {
+  static int asked = 0;
+  return asked;
+}
+}  // namespace
+
+int UpgradeBackupsAsked() {
+  return BackupsAsked();
+}
+
 void TUpgradeRun::BackUpBeforeUpdate() {
+  ++BackupsAsked();
+  // The backup keeps the open administration's database among its own
+  // generations. A database brought up to date outside an open
+  // administration (the test-administration generator, a fixture) has no
+  // administration whose backups it could join.
+  if (DataMod_Ord == nullptr || !DataMod_Ord->EDBDatabase.Connected())
+    return;
   MaakElevateDBBackup(edbtUpdate);
 }
 

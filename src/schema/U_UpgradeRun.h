@@ -34,6 +34,10 @@
 
 namespace brevanto {
 
+// How many upgrade runs of this process reached their backup step (the run's
+// first step; diagnostics and tests).
+int UpgradeBackupsAsked();
+
 class TUpgradeRun;
 
 // One numbered step of the upgrade.

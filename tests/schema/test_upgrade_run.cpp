@@ -19,7 +19,7 @@ class UpgradeRun : public TUpgradeTest {};
 }  // namespace
 
 TEST_P(UpgradeRun, NewAdministrationReachesTheCurrentVersion) {
-  const int backupsBefore = NotBuiltYetCalls("MaakElevateDBBackup");
+  const int backupsBefore = UpgradeBackupsAsked();
   TRecordingRun& run = Run();
   EXPECT_EQ(run.Run(), kUpgradeSucceeded);
   EXPECT_TRUE(run.plainErrors.isEmpty()) << run.plainErrors.join('\n').toStdString();
@@ -27,7 +27,7 @@ TEST_P(UpgradeRun, NewAdministrationReachesTheCurrentVersion) {
       << run.stepFailures.join('\n').toStdString() << " " << run.errors.join('\n').toStdString();
   EXPECT_TRUE(run.unhandled.isEmpty()) << run.unhandled.join('\n').toStdString();
   EXPECT_FALSE(run.PreparationFailed);
-  EXPECT_EQ(NotBuiltYetCalls("MaakElevateDBBackup"), backupsBefore + 1) << "the run begins with the backup";
+  EXPECT_EQ(UpgradeBackupsAsked(), backupsBefore + 1) << "the run begins with the backup";
   EXPECT_FALSE(IsOldDataVersion(StoredVersion()));
   EXPECT_EQ(ReadDataVersionText(VersionsIniFile(AdminFolder())), DataVersionText(2023.081));
   EXPECT_EQ(Count("isolanden"), 252);

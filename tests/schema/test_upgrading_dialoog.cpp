@@ -8,6 +8,7 @@
 #include "platform/db/U_DbDatabase.h"
 #include "platform/ui/U_ActivityIndicator.h"
 #include "schema/D_UpgradingDialoog.h"
+#include "schema/U_UpgradeRun.h"
 #include "schema/U_BaseSchema.h"
 #include "schema/U_DataVersion.h"
 #include "support/U_TestEnvironment.h"
@@ -143,9 +144,9 @@ TEST_F(UpgradingDialoog, TheMessagesOfTheFailureReportAreShippedInDutchAndEnglis
 }
 
 TEST_F(UpgradingDialoog, AHiddenDialogNeverRunsTheUpgrade) {
-  const int runs = NotBuiltYetCalls("TUpgradingDialoog::RunUpgrade");
+  const int runs = UpgradeBackupsAsked();
   WaitFor(1500);
-  EXPECT_EQ(NotBuiltYetCalls("MaakElevateDBBackup"), runs);
+  EXPECT_EQ(UpgradeBackupsAsked(), runs);
   EXPECT_FALSE(dialog_->Timer1->isActive());
   EXPECT_FALSE(QFile::exists(Ini()));
 }
@@ -157,7 +158,7 @@ TEST_F(UpgradingDialoog, TheShownDialogRunsOnceFromItsTimerAndClosesWithItsResul
   EXPECT_FALSE(dialog_->Timer1->isActive());
   EXPECT_EQ(dialog_->Timer1->interval(), 1000);
   GiveDatabase();
-  const int backups = NotBuiltYetCalls("MaakElevateDBBackup");
+  const int backups = UpgradeBackupsAsked();
   bool visibleAfterEscape = false;
   QTimer::singleShot(200, [&] {
     // The user cannot end it: Escape and a close request are ignored.
@@ -173,7 +174,7 @@ TEST_F(UpgradingDialoog, TheShownDialogRunsOnceFromItsTimerAndClosesWithItsResul
   EXPECT_TRUE(visibleAfterEscape);
   // One run: the backup, the steps up to the current version, the payment
   // systems.
-  EXPECT_EQ(NotBuiltYetCalls("MaakElevateDBBackup"), backups + 1);
+  EXPECT_EQ(UpgradeBackupsAsked(), backups + 1);
   EXPECT_FALSE(dialog_->OldDatabases());
   EXPECT_EQ(db_->Execute("SELECT COUNT(*) FROM Betalingssystemen").Scalar().ToInt64(), 21);
   EXPECT_TRUE(dialog_->Label_State->text().startsWith("Aan het bijwerken naar versie"));
