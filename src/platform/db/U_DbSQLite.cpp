@@ -255,32 +255,15 @@ QString DeclaredType(const TDbColumnDef& c) {
   switch (c.type) {
     case ftString:
       return QStringLiteral("VARCHAR(%1)").arg(c.size);
-    case ftMemo:
-      return QStringLiteral("CLOB");
-    case ftBlob:
-      return QStringLiteral("BLOB");
-    case ftSmallint:
-      return QStringLiteral("SMALLINT");
-    case ftInteger:
-      return QStringLiteral("INTEGER");
-    case ftLargeint:
-      return QStringLiteral("BIGINT");
-    case ftBoolean:
-      return QStringLiteral("BOOLEAN");
     case ftDecimal:
       return QStringLiteral("DECIMAL_REAL(19,4)");
     case ftFloat:
       return QStringLiteral("DOUBLE");
-    case ftDate:
-      return QStringLiteral("DATE");
-    case ftTime:
-      return QStringLiteral("TIME");
-    case ftDateTime:
-      return QStringLiteral("TIMESTAMP");
     case ftUnknown:
-      break;
+      return QStringLiteral("BLOB");
+    default:
+      return FieldTypeName(c.type);
   }
-  return QStringLiteral("BLOB");
 }
 
 tDbFieldType TypeFromDeclared(const QString& declared, int* size = nullptr) {
