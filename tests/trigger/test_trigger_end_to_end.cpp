@@ -37,8 +37,6 @@ using namespace brevanto::test;
 namespace {
 constexpr int kIsolatedRunMs = 180000;
 constexpr int kWaitMs = 15000;
-// Long enough for the system resolver to give up on a host without a reachable name server.
-constexpr int kResolverTimeoutMs = 75000;
 // Long enough for several clipboard checks of the program.
 constexpr int kChecksMs = 1200;
 const QByteArray kOneTriggerByte(1, static_cast<char>(147));
@@ -242,24 +240,21 @@ TEST(KassapulsEndToEnd, WakesTheTerminalFromTheClipboardOfAnotherProgramUnderX) 
   EXPECT_EQ(clipboard.Read().size(), huge.size());
   EXPECT_EQ(terminal.Accepted(), 1) << "nothing was sent for other contents";
 
-  // Triggers that cannot be sent are emptied all the same: no port, a host
-  // that does not resolve (asked of the real resolver, with no name server
-  // reachable), a port that is not a port.
-  for (const QByteArray& failing : {QByteArray("BR_PaymentTerminalTrigger|127.0.0.1"),
-                                    "BR_PaymentTerminalTrigger|" + kNoSuchHost.toLatin1() + "|" + port.toLatin1(),
-                                    QByteArray("BR_PaymentTerminalTrigger|127.0.0.1|70000")}) {
+  // Triggers that cannot be sent are emptied all the same: no port, a port
+  // that is not a port. (A host that does not resolve is left to the test of
+  // the real resolver below: while the program waits for the resolver, this
+  // process cannot tell from the clipboard when it is done, and the next text
+  // offered here would race with its emptying.)
+  for (const QByteArray& failing :
+       {QByteArray("BR_PaymentTerminalTrigger|127.0.0.1"), QByteArray("BR_PaymentTerminalTrigger|127.0.0.1|70000")}) {
     clipboard.Offer(failing);
     EXPECT_TRUE(WaitUntil([&] { return clipboard.Read().isEmpty(); }, kWaitMs)) << failing.toStdString();
   }
   EXPECT_EQ(terminal.Accepted(), 1);
 
-  // And the program still runs and wakes the terminal once more. The look-up
-  // of the host that does not resolve may still be running: with no name
-  // server reachable the system resolver can wait out its whole timeout
-  // (several seconds per try) on a loaded machine, and the program checks the
-  // clipboard again only after that.
+  // And the program still runs and wakes the terminal once more.
   clipboard.Offer(trigger);
-  ASSERT_TRUE(terminal.WaitForClosed(2, kResolverTimeoutMs)) << output();
+  ASSERT_TRUE(terminal.WaitForClosed(2, kWaitMs)) << output();
   Pause(kChecksMs);
   EXPECT_EQ(terminal.Closed(), (QList<QByteArray>{kOneTriggerByte, kOneTriggerByte}));
   EXPECT_EQ(kassapuls.state(), QProcess::Running) << output();

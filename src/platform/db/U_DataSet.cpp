@@ -772,22 +772,27 @@ QStringList TDataSet::OrderFields() const {
   return names;
 }
 
+// A new order on an open dataset: stay on the same record when it is still
+// there, else go to the first one.
+void TDataSet::ReorderKeepingPosition() {
+  const TDbRow* row = onRow_ ? CursorRow() : nullptr;
+  const TDbRow key = row ? RowKey(*row) : TDbRow();
+  OrderChanged();
+  Reposition();
+  if (!key.empty() && CursorGoto(key))
+    AfterReposition();
+  else
+    PositionFirst();
+  DataEvent(deChanged);
+}
+
 void TDataSet::SetIndexName(const QString& name) {
   if (Active())
     CheckBrowseMode();
   indexName_ = name;
   indexFieldNames_.clear();
-  if (Active()) {
-    const TDbRow* row = onRow_ ? CursorRow() : nullptr;
-    const TDbRow key = row ? RowKey(*row) : TDbRow();
-    OrderChanged();
-    Reposition();
-    if (!key.empty() && CursorGoto(key))
-      AfterReposition();
-    else
-      PositionFirst();
-    DataEvent(deChanged);
-  }
+  if (Active())
+    ReorderKeepingPosition();
 }
 
 void TDataSet::SetIndexFieldNames(const QString& fields) {
@@ -795,17 +800,8 @@ void TDataSet::SetIndexFieldNames(const QString& fields) {
     CheckBrowseMode();
   indexFieldNames_ = fields;
   indexName_.clear();
-  if (Active()) {
-    const TDbRow* row = onRow_ ? CursorRow() : nullptr;
-    const TDbRow key = row ? RowKey(*row) : TDbRow();
-    OrderChanged();
-    Reposition();
-    if (!key.empty() && CursorGoto(key))
-      AfterReposition();
-    else
-      PositionFirst();
-    DataEvent(deChanged);
-  }
+  if (Active())
+    ReorderKeepingPosition();
 }
 
 void TDataSet::SetRange(const QList<TDbValue>& startKey, const QList<TDbValue>& endKey) {

@@ -371,6 +371,7 @@ class TDataSet {
   virtual void DeleteRow(const TDbRow& row) = 0;
   // The order changed (index name or fields); called while open.
   virtual void OrderChanged() = 0;
+  void ReorderKeepingPosition();
   // Resolves the current order into fields with their direction.
   virtual QList<QPair<int, bool>> ResolveOrder() const;
 
