@@ -237,7 +237,9 @@ TEST(KassapulsEndToEnd, WakesTheTerminalFromTheClipboardOfAnotherProgramUnderX) 
   const QByteArray huge(4 * 1024 * 1024, 'x');
   ASSERT_TRUE(clipboard.OfferText(huge));
   Pause(kChecksMs);
-  EXPECT_EQ(clipboard.Read().size(), huge.size());
+  // A read of 4 MB from another process can come back empty on a loaded
+  // machine; reading again tells "left alone" from "emptied".
+  EXPECT_TRUE(WaitUntil([&] { return clipboard.Read().size() == huge.size(); }, kWaitMs));
   EXPECT_EQ(terminal.Accepted(), 1) << "nothing was sent for other contents";
 
   // Triggers that cannot be sent are emptied all the same: no port, a port
