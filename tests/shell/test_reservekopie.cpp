@@ -319,3 +319,62 @@ TEST_F(Reservekopie, AFailedStoppedOrRefusedRestoreLeavesEverythingAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Reservekopie, TheBackupCommandAsksWhatToPackAndWhere) {
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  admin.Central().AdministratieNaam = "Winkel";
+  FolderVullen(admin.Folder());
+
+  // Without archive, to the place chosen in the save window.
+  scope->AnswerButton(102);
+  scope->AnswerFileDialog({Path("Winkel.brz_exarc")});
+  Action_Bestand_ReserveKopie_MakenExecute();
+  ASSERT_EQ(scope->Dialogs().size(), 1) << Meldingen(*scope).toStdString();
+  const rMessageDialogRequest& vraag = scope->Dialogs().first();
+  EXPECT_TRUE(vraag.footer.endsWith("Msg 31066"));
+  QStringList knoppen;
+  for (const auto& knop : vraag.buttons)
+    knoppen << knop.caption;
+  EXPECT_EQ(knoppen.mid(1), (QStringList{"Back-up", "Back-up zonder archief", "Administratie opschonen"}));
+  ASSERT_EQ(scope->FileDialogs().size(), 1);
+  EXPECT_TRUE(scope->FileDialogs().first().fileName.startsWith("Winkel - "));
+  EXPECT_TRUE(scope->FileDialogs().first().fileName.endsWith(".brz_exarc"));
+  const auto inhoud = ZipInhoud(Path("Winkel.brz_exarc"));
+  EXPECT_TRUE(inhoud.contains("notes.txt"));
+  EXPECT_FALSE(inhoud.contains("archive/invoice.pdf"));
+  // A whole day number; the setting's own rounding gives the next day's from noon on.
+  const qint64 vandaag = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+  const qint64 opgeslagen = InstellingOphalen("LastBackup").toLongLong();
+  EXPECT_TRUE(opgeslagen == vandaag || opgeslagen == vandaag + 1) << opgeslagen;
+  EXPECT_FALSE(admin.DataMod().EDBEngine.Claim.IsExclusief()) << "the exclusive access is given back";
+
+  // Cancelled, or the clean-up chosen: nothing is written.
+  scope->Clear();
+  scope->AnswerButton(100);
+  Action_Bestand_ReserveKopie_MakenExecute();
+  scope->AnswerButton(103);
+  Action_Bestand_ReserveKopie_MakenExecute();
+  scope->AnswerButton(101);
+  scope->CancelFileDialog();
+  Action_Bestand_ReserveKopie_MakenExecute();
+  EXPECT_EQ(scope->FileDialogs().size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(Path("Winkel.brz")));
+
+  // Another workstation works in the administration.
+  scope->Clear();
+  auto verbinding = admin.DataMod().EDBDatabase.NewConnection();
+  TAdminClaim ander;
+  ASSERT_TRUE(ander.Nemen(*verbinding, admin.Folder() + "/db"));
+  scope->AnswerButton(100);
+  Action_Bestand_ReserveKopie_MakenExecute();
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(HeeftMelding(*scope, 30810));
+  EXPECT_TRUE(scope->FileDialogs().isEmpty());
+}
+
+}  // namespace
