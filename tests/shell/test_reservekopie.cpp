@@ -6,6 +6,7 @@
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
 #include "data/U_Instellingen.h"
+#include "data/U_Mappen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_files.h"
@@ -375,6 +376,38 @@ TEST_F(Reservekopie, TheBackupCommandAsksWhatToPackAndWhere) {
   ASSERT_EQ(scope->Dialogs().size(), 1);
   EXPECT_TRUE(HeeftMelding(*scope, 30810));
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Reservekopie, TheHistoryCommandUnpacksTheChosenArchiveInTheHistoryFolder) {
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  FolderVullen(admin.Folder());
+  const QString archief = Path("Winkel (17-12-2026).brhz");
+  ASSERT_TRUE(MaakReservekopie(archief, true, false));
+
+  scope->AnswerFileDialog({archief});
+  EXPECT_FALSE(ZetReservekopieTerug(QString(), QString(), true)) << "opening it is the selection window's work";
+  EXPECT_FALSE(admin.Central().BackupAanHetTerugzetten);
+  const QString map = GeefHistorieTempMap() + "/History - Winkel (17-12-2026)";
+  EXPECT_TRUE(QFileInfo::exists(map + "/" + kDbBestand)) << map.toStdString();
+  EXPECT_EQ(ReadFile(map + "/texts/a.txt"), QByteArray("text a"));
+  EXPECT_FALSE(admin.DataMod().EDBEngine.Active()) << "the open administration let go first";
+
+  // A file of another kind is not unpacked.
+  scope->Clear();
+  WriteFile(Path("Ander.zip"), ReadFile(archief));
+  scope->AnswerFileDialog({Path("Ander.zip")});
+  scope->AnswerButton(100);
+  EXPECT_FALSE(ZetReservekopieTerug(QString(), QString(), true));
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_EQ(scope->Dialogs().first().instruction, "This format is not supported");
+  EXPECT_FALSE(QFileInfo::exists(GeefHistorieTempMap() + "/Ander.zip"));
 }
 
 }  // namespace
