@@ -906,12 +906,13 @@ class TZipWriter {
     for (qsizetype i = 0; i + 1 < parts_.size(); ++i)
       names << base + QStringLiteral(".z%1").arg(i + 1, 2, 10, QLatin1Char('0'));
     names << fileName_;
+    // Volumes of an earlier, longer archive of that name would be read with
+    // this one.
     for (int i = static_cast<int>(parts_.size());; ++i) {
       const QString stale = base + QStringLiteral(".z%1").arg(i, 2, 10, QLatin1Char('0'));
-      if (i > 0 && !QFileInfo::exists(stale))
+      if (!QFileInfo::exists(stale))
         break;
-      if (i > 0)
-        QFile::remove(stale);
+      QFile::remove(stale);
     }
     for (qsizetype i = 0; i < parts_.size(); ++i) {
       if (std::rename(QFile::encodeName(parts_[i]).constData(), QFile::encodeName(names[i]).constData()) != 0) {
