@@ -2,6 +2,7 @@
 
 #include "data/U_DBCheck.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_NotBuiltYet.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -167,6 +168,10 @@ void DBCheckAutomatischStarten() {
   if (DBCheckDialoog)
     ShowDialogModal(DBCheckDialoog, /*freeAfter=*/true);
   DBCheckAutomatisch = false;
+}
+
+void DBCheckBackupModusStarten() {
+  BR_NOT_BUILT_YET("TDBCheckDialoog.BackupModus");
 }
 
 }  // namespace brevanto

@@ -65,3 +65,10 @@ extern bool DBCheckAutomatisch;
 void DBCheckAutomatischStarten();
 
 }  // namespace brevanto
+
+namespace brevanto {
+
+// The check window in its mode before a backup.
+void DBCheckBackupModusStarten();
+
+}  // namespace brevanto
