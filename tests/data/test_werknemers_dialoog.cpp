@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -312,4 +313,51 @@ TEST_F(WerknemersDialoog_, RightsAreEditedByAdministratorsAndTheScanAppPasswordI
   brModulesEnRechten().GetUserrights(2);
   Venster(
       [](TWerknemersDialoog& d) { EXPECT_FALSE(d.PageControl->isTabVisible(d.PageControl->indexOf(d.TabInloggen))); });
+}
+
+TEST_F(WerknemersDialoog_, TheListMovesTheWindowAndTheTasksFollowTheEmployee) {
+  Werknemer(2, "Anna", QString(), true, false);
+  ExecCompanySql(
+      QStringLiteral("INSERT INTO Taken (WerknemerNummer, Onderwerp, SignalerenVanaf) VALUES "
+                     "(1, 'Kas tellen', '2024-01-02'), (2, 'Bestellen', '2024-01-03'), "
+                     "(2, 'Etiketten', '2024-01-01'), (3, 'Anders', '2024-01-01')"));
+  Venster([this](TWerknemersDialoog& d) {
+    auto onderwerpen = [&d] {
+      QStringList lijst;
+      const auto* model = d.GridTaken->model();
+      int kolom = -1;
+      for (int k = 0; k < model->columnCount(); ++k)
+        if (model->headerData(k, Qt::Horizontal).toString().compare("Onderwerp", Qt::CaseInsensitive) == 0)
+          kolom = k;
+      for (int r = 0; r < model->rowCount(); ++r)
+        lijst << model->index(r, kolom).data().toString();
+      return lijst;
+    };
+    EXPECT_EQ(onderwerpen(), QStringList({"Kas tellen"}));
+    EXPECT_EQ(d.edtNaam->text(), QStringLiteral("Baas"));
+
+    auto rijVan = [&d](const QString& naam) {
+      const auto* model = d.Grid->model();
+      for (int r = 0; r < model->rowCount(); ++r)
+        for (int k = 0; k < model->columnCount(); ++k)
+          if (model->index(r, k).data().toString() == naam)
+            return r;
+      return -1;
+    };
+    // Choosing Anna in the list moves the window there, and half a second
+    // later the tasks follow (in signalling order).
+    d.Grid->selectRow(rijVan("Anna"));
+    EXPECT_EQ(d.edtNaam->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(t->FieldByName("Nummer").AsInteger(), 2);
+    Delay(700, true);
+    EXPECT_EQ(onderwerpen(), QStringList({"Etiketten", "Bestellen"}));
+
+    // An edit is posted before the window moves on.
+    const int baas = rijVan("Baas");
+    Typen(d.edtNaam, "Anna K");
+    d.Grid->selectRow(baas);
+    EXPECT_EQ(d.edtNaam->text(), QStringLiteral("Baas"));
+  });
+  EXPECT_EQ(Kolom(2, "Naam"), QStringLiteral("Anna K"));
+  EXPECT_FALSE(admin.DataMod().Taken_Table->HasRange()) << "closing gives the tasks table back whole";
 }

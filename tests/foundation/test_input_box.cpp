@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -182,4 +183,23 @@ TEST_F(InputBox, ADateIsShownInItsEditorAndReturnedAsShown) {
   if (!formaat.contains("yyyy"))
     formaat.replace("yy", "yyyy");
   EXPECT_EQ(QLocale().toDate(result, formaat), datum.addDays(1)) << result.toStdString();
+}
+
+TEST_F(InputBox, AnAmountIsTypedInTheAmountFieldInTheUsersNotation) {
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& box = Box(form);
+    EXPECT_TRUE(box.DoubleEdit->isVisible());
+    EXPECT_FALSE(box.MaskEdit->isVisible());
+    EXPECT_EQ(box.DoubleEdit->text(), QStringLiteral("1,5"));
+    box.DoubleEdit->setText("12,5x");
+    box.btnAccepteren->click();
+    EXPECT_TRUE(box.isVisible()) << "not an amount";
+    box.DoubleEdit->setText("12,75");
+    box.btnAccepteren->click();
+  });
+  QString result;
+  InputBoxWithFormatShort("T", QString(), "Bedrag", "1,5", ifAmount, false, false, QString(), result);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(result, QStringLiteral("12,75"));
 }
