@@ -1,6 +1,7 @@
 #include "data/D_WachtwoordWijzigen.h"
 
 #include "data/U_WachtwoordCoderen.h"
+#include "foundation/U_EncryptIt.h"
 #include "platform/db/U_DataSet.h"
 
 #include <QFormLayout>
@@ -43,9 +44,21 @@ TWachtwoordWijzigenDialoog::TWachtwoordWijzigenDialoog(QWidget* owner) : QDialog
   connect(btnAccepteren, &QPushButton::clicked, this, &TWachtwoordWijzigenDialoog::AccepterenClick);
 }
 
+namespace {
+
+// Whether there is a current password to ask for. A stored value that is not
+// one of our hashes (older converted data) cannot be checked by anyone: it is
+// treated as no password, so that an administrator can give that employee a
+// new one instead of being locked out of the change.
+bool HuidigTeControleren(const QString& opgeslagen) {
+  return !opgeslagen.isEmpty() && IsBcryptHash(opgeslagen);
+}
+
+}  // namespace
+
 void TWachtwoordWijzigenDialoog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const bool zonder = OpgeslagenWachtwoord.isEmpty();
+  const bool zonder = !HuidigTeControleren(OpgeslagenWachtwoord);
   lblHuidig->setEnabled(!zonder);
   edtHuidig->setEnabled(!zonder);
   (zonder ? edtNieuw : edtHuidig)->setFocus();
@@ -54,7 +67,7 @@ void TWachtwoordWijzigenDialoog::showEvent(QShowEvent* event) {
 void TWachtwoordWijzigenDialoog::AccepterenClick() {
   if (Tabel == nullptr || Veldnaam.isEmpty())
     return;
-  if (!WachtwoordKlopt(OpgeslagenWachtwoord, edtHuidig->text()))
+  if (HuidigTeControleren(OpgeslagenWachtwoord) && !WachtwoordKlopt(OpgeslagenWachtwoord, edtHuidig->text()))
     return;
   const QString nieuw = edtNieuw->text();
   if (nieuw.isEmpty() || nieuw != edtBevestiging->text())

@@ -354,6 +354,7 @@ TWerknemersDialoog::TWerknemersDialoog(QWidget* owner) : QDialog(owner) {
     velden_->Koppelen(chkRechten[kind], UserRightColumn(static_cast<tUserRightTypes>(kind)));
   velden_->Koppelen(memHandtekening, QStringLiteral("Handtekening"));
   velden_->NaVernieuwen = [this] { Bijwerken(); };
+  connect(edtEmail, &QLineEdit::textChanged, this, [this] { Bijwerken(); });
 
   // Shown only where the settings switch them on.
   grpCalcForms->setVisible(GetWShop_ArtCalcForms());

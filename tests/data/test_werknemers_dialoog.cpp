@@ -186,6 +186,28 @@ TEST_F(WerknemersDialoog_, ThePasswordWindowWantsTheCurrentPasswordAndTwoEqualNe
   EXPECT_FALSE(WachtwoordKlopt(Kolom(1, "Inlogww"), "baas"));
 }
 
+TEST_F(WerknemersDialoog_, AnAdministratorGivesAnEmployeeWithAnUncheckablePasswordANewOne) {
+  Werknemer(2, "Oud", QStringLiteral("x?Q]"), true, false);  // converted from old data
+  Venster(
+      [this](TWerknemersDialoog& d) {
+        EXPECT_FALSE(d.btnEmailOpstellen->isEnabled()) << "no address";
+        Typen(d.edtEmail, "oud@winkel.nl");
+        EXPECT_TRUE(d.btnEmailOpstellen->isEnabled());
+        scope->AnswerForm(2, [](QDialog& form) {
+          auto& w = static_cast<TWachtwoordWijzigenDialoog&>(form);
+          EXPECT_FALSE(w.edtHuidig->isEnabled()) << "nobody can check the old value";
+          w.edtNieuw->setText("vernieuwd");
+          w.edtBevestiging->setText("vernieuwd");
+          w.btnAccepteren->click();
+          EXPECT_FALSE(w.isVisible());
+        });
+        d.btnWachtwoordWijzigen->click();
+      },
+      2);
+  EXPECT_TRUE(WachtwoordKlopt(Kolom(2, "Inlogww"), "vernieuwd"));
+  EXPECT_TRUE(Inloggen("Oud", "vernieuwd"));
+}
+
 TEST_F(WerknemersDialoog_, TheLoginNameChangesThroughTheInputBoxUnlessAnotherEmployeeHasIt) {
   Werknemer(2, "Anna", QString(), true, false);
   auto naamGeven = [this](const QString& naam) {
