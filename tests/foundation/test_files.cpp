@@ -609,6 +609,8 @@ TEST_F(FilesTest, DeleteToRecycleBin) {
 namespace {
 
 struct rRauweEntry {
+  rRauweEntry(QString n, QByteArray i, mode_t s = AE_IFREG, QString l = {}, bool h = false)
+      : naam(std::move(n)), inhoud(std::move(i)), soort(s), link(std::move(l)), hard(h) {}
   QString naam;
   QByteArray inhoud;
   mode_t soort = AE_IFREG;
