@@ -264,6 +264,30 @@ void ArchiefbestandenOpruimen(const QDateTime& nu, int jaren) {
       QDir(map).removeRecursively();
 }
 
+void ArtikelgroepStructuurNakijken(TDbConnection& db) {
+  db.StartTransaction();
+  try {
+    db.Execute(QStringLiteral(
+        "UPDATE Artikels SET "
+        "Categorie = (SELECT S.Categorie FROM Subcategorieen S WHERE S.Subcategorienr = Artikels.Subcategorie), "
+        "Artikelgroep = (SELECT S.Artikelgroep FROM Subcategorieen S WHERE S.Subcategorienr = Artikels.Subcategorie) "
+        "WHERE Subcategorie IS NOT NULL AND EXISTS (SELECT 1 FROM Subcategorieen S WHERE S.Subcategorienr = "
+        "Artikels.Subcategorie AND (Artikels.Categorie IS NULL OR Artikels.Categorie <> S.Categorie OR "
+        "Artikels.Artikelgroep IS NULL OR Artikels.Artikelgroep <> S.Artikelgroep))"));
+    // A category without a group of its own leaves its articles' groups alone.
+    db.Execute(QStringLiteral(
+        "UPDATE Artikels SET "
+        "Artikelgroep = (SELECT C.Artikelgroep FROM Categorieen C WHERE C.Categorienr = Artikels.Categorie) "
+        "WHERE Categorie IS NOT NULL AND EXISTS (SELECT 1 FROM Categorieen C WHERE C.Categorienr = "
+        "Artikels.Categorie AND C.Artikelgroep IS NOT NULL AND (Artikels.Artikelgroep IS NULL OR "
+        "Artikels.Artikelgroep <> C.Artikelgroep))"));
+    db.Commit();
+  } catch (...) {
+    db.Rollback();
+    throw;
+  }
+}
+
 void AbonnementenOpschonen(TDbConnection& db) {
   const TDbResult rijen = db.Execute(QStringLiteral("SELECT nummer, id FROM subscription ORDER BY nummer"));
   QSet<QString> gezien;
@@ -355,6 +379,7 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
   }
   if (opties.artikelgroepStructuur) {
     Stap(QStringLiteral("Articlegroup check"));
+    ArtikelgroepStructuurNakijken(db);
     BR_NOT_BUILT_YET("MaakAdministratieveArtikelgroep");
   }
   if (opties.weesVarianten) {

@@ -92,6 +92,10 @@ void LegeMediablokkenOpruimen();
 // the trash (same place below "archive"), then removes the archive's folders
 // that hold no file.
 void ArchiefbestandenOpruimen(const QDateTime& nu, int jaren);
+// Brings every article in line with its subcategory (category and group) and
+// then with its category (group), where the subcategory or category exists.
+// One transaction.
+void ArtikelgroepStructuurNakijken(TDbConnection& db);
 // Subscriptions: of the rows sharing an id (in any case) the first keeps it;
 // the later ones and those without an id go, with the payments of
 // subscriptions that no longer exist. One transaction.

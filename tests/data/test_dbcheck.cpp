@@ -172,6 +172,29 @@ TEST_P(DBCheckEngine, EveryTableIsCheckedRepairedAndOptimisedByTheEngine) {
   EXPECT_THROW(TabelHerstellen(Db(), "bestaatniet"), EDatabaseError);
 }
 
+TEST_P(DBCheckEngine, ArticlesFollowTheirSubcategoryAndCategory) {
+  Db().Execute(
+      "CREATE TABLE Artikels (Nummer INTEGER PRIMARY KEY, Categorie INTEGER, Subcategorie INTEGER, "
+      "Artikelgroep INTEGER)");
+  Db().Execute("CREATE TABLE Categorieen (Categorienr INTEGER PRIMARY KEY, Artikelgroep INTEGER)");
+  Db().Execute(
+      "CREATE TABLE Subcategorieen (Subcategorienr INTEGER PRIMARY KEY, Categorie INTEGER NOT NULL, "
+      "Artikelgroep INTEGER NOT NULL)");
+  Db().Execute("INSERT INTO Categorieen VALUES (10, 1), (11, 2), (12, NULL)");
+  Db().Execute("INSERT INTO Subcategorieen VALUES (100, 11, 2)");
+  // number, category, subcategory, group
+  Db().Execute("INSERT INTO Artikels VALUES (1, 10, 100, 1)");      // takes the subcategory's category and group
+  Db().Execute("INSERT INTO Artikels VALUES (2, 10, 999, 7)");      // unknown subcategory: by its category
+  Db().Execute("INSERT INTO Artikels VALUES (3, 10, NULL, NULL)");  // by its category
+  Db().Execute("INSERT INTO Artikels VALUES (4, 55, NULL, 7)");     // unknown category: left alone
+  Db().Execute("INSERT INTO Artikels VALUES (5, 12, NULL, 7)");     // category without a group: left alone
+  ArtikelgroepStructuurNakijken(Db());
+  QStringList rijen;
+  for (const auto& rij : Db().Execute("SELECT Nummer, Categorie, Artikelgroep FROM Artikels ORDER BY Nummer").rows)
+    rijen << rij[0].ToText() + "/" + rij[1].ToText() + "/" + rij[2].ToText();
+  EXPECT_EQ(rijen, QStringList({"1/11/2", "2/10/1", "3/10/1", "4/55/7", "5/12/7"}));
+}
+
 BREVANTO_ON_BOTH_ENGINES(DBCheckEngine);
 
 }  // namespace
