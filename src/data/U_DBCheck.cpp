@@ -341,6 +341,11 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
 
   if (opties.tabellenHerstellen || opties.tabellenOptimaliseren) {
     const QStringList tabellen = db.TableNames();
+    // Without the server's index verification the rebuild still runs; the
+    // log says what was not verified.
+    if (opties.tabellenHerstellen && db.Engine() == dePostgreSQL && !AmcheckBeschikbaar(db))
+      Stap(QStringLiteral(
+          "Index verification (amcheck) is not available on this server; indexes are rebuilt unchecked"));
     for (int i = 0; i < tabellen.size(); ++i) {
       const QString& tabel = tabellen[i];
       if (TabelTonen)

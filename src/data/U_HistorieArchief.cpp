@@ -19,6 +19,7 @@
 #include <archive_entry.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace brevanto {
 
@@ -112,13 +113,12 @@ class TZipSchrijver {
 // Walks the entries of a zip archive; the handler reads or skips the data.
 template <typename F>
 void ZipLezen(const QString& archief, F&& perEntry) {
-  archive* a = archive_read_new();
+  const std::unique_ptr<archive, int (*)(archive*)> lezer(archive_read_new(), &archive_read_free);
+  archive* a = lezer.get();
   archive_read_support_format_zip(a);
   const auto fout = [&](const QString& tekst) {
     const char* reden = archive_error_string(a);
-    const QString volledig = reden ? tekst + QStringLiteral(": ") + QString::fromLocal8Bit(reden) : tekst;
-    archive_read_free(a);
-    throw EHistorieArchief(volledig);
+    throw EHistorieArchief(reden ? tekst + QStringLiteral(": ") + QString::fromLocal8Bit(reden) : tekst);
   };
   if (archive_read_open_filename(a, QFile::encodeName(archief).constData(), 1 << 16) != ARCHIVE_OK)
     fout(QStringLiteral("Cannot open %1").arg(archief));
@@ -131,7 +131,6 @@ void ZipLezen(const QString& archief, F&& perEntry) {
   }
   if (rc != ARCHIVE_EOF)
     fout(QStringLiteral("Cannot read %1").arg(archief));
-  archive_read_free(a);
 }
 
 }  // namespace
