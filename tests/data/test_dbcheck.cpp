@@ -441,3 +441,42 @@ TEST_P(DBCheckServer, AmcheckFindsAnIndexThatNoLongerMatchesItsTable) {
 INSTANTIATE_TEST_SUITE_P(Engines, DBCheckServer, ::testing::Values(::brevanto::dePostgreSQL), test::EngineName);
 
 }  // namespace
+
+namespace {
+
+// The whole check on an administration on the server: every index of the
+// real schema verifies clean, and a planted fault is reported and repaired.
+TEST(DBCheckOpServer, EveryIndexOfTheAdministrationVerifiesAndAFaultIsRepaired) {
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  admin.NaarPostgres();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  for (int i = 0; i < 30; ++i)
+    db.Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES (?)", {QString("Klant %1").arg(i)});
+  db.Execute(
+      "CREATE FUNCTION proef_sleutel(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN "
+      "upper(t); END $$");
+  db.Execute("CREATE INDEX klanten_proef ON Klanten (proef_sleutel(Bedrijfsnaam))");
+  db.Execute(
+      "CREATE OR REPLACE FUNCTION proef_sleutel(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN "
+      "RETURN lower(t); END $$");
+
+  QStringList log;
+  TDBCheck check;
+  check.Log = [&](const QString& regel) { log << regel; };
+  rDBCheckOpties opties;
+  opties.tabellenOptimaliseren = false;
+  ASSERT_TRUE(check.Uitvoeren(opties));
+  const QStringList fouten = log.filter(": ");
+  ASSERT_EQ(fouten.size(), 2) << log.join("\n").toStdString();
+  EXPECT_TRUE(fouten[0].startsWith("klanten: klanten_proef: ", Qt::CaseInsensitive)) << fouten[0].toStdString();
+  EXPECT_TRUE(fouten[1].endsWith(": repaired")) << fouten[1].toStdString();
+  EXPECT_TRUE(log.filter("amcheck").isEmpty());
+  EXPECT_TRUE(TabelControleren(db, "Klanten").isEmpty());
+  EXPECT_EQ(db.Execute("SELECT count(*) FROM Klanten").Scalar().ToInt64(), 30);
+}
+
+}  // namespace
