@@ -8,6 +8,8 @@
 #include "data/U_DataMod_Ord.h"
 #include "data/U_HistorieArchief.h"
 #include "data/U_HistorieNulzetten.h"
+#include "data/U_Instellingen.h"
+#include "data/U_LokaleInstellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
@@ -285,6 +287,35 @@ TEST_P(Historie, NoSkipsOnlyThatStep) {
   EXPECT_TRUE(venster.Button_AccepterenClick());
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
   EXPECT_EQ(Tel("SELECT count(*) FROM voorraadmutaties"), 3);
+  EXPECT_EQ(Tel("SELECT count(*) FROM Inkoop"), 0);
+}
+
+TEST_P(Historie, OnAHostedDesktopThereIsNoArchiveAndOneMoreQuestionFirst) {
+  VoorraadEnInkoop();
+  struct TCloud {
+    TCloud() { Zetten("TRUE"); }
+    ~TCloud() { Zetten("FALSE"); }
+    static void Zetten(const char* waarde) {
+      LokaleInstellingOpslaan("CloudMode", waarde);
+      InstellingenCacheWissen();
+    }
+  } cloud;
+  ASSERT_TRUE(CloudModus());
+  TInkoopEnVerkoopOpNulZettenDialoog venster;
+  EXPECT_FALSE(venster.CheckBox_Historie->isChecked());
+  EXPECT_TRUE(venster.CheckBox_Historie->isHidden());
+  venster.CheckBox_Inkoop->setChecked(true);
+  scope->AnswerButton(101);  // no: nothing at all
+  EXPECT_FALSE(venster.Button_AccepterenClick());
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(HeeftMelding(*scope, 31200));
+  EXPECT_EQ(Tel("SELECT count(*) FROM Inkoop"), 3);
+
+  scope->AnswerButton(100);  // yes
+  scope->AnswerButton(100);  // purchases: yes
+  EXPECT_TRUE(venster.Button_AccepterenClick());
+  EXPECT_TRUE(scope->FileDialogs().isEmpty());
+  EXPECT_TRUE(HeeftMelding(*scope, 7031));
   EXPECT_EQ(Tel("SELECT count(*) FROM Inkoop"), 0);
 }
 
