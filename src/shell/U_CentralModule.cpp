@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 
 #include "data/D_Inloggen.h"
@@ -48,6 +49,10 @@ void TCentralModule::VerwerkParameters() {
   SetCommandLineLogin(OpstartParams.Loginname, OpstartParams.Loginpassword);
   if (!OpstartParams.WachtwoordBestandFout.isEmpty())
     ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, OpstartParams.WachtwoordBestandFout);
+}
+
+void TCentralModule::ResizeImages(bool /*cAutoStart*/) {
+  BR_NOT_BUILT_YET("TCentralModule.ResizeImages");
 }
 
 void TCentralModule::SetAdminFolder(const QString& folder) {

@@ -36,6 +36,10 @@ class TCentralModule : public QObject {
   tOpstartParams OpstartParams;
   void VerwerkParameters();
 
+  // Shrinks the stored pictures of every picture kind to their configured
+  // sizes; cAutoStart runs it without asking which kinds.
+  void ResizeImages(bool cAutoStart);
+
   // The open administration's display name and the random stamp of this
   // opening (it names the opening's temporary folder); both set when an
   // administration is opened.
