@@ -1,11 +1,9 @@
 #include "data/D_InkoopEnVerkoopOpNulZetten.h"
 
 #include "data/U_DataMod_Ord.h"
-#include "data/U_HistorieArchief.h"
 #include "data/U_HistorieNulzetten.h"
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
-#include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
@@ -13,12 +11,16 @@
 #include "foundation/U_OpenSaveAbstract.h"
 #include "foundation/U_files.h"
 #include "shell/U_CentralModule.h"
+#include "shell/U_Reservekopie.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -53,6 +55,15 @@ void MetTabellenDicht(F&& werk) {
 }
 
 }  // namespace
+
+QString HistorieBestandsnaamVoorstel(const QString& adminMap, QDate datum) {
+  QString tekst = QLocale().toString(datum, QLocale::ShortFormat);
+  for (QChar& c : tekst)
+    if (!c.isLetterOrNumber())
+      c = QLatin1Char('-');
+  return QFileInfo(QDir::cleanPath(adminMap)).completeBaseName() + QStringLiteral(" (") + tekst +
+         QStringLiteral(").brhz");
+}
 
 TInkoopEnVerkoopOpNulZettenDialoog::TInkoopEnVerkoopOpNulZettenDialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("InkoopEnVerkoopOpNulZettenDialoog"));
@@ -138,24 +149,11 @@ bool TInkoopEnVerkoopOpNulZettenDialoog::Uitvoeren() {
     TBRSaveDialog opslaan(GeefHistorieMap(),
                           HistorieBestandsnaamVoorstel(CentralModule->AdminFolder, QDate::currentDate()), ocdtBRHistory,
                           WoordSnelVertalen(QStringLiteral("Historie opslaan als...")), false);
-    if (opslaan.Execute()) {
-      // The past is thrown away only once it is safely kept.
-      try {
-        const QString titel = WoordSnelVertalen(QStringLiteral("Historie aan het aanmaken"));
-        const QString deel = WoordSnelVertalen(QStringLiteral("Deel"));
-        TVordering vordering(-1, QString(), QString(), false, titel);
-        MaakHistorieArchief(opslaan.fFileName, [&](int n, int totaal) {
-          VorderingTekst1(QStringLiteral("%1 - %2 %3 / %4").arg(titel, deel).arg(n).arg(totaal));
-          VorderingZetten(totaal > 0 ? n * 100 / totaal : 0, QString());
-        });
-      } catch (const EHistorieArchief& e) {
-        ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, e.Tekst());
-        return false;
-      } catch (const EDatabaseError& e) {
-        ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, e.Message());
-        return false;
-      }
-    }
+    // The past is thrown away only once it is safely kept.
+    if (opslaan.Execute() &&
+        !MaakReservekopie(FromStoredPath(ExpandCompanyFolderMacro(opslaan.fFileName)), /*cHistorie=*/true,
+                          /*ExclArchive=*/false))
+      return false;
   }
   TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
   const QString titel = windowTitle();

@@ -2,9 +2,12 @@
 // The window "Historie bestand aanmaken": saves the administration as a
 // history archive and then, each after its own question, sets all stock to
 // zero, deletes all purchases and deletes the sales up to a date. Nothing is
-// zeroed when the history archive was asked for and could not be made whole.
+// zeroed when the history archive was asked for and could not be made whole
+// (the archive is written and checked as any administration backup).
 
+#include <QDate>
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QDateEdit;
@@ -13,6 +16,11 @@ class QPushButton;
 class QRadioButton;
 
 namespace brevanto {
+
+// The proposed name of a history archive of the administration folder: its
+// own name without extension, " (", the date in the short date format with
+// "-" between its parts, ").brhz".
+QString HistorieBestandsnaamVoorstel(const QString& adminMap, QDate datum);
 
 class TInkoopEnVerkoopOpNulZettenDialoog : public QDialog {
   Q_OBJECT

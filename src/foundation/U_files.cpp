@@ -885,10 +885,11 @@ class TZipWriter {
 
   bool Failed() const { return failed_; }
 
-  // Completes the archive and gives it its names (volumes before the last
-  // one as name.z01, name.z02, ...; older volumes of that name are removed);
-  // false when it could not be written whole, and nothing is left then.
-  bool Close() {
+  // Completes the archive and, once the check (when given) passed it, gives
+  // it its names (volumes before the last one as name.z01, name.z02, ...;
+  // older volumes of that name are removed); false when it could not be
+  // written whole or was refused, and nothing is left then.
+  bool Close(const TZipControle& controle = {}, QString* fout = nullptr) {
     const bool closed = archive_write_close(archive_) == ARCHIVE_OK;
     archive_write_free(archive_);
     archive_ = nullptr;
@@ -899,6 +900,13 @@ class TZipWriter {
     }
     if (!closed || failed_ || writeFailed_) {
       Discard();
+      return false;
+    }
+    QString reden;
+    if (controle && !controle(parts_, reden)) {
+      Discard();
+      if (fout)
+        *fout = reden;
       return false;
     }
     const QString base = VolumeBase(fileName_);
@@ -1134,9 +1142,11 @@ QString NewFolderBeside(const QString& doel) {
   return {};
 }
 
-// Unpacks every entry into the empty staging folder.
+// Unpacks every entry into the empty staging folder. With namen, the entries
+// the filter refuses are read whole too (their checksums checked) and the
+// names of all files are listed.
 bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const TArchiefFilter& filter,
-                const TArchiefVoortgang& voortgang, QString& fout) {
+                const TArchiefVoortgang& voortgang, QString& fout, QStringList* namen = nullptr) {
   struct archive_entry* entry = nullptr;
   int rc;
   QByteArray buffer(1 << 16, Qt::Uninitialized);
@@ -1154,8 +1164,20 @@ bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const 
       return false;
     }
     QString relatief = QDir::cleanPath(naam);
+    if (namen && soort == AE_IFREG)
+      namen->append(relatief);
     if (relatief == QLatin1String(".") || (filter && !filter(relatief))) {
-      archive_read_data_skip(a);
+      if (!namen) {
+        archive_read_data_skip(a);
+        continue;
+      }
+      la_ssize_t n;
+      while ((n = archive_read_data(a, buffer.data(), static_cast<size_t>(buffer.size()))) > 0) {
+      }
+      if (n < 0) {
+        fout = QStringLiteral("%1: %2").arg(naam, QString::fromUtf8(archive_error_string(a)));
+        return false;
+      }
       continue;
     }
     const QString pad = PathInsideFolder(staging, relatief);
@@ -1187,7 +1209,7 @@ bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const 
       }
     }
     if (n < 0) {
-      fout = QString::fromUtf8(archive_error_string(a));
+      fout = QStringLiteral("%1: %2").arg(naam, QString::fromUtf8(archive_error_string(a)));
       return false;
     }
     uit.close();
@@ -1277,6 +1299,37 @@ bool Swap(const QString& staging, const QString& doel, QString& fout) {
   return true;
 }
 
+// Reads the archive (its files in order) and unpacks it into the folder.
+bool ReadArchive(const QStringList& archiefBestanden, bool tar, const QString& map, const TArchiefFilter& filter,
+                 const TArchiefVoortgang& voortgang, QString& fout, QStringList* namen) {
+  qint64 totaal = 0;
+  std::vector<QByteArray> bestanden;
+  std::vector<const char*> pointers;
+  for (const QString& bestand : archiefBestanden) {
+    totaal += std::max<qint64>(0, QFileInfo(LocalPath(bestand)).size());
+    bestanden.push_back(QFile::encodeName(LocalPath(bestand)));
+  }
+  for (const QByteArray& bestand : bestanden)
+    pointers.push_back(bestand.constData());
+  pointers.push_back(nullptr);
+  struct archive* a = archive_read_new();
+  if (tar) {
+    archive_read_support_format_tar(a);
+    archive_read_support_format_gnutar(a);
+    archive_read_support_filter_all(a);
+  } else {
+    archive_read_support_format_zip(a);
+  }
+  archive_read_set_options(a, "hdrcharset=UTF-8");
+  bool gelukt = archive_read_open_filenames(a, pointers.data(), 64 * 1024) == ARCHIVE_OK;
+  if (!gelukt)
+    fout = QString::fromUtf8(archive_error_string(a));
+  else
+    gelukt = UnpackInto(a, map, totaal, filter, voortgang, fout, namen);
+  archive_read_free(a);
+  return gelukt;
+}
+
 }  // namespace
 
 QList<rArchiefItem> ArchiefItemsVanMap(const QString& folder, const QString& prefixFolder,
@@ -1291,7 +1344,7 @@ QList<rArchiefItem> ArchiefItemsVanMap(const QString& folder, const QString& pre
 }
 
 bool ZipSchrijven(const QString& zipFileName, const QList<rArchiefItem>& items, qint64 volumeBytes,
-                  const TZipVoortgang& voortgang, QString& fout) {
+                  const TZipVoortgang& voortgang, QString& fout, const TZipControle& controle) {
   const QString bestand = LocalPath(zipFileName);
   if (bestand.isEmpty() || !ForceFolder(QFileInfo(bestand).absolutePath())) {
     fout = QStringLiteral("Cannot create %1").arg(zipFileName);
@@ -1319,8 +1372,10 @@ bool ZipSchrijven(const QString& zipFileName, const QList<rArchiefItem>& items, 
     }
     PumpEvents();
   }
-  if (!writer.Close()) {
-    fout = QStringLiteral("Cannot write %1").arg(zipFileName);
+  fout.clear();
+  if (!writer.Close(controle, &fout)) {
+    if (fout.isEmpty())
+      fout = QStringLiteral("Cannot write %1").arg(zipFileName);
     return false;
   }
   return true;
@@ -1357,21 +1412,12 @@ bool ArchiefUitpakken(const QStringList& archiefBestanden, const QString& doelMa
     fout = QStringLiteral("The folder %1 exists already").arg(target);
     return false;
   }
-  qint64 totaal = 0;
-  std::vector<QByteArray> namen;
-  std::vector<const char*> pointers;
   for (const QString& bestand : archiefBestanden) {
     if (!QFileInfo(LocalPath(bestand)).isFile()) {
       fout = QStringLiteral("The archive %1 does not exist").arg(bestand);
       return false;
     }
-    totaal += QFileInfo(LocalPath(bestand)).size();
-    namen.push_back(QFile::encodeName(LocalPath(bestand)));
   }
-  for (const QByteArray& naam : namen)
-    pointers.push_back(naam.constData());
-  pointers.push_back(nullptr);
-
   if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
     fout = QStringLiteral("Cannot create %1").arg(target);
     return false;
@@ -1381,21 +1427,7 @@ bool ArchiefUitpakken(const QStringList& archiefBestanden, const QString& doelMa
     fout = QStringLiteral("Cannot create a folder beside %1").arg(target);
     return false;
   }
-  struct archive* a = archive_read_new();
-  if (tar) {
-    archive_read_support_format_tar(a);
-    archive_read_support_format_gnutar(a);
-    archive_read_support_filter_all(a);
-  } else {
-    archive_read_support_format_zip(a);
-  }
-  archive_read_set_options(a, "hdrcharset=UTF-8");
-  bool gelukt = archive_read_open_filenames(a, pointers.data(), 64 * 1024) == ARCHIVE_OK;
-  if (!gelukt)
-    fout = QString::fromUtf8(archive_error_string(a));
-  else
-    gelukt = UnpackInto(a, staging, totaal, filter, voortgang, fout);
-  archive_read_free(a);
+  bool gelukt = ReadArchive(archiefBestanden, tar, staging, filter, voortgang, fout, nullptr);
   if (gelukt && afronding)
     gelukt = afronding(staging, fout);
 
@@ -1421,6 +1453,25 @@ bool ArchiefUitpakken(const QStringList& archiefBestanden, const QString& doelMa
   if (QFileInfo::exists(staging))
     DirPurge(staging, false, true);
   return gelukt;
+}
+
+bool ZipControleren(const QStringList& archiefBestanden, const TArchiefFilter& uitpakken, const QString& doelMap,
+                    QStringList& namen, QString& fout) {
+  fout.clear();
+  namen.clear();
+  const QString map = CleanFolder(doelMap);
+  if (archiefBestanden.isEmpty() || (uitpakken && (map.isEmpty() || !QFileInfo(map).isDir()))) {
+    fout = QStringLiteral("No archive or folder given");
+    return false;
+  }
+  for (const QString& bestand : archiefBestanden) {
+    if (!QFileInfo(LocalPath(bestand)).isFile()) {
+      fout = QStringLiteral("The archive %1 does not exist").arg(bestand);
+      return false;
+    }
+  }
+  const TArchiefFilter filter = uitpakken ? uitpakken : [](const QString&) { return false; };
+  return ReadArchive(archiefBestanden, false, map, filter, {}, fout, &namen);
 }
 
 // --- file facts -------------------------------------------------------------------

@@ -248,6 +248,10 @@ using TZipVoortgang = std::function<bool(double procent, qsizetype item)>;
 // Runs on the unpacked folder before it takes its place; false (with the
 // reason) refuses the archive.
 using TUitpakAfronding = std::function<bool(const QString& map, QString& fout)>;
+// Runs on a complete new archive (its files in reading order, still under
+// their work names) before it takes its name; false (with the reason)
+// discards it.
+using TZipControle = std::function<bool(const QStringList& bestanden, QString& fout)>;
 
 // The files below a folder as items named relative to prefixFolder (links
 // only followed to files inside the folder, never to folders); the filter
@@ -259,10 +263,11 @@ QList<rArchiefItem> ArchiefItemsVanMap(const QString& folder, const QString& pre
 // where sizes need it). volumeBytes above 0 splits the archive's bytes into
 // volumes of that size: name.z01, name.z02, ... and the last one as the zip
 // file itself, which read together (ZipVolumes) are the archive. Nothing
-// exists under the archive's names until it is complete: a failure or a stop
-// leaves an existing archive of that name as it was. False with the reason.
+// exists under the archive's names until it is complete and the check (when
+// given) passed it: a failure, a refusal or a stop leaves an existing archive
+// of that name as it was. False with the reason.
 bool ZipSchrijven(const QString& zipFileName, const QList<rArchiefItem>& items, qint64 volumeBytes,
-                  const TZipVoortgang& voortgang, QString& fout);
+                  const TZipVoortgang& voortgang, QString& fout, const TZipControle& controle = {});
 
 // The files of a zip archive in reading order: its volumes name.z01, ...
 // when they are there, then the zip file itself.
@@ -288,6 +293,15 @@ enum class tUitpakDoel {
 bool ArchiefUitpakken(const QStringList& archiefBestanden, const QString& doelMap, tUitpakDoel doel, bool tar,
                       const TArchiefFilter& filter, const TArchiefVoortgang& voortgang, QString& fout,
                       const TUitpakAfronding& afronding = {});
+
+// Reads a whole zip archive (its volumes in order), so that every entry
+// decompresses and its checksum is checked, and gives the names of its files
+// in reading order. The entries the filter keeps are also written below the
+// existing folder doelMap (names checked as ArchiefUitpakken does); an empty
+// filter writes nothing. False with the reason when the archive does not read
+// whole.
+bool ZipControleren(const QStringList& archiefBestanden, const TArchiefFilter& uitpakken, const QString& doelMap,
+                    QStringList& namen, QString& fout);
 
 // --- file facts -------------------------------------------------------------------
 

@@ -62,9 +62,10 @@ QString Relatief(const QString& map, const QString& pad) {
 }
 
 // What a backup of the open administration packs, with the database as a
-// consistent local copy and "dbserver.ini" made local, both written into tmp.
+// consistent local copy and "dbserver.ini" made local, both written into tmp;
+// dbNaam is the database copy's name in the archive.
 QList<rArchiefItem> ReservekopieItems(const QString& admin, const QString& archief, bool exclArchive,
-                                      const QString& tmp) {
+                                      const QString& tmp, QString& dbNaam) {
   TDataMod_Ord& dm = *DataMod_Ord;
   const QString databaseMap = GeefDatabaseMap();
   const QString live = LokaalDatabaseBestand(databaseMap);
@@ -115,6 +116,7 @@ QList<rArchiefItem> ReservekopieItems(const QString& admin, const QString& archi
     CopyDatabase(database.Connection(), *doel);
   }
   items.append({kopie, dbRelatief});
+  dbNaam = dbRelatief;
 
   const QString ini = tmp + QLatin1Char('/') + kDbServerIni;
   if (QFileInfo(admin + QLatin1Char('/') + kDbServerIni).isFile() &&
@@ -129,6 +131,38 @@ QList<rArchiefItem> ReservekopieItems(const QString& admin, const QString& archi
   std::stable_partition(items.begin(), items.end(),
                         [](const rArchiefItem& item) { return !item.naam.contains(QLatin1Char('/')); });
   return items;
+}
+
+// A written archive counts only when it reads back whole: every entry
+// decompresses with a correct checksum, every packed file is in it, and the
+// database inside opens on SQLite and holds every table of the live one.
+bool ReservekopieControleren(const QStringList& bestanden, const QList<rArchiefItem>& items, const QString& dbNaam,
+                             const QStringList& tabellen, QString& fout) {
+  QTemporaryDir werk(QDir::tempPath() + QStringLiteral("/brevanto-check-XXXXXX"));
+  if (!werk.isValid()) {
+    fout = QStringLiteral("Cannot create a temporary folder");
+    return false;
+  }
+  QStringList namen;
+  if (!ZipControleren(
+          bestanden, [&dbNaam](const QString& naam) { return naam == dbNaam; }, werk.path(), namen, fout)) {
+    fout = QStringLiteral("The new archive does not read back: %1").arg(fout);
+    return false;
+  }
+  const QSet<QString> aanwezig(namen.begin(), namen.end());
+  for (const rArchiefItem& item : items) {
+    if (!aanwezig.contains(item.naam)) {
+      fout = QStringLiteral("The new archive lacks %1").arg(item.naam);
+      return false;
+    }
+  }
+  try {
+    DatabaseBackupControleren(deSQLite, werk.filePath(dbNaam), tabellen);
+  } catch (const EDatabaseError& e) {
+    fout = QStringLiteral("The database in the new archive does not read back: %1").arg(e.Message());
+    return false;
+  }
+  return true;
 }
 
 QString Bovenste(const QString& naam) {
@@ -206,8 +240,10 @@ bool MaakReservekopie(const QString& BestandsNaam, bool cHistorie, bool ExclArch
       QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/brevanto-backup-XXXXXX"));
       if (!tmp.isValid())
         throw std::runtime_error("Cannot create a temporary folder");
+      QString dbNaam;
       const QList<rArchiefItem> items =
-          ReservekopieItems(admin, ExpandCompanyFolderMacro(BestandsNaam), ExclArchive, tmp.path());
+          ReservekopieItems(admin, ExpandCompanyFolderMacro(BestandsNaam), ExclArchive, tmp.path(), dbNaam);
+      const QStringList tabellen = dm.EDBDatabase.Connection().TableNames();
       // The parts the window counts: the files directly in the folder, then
       // each subfolder.
       QList<int> deel;
@@ -232,7 +268,11 @@ bool MaakReservekopie(const QString& BestandsNaam, bool cHistorie, bool ExclArch
             cm.ZipForgeOverallProgress(procent);
             return true;
           },
-          fout);
+          fout,
+          [&](const QStringList& bestanden, QString& reden) {
+            VorderingTekst1(WoordSnelVertalen(QStringLiteral("Back-up controleren")));
+            return ReservekopieControleren(bestanden, items, dbNaam, tabellen, reden);
+          });
     } catch (const EDatabaseError& e) {
       fout = e.Message();
     } catch (const std::exception& e) {

@@ -36,11 +36,14 @@ QString StandaardReservekopieNaam(const QString& adminNaam, const QDateTime& mom
 // out.
 bool HoortInReservekopie(const QString& relatief, bool exclArchive);
 
-// Packs the open administration into the file (replacing an existing file
-// only once the new one is complete): a fresh standard database backup first,
-// then every table closed, the folder packed with the progress window, and
-// the tables opened again. Errors are shown as warnings; true when the
-// archive was written.
+// Packs the open administration into the file: a fresh standard database
+// backup first, then every table closed, the folder packed with the progress
+// window, and the tables opened again. The new archive counts only once it
+// reads back whole (every entry decompresses with a correct checksum, every
+// packed file is in it, the database inside opens on SQLite with every table
+// of the live one); only then does it replace an existing file of that name.
+// Errors are shown as warnings; true when the archive was written and passed.
+// cHistorie makes it a history archive (the title of the progress window).
 bool MaakReservekopie(const QString& BestandsNaam, bool cHistorie, bool ExclArchive);
 
 // What the restore unpacked into, and how.

@@ -1,18 +1,20 @@
-// The history archive and the zeroing of stock, purchases and old sales on a
-// real administration, on both engines: the archive reads back before
-// anything goes, a failed archive leaves every row, and each zeroing happens
-// whole or not at all.
+// The history archive (written as an administration backup) and the zeroing
+// of stock, purchases and old sales on a real administration, on both
+// engines: the archive reads back before anything goes, a failed archive
+// leaves every row, and each zeroing happens whole or not at all.
 #include "data/D_InkoopEnVerkoopOpNulZetten.h"
 #include "data/MBTable.h"
 #include "data/U_Archief.h"
 #include "data/U_DataMod_Ord.h"
-#include "data/U_HistorieArchief.h"
+#include "data/U_DbVerbinding.h"
 #include "data/U_HistorieNulzetten.h"
 #include "data/U_Instellingen.h"
 #include "data/U_LokaleInstellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "foundation/U_files.h"
+#include "shell/U_Reservekopie.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
@@ -25,6 +27,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -167,23 +170,36 @@ TEST_P(Historie, TheArchiveHoldsTheFolderAndADatabaseThatReadsBack) {
   Bestand(admin.Folder() + "/texts/notitie.rvf");
   Bestand(admin.Folder() + "/.verborgen");
   const QString archief = GeefHistorieMap() + "/Winkel (31-12-2025).brhz";
-  MaakHistorieArchief(archief);
+  ASSERT_TRUE(MaakReservekopie(archief, true, false));
   ASSERT_TRUE(QFileInfo::exists(archief));
-  EXPECT_FALSE(QFileInfo::exists(archief + ".part"));
+  EXPECT_TRUE(QDir(GeefHistorieMap()).entryList({"*.part*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
+      << "no work file is left";
   EXPECT_TRUE(admin.DataMod().Klanten_Table->Active()) << "the tables are open again";
-  const QStringList inhoud = ZipInhoudControleren(archief);
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+
+  // The database inside is a SQLite file on both engines.
+  const QString database = QDir(admin.Folder()).relativeFilePath(LokaalDatabaseBestand(GeefDatabaseMap()));
+  QTemporaryDir werk;
+  ASSERT_TRUE(werk.isValid());
+  QStringList inhoud;
+  QString fout;
+  ASSERT_TRUE(ZipControleren(
+      {archief}, [&](const QString& naam) { return naam == database; }, werk.path(), inhoud, fout))
+      << fout.toStdString();
   EXPECT_TRUE(inhoud.contains("archive/klant/factuur.rtf"));
   EXPECT_TRUE(inhoud.contains("texts/notitie.rvf"));
   EXPECT_FALSE(inhoud.contains("Trash/oud.txt"));
   EXPECT_FALSE(inhoud.contains(".verborgen"));
   const QString backup = QDir(admin.Folder()).relativeFilePath(GeefBackupNaam(edbtStandaad, 1));
-  ASSERT_TRUE(inhoud.contains(backup));
+  EXPECT_TRUE(inhoud.contains(backup)) << "the fresh standard backup goes along";
+  ASSERT_TRUE(inhoud.contains(database));
+  EXPECT_EQ(QDir(werk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"db"})
+      << "only the database was unpacked";
   // The database inside holds the stock as it was.
-  if (GetParam() == deSQLite) {
-    const QString kopie = admin.Folder() + "/../kopie.db";
-    ASSERT_TRUE(ZipBestandUitpakken(archief, backup, kopie));
+  {
     TDbConnectionParams p;
-    p.file = kopie;
+    p.engine = deSQLite;
+    p.file = werk.filePath(database);
     auto db = TDbConnection::Open(p);
     EXPECT_EQ(db->Execute("SELECT sum(Voorraad) FROM Artikels").Scalar().ToInt64(), 15);
   }
@@ -193,7 +209,8 @@ TEST_P(Historie, TheArchiveHoldsTheFolderAndADatabaseThatReadsBack) {
   f.seek(f.size() / 2);
   f.write(QByteArray(64, '\x55'));
   f.close();
-  EXPECT_THROW(HistorieArchiefControleren(archief, {}, GetParam(), backup, {"Artikels"}), EHistorieArchief);
+  EXPECT_FALSE(ZipControleren({archief}, {}, {}, inhoud, fout));
+  EXPECT_FALSE(fout.isEmpty());
 }
 
 TEST_P(Historie, TheWindowArchivesFirstAndThenZeroesWhatWasAskedFor) {
@@ -254,7 +271,7 @@ TEST_P(Historie, AFailedArchiveLeavesEveryRowInPlace) {
   const QString bestaand = GeefHistorieMap() + "/bestaand.brhz";
   Bestand(bestaand, "oud");
   QFile::remove(GeefHistorieMap() + "/geenmap");
-  QDir().mkpath(GeefHistorieMap() + "/bestaand.brhz.part");  // the work file cannot be made
+  QDir().mkpath(GeefHistorieMap() + "/bestaand.brhz.part1");  // the work file cannot be made
   scope->AnswerFileDialog({bestaand});
   scope->AnswerButton(1);
   EXPECT_FALSE(venster.Button_AccepterenClick());

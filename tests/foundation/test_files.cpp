@@ -712,6 +712,66 @@ TEST_F(FilesTest, AFailedArchiveKeepsTheOldOne) {
   EXPECT_EQ(Naast(Path(QStringLiteral("set.zip"))), QStringList()) << "no part is left";
 }
 
+TEST_F(FilesTest, TheCheckSeesTheWholeNewArchiveAndARefusalKeepsTheOldOne) {
+  WriteFile(Path(QStringLiteral("src/a.txt")), "a");
+  WriteFile(Path(QStringLiteral("src/sub/b.txt")), "b");
+  const QList<rArchiefItem> items = ArchiefItemsVanMap(Path("src"), Path("src"));
+  QString fout;
+  ASSERT_TRUE(ZipSchrijven(Path(QStringLiteral("set.zip")), items.mid(0, 1), 0, {}, fout));
+  const QByteArray voor = ReadFile(Path(QStringLiteral("set.zip")));
+  QStringList gezien;
+  const auto controle = [&](const QStringList& bestanden, QString& reden) {
+    EXPECT_FALSE(bestanden.contains(Path(QStringLiteral("set.zip")))) << "still under its work name";
+    if (!ZipControleren(bestanden, {}, {}, gezien, reden))
+      return false;
+    reden = QStringLiteral("refused by the check");
+    return false;
+  };
+  EXPECT_FALSE(ZipSchrijven(Path(QStringLiteral("set.zip")), items, 0, {}, fout, controle));
+  EXPECT_EQ(fout, QStringLiteral("refused by the check"));
+  EXPECT_EQ(gezien, (QStringList{"a.txt", "sub/b.txt"}));
+  EXPECT_EQ(ReadFile(Path(QStringLiteral("set.zip"))), voor);
+  EXPECT_EQ(Naast(Path(QStringLiteral("set.zip"))), QStringList()) << "no part is left";
+
+  // Passed: the new archive takes the name.
+  ASSERT_TRUE(ZipSchrijven(Path(QStringLiteral("set.zip")), items, 0, {}, fout,
+                           [](const QStringList& bestanden, QString& reden) {
+                             QStringList namen;
+                             return ZipControleren(bestanden, {}, {}, namen, reden) && namen.size() == 2;
+                           }))
+      << fout.toStdString();
+  EXPECT_NE(ReadFile(Path(QStringLiteral("set.zip"))), voor);
+}
+
+TEST_F(FilesTest, TheCheckReadsEveryEntryAndUnpacksOnlyWhatItKeeps) {
+  QByteArray ruis(256 * 1024, Qt::Uninitialized);
+  QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(ruis.data()), ruis.size() / 4);
+  WriteFile(Path(QStringLiteral("src/ruis.bin")), ruis);
+  WriteFile(Path(QStringLiteral("src/db/data.sqlite")), "database");
+  QString fout;
+  ASSERT_TRUE(ZipSchrijven(Path(QStringLiteral("set.zip")), ArchiefItemsVanMap(Path("src"), Path("src")), 0, {}, fout));
+  QDir().mkpath(Path(QStringLiteral("werk")));
+  QStringList namen;
+  ASSERT_TRUE(ZipControleren(
+      {Path(QStringLiteral("set.zip"))}, [](const QString& naam) { return naam == QLatin1String("db/data.sqlite"); },
+      Path(QStringLiteral("werk")), namen, fout))
+      << fout.toStdString();
+  EXPECT_EQ(namen, (QStringList{"db/data.sqlite", "ruis.bin"}));
+  EXPECT_EQ(TreeOf(Path(QStringLiteral("werk"))), QStringList{"db/data.sqlite"});
+  EXPECT_EQ(ReadFile(Path(QStringLiteral("werk/db/data.sqlite"))), QByteArray("database"));
+
+  // Random data is stored as it is inside the deflate stream: a changed byte
+  // there only shows in the checksum, also of an entry nothing unpacks.
+  QByteArray zip = ReadFile(Path(QStringLiteral("set.zip")));
+  const qsizetype plek = zip.indexOf(ruis.mid(100000, 32));
+  ASSERT_GT(plek, 0);
+  zip[plek] = static_cast<char>(zip[plek] ^ 0x01);
+  WriteFile(Path(QStringLiteral("kapot.zip")), zip);
+  EXPECT_FALSE(ZipControleren({Path(QStringLiteral("kapot.zip"))}, {}, {}, namen, fout));
+  EXPECT_TRUE(fout.contains(QLatin1String("ruis.bin"))) << fout.toStdString();
+  EXPECT_FALSE(ZipControleren({Path(QStringLiteral("missing.zip"))}, {}, {}, namen, fout));
+}
+
 TEST_F(FilesTest, UnsafeArchivesAreRefusedWithNothingWritten) {
   const QString buiten = Path(QStringLiteral("outside"));
   QDir().mkpath(buiten);
