@@ -2,7 +2,6 @@
 
 #include "data/U_DBCheck.h"
 #include "foundation/U_FormRunner.h"
-#include "foundation/U_NotBuiltYet.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -222,10 +221,6 @@ void DBCheckAutomatischStarten() {
 
 void DBCheckNaBackupStarten() {
   MetVlagTonen(DBCheckNaBackup);
-}
-
-void DBCheckBackupModusStarten() {
-  BR_NOT_BUILT_YET("TDBCheckDialoog.BackupModus");
 }
 
 }  // namespace brevanto

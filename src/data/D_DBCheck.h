@@ -77,10 +77,3 @@ void DBCheckAutomatischStarten();
 void DBCheckNaBackupStarten();
 
 }  // namespace brevanto
-
-namespace brevanto {
-
-// The check window in its mode before a backup.
-void DBCheckBackupModusStarten();
-
-}  // namespace brevanto

@@ -403,7 +403,7 @@ void Action_Bestand_ReserveKopie_MakenExecute() {
                     &knoppen);
   const int keuze = LastDialogChoice;
   if (keuze == 103) {
-    DBCheckBackupModusStarten();
+    DBCheckNaBackupStarten();
     return;
   }
   if (keuze != 101 && keuze != 102)

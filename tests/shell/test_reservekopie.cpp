@@ -1,6 +1,7 @@
 // Backups of whole administrations and their restore, local and from a
 // database server (brevanto-dbserver on 127.0.0.1): what goes in, what stays
 // out, the rows before and after, and restores that fail or are stopped.
+#include "data/D_DBCheck.h"
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DbVerbinding.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -359,7 +361,12 @@ TEST_F(Reservekopie, TheBackupCommandAsksWhatToPackAndWhere) {
   scope->AnswerButton(100);
   Action_Bestand_ReserveKopie_MakenExecute();
   scope->AnswerButton(103);
+  bool opOpschonen = false;
+  scope->AnswerForm(2,
+                    [&](QDialog& d) { opOpschonen = static_cast<TDBCheckDialoog&>(d).Paginas->currentIndex() == 1; });
   Action_Bestand_ReserveKopie_MakenExecute();
+  EXPECT_TRUE(opOpschonen) << "the clean-up opens the check window on its clean-up page";
+  EXPECT_EQ(scope->Forms(), QStringList{"DBCheckDialoog"});
   scope->AnswerButton(101);
   scope->CancelFileDialog();
   Action_Bestand_ReserveKopie_MakenExecute();
