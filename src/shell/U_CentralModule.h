@@ -35,6 +35,9 @@ class TCentralModule : public QObject {
   // login name and password go on to the login window.
   tOpstartParams OpstartParams;
   void VerwerkParameters();
+  // The arguments VerwerkParameters reads: the program's own, without its
+  // path (a test gives its own).
+  QStringList Argumenten;
 
   // The open administration's display name and the random stamp of this
   // opening (it names the opening's temporary folder); both set when an
@@ -54,6 +57,27 @@ class TCentralModule : public QObject {
   // is set, when the server dialog was cancelled, and when the database may
   // not or cannot be opened (the user has been told why).
   bool ConnectToDatabase();
+
+  // Whether the last ConnectToDatabase made the database (a new, empty one).
+  bool DatabaseAangemaakt = false;
+
+  // The local web server of a shop preview; 0 when none runs.
+  qint64 WebServerProcess = 0;
+  // A backup restore is running.
+  bool BackupAanHetTerugzetten = false;
+  // The product version of this program (its version text).
+  QString ProductVersion;
+
+  // Deletes this opening's temporary folder of the administration with
+  // everything in it; nothing before an administration was opened.
+  void OpschonenHuidigeTijdelijkeMap();
+  // Shows and hides the commands as the logged-in employee's rights allow.
+  void ModuleEnRechtenZetten();
+  // Refreshes the printer lists once per run, or again when cFirstPrint.
+  void RefreshPrinters(bool cFirstPrint);
+  bool RefreshPrinters_PrintersRefreshed = false;
+  // "Administratie back-up terugzetten": restores an administration backup.
+  void Action_Bestand_ReserveKopie_TerugzettenExecute();
 
   // The administration's "texts" folder, created when missing, as an
   // absolute path; empty while no administration is open.
