@@ -7,7 +7,9 @@
 #include "data/D_BedrijfSelecteren.h"
 #include "data/D_ClientServerSettings.h"
 #include "data/D_Inloggen.h"
+#include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
+#include "data/U_ExclusieveToegang.h"
 #include "data/U_Inlogstatus.h"
 #include "data/U_Instellingen.h"
 #include "data/U_LokaleInstellingen.h"
@@ -354,6 +356,57 @@ TEST_F(OpstartLokaal, DataOnAServerIsRefusedOnALocalWorkstation) {
   EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
   EXPECT_EQ(Berichten(*scope), QStringList({"30870"}));
   EXPECT_FALSE(QFileInfo::exists(LokaalDatabaseBestand(map + "/db"))) << "no empty database in its place";
+}
+
+TEST_F(OpstartLokaal, AnAdministrationHeldExclusivelyElsewhereIsRefused) {
+  const QString map = Pad("Bezet");
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()))
+      << Berichten(*scope).join(",").toStdString();
+  auto verbinding = DataMod_Ord->EDBDatabase.NewConnection();
+  TAdminClaim ander;
+  ASSERT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap()));
+  DataMod_Ord->EDBEngine.SetActive(false);
+  ASSERT_TRUE(ander.Exclusief()) << "another program checks or restores it";
+
+  scope->Clear();
+  scope->AnswerButton(1);
+  EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
+  EXPECT_EQ(Berichten(*scope), QStringList({"30812"}));
+  EXPECT_FALSE(DataMod_Ord->AdminGeopend);
+  EXPECT_FALSE(DataMod_Ord->EDBDatabase.Connected()) << "no tables open on a refused opening";
+  ander.Loslaten();
+}
+
+TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThereYet) {
+  QDir().mkpath(GeefStandaardAdminsMap() + "/Bestaat.bradmin");
+  struct rGeval {
+    const char* naam;
+    const char* bericht;
+  };
+  const rGeval gevallen[] = {{"a/b", "31300"}, {"..", "31300"}, {"  ", "31300"}, {"Bestaat", "31302"}};
+  TBedrijfSelecterenDialoog dialoog;
+  for (const rGeval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    scope->Clear();
+    const QString naam = QString::fromUtf8(g.naam);
+    scope->AnswerForm(
+        1, [naam](QDialog& form) { static_cast<TAdministratieNaamDialoog&>(form).Edit_Naam->setText(naam); });
+    scope->AnswerButton(1);
+    dialoog.NieuweAdministratieClick();
+    EXPECT_EQ(Berichten(*scope), QStringList({QString::fromLatin1(g.bericht)}));
+    EXPECT_TRUE(dialoog.Tile_NieuweAdmin->isEnabled());
+  }
+  EXPECT_FALSE(QFileInfo::exists(GeefStandaardAdminsMap() + "/Bestaat.bradmin/bradmininfo.ini"))
+      << "an existing folder is not taken over";
+  EXPECT_EQ(QDir(GeefStandaardAdminsMap()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList({"Bestaat.bradmin"}));
+  // Cancelling the name creates nothing.
+  scope->Clear();
+  scope->AnswerForm(2);
+  dialoog.NieuweAdministratieClick();
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  QDir(GeefStandaardAdminsMap()).removeRecursively();
 }
 
 TEST_F(OpstartLokaal, ANewAdministrationInAFolderNobodyMayWriteIsNotMade) {
