@@ -18,6 +18,7 @@
 #include "data/U_Modules.h"
 #include "data/U_WachtwoordCoderen.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "foundation/foundation_test_helpers.h"
 #include "platform/registry/U_UserStore.h"
@@ -272,6 +273,10 @@ class OpstartLokaal : public ::testing::Test {
     InlogstatusWissen();
     brModulesEnRechten().Clear();
     admin.reset();
+    // Workstation keys a failed test may have left behind.
+    for (const char* sleutel :
+         {"CloudMode", "KioskMode", "Kiosk_admin", "Cloud_admin_file_mru_01", "Cloud_admin_file_mru_03"})
+      LokaleInstellingOpslaan(QString::fromLatin1(sleutel), QString());
   }
   THoofdscherm& Starten(const QStringList& argumenten) {
     admin->Central().Argumenten = argumenten;
@@ -378,6 +383,30 @@ TEST_F(OpstartLokaal, AnAdministrationHeldExclusivelyElsewhereIsRefused) {
   ander.Loslaten();
 }
 
+TEST_F(OpstartLokaal, AnEmployeeSwitchKeepsTheFolderTheTemporaryFolderAndTheOpenTables) {
+  const QString map = Pad("Wissel");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()));
+  const QString stempel = admin->Central().AdministratieTempStamp;
+  const QString temp = GeefAdminTempMap();
+  test::WriteFile(temp + "/werk.txt", "bezig");
+  DataMod_Ord->Klanten_Table->Append();
+  DataMod_Ord->Klanten_Table->FieldByName("Bedrijfsnaam").SetAsString("Open");
+  DataMod_Ord->Klanten_Table->Post();
+  const int voor = NotBuiltYetCalls("TDataMod_Ord.CheckenOpVoorraadOverTHT");
+
+  scope->Clear();
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, true, false, true, "Administrator"))
+      << Berichten(*scope).join(",").toStdString();
+  EXPECT_EQ(admin->Central().AdministratieTempStamp, stempel);
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_TRUE(QFileInfo::exists(temp + "/werk.txt")) << "the temporary folder stays";
+  EXPECT_TRUE(DataMod_Ord->Klanten_Table->Active());
+  EXPECT_EQ(DataMod_Ord->Klanten_Table->FieldByName("Bedrijfsnaam").AsString(), "Open") << "on the same row";
+  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.CheckenOpVoorraadOverTHT"), voor) << "no best-before check on a switch";
+  EXPECT_TRUE(DataMod_Ord->AdminGeopend);
+}
+
 TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThereYet) {
   QDir().mkpath(GeefStandaardAdminsMap() + "/Bestaat.bradmin");
   struct rGeval {
@@ -480,6 +509,30 @@ TEST_F(OpstartLokaal, KioskAndCloudListsReplaceThePerUserList) {
   LokaleInstellingOpslaan("Kiosk_admin", QString());
   for (int i = 1; i <= 6; ++i)
     LokaleInstellingOpslaan(QStringLiteral("Cloud_admin_file_mru_%1").arg(i, 2, 10, QLatin1Char('0')), QString());
+}
+
+TEST_F(OpstartLokaal, InCloudModeTheOnlyAdministrationOpensByItselfAtTheStart) {
+  const QString map = Pad("Wolk");
+  test::WriteFile(map + "/bradmininfo.ini", "");
+  LokaleInstellingOpslaan("CloudMode", "TRUE");
+  LokaleInstellingOpslaan("Cloud_admin_file_mru_01", map);
+  THoofdscherm w;  // not activated yet: the program is starting
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    EXPECT_FALSE(d.Tile_NieuweAdmin->isVisible());
+    EXPECT_FALSE(d.Tile_AdminOpenen->isVisible());
+    EXPECT_FALSE(d.Tile_BackupTerugzetten->isVisible());
+    EXPECT_TRUE(d.CloudTimer->isActive());
+    WachtTotKlaar(form);
+  });
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade
+  scope->AnswerForm(2, WachtTotKlaar);  // the check after it
+  EXPECT_EQ(RunDialog(BedrijfSelecterenDialoog), QDialog::Accepted);
+  EXPECT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_EQ(Recent(1), QString()) << "the per-user list is not used in cloud mode";
+  LokaleInstellingOpslaan("CloudMode", QString());
+  LokaleInstellingOpslaan("Cloud_admin_file_mru_01", QString());
 }
 
 TEST_F(OpstartLokaal, AKioskComputerIsPoweredOffAfterItsNotice) {
