@@ -299,9 +299,11 @@ TEST_F(OpstartLokaal, AdminOnTheCommandLineOpensWithoutTheSelectionWindow) {
   test::WriteFile(map + "/Orders.ini", "");  // an older administration's marker
   scope->AnswerForm(2, WachtTotKlaar);       // the upgrade
   scope->AnswerForm(2, WachtTotKlaar);       // the check after an upgrade
-  THoofdscherm& w = Starten({"/admin=" + map});
+  THoofdscherm& w = Starten({"/admin=" + map, "/display=minimized"});
   EXPECT_FALSE(w.Stoppen);
   ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  EXPECT_TRUE(w.windowState() & Qt::WindowMinimized) << "the command line's window state";
+  EXPECT_TRUE(w.Timer1->isActive()) << "the status bar runs from the first activation";
   EXPECT_FALSE(scope->Forms().contains("BedrijfSelecterenDialoog"));
   EXPECT_EQ(w.StatusBar_Werknemer->text(), "Administrator");
   EXPECT_FALSE(QFileInfo::exists(map + "/bradmininfo.ini")) << "an existing administration gets no creation note";
@@ -533,6 +535,26 @@ TEST_F(OpstartLokaal, InCloudModeTheOnlyAdministrationOpensByItselfAtTheStart) {
   EXPECT_EQ(Recent(1), QString()) << "the per-user list is not used in cloud mode";
   LokaleInstellingOpslaan("CloudMode", QString());
   LokaleInstellingOpslaan("Cloud_admin_file_mru_01", QString());
+}
+
+TEST_F(OpstartLokaal, ClosingPostsWhatIsStillBeingEdited) {
+  const QString map = Pad("Bewerken");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()));
+  TDataMod_Ord& dm = *DataMod_Ord;
+  dm.Klanten_Table->Append();
+  dm.Klanten_Table->FieldByName("Bedrijfsnaam").SetAsString("Nog niet bewaard");
+  dm.BTW_Table->Append();
+  dm.BTW_Table->FieldByName("Omschrijving").SetAsString("Half");
+  THoofdscherm w;
+  w.FormClose();
+  EXPECT_TRUE(w.ClosingForm);
+  EXPECT_EQ(dm.Klanten_Table->State(), dsBrowse);
+  EXPECT_EQ(dm.BTW_Table->State(), dsBrowse);
+  TMBQuery q;
+  q.SetSQL("SELECT count(*) AS n FROM Klanten WHERE Bedrijfsnaam = 'Nog niet bewaard'");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("n").AsInteger(), 1) << "the customer being typed is kept";
 }
 
 TEST_F(OpstartLokaal, AKioskComputerIsPoweredOffAfterItsNotice) {
