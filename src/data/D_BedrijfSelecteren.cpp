@@ -354,7 +354,6 @@ TBedrijfSelecterenDialoog::TBedrijfSelecterenDialoog(QWidget* owner) : QDialog(o
   Panel_Map = new QWidget(this);
   MappenModel = new QFileSystemModel(Panel_Map);
   MappenModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  MappenModel->setRootPath(QDir::rootPath());
   Tree_Mappen = new QTreeView(Panel_Map);
   Tree_Mappen->setModel(MappenModel);
   for (int kolom = 1; kolom < MappenModel->columnCount(); ++kolom)
@@ -526,6 +525,9 @@ void TBedrijfSelecterenDialoog::MapPanelOpenen() {
   Panel_Recent->setVisible(false);
   Panel_Map->setVisible(true);
   Tree_Mappen->setEnabled(true);
+  // The folders are read only once the panel is asked for.
+  if (MappenModel->rootPath().isEmpty() || MappenModel->rootPath() == QLatin1String("."))
+    MappenModel->setRootPath(QDir::rootPath());
   QTimer::singleShot(100, this, [this] {
     const QString standaard = GeefStandaardAdminsMap();
     if (!standaard.isEmpty() && QFileInfo(standaard).isDir() && Panel_Map->isVisible()) {

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -535,6 +536,31 @@ TEST_F(OpstartLokaal, InCloudModeTheOnlyAdministrationOpensByItselfAtTheStart) {
   EXPECT_EQ(Recent(1), QString()) << "the per-user list is not used in cloud mode";
   LokaleInstellingOpslaan("CloudMode", QString());
   LokaleInstellingOpslaan("Cloud_admin_file_mru_01", QString());
+}
+
+TEST_F(OpstartLokaal, TheFolderPanelOpensATypedAdministrationAndIgnoresOtherFolders) {
+  const QString map = Pad("Getypt");
+  test::WriteFile(map + "/bradmin.ini", "");
+  QDir().mkpath(Pad("Gewoon"));
+  THoofdscherm w;
+  scope->AnswerForm(2, [this, map](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    ASSERT_TRUE(d.Tile_AdminOpenen->isVisible());
+    d.Tile_AdminOpenen->click();
+    EXPECT_TRUE(d.Panel_Map->isVisible());
+    EXPECT_TRUE(d.Tree_Mappen->isEnabled());
+    d.Edit_Map->setText(Pad("Gewoon"));
+    d.Button_MapAccepteren->click();
+    EXPECT_TRUE(d.isVisible()) << "a folder without a marker file is no administration";
+    d.Edit_Map->setText(map);
+    d.Button_MapAccepteren->click();
+  });
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade
+  scope->AnswerForm(2, WachtTotKlaar);  // the check after it
+  EXPECT_EQ(RunDialog(BedrijfSelecterenDialoog), QDialog::Accepted);
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_FALSE(QFileInfo::exists(Pad("Gewoon") + "/db"));
+  EXPECT_TRUE(w.StatusBar_Versies->text().startsWith("BR "));
 }
 
 TEST_F(OpstartLokaal, ClosingPostsWhatIsStillBeingEdited) {
