@@ -85,6 +85,10 @@ void TAfsluitenDialoog::showEvent(QShowEvent* event) {
   Timer1->start();
 }
 
+void TAfsluitenDialoog::reject() {
+  done(2);
+}
+
 void TAfsluitenDialoog::Timer1Timer() {
   GaugeControl->EindHoek -= 5;
   GaugeControl->update();

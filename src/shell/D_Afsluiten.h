@@ -36,6 +36,10 @@ class TAfsluitenDialoog : public QDialog {
 
   void Timer1Timer();
 
+ public slots:
+  // Esc: as "A&nnuleren".
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 };

@@ -211,8 +211,11 @@ void THoofdscherm::FormShow() {
     throw;
   }
   FreeAndNilSafe(BedrijfSelecterenDialoog);
-  if (Stoppen)
+  if (Stoppen) {
+    // Off the screen before it is ever drawn; the first activation ends the program.
+    move(x(), -9999);
     return;
+  }
 
   TVordering vordering(30994);
   VorderingOnmeetbaar();

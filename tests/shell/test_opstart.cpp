@@ -625,6 +625,12 @@ TEST_F(OpstartLokaal, TheClosingNoticeCountsDownAndCanBeRefused) {
   }
   EXPECT_EQ(ticks, 73);
   EXPECT_EQ(notice.result(), 1);
+
+  // Esc cancels as the cancel button does.
+  TAfsluitenDialoog esc;
+  esc.show();
+  esc.reject();
+  EXPECT_EQ(esc.result(), 2);
 }
 
 }  // namespace
