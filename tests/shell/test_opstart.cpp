@@ -350,7 +350,7 @@ TEST_F(OpstartLokaal, TheOldestTableFormatAsksFirstAndNoLeavesEverythingAsItWas)
   const QString map = Pad("Paradox");
   test::WriteFile(map + "/bradmin.ini", "");
   test::WriteFile(map + "/Artikels.DB", "x");
-  scope->AnswerButton(7);  // no
+  scope->AnswerButton(101);  // "&Nee"
   EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
   EXPECT_EQ(Berichten(*scope), QStringList({"30776"}));
   EXPECT_FALSE(QFileInfo::exists(map + "/db"));
@@ -561,6 +561,23 @@ TEST_F(OpstartLokaal, TheFolderPanelOpensATypedAdministrationAndIgnoresOtherFold
   EXPECT_EQ(admin->Central().AdminFolder, map);
   EXPECT_FALSE(QFileInfo::exists(Pad("Gewoon") + "/db"));
   EXPECT_TRUE(w.StatusBar_Versies->text().startsWith("BR "));
+}
+
+TEST_F(OpstartLokaal, TheClassicShopEngineMustBeLeftToOpenTheAdministration) {
+  const QString map = Pad("Klassiek");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()));
+  InstellingOpslaan("WShop_Engine_Tarvelle", "FALSE");
+  for (const bool ja : {false, true}) {
+    SCOPED_TRACE(ja ? "yes" : "no");
+    scope->Clear();
+    scope->AnswerButton(ja ? 100 : 101);  // "&Ja" or "&Nee"
+    EXPECT_EQ(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()), ja);
+    EXPECT_EQ(Berichten(*scope), QStringList({"31062"}));
+    EXPECT_EQ(DataMod_Ord->AdminGeopend, ja);
+    EXPECT_EQ(DataMod_Ord->Klanten_Table->Active(), ja) << "a refusal closes the tables";
+  }
+  EXPECT_TRUE(GetWShop_Engine_Tarvelle(true));
 }
 
 TEST_F(OpstartLokaal, ClosingPostsWhatIsStillBeingEdited) {
