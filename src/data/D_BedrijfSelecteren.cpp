@@ -9,9 +9,11 @@
 #include "data/U_LokaleInstellingen.h"
 #include "data/U_Mappen.h"
 #include "data/U_Modules.h"
+#include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_System.h"
 #include "foundation/U_TextHelpers.h"
@@ -20,6 +22,7 @@
 #include "schema/U_DataVersion.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
+#include "shell/U_Reservekopie.h"
 #include "till/U_KioskModus.h"
 
 #include <QApplication>
@@ -44,7 +47,6 @@ namespace brevanto {
 
 bool BedrijfSelecterenGeannuleerd = false;
 TBedrijfSelecterenDialoog* BedrijfSelecterenDialoog = nullptr;
-TAdministratieNaamDialoog* AdministratieNaamDialoog = nullptr;
 
 namespace {
 
@@ -549,11 +551,14 @@ void TBedrijfSelecterenDialoog::NieuweAdministratieClick() {
   // Until the catalogue wizard sets up a new shop, a new administration is
   // an empty one under the folder of new administrations.
   Tile_NieuweAdmin->setEnabled(false);
-  const int antwoord = RunDialog(AdministratieNaamDialoog, /*freeAfter=*/false);
-  const QString naam = AdministratieNaamDialoog ? AdministratieNaamDialoog->Edit_Naam->text().trimmed() : QString();
-  FreeAndNilSafe(AdministratieNaamDialoog);
+  QString naam;
+  InputBoxWithFormatShort(WoordSnelVertalen(QStringLiteral("Nieuwe administratie")), QString(),
+                          WoordSnelVertalen(QStringLiteral("Naam van de administratie")), QString(), ifAnyText, false,
+                          false, QString(), naam);
+  naam = naam.trimmed();
   bool geopend = false;
-  if (antwoord == 1) {
+  // An empty answer is a cancelled question.
+  if (!naam.isEmpty()) {
     if (!IsGeldigeAdministratieNaam(naam)) {
       ShowMessageDialog(windowTitle(), 31300, naam, QString(), kMsgWaarschuwing, 31301);
     } else {
@@ -578,29 +583,8 @@ void TBedrijfSelecterenDialoog::NieuweAdministratieClick() {
 
 void TBedrijfSelecterenDialoog::BackupTerugzettenClick() {
   Tile_BackupTerugzetten->setEnabled(false);
-  if (CentralModule)
-    CentralModule->Action_Bestand_ReserveKopie_TerugzettenExecute();
+  Action_Bestand_ReserveKopie_TerugzettenExecute();
   Tile_BackupTerugzetten->setEnabled(true);
-}
-
-TAdministratieNaamDialoog::TAdministratieNaamDialoog(QWidget* owner) : QDialog(owner) {
-  setObjectName(QStringLiteral("AdministratieNaamDialoog"));
-  setWindowTitle(QStringLiteral("Nieuwe administratie"));
-  Edit_Naam = new QLineEdit(this);
-  Edit_Naam->setMaxLength(100);
-  Button_Accepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
-  Button_Annuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
-  Button_Accepteren->setDefault(true);
-  connect(Button_Accepteren, &QPushButton::clicked, this, [this] { done(1); });
-  connect(Button_Annuleren, &QPushButton::clicked, this, [this] { done(2); });
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Naam van de administratie"), this));
-  layout->addWidget(Edit_Naam);
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch(1);
-  knoppen->addWidget(Button_Annuleren);
-  knoppen->addWidget(Button_Accepteren);
-  layout->addLayout(knoppen);
 }
 
 }  // namespace brevanto

@@ -63,7 +63,7 @@ class TBedrijfSelecterenDialoog : public QDialog {
   void RunDisplay();
   void ShowCloseButton();
 
-  // "Nieuwe administratie": asks a name and creates "<name>.bradmin" in the
+  // "Nieuwe administratie": asks a name (the input box) and creates "<name>.bradmin" in the
   // folder of new administrations.
   void NieuweAdministratieClick();
   // "Back-up terugzetten".
@@ -118,18 +118,6 @@ class TBedrijfSelecterenDialoog : public QDialog {
 };
 
 extern TBedrijfSelecterenDialoog* BedrijfSelecterenDialoog;
-
-// The small window that asks the name of a new administration.
-class TAdministratieNaamDialoog : public QDialog {
-  Q_OBJECT
- public:
-  explicit TAdministratieNaamDialoog(QWidget* owner = nullptr);
-  QLineEdit* Edit_Naam = nullptr;
-  QPushButton* Button_Accepteren = nullptr;
-  QPushButton* Button_Annuleren = nullptr;
-};
-
-extern TAdministratieNaamDialoog* AdministratieNaamDialoog;
 
 // Whether a typed administration name can be a folder name: not empty, no
 // path separators, not "." or "..", no control characters.

@@ -2,15 +2,20 @@
 
 #include "data/U_DBCheck.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_NotBuiltYet.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -19,6 +24,7 @@ namespace brevanto {
 
 TDBCheckDialoog* DBCheckDialoog = nullptr;
 bool DBCheckAutomatisch = false;
+bool DBCheckNaBackup = false;
 
 namespace {
 
@@ -56,13 +62,36 @@ TDBCheckDialoog::TDBCheckDialoog(QWidget* owner) : QDialog(owner) {
       Optie(opschonen, opschonenLayout, "CheckBox_WeesVarianten", "Wees variantverwijzingen opschonen");
   CheckBox_WeesSnelkoppelingen =
       Optie(opschonen, opschonenLayout, "CheckBox_WeesSnelkoppelingen", "Wees snelkoppelingen opschonen");
-  CheckBox_OudeMappen =
-      Optie(opschonen, opschonenLayout, "CheckBox_OudeMappen", "Niet meer gebruikte mappen opschonen");
+  CheckBox_Abonnementen =
+      Optie(opschonen, opschonenLayout, "CheckBox_Abonnementen", "Gegevens abonnementen volledig opschonen");
+  CheckBox_Abonnementen->setChecked(false);
   CheckBox_Orderbestanden =
       Optie(opschonen, opschonenLayout, "CheckBox_Orderbestanden", "XML's van online bestellingen opschonen");
+  CheckBox_Archiefbestanden =
+      Optie(opschonen, opschonenLayout, "CheckBox_Archiefbestanden", "Archiefbestanden opschonen");
+  CheckBox_Archiefbestanden->setChecked(false);
+  auto* jaren = new QHBoxLayout;
+  jaren->addSpacing(20);
+  jaren->addWidget(new QLabel(QStringLiteral("Archiefbestanden opschonen die ouder zijn dan"), opschonen));
+  SpinEdit_ArchiefJaren = new QSpinBox(opschonen);
+  SpinEdit_ArchiefJaren->setObjectName(QStringLiteral("SpinEdit_ArchiefJaren"));
+  SpinEdit_ArchiefJaren->setRange(1, 99);
+  SpinEdit_ArchiefJaren->setValue(2);
+  jaren->addWidget(SpinEdit_ArchiefJaren);
+  jaren->addWidget(new QLabel(QStringLiteral("jaar"), opschonen));
+  jaren->addStretch();
+  opschonenLayout->addLayout(jaren);
+  CheckBox_Mediablokken = Optie(opschonen, opschonenLayout, "CheckBox_Mediablokken", "Mediablokken opschonen");
+  CheckBox_OudeMappen =
+      Optie(opschonen, opschonenLayout, "CheckBox_OudeMappen", "Niet meer gebruikte mappen opschonen");
+  CheckBox_AfbeeldingenSchalen =
+      Optie(opschonen, opschonenLayout, "CheckBox_AfbeeldingenSchalen", "Bestaande afbeeldingen terug schalen");
+  CheckBox_AfbeeldingenSchalen->setChecked(false);
   opschonenLayout->addStretch();
   Paginas->addTab(check, QStringLiteral("Checken"));
   Paginas->addTab(opschonen, QStringLiteral("Opschonen"));
+  if (DBCheckNaBackup)
+    Paginas->setCurrentIndex(1);
   layout->addWidget(Paginas);
 
   Voortgang = new QProgressBar(this);
@@ -80,6 +109,14 @@ TDBCheckDialoog::TDBCheckDialoog(QWidget* owner) : QDialog(owner) {
   layout->addWidget(Memo_Log);
 
   auto* knoppen = new QHBoxLayout;
+  Button_Prullenbak = new QPushButton(QStringLiteral("Open de prullenbak van de administratie"), this);
+  Button_Prullenbak->setObjectName(QStringLiteral("Button_Prullenbak"));
+  knoppen->addWidget(Button_Prullenbak);
+  connect(Button_Prullenbak, &QPushButton::clicked, this, [] {
+    const QString map = GeefPrullenbakMap();
+    if (!map.isEmpty() && QDir().mkpath(map))
+      QDesktopServices::openUrl(QUrl::fromLocalFile(map));
+  });
   knoppen->addStretch();
   Button_Checken = new QPushButton(QStringLiteral("&Checken"), this);
   Button_Checken->setObjectName(QStringLiteral("Button_Checken"));
@@ -105,6 +142,11 @@ rDBCheckOpties TDBCheckDialoog::Opties() const {
   o.oudeMappen = CheckBox_OudeMappen->isChecked();
   o.verwijderdeArtikelen = CheckBox_VerwijderdeArtikelen->isChecked();
   o.orderbestanden = CheckBox_Orderbestanden->isChecked();
+  o.abonnementen = CheckBox_Abonnementen->isChecked();
+  o.mediablokken = CheckBox_Mediablokken->isChecked();
+  o.archiefbestanden = CheckBox_Archiefbestanden->isChecked();
+  o.archiefJaren = SpinEdit_ArchiefJaren->value();
+  o.afbeeldingenSchalen = CheckBox_AfbeeldingenSchalen->isChecked();
   return o;
 }
 
@@ -161,12 +203,29 @@ bool TDBCheckDialoog::Button_CheckenClick() {
   return gedaan;
 }
 
-void DBCheckAutomatischStarten() {
-  DBCheckAutomatisch = true;
+namespace {
+
+// Runs the window through the form runner with the flag set meanwhile.
+void MetVlagTonen(bool& vlag) {
+  vlag = true;
   CreateDialogForm(DBCheckDialoog, /*freeAfter=*/true, /*ownedByApplication=*/false);
   if (DBCheckDialoog)
     ShowDialogModal(DBCheckDialoog, /*freeAfter=*/true);
-  DBCheckAutomatisch = false;
+  vlag = false;
+}
+
+}  // namespace
+
+void DBCheckAutomatischStarten() {
+  MetVlagTonen(DBCheckAutomatisch);
+}
+
+void DBCheckNaBackupStarten() {
+  MetVlagTonen(DBCheckNaBackup);
+}
+
+void DBCheckBackupModusStarten() {
+  BR_NOT_BUILT_YET("TDBCheckDialoog.BackupModus");
 }
 
 }  // namespace brevanto

@@ -10,6 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace brevanto {
@@ -34,6 +35,12 @@ class TDBCheckDialoog : public QDialog {
   QCheckBox* CheckBox_OudeMappen = nullptr;
   QCheckBox* CheckBox_VerwijderdeArtikelen = nullptr;
   QCheckBox* CheckBox_Orderbestanden = nullptr;
+  QCheckBox* CheckBox_Abonnementen = nullptr;
+  QCheckBox* CheckBox_Archiefbestanden = nullptr;
+  QSpinBox* SpinEdit_ArchiefJaren = nullptr;
+  QCheckBox* CheckBox_Mediablokken = nullptr;
+  QCheckBox* CheckBox_AfbeeldingenSchalen = nullptr;
+  QPushButton* Button_Prullenbak = nullptr;
   QProgressBar* Voortgang = nullptr;
   QLabel* Label_Stap = nullptr;
   QLabel* Label_Tabel = nullptr;
@@ -59,9 +66,21 @@ class TDBCheckDialoog : public QDialog {
 extern TDBCheckDialoog* DBCheckDialoog;
 // Set while the check runs in its automatic mode.
 extern bool DBCheckAutomatisch;
+// Set while the window runs from the backup command: it opens on its
+// clean-up page.
+extern bool DBCheckNaBackup;
 
 // The check in its automatic mode, run after an upgrade before any table
 // opens: the window runs the check by itself and closes.
 void DBCheckAutomatischStarten();
+// The window from the backup command, on its clean-up page.
+void DBCheckNaBackupStarten();
+
+}  // namespace brevanto
+
+namespace brevanto {
+
+// The check window in its mode before a backup.
+void DBCheckBackupModusStarten();
 
 }  // namespace brevanto

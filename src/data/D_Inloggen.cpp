@@ -11,7 +11,13 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_System.h"
+#include "platform/paths/U_Locations.h"
+#include "schema/U_DataMigrations.h"
 #include "schema/U_SchemaChanges.h"
+#include "shell/U_ApplicationEvents.h"
+
+#include <openssl/crypto.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,10 +27,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageAuthenticationCode>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 namespace brevanto {
 
@@ -107,6 +118,70 @@ bool BeheerderKanInloggen() {
       return true;
   }
   return false;
+}
+
+// The key of the account links: this machine's identity, which every user of
+// the machine shares and which stays the same across re-installations; where
+// the machine has none, a random key made once for this installation.
+QString& MachineIdPad() {
+  static QString pad;
+  return pad;
+}
+
+QByteArray AccountSleutel() {
+  QFile machineId(MachineIdPad().isEmpty() ? QStringLiteral("/etc/machine-id") : MachineIdPad());
+  if (machineId.open(QIODevice::ReadOnly)) {
+    const QByteArray id = machineId.readAll().trimmed();
+    if (id.size() >= 16)
+      return id;
+  }
+  const QString pad = locations::MachineFolder() + QStringLiteral("/account-link.key");
+  QFile bestaand(pad);
+  if (bestaand.exists()) {
+    // Another user's key (unreadable here) or a damaged one is never
+    // replaced: the links made with it would all be lost.
+    if (!bestaand.open(QIODevice::ReadOnly))
+      return {};
+    const QByteArray sleutel = bestaand.readAll();
+    return sleutel.size() == 32 ? sleutel : QByteArray();
+  }
+  QByteArray sleutel(32, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(sleutel.data()), sleutel.size() / 4);
+  QSaveFile bestand(pad);
+  if (!bestand.open(QIODevice::WriteOnly))
+    return {};
+  bestand.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (bestand.write(sleutel) != sleutel.size() || !bestand.commit())
+    return {};
+  return sleutel;
+}
+
+// Two digests compared in constant time.
+bool DigestGelijk(const QString& a, const QString& b) {
+  const QByteArray x = a.toLatin1();
+  const QByteArray y = b.toLatin1();
+  return !x.isEmpty() && x.size() == y.size() && CRYPTO_memcmp(x.constData(), y.constData(), x.size()) == 0;
+}
+
+// The first employee who may log in and whose account link names the current
+// account, in table order.
+rWerknemer WerknemerVanAccount(QString* opgeslagenNaam) {
+  const QString digest = GetWindowsUserSID();
+  if (digest.isEmpty())
+    return {};
+  TMBQuery query;
+  query.SetSQL(
+      QStringLiteral("SELECT * FROM Werknemers WHERE Inloggen = TRUE AND sid_autologin = TRUE ORDER BY Nummer"));
+  query.Open();
+  if (!query.Active())
+    return {};
+  for (query.First(); !query.Eof(); query.Next()) {
+    if (DigestGelijk(query.FieldByName(QStringLiteral("sid")).AsString(), digest)) {
+      *opgeslagenNaam = query.FieldByName(QStringLiteral("sid_name")).AsString();
+      return Lezen(query);
+    }
+  }
+  return {};
 }
 
 // The main window's status bar shows who is logged in.
@@ -265,8 +340,53 @@ void TInloggenDialoog::FormShow() {
       return;
     }
   }
+  // The account link is for starting the program, not for a later opening
+  // or an employee switch.
+  if (!HoofdschermGeactiveerd && AccountLogin())
+    return;
   if (autoAccepteren_)
     Accept(false);
+}
+
+bool TInloggenDialoog::AccountLogin() {
+  {
+    TSchemaChanges schema;
+    CheckBasicsForLogin(schema);
+  }
+  QString opgeslagenNaam;
+  const rWerknemer w = WerknemerVanAccount(&opgeslagenNaam);
+  if (!w.gevonden)
+    return false;
+  edtInlognaam->setText(w.inlognaam);
+  const QString gebruiker = GetWindowsUserName();
+  if (opgeslagenNaam != gebruiker) {
+    try {
+      TMBQuery query;
+      query.SetSQL(QStringLiteral("UPDATE Werknemers SET sid_name = :naam WHERE Nummer = :nummer"));
+      query.ParamByName(QStringLiteral("naam")).SetAsString(gebruiker);
+      query.ParamByName(QStringLiteral("nummer")).SetValue(TDbValue(w.nummer));
+      query.ExecSQL();
+    } catch (const std::exception&) {
+      // The name is shown to the administrator only; the login goes on.
+    }
+  }
+  Accept(true);
+  return true;
+}
+
+void TInloggenDialoog::AccountKoppelen(int nummer) {
+  const QString digest = GetWindowsUserSID();
+  if (digest.isEmpty())
+    return;
+  TSchemaChanges schema;
+  CheckBasicsForLogin(schema);
+  TMBQuery query;
+  query.SetSQL(QStringLiteral(
+      "UPDATE Werknemers SET sid_autologin = TRUE, sid = :sid, sid_name = :naam WHERE Nummer = :nummer"));
+  query.ParamByName(QStringLiteral("sid")).SetAsString(digest);
+  query.ParamByName(QStringLiteral("naam")).SetAsString(GetWindowsUserName());
+  query.ParamByName(QStringLiteral("nummer")).SetValue(TDbValue(nummer));
+  query.ExecSQL();
 }
 
 void TInloggenDialoog::AccepterenClick() {
@@ -333,7 +453,7 @@ void TInloggenDialoog::Accept(bool skipPasswordCheck) {
   Ingelogd = true;
   WerknemerWisselBezig = false;
   if (chkKoppelen->isChecked())
-    BR_NOT_BUILT_YET("TInloggenDialoog.AccountKoppelen");
+    AccountKoppelen(w.nummer);
   Sluiten();
 }
 
@@ -363,6 +483,26 @@ void TInloggenDialoog::closeEvent(QCloseEvent* event) {
     return;
   }
   QDialog::closeEvent(event);
+}
+
+void SetMachineIdFile(const QString& path) {
+  MachineIdPad() = path;
+}
+
+QString AccountDigest(uint uid, const QString& userName) {
+  const QByteArray sleutel = AccountSleutel();
+  if (sleutel.isEmpty())
+    return {};
+  const QByteArray account =
+      QByteArrayLiteral("brevanto-account") + '\0' + QByteArray::number(uid) + '\0' + userName.toUtf8();
+  return QString::fromLatin1(QMessageAuthenticationCode::hash(account, sleutel, QCryptographicHash::Sha256).toHex());
+}
+
+QString GetWindowsUserSID() {
+  const QString naam = GetWindowsUserName();
+  if (naam.isEmpty())
+    return {};
+  return AccountDigest(static_cast<uint>(::getuid()), naam);
 }
 
 bool ShowLoginDialog(const QString& folder, bool /*reconnect*/, bool autoLogin, const QString& autoLoginName) {

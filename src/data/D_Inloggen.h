@@ -73,12 +73,32 @@ class TInloggenDialoog : public QDialog {
   void BeheerderInvullen();
   void KassasVoorbereiden();
   void BeheerderToevoegenOfHerstellen();
+  // The login by the operating-system account linked to an employee; false
+  // when no employee is linked to it.
+  bool AccountLogin();
+  // Links the employee to the current operating-system account.
+  void AccountKoppelen(int nummer);
 
   QString adminFolder_;
   bool autoAccepteren_ = false;
 };
 
 extern TInloggenDialoog* InloggenDialoog;
+
+// The operating-system account this program runs as, in the form the login
+// links employees to: a keyed digest (HMAC-SHA256, lower-case hex) of the
+// account's user id and user name, never the account itself. The key is
+// this machine's /etc/machine-id, or where that cannot be read a random key
+// of this installation kept owner-only in the machine-wide folder; a link is
+// therefore valid on the machine where it was made. Empty text when the
+// account or the key cannot be read.
+QString GetWindowsUserSID();
+// The digest of an account (a user id and its user name) under this
+// machine's key; empty when the key cannot be read.
+QString AccountDigest(uint uid, const QString& userName);
+// Where the machine's identity is read; empty puts back "/etc/machine-id"
+// (tests point it elsewhere).
+void SetMachineIdFile(const QString& path);
 
 // Shows the login window for the administration in folder; true when an
 // employee logged in. False at once for an empty or missing folder.

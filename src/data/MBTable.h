@@ -12,14 +12,16 @@
 // The report applies to the class's own Open: code that opens through
 // TDataSet (or SetActive) gets the failure as an exception.
 
+#include "data/U_DbVerbinding.h"
 #include "platform/db/U_DbTable.h"
 
 #include <functional>
 
 namespace brevanto {
 
-// The name under which every table and query finds the administration's database.
-inline constexpr const char* kCompanyDatabaseName = "Brevanto_Comp_XXXX";
+// The name under which every table and query finds the administration's
+// database: the data module's database carries it.
+inline constexpr const char* kCompanyDatabaseName = kDatabaseNaam;
 
 class TMBTable : public TDbTable {
  public:

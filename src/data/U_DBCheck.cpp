@@ -3,17 +3,22 @@
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
 #include "data/U_ExclusieveToegang.h"
+#include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "sales/U_DataMod_Mut.h"
 #include "shell/U_CentralModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace brevanto {
 
@@ -29,8 +34,43 @@ QStringList TabelControleren(TDbConnection& db, const QString& tabel) {
     // The server keeps its tables sound itself; what can go wrong is an index
     // that no longer matches its table, which the rebuild repairs.
     db.Execute(QStringLiteral("SELECT count(*) FROM %1 WHERE false").arg(db.Quote(tabel)));
+    if (!AmcheckBeschikbaar(db))
+      return fouten;
+    const TDbResult indexen = db.Execute(
+        QStringLiteral("SELECT c.oid, c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                       "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_am a ON a.oid = c.relam "
+                       "JOIN pg_namespace n ON n.oid = t.relnamespace WHERE a.amname = 'btree' AND i.indisvalid "
+                       "AND n.nspname = current_schema() AND lower(t.relname) = lower(?) ORDER BY c.relname"),
+        {tabel});
+    for (const auto& rij : indexen.rows) {
+      // Every row of the table must be found in the index, in its order.
+      try {
+        db.Execute(QStringLiteral("SELECT bt_index_check(%1::oid::regclass, true)").arg(rij[0].ToInt64()));
+      } catch (const EDatabaseError& e) {
+        fouten << rij[1].ToText() + QStringLiteral(": ") +
+                      (e.Message().isEmpty() ? QString::fromUtf8(e.what()) : e.Message());
+      }
+    }
   }
   return fouten;
+}
+
+bool AmcheckBeschikbaar(TDbConnection& db) {
+  if (db.Engine() != dePostgreSQL)
+    return false;
+  if (db.Execute(QStringLiteral("SELECT count(*) FROM pg_extension WHERE extname = 'amcheck'")).Scalar().ToInt64() > 0)
+    return true;
+  if (db.Execute(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'amcheck'"))
+          .Scalar()
+          .ToInt64() == 0)
+    return false;
+  try {
+    db.Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS amcheck"));
+  } catch (const EDatabaseError&) {
+    // Only a superuser may add it; the check then does without.
+    return false;
+  }
+  return true;
 }
 
 void TabelHerstellen(TDbConnection& db, const QString& tabel) {
@@ -129,6 +169,151 @@ void OrderbestandenOpruimen(const QDateTime& nu) {
   }
 }
 
+namespace {
+
+// Moves a folder below "trash", merging it into a folder already there: its
+// files replace those of the same name.
+void NaarPrullenbakSamenvoegen(const QString& map) {
+  const QString admin = QDir(CentralModule->AdminFolder).canonicalPath();
+  const QString bron = QFileInfo(map).canonicalFilePath();
+  if (bron.isEmpty() || !bron.startsWith(admin + QLatin1Char('/')))
+    return;
+  const QString doel = QDir(GeefPrullenbakMap()).filePath(bron.mid(admin.size() + 1));
+  if (!QFileInfo(doel).isDir()) {
+    NaarPrullenbak(bron);
+    return;
+  }
+  for (const QFileInfo& item :
+       QDir(bron).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (item.isDir())
+      NaarPrullenbakSamenvoegen(item.absoluteFilePath());
+    else
+      NaarPrullenbak(item.absoluteFilePath());
+  }
+  QDir().rmdir(bron);
+}
+
+// The folders exactly `diepte` levels below the folder.
+QStringList MappenOpDiepte(const QString& map, int diepte) {
+  QStringList mappen{map};
+  for (int i = 0; i < diepte; ++i) {
+    QStringList onder;
+    for (const QString& m : mappen)
+      for (const QFileInfo& sub : QDir(m).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        onder << sub.absoluteFilePath();
+    mappen = onder;
+  }
+  return mappen;
+}
+
+}  // namespace
+
+void MediablokkenVerwijderdeArtikelenOpruimen(TDbConnection& db) {
+  const QString map = GeefMediablokkenMap(0);
+  if (map.isEmpty() || !QFileInfo(map).isDir())
+    return;
+  QSet<qint64> artikelen;
+  for (const auto& rij : db.Execute(QStringLiteral("SELECT Nummer FROM Artikels ORDER BY Nummer")).rows)
+    artikelen.insert(rij[0].ToInt64());
+  for (const QFileInfo& sub : QDir(map).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool getal = false;
+    const qint64 nummer = sub.fileName().toLongLong(&getal);
+    if (getal && !artikelen.contains(nummer))
+      NaarPrullenbakSamenvoegen(sub.absoluteFilePath());
+  }
+}
+
+void LegeMediablokkenOpruimen() {
+  // Articles keep their blocks three levels deep, the others two.
+  const int diepten[] = {4, 3, 3, 3};
+  for (int soort = 0; soort < 4; ++soort) {
+    const QString map = GeefMediablokkenMap(soort);
+    if (map.isEmpty() || !QFileInfo(map).isDir())
+      continue;
+    for (int diepte = 1; diepte <= diepten[soort]; ++diepte) {
+      for (const QString& sub : MappenOpDiepte(map, diepte))
+        if (FolderFileCount(sub) == 0)
+          NaarPrullenbak(sub);
+      QCoreApplication::processEvents();
+    }
+  }
+}
+
+void ArchiefbestandenOpruimen(const QDateTime& nu, int jaren) {
+  const QString archief = QDir(CentralModule->AdminFolder).filePath(QStringLiteral("archive"));
+  if (!QFileInfo(archief).isDir())
+    return;
+  const QDateTime grens = nu.addMonths(-12 * jaren);
+  QDirIterator it(archief, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  QStringList oud;
+  while (it.hasNext()) {
+    it.next();
+    if (it.fileInfo().lastModified() < grens)
+      oud << it.filePath();
+  }
+  for (const QString& bestand : oud)
+    NaarPrullenbak(bestand);
+  // Deepest first, so that a folder whose subfolders were all empty goes too.
+  QStringList mappen;
+  QDirIterator mi(archief, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (mi.hasNext())
+    mappen << mi.next();
+  std::sort(mappen.begin(), mappen.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (const QString& map : mappen)
+    if (FolderFileCount(map) == 0)
+      QDir(map).removeRecursively();
+}
+
+void ArtikelgroepStructuurNakijken(TDbConnection& db) {
+  db.StartTransaction();
+  try {
+    db.Execute(QStringLiteral(
+        "UPDATE Artikels SET "
+        "Categorie = (SELECT S.Categorie FROM Subcategorieen S WHERE S.Subcategorienr = Artikels.Subcategorie), "
+        "Artikelgroep = (SELECT S.Artikelgroep FROM Subcategorieen S WHERE S.Subcategorienr = Artikels.Subcategorie) "
+        "WHERE Subcategorie IS NOT NULL AND EXISTS (SELECT 1 FROM Subcategorieen S WHERE S.Subcategorienr = "
+        "Artikels.Subcategorie AND (Artikels.Categorie IS NULL OR Artikels.Categorie <> S.Categorie OR "
+        "Artikels.Artikelgroep IS NULL OR Artikels.Artikelgroep <> S.Artikelgroep))"));
+    // A category without a group of its own leaves its articles' groups alone.
+    db.Execute(QStringLiteral(
+        "UPDATE Artikels SET "
+        "Artikelgroep = (SELECT C.Artikelgroep FROM Categorieen C WHERE C.Categorienr = Artikels.Categorie) "
+        "WHERE Categorie IS NOT NULL AND EXISTS (SELECT 1 FROM Categorieen C WHERE C.Categorienr = "
+        "Artikels.Categorie AND C.Artikelgroep IS NOT NULL AND (Artikels.Artikelgroep IS NULL OR "
+        "Artikels.Artikelgroep <> C.Artikelgroep))"));
+    db.Commit();
+  } catch (...) {
+    db.Rollback();
+    throw;
+  }
+}
+
+void AbonnementenOpschonen(TDbConnection& db) {
+  const TDbResult rijen = db.Execute(QStringLiteral("SELECT nummer, id FROM subscription ORDER BY nummer"));
+  QSet<QString> gezien;
+  QStringList weg;
+  for (const auto& rij : rijen.rows) {
+    const QString id = rij[1].ToText().toLower();
+    if (!id.isEmpty() && !gezien.contains(id))
+      gezien.insert(id);
+    else
+      weg << QString::number(rij[0].ToInt64());
+  }
+  db.StartTransaction();
+  try {
+    for (qsizetype i = 0; i < weg.size(); i += 500)
+      db.Execute(QStringLiteral("UPDATE subscription SET id = '' WHERE nummer IN (%1)")
+                     .arg(weg.mid(i, 500).join(QStringLiteral(", "))));
+    db.Execute(QStringLiteral("DELETE FROM subscription WHERE id = '' OR id IS NULL"));
+    db.Execute(QStringLiteral(
+        "DELETE FROM subscriptionpayments WHERE subscriptionnr NOT IN (SELECT nummer FROM subscription)"));
+    db.Commit();
+  } catch (...) {
+    db.Rollback();
+    throw;
+  }
+}
+
 void TDBCheck::Stap(const QString& tekst) {
   if (Log)
     Log(tekst);
@@ -156,6 +341,11 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
 
   if (opties.tabellenHerstellen || opties.tabellenOptimaliseren) {
     const QStringList tabellen = db.TableNames();
+    // Without the server's index verification the rebuild still runs; the
+    // log says what was not verified.
+    if (opties.tabellenHerstellen && db.Engine() == dePostgreSQL && !AmcheckBeschikbaar(db))
+      Stap(QStringLiteral(
+          "Index verification (amcheck) is not available on this server; indexes are rebuilt unchecked"));
     for (int i = 0; i < tabellen.size(); ++i) {
       const QString& tabel = tabellen[i];
       if (TabelTonen)
@@ -194,6 +384,7 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
   }
   if (opties.artikelgroepStructuur) {
     Stap(QStringLiteral("Articlegroup check"));
+    ArtikelgroepStructuurNakijken(db);
     BR_NOT_BUILT_YET("MaakAdministratieveArtikelgroep");
   }
   if (opties.weesVarianten) {
@@ -228,9 +419,21 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
   }
   dm.BestandenOpenen(false, false);
 
+  if (opties.abonnementen && GetEOrders_API_Subscription()) {
+    Stap(QStringLiteral("Clean up subscriptions"));
+    AbonnementenOpschonen(db);
+    Stap(QStringLiteral("Succesfull Clean up of subscriptions"));
+    Stap(QString(33, QLatin1Char('*')));
+    Stap(QString());
+  }
   if (opties.verwijderdeArtikelen) {
     Stap(QStringLiteral("Deleted articles cleanup"));
     AfbeeldingenVerwijderdeArtikelenOpruimen(db);
+    MediablokkenVerwijderdeArtikelenOpruimen(db);
+  }
+  if (opties.mediablokken && CentralModule) {
+    Stap(QStringLiteral("Mediablocks cleanup"));
+    LegeMediablokkenOpruimen();
   }
   if (opties.orderbestanden && CentralModule) {
     Stap(QStringLiteral("Order XML cleanup"));
@@ -247,6 +450,14 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
         NaarPrullenbak(pad);
     }
   }
+  if (opties.archiefbestanden && CentralModule) {
+    Stap(QStringLiteral("Archive cleanup"));
+    Stap(QStringLiteral("Archive files cleanup"));
+    Stap(QStringLiteral("Archive directories cleanup"));
+    ArchiefbestandenOpruimen(QDateTime::currentDateTime(), opties.archiefJaren);
+  }
+  if (opties.afbeeldingenSchalen && CentralModule)
+    CentralModule->ResizeImages(true);
   return true;
 }
 

@@ -27,6 +27,12 @@ struct rDBCheckOpties {
   bool oudeMappen = true;
   bool verwijderdeArtikelen = true;
   bool orderbestanden = true;
+  bool abonnementen = false;
+  bool mediablokken = true;
+  // Archive files older than archiefJaren years.
+  bool archiefbestanden = false;
+  int archiefJaren = 2;
+  bool afbeeldingenSchalen = false;
 };
 
 class TDBCheck {
@@ -48,8 +54,13 @@ class TDBCheck {
 };
 
 // --- the engine level, for any connection -----------------------------------------------
-// The faults the engine finds in a table and its indexes (empty: sound).
+// The faults the engine finds in a table and its indexes (empty: sound). On
+// the server the btree indexes are verified against their table through the
+// amcheck extension, when the server offers it (see AmcheckBeschikbaar).
 QStringList TabelControleren(TDbConnection& db, const QString& tabel);
+// Whether the server can verify indexes: makes the amcheck extension when it
+// is installed and the account may; false on SQLite and without it.
+bool AmcheckBeschikbaar(TDbConnection& db);
 // Rebuilds the table's indexes.
 void TabelHerstellen(TDbConnection& db, const QString& tabel);
 // Gathers the table's statistics and tidies its storage.
@@ -71,5 +82,23 @@ int ArtikelVanAfbeelding(const QString& bestandsnaam, bool optiesMap);
 void AfbeeldingenVerwijderdeArtikelenOpruimen(TDbConnection& db);
 // Moves the downloaded order files older than two months into the trash.
 void OrderbestandenOpruimen(const QDateTime& nu);
+// Moves the media-block folders of articles that no longer exist into the
+// trash, merged into what is there already.
+void MediablokkenVerwijderdeArtikelenOpruimen(TDbConnection& db);
+// Moves the media-block folders that hold no file in their whole tree into
+// the trash, from the top level down (articles four levels, the others three).
+void LegeMediablokkenOpruimen();
+// Moves the files of the administration's archive older than the years into
+// the trash (same place below "archive"), then removes the archive's folders
+// that hold no file.
+void ArchiefbestandenOpruimen(const QDateTime& nu, int jaren);
+// Brings every article in line with its subcategory (category and group) and
+// then with its category (group), where the subcategory or category exists.
+// One transaction.
+void ArtikelgroepStructuurNakijken(TDbConnection& db);
+// Subscriptions: of the rows sharing an id (in any case) the first keeps it;
+// the later ones and those without an id go, with the payments of
+// subscriptions that no longer exist. One transaction.
+void AbonnementenOpschonen(TDbConnection& db);
 
 }  // namespace brevanto

@@ -60,18 +60,34 @@ bool TAdminClaim::Nemen(TDbConnection& verbinding, const QString& databaseMap) {
     verbinding_ = &verbinding;
   } else {
     QDir().mkpath(databaseMap);
-    const QByteArray pad = QFile::encodeName(AdminClaimBestand(databaseMap));
-    fd_ = ::open(pad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-    if (fd_ < 0)
+    if (!BestandClaimNemen(databaseMap, false))
       return false;
-    if (!BestandVergrendelen(fd_, F_RDLCK)) {
-      ::close(fd_);
-      fd_ = -1;
-      return false;
-    }
   }
   gehouden_ = true;
   exclusief_ = false;
+  return true;
+}
+
+bool TAdminClaim::BestandClaimNemen(const QString& databaseMap, bool exclusief) {
+  const QByteArray pad = QFile::encodeName(AdminClaimBestand(databaseMap));
+  fd_ = ::open(pad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+  if (fd_ < 0)
+    return false;
+  if (!BestandVergrendelen(fd_, exclusief ? F_WRLCK : F_RDLCK)) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  return true;
+}
+
+bool TAdminClaim::LokaalExclusiefNemen(const QString& databaseMap) {
+  Loslaten();
+  server_ = false;
+  if (!BestandClaimNemen(databaseMap, true))
+    return false;
+  gehouden_ = true;
+  exclusief_ = true;
   return true;
 }
 

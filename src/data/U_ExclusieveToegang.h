@@ -39,6 +39,11 @@ class TAdminClaim {
   // The same on the connection of a database of the program, which may be
   // closed or replaced while the claim is held.
   bool Nemen(TDbDatabase& database, const QString& databaseMap);
+  // Takes the claim on a local administration's database folder exclusively
+  // without opening its database (for work on the folder itself, such as
+  // replacing it). False while another program holds a claim; nothing is
+  // held then.
+  bool LokaalExclusiefNemen(const QString& databaseMap);
   // Turns the held claim exclusive; false (the shared claim still held) while
   // another program holds a claim.
   bool Exclusief();
@@ -57,6 +62,9 @@ class TAdminClaim {
 
  private:
   bool Zetten(bool exclusief);
+  // Local mode: opens the lock file and locks it; false (no file held) when
+  // another program's lock stands in the way.
+  bool BestandClaimNemen(const QString& databaseMap, bool exclusief);
   // The connection that holds the server's lock, while it is open.
   TDbConnection* Verbinding() const;
   int fd_ = -1;

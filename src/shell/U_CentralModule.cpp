@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 
 #include "data/D_Inloggen.h"
@@ -12,7 +13,9 @@
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/D_Vordering.h"
+#include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
@@ -20,6 +23,11 @@
 #include "schema/D_UpgradingDialoog.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
 
 namespace brevanto {
 
@@ -61,10 +69,6 @@ void TCentralModule::RefreshPrinters(bool cFirstPrint) {
     RefreshPrinters_PrintersRefreshed = false;
 }
 
-void TCentralModule::Action_Bestand_ReserveKopie_TerugzettenExecute() {
-  BR_NOT_BUILT_YET("TCentralModule.Action_Bestand_ReserveKopie_TerugzettenExecute");
-}
-
 TCentralModule::~TCentralModule() {
   if (CentralModule == this)
     CentralModule = nullptr;
@@ -75,6 +79,10 @@ void TCentralModule::VerwerkParameters() {
   SetCommandLineLogin(OpstartParams.Loginname, OpstartParams.Loginpassword);
   if (!OpstartParams.WachtwoordBestandFout.isEmpty())
     ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, OpstartParams.WachtwoordBestandFout);
+}
+
+void TCentralModule::ResizeImages(bool /*cAutoStart*/) {
+  BR_NOT_BUILT_YET("TCentralModule.ResizeImages");
 }
 
 void TCentralModule::SetAdminFolder(const QString& folder) {
@@ -238,6 +246,138 @@ bool TCentralModule::ConnectToDatabase() {
     ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
     return false;
   }
+  return true;
+}
+
+}  // namespace brevanto
+
+// --- archives -------------------------------------------------------------------------
+
+namespace brevanto {
+
+bool ZipSkipFilterSlaatOver(const QString& fileName, bool exclArchive) {
+  QString naam = fileName.toUpper();
+  naam.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  if (!naam.startsWith(QLatin1Char('\\')))
+    naam.prepend(QLatin1Char('\\'));  // a relative name's first folder counts as well
+  static const QStringList delen = {QStringLiteral("A0."),
+                                    QStringLiteral("BREVANTOFTP.LOG"),
+                                    QStringLiteral("\\PREVIEW\\"),
+                                    QStringLiteral("\\PREVIEW5\\"),
+                                    QStringLiteral("\\PUBLISH\\"),
+                                    QStringLiteral("\\PUBLISH5\\"),
+                                    QStringLiteral("\\PREVIEWBASE\\"),
+                                    QStringLiteral("\\TRASH\\")};
+  for (const QString& deel : delen)
+    if (naam.contains(deel))
+      return true;
+  return exclArchive && naam.contains(QLatin1String("\\ARCHIVE\\"));
+}
+
+void BackstageMenuSluiten() {
+  BR_NOT_BUILT_YET("THoofdscherm.BackstageMenuSluiten");
+}
+
+void HoofdschermDataSetsSluiten() {
+  BR_NOT_BUILT_YET("THoofdscherm.DataSetsSluiten");
+}
+
+void ArtikelGridFilterHerstellen() {
+  BR_NOT_BUILT_YET("THoofdscherm.ArtikelGridFilterHerstellen");
+}
+
+bool TCentralModule::ZipForgeConfirmProcessFile(const QString& fileName) const {
+  return ZipForgeTag != 2 || !ZipSkipFilterSlaatOver(fileName, ArchiverExclArchive);
+}
+
+void TCentralModule::ZipForgeOverallProgress(double percent) {
+  try {
+    // The publication window's own bars come with the publication.
+    if (VorderingDialog() != nullptr) {
+      VorderingZetten(static_cast<int>(std::nearbyint(percent)), QString());
+    } else if (globUnzipShowProgress) {
+      VorderingZetten(static_cast<int>(std::nearbyint(percent)), QString());
+      QCoreApplication::processEvents();
+    }
+  } catch (...) {
+  }
+}
+
+bool TCentralModule::Zip(const QString& ZipFileName, const QString& ZipLocation, int SplitVolumeInMB) {
+  TBusyCursor busy;
+  ZipForgeTag = 0;
+  const QString basis = IncludeTrailingBackslashExpanded(ZipLocation);
+  if (ZipLocation.isEmpty() || !QFileInfo(basis).isDir()) {
+    ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1,
+                      QStringLiteral("The folder %1 does not exist").arg(ZipLocation));
+    return false;
+  }
+  const QList<rArchiefItem> items =
+      ArchiefItemsVanMap(basis, basis, [this](const QString& naam) { return ZipForgeConfirmProcessFile(naam); });
+  const qint64 volume = SplitVolumeInMB < 1 ? 0 : qint64(SplitVolumeInMB) * 1000000;
+  QString fout;
+  const bool gelukt = ZipSchrijven(
+      ZipFileName, items, volume,
+      [this](double procent, qsizetype) {
+        ZipForgeOverallProgress(procent);
+        return true;
+      },
+      fout);
+  if (!gelukt)
+    ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1,
+                      fout.startsWith(QLatin1String("Cannot add")) ? QStringLiteral("Error adding all files") : fout);
+  return gelukt;
+}
+
+namespace {
+
+TArchiefFilter UitpakFilter(const TCentralModule& module, const QString& alleen) {
+  QRegularExpression masker;
+  if (!alleen.isEmpty())
+    masker = QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                                    FromStoredPath(alleen), QRegularExpression::UnanchoredWildcardConversion),
+                                QRegularExpression::CaseInsensitiveOption);
+  return [&module, alleen, masker](const QString& naam) {
+    if (!module.ZipForgeConfirmProcessFile(naam))
+      return false;
+    if (alleen.isEmpty())
+      return true;
+    const QString bestand = naam.mid(naam.lastIndexOf(QLatin1Char('/')) + 1);
+    const QRegularExpression heel(QRegularExpression::anchoredPattern(masker.pattern()), masker.patternOptions());
+    return heel.match(bestand).hasMatch() || heel.match(naam).hasMatch();
+  };
+}
+
+}  // namespace
+
+bool TCentralModule::Unzip(const QString& ZipFileName, const QString& UnzipLocation, bool cShowProgress,
+                           const QString& cSpecificFileName) {
+  globUnzipShowProgress = cShowProgress;
+  std::optional<TVordering> vordering;
+  if (cShowProgress)
+    vordering.emplace(-1, WoordSnelVertalen(QStringLiteral("Uitpakken")));
+  ZipForgeTag = 2;
+  QString fout;
+  const bool gelukt = ArchiefUitpakken(
+      ZipVolumes(ZipFileName), ExpandCompanyFolderMacro(UnzipLocation), tUitpakDoel::udSamenvoegen, false,
+      UitpakFilter(*this, cSpecificFileName),
+      [this](double procent) {
+        ZipForgeOverallProgress(procent);
+        return true;
+      },
+      fout);
+  ZipForgeTag = 0;
+  vordering.reset();
+  if (!gelukt)
+    ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, fout);
+  return gelukt;
+}
+
+bool TCentralModule::UnTar(const QString& cTarFileName, const QString& cLocation) {
+  QString fout;
+  if (!ArchiefUitpakken({ExpandCompanyFolderMacro(cTarFileName)}, ExpandCompanyFolderMacro(cLocation),
+                        tUitpakDoel::udSamenvoegen, true, {}, {}, fout))
+    throw std::runtime_error(fout.toStdString());
   return true;
 }
 

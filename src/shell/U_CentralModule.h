@@ -39,6 +39,10 @@ class TCentralModule : public QObject {
   // path (a test gives its own).
   QStringList Argumenten;
 
+  // Shrinks the stored pictures of every picture kind to their configured
+  // sizes; cAutoStart runs it without asking which kinds.
+  void ResizeImages(bool cAutoStart);
+
   // The open administration's display name and the random stamp of this
   // opening (it names the opening's temporary folder); both set when an
   // administration is opened.
@@ -63,8 +67,6 @@ class TCentralModule : public QObject {
 
   // The local web server of a shop preview; 0 when none runs.
   qint64 WebServerProcess = 0;
-  // A backup restore is running.
-  bool BackupAanHetTerugzetten = false;
   // The product version of this program (its version text).
   QString ProductVersion;
 
@@ -76,13 +78,55 @@ class TCentralModule : public QObject {
   // Refreshes the printer lists once per run, or again when cFirstPrint.
   void RefreshPrinters(bool cFirstPrint);
   bool RefreshPrinters_PrintersRefreshed = false;
-  // "Administratie back-up terugzetten": restores an administration backup.
-  void Action_Bestand_ReserveKopie_TerugzettenExecute();
+
+  // --- archives ------------------------------------------------------------------
+  // 2 while the skip filter applies to the files being packed or unpacked.
+  int ZipForgeTag = 0;
+  // While a backup without the archive folder is packed.
+  bool ArchiverExclArchive = false;
+  // The last Unzip asked for progress.
+  bool globUnzipShowProgress = false;
+  // While a backup is being restored.
+  bool BackupAanHetTerugzetten = false;
+
+  // Packs every file below ZipLocation into ZipFileName (replaced once the
+  // new archive is complete); SplitVolumeInMB of 1 or more splits it into
+  // volumes of that many million bytes. Failures are shown; false then.
+  bool Zip(const QString& ZipFileName, const QString& ZipLocation, int SplitVolumeInMB);
+  // Unpacks every entry, or only the entries whose name matches
+  // cSpecificFileName (a name or a wildcard mask, compared with the entry's
+  // file name or path without regard to case), into UnzipLocation with the
+  // skip filter on. An archive with an entry that would land outside the
+  // folder, or a link, is refused; the folder is only changed once everything
+  // was unpacked. Failures are shown; false then.
+  bool Unzip(const QString& ZipFileName, const QString& UnzipLocation, bool cShowProgress,
+             const QString& cSpecificFileName);
+  // Unpacks a tar file (also compressed) into cLocation with the same checks;
+  // throws std::runtime_error with the reason when it fails.
+  bool UnTar(const QString& cTarFileName, const QString& cLocation);
+  // The skip filter while ZipForgeTag is 2: whether the file is processed.
+  bool ZipForgeConfirmProcessFile(const QString& fileName) const;
+  // Both progress events of the archive work (percent).
+  void ZipForgeOverallProgress(double percent);
 
   // The administration's "texts" folder, created when missing, as an
   // absolute path; empty while no administration is open.
   QString TextsDir() const;
 };
+
+// Whether the skip filter leaves a file out: its name (a path; "/" and "\\"
+// alike), upper-cased, holds "A0.", the FTP log's name, a folder named
+// preview, preview5, publish, publish5, previewbase or trash, or, with
+// exclArchive, one named archive.
+bool ZipSkipFilterSlaatOver(const QString& fileName, bool exclArchive);
+
+// The main window's part in a backup and a restore: closing its backstage
+// menu; switching its customers' search filter off and closing its datasets;
+// re-applying its article grid's filter for the group node selected in its
+// article tree.
+void BackstageMenuSluiten();
+void HoofdschermDataSetsSluiten();
+void ArtikelGridFilterHerstellen();
 
 // The program's central module, or nullptr before start-up made it.
 extern TCentralModule* CentralModule;

@@ -83,7 +83,13 @@ void TForm1::HandleTriggerText(const QString& text) {
   const auto atRest = qScopeGuard([this] { TaskbarProgress->SetState(tbpsIndeterminate); });
   // Emptied after every recognised text, also when nothing could be sent: a
   // trigger is tried once, and an old one never wakes the terminal again.
-  const auto emptyClipboard = qScopeGuard([] { QGuiApplication::clipboard()->setText(QString()); });
+  // A look-up can take seconds; a text another program left meanwhile is
+  // the next trigger and stays for the next check.
+  const auto emptyClipboard = qScopeGuard([&text] {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->text() == text)
+      clipboard->setText(QString());
+  });
 
   cxLabel1->clear();
   QStringList parts;

@@ -9,12 +9,16 @@
 #include "data/U_Mappen.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbCopy.h"
+#include "schema/U_DataVersion.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -208,6 +212,34 @@ TEST_P(DatabaseBackups, TheWindowAsksFirstAndNoChangesNothing) {
   venster.Button_TerugzettenClick();
   EXPECT_EQ(Klanten().size(), 2);
   EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtRestoreDBBackup, 1)));
+}
+
+// Waits, inside a form's own modal loop, until the form closes itself.
+void TotHetVensterSluit(QDialog& venster) {
+  QElapsedTimer t;
+  t.start();
+  while (venster.isVisible() && t.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+TEST_P(DatabaseBackups, AnOpeningThatUpgradesBacksUpTheDatabaseAsItWasBeforeTheSteps) {
+  Klant("Voor");
+  // One step behind: the opening brings the data up to date, after the
+  // backup of kind "update" and before the automatic check.
+  WriteDataVersion(VersionsIniFile(admin.Folder()), cCurrentDataVersion - 0.001);
+  scope->AnswerForm(0, TotHetVensterSluit);  // the upgrade closes itself
+  scope->AnswerForm(0, TotHetVensterSluit);  // so does the automatic check
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  EXPECT_EQ(scope->Forms(), QStringList({"UpgradingDialoog", "DBCheckDialoog"}));
+  EXPECT_DOUBLE_EQ(DataVersionFromText(ReadDataVersionText(VersionsIniFile(admin.Folder()))), cCurrentDataVersion);
+  ASSERT_TRUE(QFileInfo::exists(GeefBackupNaam(edbtUpdate, 1)));
+  EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtUpdate, 2))) << "one run, one backup";
+
+  // The backup holds the data as the opening found it.
+  Klant("Na");
+  ASSERT_TRUE(RestoreElevateDBBackup("dbbackup-update"));
+  ASSERT_EQ(Klanten().size(), 1);
+  EXPECT_TRUE(Klanten().first().endsWith("=Voor"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseBackups, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -7,6 +7,7 @@
 #include "data/U_DBCheck.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_ExclusieveToegang.h"
+#include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -19,11 +20,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace brevanto;
 
@@ -109,7 +113,7 @@ TEST_F(DBCheck, IsRefusedWhileAnotherWorkstationHasTheAdministrationOpen) {
 }
 
 TEST_F(DBCheck, WithEveryOptionOffItStillSecuresTheDatabaseAndOpensTheTables) {
-  rDBCheckOpties geen{false, false, false, false, false, false, false, false, false, false, false};
+  rDBCheckOpties geen{false, false, false, false, false, false, false, false, false, false, false, false, false, false};
   TDBCheck check;
   ASSERT_TRUE(check.Uitvoeren(geen));
   EXPECT_TRUE(QFileInfo::exists(GeefBackupNaam(edbtDBCheck, 1)));
@@ -166,6 +170,29 @@ TEST_P(DBCheckEngine, EveryTableIsCheckedRepairedAndOptimisedByTheEngine) {
   DatabaseCompacteren(Db());
   EXPECT_EQ(Db().Execute("SELECT count(*) FROM proef WHERE naam = 'n3'").Scalar().ToInt64(), 3);
   EXPECT_THROW(TabelHerstellen(Db(), "bestaatniet"), EDatabaseError);
+}
+
+TEST_P(DBCheckEngine, ArticlesFollowTheirSubcategoryAndCategory) {
+  Db().Execute(
+      "CREATE TABLE Artikels (Nummer INTEGER PRIMARY KEY, Categorie INTEGER, Subcategorie INTEGER, "
+      "Artikelgroep INTEGER)");
+  Db().Execute("CREATE TABLE Categorieen (Categorienr INTEGER PRIMARY KEY, Artikelgroep INTEGER)");
+  Db().Execute(
+      "CREATE TABLE Subcategorieen (Subcategorienr INTEGER PRIMARY KEY, Categorie INTEGER NOT NULL, "
+      "Artikelgroep INTEGER NOT NULL)");
+  Db().Execute("INSERT INTO Categorieen VALUES (10, 1), (11, 2), (12, NULL)");
+  Db().Execute("INSERT INTO Subcategorieen VALUES (100, 11, 2)");
+  // number, category, subcategory, group
+  Db().Execute("INSERT INTO Artikels VALUES (1, 10, 100, 1)");      // takes the subcategory's category and group
+  Db().Execute("INSERT INTO Artikels VALUES (2, 10, 999, 7)");      // unknown subcategory: by its category
+  Db().Execute("INSERT INTO Artikels VALUES (3, 10, NULL, NULL)");  // by its category
+  Db().Execute("INSERT INTO Artikels VALUES (4, 55, NULL, 7)");     // unknown category: left alone
+  Db().Execute("INSERT INTO Artikels VALUES (5, 12, NULL, 7)");     // category without a group: left alone
+  ArtikelgroepStructuurNakijken(Db());
+  QStringList rijen;
+  for (const auto& rij : Db().Execute("SELECT Nummer, Categorie, Artikelgroep FROM Artikels ORDER BY Nummer").rows)
+    rijen << rij[0].ToText() + "/" + rij[1].ToText() + "/" + rij[2].ToText();
+  EXPECT_EQ(rijen, QStringList({"1/11/2", "2/10/1", "3/10/1", "4/55/7", "5/12/7"}));
 }
 
 BREVANTO_ON_BOTH_ENGINES(DBCheckEngine);
@@ -267,6 +294,189 @@ TEST_F(DBCheck, PicturesOfDeletedArticlesAndOldOrderFilesGoToTheTrash) {
   EXPECT_FALSE(QFileInfo::exists(GeefMapOrdersXml() + "/gaat.xml"));
   EXPECT_TRUE(QFileInfo::exists(admin.Folder() + "/trash/orders/xml/gaat.xml"));
   EXPECT_FALSE(QFileInfo::exists(GeefMapOrdersXmlBis() + "/gaat.xml")) << "already in the trash: the copy goes";
+}
+
+}  // namespace
+
+namespace {
+
+// Only the named clean-ups.
+rDBCheckOpties Alleen(std::function<void(rDBCheckOpties&)> zetten) {
+  rDBCheckOpties o{false, false, false, false, false, false, false, false, false, false, false, false, false, false};
+  zetten(o);
+  return o;
+}
+
+TEST_F(DBCheck, TheNewCleanUpsAreOffOrOnAsTheWindowOpens) {
+  TDBCheckDialoog venster;
+  EXPECT_FALSE(venster.CheckBox_Abonnementen->isChecked());
+  EXPECT_FALSE(venster.CheckBox_Archiefbestanden->isChecked());
+  EXPECT_EQ(venster.SpinEdit_ArchiefJaren->value(), 2);
+  EXPECT_TRUE(venster.CheckBox_Mediablokken->isChecked());
+  EXPECT_FALSE(venster.CheckBox_AfbeeldingenSchalen->isChecked());
+  EXPECT_EQ(venster.Paginas->currentIndex(), 0);
+  venster.SpinEdit_ArchiefJaren->setValue(5);
+  EXPECT_EQ(venster.Opties().archiefJaren, 5);
+
+  // From the backup command it opens on its clean-up page.
+  scope->AnswerForm(2, [](QDialog& d) { EXPECT_EQ(static_cast<TDBCheckDialoog&>(d).Paginas->currentIndex(), 1); });
+  DBCheckNaBackupStarten();
+  EXPECT_FALSE(DBCheckNaBackup);
+}
+
+TEST_F(DBCheck, DuplicateAndEmptySubscriptionsGoWithTheirPayments) {
+  for (const char* id : {"A", "B", "a", "", "B"})
+    Db().Execute("INSERT INTO subscription (id) VALUES (?)", {QString(id)});
+  Db().Execute("INSERT INTO subscription (id) VALUES (NULL)");
+  for (int nummer = 1; nummer <= 6; ++nummer)
+    Db().Execute("INSERT INTO subscriptionpayments (subscriptionnr, id) VALUES (?, 1)", {nummer});
+  Db().Execute("INSERT INTO subscriptionpayments (subscriptionnr, id) VALUES (99, 1)");
+
+  // Without the shop's subscriptions the option does nothing.
+  QStringList log;
+  TDBCheck check;
+  check.Log = [&](const QString& regel) { log << regel; };
+  ASSERT_TRUE(check.Uitvoeren(Alleen([](rDBCheckOpties& o) { o.abonnementen = true; })));
+  EXPECT_EQ(Db().Execute("SELECT count(*) FROM subscription").Scalar().ToInt64(), 6);
+
+  SetEOrders_API_Subscription(true);
+  log.clear();
+  ASSERT_TRUE(check.Uitvoeren(Alleen([](rDBCheckOpties& o) { o.abonnementen = true; })));
+  QStringList over;
+  for (const auto& rij : Db().Execute("SELECT nummer, id FROM subscription ORDER BY nummer").rows)
+    over << rij[0].ToText() + "=" + rij[1].ToText();
+  EXPECT_EQ(over, QStringList({"1=A", "2=B"}));
+  EXPECT_EQ(Db().Execute("SELECT count(*) FROM subscriptionpayments").Scalar().ToInt64(), 2);
+  const int plek = static_cast<int>(log.indexOf("Clean up subscriptions"));
+  ASSERT_GE(plek, 0) << log.join("\n").toStdString();
+  EXPECT_EQ(log.mid(plek + 1, 3), QStringList({"Succesfull Clean up of subscriptions", QString(33, '*'), ""}));
+}
+
+TEST_F(DBCheck, EmptyMediaBlockFoldersAndThoseOfDeletedArticlesGoToTheTrash) {
+  Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving) VALUES (7, 'Bestaat')");
+  const QString artikelen = GeefMediablokkenMap(0);
+  QDir().mkpath(artikelen + "/5/a/b");       // nothing in it: goes
+  Bestand(artikelen + "/7/groot/blok.rtf");  // stays
+  QDir().mkpath(artikelen + "/7/leeg/x");    // an empty deeper folder: goes
+  Bestand(artikelen + "/124/blok.rtf");      // a deleted article: goes, merged
+  Bestand(admin.Folder() + "/trash/mediablocks/articles/124/ouder.rtf");
+  QDir().mkpath(GeefMediablokkenMap(1) + "/pagina");  // goes
+  Bestand(GeefMediablokkenMap(3) + "/welkom/tekst.rtf");
+
+  TDBCheck check;
+  ASSERT_TRUE(check.Uitvoeren(Alleen([](rDBCheckOpties& o) { o.verwijderdeArtikelen = o.mediablokken = true; })));
+  const QString trash = admin.Folder() + "/trash/mediablocks";
+  EXPECT_FALSE(QFileInfo::exists(artikelen + "/5"));
+  EXPECT_TRUE(QFileInfo(trash + "/articles/5/a/b").isDir());
+  EXPECT_TRUE(QFileInfo::exists(artikelen + "/7/groot/blok.rtf"));
+  EXPECT_FALSE(QFileInfo::exists(artikelen + "/7/leeg"));
+  EXPECT_TRUE(QFileInfo(trash + "/articles/7/leeg/x").isDir());
+  EXPECT_FALSE(QFileInfo::exists(artikelen + "/124"));
+  EXPECT_TRUE(QFileInfo::exists(trash + "/articles/124/blok.rtf"));
+  EXPECT_TRUE(QFileInfo::exists(trash + "/articles/124/ouder.rtf")) << "merged into what was there";
+  EXPECT_TRUE(QFileInfo(trash + "/extrapages/pagina").isDir());
+  EXPECT_TRUE(QFileInfo::exists(GeefMediablokkenMap(3) + "/welkom/tekst.rtf"));
+}
+
+TEST_F(DBCheck, OldArchiveFilesGoToTheTrashAndEmptyArchiveFoldersAreRemoved) {
+  const QDateTime nu(QDate(2026, 5, 20), QTime(12, 0));
+  const QString archief = admin.Folder() + "/archive";
+  Bestand(archief + "/klant1/oud.rtf", nu.addYears(-3));
+  Bestand(archief + "/klant1/nieuw.rtf", nu.addYears(-1));
+  Bestand(archief + "/klant2/verkoop/oud.rtf", nu.addMonths(-24).addDays(-1));
+  Bestand(archief + "/klant3/grens.rtf", nu.addMonths(-24));
+  QDir().mkpath(archief + "/leeg/leeger");
+  ArchiefbestandenOpruimen(nu, 2);
+  EXPECT_TRUE(QFileInfo::exists(admin.Folder() + "/trash/archive/klant1/oud.rtf"));
+  EXPECT_TRUE(QFileInfo::exists(archief + "/klant1/nieuw.rtf"));
+  EXPECT_TRUE(QFileInfo::exists(admin.Folder() + "/trash/archive/klant2/verkoop/oud.rtf"));
+  EXPECT_FALSE(QFileInfo::exists(archief + "/klant2")) << "left empty: removed";
+  EXPECT_TRUE(QFileInfo::exists(archief + "/klant3/grens.rtf"));
+  EXPECT_FALSE(QFileInfo::exists(archief + "/leeg"));
+  EXPECT_TRUE(QFileInfo(archief).isDir());
+
+  // Through the check, with the years of the window.
+  Bestand(archief + "/klant1/ouder.rtf", QDateTime::currentDateTime().addYears(-6));
+  Bestand(archief + "/klant1/jonger.rtf", QDateTime::currentDateTime().addYears(-4));
+  const int schalen = NotBuiltYetCalls("TCentralModule.ResizeImages");
+  TDBCheck check;
+  ASSERT_TRUE(check.Uitvoeren(Alleen([](rDBCheckOpties& o) {
+    o.archiefbestanden = o.afbeeldingenSchalen = true;
+    o.archiefJaren = 5;
+  })));
+  EXPECT_TRUE(QFileInfo::exists(admin.Folder() + "/trash/archive/klant1/ouder.rtf"));
+  EXPECT_TRUE(QFileInfo::exists(archief + "/klant1/jonger.rtf"));
+  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ResizeImages"), schalen + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The server's index check: an index whose stored keys no longer follow its
+// table (the expression it was built with now gives other values) is found
+// and the rebuild repairs it.
+class DBCheckServer : public test::TDatabaseTest {};
+
+TEST_P(DBCheckServer, AmcheckFindsAnIndexThatNoLongerMatchesItsTable) {
+  ASSERT_TRUE(AmcheckBeschikbaar(Db()));
+  Db().Execute("CREATE TABLE proef (nummer INTEGER PRIMARY KEY, naam VARCHAR(20))");
+  Db().Execute(
+      "CREATE FUNCTION proef_sleutel(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN upper(t); END "
+      "$$");
+  Db().Execute("CREATE INDEX proef_naam ON proef (proef_sleutel(naam))");
+  for (int i = 0; i < 100; ++i)
+    Db().Execute("INSERT INTO proef (nummer, naam) VALUES (?, ?)", {i, QString("naam%1").arg(i)});
+  EXPECT_TRUE(TabelControleren(Db(), "proef").isEmpty());
+  Db().Execute(
+      "CREATE OR REPLACE FUNCTION proef_sleutel(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN "
+      "lower(t); END $$");
+  const QStringList fouten = TabelControleren(Db(), "proef");
+  ASSERT_EQ(fouten.size(), 1);
+  EXPECT_TRUE(fouten[0].startsWith("proef_naam: ")) << fouten[0].toStdString();
+  TabelHerstellen(Db(), "proef");
+  EXPECT_TRUE(TabelControleren(Db(), "proef").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DBCheckServer, ::testing::Values(::brevanto::dePostgreSQL), test::EngineName);
+
+}  // namespace
+
+namespace {
+
+// The whole check on an administration on the server: every index of the
+// real schema verifies clean, and a planted fault is reported and repaired.
+TEST(DBCheckOpServer, EveryIndexOfTheAdministrationVerifiesAndAFaultIsRepaired) {
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  admin.NaarPostgres();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  for (int i = 0; i < 30; ++i)
+    db.Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES (?)", {QString("Klant %1").arg(i)});
+  db.Execute(
+      "CREATE FUNCTION proef_sleutel(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN "
+      "upper(t); END $$");
+  db.Execute("CREATE INDEX klanten_proef ON Klanten (proef_sleutel(Bedrijfsnaam))");
+  db.Execute(
+      "CREATE OR REPLACE FUNCTION proef_sleutel(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN "
+      "RETURN lower(t); END $$");
+
+  QStringList log;
+  TDBCheck check;
+  check.Log = [&](const QString& regel) { log << regel; };
+  rDBCheckOpties opties;
+  opties.tabellenOptimaliseren = false;
+  ASSERT_TRUE(check.Uitvoeren(opties));
+  const QStringList fouten = log.filter(": ");
+  ASSERT_EQ(fouten.size(), 2) << log.join("\n").toStdString();
+  EXPECT_TRUE(fouten[0].startsWith("klanten: klanten_proef: ", Qt::CaseInsensitive)) << fouten[0].toStdString();
+  EXPECT_TRUE(fouten[1].endsWith(": repaired")) << fouten[1].toStdString();
+  EXPECT_TRUE(log.filter("amcheck").isEmpty());
+  EXPECT_TRUE(TabelControleren(db, "Klanten").isEmpty());
+  EXPECT_EQ(db.Execute("SELECT count(*) FROM Klanten").Scalar().ToInt64(), 30);
 }
 
 }  // namespace

@@ -11,14 +11,23 @@
 #include "data/U_Modules.h"
 #include "data/U_WachtwoordCoderen.h"
 #include "foundation/U_EncryptIt.h"
+#include "foundation/U_System.h"
+#include "platform/paths/U_Locations.h"
 #include "platform/ui/U_Presenter.h"
+#include "shell/U_ApplicationEvents.h"
+#include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace brevanto;
 
@@ -202,3 +211,102 @@ TEST_P(Inloggen, AMissingFolderShowsNoWindow) {
 INSTANTIATE_TEST_SUITE_P(Modes, Inloggen, ::testing::Values(false), [](const ::testing::TestParamInfo<bool>& info) {
   return std::string(info.param ? "Server" : "Local");
 });
+
+TEST_P(Inloggen, ALinkedOperatingSystemAccountLogsInWhileTheProgramStarts) {
+  Werknemer(1, "Baas", WachtwoordCoderen("geheim"), true);
+  Werknemer(2, "Kassier", WachtwoordCoderen("kassa"), false);
+  HoofdschermGeactiveerd = false;
+
+  // Linking: the employee logs in once with the box ticked.
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TInloggenDialoog&>(form);
+    d.edtInlognaam->setText("Kassier");
+    d.edtWachtwoord->setText("kassa");
+    d.chkKoppelen->setChecked(true);
+    d.btnAccepteren->click();
+  });
+  ASSERT_TRUE(Login());
+  const QString sid = LookupFieldValue("Werknemers", "sid", "Nummer", "2", false);
+  const QString naam = GetWindowsUserName();
+  EXPECT_EQ(sid, GetWindowsUserSID());
+  EXPECT_EQ(sid.size(), 64) << "an HMAC-SHA256 digest in hex";
+  EXPECT_FALSE(sid.contains(naam)) << "the account is never stored in the clear";
+  EXPECT_EQ(LookupFieldValue("Werknemers", "sid_name", "Nummer", "2", false), naam);
+  EXPECT_EQ(AccountDigest(::getuid(), naam), sid) << "the same account gives the same link";
+
+  // The next start logs the linked employee in without a window or password.
+  InlogstatusWissen();
+  const int vensters = scope->Forms().size();
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Kassier"));
+  EXPECT_EQ(scope->Forms().size(), vensters);
+
+  // Once the program has started (an employee switch, another opening) the
+  // window asks.
+  HoofdschermGeactiveerd = true;
+  InlogstatusWissen();
+  scope->AnswerForm(2);
+  EXPECT_FALSE(Login());
+  HoofdschermGeactiveerd = false;
+
+  // A link made for another account (another user id, or another name) does not log in.
+  for (const QString& ander : {AccountDigest(::getuid() + 1, naam), AccountDigest(::getuid(), naam + "x"),
+                               QString::number(::getuid()), naam}) {
+    ExecCompanySql(QStringLiteral("UPDATE Werknemers SET sid = '") + ander + "' WHERE Nummer = 2");
+    InlogstatusWissen();
+    scope->AnswerForm(2);
+    EXPECT_FALSE(Login()) << ander.toStdString();
+  }
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+TEST_P(Inloggen, OfTwoEmployeesLinkedToTheSameAccountTheFirstWinsAndAStaleNameIsRenewed) {
+  Werknemer(1, "Baas", WachtwoordCoderen("geheim"), true);
+  Werknemer(4, "Vier", WachtwoordCoderen("vier"), false);
+  Werknemer(3, "Drie", WachtwoordCoderen("drie"), false);
+  HoofdschermGeactiveerd = false;
+  ExecCompanySql(QStringLiteral("UPDATE Werknemers SET sid_autologin = TRUE, sid_name = 'oud', sid = '") +
+                 GetWindowsUserSID() + "' WHERE Nummer > 2");
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(LoggedInEmployeeNumber, 3);
+  EXPECT_EQ(LookupFieldValue("Werknemers", "sid_name", "Nummer", "3", false), GetWindowsUserName());
+
+  // Switched off in the employees window: no more automatic login.
+  ExecCompanySql(QStringLiteral("UPDATE Werknemers SET sid_autologin = FALSE"));
+  InlogstatusWissen();
+  scope->AnswerForm(2);
+  EXPECT_FALSE(Login());
+}
+
+TEST(AccountLink, TheDigestIsKeyedByTheMachineAndWithoutItsIdentityByAnOwnerOnlyKey) {
+  const QString sleutelPad = locations::MachineFolder() + "/account-link.key";
+  QFile::remove(sleutelPad);
+  const QString a = AccountDigest(1000, "kassa");
+  EXPECT_EQ(a, AccountDigest(1000, "kassa"));
+  EXPECT_NE(a, AccountDigest(1001, "kassa"));
+  EXPECT_NE(a, AccountDigest(1000, "kassa2"));
+  EXPECT_NE(a, AccountDigest(10, "00kassa")) << "the parts cannot run into each other";
+
+  // Another machine identity gives other links.
+  const QString idPad = locations::MachineFolder() + "/machine-id-test";
+  test::WriteFile(idPad, "0123456789abcdef0123456789abcdef\n");
+  SetMachineIdFile(idPad);
+  const QString anderMachine = AccountDigest(1000, "kassa");
+  EXPECT_NE(anderMachine, a);
+  EXPECT_FALSE(QFile::exists(sleutelPad));
+
+  // A machine without an identity: a random key of the installation, made
+  // once, readable by its owner only.
+  SetMachineIdFile(locations::MachineFolder() + "/bestaat-niet");
+  const QString zonder = AccountDigest(1000, "kassa");
+  EXPECT_EQ(zonder.size(), 64);
+  EXPECT_NE(zonder, anderMachine);
+  EXPECT_EQ(AccountDigest(1000, "kassa"), zonder) << "the key is kept";
+  const QFileInfo sleutel(sleutelPad);
+  ASSERT_TRUE(sleutel.exists());
+  EXPECT_EQ(sleutel.size(), 32);
+  EXPECT_EQ(sleutel.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+  SetMachineIdFile({});
+  EXPECT_EQ(AccountDigest(1000, "kassa"), a);
+}

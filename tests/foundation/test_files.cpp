@@ -603,3 +603,225 @@ TEST_F(FilesTest, DeleteToRecycleBin) {
   EXPECT_FALSE(QFileInfo::exists(file));
   EXPECT_FALSE(DeleteToRecycleBin(file));
 }
+
+// --- archives written and unpacked ---------------------------------------------------
+
+namespace {
+
+struct rRauweEntry {
+  rRauweEntry(QString n, QByteArray i, mode_t s = AE_IFREG, QString l = {}, bool h = false)
+      : naam(std::move(n)), inhoud(std::move(i)), soort(s), link(std::move(l)), hard(h) {}
+  QString naam;
+  QByteArray inhoud;
+  mode_t soort = AE_IFREG;
+  QString link;  // symbolic or hard link target
+  bool hard = false;
+};
+
+// A zip (or tar) with exactly the entries given, also ones the program
+// would never write.
+void SchrijfRauwArchief(const QString& file, const QList<rRauweEntry>& entries, bool tar = false) {
+  archive* writer = archive_write_new();
+  if (tar)
+    archive_write_set_format_pax_restricted(writer);
+  else
+    archive_write_set_format_zip(writer);
+  ASSERT_EQ(archive_write_open_filename(writer, QFile::encodeName(file).constData()), ARCHIVE_OK);
+  for (const rRauweEntry& e : entries) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, e.naam.toUtf8().constData());
+    archive_entry_set_filetype(entry, e.soort);
+    archive_entry_set_perm(entry, 0644);
+    if (e.hard)
+      archive_entry_set_hardlink(entry, e.link.toUtf8().constData());
+    else if (!e.link.isEmpty())
+      archive_entry_set_symlink(entry, e.link.toUtf8().constData());
+    archive_entry_set_size(entry, e.soort == AE_IFREG && !e.hard ? e.inhoud.size() : 0);
+    archive_write_header(writer, entry);
+    if (e.soort == AE_IFREG && !e.hard)
+      archive_write_data(writer, e.inhoud.constData(), e.inhoud.size());
+    archive_entry_free(entry);
+  }
+  archive_write_close(writer);
+  archive_write_free(writer);
+}
+
+QStringList Naast(const QString& target) {
+  QStringList namen;
+  for (const QString& naam : QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+    if (naam.startsWith(QFileInfo(target).fileName() + QStringLiteral(".")))
+      namen << naam;
+  return namen;
+}
+
+}  // namespace
+
+TEST_F(FilesTest, AnArchiveSplitIntoVolumesUnpacksWhole) {
+  const QString src = Path(QStringLiteral("data"));
+  for (int i = 0; i < 45; ++i) {
+    QByteArray bytes(100 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(i);
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    WriteFile(src + QStringLiteral("/sub/f%1.bin").arg(i, 2, 10, QLatin1Char('0')), bytes);
+  }
+  WriteFile(src + QStringLiteral("/top.txt"), "top");
+  const QList<rArchiefItem> items = ArchiefItemsVanMap(src, src);
+  ASSERT_EQ(items.size(), 46);
+  QString fout;
+  QList<double> gemeld;
+  ASSERT_TRUE(ZipSchrijven(
+      Path(QStringLiteral("out/set.zip")), items, 2000000,
+      [&](double procent, qsizetype) {
+        gemeld << procent;
+        return true;
+      },
+      fout))
+      << fout.toStdString();
+  EXPECT_EQ(gemeld.last(), 100.0);
+  const QStringList volumes = ZipVolumes(Path(QStringLiteral("out/set.zip")));
+  ASSERT_EQ(volumes, (QStringList{Path(QStringLiteral("out/set.z01")), Path(QStringLiteral("out/set.z02")),
+                                  Path(QStringLiteral("out/set.zip"))}));
+  EXPECT_EQ(QFileInfo(volumes[0]).size(), 2000000);
+  EXPECT_EQ(QFileInfo(volumes[1]).size(), 2000000);
+  EXPECT_EQ(TreeOf(Path(QStringLiteral("out"))), (QStringList{"set.z01", "set.z02", "set.zip"})) << "no part is left";
+
+  ASSERT_TRUE(ArchiefUitpakken(volumes, Path(QStringLiteral("back")), tUitpakDoel::udNieuweMap, false, {}, {}, fout))
+      << fout.toStdString();
+  EXPECT_EQ(TreeOf(Path(QStringLiteral("back"))), TreeOf(src));
+  EXPECT_EQ(ReadFile(Path(QStringLiteral("back/sub/f44.bin"))), ReadFile(src + QStringLiteral("/sub/f44.bin")));
+
+  // A single archive of the same name afterwards leaves no stale volume.
+  ASSERT_TRUE(ZipSchrijven(Path(QStringLiteral("out/set.zip")), items.mid(45), 0, {}, fout));
+  EXPECT_EQ(ZipVolumes(Path(QStringLiteral("out/set.zip"))), QStringList{Path(QStringLiteral("out/set.zip"))});
+}
+
+TEST_F(FilesTest, AFailedArchiveKeepsTheOldOne) {
+  WriteFile(Path(QStringLiteral("src/a.txt")), "a");
+  QString fout;
+  ASSERT_TRUE(ZipSchrijven(Path(QStringLiteral("set.zip")), ArchiefItemsVanMap(Path("src"), Path("src")), 0, {}, fout));
+  const QByteArray voor = ReadFile(Path(QStringLiteral("set.zip")));
+  QList<rArchiefItem> items = ArchiefItemsVanMap(Path("src"), Path("src"));
+  items.append({Path(QStringLiteral("src/missing.txt")), QStringLiteral("missing.txt")});
+  EXPECT_FALSE(ZipSchrijven(Path(QStringLiteral("set.zip")), items, 0, {}, fout));
+  EXPECT_FALSE(fout.isEmpty());
+  EXPECT_FALSE(ZipSchrijven(
+      Path(QStringLiteral("set.zip")), ArchiefItemsVanMap(Path("src"), Path("src")), 0,
+      [](double, qsizetype) { return false; }, fout))
+      << "stopped";
+  EXPECT_EQ(ReadFile(Path(QStringLiteral("set.zip"))), voor);
+  EXPECT_EQ(Naast(Path(QStringLiteral("set.zip"))), QStringList()) << "no part is left";
+}
+
+TEST_F(FilesTest, UnsafeArchivesAreRefusedWithNothingWritten) {
+  const QString buiten = Path(QStringLiteral("outside"));
+  QDir().mkpath(buiten);
+  struct rGeval {
+    const char* wat;
+    QList<rRauweEntry> entries;
+    bool tar;
+  };
+  const QList<rGeval> gevallen = {
+      {"parent folder", {{"ok.txt", "ok"}, {"../outside/evil.txt", "evil"}}, false},
+      {"parent inside a path", {{"sub/../../outside/evil.txt", "evil"}}, false},
+      {"backslashes", {{"..\\outside\\evil.txt", "evil"}}, false},
+      {"absolute path", {{buiten + "/evil.txt", "evil"}}, false},
+      {"drive letter", {{"C:/evil.txt", "evil"}}, false},
+      {"symbolic link out", {{"link", {}, AE_IFLNK, buiten}, {"link/evil.txt", "evil"}}, false},
+      {"symbolic link alone", {{"passwd", {}, AE_IFLNK, "/etc/passwd"}}, false},
+      {"tar symbolic link", {{"link", {}, AE_IFLNK, buiten}, {"link/evil.txt", "evil"}}, true},
+      {"tar hard link", {{"ok.txt", "ok"}, {"hard", {}, AE_IFREG, buiten + "/x", true}}, true},
+      {"tar parent folder", {{"../outside/evil.txt", "evil"}}, true},
+  };
+  for (const rGeval& geval : gevallen) {
+    const QString archief = Path(QStringLiteral("evil.") + (geval.tar ? "tar" : "zip"));
+    QFile::remove(archief);
+    SchrijfRauwArchief(archief, geval.entries, geval.tar);
+    const QString doel = Path(QStringLiteral("target"));
+    WriteFile(doel + QStringLiteral("/keep.txt"), "keep");
+    for (tUitpakDoel soort : {tUitpakDoel::udSamenvoegen, tUitpakDoel::udVervangen}) {
+      QString fout;
+      EXPECT_FALSE(ArchiefUitpakken({archief}, doel, soort, geval.tar, {}, {}, fout)) << geval.wat;
+      EXPECT_FALSE(fout.isEmpty()) << geval.wat;
+      EXPECT_EQ(TreeOf(doel), QStringList{"keep.txt"}) << geval.wat;
+      EXPECT_EQ(TreeOf(buiten), QStringList()) << geval.wat;
+      EXPECT_EQ(Naast(doel), QStringList()) << geval.wat << ": nothing is left beside the target";
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("evil.txt"))));
+}
+
+TEST_F(FilesTest, ALinkInTheTargetIsNotWrittenThrough) {
+  const QString buiten = Path(QStringLiteral("outside"));
+  QDir().mkpath(buiten);
+  const QString doel = Path(QStringLiteral("target"));
+  WriteFile(doel + QStringLiteral("/keep.txt"), "keep");
+  ASSERT_TRUE(QFile::link(buiten, doel + QStringLiteral("/out")));
+  SchrijfRauwArchief(Path(QStringLiteral("a.zip")), {{"new.txt", "new"}, {"out/evil.txt", "evil"}});
+  QString fout;
+  EXPECT_FALSE(
+      ArchiefUitpakken({Path(QStringLiteral("a.zip"))}, doel, tUitpakDoel::udSamenvoegen, false, {}, {}, fout));
+  EXPECT_EQ(TreeOf(buiten), QStringList());
+  EXPECT_FALSE(QFileInfo::exists(doel + QStringLiteral("/new.txt"))) << "all or nothing";
+
+  // A file that is a link in the target is replaced by the unpacked file,
+  // never written through.
+  WriteFile(buiten + QStringLiteral("/victim.txt"), "victim");
+  ASSERT_TRUE(QFile::link(buiten + QStringLiteral("/victim.txt"), doel + QStringLiteral("/victim.txt")));
+  SchrijfRauwArchief(Path(QStringLiteral("b.zip")), {{"victim.txt", "new"}});
+  ASSERT_TRUE(ArchiefUitpakken({Path(QStringLiteral("b.zip"))}, doel, tUitpakDoel::udSamenvoegen, false, {}, {}, fout))
+      << fout.toStdString();
+  EXPECT_EQ(ReadFile(buiten + QStringLiteral("/victim.txt")), QByteArray("victim"));
+  EXPECT_FALSE(QFileInfo(doel + QStringLiteral("/victim.txt")).isSymLink());
+  EXPECT_EQ(ReadFile(doel + QStringLiteral("/victim.txt")), QByteArray("new"));
+}
+
+TEST_F(FilesTest, AStoppedOrDamagedUnpackingLeavesTheTargetAsItWas) {
+  WriteFile(Path(QStringLiteral("src/a.txt")), "new a");
+  for (int i = 0; i < 5; ++i)
+    WriteFile(Path(QStringLiteral("src/d/f%1.txt").arg(i)), QByteArray(50000, char('a' + i)));
+  QString fout;
+  ASSERT_TRUE(ZipSchrijven(Path(QStringLiteral("set.zip")), ArchiefItemsVanMap(Path("src"), Path("src")), 0, {}, fout));
+  const QString doel = Path(QStringLiteral("target"));
+  WriteFile(doel + QStringLiteral("/a.txt"), "old a");
+  WriteFile(doel + QStringLiteral("/own.txt"), "own");
+
+  for (tUitpakDoel soort : {tUitpakDoel::udSamenvoegen, tUitpakDoel::udVervangen}) {
+    int stappen = 0;
+    EXPECT_FALSE(ArchiefUitpakken(
+        {Path(QStringLiteral("set.zip"))}, doel, soort, false, {}, [&](double) { return ++stappen < 3; }, fout));
+    EXPECT_EQ(stappen, 3);
+    EXPECT_EQ(TreeOf(doel), (QStringList{"a.txt", "own.txt"}));
+    EXPECT_EQ(ReadFile(doel + QStringLiteral("/a.txt")), QByteArray("old a"));
+    EXPECT_EQ(Naast(doel), QStringList());
+  }
+
+  // Cut short: the archive cannot be read to its end.
+  QByteArray bytes = ReadFile(Path(QStringLiteral("set.zip")));
+  WriteFile(Path(QStringLiteral("cut.zip")), bytes.left(bytes.size() / 2));
+  EXPECT_FALSE(
+      ArchiefUitpakken({Path(QStringLiteral("cut.zip"))}, doel, tUitpakDoel::udVervangen, false, {}, {}, fout));
+  EXPECT_EQ(ReadFile(doel + QStringLiteral("/a.txt")), QByteArray("old a"));
+  EXPECT_EQ(Naast(doel), QStringList());
+
+  // A finishing routine that refuses keeps the target too.
+  EXPECT_FALSE(ArchiefUitpakken({Path(QStringLiteral("set.zip"))}, doel, tUitpakDoel::udVervangen, false, {}, {}, fout,
+                                [](const QString&, QString& reden) {
+                                  reden = QStringLiteral("no");
+                                  return false;
+                                }));
+  EXPECT_EQ(fout, QStringLiteral("no"));
+  EXPECT_EQ(TreeOf(doel), (QStringList{"a.txt", "own.txt"}));
+
+  // Merged: the archive's files replace theirs, the others stay.
+  ASSERT_TRUE(
+      ArchiefUitpakken({Path(QStringLiteral("set.zip"))}, doel, tUitpakDoel::udSamenvoegen, false, {}, {}, fout));
+  EXPECT_EQ(ReadFile(doel + QStringLiteral("/a.txt")), QByteArray("new a"));
+  EXPECT_TRUE(QFileInfo::exists(doel + QStringLiteral("/own.txt")));
+  // Replaced: only the archive's files remain.
+  ASSERT_TRUE(ArchiefUitpakken({Path(QStringLiteral("set.zip"))}, doel, tUitpakDoel::udVervangen, false, {}, {}, fout));
+  EXPECT_EQ(TreeOf(doel), TreeOf(Path(QStringLiteral("src"))));
+  EXPECT_EQ(Naast(doel), QStringList());
+  // A new folder must be new.
+  EXPECT_FALSE(
+      ArchiefUitpakken({Path(QStringLiteral("set.zip"))}, doel, tUitpakDoel::udNieuweMap, false, {}, {}, fout));
+}

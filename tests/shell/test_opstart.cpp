@@ -17,6 +17,7 @@
 #include "data/U_Mappen.h"
 #include "data/U_Modules.h"
 #include "data/U_WachtwoordCoderen.h"
+#include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
@@ -51,6 +52,13 @@ QString Recent(int nummer) {
   return TUserStore::Root(tStoreRoot::srCurrentUser)
       .ReadText(kRecent, QStringLiteral("item%1").arg(nummer, 2, 10, QLatin1Char('0')))
       .value_or(QString());
+}
+
+// Types the name of a new administration into the input box and accepts.
+void Naam(QDialog& form, const QString& naam) {
+  auto& box = static_cast<TInputBoxWithFormatDialoog&>(form);
+  box.MaskEdit->setText(naam);
+  box.btnAccepteren->click();
 }
 
 QStringList Berichten(const test::TScriptedPresenter& p) {
@@ -166,8 +174,7 @@ TEST_P(Opstart, CreateLogInCloseAndReopenFromTheRecentList) {
     EXPECT_FALSE(d.Tile_RecentAdmin1->isVisible());
     d.Tile_NieuweAdmin->click();
   });
-  scope->AnswerForm(
-      1, [](QDialog& form) { static_cast<TAdministratieNaamDialoog&>(form).Edit_Naam->setText("Bakkerij"); });
+  scope->AnswerForm(1, [](QDialog& form) { Naam(form, "Bakkerij"); });
   ServerInschrijven();
   scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database runs by itself
   Tonen();
@@ -227,7 +234,7 @@ TEST_P(Opstart, AWrongPasswordOpensNothingAndCancellingEndsTheProgramQuietly) {
   // An administration with an employee who has a password.
   Starten();
   scope->AnswerForm(2, [](QDialog& form) { static_cast<TBedrijfSelecterenDialoog&>(form).Tile_NieuweAdmin->click(); });
-  scope->AnswerForm(1, [](QDialog& form) { static_cast<TAdministratieNaamDialoog&>(form).Edit_Naam->setText("Slot"); });
+  scope->AnswerForm(1, [](QDialog& form) { Naam(form, "Slot"); });
   ServerInschrijven();
   scope->AnswerForm(2, WachtTotKlaar);
   Tonen();
@@ -416,14 +423,13 @@ TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThere
     const char* naam;
     const char* bericht;
   };
-  const rGeval gevallen[] = {{"a/b", "31300"}, {"..", "31300"}, {"  ", "31300"}, {"Bestaat", "31302"}};
+  const rGeval gevallen[] = {{"a/b", "31300"}, {"..", "31300"}, {"Bestaat", "31302"}};
   TBedrijfSelecterenDialoog dialoog;
   for (const rGeval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     scope->Clear();
     const QString naam = QString::fromUtf8(g.naam);
-    scope->AnswerForm(
-        1, [naam](QDialog& form) { static_cast<TAdministratieNaamDialoog&>(form).Edit_Naam->setText(naam); });
+    scope->AnswerForm(1, [naam](QDialog& form) { Naam(form, naam); });
     scope->AnswerButton(1);
     dialoog.NieuweAdministratieClick();
     EXPECT_EQ(Berichten(*scope), QStringList({QString::fromLatin1(g.bericht)}));

@@ -146,6 +146,27 @@ TEST_F(TKassapulsForm, TriggerSendsOneByteShowsTheLineAndEmptiesTheClipboard) {
   EXPECT_EQ(form->TaskbarProgress->State(), tbpsIndeterminate);
 }
 
+TEST_F(TKassapulsForm, ATriggerLeftWhileTheLastOneWasSentIsKeptAndSentNext) {
+  TTestTerminal first, second;
+  ASSERT_TRUE(first.Listening());
+  ASSERT_TRUE(second.Listening());
+  const auto form = MakeForm();
+  const QString next = Trigger(QStringLiteral("127.0.0.1"), second.PortText());
+  // Another program leaves the next trigger while the first is looked up.
+  onResolve_ = [&] {
+    onResolve_ = nullptr;
+    Clipboard().setText(next);
+  };
+  CheckWith(*form, Trigger(QStringLiteral("terminal.shop.lan"), first.PortText()));
+  ASSERT_TRUE(first.WaitForClosed(1, kWaitMs));
+  EXPECT_EQ(Clipboard().text(), next) << "the newer trigger is not emptied with the old one";
+
+  ASSERT_TRUE(second.WaitForClosed(1, kWaitMs)) << "the running timer sends it";
+  EXPECT_EQ(second.Closed(), QList<QByteArray>{kOneTriggerByte});
+  EXPECT_TRUE(WaitUntil([] { return Clipboard().text().isEmpty(); }, kWaitMs));
+  EXPECT_EQ(first.Accepted(), 1);
+}
+
 TEST_F(TKassapulsForm, TimerPicksUpATriggerAndTriesItOnce) {
   TTestTerminal terminal;
   ASSERT_TRUE(terminal.Listening());

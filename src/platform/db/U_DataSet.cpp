@@ -447,6 +447,20 @@ void TDataSet::PositionFirst() {
   eof_ = !onRow_;
 }
 
+void TDataSet::PositionLast() {
+  onRow_ = false;
+  if (CursorLast()) {
+    do {
+      if (AcceptRow(*CursorRow())) {
+        onRow_ = true;
+        break;
+      }
+    } while (CursorPrior());
+  }
+  eof_ = true;
+  bof_ = !onRow_;
+}
+
 void TDataSet::ClearPosition() {
   onRow_ = false;
   eof_ = bof_ = true;
@@ -495,17 +509,7 @@ void TDataSet::Last() {
   CheckBrowseMode();
   if (BeforeScroll)
     BeforeScroll(*this);
-  onRow_ = false;
-  if (CursorLast()) {
-    do {
-      if (AcceptRow(*CursorRow())) {
-        onRow_ = true;
-        break;
-      }
-    } while (CursorPrior());
-  }
-  eof_ = true;
-  bof_ = !onRow_;
+  PositionLast();
   DataEvent(deScroll);
   if (AfterScroll)
     AfterScroll(*this);
@@ -992,17 +996,7 @@ void TDataSet::FindNearest(const QList<TDbValue>& values) {
     onRow_ = true;
     eof_ = bof_ = false;
   } else {
-    onRow_ = false;
-    if (CursorLast()) {
-      do {
-        if (AcceptRow(*CursorRow())) {
-          onRow_ = true;
-          break;
-        }
-      } while (CursorPrior());
-    }
-    eof_ = true;
-    bof_ = !onRow_;
+    PositionLast();
   }
   DataEvent(deScroll);
   if (AfterScroll)

@@ -409,7 +409,9 @@ class TDataSet {
   void SetState(tDataSetState state);
   bool StepForward(bool fromStart);
   bool StepBackward(bool fromEnd);
+  // Onto the first (last) row the filter accepts, or off every row.
   void PositionFirst();
+  void PositionLast();
   void InternalInsert(bool append);
   void RebuildFilter();
   void ClearPosition();

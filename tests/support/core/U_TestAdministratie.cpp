@@ -2,10 +2,13 @@
 
 #include "data/U_Instellingen.h"
 #include "data/U_LokaleInstellingen.h"
+#include "data/U_Mappen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
-#include "support/U_TestEnvironment.h"
+#include "platform/db/U_DbCopy.h"
 #include "schema/U_DataVersion.h"
+#include "support/U_TestEnvironment.h"
+#include "support/core/U_TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +38,13 @@ TTestAdministratie::TTestAdministratie(bool clientServer, const QString& folder)
 }
 
 TTestAdministratie::~TTestAdministratie() {
+  if (dataMod_ && !pg_.database.isEmpty()) {
+    dataMod_->EDBEngine.SetActive(false);
+    dataMod_->EDBDatabase.Close();
+  }
   dataMod_.reset();
+  if (!pg_.database.isEmpty())
+    TDbConnection::DropDatabase(pg_);
   central_.reset();
   InstellingenCacheWissen();
   if (eigenVertaling_)
@@ -47,6 +56,21 @@ void TTestAdministratie::Herstarten(bool clientServer) {
   LokaleInstellingOpslaan(QStringLiteral("BRS-m30-c"), clientServer ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
   InstellingenCacheWissen();
   dataMod_ = std::make_unique<TDataMod_Ord>();
+}
+
+void TTestAdministratie::NaarPostgres() {
+  TDataMod_Ord& dm = *dataMod_;
+  pg_ = FreshDatabaseParams(dePostgreSQL, dir_.path());
+  TDbConnection::CreateDatabase(pg_);
+  {
+    auto doel = TDbConnection::Open(pg_);
+    CopyDatabase(dm.EDBDatabase.Connection(), *doel);
+  }
+  dm.EDBEngine.Claim.Loslaten();
+  dm.EDBDatabase.Close();
+  dm.EDBDatabase.SetParams(pg_);
+  dm.EDBDatabase.Open();
+  dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, GeefDatabaseMap());
 }
 
 void TTestAdministratie::VersieActueel() {

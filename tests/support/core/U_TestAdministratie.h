@@ -8,6 +8,7 @@
 //   admin.DataMod().BestandenOpenen(false, false);
 
 #include "data/U_DataMod_Ord.h"
+#include "platform/db/U_DbConnection.h"
 #include "shell/U_CentralModule.h"
 
 #include <QString>
@@ -31,6 +32,11 @@ class TTestAdministratie {
   bool Verbinden() { return central_->ConnectToDatabase(); }
   // Marks the data version current, so that opening shows no upgrade.
   void VersieActueel();
+  // After Verbinden on the local engine: moves the administration's data into
+  // a fresh database of the PostgreSQL test cluster and connects the data
+  // module to it (the claim moved along); dropped again when the
+  // administration goes.
+  void NaarPostgres();
 
  private:
   QTemporaryDir dir_;
@@ -38,6 +44,7 @@ class TTestAdministratie {
   std::unique_ptr<TCentralModule> central_;
   std::unique_ptr<TDataMod_Ord> dataMod_;
   bool eigenVertaling_ = false;
+  TDbConnectionParams pg_;
 };
 
 }  // namespace brevanto::test

@@ -1,0 +1,164 @@
+#include "platform/ui/U_DataControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace brevanto {
+
+TDataControls::TDataControls(TDataSet* dataSet, QObject* parent) : QObject(parent), dataSet_(dataSet) {
+  if (dataSet_ != nullptr)
+    dataSet_->AddLink(this);
+}
+
+TDataControls::~TDataControls() {
+  if (dataSet_ != nullptr)
+    dataSet_->RemoveLink(this);
+}
+
+void TDataControls::StateChanged(TDataSet&) {
+  if (!bezig_ && NaVernieuwen)
+    NaVernieuwen();
+}
+
+TField* TDataControls::Schrijfbaar(const QString& field) {
+  if (dataSet_ == nullptr || !dataSet_->Active())
+    return nullptr;
+  if (dataSet_->State() == dsBrowse) {
+    if (dataSet_->IsEmpty())
+      return nullptr;
+    dataSet_->Edit();
+  }
+  return dataSet_->FindField(field);
+}
+
+void TDataControls::Toevoegen(QWidget* control, const QString& field, std::function<void(const TField*)> tonen) {
+  koppelingen_ << rKoppeling{control, field, std::move(tonen)};
+  const bool was = bezig_;
+  bezig_ = true;
+  const TField* veld = dataSet_ && dataSet_->Active() && !dataSet_->IsEmpty() ? dataSet_->FindField(field) : nullptr;
+  koppelingen_.last().tonen(veld);
+  bezig_ = was;
+}
+
+void TDataControls::Vernieuwen() {
+  if (bezig_)
+    return;
+  bezig_ = true;
+  const bool metRecord =
+      dataSet_ != nullptr && dataSet_->Active() && (dataSet_->State() == dsInsert || !dataSet_->IsEmpty());
+  for (const rKoppeling& k : koppelingen_)
+    k.tonen(metRecord ? dataSet_->FindField(k.field) : nullptr);
+  bezig_ = false;
+  if (NaVernieuwen)
+    NaVernieuwen();
+}
+
+void TDataControls::Koppelen(QLineEdit* edit, const QString& field, bool upperCase) {
+  Koppelen(
+      edit, field, [](const QString& waarde) { return waarde; },
+      [upperCase](const QString& getypt) { return upperCase ? getypt.toUpper() : getypt; });
+  if (upperCase)
+    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& tekst) {
+      if (tekst != tekst.toUpper()) {
+        const int positie = edit->cursorPosition();
+        edit->setText(tekst.toUpper());
+        edit->setCursorPosition(positie);
+      }
+    });
+}
+
+void TDataControls::Koppelen(QLineEdit* edit, const QString& field, TTekstOmzetting tonen, TTekstOmzetting opslaan) {
+  Toevoegen(edit, field, [edit, tonen](const TField* veld) {
+    if (veld != nullptr && veld->DataType() == ftString && veld->Size() > 0 && edit->echoMode() == QLineEdit::Normal)
+      edit->setMaxLength(veld->Size());
+    const QString tekst = veld != nullptr ? tonen(veld->AsString()) : QString();
+    if (edit->text() != tekst)
+      edit->setText(tekst);
+  });
+  connect(edit, &QLineEdit::textEdited, this, [this, field, opslaan](const QString& tekst) {
+    if (bezig_)
+      return;
+    bezig_ = true;
+    if (TField* veld = Schrijfbaar(field))
+      veld->SetAsString(opslaan(tekst));
+    bezig_ = false;
+  });
+}
+
+void TDataControls::Koppelen(QPlainTextEdit* memo, const QString& field) {
+  Toevoegen(memo, field, [memo](const TField* veld) {
+    const QString tekst = veld != nullptr ? veld->AsString() : QString();
+    if (memo->toPlainText() != tekst)
+      memo->setPlainText(tekst);
+  });
+  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, field] {
+    if (bezig_)
+      return;
+    bezig_ = true;
+    if (TField* veld = Schrijfbaar(field))
+      veld->SetAsString(memo->toPlainText());
+    bezig_ = false;
+  });
+}
+
+void TDataControls::Koppelen(QCheckBox* box, const QString& field) {
+  Toevoegen(box, field,
+            [box](const TField* veld) { box->setChecked(veld != nullptr && !veld->IsNull() && veld->AsBoolean()); });
+  connect(box, &QCheckBox::clicked, this, [this, box, field](bool aan) {
+    if (bezig_)
+      return;
+    bezig_ = true;
+    TField* veld = Schrijfbaar(field);
+    if (veld != nullptr)
+      veld->SetAsBoolean(aan);
+    else
+      box->setChecked(!aan);  // nothing to edit: the box keeps showing the record
+    bezig_ = false;
+    if (NaVernieuwen)
+      NaVernieuwen();
+  });
+}
+
+void TDataControls::Koppelen(QComboBox* combo, const QString& field) {
+  Toevoegen(combo, field, [combo](const TField* veld) {
+    const QString tekst = veld != nullptr ? veld->AsString() : QString();
+    const int index = combo->findText(tekst);
+    if (index >= 0 || !combo->isEditable())
+      combo->setCurrentIndex(index);
+    else
+      combo->setEditText(tekst);
+  });
+  connect(combo, &QComboBox::textActivated, this, [this, field](const QString& tekst) {
+    if (bezig_)
+      return;
+    bezig_ = true;
+    if (TField* veld = Schrijfbaar(field))
+      veld->SetAsString(tekst);
+    bezig_ = false;
+  });
+}
+
+void TDataControls::Koppelen(QDateEdit* edit, const QString& field) {
+  edit->setSpecialValueText(QStringLiteral(" "));
+  Toevoegen(edit, field, [edit](const TField* veld) {
+    const QDate datum = veld != nullptr && !veld->IsNull() ? veld->AsDate() : QDate();
+    edit->setDate(datum.isValid() ? datum : edit->minimumDate());
+  });
+  connect(edit, &QDateEdit::dateChanged, this, [this, edit, field](QDate datum) {
+    if (bezig_)
+      return;
+    bezig_ = true;
+    if (TField* veld = Schrijfbaar(field)) {
+      if (datum == edit->minimumDate())
+        veld->Clear();
+      else
+        veld->SetAsDate(datum);
+    }
+    bezig_ = false;
+  });
+}
+
+}  // namespace brevanto
