@@ -34,6 +34,8 @@ int BrevantoStarten(TBrevantoApplication& app) {
     Delay(10, true);
     centralModule = std::make_unique<TCentralModule>();
     hoofdscherm = std::make_unique<THoofdscherm>();
+    // The idle handler, the activation guard and the key filter look after it.
+    ApplicationHandlersInstalleren();
     // The settings dialog comes between the main window and the data module
     // once it exists; the other data modules, the mail-merge form and the
     // checked delete dialog follow the data module.
