@@ -1,11 +1,12 @@
 #include "data/D_AdminSelectie.h"
 
-#include "foundation/U_NotBuiltYet.h"
+#include "data/D_BedrijfSelecteren.h"
 
 namespace brevanto {
 
-void AdminSelectieOpenen(const QString&) {
-  BR_NOT_BUILT_YET("TAdminSelectie.AdminOpenen");
+void AdminSelectieOpenen(const QString& map) {
+  TBedrijfSelecterenDialoog dialoog;
+  dialoog.OpenAdminFolder(map);
 }
 
 }  // namespace brevanto

@@ -14,6 +14,7 @@
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
@@ -722,6 +723,23 @@ void TDataMod_Ord::BestandenRefreshen() {
   BestandenSluiten(false);
   BestandenOpenen(false, false);
   LijstVanNietVerborgenVerkoopStatussenMaken();
+}
+
+bool TDataMod_Ord::DoesNotWantToUpgradeToTVL10() {
+  BR_NOT_BUILT_YET("TDataMod_Ord.DoesNotWantToUpgradeToTVL10");
+  return false;
+}
+
+void TDataMod_Ord::MobileMenuUpgradedToTVL10_5() {
+  BR_NOT_BUILT_YET("TDataMod_Ord.MobileMenuUpgradedToTVL10_5");
+}
+
+void TDataMod_Ord::CheckenOpVoorraadOverTHT() {
+  BR_NOT_BUILT_YET("TDataMod_Ord.CheckenOpVoorraadOverTHT");
+}
+
+void TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType, int) {
+  BR_NOT_BUILT_YET("TDataMod_Ord.NieuweVerkoophandeling");
 }
 
 void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {

@@ -16,6 +16,7 @@
 
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
+#include "foundation/U_Constanten.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DbDatabase.h"
 #include "platform/db/U_MemTable.h"
@@ -186,6 +187,14 @@ class TDataMod_Ord : public QObject {
   void SchedulerDBStorageRemindersShowReminderWindow();
 
   // Routines of the module whose rules are built with other parts.
+  // Whether the employee refuses to move the shop to the newer engine
+  // (which ends the opening).
+  bool DoesNotWantToUpgradeToTVL10();
+  void MobileMenuUpgradedToTVL10_5();
+  // Warns about perishable stock past its best-before date.
+  void CheckenOpVoorraadOverTHT();
+  // Starts a new sale in a sales channel for a customer (0: none).
+  void NieuweVerkoophandeling(tSalesChannelType kanaal, int klantnummer);
   void ZetRangeOpContactpersonen(bool aan);
   void ZetRangeOpAdressen(bool aan);
   void MaakAdministratiefArtikel(const QString& omschrijving);

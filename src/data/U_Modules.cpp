@@ -1,9 +1,10 @@
 #include "data/U_Modules.h"
 
 #include "data/U_MBQuery.h"
+#include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
+#include "shell/U_Hoofdscherm.h"
 
 #include <QDialog>
 #include <QMetaObject>
@@ -39,7 +40,8 @@ void RechtOntbreekt() {
 
 // The main window arranges itself for till-only work or not from a timer.
 void HoofdschermKassaModusTimerHerstarten() {
-  BR_NOT_BUILT_YET("THoofdscherm.KassaModusTimerHerstarten");
+  if (Hoofdscherm)
+    RestartTimer(Hoofdscherm->HoofdschermInrichtenKassaOfNiet_Timer);
 }
 
 }  // namespace

@@ -37,6 +37,36 @@ TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("CentralModule"));
   if (CentralModule == nullptr)
     CentralModule = this;
+  BackupAanHetTerugzetten = false;
+  WebServerProcess = 0;
+  ProductVersion = GetProductVersion();
+  Argumenten = QCoreApplication::arguments().mid(1);
+}
+
+void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
+  if (AdministratieTempStamp.isEmpty() || AdministratieNaam.isEmpty())
+    return;
+  // The folder is named after this opening; it is never made here.
+  const QString map = GeefTempMap() + QLatin1Char('/') + AdministratieNaam + QLatin1Char('/') + AdministratieTempStamp;
+  if (QFileInfo(map).isDir())
+    QDir(map).removeRecursively();
+}
+
+void TCentralModule::ModuleEnRechtenZetten() {
+  BR_NOT_BUILT_YET("TCentralModule.ModuleEnRechtenZetten");
+}
+
+void TCentralModule::RefreshPrinters(bool cFirstPrint) {
+  if (cFirstPrint) {
+    RefreshPrinters_PrintersRefreshed = false;
+    QCoreApplication::processEvents();
+  }
+  if (!RefreshPrinters_PrintersRefreshed) {
+    RefreshPrinters_PrintersRefreshed = true;
+    // Qt asks the print system afresh every time; there is no list to keep.
+  }
+  if (cFirstPrint)
+    RefreshPrinters_PrintersRefreshed = false;
 }
 
 TCentralModule::~TCentralModule() {
@@ -45,7 +75,7 @@ TCentralModule::~TCentralModule() {
 }
 
 void TCentralModule::VerwerkParameters() {
-  OpstartParams = brevanto::VerwerkParameters(QCoreApplication::arguments().mid(1));
+  OpstartParams = brevanto::VerwerkParameters(Argumenten);
   SetCommandLineLogin(OpstartParams.Loginname, OpstartParams.Loginpassword);
   if (!OpstartParams.WachtwoordBestandFout.isEmpty())
     ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, OpstartParams.WachtwoordBestandFout);
@@ -142,6 +172,7 @@ void LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionPar
 }  // namespace
 
 bool TCentralModule::ConnectToDatabase() {
+  DatabaseAangemaakt = false;
   const QString databaseMap = GeefDatabaseMap();
   if (databaseMap.isEmpty() || !DataMod_Ord)
     return false;
@@ -191,6 +222,7 @@ bool TCentralModule::ConnectToDatabase() {
       auto db = TDbConnection::Open(params);
       BasisTabellenMaken(*db);
     }
+    DatabaseAangemaakt = true;
     AdminIniOpslaan(QString::fromLatin1(kAdminStoreSleutel),
                     DbOpslagTekst(server ? tDbOpslag::doServer : tDbOpslag::doLokaal));
   } else if (server && opslag == tDbOpslag::doLokaal) {

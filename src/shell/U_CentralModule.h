@@ -35,6 +35,9 @@ class TCentralModule : public QObject {
   // login name and password go on to the login window.
   tOpstartParams OpstartParams;
   void VerwerkParameters();
+  // The arguments VerwerkParameters reads: the program's own, without its
+  // path (a test gives its own).
+  QStringList Argumenten;
 
   // Shrinks the stored pictures of every picture kind to their configured
   // sizes; cAutoStart runs it without asking which kinds.
@@ -58,6 +61,23 @@ class TCentralModule : public QObject {
   // is set, when the server dialog was cancelled, and when the database may
   // not or cannot be opened (the user has been told why).
   bool ConnectToDatabase();
+
+  // Whether the last ConnectToDatabase made the database (a new, empty one).
+  bool DatabaseAangemaakt = false;
+
+  // The local web server of a shop preview; 0 when none runs.
+  qint64 WebServerProcess = 0;
+  // The product version of this program (its version text).
+  QString ProductVersion;
+
+  // Deletes this opening's temporary folder of the administration with
+  // everything in it; nothing before an administration was opened.
+  void OpschonenHuidigeTijdelijkeMap();
+  // Shows and hides the commands as the logged-in employee's rights allow.
+  void ModuleEnRechtenZetten();
+  // Refreshes the printer lists once per run, or again when cFirstPrint.
+  void RefreshPrinters(bool cFirstPrint);
+  bool RefreshPrinters_PrintersRefreshed = false;
 
   // --- archives ------------------------------------------------------------------
   // 2 while the skip filter applies to the files being packed or unpacked.

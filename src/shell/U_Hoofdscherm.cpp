@@ -1,0 +1,404 @@
+#include "shell/U_Hoofdscherm.h"
+
+#include "catalogue/U_GroepenTree.h"
+#include "data/D_BedrijfSelecteren.h"
+#include "data/MBTable.h"
+#include "data/U_Archief.h"
+#include "data/U_DataMod_Ord.h"
+#include "data/U_Instellingen.h"
+#include "foundation/D_Vordering.h"
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_DataSetHelpers.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_System.h"
+#include "shell/D_Afsluiten.h"
+#include "shell/U_CentralModule.h"
+#include "till/U_KioskModus.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace brevanto {
+
+THoofdscherm* Hoofdscherm = nullptr;
+
+namespace {
+
+// The tables whose pending edits closing posts, in this order.
+constexpr const char* kPostVolgorde[] = {
+    "Verkoophandelingen_Table",
+    "Klanten_Table",
+    "Verkoop_Table",
+    "Betalingstermijnen_Table",
+    "Artikels_Table",
+    "Werknemers_Table",
+    "ArtikelGroepen_Table",
+    "Kortingsvormen_Table",
+    "Inkoop_Table",
+    "Leveranciers_Table",
+    "BTW_Table",
+};
+
+QLabel* Veld(QStatusBar* balk, int breedte) {
+  auto* veld = new QLabel(balk);
+  if (breedte > 0)
+    veld->setFixedWidth(breedte);
+  balk->addWidget(veld);
+  return veld;
+}
+
+// Calls into the window's parts that are built with their own pages.
+void StartSubpaginasKiezen() {
+  BR_NOT_BUILT_YET("THoofdscherm.StartSubpaginasKiezen");
+}
+void InstellingenLaden(bool) {
+  BR_NOT_BUILT_YET("TInstellingenDialoog.InstellingenLaden");
+}
+void VerkoopFilterToepassen() {
+  BR_NOT_BUILT_YET("THoofdscherm.VerkoopFilterToepassen");
+}
+void NavigatieInrichten() {
+  BR_NOT_BUILT_YET("THoofdscherm.NavigatieInrichten");
+}
+void UpdateViaInternet() {
+  BR_NOT_BUILT_YET("UpdateViaInternet");
+}
+void AgendaActiveren() {
+  BR_NOT_BUILT_YET("THoofdscherm.AgendaActiveren");
+}
+void AutoTasksStartenBijOpstart() {
+  BR_NOT_BUILT_YET("AutoTasksStartenBijOpstart");
+}
+
+}  // namespace
+
+THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Hoofdscherm"));
+  if (Hoofdscherm == nullptr)
+    Hoofdscherm = this;
+  setWindowTitle(QApplication::applicationName());
+  ApplicatieBeeindigen = [] { QCoreApplication::quit(); };
+  ComputerUitschakelen = [] { return ShutdownWindows(12); };
+
+  auto* leeg = new QWidget(this);
+  leeg->setObjectName(QStringLiteral("TabSheet_Leeg"));
+  setCentralWidget(leeg);
+
+  QStatusBar* balk = statusBar();
+  StatusBar_Werknemer = Veld(balk, 200);
+  StatusBar_Versies = Veld(balk, 200);
+  StatusBar_Instanties = Veld(balk, 0);
+  StatusBar_Instanties->setText(QStringLiteral("1"));
+  StatusBar_Engine = Veld(balk, 125);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(10000);
+  connect(Timer1, &QTimer::timeout, this, &THoofdscherm::StatusbarGeheugenVernieuwen);
+  HoofdschermInrichtenKassaOfNiet_Timer = new QTimer(this);
+  HoofdschermInrichtenKassaOfNiet_Timer->setInterval(500);
+  connect(HoofdschermInrichtenKassaOfNiet_Timer, &QTimer::timeout, this,
+          &THoofdscherm::HoofdschermInrichtenKassaOfNiet_TimerTimer);
+
+  // The settings store shows the shop's engine here when it reads it.
+  InstellingenKoppelingen().EngineTonen = [this](const QString& tekst) { EngineInStatusbalk(tekst); };
+
+  // FormCreate
+  ClosingForm = false;
+  ProgrammaNetOpgestart = true;
+  Stoppen = false;
+  QCoreApplication::processEvents();
+  StopApplication = ApplicationTerminating();
+  if (StopApplication) {
+    // An application that is already ending says so by a beep pattern.
+    const int pauzes[] = {50, 50, 50, 50, 500, 500, 50, 50, 50, 50};
+    QApplication::beep();
+    for (int pauze : pauzes) {
+      Delay(pauze, true);
+      QApplication::beep();
+    }
+    return;
+  }
+  CriteriaList = std::make_unique<QStringList>();
+  if (!InternationaliseerForm)
+    InternationaliseerderAanmaken();
+}
+
+THoofdscherm::~THoofdscherm() {
+  CriteriaList.reset();
+  {
+    TBusyCursor busy;
+    RSSFeedLinkList.reset();
+    RSSFeedDescList.reset();
+  }
+  if (InstellingenKoppelingen().EngineTonen)
+    InstellingenKoppelingen().EngineTonen = nullptr;
+  if (Hoofdscherm == this)
+    Hoofdscherm = nullptr;
+}
+
+void THoofdscherm::Beeindigen() {
+  move(x(), -9999);
+  if (ApplicatieBeeindigen)
+    ApplicatieBeeindigen();
+}
+
+void THoofdscherm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
+  // Platforms that never activate a window still finish the start.
+  if (ProgrammaNetOpgestart)
+    QTimer::singleShot(0, this, [this] {
+      if (!geactiveerd_)
+        FormActivate();
+    });
+}
+
+bool THoofdscherm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !geactiveerd_)
+    FormActivate();
+  if (event->type() == static_cast<QEvent::Type>(kAdminGeopendEvent)) {
+    ZichtbaarheidInrichten();
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void THoofdscherm::FormShow() {
+  if (StopApplication) {
+    Beeindigen();
+    return;
+  }
+  if (!ProgrammaNetOpgestart || !CentralModule)
+    return;
+  // Only the first show starts the program.
+  if (getoond_)
+    return;
+  getoond_ = true;
+
+  CentralModule->ModuleEnRechtenZetten();
+  if (InternationaliseerForm)
+    InternationaliseerForm->OpstartVertalen();
+  CentralModule->VerwerkParameters();
+
+  Stoppen = false;
+  FreeAndNilSafe(BedrijfSelecterenDialoog);
+  BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
+  if (InternationaliseerForm)
+    InternationaliseerForm->ComponentVertalen(BedrijfSelecterenDialoog);
+  QCoreApplication::processEvents();
+  try {
+    if (CentralModule->OpstartParams.Admin.isEmpty()) {
+      BedrijfSelecterenDialoog->ShowCloseButton();
+      BedrijfSelecterenGeannuleerd = false;
+      const int resultaat = ShowDialogModal(BedrijfSelecterenDialoog, /*freeAfter=*/false);
+      // Closing the window in any other way than by opening an
+      // administration leaves nothing to work on: the program ends too.
+      if (BedrijfSelecterenGeannuleerd || resultaat != QDialog::Accepted)
+        Stoppen = true;
+    } else if (!TBedrijfSelecterenDialoog::OpenAdmin(CentralModule->OpstartParams.Admin, false, false, false, false,
+                                                     QString())) {
+      Stoppen = true;
+    }
+  } catch (...) {
+    FreeAndNilSafe(BedrijfSelecterenDialoog);
+    throw;
+  }
+  FreeAndNilSafe(BedrijfSelecterenDialoog);
+  if (Stoppen) {
+    // Off the screen before it is ever drawn; the first activation ends the program.
+    move(x(), -9999);
+    return;
+  }
+
+  TVordering vordering(30994);
+  VorderingOnmeetbaar();
+  StartSubpaginasKiezen();
+  InstellingenLaden(false);
+  ZichtbaarheidInrichten();
+  if (!Stoppen && !StopApplication) {
+    InstellingenLaden(true);
+    GroepenTreeVullen();
+    VerkoopFilterToepassen();
+  }
+  NavigatieInrichten();
+  UpdateViaInternet();
+  AgendaActiveren();
+}
+
+void THoofdscherm::FormActivate() {
+  if (Stoppen || StopApplication) {
+    geactiveerd_ = true;
+    Beeindigen();
+    return;
+  }
+  if (!ProgrammaNetOpgestart)
+    return;
+  geactiveerd_ = true;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<TBedrijfSelecterenDialoog*>(w))
+      d->close();
+  const topDisplay display = CentralModule ? CentralModule->OpstartParams.Display : opdStandard;
+  switch (display) {
+    case opdMinimized:
+      setWindowState(windowState() | Qt::WindowMinimized);
+      break;
+    case opdTray:
+      setWindowState(windowState() | Qt::WindowMinimized);
+      if (!TrayIcon) {
+        TrayIcon = new QSystemTrayIcon(windowIcon(), this);
+        connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reden) {
+          if (reden != QSystemTrayIcon::DoubleClick)
+            return;
+          TrayIcon->hide();
+          showNormal();
+          activateWindow();
+          raise();
+        });
+      }
+      TrayIcon->setToolTip(windowTitle());
+      TrayIcon->show();
+      break;
+    case opdMaximized:
+    case opdStandard:
+      setWindowState(windowState() | Qt::WindowMaximized);
+      break;
+  }
+  Timer1->start();
+  RestartTimer(HoofdschermInrichtenKassaOfNiet_Timer);
+  if (CentralModule && CentralModule->OpstartParams.Actie == opaAutoactions)
+    AutoTasksStartenBijOpstart();
+  ProgrammaNetOpgestart = false;
+}
+
+void THoofdscherm::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+bool THoofdscherm::FormCloseQuery() {
+  if (isVisible())
+    BlurFormTonen();
+  Delay(200, true);
+  if (RunDialog(AfsluitenDialoog, /*freeAfter=*/true, /*tag=*/0) != 1) {
+    BlurFormSluiten();
+    return false;
+  }
+  VorderingTonen(31024);
+  VorderingOnmeetbaar();
+  Delay(500, true);
+  return true;
+}
+
+void THoofdscherm::FormClose() {
+  {
+    TBusyCursor busy;
+    GridInstellingenOpslaan();
+    ClosingForm = true;
+    if (CentralModule)
+      CentralModule->OpschonenHuidigeTijdelijkeMap();
+    Timer1->stop();
+    HoofdschermInrichtenKassaOfNiet_Timer->stop();
+    if (DataMod_Ord) {
+      // What is still being edited is kept, in an order that writes a sale
+      // before its lines' customer and articles are left.
+      for (const char* naam : kPostVolgorde) {
+        TDataSet* ds = DataMod_Ord->Component(QString::fromLatin1(naam));
+        if (ds && (ds->State() == dsEdit || ds->State() == dsInsert))
+          ds->Post();
+      }
+      if (DataMod_Ord->Agenda_Table && DataMod_Ord->Agenda_Table->Active())
+        DataMod_Ord->Agenda_Table->Close();
+    }
+    VorderingStoppen();
+  }
+  if (IsKioskMode()) {
+    if (RunDialog(AfsluitenDialoog, /*freeAfter=*/true, /*tag=*/1) == 1 && ComputerUitschakelen)
+      ComputerUitschakelen();
+  }
+  Delay(800, true);
+}
+
+void THoofdscherm::VermeldVersiesInStatusBar() {
+  StatusBar_Versies->setText(QStringLiteral("BR ") + GetFileVersionText() + QStringLiteral(" - ") +
+                             QStringLiteral("TVL ") + GeefFrameworkVersieGecached());
+}
+
+void THoofdscherm::InlognaamInStatusbalk(const QString& naam) {
+  StatusBar_Werknemer->setText(naam);
+}
+
+void THoofdscherm::EngineInStatusbalk(const QString& tekst) {
+  StatusBar_Engine->setText(StatusBar_Engine->fontMetrics().elidedText(tekst, Qt::ElideRight, 120));
+  StatusBar_Engine->setToolTip(tekst);
+}
+
+void THoofdscherm::SetCaptionSuffix(const QString& suffix) {
+  brevanto::SetCaptionSuffix(this, suffix);
+}
+
+void THoofdscherm::GridInstellingenOpslaan() {
+  if (!DataMod_Ord)
+    return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    DataMod_Ord->StoreGridSettings(w);
+}
+
+void THoofdscherm::GridInstellingenHerstellen() {
+  if (!DataMod_Ord)
+    return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    DataMod_Ord->RestoreGridSettings(w);
+}
+
+void THoofdscherm::BlurFormTonen() {
+  if (BlurForm)
+    return;
+  BlurForm = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint);
+  BlurForm->setObjectName(QStringLiteral("BlurForm"));
+  BlurForm->setAttribute(Qt::WA_TranslucentBackground, false);
+  BlurForm->setStyleSheet(QStringLiteral("background-color: black;"));
+  BlurForm->setWindowOpacity(100.0 / 255.0);
+  BlurForm->setGeometry(frameGeometry());
+  BlurForm->show();
+}
+
+void THoofdscherm::BlurFormSluiten() {
+  delete BlurForm;
+  BlurForm = nullptr;
+}
+
+void THoofdscherm::ZichtbaarheidInrichten() {
+  BR_NOT_BUILT_YET("THoofdscherm.ZichtbaarheidInrichten");
+}
+
+void THoofdscherm::HoofdschermInrichtenKassaOfNiet() {
+  BR_NOT_BUILT_YET("THoofdscherm.HoofdschermInrichtenKassaOfNiet");
+}
+
+void THoofdscherm::HoofdschermInrichtenKassaOfNiet_TimerTimer() {
+  if (ClosingForm || !DataMod_Ord || !DataMod_Ord->AdminGeopend)
+    return;
+  HoofdschermInrichtenKassaOfNiet_Timer->stop();
+  HoofdschermInrichtenKassaOfNiet();
+}
+
+void THoofdscherm::StatusbarGeheugenVernieuwen() {
+  if (ClosingForm || !IsFormActive(this))
+    return;
+  StatusBar_Instanties->setText(QString::number(CountRunningProcesses(QStringLiteral("brevanto"))));
+  if (TrayIcon && TrayIcon->isVisible())
+    hide();
+}
+
+}  // namespace brevanto

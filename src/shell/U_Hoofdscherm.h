@@ -1,0 +1,94 @@
+#pragma once
+// The main window "Hoofdscherm". At its first show it reads the command line
+// and has an administration opened (the one of "/admin=", or the one the user
+// picks in the selection window); a cancelled or failed opening ends the
+// program at its first activation without the window ever showing. Its
+// status bar shows who works, the program's versions, how many copies run
+// and the shop's engine generation. Closing asks through a short countdown
+// notice, stores the layouts, deletes the opening's temporary folder and
+// posts what is still being edited; a kiosk computer is then powered off.
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace brevanto {
+
+class THoofdscherm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Posted by the opening of an administration when it is done; the window
+  // then refreshes what it shows.
+  static constexpr int kAdminGeopendEvent = 1024 + 3;
+
+  explicit THoofdscherm(QWidget* parent = nullptr);
+  ~THoofdscherm() override;
+
+  bool ProgrammaNetOpgestart = true;
+  bool Stoppen = false;
+  bool StopApplication = false;
+  bool ClosingForm = false;
+  QWidget* BlurForm = nullptr;
+  std::unique_ptr<QStringList> CriteriaList;
+  std::unique_ptr<QStringList> RSSFeedLinkList;
+  std::unique_ptr<QStringList> RSSFeedDescList;
+
+  // The status bar's fields.
+  QLabel* StatusBar_Werknemer = nullptr;
+  QLabel* StatusBar_Versies = nullptr;
+  QLabel* StatusBar_Instanties = nullptr;
+  QLabel* StatusBar_Engine = nullptr;
+
+  QTimer* Timer1 = nullptr;                                 // status bar, 10 s
+  QTimer* HoofdschermInrichtenKassaOfNiet_Timer = nullptr;  // arrangement, 500 ms
+  QSystemTrayIcon* TrayIcon = nullptr;
+
+  // Ends the program (the application's quit; tests put their own here).
+  std::function<void()> ApplicatieBeeindigen;
+  // Powers a kiosk computer off (logind; tests put their own here).
+  std::function<bool()> ComputerUitschakelen;
+
+  // The steps of the window's life.
+  void FormShow();
+  void FormActivate();
+  bool FormCloseQuery();
+  void FormClose();
+
+  void VermeldVersiesInStatusBar();
+  void InlognaamInStatusbalk(const QString& naam);
+  void EngineInStatusbalk(const QString& tekst);
+  void SetCaptionSuffix(const QString& suffix);
+
+  // The layouts of every grid of the program.
+  void GridInstellingenOpslaan();
+  void GridInstellingenHerstellen();
+
+  void BlurFormTonen();
+  void BlurFormSluiten();
+
+  void ZichtbaarheidInrichten();
+  void HoofdschermInrichtenKassaOfNiet();
+  void HoofdschermInrichtenKassaOfNiet_TimerTimer();
+  void StatusbarGeheugenVernieuwen();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Beeindigen();
+  bool getoond_ = false;
+  bool geactiveerd_ = false;
+};
+
+// The program's main window, or nullptr.
+extern THoofdscherm* Hoofdscherm;
+
+}  // namespace brevanto

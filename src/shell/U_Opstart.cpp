@@ -1,0 +1,63 @@
+#include "shell/U_Opstart.h"
+
+#include "data/D_BedrijfSelecteren.h"
+#include "data/U_DataMod_Ord.h"
+#include "data/U_Modules.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_System.h"
+#include "platform/skin/U_Skin.h"
+#include "shell/U_ApplicationEvents.h"
+#include "shell/U_CentralModule.h"
+#include "shell/U_Hoofdscherm.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace brevanto {
+
+int BrevantoStarten(TBrevantoApplication& app) {
+  skin::ApplySkin(app);
+  QApplication::setApplicationName(QStringLiteral("Brevanto"));
+  RechtencontroleInstalleren();
+
+  // The start display: the selection window without its tiles.
+  BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
+  BedrijfSelecterenDialoog->StartDisplay();
+  BedrijfSelecterenDialoog->show();
+
+  std::unique_ptr<TCentralModule> centralModule;
+  std::unique_ptr<THoofdscherm> hoofdscherm;
+  std::unique_ptr<TDataMod_Ord> dataModOrd;
+  try {
+    Delay(10, true);
+    centralModule = std::make_unique<TCentralModule>();
+    hoofdscherm = std::make_unique<THoofdscherm>();
+    // The idle handler, the activation guard and the key filter look after it.
+    ApplicationHandlersInstalleren();
+    // The settings dialog comes between the main window and the data module
+    // once it exists; the other data modules, the mail-merge form and the
+    // checked delete dialog follow the data module.
+    dataModOrd = std::make_unique<TDataMod_Ord>();
+    Delay(1500, true);
+  } catch (...) {
+    if (BedrijfSelecterenDialoog)
+      BedrijfSelecterenDialoog->RunDisplay();
+    throw;
+  }
+  if (BedrijfSelecterenDialoog)
+    BedrijfSelecterenDialoog->RunDisplay();
+
+  // The main window's first show opens the administration.
+  hoofdscherm->show();
+  const int result = app.exec();
+  FreeAndNilSafe(BedrijfSelecterenDialoog);
+  hoofdscherm.reset();
+  dataModOrd.reset();
+  centralModule.reset();
+  InternationaliseerderVrijgeven();
+  return result;
+}
+
+}  // namespace brevanto

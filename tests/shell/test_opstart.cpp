@@ -1,0 +1,659 @@
+// The program's first minute on real windows (offscreen, scripted answers):
+// the main window's first show lets the user create an administration in the
+// selection window, the database is made and upgraded, the employee logs in
+// and the status bar names him; closing asks through the countdown notice and
+// cleans up; the next start reopens the administration from the recent list.
+// Also on a database server, and the roads that end the program quietly.
+#include "data/D_BedrijfSelecteren.h"
+#include "data/D_ClientServerSettings.h"
+#include "data/D_Inloggen.h"
+#include "data/MBTable.h"
+#include "data/U_DataMod_Ord.h"
+#include "data/U_ExclusieveToegang.h"
+#include "data/U_Inlogstatus.h"
+#include "data/U_Instellingen.h"
+#include "data/U_LokaleInstellingen.h"
+#include "data/U_MBQuery.h"
+#include "data/U_Mappen.h"
+#include "data/U_Modules.h"
+#include "data/U_WachtwoordCoderen.h"
+#include "foundation/D_InputBoxWithFormat.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_System.h"
+#include "foundation/foundation_test_helpers.h"
+#include "platform/registry/U_UserStore.h"
+#include "shell/D_Afsluiten.h"
+#include "shell/U_Hoofdscherm.h"
+#include "support/U_TestEnvironment.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDbServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+namespace {
+
+const QString kRecent = QStringLiteral("\\Software\\brevanto\\br6\\admin\\file-mru");
+
+QString Recent(int nummer) {
+  return TUserStore::Root(tStoreRoot::srCurrentUser)
+      .ReadText(kRecent, QStringLiteral("item%1").arg(nummer, 2, 10, QLatin1Char('0')))
+      .value_or(QString());
+}
+
+// Types the name of a new administration into the input box and accepts.
+void Naam(QDialog& form, const QString& naam) {
+  auto& box = static_cast<TInputBoxWithFormatDialoog&>(form);
+  box.MaskEdit->setText(naam);
+  box.btnAccepteren->click();
+}
+
+QStringList Berichten(const test::TScriptedPresenter& p) {
+  QStringList lijst;
+  for (const auto& d : p.Dialogs())
+    lijst << d.footer.section(QLatin1Char(' '), -1);
+  return lijst;
+}
+
+// Lets a self-running window (the upgrade, the database check) finish.
+void WachtTotKlaar(QDialog& form) {
+  for (int i = 0; i < 600 && form.isVisible(); ++i)
+    PumpEventsFor(100);
+}
+
+class Opstart : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
+    admin = std::make_unique<test::TTestAdministratie>(ServerModus());
+    admin->Central().SetAdminFolder(QString());
+    admin->Central().Argumenten.clear();
+    TUserStore::Root(tStoreRoot::srCurrentUser).DeleteKey(kRecent);
+    QDir(GeefStandaardAdminsMap()).removeRecursively();
+  }
+  void TearDown() override {
+    hoofdscherm.reset();
+    SetCommandLineLogin({}, {});
+    InlogstatusWissen();
+    brModulesEnRechten().Clear();
+    admin.reset();
+    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
+    LokaleInstellingOpslaan(QStringLiteral("KioskMode"), QString());
+  }
+  bool ServerModus() const { return GetParam(); }
+
+  // A new run of the program: a fresh data module and main window.
+  THoofdscherm& Starten(const QStringList& argumenten = {}) {
+    hoofdscherm.reset();
+    admin->Herstarten(ServerModus());
+    admin->Central().Argumenten = argumenten;
+    beeindigd = false;
+    uitgeschakeld = false;
+    hoofdscherm = std::make_unique<THoofdscherm>();
+    hoofdscherm->ApplicatieBeeindigen = [this] { beeindigd = true; };
+    hoofdscherm->ComputerUitschakelen = [this] {
+      uitgeschakeld = true;
+      return true;
+    };
+    return *hoofdscherm;
+  }
+  void Tonen() {
+    hoofdscherm->show();
+    PumpEventsFor(50);
+  }
+
+  // The server dialog of a new administration in server mode, and the
+  // question to start its server.
+  void ServerInschrijven() {
+    if (!ServerModus())
+      return;
+    const int port = test::TTestDbServer::FreePort();
+    scope->AnswerForm(1, [port](QDialog& form) {
+      auto& dialoog = static_cast<TClientServerSettingsDialoog&>(form);
+      dialoog.Edit_RemoteAddress->setText("127.0.0.1");
+      dialoog.Edit_RemotePort->setText(QString::number(port));
+      dialoog.Button_Accepteren->click();
+    });
+    scope->AnswerButton(100);  // yes, start the server
+  }
+
+  void WerknemerToevoegen(const QString& naam, const QString& wachtwoord) {
+    TMBQuery q;
+    q.SetSQL(
+        QStringLiteral("INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen) "
+                       "VALUES (7, :naam, :naam, :ww, TRUE, TRUE)"));
+    q.ParamByName("naam").SetAsString(naam);
+    q.ParamByName("ww").SetAsString(WachtwoordCoderen(wachtwoord));
+    q.ExecSQL();
+  }
+
+  // The login window: types name and password and accepts; a window still
+  // open afterwards (a refused login) is cancelled.
+  void Inloggen(const QString& naam, const QString& wachtwoord) {
+    scope->AnswerForm(2, [naam, wachtwoord](QDialog& form) {
+      auto& d = static_cast<TInloggenDialoog&>(form);
+      d.edtInlognaam->setText(naam);
+      d.edtWachtwoord->setText(wachtwoord);
+      d.btnAccepteren->click();
+    });
+  }
+
+  void Sluiten() {
+    scope->AnswerForm(1);  // "Nu &afsluiten"
+    EXPECT_TRUE(hoofdscherm->close());
+  }
+
+  std::unique_ptr<test::TTestDbServer> server = GetParam() ? std::make_unique<test::TTestDbServer>() : nullptr;
+  test::TScriptedPresenterScope scope;
+  std::unique_ptr<test::TTestAdministratie> admin;
+  std::unique_ptr<THoofdscherm> hoofdscherm;
+  bool beeindigd = false;
+  bool uitgeschakeld = false;
+};
+
+TEST_P(Opstart, CreateLogInCloseAndReopenFromTheRecentList) {
+  THoofdscherm& w = Starten();
+  const QString map = GeefStandaardAdminsMap() + "/Bakkerij.bradmin";
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    EXPECT_TRUE(d.Tile_NieuweAdmin->isVisible());
+    EXPECT_FALSE(d.Tile_RecenteAdmins->isVisible()) << "nothing was opened before";
+    EXPECT_FALSE(d.Tile_RecentAdmin1->isVisible());
+    d.Tile_NieuweAdmin->click();
+  });
+  scope->AnswerForm(1, [](QDialog& form) { Naam(form, "Bakkerij"); });
+  ServerInschrijven();
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database runs by itself
+  Tonen();
+
+  EXPECT_FALSE(w.Stoppen);
+  EXPECT_FALSE(beeindigd);
+  EXPECT_FALSE(w.ProgrammaNetOpgestart) << "the first activation ran";
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_EQ(admin->Central().AdministratieNaam, "Bakkerij");
+  EXPECT_EQ(admin->Central().AdministratieTempStamp.size(), 15);
+  EXPECT_EQ(w.StatusBar_Werknemer->text(), "Administrator") << "the built-in Administrator logged in by itself";
+  EXPECT_TRUE(w.windowTitle().endsWith(" - Bakkerij")) << w.windowTitle().toStdString();
+  EXPECT_TRUE(w.StatusBar_Versies->text().startsWith("BR ")) << w.StatusBar_Versies->text().toStdString();
+  EXPECT_TRUE(GetWShop_Engine_Tarvelle(true)) << "a new administration runs the newer shop engine";
+  EXPECT_EQ(w.StatusBar_Engine->toolTip(), "Tarvelle 10");
+  const QString info = test::ReadFile(map + "/bradmininfo.ini");
+  EXPECT_TRUE(info.startsWith("AdminCreated=")) << info.toStdString();
+  EXPECT_TRUE(info.contains("\r\nAdminCreatedOn=")) << info.toStdString();
+  EXPECT_TRUE(info.contains("\r\nAdminCreatedBy=")) << info.toStdString();
+  EXPECT_EQ(Recent(1), map);
+  EXPECT_EQ(AdminIniOphalen("AdminStore"), ServerModus() ? "server" : "local");
+
+  // An employee of our own, then closing: the notice, the temporary folder gone.
+  WerknemerToevoegen("Els", "geheim");
+  const QString temp = GeefAdminTempMap();
+  ASSERT_TRUE(QFileInfo(temp).isDir());
+  Sluiten();
+  EXPECT_TRUE(w.ClosingForm);
+  EXPECT_FALSE(QFileInfo::exists(temp)) << "the opening's temporary folder is deleted";
+  EXPECT_FALSE(uitgeschakeld) << "no kiosk, no power-off";
+
+  // The next run: from the recent list, now with a password.
+  scope->Clear();
+  THoofdscherm& w2 = Starten();
+  scope->AnswerForm(2, [map](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    EXPECT_EQ(d.TileRecentAdmin1Folder, map);
+    EXPECT_EQ(d.Tile_RecentAdmin1->text(), "Bakkerij");
+    ASSERT_TRUE(d.Tile_RecenteAdmins->isVisible());
+    d.Tile_RecenteAdmins->click();
+    ASSERT_EQ(d.Grid_Recent->rowCount(), 1);
+    EXPECT_EQ(d.Grid_Recent->item(0, 0)->text(), "Bakkerij");
+    EXPECT_EQ(d.Grid_Recent->item(0, 1)->text(), map);
+    d.Button_RecentAccepteren->click();
+  });
+  Inloggen("Els", "geheim");
+  Tonen();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  EXPECT_EQ(w2.StatusBar_Werknemer->text(), "Els");
+  EXPECT_EQ(LoggedInEmployeeNumber, 7);
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << Berichten(*scope).join(",").toStdString();
+  Sluiten();
+}
+
+TEST_P(Opstart, AWrongPasswordOpensNothingAndCancellingEndsTheProgramQuietly) {
+  // An administration with an employee who has a password.
+  Starten();
+  scope->AnswerForm(2, [](QDialog& form) { static_cast<TBedrijfSelecterenDialoog&>(form).Tile_NieuweAdmin->click(); });
+  scope->AnswerForm(1, [](QDialog& form) { Naam(form, "Slot"); });
+  ServerInschrijven();
+  scope->AnswerForm(2, WachtTotKlaar);
+  Tonen();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  WerknemerToevoegen("Piet", "juist");
+  Sluiten();
+
+  scope->Clear();
+  THoofdscherm& w = Starten();
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    d.Tile_RecentAdmin1->click();  // the wrong password: the window stays open
+    EXPECT_TRUE(d.isVisible());
+    d.Button_Sluiten->click();
+  });
+  Inloggen("Piet", "fout");
+  scope->AnswerButton(1);  // the refusal
+  Tonen();
+  EXPECT_FALSE(Ingelogd);
+  EXPECT_FALSE(DataMod_Ord->AdminGeopend);
+  EXPECT_TRUE(BedrijfSelecterenGeannuleerd);
+  EXPECT_TRUE(w.Stoppen);
+  EXPECT_TRUE(beeindigd) << "the program ends at the first activation";
+  EXPECT_LT(w.frameGeometry().top(), -9000) << "moved off the screen before it ever shows";
+  EXPECT_EQ(w.StatusBar_Werknemer->text(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Opstart, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Server") : std::string("Local");
+                         });
+
+// --- the command line and the folders that are no administration ----------------------
+
+class OpstartLokaal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    admin = std::make_unique<test::TTestAdministratie>(false);
+    admin->Central().SetAdminFolder(QString());
+    TUserStore::Root(tStoreRoot::srCurrentUser).DeleteKey(kRecent);
+  }
+  void TearDown() override {
+    hoofdscherm.reset();
+    InlogstatusWissen();
+    brModulesEnRechten().Clear();
+    admin.reset();
+    // Workstation keys a failed test may have left behind.
+    for (const char* sleutel :
+         {"CloudMode", "KioskMode", "Kiosk_admin", "Cloud_admin_file_mru_01", "Cloud_admin_file_mru_03"})
+      LokaleInstellingOpslaan(QString::fromLatin1(sleutel), QString());
+  }
+  THoofdscherm& Starten(const QStringList& argumenten) {
+    admin->Central().Argumenten = argumenten;
+    hoofdscherm = std::make_unique<THoofdscherm>();
+    hoofdscherm->ApplicatieBeeindigen = [this] { beeindigd = true; };
+    hoofdscherm->show();
+    PumpEventsFor(50);
+    return *hoofdscherm;
+  }
+  QString Pad(const QString& relatief) const { return tmpDir.path() + QLatin1Char('/') + relatief; }
+  QTemporaryDir tmpDir;
+  test::TScriptedPresenterScope scope;
+  std::unique_ptr<test::TTestAdministratie> admin;
+  std::unique_ptr<THoofdscherm> hoofdscherm;
+  bool beeindigd = false;
+};
+
+TEST_F(OpstartLokaal, AdminOnTheCommandLineOpensWithoutTheSelectionWindow) {
+  const QString map = Pad("Oud");
+  test::WriteFile(map + "/Orders.ini", "");  // an older administration's marker
+  scope->AnswerForm(2, WachtTotKlaar);       // the upgrade
+  scope->AnswerForm(2, WachtTotKlaar);       // the check after an upgrade
+  THoofdscherm& w = Starten({"/admin=" + map, "/display=minimized"});
+  EXPECT_FALSE(w.Stoppen);
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  EXPECT_TRUE(w.windowState() & Qt::WindowMinimized) << "the command line's window state";
+  EXPECT_TRUE(w.Timer1->isActive()) << "the status bar runs from the first activation";
+  EXPECT_FALSE(scope->Forms().contains("BedrijfSelecterenDialoog"));
+  EXPECT_EQ(w.StatusBar_Werknemer->text(), "Administrator");
+  EXPECT_FALSE(QFileInfo::exists(map + "/bradmininfo.ini")) << "an existing administration gets no creation note";
+  EXPECT_TRUE(scope->Dialogs().isEmpty())
+      << "a database made at its opening runs the newer engine: " << Berichten(*scope).join(",").toStdString();
+}
+
+TEST_F(OpstartLokaal, AMissingAdministrationOnTheCommandLineEndsQuietly) {
+  const QString map = Pad("Weg.bradmin");
+  THoofdscherm& w = Starten({"/admin=" + map});
+  EXPECT_TRUE(w.Stoppen);
+  EXPECT_TRUE(beeindigd);
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  EXPECT_TRUE(scope->Forms().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(map)) << "nothing is created where the user did not ask";
+}
+
+TEST_F(OpstartLokaal, FoldersThatAreNoAdministrationAreNotOpenedSilently) {
+  struct rGeval {
+    const char* wat;
+    QString map;
+  };
+  test::WriteFile(Pad("AlleenVersie") + "/Versions.ini", "[Brevanto]\r\nDataVersion=2023.081\r\n");
+  QDir().mkpath(Pad("Leeg"));
+  const rGeval gevallen[] = {
+      {"only Versions.ini", Pad("AlleenVersie")},
+      {"an empty folder", Pad("Leeg")},
+      {"a missing folder", Pad("Nergens")},
+      {"nothing", QString()},
+  };
+  for (const rGeval& g : gevallen) {
+    SCOPED_TRACE(g.wat);
+    EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(g.map, false, false, false, false, QString()));
+    EXPECT_FALSE(QFileInfo::exists(g.map + "/db")) << "no database beside it";
+    EXPECT_FALSE(QFileInfo::exists(g.map + "/bradmininfo.ini"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(Pad("Nergens")));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  EXPECT_EQ(Recent(1), QString());
+}
+
+TEST_F(OpstartLokaal, TheOldestTableFormatAsksFirstAndNoLeavesEverythingAsItWas) {
+  const QString map = Pad("Paradox");
+  test::WriteFile(map + "/bradmin.ini", "");
+  test::WriteFile(map + "/Artikels.DB", "x");
+  scope->AnswerButton(101);  // "&Nee"
+  EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
+  EXPECT_EQ(Berichten(*scope), QStringList({"30776"}));
+  EXPECT_FALSE(QFileInfo::exists(map + "/db"));
+}
+
+TEST_F(OpstartLokaal, DataOnAServerIsRefusedOnALocalWorkstation) {
+  const QString map = Pad("Elders");
+  test::WriteFile(map + "/bradmininfo.ini", "");
+  test::WriteFile(map + "/dbserver.ini", "AdminStore=server\r\n");
+  scope->AnswerButton(1);
+  EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
+  EXPECT_EQ(Berichten(*scope), QStringList({"30870"}));
+  EXPECT_FALSE(QFileInfo::exists(LokaalDatabaseBestand(map + "/db"))) << "no empty database in its place";
+}
+
+TEST_F(OpstartLokaal, AnAdministrationHeldExclusivelyElsewhereIsRefused) {
+  const QString map = Pad("Bezet");
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()))
+      << Berichten(*scope).join(",").toStdString();
+  auto verbinding = DataMod_Ord->EDBDatabase.NewConnection();
+  TAdminClaim ander;
+  ASSERT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap()));
+  DataMod_Ord->EDBEngine.SetActive(false);
+  ASSERT_TRUE(ander.Exclusief()) << "another program checks or restores it";
+
+  scope->Clear();
+  scope->AnswerButton(1);
+  EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
+  EXPECT_EQ(Berichten(*scope), QStringList({"30812"}));
+  EXPECT_FALSE(DataMod_Ord->AdminGeopend);
+  EXPECT_FALSE(DataMod_Ord->EDBDatabase.Connected()) << "no tables open on a refused opening";
+  ander.Loslaten();
+}
+
+TEST_F(OpstartLokaal, AnEmployeeSwitchKeepsTheFolderTheTemporaryFolderAndTheOpenTables) {
+  const QString map = Pad("Wissel");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()));
+  const QString stempel = admin->Central().AdministratieTempStamp;
+  const QString temp = GeefAdminTempMap();
+  test::WriteFile(temp + "/werk.txt", "bezig");
+  DataMod_Ord->Klanten_Table->Append();
+  DataMod_Ord->Klanten_Table->FieldByName("Bedrijfsnaam").SetAsString("Open");
+  DataMod_Ord->Klanten_Table->Post();
+  const int voor = NotBuiltYetCalls("TDataMod_Ord.CheckenOpVoorraadOverTHT");
+
+  scope->Clear();
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, true, false, true, "Administrator"))
+      << Berichten(*scope).join(",").toStdString();
+  EXPECT_EQ(admin->Central().AdministratieTempStamp, stempel);
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_TRUE(QFileInfo::exists(temp + "/werk.txt")) << "the temporary folder stays";
+  EXPECT_TRUE(DataMod_Ord->Klanten_Table->Active());
+  EXPECT_EQ(DataMod_Ord->Klanten_Table->FieldByName("Bedrijfsnaam").AsString(), "Open") << "on the same row";
+  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.CheckenOpVoorraadOverTHT"), voor) << "no best-before check on a switch";
+  EXPECT_TRUE(DataMod_Ord->AdminGeopend);
+}
+
+TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThereYet) {
+  QDir().mkpath(GeefStandaardAdminsMap() + "/Bestaat.bradmin");
+  struct rGeval {
+    const char* naam;
+    const char* bericht;
+  };
+  const rGeval gevallen[] = {{"a/b", "31300"}, {"..", "31300"}, {"Bestaat", "31302"}};
+  TBedrijfSelecterenDialoog dialoog;
+  for (const rGeval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    scope->Clear();
+    const QString naam = QString::fromUtf8(g.naam);
+    scope->AnswerForm(1, [naam](QDialog& form) { Naam(form, naam); });
+    scope->AnswerButton(1);
+    dialoog.NieuweAdministratieClick();
+    EXPECT_EQ(Berichten(*scope), QStringList({QString::fromLatin1(g.bericht)}));
+    EXPECT_TRUE(dialoog.Tile_NieuweAdmin->isEnabled());
+  }
+  EXPECT_FALSE(QFileInfo::exists(GeefStandaardAdminsMap() + "/Bestaat.bradmin/bradmininfo.ini"))
+      << "an existing folder is not taken over";
+  EXPECT_EQ(QDir(GeefStandaardAdminsMap()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList({"Bestaat.bradmin"}));
+  // Cancelling the name creates nothing.
+  scope->Clear();
+  scope->AnswerForm(2);
+  dialoog.NieuweAdministratieClick();
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  QDir(GeefStandaardAdminsMap()).removeRecursively();
+}
+
+TEST_F(OpstartLokaal, ANewAdministrationInAFolderNobodyMayWriteIsNotMade) {
+  const QString ouder = Pad("AlleenLezen");
+  QDir().mkpath(ouder);
+  QFile::setPermissions(tmpDir.path(),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  QFile::setPermissions(ouder,
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  const QString map = ouder + "/Nieuw.bradmin";
+  bool geopend = true;
+  {
+    test::TAsNobody nobody;
+    ASSERT_TRUE(nobody.ok());
+    geopend = TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString());
+  }
+  EXPECT_FALSE(geopend);
+  EXPECT_FALSE(QFileInfo::exists(map));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+TEST_F(OpstartLokaal, TheRecentListPutsTheOpenedFirstAndDropsWhatIsGone) {
+  QStringList mappen;
+  for (const char* naam : {"A.bradmin", "B.bradmin", "C.bradmin", "D.bradmin"}) {
+    mappen << Pad(naam);
+    QDir().mkpath(mappen.last());
+  }
+  TUserStore& store = TUserStore::Root(tStoreRoot::srCurrentUser);
+  for (int i = 0; i < 4; ++i)
+    store.WriteText(kRecent, QStringLiteral("item%1").arg(i + 1, 2, 10, QLatin1Char('0')), mappen[i]);
+  store.WriteText(kRecent, "item05", Pad("Weg"));
+  QDir().mkpath(GeefHistorieTempMap() + "/Archief");
+  store.WriteText(kRecent, "item06", GeefHistorieTempMap() + "/Archief");
+
+  QStringList recent;
+  ASSERT_TRUE(GetRecentAdmins(recent));
+  EXPECT_EQ(recent, mappen) << "missing folders and history archives are left out";
+
+  AddRecentAdmin(mappen[1]);
+  EXPECT_EQ(Recent(1), mappen[1]);
+  EXPECT_EQ(Recent(2), mappen[0]);
+  EXPECT_EQ(Recent(3), mappen[2]);
+  EXPECT_EQ(Recent(4), mappen[3]);
+  EXPECT_EQ(Recent(5), QString()) << "the missing folder is gone from the list";
+  EXPECT_EQ(Recent(6), QString());
+  EXPECT_EQ(Recent(15), QString());
+}
+
+TEST_F(OpstartLokaal, KioskAndCloudListsReplaceThePerUserList) {
+  QDir().mkpath(Pad("Kassa"));
+  QDir().mkpath(Pad("Wolk1"));
+  QDir().mkpath(Pad("Wolk2"));
+  AddRecentAdmin(Pad("Kassa"));
+  LokaleInstellingOpslaan("Kiosk_admin", Pad("Kassa"));
+  LokaleInstellingOpslaan("Cloud_admin_file_mru_01", Pad("Wolk1"));
+  LokaleInstellingOpslaan("Cloud_admin_file_mru_03", Pad("Wolk2"));
+  QStringList recent;
+
+  LokaleInstellingOpslaan("KioskMode", "TRUE");
+  ASSERT_TRUE(GetRecentAdmins(recent));
+  EXPECT_EQ(recent, QStringList({Pad("Kassa")}));
+
+  LokaleInstellingOpslaan("KioskMode", QString());
+  LokaleInstellingOpslaan("CloudMode", "TRUE");
+  ASSERT_TRUE(GetRecentAdmins(recent));
+  EXPECT_EQ(recent, QStringList({Pad("Wolk1"), Pad("Wolk2")}));
+  AddRecentAdmin(Pad("Wolk2"));
+  EXPECT_EQ(LokaleInstellingOphalen("Cloud_admin_file_mru_01"), Pad("Wolk1")) << "cloud lists are not changed";
+
+  LokaleInstellingOpslaan("CloudMode", QString());
+  LokaleInstellingOpslaan("Kiosk_admin", QString());
+  for (int i = 1; i <= 6; ++i)
+    LokaleInstellingOpslaan(QStringLiteral("Cloud_admin_file_mru_%1").arg(i, 2, 10, QLatin1Char('0')), QString());
+}
+
+TEST_F(OpstartLokaal, InCloudModeTheOnlyAdministrationOpensByItselfAtTheStart) {
+  const QString map = Pad("Wolk");
+  test::WriteFile(map + "/bradmininfo.ini", "");
+  LokaleInstellingOpslaan("CloudMode", "TRUE");
+  LokaleInstellingOpslaan("Cloud_admin_file_mru_01", map);
+  THoofdscherm w;  // not activated yet: the program is starting
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    EXPECT_FALSE(d.Tile_NieuweAdmin->isVisible());
+    EXPECT_FALSE(d.Tile_AdminOpenen->isVisible());
+    EXPECT_FALSE(d.Tile_BackupTerugzetten->isVisible());
+    EXPECT_TRUE(d.CloudTimer->isActive());
+    WachtTotKlaar(form);
+  });
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade
+  scope->AnswerForm(2, WachtTotKlaar);  // the check after it
+  EXPECT_EQ(RunDialog(BedrijfSelecterenDialoog), QDialog::Accepted);
+  EXPECT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_EQ(Recent(1), QString()) << "the per-user list is not used in cloud mode";
+  LokaleInstellingOpslaan("CloudMode", QString());
+  LokaleInstellingOpslaan("Cloud_admin_file_mru_01", QString());
+}
+
+TEST_F(OpstartLokaal, TheFolderPanelOpensATypedAdministrationAndIgnoresOtherFolders) {
+  const QString map = Pad("Getypt");
+  test::WriteFile(map + "/bradmin.ini", "");
+  QDir().mkpath(Pad("Gewoon"));
+  THoofdscherm w;
+  scope->AnswerForm(2, [this, map](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    ASSERT_TRUE(d.Tile_AdminOpenen->isVisible());
+    d.Tile_AdminOpenen->click();
+    EXPECT_TRUE(d.Panel_Map->isVisible());
+    EXPECT_TRUE(d.Tree_Mappen->isEnabled());
+    d.Edit_Map->setText(Pad("Gewoon"));
+    d.Button_MapAccepteren->click();
+    EXPECT_TRUE(d.isVisible()) << "a folder without a marker file is no administration";
+    d.Edit_Map->setText(map);
+    d.Button_MapAccepteren->click();
+  });
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade
+  scope->AnswerForm(2, WachtTotKlaar);  // the check after it
+  EXPECT_EQ(RunDialog(BedrijfSelecterenDialoog), QDialog::Accepted);
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_FALSE(QFileInfo::exists(Pad("Gewoon") + "/db"));
+  EXPECT_TRUE(w.StatusBar_Versies->text().startsWith("BR "));
+}
+
+TEST_F(OpstartLokaal, TheClassicShopEngineMustBeLeftToOpenTheAdministration) {
+  const QString map = Pad("Klassiek");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()));
+  InstellingOpslaan("WShop_Engine_Tarvelle", "FALSE");
+  for (const bool ja : {false, true}) {
+    SCOPED_TRACE(ja ? "yes" : "no");
+    scope->Clear();
+    scope->AnswerButton(ja ? 100 : 101);  // "&Ja" or "&Nee"
+    EXPECT_EQ(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()), ja);
+    EXPECT_EQ(Berichten(*scope), QStringList({"31062"}));
+    EXPECT_EQ(DataMod_Ord->AdminGeopend, ja);
+    EXPECT_EQ(DataMod_Ord->Klanten_Table->Active(), ja) << "a refusal closes the tables";
+  }
+  EXPECT_TRUE(GetWShop_Engine_Tarvelle(true));
+}
+
+TEST_F(OpstartLokaal, ClosingPostsWhatIsStillBeingEdited) {
+  const QString map = Pad("Bewerken");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()));
+  TDataMod_Ord& dm = *DataMod_Ord;
+  dm.Klanten_Table->Append();
+  dm.Klanten_Table->FieldByName("Bedrijfsnaam").SetAsString("Nog niet bewaard");
+  dm.BTW_Table->Append();
+  dm.BTW_Table->FieldByName("Omschrijving").SetAsString("Half");
+  THoofdscherm w;
+  w.FormClose();
+  EXPECT_TRUE(w.ClosingForm);
+  EXPECT_EQ(dm.Klanten_Table->State(), dsBrowse);
+  EXPECT_EQ(dm.BTW_Table->State(), dsBrowse);
+  TMBQuery q;
+  q.SetSQL("SELECT count(*) AS n FROM Klanten WHERE Bedrijfsnaam = 'Nog niet bewaard'");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("n").AsInteger(), 1) << "the customer being typed is kept";
+}
+
+TEST_F(OpstartLokaal, AKioskComputerIsPoweredOffAfterItsNotice) {
+  LokaleInstellingOpslaan("KioskMode", "TRUE");
+  THoofdscherm w;
+  bool uit = false;
+  w.ComputerUitschakelen = [&uit] {
+    uit = true;
+    return true;
+  };
+  scope->AnswerForm(1, [](QDialog& form) {
+    EXPECT_EQ(FormTag(form), 1);
+    EXPECT_EQ(form.windowTitle(), "De computer wordt afgesloten...");
+  });
+  w.FormClose();
+  EXPECT_TRUE(uit);
+
+  // Refusing the kiosk notice keeps the computer on.
+  uit = false;
+  scope->AnswerForm(2);
+  w.FormClose();
+  EXPECT_FALSE(uit);
+  LokaleInstellingOpslaan("KioskMode", QString());
+}
+
+TEST_F(OpstartLokaal, TheClosingNoticeCountsDownAndCanBeRefused) {
+  THoofdscherm w;
+  // Refused: the program keeps running and the overlay goes.
+  scope->AnswerForm(2);
+  EXPECT_FALSE(w.FormCloseQuery());
+  EXPECT_EQ(w.BlurForm, nullptr);
+
+  // Left alone, the ring runs down and closes by itself.
+  TAfsluitenDialoog notice;
+  notice.show();
+  EXPECT_EQ(notice.windowTitle(), "Brevanto wordt afgesloten...");
+  EXPECT_TRUE(notice.Button_Accepteren->isEnabled());
+  int ticks = 0;
+  while (notice.isVisible() && ticks < 100) {
+    notice.Timer1Timer();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 73);
+  EXPECT_EQ(notice.result(), 1);
+
+  // Esc cancels as the cancel button does.
+  TAfsluitenDialoog esc;
+  esc.show();
+  esc.reject();
+  EXPECT_EQ(esc.result(), 2);
+}
+
+}  // namespace
