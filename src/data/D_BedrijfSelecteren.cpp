@@ -228,10 +228,8 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
     return false;
 
   TBusyCursor busy;
-  if (Hoofdscherm) {
-    Hoofdscherm->InlognaamInStatusbalk(LoggedInEmployeeName);
+  if (Hoofdscherm)
     Hoofdscherm->SetCaptionSuffix(CentralModule->AdministratieNaam);
-  }
   InstellingenCacheWissen();
 
   bool result = dm.BestandenOpenen(cCreateAdmin, cReconnect);

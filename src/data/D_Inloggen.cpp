@@ -10,12 +10,12 @@
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/paths/U_Locations.h"
 #include "schema/U_DataMigrations.h"
 #include "schema/U_SchemaChanges.h"
 #include "shell/U_ApplicationEvents.h"
+#include "shell/U_Hoofdscherm.h"
 
 #include <openssl/crypto.h>
 
@@ -185,8 +185,9 @@ rWerknemer WerknemerVanAccount(QString* opgeslagenNaam) {
 }
 
 // The main window's status bar shows who is logged in.
-void InlognaamInStatusbalk(const QString&) {
-  BR_NOT_BUILT_YET("THoofdscherm.InlognaamInStatusbalk");
+void InlognaamInStatusbalk(const QString& naam) {
+  if (Hoofdscherm)
+    Hoofdscherm->InlognaamInStatusbalk(naam);
 }
 
 }  // namespace

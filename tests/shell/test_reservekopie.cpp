@@ -8,6 +8,7 @@
 #include "data/U_ExclusieveToegang.h"
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
+#include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_files.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -181,6 +184,53 @@ TEST_F(Reservekopie, ALocalAdministrationRoundTrips) {
         << "numbers handed out before are not handed out again";
   }
   EXPECT_TRUE(scope->Dialogs().isEmpty()) << Meldingen(*scope).toStdString();
+}
+
+// The restore command: the user picks the backup and names the restored
+// administration, which lands beside the others and opens.
+TEST_F(Reservekopie, TheRestoreCommandNamesTheCopyAndOpensIt) {
+  const QString archief = Path("out/Winkel.brz");
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  KlantenToevoegen(admin.DataMod().EDBDatabase.Connection());
+  const QStringList voor = Klanten(admin.DataMod().EDBDatabase.Connection());
+  // What the program's own opening of a new administration leaves.
+  WriteFile(admin.Folder() + "/bradmininfo.ini", "AdminCreated=1-1-2026 9:00\r\n");
+  SetWShop_Engine_Tarvelle();
+  ASSERT_TRUE(MaakReservekopie(archief, false, false)) << Meldingen(*scope).toStdString();
+  const QString oud = admin.Central().AdminFolder;
+
+  const auto naamTypen = [](const QString& naam) {
+    return [naam](QDialog& form) {
+      auto& box = static_cast<TInputBoxWithFormatDialoog&>(form);
+      EXPECT_EQ(box.MaskEdit->text(), "Winkel") << "the backup's name is proposed";
+      box.MaskEdit->setText(naam);
+      box.btnAccepteren->click();
+    };
+  };
+  // A name that cannot be a folder is refused and asked again; cancelling
+  // the question restores nothing.
+  scope->AnswerFileDialog({archief});
+  scope->AnswerForm(1, naamTypen("../Elders"));
+  scope->AnswerButton(1);
+  scope->AnswerForm(2);
+  EXPECT_FALSE(ZetReservekopieTerug(QString(), QString(), false));
+  EXPECT_TRUE(HeeftMelding(*scope, 31300));
+  EXPECT_TRUE(QDir(GeefStandaardAdminsMap()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(GeefStandaardAdminsMap() + "/../Elders.bradmin"));
+  EXPECT_EQ(admin.Central().AdminFolder, oud);
+
+  scope->Clear();
+  scope->AnswerFileDialog({archief});
+  scope->AnswerForm(1, naamTypen("Teruggezet"));
+  ASSERT_TRUE(ZetReservekopieTerug(QString(), QString(), false))
+      << Meldingen(*scope).toStdString() << scope->Forms().join(",").toStdString();
+  const QString map = GeefStandaardAdminsMap() + "/Teruggezet.bradmin";
+  EXPECT_EQ(QDir::cleanPath(admin.Central().AdminFolder), QDir::cleanPath(map));
+  EXPECT_TRUE(admin.DataMod().AdminGeopend);
+  EXPECT_EQ(Klanten(admin.DataMod().EDBDatabase.Connection()), voor);
 }
 
 // An administration whose data lives on its own database server.
