@@ -5,15 +5,20 @@
 // one store per administration.
 #include "data/D_ClientServerSettings.h"
 #include "data/MBTable.h"
+#include "data/U_DBCheck.h"
+#include "data/U_DatabaseBackups.h"
 #include "data/U_DbVerbinding.h"
+#include "data/U_ExclusieveToegang.h"
 #include "data/U_Instellingen.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
+#include "shell/U_Reservekopie.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDbServer.h"
+#include "support/core/U_TestWerkplek.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -40,36 +45,6 @@ QString Messages(const test::TScriptedPresenter& p) {
     all << d.footer.section(QStringLiteral("Msg "), -1) + ": " + d.instruction + " / " + d.content;
   return all.join("\n");
 }
-
-// A second workstation in a process of its own.
-class TWerkplek {
- public:
-  explicit TWerkplek(const QString& adminFolder) {
-    process_.setProgram(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-test-workstation"));
-    process_.setArguments({adminFolder});
-    process_.start();
-  }
-  ~TWerkplek() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.write("quit\n");
-      if (!process_.waitForFinished(10000))
-        process_.kill();
-    }
-  }
-  QString Antwoord() {
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(60000))
-        return QStringLiteral("(no answer) ") + QString::fromLocal8Bit(process_.readAllStandardError());
-    return QString::fromLocal8Bit(process_.readLine()).trimmed();
-  }
-  QString Opdracht(const QString& command) {
-    process_.write((command + QLatin1Char('\n')).toUtf8());
-    return Antwoord();
-  }
-
- private:
-  QProcess process_;
-};
 
 class ConnectServer : public ::testing::Test {
  protected:
@@ -115,7 +90,7 @@ TEST_F(ConnectServer, RegistersStartsAndSharesTheAdministrationBetweenWorkstatio
   dm.Klanten_Table->Post();
 
   // A second workstation at the same time, on the same tables.
-  TWerkplek tweede(admin.Folder());
+  test::TTestWerkplek tweede(admin.Folder());
   ASSERT_EQ(tweede.Antwoord(), "ready");
   EXPECT_EQ(tweede.Opdracht("find Van werkplek 1"), "found");
   EXPECT_EQ(tweede.Opdracht("post Van werkplek 2"), "posted");
@@ -262,3 +237,56 @@ TEST_F(ConnectServer, TheDialogProposesTheNextPortAndReplacesAnOlderBlockOfItsId
 }
 
 }  // namespace
+
+// Another program that has the administration open keeps the database check,
+// the database restore and the administration backup out, on this
+// workstation and on a server, until it closes.
+TEST_F(ConnectServer, AnotherProgramWithTheAdministrationOpenKeepsTheCheckAndTheRestoresOut) {
+  for (const bool opServer : {false, true}) {
+    SCOPED_TRACE(opServer ? "server" : "local");
+    test::TTestAdministratie admin(/*clientServer=*/false);
+    ASSERT_TRUE(admin.Verbinden());
+    admin.VersieActueel();
+    if (opServer) {
+      const QString id = "BR20000009";
+      ServerInstellen(server, id, admin.Folder());
+      QString output;
+      ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
+      admin.Herstarten(true);
+      ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
+      ASSERT_EQ(AdminIniOphalen("AdminStore"), "server");
+    }
+    ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+    TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+    db.Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES ('Voor')");
+    MaakElevateDBBackup(edbtStandaad);
+
+    test::TTestWerkplek ander(admin.Folder());
+    ASSERT_EQ(ander.Antwoord(), "ready");
+    scope->Clear();
+    for (int i = 0; i < 3; ++i)
+      scope->AnswerButton(1);
+    TDBCheck check;
+    EXPECT_FALSE(check.Uitvoeren(rDBCheckOpties()));
+    EXPECT_FALSE(RestoreElevateDBBackup("dbbackup-standard"));
+    Action_Bestand_ReserveKopie_MakenExecute();
+    QStringList meldingen;
+    for (const auto& d : scope->Dialogs())
+      meldingen << d.footer.section(QStringLiteral("Msg "), -1);
+    EXPECT_EQ(meldingen, QStringList({"30810", "30810", "30810"})) << Messages(*scope).toStdString();
+    EXPECT_EQ(ander.Opdracht("post Ander"), "posted") << "the other program works on";
+
+    // Once it has closed, the administration is this program's alone.
+    ASSERT_TRUE(ander.Stoppen());
+    scope->Clear();
+    {
+      TExclusieveToegang toegang;
+      EXPECT_TRUE(toegang.Verkregen());
+    }
+    ASSERT_TRUE(RestoreElevateDBBackup("dbbackup-standard")) << Messages(*scope).toStdString();
+    TDbConnection& terug = admin.DataMod().EDBDatabase.Connection();
+    EXPECT_EQ(terug.Execute("SELECT COUNT(*) FROM Klanten WHERE Bedrijfsnaam = 'Voor'").Scalar().ToInt64(), 1);
+    EXPECT_EQ(terug.Execute("SELECT COUNT(*) FROM Klanten WHERE Bedrijfsnaam = 'Ander'").Scalar().ToInt64(), 0);
+    EXPECT_TRUE(scope->Dialogs().isEmpty()) << Messages(*scope).toStdString();
+  }
+}
