@@ -6,6 +6,7 @@
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "platform/ui/U_KnoppenRij.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -63,15 +64,11 @@ TAutoDBBackupTerug_Dialoog::TAutoDBBackupTerug_Dialoog(QWidget* owner) : QDialog
   CheckBox_BackupMaken->setChecked(true);
   layout->addWidget(CheckBox_BackupMaken);
 
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch();
   Button_Terugzetten = new QPushButton(QStringLiteral("Back-up terug zetten"), this);
   Button_Terugzetten->setObjectName(QStringLiteral("Button_Terugzetten"));
   Button_Sluiten = new QPushButton(QStringLiteral("&Sluiten"), this);
   Button_Sluiten->setObjectName(QStringLiteral("Button_Sluiten"));
-  knoppen->addWidget(Button_Terugzetten);
-  knoppen->addWidget(Button_Sluiten);
-  layout->addLayout(knoppen);
+  layout->addLayout(KnoppenRij({Button_Terugzetten, Button_Sluiten}));
   connect(Button_Terugzetten, &QPushButton::clicked, this, [this] { Button_TerugzettenClick(); });
   connect(Button_Sluiten, &QPushButton::clicked, this, [this] { done(2); });
 }

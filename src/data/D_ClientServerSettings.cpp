@@ -6,6 +6,7 @@
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_System.h"
 #include "platform/dbserver/U_DbCluster.h"
+#include "platform/ui/U_KnoppenRij.h"
 #include "shell/U_CentralModule.h"
 
 #include <QFormLayout>
@@ -54,16 +55,12 @@ TClientServerSettingsDialoog::TClientServerSettingsDialoog(QWidget* owner) : QDi
   Label_Fout->setWordWrap(true);
   layout->addWidget(Label_Fout);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
   Button_Annuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
   Button_Annuleren->setObjectName(QStringLiteral("Button_Annuleren"));
   Button_Accepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
   Button_Accepteren->setObjectName(QStringLiteral("Button_Accepteren"));
   Button_Annuleren->setDefault(true);
-  buttons->addWidget(Button_Annuleren);
-  buttons->addWidget(Button_Accepteren);
-  layout->addLayout(buttons);
+  layout->addLayout(KnoppenRij({Button_Annuleren, Button_Accepteren}));
   connect(Button_Annuleren, &QPushButton::clicked, this, [this] { done(2); });
   connect(Button_Accepteren, &QPushButton::clicked, this, [this] { Button_AccepterenClick(); });
 

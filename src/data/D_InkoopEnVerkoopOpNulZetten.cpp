@@ -10,6 +10,7 @@
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_OpenSaveAbstract.h"
 #include "foundation/U_files.h"
+#include "platform/ui/U_KnoppenRij.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Reservekopie.h"
 
@@ -106,15 +107,11 @@ TInkoopEnVerkoopOpNulZettenDialoog::TInkoopEnVerkoopOpNulZettenDialoog(QWidget* 
   layout->addWidget(GroupBox_Verkoop);
   connect(CheckBox_Verkoop, &QCheckBox::toggled, GroupBox_Verkoop, &QWidget::setVisible);
 
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch();
   Button_Accepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
   Button_Accepteren->setObjectName(QStringLiteral("Button_Accepteren"));
   Button_Annuleren = new QPushButton(QStringLiteral("&Annuleren"), this);
   Button_Annuleren->setObjectName(QStringLiteral("Button_Annuleren"));
-  knoppen->addWidget(Button_Accepteren);
-  knoppen->addWidget(Button_Annuleren);
-  layout->addLayout(knoppen);
+  layout->addLayout(KnoppenRij({Button_Accepteren, Button_Annuleren}));
   connect(Button_Accepteren, &QPushButton::clicked, this, [this] { Button_AccepterenClick(); });
   connect(Button_Annuleren, &QPushButton::clicked, this, [this] { done(2); });
 }

@@ -12,6 +12,7 @@
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_System.h"
 #include "platform/paths/U_Locations.h"
+#include "platform/ui/U_KnoppenRij.h"
 #include "schema/U_DataMigrations.h"
 #include "schema/U_SchemaChanges.h"
 #include "shell/U_ApplicationEvents.h"
@@ -216,10 +217,7 @@ TInloggenDialoog::TInloggenDialoog(QWidget* owner) : QDialog(owner) {
   velden->addRow(new QLabel(QStringLiteral("Naam"), this), edtInlognaam);
   velden->addRow(new QLabel(QStringLiteral("Wachtwoord"), this), edtWachtwoord);
   velden->addRow(new QLabel(QStringLiteral("Kassa"), this), cbKassa);
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch();
-  knoppen->addWidget(btnAnnuleren);
-  knoppen->addWidget(btnAccepteren);
+  QHBoxLayout* knoppen = KnoppenRij({btnAnnuleren, btnAccepteren});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(velden);
   layout->addWidget(chkKoppelen);

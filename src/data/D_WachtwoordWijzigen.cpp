@@ -3,6 +3,7 @@
 #include "data/U_WachtwoordCoderen.h"
 #include "foundation/U_EncryptIt.h"
 #include "platform/db/U_DataSet.h"
+#include "platform/ui/U_KnoppenRij.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -32,10 +33,7 @@ TWachtwoordWijzigenDialoog::TWachtwoordWijzigenDialoog(QWidget* owner) : QDialog
   velden->addRow(lblHuidig, edtHuidig);
   velden->addRow(new QLabel(QStringLiteral("Nieuw wachtwoord:"), this), edtNieuw);
   velden->addRow(new QLabel(QStringLiteral("Nieuw wachtwoord (bevestiging):"), this), edtBevestiging);
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch();
-  knoppen->addWidget(btnAnnuleren);
-  knoppen->addWidget(btnAccepteren);
+  QHBoxLayout* knoppen = KnoppenRij({btnAnnuleren, btnAccepteren});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(velden);
   layout->addLayout(knoppen);

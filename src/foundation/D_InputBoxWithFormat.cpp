@@ -3,6 +3,7 @@
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
+#include "platform/ui/U_KnoppenRij.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,10 +107,7 @@ TInputBoxWithFormatDialoog::TInputBoxWithFormatDialoog(QWidget* owner) : QDialog
        {static_cast<QWidget*>(DateEdit), static_cast<QWidget*>(ComboBox), static_cast<QWidget*>(DoubleEdit),
         static_cast<QWidget*>(MaskEdit), static_cast<QWidget*>(Memo), static_cast<QWidget*>(Edit2)})
     velden_->addRow(new QLabel(this), veld);
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch();
-  knoppen->addWidget(btnAccepteren);
-  knoppen->addWidget(btnAnnuleren);
+  QHBoxLayout* knoppen = KnoppenRij({btnAccepteren, btnAnnuleren});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblInformatie);
   layout->addSpacing(8);

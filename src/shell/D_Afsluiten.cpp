@@ -2,6 +2,7 @@
 
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
+#include "platform/ui/U_KnoppenRij.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,11 +54,7 @@ TAfsluitenDialoog::TAfsluitenDialoog(QWidget* owner) : QDialog(owner) {
   boven->addWidget(GaugeControl);
   boven->addWidget(Label1, 1);
   layout->addLayout(boven, 1);
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch(1);
-  knoppen->addWidget(Button_Annuleren);
-  knoppen->addWidget(Button_Accepteren);
-  layout->addLayout(knoppen);
+  layout->addLayout(KnoppenRij({Button_Annuleren, Button_Accepteren}));
 
   // FormCreate
   Timer1->stop();
