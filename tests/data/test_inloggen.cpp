@@ -18,6 +18,7 @@
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestWerknemers.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -50,17 +51,7 @@ class Inloggen : public ::testing::TestWithParam<bool> {
   }
   void Werknemer(int nummer, const QString& naam, const QString& opgeslagen, bool rechten, const QString& barcode = {},
                  bool barcodeLogin = false) {
-    TMBQuery q;
-    q.SetSQL(
-        QStringLiteral("INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen, "
-                       "Barcode, ur_barcodelogin) VALUES (:nr, :naam, :naam, :ww, TRUE, :rechten, :bc, :bcl)"));
-    q.ParamByName("nr").SetValue(TDbValue(nummer));
-    q.ParamByName("naam").SetAsString(naam);
-    q.ParamByName("ww").SetAsString(opgeslagen);
-    q.ParamByName("rechten").SetValue(TDbValue(rechten));
-    q.ParamByName("bc").SetAsString(barcode);
-    q.ParamByName("bcl").SetValue(TDbValue(barcodeLogin));
-    q.ExecSQL();
+    test::WerknemerToevoegen({nummer, naam, opgeslagen, true, rechten, barcode, barcodeLogin});
   }
   // Types a name and password, presses "A&ccepteren"; the window closes with
   // 2 (cancelled) when it is still open afterwards.

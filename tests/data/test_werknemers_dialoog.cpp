@@ -18,6 +18,7 @@
 #include "shell/U_ApplicationEvents.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestWerknemers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -60,17 +61,7 @@ class WerknemersDialoog_ : public ::testing::Test {
   }
   void Werknemer(int nummer, const QString& naam, const QString& ww, bool inloggen, bool rechten,
                  const QString& barcode = {}) {
-    TMBQuery q;
-    q.SetSQL(
-        QStringLiteral("INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen, "
-                       "Barcode) VALUES (:nr, :naam, :naam, :ww, :inl, :rechten, :bc)"));
-    q.ParamByName("nr").SetValue(TDbValue(nummer));
-    q.ParamByName("naam").SetAsString(naam);
-    q.ParamByName("ww").SetAsString(ww);
-    q.ParamByName("inl").SetValue(TDbValue(inloggen));
-    q.ParamByName("rechten").SetValue(TDbValue(rechten));
-    q.ParamByName("bc").SetAsString(barcode);
-    q.ExecSQL();
+    test::WerknemerToevoegen({nummer, naam, ww, inloggen, rechten, barcode});
     t->Refresh();
   }
   QString Kolom(int nummer, const QString& kolom) {
