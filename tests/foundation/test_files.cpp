@@ -25,6 +25,7 @@
 #include "shell/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestArchief.h"
 
 using namespace brevanto;
 using brevanto::test::ReadFile;
@@ -47,28 +48,6 @@ QStringList TreeOf(const QString& folder) {
   while (it.hasNext())
     files << QDir(folder).relativeFilePath(it.next());
   return Sorted(files);
-}
-
-// Entry name -> content of a zip archive.
-QMap<QString, QByteArray> ReadZip(const QString& file) {
-  QMap<QString, QByteArray> entries;
-  archive* reader = archive_read_new();
-  archive_read_support_format_zip(reader);
-  if (archive_read_open_filename(reader, QFile::encodeName(file).constData(), 65536) != ARCHIVE_OK) {
-    archive_read_free(reader);
-    return entries;
-  }
-  archive_entry* entry = nullptr;
-  while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
-    QByteArray content;
-    char buffer[65536];
-    la_ssize_t got;
-    while ((got = archive_read_data(reader, buffer, sizeof buffer)) > 0)
-      content.append(buffer, got);
-    entries.insert(QString::fromUtf8(archive_entry_pathname_utf8(entry)), content);
-  }
-  archive_read_free(reader);
-  return entries;
 }
 
 }  // namespace
@@ -547,7 +526,7 @@ TEST_F(FilesTest, ZipFolder) {
   ASSERT_TRUE(ZipFolder(src + QStringLiteral("/"), Path(QStringLiteral("out")), QStringLiteral("site"), produced, -1,
                         &bar, QString(), QString()));
   ASSERT_EQ(produced, QStringList{Path(QStringLiteral("out/site.zip"))}) << "the target folder is made when missing";
-  const auto entries = ReadZip(produced.first());
+  const auto entries = test::ZipInhoud(produced.first());
   EXPECT_EQ(entries.keys(), (QStringList{QStringLiteral(".htaccess"), QStringLiteral("css/site.css"),
                                          QStringLiteral("img/en/index.html"), QStringLiteral("img/logo.png"),
                                          QStringLiteral("index.html")}));
@@ -557,12 +536,12 @@ TEST_F(FilesTest, ZipFolder) {
 
   ASSERT_TRUE(ZipFolder(src, Path(QStringLiteral("out")), QStringLiteral("img"), produced, -1, nullptr,
                         QStringLiteral("IMG"), QString()));
-  EXPECT_EQ(ReadZip(produced.first()).keys(),
+  EXPECT_EQ(test::ZipInhoud(produced.first()).keys(),
             (QStringList{QStringLiteral(".htaccess"), QStringLiteral("img/en/index.html"),
                          QStringLiteral("img/logo.png"), QStringLiteral("index.html")}));
   ASSERT_TRUE(ZipFolder(src, Path(QStringLiteral("out")), QStringLiteral("pages"), produced, -1, nullptr, QString(),
                         QStringLiteral("INDEX.html")));
-  EXPECT_EQ(ReadZip(produced.first()).keys(),
+  EXPECT_EQ(test::ZipInhoud(produced.first()).keys(),
             (QStringList{QStringLiteral("img/en/index.html"), QStringLiteral("index.html")}));
 
   EXPECT_FALSE(ZipFolder(Path(QStringLiteral("missing")), Path(QStringLiteral("out")), QStringLiteral("x"), produced,
@@ -588,7 +567,7 @@ TEST_F(FilesTest, ZipFolderSplitsIntoNumberedParts) {
   int total = 0;
   QList<int> sizes;
   for (const QString& part : produced) {
-    sizes << static_cast<int>(ReadZip(part).size());
+    sizes << static_cast<int>(test::ZipInhoud(part).size());
     total += sizes.last();
   }
   EXPECT_EQ(sizes, (QList<int>{20, 20, 5}));
