@@ -29,13 +29,6 @@ using namespace brevanto;
 
 namespace {
 
-bool HeeftMelding(const test::TScriptedPresenter& p, int nummer) {
-  for (const auto& d : p.Dialogs())
-    if (d.footer.endsWith(QStringLiteral("Msg %1").arg(nummer)))
-      return true;
-  return false;
-}
-
 // An open administration on the engine of the test: a local one, or its data
 // copied into a fresh database of the test cluster.
 class DatabaseBackups : public ::testing::TestWithParam<tDbEngine> {
@@ -122,7 +115,7 @@ TEST_P(DatabaseBackups, ARestoreIsRefusedWhileAnotherWorkstationHasItOpen) {
   ASSERT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap()));
   scope->AnswerButton(1);
   EXPECT_FALSE(RestoreElevateDBBackup("dbbackup-dbcheck"));
-  EXPECT_TRUE(HeeftMelding(*scope, 30810));
+  EXPECT_TRUE(scope->Shown(30810));
   EXPECT_EQ(Klanten(), voor);
 }
 
@@ -182,7 +175,7 @@ TEST_P(DatabaseBackups, TheWindowShowsWhatIsThereAndRestoresTheChosenGeneration)
     scope->AnswerButton(100);  // "&Ja"
     venster.Button_TerugzettenClick();
   }
-  EXPECT_TRUE(HeeftMelding(*scope, 30986));
+  EXPECT_TRUE(scope->Shown(30986));
   ASSERT_EQ(Klanten().size(), 1) << "the third generation: the backup made after the first row";
   EXPECT_TRUE(Klanten().first().endsWith("=Een"));
   EXPECT_TRUE(QFileInfo::exists(GeefBackupNaam(edbtRestoreDBBackup, 1))) << "the state before was saved";

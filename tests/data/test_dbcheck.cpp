@@ -33,13 +33,6 @@ using namespace brevanto;
 
 namespace {
 
-bool HeeftMelding(const test::TScriptedPresenter& p, int nummer) {
-  for (const auto& d : p.Dialogs())
-    if (d.footer.endsWith(QStringLiteral("Msg %1").arg(nummer)))
-      return true;
-  return false;
-}
-
 class DBCheck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,7 +100,7 @@ TEST_F(DBCheck, IsRefusedWhileAnotherWorkstationHasTheAdministrationOpen) {
   check.Log = [&](const QString& regel) { log << regel; };
   scope->AnswerButton(1);
   EXPECT_FALSE(check.Uitvoeren(rDBCheckOpties()));
-  EXPECT_TRUE(HeeftMelding(*scope, 30810));
+  EXPECT_TRUE(scope->Shown(30810));
   EXPECT_TRUE(log.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtDBCheck, 1)));
 }

@@ -18,13 +18,6 @@ using namespace brevanto;
 
 namespace {
 
-bool HeeftMelding(const test::TScriptedPresenter& p, int nummer) {
-  for (const auto& d : p.Dialogs())
-    if (d.footer.endsWith(QStringLiteral("Msg %1").arg(nummer)))
-      return true;
-  return false;
-}
-
 class ExclusieveToegang : public test::TDatabaseTest {};
 
 // Two programs on one administration: each with a connection of its own and
@@ -73,11 +66,17 @@ TEST_P(ExclusieveToegang, AClosedConnectionTakesItsClaimWithIt) {
     tweede.reset();
     ander.Loslaten(/*verbindingGesloten=*/true);
   }
-  TAdminClaim ik;
-  ASSERT_TRUE(ik.Nemen(Db(), Folder()));
-  // The server ends the closed session a moment after the client left.
+  // The server ends the closed session a moment after the client left: until
+  // then its exclusive claim keeps even a shared one out.
   QElapsedTimer klok;
   klok.start();
+  TAdminClaim ik;
+  bool genomen = ik.Nemen(Db(), Folder());
+  while (!genomen && klok.elapsed() < 5000) {
+    QThread::msleep(20);
+    genomen = ik.Nemen(Db(), Folder());
+  }
+  ASSERT_TRUE(genomen);
   bool exclusief = ik.Exclusief();
   while (!exclusief && klok.elapsed() < 5000) {
     QThread::msleep(20);
@@ -105,7 +104,7 @@ TEST(ExclusieveToegangAdministratie, OpeningHoldsAClaimAndIsRefusedDuringAnExclu
     ASSERT_TRUE(ander.Nemen(*verbinding, map));
     scope->AnswerButton(1);
     EXPECT_FALSE(ExclusieveToegangNemen());
-    EXPECT_TRUE(HeeftMelding(*scope, 30810));
+    EXPECT_TRUE(scope->Shown(30810));
   }
   {
     TExclusieveToegang toegang;
@@ -125,7 +124,7 @@ TEST(ExclusieveToegangAdministratie, OpeningHoldsAClaimAndIsRefusedDuringAnExclu
   scope->Clear();
   scope->AnswerButton(1);
   EXPECT_FALSE(admin.Verbinden());
-  EXPECT_TRUE(HeeftMelding(*scope, 30812));
+  EXPECT_TRUE(scope->Shown(30812));
   EXPECT_FALSE(admin.DataMod().EDBDatabase.Connected());
 
   ander.Loslaten();

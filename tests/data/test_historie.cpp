@@ -42,13 +42,6 @@ void Bestand(const QString& pad, const QByteArray& inhoud = "x") {
   f.write(inhoud);
 }
 
-bool HeeftMelding(const test::TScriptedPresenter& p, int nummer) {
-  for (const auto& d : p.Dialogs())
-    if (d.footer.endsWith(QStringLiteral("Msg %1").arg(nummer)))
-      return true;
-  return false;
-}
-
 // An administration with stock, purchases and sales, on the engine of the
 // test.
 class Historie : public ::testing::TestWithParam<tDbEngine> {
@@ -234,9 +227,9 @@ TEST_P(Historie, TheWindowArchivesFirstAndThenZeroesWhatWasAskedFor) {
   ASSERT_EQ(scope->FileDialogs().size(), 1);
   EXPECT_EQ(scope->FileDialogs()[0].fileName, HistorieBestandsnaamVoorstel(admin.Folder(), QDate::currentDate()));
   EXPECT_TRUE(QFileInfo::exists(archief));
-  EXPECT_TRUE(HeeftMelding(*scope, 7030));
-  EXPECT_TRUE(HeeftMelding(*scope, 7032));
-  EXPECT_FALSE(HeeftMelding(*scope, 7031));
+  EXPECT_TRUE(scope->Shown(7030));
+  EXPECT_TRUE(scope->Shown(7032));
+  EXPECT_FALSE(scope->Shown(7031));
   EXPECT_EQ(Tel("SELECT count(*) FROM voorraadmutaties"), 0);
   EXPECT_EQ(Tel("SELECT count(*) FROM Verkoophandelingen"), 2);
   EXPECT_EQ(Tel("SELECT count(*) FROM Inkoop"), 3);
@@ -325,14 +318,14 @@ TEST_P(Historie, OnAHostedDesktopThereIsNoArchiveAndOneMoreQuestionFirst) {
   scope->AnswerButton(101);  // no: nothing at all
   EXPECT_FALSE(venster.Button_AccepterenClick());
   ASSERT_EQ(scope->Dialogs().size(), 1);
-  EXPECT_TRUE(HeeftMelding(*scope, 31200));
+  EXPECT_TRUE(scope->Shown(31200));
   EXPECT_EQ(Tel("SELECT count(*) FROM Inkoop"), 3);
 
   scope->AnswerButton(100);  // yes
   scope->AnswerButton(100);  // purchases: yes
   EXPECT_TRUE(venster.Button_AccepterenClick());
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
-  EXPECT_TRUE(HeeftMelding(*scope, 7031));
+  EXPECT_TRUE(scope->Shown(7031));
   EXPECT_EQ(Tel("SELECT count(*) FROM Inkoop"), 0);
 }
 

@@ -64,12 +64,6 @@ class Inloggen : public ::testing::TestWithParam<bool> {
     });
   }
   bool Login() { return ShowLoginDialog(admin->Folder(), false, false, QString()); }
-  QStringList Berichten() const {
-    QStringList lijst;
-    for (const auto& d : scope->Dialogs())
-      lijst << d.footer.section(QLatin1Char(' '), -1);
-    return lijst;
-  }
   test::TScriptedPresenterScope scope;
   std::unique_ptr<test::TTestAdministratie> admin;
 };
@@ -94,7 +88,7 @@ TEST_P(Inloggen, AFreshAdministrationLogsInItsBuiltInAdministratorAtOnce) {
   Typen(QString(), QString());
   scope->AnswerButton(100);
   EXPECT_FALSE(Login());
-  EXPECT_EQ(Berichten(), QStringList({"5026"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5026"}));
   Typen("administrator", "anders");
   EXPECT_TRUE(Login()) << "login names are compared without regard to case";
 }
@@ -105,7 +99,7 @@ TEST_P(Inloggen, ARightPasswordLogsInAndAWrongOneDoesNot) {
   Typen("Baas", "fout");
   scope->AnswerButton(100);
   EXPECT_FALSE(Login());
-  EXPECT_EQ(Berichten(), QStringList({"5025"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5025"}));
   EXPECT_EQ(LoggedInEmployeeNumber, -1);
 
   Typen("Baas", "goed-wachtwoord");
@@ -126,7 +120,7 @@ TEST_P(Inloggen, AStoredValueThatCannotBeCheckedIsRefusedWithItsOwnMessage) {
   Typen("Oud", QStringLiteral("x?Q]"));
   scope->AnswerButton(100);
   EXPECT_FALSE(Login());
-  EXPECT_EQ(Berichten(), QStringList({"5024"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5024"}));
 }
 
 TEST_P(Inloggen, WhenNoAdministratorCanBeCheckedTheBuiltInAdministratorOpensTheAdministration) {
@@ -146,7 +140,7 @@ TEST_P(Inloggen, TheCommandLinesWrongPasswordIsToldOnceAndTheWindowWaits) {
   scope->AnswerButton(100);
   scope->AnswerForm(2);
   EXPECT_FALSE(Login());
-  EXPECT_EQ(Berichten(), QStringList({"5025"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5025"}));
 
   SetCommandLineLogin("Baas", "geheim");
   EXPECT_TRUE(Login());

@@ -88,12 +88,6 @@ class WerknemersDialoog_ : public ::testing::Test {
     });
     return ShowLoginDialog(admin.Folder(), false, false, QString());
   }
-  QStringList Berichten() const {
-    QStringList lijst;
-    for (const auto& d : scope->Dialogs())
-      lijst << d.footer.section(QLatin1Char(' '), -1);
-    return lijst;
-  }
   test::TScriptedPresenterScope scope;
   test::TTestAdministratie admin;
   TMBTable* t = nullptr;
@@ -128,7 +122,7 @@ TEST_F(WerknemersDialoog_, ANewEmployeeGetsAPasswordThatIsStoredOnlyInItsProtect
     EXPECT_FALSE(d.edtInlogww->text().isEmpty());
   });
   EXPECT_EQ(scope->Forms(), QStringList({"WerknemersDialoog", "WachtwoordWijzigenDialoog"}));
-  EXPECT_TRUE(Berichten().isEmpty());
+  EXPECT_TRUE(scope->MessageNumbers().isEmpty());
 
   const QString nummer = LookupFieldValue("Werknemers", "Nummer", "Naam", "Piet", true);
   ASSERT_FALSE(nummer.isEmpty()) << "closing posted the new employee";
@@ -141,7 +135,7 @@ TEST_F(WerknemersDialoog_, ANewEmployeeGetsAPasswordThatIsStoredOnlyInItsProtect
   ExecCompanySql("UPDATE Werknemers SET Inlognaam = 'piet' WHERE Nummer = " + nummer);
   scope->AnswerButton(100);
   EXPECT_FALSE(Inloggen("piet", "fout"));
-  EXPECT_EQ(Berichten(), QStringList({"5025"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5025"}));
   EXPECT_TRUE(Inloggen("piet", "piet-geheim"));
   EXPECT_EQ(LoggedInEmployeeNumber, nummer.toInt());
 }
@@ -214,7 +208,7 @@ TEST_F(WerknemersDialoog_, TheLoginNameChangesThroughTheInputBoxUnlessAnotherEmp
         naamGeven("baas");  // Baas has it (in other capitals)
         scope->AnswerButton(100);
         d.btnInlognaamWijzigen->click();
-        EXPECT_EQ(Berichten(), QStringList({"31152"}));
+        EXPECT_EQ(scope->MessageNumbers(), QStringList({"31152"}));
         EXPECT_EQ(d.edtInlognaam->text(), QStringLiteral("Anna"));
 
         naamGeven("anna.k");
@@ -245,7 +239,7 @@ TEST_F(WerknemersDialoog_, DeletingNeverTakesTheLastEmployeeWhoMayChangeRights) 
   Venster([this](TWerknemersDialoog& d) {
     scope->AnswerButton(100);
     d.btnVerwijderen->click();
-    EXPECT_EQ(Berichten(), QStringList({"5027"}));
+    EXPECT_EQ(scope->MessageNumbers(), QStringList({"5027"}));
 
     // Taking the right away from the last one is refused too, and the window
     // stays open rather than lose the edit.
@@ -253,7 +247,7 @@ TEST_F(WerknemersDialoog_, DeletingNeverTakesTheLastEmployeeWhoMayChangeRights) 
     scope->AnswerButton(100);
     d.btnSluiten->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(Berichten(), QStringList({"5027", "5027"}));
+    EXPECT_EQ(scope->MessageNumbers(), QStringList({"5027", "5027"}));
     d.btnOngedaanMaken->click();
     EXPECT_TRUE(d.chkRechten[urtAdministrator]->isChecked());
   });
@@ -268,7 +262,7 @@ TEST_F(WerknemersDialoog_, DeletingNeverTakesTheLastEmployeeWhoMayChangeRights) 
         d.btnVerwijderen->click();
       },
       2);
-  EXPECT_EQ(Berichten(), QStringList({"5023"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5023"}));
   EXPECT_FALSE(RecordExists("Werknemers", "Nummer", "2", false));
 }
 

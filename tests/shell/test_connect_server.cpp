@@ -32,13 +32,6 @@ using namespace brevanto;
 
 namespace {
 
-bool HasMessage(const test::TScriptedPresenter& p, const QString& number) {
-  for (const auto& d : p.Dialogs())
-    if (d.footer.endsWith(QStringLiteral("Msg ") + number))
-      return true;
-  return false;
-}
-
 QString Messages(const test::TScriptedPresenter& p) {
   QStringList all;
   for (const auto& d : p.Dialogs())
@@ -68,7 +61,7 @@ TEST_F(ConnectServer, RegistersStartsAndSharesTheAdministrationBetweenWorkstatio
   scope->AnswerButton(100);  // yes, start the server (30790)
   ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
   EXPECT_EQ(scope->Forms(), QStringList({"ClientServerSettingsDialoog"}));
-  EXPECT_TRUE(HasMessage(*scope, "30790"));
+  EXPECT_TRUE(scope->Shown(30790));
 
   const QString id = GetAdminID();
   EXPECT_TRUE(QRegularExpression("^BR[0-9]{8}$").match(id).hasMatch()) << id.toStdString();
@@ -143,7 +136,7 @@ TEST_F(ConnectServer, ALocalAdministrationMovesToItsServerWithItsRowsAndCounters
   admin.Herstarten(false);
   scope->AnswerButton(100);
   EXPECT_FALSE(admin.Verbinden());
-  EXPECT_TRUE(HasMessage(*scope, "30870")) << Messages(*scope).toStdString();
+  EXPECT_TRUE(scope->Shown(30870)) << Messages(*scope).toStdString();
 
   // Both stores holding data: neither is taken.
   scope->Clear();
@@ -151,7 +144,7 @@ TEST_F(ConnectServer, ALocalAdministrationMovesToItsServerWithItsRowsAndCounters
   admin.Herstarten(true);
   scope->AnswerButton(100);
   EXPECT_FALSE(admin.Verbinden());
-  EXPECT_TRUE(HasMessage(*scope, "30872")) << Messages(*scope).toStdString();
+  EXPECT_TRUE(scope->Shown(30872)) << Messages(*scope).toStdString();
 
   // The data is said to be on the server, which has none: no empty database.
   scope->Clear();
@@ -162,7 +155,7 @@ TEST_F(ConnectServer, ALocalAdministrationMovesToItsServerWithItsRowsAndCounters
   TDbConnection::DropDatabase(params);
   scope->AnswerButton(100);
   EXPECT_FALSE(admin.Verbinden());
-  EXPECT_TRUE(HasMessage(*scope, "30868")) << Messages(*scope).toStdString();
+  EXPECT_TRUE(scope->Shown(30868)) << Messages(*scope).toStdString();
   EXPECT_FALSE(TDbConnection::DatabaseExists(params));
 }
 
@@ -174,8 +167,8 @@ TEST_F(ConnectServer, AQuestionThatFailsCreatesNothing) {
   SetAdminRemotePort(QString::number(test::TTestDbServer::FreePort()));
   scope->AnswerButton(100);
   EXPECT_FALSE(admin.Verbinden());
-  EXPECT_TRUE(HasMessage(*scope, "30860")) << Messages(*scope).toStdString();
-  EXPECT_FALSE(HasMessage(*scope, "30790")) << "the server is started only on its own machine";
+  EXPECT_TRUE(scope->Shown(30860)) << Messages(*scope).toStdString();
+  EXPECT_FALSE(scope->Shown(30790)) << "the server is started only on its own machine";
   EXPECT_EQ(AdminIniOphalen("AdminStore"), "");
 
   // Its own server, running, but the login is refused: no database is made.
@@ -189,7 +182,7 @@ TEST_F(ConnectServer, AQuestionThatFailsCreatesNothing) {
   admin.Herstarten(true);
   scope->AnswerButton(100);
   EXPECT_FALSE(admin.Verbinden());
-  EXPECT_TRUE(HasMessage(*scope, "30864")) << Messages(*scope).toStdString();
+  EXPECT_TRUE(scope->Shown(30864)) << Messages(*scope).toStdString();
   EXPECT_EQ(AdminIniOphalen("AdminStore"), "");
 }
 
@@ -270,10 +263,7 @@ TEST_F(ConnectServer, AnotherProgramWithTheAdministrationOpenKeepsTheCheckAndThe
     EXPECT_FALSE(check.Uitvoeren(rDBCheckOpties()));
     EXPECT_FALSE(RestoreElevateDBBackup("dbbackup-standard"));
     Action_Bestand_ReserveKopie_MakenExecute();
-    QStringList meldingen;
-    for (const auto& d : scope->Dialogs())
-      meldingen << d.footer.section(QStringLiteral("Msg "), -1);
-    EXPECT_EQ(meldingen, QStringList({"30810", "30810", "30810"})) << Messages(*scope).toStdString();
+    EXPECT_EQ(scope->MessageNumbers(), QStringList({"30810", "30810", "30810"})) << Messages(*scope).toStdString();
     EXPECT_EQ(ander.Opdracht("post Ander"), "posted") << "the other program works on";
 
     // Once it has closed, the administration is this program's alone.

@@ -61,13 +61,6 @@ void Naam(QDialog& form, const QString& naam) {
   box.btnAccepteren->click();
 }
 
-QStringList Berichten(const test::TScriptedPresenter& p) {
-  QStringList lijst;
-  for (const auto& d : p.Dialogs())
-    lijst << d.footer.section(QLatin1Char(' '), -1);
-  return lijst;
-}
-
 // Lets a self-running window (the upgrade, the database check) finish.
 void WachtTotKlaar(QDialog& form) {
   for (int i = 0; i < 600 && form.isVisible(); ++i)
@@ -182,7 +175,7 @@ TEST_P(Opstart, CreateLogInCloseAndReopenFromTheRecentList) {
   EXPECT_FALSE(w.Stoppen);
   EXPECT_FALSE(beeindigd);
   EXPECT_FALSE(w.ProgrammaNetOpgestart) << "the first activation ran";
-  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
   EXPECT_EQ(admin->Central().AdminFolder, map);
   EXPECT_EQ(admin->Central().AdministratieNaam, "Bakkerij");
   EXPECT_EQ(admin->Central().AdministratieTempStamp.size(), 15);
@@ -223,10 +216,10 @@ TEST_P(Opstart, CreateLogInCloseAndReopenFromTheRecentList) {
   });
   Inloggen("Els", "geheim");
   Tonen();
-  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
   EXPECT_EQ(w2.StatusBar_Werknemer->text(), "Els");
   EXPECT_EQ(LoggedInEmployeeNumber, 7);
-  EXPECT_TRUE(scope->Dialogs().isEmpty()) << Berichten(*scope).join(",").toStdString();
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << scope->MessageNumbers().join(",").toStdString();
   Sluiten();
 }
 
@@ -238,7 +231,7 @@ TEST_P(Opstart, AWrongPasswordOpensNothingAndCancellingEndsTheProgramQuietly) {
   ServerInschrijven();
   scope->AnswerForm(2, WachtTotKlaar);
   Tonen();
-  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
   WerknemerToevoegen("Piet", "juist");
   Sluiten();
 
@@ -309,14 +302,14 @@ TEST_F(OpstartLokaal, AdminOnTheCommandLineOpensWithoutTheSelectionWindow) {
   scope->AnswerForm(2, WachtTotKlaar);       // the check after an upgrade
   THoofdscherm& w = Starten({"/admin=" + map, "/display=minimized"});
   EXPECT_FALSE(w.Stoppen);
-  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
   EXPECT_TRUE(w.windowState() & Qt::WindowMinimized) << "the command line's window state";
   EXPECT_TRUE(w.Timer1->isActive()) << "the status bar runs from the first activation";
   EXPECT_FALSE(scope->Forms().contains("BedrijfSelecterenDialoog"));
   EXPECT_EQ(w.StatusBar_Werknemer->text(), "Administrator");
   EXPECT_FALSE(QFileInfo::exists(map + "/bradmininfo.ini")) << "an existing administration gets no creation note";
   EXPECT_TRUE(scope->Dialogs().isEmpty())
-      << "a database made at its opening runs the newer engine: " << Berichten(*scope).join(",").toStdString();
+      << "a database made at its opening runs the newer engine: " << scope->MessageNumbers().join(",").toStdString();
 }
 
 TEST_F(OpstartLokaal, AMissingAdministrationOnTheCommandLineEndsQuietly) {
@@ -359,7 +352,7 @@ TEST_F(OpstartLokaal, TheOldestTableFormatAsksFirstAndNoLeavesEverythingAsItWas)
   test::WriteFile(map + "/Artikels.DB", "x");
   scope->AnswerButton(101);  // "&Nee"
   EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
-  EXPECT_EQ(Berichten(*scope), QStringList({"30776"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"30776"}));
   EXPECT_FALSE(QFileInfo::exists(map + "/db"));
 }
 
@@ -369,7 +362,7 @@ TEST_F(OpstartLokaal, DataOnAServerIsRefusedOnALocalWorkstation) {
   test::WriteFile(map + "/dbserver.ini", "AdminStore=server\r\n");
   scope->AnswerButton(1);
   EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
-  EXPECT_EQ(Berichten(*scope), QStringList({"30870"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"30870"}));
   EXPECT_FALSE(QFileInfo::exists(LokaalDatabaseBestand(map + "/db"))) << "no empty database in its place";
 }
 
@@ -377,7 +370,7 @@ TEST_F(OpstartLokaal, AnAdministrationHeldExclusivelyElsewhereIsRefused) {
   const QString map = Pad("Bezet");
   scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, true, false, false, false, QString()))
-      << Berichten(*scope).join(",").toStdString();
+      << scope->MessageNumbers().join(",").toStdString();
   auto verbinding = DataMod_Ord->EDBDatabase.NewConnection();
   TAdminClaim ander;
   ASSERT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap()));
@@ -387,7 +380,7 @@ TEST_F(OpstartLokaal, AnAdministrationHeldExclusivelyElsewhereIsRefused) {
   scope->Clear();
   scope->AnswerButton(1);
   EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()));
-  EXPECT_EQ(Berichten(*scope), QStringList({"30812"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"30812"}));
   EXPECT_FALSE(DataMod_Ord->AdminGeopend);
   EXPECT_FALSE(DataMod_Ord->EDBDatabase.Connected()) << "no tables open on a refused opening";
   ander.Loslaten();
@@ -407,7 +400,7 @@ TEST_F(OpstartLokaal, AnEmployeeSwitchKeepsTheFolderTheTemporaryFolderAndTheOpen
 
   scope->Clear();
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, true, false, true, "Administrator"))
-      << Berichten(*scope).join(",").toStdString();
+      << scope->MessageNumbers().join(",").toStdString();
   EXPECT_EQ(admin->Central().AdministratieTempStamp, stempel);
   EXPECT_EQ(admin->Central().AdminFolder, map);
   EXPECT_TRUE(QFileInfo::exists(temp + "/werk.txt")) << "the temporary folder stays";
@@ -432,7 +425,7 @@ TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThere
     scope->AnswerForm(1, [naam](QDialog& form) { Naam(form, naam); });
     scope->AnswerButton(1);
     dialoog.NieuweAdministratieClick();
-    EXPECT_EQ(Berichten(*scope), QStringList({QString::fromLatin1(g.bericht)}));
+    EXPECT_EQ(scope->MessageNumbers(), QStringList({QString::fromLatin1(g.bericht)}));
     EXPECT_TRUE(dialoog.Tile_NieuweAdmin->isEnabled());
   }
   EXPECT_FALSE(QFileInfo::exists(GeefStandaardAdminsMap() + "/Bestaat.bradmin/bradmininfo.ini"))
@@ -537,7 +530,7 @@ TEST_F(OpstartLokaal, InCloudModeTheOnlyAdministrationOpensByItselfAtTheStart) {
   scope->AnswerForm(2, WachtTotKlaar);  // the upgrade
   scope->AnswerForm(2, WachtTotKlaar);  // the check after it
   EXPECT_EQ(RunDialog(BedrijfSelecterenDialoog), QDialog::Accepted);
-  EXPECT_TRUE(DataMod_Ord->AdminGeopend) << Berichten(*scope).join(",").toStdString();
+  EXPECT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
   EXPECT_EQ(admin->Central().AdminFolder, map);
   EXPECT_EQ(Recent(1), QString()) << "the per-user list is not used in cloud mode";
   LokaleInstellingOpslaan("CloudMode", QString());
@@ -579,7 +572,7 @@ TEST_F(OpstartLokaal, TheClassicShopEngineMustBeLeftToOpenTheAdministration) {
     scope->Clear();
     scope->AnswerButton(ja ? 100 : 101);  // "&Ja" or "&Nee"
     EXPECT_EQ(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()), ja);
-    EXPECT_EQ(Berichten(*scope), QStringList({"31062"}));
+    EXPECT_EQ(scope->MessageNumbers(), QStringList({"31062"}));
     EXPECT_EQ(DataMod_Ord->AdminGeopend, ja);
     EXPECT_EQ(DataMod_Ord->Klanten_Table->Active(), ja) << "a refusal closes the tables";
   }

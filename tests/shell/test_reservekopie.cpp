@@ -82,13 +82,6 @@ void FolderVullen(const QString& admin) {
   WriteFile(admin + "/.git/config", "hidden folder");
 }
 
-bool HeeftMelding(const test::TScriptedPresenter& p, int nummer) {
-  for (const auto& d : p.Dialogs())
-    if (d.footer.endsWith(QStringLiteral("Msg %1").arg(nummer)))
-      return true;
-  return false;
-}
-
 QString Meldingen(const test::TScriptedPresenter& p) {
   QStringList all;
   for (const auto& d : p.Dialogs())
@@ -217,7 +210,7 @@ TEST_F(Reservekopie, TheRestoreCommandNamesTheCopyAndOpensIt) {
   scope->AnswerButton(1);
   scope->AnswerForm(2);
   EXPECT_FALSE(ZetReservekopieTerug(QString(), QString(), false));
-  EXPECT_TRUE(HeeftMelding(*scope, 31300));
+  EXPECT_TRUE(scope->Shown(31300));
   EXPECT_TRUE(QDir(GeefStandaardAdminsMap()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(GeefStandaardAdminsMap() + "/../Elders.bradmin"));
   EXPECT_EQ(admin.Central().AdminFolder, oud);
@@ -346,7 +339,7 @@ TEST_F(Reservekopie, AFailedStoppedOrRefusedRestoreLeavesEverythingAsItWas) {
     ASSERT_TRUE(ander.Nemen(*verbinding, map + "/db"));
     scope->AnswerButton(1);
     EXPECT_TRUE(ReservekopieUitpakken(archief, historie).isEmpty());
-    EXPECT_TRUE(HeeftMelding(*scope, 30810)) << Meldingen(*scope).toStdString();
+    EXPECT_TRUE(scope->Shown(30810)) << Meldingen(*scope).toStdString();
   }
   EXPECT_EQ(TreeOf(Path("history")).join(", ").toStdString(), stand.join(", ").toStdString());
 
@@ -431,7 +424,7 @@ TEST_F(Reservekopie, TheBackupCommandAsksWhatToPackAndWhere) {
   scope->AnswerButton(100);
   Action_Bestand_ReserveKopie_MakenExecute();
   ASSERT_EQ(scope->Dialogs().size(), 1);
-  EXPECT_TRUE(HeeftMelding(*scope, 30810));
+  EXPECT_TRUE(scope->Shown(30810));
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
 }
 

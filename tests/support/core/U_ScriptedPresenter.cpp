@@ -51,6 +51,13 @@ rFileDialogAnswer TScriptedPresenter::ShowFileDialog(const rFileDialogRequest& r
   return fileAnswers_.takeFirst();
 }
 
+QStringList TScriptedPresenter::MessageNumbers() const {
+  QStringList numbers;
+  for (const auto& d : dialogs_)
+    numbers << d.footer.section(QLatin1Char(' '), -1);
+  return numbers;
+}
+
 void TScriptedPresenter::AnswerForm(int result, std::function<void(QDialog&)> action) {
   formAnswers_ << rFormAnswer{result, std::move(action)};
 }

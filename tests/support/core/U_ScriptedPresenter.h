@@ -42,6 +42,10 @@ class TScriptedPresenter : public TPresenter {
   // The object names of the forms shown, in order.
   const QStringList& Forms() const { return forms_; }
   const QList<rFileDialogRequest>& FileDialogs() const { return fileDialogs_; }
+  // The numbers of the messages shown, in order, as their footers give them
+  // ("Msg 30810" gives "30810").
+  QStringList MessageNumbers() const;
+  bool Shown(int number) const { return MessageNumbers().contains(QString::number(number)); }
   int PendingAnswers() const { return static_cast<int>(answers_.size() + formAnswers_.size() + fileAnswers_.size()); }
   void Clear();
 
