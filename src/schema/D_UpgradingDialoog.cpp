@@ -19,11 +19,6 @@ namespace brevanto {
 
 TUpgradingDialoog* UpgradingDialoog = nullptr;
 
-namespace {
-// The version test skips every later step once a step failed.
-constexpr double kAllStepsDone = 99999999;
-}  // namespace
-
 TUpgradingDialoog::TUpgradingDialoog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("UpgradingDialoog"));
@@ -80,7 +75,6 @@ TUpgradingDialoog::~TUpgradingDialoog() {
 
 void TUpgradingDialoog::SetAdminFolder(const QString& folder) {
   adminFolder_ = folder;
-  IniBestandNaam = VersionsIniFile(folder);
 }
 
 // --- the version ---------------------------------------------------------------
@@ -88,33 +82,6 @@ void TUpgradingDialoog::SetAdminFolder(const QString& folder) {
 bool TUpgradingDialoog::OldDatabases() {
   DataVersion = ReadDataVersionText(VersionsIniFile(adminFolder_));
   return IsOldDataVersion(DataVersionFromText(DataVersion));
-}
-
-void TUpgradingDialoog::SaveDataVersion() {
-  if (UpgradeGeslaagd)
-    WriteDataVersion(IniBestandNaam, NieuweVersie);
-}
-
-void TUpgradingDialoog::ToonUpdatenNaar(double version) {
-  Label_State->setText(WoordSnelVertalen(QStringLiteral("Aan het bijwerken naar versie")) + QStringLiteral(": ") +
-                       FloatToStrGeneral(RoundToDecimals(3, version - 2000), UserFormatSettings()));
-  QCoreApplication::processEvents();
-}
-
-void TUpgradingDialoog::ToonFoutBijUpdatenNaar(double version) {
-  if (version == -1)
-    version = NieuweVersie;
-  ShowMessageDialog(windowTitle(), 30960, DataVersionText(version), QString(), kMsgWaarschuwing, 30961);
-  VanVersie = kAllStepsDone;
-  UpgradeGeslaagd = false;
-}
-
-bool TUpgradingDialoog::NeedsUpgradeTo(double version) {
-  NieuweVersie = version;
-  if (version <= VanVersie)
-    return false;
-  ToonUpdatenNaar(version);
-  return true;
 }
 
 // --- schema operations ------------------------------------------------------------

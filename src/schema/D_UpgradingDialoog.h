@@ -11,7 +11,6 @@
 
 #include "schema/U_SchemaChanges.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
@@ -43,8 +42,6 @@ class TUpgradingDialoog : public QDialog, public TSchemaChanges {
   double NieuweVersie = 0;   // the step being considered or applied
   QString DataVersion;       // the version text as read from the version file
   double VanVersie = 0;      // the data version at the start; 99999999 after a failed step
-  QString IniBestandNaam;    // full path of the version file
-  QByteArray Stream;         // work stream of the memo conversions
   bool ClosingForm = false;  // true once the dialog has started to close
   bool UpgradeGeslaagd = true;
 
@@ -52,15 +49,6 @@ class TUpgradingDialoog : public QDialog, public TSchemaChanges {
   // True when the administration's data version is below the current one;
   // a missing or garbled version file counts as old. Reads the file only.
   bool OldDatabases();
-  // Writes NieuweVersie to the version file, while the upgrade succeeds.
-  void SaveDataVersion();
-  // The progress line for a step ("Aan het bijwerken naar versie: 23.081").
-  void ToonUpdatenNaar(double version);
-  // Reports a failed step (-1: NieuweVersie) and stops the run: later steps
-  // are skipped, nothing more is written, the result becomes 2.
-  void ToonFoutBijUpdatenNaar(double version = -1);
-  // The version test and the opening of a step in one call.
-  bool NeedsUpgradeTo(double version);
 
   // --- schema operations: those of TSchemaChanges, and ---------------------
   // makes sure Werknemers has the three columns of the sign-on login.

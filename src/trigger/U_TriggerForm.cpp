@@ -84,10 +84,13 @@ void TForm1::HandleTriggerText(const QString& text) {
   // Emptied after every recognised text, also when nothing could be sent: a
   // trigger is tried once, and an old one never wakes the terminal again.
   // A look-up can take seconds; a text another program left meanwhile is
-  // the next trigger and stays for the next check.
+  // the next trigger and stays for the next check. A read that comes back
+  // empty (another program's clipboard can fail to answer in time) empties
+  // all the same, so the handled trigger is never sent twice.
   const auto emptyClipboard = qScopeGuard([&text] {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->text() == text)
+    const QString now = clipboard->text();
+    if (now.isEmpty() || now == text)
       clipboard->setText(QString());
   });
 

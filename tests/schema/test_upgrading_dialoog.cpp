@@ -8,9 +8,9 @@
 #include "platform/db/U_DbDatabase.h"
 #include "platform/ui/U_ActivityIndicator.h"
 #include "schema/D_UpgradingDialoog.h"
-#include "schema/U_UpgradeRun.h"
 #include "schema/U_BaseSchema.h"
 #include "schema/U_DataVersion.h"
+#include "schema/U_UpgradeRun.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestDatabase.h"
@@ -34,6 +34,16 @@ class TLocaleScope {
 
  private:
   QLocale saved_;
+};
+
+// The run as the dialog drives it, its progress line kept as a label text.
+class TLabelRun : public TUpgradeRun {
+ public:
+  using TUpgradeRun::TUpgradeRun;
+  QString label = QStringLiteral("Gegevens dienen bijgewerkt te worden...");
+
+ protected:
+  void ShowState(const QString& text) override { label = text; }
 };
 
 class UpgradingDialoog : public TTempFolderTest {
@@ -81,34 +91,40 @@ TEST_F(UpgradingDialoog, OldDatabasesComparesTheStoredVersion) {
 }
 
 TEST_F(UpgradingDialoog, ShowsTheStepWithoutTheCenturyInTheUsersFormat) {
-  dialog_->ToonUpdatenNaar(2023.081);
-  EXPECT_EQ(dialog_->Label_State->text(), "Aan het bijwerken naar versie: 23.081");
-  dialog_->ToonUpdatenNaar(2003.16);
-  EXPECT_EQ(dialog_->Label_State->text(), "Aan het bijwerken naar versie: 3.16");
+  GiveDatabase();
+  TLabelRun run(*db_, Path("admin"));
+  run.ToonUpdatenNaar(2023.081);
+  EXPECT_EQ(run.label, "Aan het bijwerken naar versie: 23.081");
+  run.ToonUpdatenNaar(2003.16);
+  EXPECT_EQ(run.label, "Aan het bijwerken naar versie: 3.16");
   TLocaleScope dutch(QLocale(QLocale::Dutch, QLocale::Netherlands));
-  dialog_->ToonUpdatenNaar(2023.081);
-  EXPECT_EQ(dialog_->Label_State->text(), "Aan het bijwerken naar versie: 23,081");
+  run.ToonUpdatenNaar(2023.081);
+  EXPECT_EQ(run.label, "Aan het bijwerken naar versie: 23,081");
 }
 
 TEST_F(UpgradingDialoog, NeedsUpgradeToTestsTheVersionAndOpensTheStep) {
-  dialog_->VanVersie = 2019.014;
-  EXPECT_FALSE(dialog_->NeedsUpgradeTo(2019.014));
-  EXPECT_EQ(dialog_->NieuweVersie, 2019.014);
-  EXPECT_EQ(dialog_->Label_State->text(), "Gegevens dienen bijgewerkt te worden...");
-  EXPECT_TRUE(dialog_->NeedsUpgradeTo(2019.015));
-  EXPECT_EQ(dialog_->NieuweVersie, 2019.015);
-  EXPECT_EQ(dialog_->Label_State->text(), "Aan het bijwerken naar versie: 19.015");
+  GiveDatabase();
+  TLabelRun run(*db_, Path("admin"));
+  run.VanVersie = 2019.014;
+  EXPECT_FALSE(run.NeedsUpgradeTo(2019.014));
+  EXPECT_EQ(run.NieuweVersie, 2019.014);
+  EXPECT_EQ(run.label, "Gegevens dienen bijgewerkt te worden...");
+  EXPECT_TRUE(run.NeedsUpgradeTo(2019.015));
+  EXPECT_EQ(run.NieuweVersie, 2019.015);
+  EXPECT_EQ(run.label, "Aan het bijwerken naar versie: 19.015");
 }
 
 TEST_F(UpgradingDialoog, AFailedStepIsReportedAndStopsTheRun) {
   InstallShippedFiles();
   InternationaliseerderAanmaken();
-  dialog_->VanVersie = 2004.045;
-  dialog_->NieuweVersie = 2005.013;
-  dialog_->SaveDataVersion();
+  GiveDatabase();
+  TLabelRun run(*db_, Path("admin"));
+  run.VanVersie = 2004.045;
+  run.NieuweVersie = 2005.013;
+  run.SaveDataVersion();
   EXPECT_TRUE(QFile::exists(Ini()));
   presenter_->AnswerButton(100);
-  dialog_->ToonFoutBijUpdatenNaar(-1);
+  run.ToonFoutBijUpdatenNaar(-1);
   ASSERT_EQ(presenter_->Dialogs().size(), 1);
   const rMessageDialogRequest& shown = presenter_->Dialogs()[0];
   EXPECT_EQ(shown.title, "Bijwerken gegevens");
@@ -116,12 +132,12 @@ TEST_F(UpgradingDialoog, AFailedStepIsReportedAndStopsTheRun) {
   EXPECT_TRUE(shown.instruction.contains("2005.013")) << shown.instruction.toStdString();
   EXPECT_FALSE(shown.content.isEmpty());
   EXPECT_TRUE(shown.footer.contains("30960"));
-  EXPECT_EQ(dialog_->VanVersie, 99999999);
-  EXPECT_FALSE(dialog_->UpgradeGeslaagd);
+  EXPECT_EQ(run.VanVersie, 99999999);
+  EXPECT_FALSE(run.UpgradeGeslaagd);
   // Every later step is skipped and nothing more is written.
-  EXPECT_FALSE(dialog_->NeedsUpgradeTo(2005.014));
-  EXPECT_FALSE(dialog_->NeedsUpgradeTo(2023.081));
-  dialog_->SaveDataVersion();
+  EXPECT_FALSE(run.NeedsUpgradeTo(2005.014));
+  EXPECT_FALSE(run.NeedsUpgradeTo(2023.081));
+  run.SaveDataVersion();
   EXPECT_DOUBLE_EQ(DataVersionFromText(ReadDataVersionText(Ini())), 2005.013);
   InternationaliseerderVrijgeven();
 }
@@ -183,9 +199,8 @@ TEST_F(UpgradingDialoog, TheShownDialogRunsOnceFromItsTimerAndClosesWithItsResul
 }
 
 TEST_F(UpgradingDialoog, AFailedRunClosesWithResult2) {
-  presenter_->AnswerButton(100);
   GiveDatabase();
-  dialog_->ToonFoutBijUpdatenNaar(2009.012);
+  dialog_->UpgradeGeslaagd = false;  // as a failed step leaves it
   EXPECT_EQ(dialog_->exec(), TUpgradingDialoog::mrMislukt);
 }
 
