@@ -11,6 +11,7 @@
 // PostgreSQL runs on the cluster named by BREVANTO_PG_HOST/PORT/USER/PASSWORD
 // (tools/testdb start prints them); without it only SQLite runs.
 
+#include "benchdata/U_BenchData.h"
 #include "platform/db/U_DbDatabase.h"
 #include "platform/db/U_DbTable.h"
 
@@ -207,11 +208,7 @@ TDbConnectionParams Params(tDbEngine engine, const QString& folder, int n) {
   if (engine == deSQLite) {
     p.file = folder + QStringLiteral("/bench-%1.sqlite").arg(n);
   } else {
-    p.host = qEnvironmentVariable("BREVANTO_PG_HOST");
-    p.port = qEnvironmentVariableIntValue("BREVANTO_PG_PORT");
-    p.user = qEnvironmentVariable("BREVANTO_PG_USER");
-    p.password = qEnvironmentVariable("BREVANTO_PG_PASSWORD");
-    p.database = QStringLiteral("brvbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+    p = bench::BenchPostgresParams(QStringLiteral("brvbench"), QString::number(n));
   }
   return p;
 }

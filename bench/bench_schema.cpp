@@ -36,13 +36,7 @@ double SQLiteRun() {
 }
 
 double PostgresRun(int run) {
-  TDbConnectionParams p;
-  p.engine = dePostgreSQL;
-  p.host = qEnvironmentVariable("BREVANTO_PG_HOST");
-  p.port = qEnvironmentVariableIntValue("BREVANTO_PG_PORT");
-  p.user = qEnvironmentVariable("BREVANTO_PG_USER");
-  p.password = qEnvironmentVariable("BREVANTO_PG_PASSWORD");
-  p.database = QStringLiteral("brvbench_schema_%1_%2").arg(QCoreApplication::applicationPid()).arg(run);
+  TDbConnectionParams p = bench::BenchPostgresParams(QStringLiteral("brvbench_schema"), QString::number(run));
   QElapsedTimer timer;
   timer.start();
   TDbConnection::CreateDatabase(p);

@@ -74,14 +74,7 @@ double TimedUpgrade(TDbConnection& db, const QString& folder) {
 }
 
 TDbConnectionParams PostgresParams(const QString& name) {
-  TDbConnectionParams p;
-  p.engine = dePostgreSQL;
-  p.host = qEnvironmentVariable("BREVANTO_PG_HOST");
-  p.port = qEnvironmentVariableIntValue("BREVANTO_PG_PORT");
-  p.user = qEnvironmentVariable("BREVANTO_PG_USER");
-  p.password = qEnvironmentVariable("BREVANTO_PG_PASSWORD");
-  p.database = QStringLiteral("brvbench_upgrade_%1_%2").arg(QCoreApplication::applicationPid()).arg(name);
-  return p;
+  return bench::BenchPostgresParams(QStringLiteral("brvbench_upgrade"), name);
 }
 
 // One engine: a new administration, then a filled one set back to 2014.035.

@@ -3,6 +3,7 @@
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +136,17 @@ TDbConnectionParams LocalDatabaseParams(const QString& adminFolder) {
   TDbConnectionParams p;
   p.engine = deSQLite;
   p.file = DatabaseFolder(adminFolder) + QStringLiteral("/Brevanto_Comp_XXXX.sqlite");
+  return p;
+}
+
+TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n) {
+  TDbConnectionParams p;
+  p.engine = dePostgreSQL;
+  p.host = qEnvironmentVariable("BREVANTO_PG_HOST");
+  p.port = qEnvironmentVariableIntValue("BREVANTO_PG_PORT");
+  p.user = qEnvironmentVariable("BREVANTO_PG_USER");
+  p.password = qEnvironmentVariable("BREVANTO_PG_PASSWORD");
+  p.database = QStringLiteral("%1_%2_%3").arg(prefix).arg(QCoreApplication::applicationPid()).arg(n);
   return p;
 }
 

@@ -25,6 +25,10 @@ struct rBenchDataOptions {
 QString DatabaseFolder(const QString& adminFolder);
 // The connection parameters of an administration's local database.
 TDbConnectionParams LocalDatabaseParams(const QString& adminFolder);
+// A database of the benchmark's PostgreSQL cluster (BREVANTO_PG_HOST, _PORT,
+// _USER, _PASSWORD, as tools/testdb start gives them), named
+// "<prefix>_<process id>_<n>".
+TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n);
 
 // Makes the administration folder, its database folder and database with the
 // base schema. Throws EDatabaseError, or std::runtime_error when the folder
