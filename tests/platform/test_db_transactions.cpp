@@ -3,7 +3,11 @@
 // is rolled back (also after a full disk), and local mode refuses a network
 // share.
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbTable.h"
 #include "support/core/U_TestDatabase.h"
+
+#include <QElapsedTimer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -103,6 +109,73 @@ TEST_P(DbTransactionTest, AFailedOwnSchemaChangeLeavesTheConnectionUsable) {
   EXPECT_EQ(ErrorCodeOf([&] { Db().CreateIndex(QStringLiteral("Regels"), ix); }), dbeDuplicateKey);
   EXPECT_FALSE(Db().TransactionFailed());
   EXPECT_EQ(Count(), 2);
+}
+
+// Another workstation (a second process) holds a write transaction: a write
+// waits a few seconds, not ten, and fails with the locked code; the record
+// stays in edit, and posting again succeeds once the other write ended.
+TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code, Bedrag) VALUES ('A', 10), ('B', 20)"));
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const TDbConnectionParams params = Params();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char byte = 0;
+    try {
+      auto db = TDbConnection::Open(params);
+      db->StartTransaction();
+      db->Execute(QStringLiteral("UPDATE Regels SET Bedrag = 11 WHERE Code = 'A'"));
+      if (write(held[1], "h", 1) != 1 || read(release[0], &byte, 1) != 1)
+        _exit(4);
+      db->Commit();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(held[0], &byte, 1), 1);
+
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(ErrorCodeOf([&] { Db().Execute(QStringLiteral("UPDATE Regels SET Bedrag = 12 WHERE Code = 'A'")); }),
+            dbeLocked);
+  EXPECT_GE(timer.elapsed(), 1000) << "a short wait lets a brief write end first";
+  EXPECT_LE(timer.elapsed(), 6000) << "the interface waits a few seconds at most";
+
+  TDbDatabase database(QStringLiteral("BusyDb_%1").arg(reinterpret_cast<quintptr>(this)));
+  database.SetParams(params);
+  database.Open();
+  TDbTable table(&database);
+  table.SetTableName(QStringLiteral("Regels"));
+  table.Open();
+  // On SQLite one writer holds the whole file: the dataset's post is the
+  // write that waits. (On a server the row lock is the other workstation's.)
+  const bool datasetWaits = Engine() == deSQLite;
+  if (datasetWaits) {
+    ASSERT_EQ(table.FieldByName(QStringLiteral("Code")).AsString(), "A");
+    table.Edit();
+    table.FieldByName(QStringLiteral("Bedrag")).SetAsInteger(13);
+    EXPECT_EQ(ErrorCodeOf([&] { table.Post(); }), dbeLocked);
+    EXPECT_EQ(table.State(), dsEdit) << "the user's change is kept";
+  }
+  ASSERT_EQ(write(release[1], "r", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {held[0], held[1], release[0], release[1]})
+    close(fd);
+  if (datasetWaits) {
+    table.Post();
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 13);
+  } else {
+    Db().Execute(QStringLiteral("UPDATE Regels SET Bedrag = 12 WHERE Code = 'A'"));
+    EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 12);
+  }
 }
 
 BREVANTO_ON_BOTH_ENGINES(DbTransactionTest);

@@ -63,8 +63,9 @@ struct TDbConnectionParams {
   QString sslRootCert;
   int connectTimeoutSeconds = 10;
   // How long a statement waits for a lock held by another session before it
-  // fails with dbeLocked.
-  int lockTimeoutMs = 10000;
+  // fails with dbeLocked: a few seconds, as the interface waits for it under
+  // the busy cursor; the user can post again.
+  int lockTimeoutMs = 3000;
 };
 
 struct TDbResultColumn {
