@@ -20,6 +20,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_DbCopy.h"
+#include "platform/net/U_HttpClient.h"
 #include "schema/D_UpgradingDialoog.h"
 
 #include <QFileInfo>
@@ -40,6 +41,7 @@ TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
   BackupAanHetTerugzetten = false;
   WebServerProcess = 0;
   ProductVersion = GetProductVersion();
+  NetHTTPClient1_UserAgent = QStringLiteral("Brevanto/") + GetFileVersionText();
   Argumenten = QCoreApplication::arguments().mid(1);
 }
 
