@@ -54,6 +54,13 @@ void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
     QDir(map).removeRecursively();
 }
 
+void TCentralModule::MeldingenTonen() {
+  if (MeldingenZichtbaar)
+    return;
+  MeldingenZichtbaar = true;
+  emit MeldingenBeschikbaar();
+}
+
 void TCentralModule::ModuleEnRechtenZetten() {
   BR_NOT_BUILT_YET("TCentralModule.ModuleEnRechtenZetten");
 }

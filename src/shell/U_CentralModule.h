@@ -188,6 +188,17 @@ class TCentralModule : public QObject {
   QString IdHTTP1_Accept = QStringLiteral("text/html, */*");
   net::THttpClient& HttpClient();
 
+  // --- notifications ---------------------------------------------------------------
+  // Whether the command "Meldingen" is visible: hidden at start, shown from
+  // the first notification on.
+  bool MeldingenZichtbaar = false;
+  // Makes "Meldingen" visible (signals the main window the first time).
+  void MeldingenTonen();
+
+ signals:
+  // The first notification of the run was listed: "Meldingen" becomes visible.
+  void MeldingenBeschikbaar();
+
  private:
   std::unique_ptr<net::THttpClient> httpClient_;
 };
