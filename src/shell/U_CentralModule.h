@@ -120,6 +120,8 @@ class TCentralModule : public QObject {
   // The administration's "texts" folder, created when missing, as an
   // absolute path; empty while no administration is open.
   QString TextsDir() const;
+  // The administration's "download" folder, likewise.
+  QString DownloadDir() const;
 
   // --- HTTP requests -------------------------------------------------------------
   // Every call waits for its answer on the main thread. cResponseCode gets
