@@ -26,6 +26,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -264,25 +265,18 @@ QString VeiligeBestandsnaam(const QString& adres) {
   return naam.isEmpty() ? QStringLiteral("download") : naam;
 }
 
-QString CheckenOpUpdate(bool cSoftUpdate) {
-  QString resultaat = QString::fromLatin1(kGeenUpdateBestand);
+namespace {
+
+// Fetches the description file and lets the routine decide from it; the
+// temporary file is gone afterwards. "no update file" when none came, or
+// when the decision names no address.
+QString Controleren(const QString& pad, const std::function<QString(const QString& bestand)>& beslissen) {
   TBusyCursor busy;
-  SetLastUpdateCheck();
+  QString resultaat = QString::fromLatin1(kGeenUpdateBestand);
   const QString doel = TijdelijkeAdminMap() + QLatin1Char('/') + QString::fromLatin1(kUpdateIniNaam);
-  if (UpdateIniOphalen(UpdateIniPad(false, evNone, HuidigeTaal), doel)) {
+  if (UpdateIniOphalen(pad, doel)) {
     Delay(1000, true);
-    const QString geinstalleerd = GetFileVersionText();
-    const QString update = UpdateIniWaarde(doel, QStringLiteral("update"));
-    const QString soft = UpdateIniWaarde(doel, QStringLiteral("softupdate"));
-    bool nieuwer = Nieuwer(geinstalleerd, update);
-    if (!nieuwer && cSoftUpdate)
-      nieuwer = Nieuwer(geinstalleerd, soft);
-    if (!nieuwer)
-      resultaat = QString::fromLatin1(kGeenNieuweUpdate);
-    else if (cSoftUpdate && Nieuwer(update.isEmpty() ? QStringLiteral("0") : update, soft))
-      resultaat = UpdateIniWaarde(doel, QStringLiteral("softurl"));
-    else
-      resultaat = UpdateIniWaarde(doel, QStringLiteral("url"));
+    resultaat = beslissen(doel);
     // A newer version without an address is as good as none.
     if (resultaat.isEmpty())
       resultaat = QString::fromLatin1(kGeenUpdateBestand);
@@ -291,24 +285,34 @@ QString CheckenOpUpdate(bool cSoftUpdate) {
   return resultaat;
 }
 
+}  // namespace
+
+QString CheckenOpUpdate(bool cSoftUpdate) {
+  SetLastUpdateCheck();
+  return Controleren(UpdateIniPad(false, evNone, HuidigeTaal), [cSoftUpdate](const QString& doel) {
+    const QString geinstalleerd = GetFileVersionText();
+    const QString update = UpdateIniWaarde(doel, QStringLiteral("update"));
+    const QString soft = UpdateIniWaarde(doel, QStringLiteral("softupdate"));
+    bool nieuwer = Nieuwer(geinstalleerd, update);
+    if (!nieuwer && cSoftUpdate)
+      nieuwer = Nieuwer(geinstalleerd, soft);
+    if (!nieuwer)
+      return QString::fromLatin1(kGeenNieuweUpdate);
+    if (cSoftUpdate && Nieuwer(update.isEmpty() ? QStringLiteral("0") : update, soft))
+      return UpdateIniWaarde(doel, QStringLiteral("softurl"));
+    return UpdateIniWaarde(doel, QStringLiteral("url"));
+  });
+}
+
 QString CheckenOpTVLUpdate(tTVLversie cTVLversie, QString& vTVLUpdateVersie) {
-  QString resultaat = QString::fromLatin1(kGeenUpdateBestand);
   vTVLUpdateVersie.clear();
-  TBusyCursor busy;
   SetLastTVLUpdateCheck();
-  const QString doel = TijdelijkeAdminMap() + QLatin1Char('/') + QString::fromLatin1(kUpdateIniNaam);
-  if (UpdateIniOphalen(UpdateIniPad(true, cTVLversie, HuidigeTaal), doel)) {
-    Delay(1000, true);
+  return Controleren(UpdateIniPad(true, cTVLversie, HuidigeTaal), [&](const QString& doel) {
     vTVLUpdateVersie = UpdateIniWaarde(doel, QStringLiteral("update"));
     if (!Nieuwer(GeefFrameworkVersie(Generatie(cTVLversie)), vTVLUpdateVersie))
-      resultaat = QString::fromLatin1(kGeenNieuweUpdate);
-    else
-      resultaat = UpdateIniWaarde(doel, QStringLiteral("url"));
-    if (resultaat.isEmpty())
-      resultaat = QString::fromLatin1(kGeenUpdateBestand);
-  }
-  QFile::remove(doel);
-  return resultaat;
+      return QString::fromLatin1(kGeenNieuweUpdate);
+    return UpdateIniWaarde(doel, QStringLiteral("url"));
+  });
 }
 
 void UpdateViaInternet(bool cOnlyNotification, bool cSoftUpdate) {
