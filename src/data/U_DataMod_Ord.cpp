@@ -44,8 +44,9 @@ void TEDBEngine::SetActive(bool active) {
     return;
   }
   active_ = false;
-  // The claim on the administration goes with the engine.
-  Claim.Loslaten();
+  // The claim on the administration goes with the engine, unless a scope of
+  // exclusive access holds it while the administration is opened again.
+  Claim.EngineStopt();
   database_.Close();
 }
 

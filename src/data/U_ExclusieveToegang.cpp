@@ -74,7 +74,8 @@ bool TAdminClaim::Nemen(TDbConnection& verbinding, const QString& databaseMap) {
 }
 
 bool TAdminClaim::BestandClaimNemen(const QString& databaseMap, bool exclusief) {
-  const QByteArray pad = QFile::encodeName(AdminClaimBestand(databaseMap));
+  bestand_ = AdminClaimBestand(databaseMap);
+  const QByteArray pad = QFile::encodeName(bestand_);
   fd_ = ::open(pad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
   if (fd_ < 0)
     return false;
@@ -97,6 +98,22 @@ bool TAdminClaim::LokaalExclusiefNemen(const QString& databaseMap) {
 }
 
 bool TAdminClaim::Nemen(TDbDatabase& database, const QString& databaseMap) {
+  if (overdracht_) {
+    // The same administration opened again inside the scope that holds it:
+    // the claim passes to the new session as it stands.
+    const TDbConnectionParams nieuw = database.Params();
+    const bool zelfde = server_
+                            ? vasthouder_ && nieuw.engine == dePostgreSQL && nieuw.host == vasthouder_->Params().host &&
+                                  nieuw.port == vasthouder_->Params().port &&
+                                  nieuw.database.compare(vasthouder_->Params().database, Qt::CaseInsensitive) == 0
+                            : nieuw.engine != dePostgreSQL && AdminClaimBestand(databaseMap) == bestand_;
+    overdracht_ = false;
+    if (zelfde) {
+      database_ = &database;
+      verbinding_ = nullptr;
+      return true;
+    }
+  }
   const bool genomen = Nemen(database.Connection(), databaseMap);
   if (genomen)
     database_ = &database;
@@ -104,6 +121,8 @@ bool TAdminClaim::Nemen(TDbDatabase& database, const QString& databaseMap) {
 }
 
 TDbConnection* TAdminClaim::Verbinding() const {
+  if (vasthouder_)
+    return vasthouder_.get();
   if (database_)
     return database_->Connected() ? &database_->Connection() : nullptr;
   return verbinding_;
@@ -155,11 +174,32 @@ void TAdminClaim::Loslaten(bool verbindingGesloten) {
   if (fd_ >= 0)
     ::close(fd_);
   fd_ = -1;
+  vasthouder_.reset();
+  overdracht_ = false;
   verbinding_ = nullptr;
   database_ = nullptr;
   gehouden_ = false;
   exclusief_ = false;
   scopes_ = 0;
+}
+
+void TAdminClaim::EngineStopt() {
+  if (!(gehouden_ && exclusief_ && scopes_ > 0)) {
+    Loslaten();
+    return;
+  }
+  if (server_ && !vasthouder_) {
+    if (database_ && database_->Connected())
+      vasthouder_ = database_->CloseKeepingConnection();
+    else if (verbinding_)
+      return Loslaten();  // a connection of someone else's: nothing to keep alive
+    if (!vasthouder_)
+      return Loslaten();
+  }
+  // Local mode: the lock file's description stays open and locked.
+  database_ = nullptr;
+  verbinding_ = nullptr;
+  overdracht_ = true;
 }
 
 bool TAdminClaim::Verhuizen(TDbConnection& verbinding) {
@@ -215,8 +255,38 @@ bool TAdminClaim::ScopeBinnen() {
 void TAdminClaim::ScopeBuiten() {
   if (scopes_ <= 0)
     return;
-  if (--scopes_ == 0)
+  if (--scopes_ > 0)
+    return;
+  if (overdracht_) {
+    // The administration was not opened again: nothing is left to hold.
+    Loslaten();
+    return;
+  }
+  if (!vasthouder_) {
     Zetten(false);
+    return;
+  }
+  // The old session steps back to a shared claim, the new one takes its own
+  // shared claim, and only then does the old one end.
+  try {
+    ServerSlot(*vasthouder_, "pg_advisory_unlock");
+  } catch (...) {
+  }
+  exclusief_ = false;
+  TDbConnection* nieuw = database_ && database_->Connected() ? &database_->Connection() : nullptr;
+  bool genomen = false;
+  try {
+    genomen = nieuw && ServerSlot(*nieuw, "pg_try_advisory_lock_shared");
+    if (genomen)
+      sessie_ = ServerSessie(*nieuw);
+  } catch (...) {
+    genomen = false;
+  }
+  vasthouder_.reset();
+  if (!genomen) {
+    gehouden_ = false;
+    database_ = nullptr;
+  }
 }
 
 TAdminClaim& AdminClaim() {

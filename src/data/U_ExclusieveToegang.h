@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace brevanto {
 
@@ -62,6 +63,14 @@ class TAdminClaim {
   bool Verhuizen(TDbConnection& verbinding);
   bool Verhuizen(TDbDatabase& database);
 
+  // The engine stops (the administration closes). While a scope holds the
+  // claim exclusively it is not given up: the administration is being opened
+  // again inside the scope (the backup re-opens it before packing), and the
+  // claim passes to the new session when it takes its claim (Nemen), with no
+  // moment in between where another program could take it. On a server the
+  // old session lives on, holding the locks, until the scope ends.
+  void EngineStopt();
+
   // The exclusive access of a scope; scopes nest: the outermost one takes
   // the exclusive claim and, when it ends, gives it back. False (nothing
   // changed) when the claim cannot be made exclusive.
@@ -85,7 +94,10 @@ class TAdminClaim {
   bool gehouden_ = false;
   bool exclusief_ = false;
   int scopes_ = 0;
-  std::int64_t sessie_ = 0;  // server mode: the session that holds the locks
+  bool overdracht_ = false;                    // kept over a closed engine, waiting for its new session
+  QString bestand_;                            // local mode: the lock file held
+  std::unique_ptr<TDbConnection> vasthouder_;  // server mode: the old session, holding the locks
+  std::int64_t sessie_ = 0;                    // server mode: the session that holds the locks
 };
 
 // The lock file of a database folder.

@@ -163,6 +163,47 @@ TEST_P(DatabaseBackups, ARestoreInsideAnExclusiveScopeKeepsTheAccessExclusiveOnI
   EXPECT_TRUE(scope->Dialogs().isEmpty());
 }
 
+// The administration closed and opened again inside a scope of exclusive
+// access (the backup does so before it packs): at no moment can another
+// workstation take a claim, and the new session holds the claim afterwards.
+TEST_P(DatabaseBackups, TheExclusiveAccessOutlivesAReopeningInsideItsScope) {
+  TDataMod_Ord& dm = admin.DataMod();
+  TAdminClaim& claim = dm.EDBEngine.Claim;
+  auto verbinding = dm.EDBDatabase.NewConnection();
+  const TDbConnectionParams params = dm.EDBDatabase.Params();
+  TAdminClaim ander;
+  {
+    TExclusieveToegang toegang;
+    ASSERT_TRUE(toegang.Verkregen());
+    dm.EDBEngine.SetActive(false);
+    EXPECT_FALSE(dm.EDBDatabase.Connected());
+    EXPECT_FALSE(ander.Nemen(*verbinding, GeefDatabaseMap())) << "closed, the administration is still held";
+    dm.EDBEngine.SetActive(true);
+    dm.EDBDatabase.SetParams(params);
+    dm.EDBDatabase.Open();
+    ASSERT_TRUE(claim.Nemen(dm.EDBDatabase, GeefDatabaseMap()));
+    EXPECT_TRUE(claim.IsExclusief());
+    EXPECT_FALSE(ander.Nemen(*verbinding, GeefDatabaseMap())) << "opened again, still held";
+    Klant("Binnen");
+  }
+  EXPECT_TRUE(claim.Gehouden());
+  EXPECT_FALSE(claim.IsExclusief());
+  ASSERT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap())) << "the scope gave the access back";
+  EXPECT_FALSE(claim.Exclusief()) << "the new session holds its shared claim: others see it";
+  ander.Loslaten();
+  EXPECT_TRUE(claim.Exclusief());
+  claim.Gedeeld();
+  if (GetParam() == dePostgreSQL) {
+    const auto pid = Db().Execute("SELECT pg_backend_pid()").Scalar().ToInt64();
+    EXPECT_EQ(
+        verbinding->Execute("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid <> ?", {TDbValue(pid)})
+            .Scalar()
+            .ToInt64(),
+        0)
+        << "the old session is gone with its locks";
+  }
+}
+
 // A counter below the highest number in its column would hand a number out
 // again: the check's table repair raises it and says so.
 TEST_P(DatabaseBackups, TheCheckRepairsALoweredIdentityCounter) {

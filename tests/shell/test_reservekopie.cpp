@@ -1,6 +1,7 @@
 // Backups of whole administrations and their restore, local and from a
 // database server (brevanto-dbserver on 127.0.0.1): what goes in, what stays
 // out, the rows before and after, and restores that fail or are stopped.
+#include "data/D_BedrijfSelecteren.h"
 #include "data/D_DBCheck.h"
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
@@ -22,6 +23,7 @@
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDbServer.h"
+#include "support/core/U_TestWerkplek.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -501,7 +503,8 @@ TEST_F(Reservekopie, AWrongOrDamagedHistoryFileLeavesTheAdministrationOpen) {
     EXPECT_TRUE(admin.DataMod().Klanten_Table->Active()) << bestand << ": the tables stay as they were";
     EXPECT_TRUE(admin.DataMod().EDBEngine.Claim.Gehouden()) << bestand;
   }
-  EXPECT_TRUE(QDir(GeefHistorieTempMap()).entryList({"History - Beschadigd*", "History - Gewoon*"}, QDir::AllEntries).isEmpty())
+  EXPECT_TRUE(
+      QDir(GeefHistorieTempMap()).entryList({"History - Beschadigd*", "History - Gewoon*"}, QDir::AllEntries).isEmpty())
       << "nothing was unpacked";
 }
 
@@ -563,6 +566,51 @@ TEST_F(Reservekopie, AFileThatChangesWhilePackedFailsTheBackup) {
     EXPECT_FALSE(QFileInfo::exists(archief)) << geval.wat;
     EXPECT_TRUE(admin.DataMod().Klanten_Table->Active()) << "the tables are open again";
   }
+}
+
+// The backup command holds the administration for itself until it ends, also
+// while a real administration is opened again before packing: another
+// workstation that tries to open it and post meanwhile is refused, and works
+// once the command has ended.
+TEST_F(Reservekopie, NobodyElseOpensTheAdministrationWhileTheBackupPacks) {
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  admin.Central().AdministratieNaam = "Winkel";
+  FolderVullen(admin.Folder());
+  // A real administration's marker: the command opens it again first.
+  WriteFile(admin.Folder() + "/bradmin.ini", "");
+  ASSERT_TRUE(IsAdministratieMap(admin.Folder()));
+  InstellingOpslaan("WShop_Engine_Tarvelle", "TRUE");
+
+  QString tijdens;
+  QString post;
+  bool geprobeerd = false;
+  ZipLeesHaakVoorTest([&](const QString&, qint64) {
+    if (!geprobeerd) {
+      geprobeerd = true;
+      test::TTestWerkplek ander(admin.Folder());
+      tijdens = ander.Antwoord();
+      if (tijdens == "ready")
+        post = ander.Opdracht("post Tussendoor");
+    }
+    return true;
+  });
+  scope->AnswerButton(101);
+  scope->AnswerFileDialog({Path("Winkel.brz")});
+  Action_Bestand_ReserveKopie_MakenExecute();
+  ZipLeesHaakVoorTest({});
+  ASSERT_TRUE(geprobeerd) << "the other workstation tried while the archive was packed";
+  EXPECT_EQ(tijdens, "failed") << "posted: " << post.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(Path("Winkel.brz"))) << Meldingen(*scope).toStdString();
+  EXPECT_TRUE(admin.DataMod().EDBDatabase.Connected());
+  EXPECT_TRUE(admin.DataMod().EDBEngine.Claim.Gehouden());
+  EXPECT_FALSE(admin.DataMod().EDBEngine.Claim.IsExclusief()) << "the exclusive access is given back";
+
+  test::TTestWerkplek daarna(admin.Folder());
+  ASSERT_EQ(daarna.Antwoord(), "ready");
+  EXPECT_EQ(daarna.Opdracht("post Daarna"), "posted");
 }
 
 }  // namespace

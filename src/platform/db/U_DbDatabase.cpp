@@ -43,6 +43,10 @@ void TDbDatabase::Open() {
 }
 
 void TDbDatabase::Close() {
+  CloseKeepingConnection().reset();
+}
+
+std::unique_ptr<TDbConnection> TDbDatabase::CloseKeepingConnection() {
   const auto open = dataSets_;
   for (TDataSet* ds : open) {
     try {
@@ -51,7 +55,7 @@ void TDbDatabase::Close() {
     }
   }
   dataSets_.clear();
-  connection_.reset();
+  return std::move(connection_);
 }
 
 TDbConnection& TDbDatabase::Connection() {

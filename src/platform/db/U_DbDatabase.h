@@ -39,6 +39,9 @@ class TDbDatabase {
   void Open();
   // Closes every dataset open on it, then the connection.
   void Close();
+  // Closes like Close() but hands the connection over instead of ending it,
+  // so that its session (and what the session holds) lives on with the caller.
+  std::unique_ptr<TDbConnection> CloseKeepingConnection();
   bool Connected() const { return connection_ != nullptr; }
   // The connection; throws EDatabaseError (dbeInvalidState) when not connected.
   TDbConnection& Connection();

@@ -7,11 +7,15 @@
 //   find NAME   re-reads Klanten_Table and answers "found" or "missing"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
+// Nobody sits at it: a message it would show goes to its error output and is
+// answered as closed, so that a refused opening ends instead of waiting.
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
+#include "platform/ui/U_Presenter.h"
 #include "shell/U_CentralModule.h"
 
 #include <QApplication>
+#include <QDialog>
 
 #include <cstdio>
 #include <iostream>
@@ -19,9 +23,26 @@
 
 using namespace brevanto;
 
+namespace {
+
+class TOnbemand : public TPresenter {
+ public:
+  rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
+    std::fprintf(stderr, "message: %s %s %s\n", qPrintable(request.instruction), qPrintable(request.content),
+                 qPrintable(request.footer));
+    return {};
+  }
+  void PlaySound(tSystemSound) override {}
+  int ShowModalForm(QDialog&) override { return QDialog::Rejected; }
+  rFileDialogAnswer ShowFileDialog(const rFileDialogRequest&) override { return {}; }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  InstallPresenter(std::make_unique<TOnbemand>());
   if (argc < 2)
     return 2;
   TCentralModule central;
