@@ -8,6 +8,7 @@
 // why and ends with 1 (2 for a wrong command line).
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
+#include "platform/files/U_CoreDumps.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,6 +18,7 @@
 using namespace brevanto;
 
 int main(int argc, char** argv) {
+  SwitchCoreDumpsOff();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("brevanto-dbserver"));
   QString adminId;

@@ -1,0 +1,44 @@
+#include "platform/ini/U_IniLock.h"
+
+#include "platform/files/U_OwnFiles.h"
+
+#include <QFileInfo>
+
+namespace brevanto {
+
+TIniLock::TIniLock(const QString& path, int waitMs) {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QFileInfo(folder).isDir() && !MakeOwnFolder(folder, &error_))
+    return;
+  // The lock file is made anew with O_EXCL: a link planted under its name is
+  // never followed.
+  lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+  lock_->setStaleLockTime(0);  // only a lock whose program has ended is stale
+  locked_ = lock_->tryLock(waitMs);
+  if (!locked_) {
+    switch (lock_->error()) {
+      case QLockFile::LockFailedError:
+        error_ = QStringLiteral("%1 is being changed by another program").arg(path);
+        break;
+      case QLockFile::PermissionError:
+        error_ = QStringLiteral("%1 cannot be locked: no permission to make %1.lock").arg(path);
+        break;
+      default:
+        error_ = QStringLiteral("%1 cannot be locked").arg(path);
+        break;
+    }
+  }
+}
+
+TIniLock::~TIniLock() {
+  if (locked_)
+    lock_->unlock();
+}
+
+bool TIniLock::Failed(QString* error) const {
+  if (error)
+    *error = error_;
+  return false;
+}
+
+}  // namespace brevanto
