@@ -15,10 +15,16 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 using namespace brevanto;
 
 int main(int argc, char** argv) {
   SwitchCoreDumpsOff();
+  // The folders it makes in the machine-wide folder lead to the clusters of
+  // the server account, which must pass through them; every file it writes
+  // gets its mode explicitly. So not the starting program's stricter mask.
+  ::umask(022);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("brevanto-dbserver"));
   QString adminId;

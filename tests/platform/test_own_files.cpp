@@ -4,6 +4,7 @@
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/files/U_OwnFiles.h"
+#include "platform/files/U_WorkFolder.h"
 #include "platform/ini/U_IniFile.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "support/U_TestAccounts.h"
@@ -223,4 +224,26 @@ TEST(CoreDumps, TheDatabaseServerProgramRunsWithoutCoreDumps) {
     if (l.startsWith("Max core file size"))
       line = QString::fromLatin1(l).simplified();
   EXPECT_EQ(line, "Max core file size 0 0 bytes");
+}
+
+TEST(WorkFolders, AKilledProgramsWorkFolderGoesAtTheNextStartARunningOnesStays) {
+  const auto start = [](QProcess& p) {
+    p.start(TestFilesProgram(), {"work-folder", "brevanto-backup"});
+    EXPECT_TRUE(p.waitForReadyRead(30000));
+    return QString::fromLocal8Bit(p.readLine()).trimmed();
+  };
+  QProcess killed, running;
+  const QString left = start(killed);
+  const QString held = start(running);
+  ASSERT_TRUE(QFileInfo(left + "/database.sqlite").isFile());
+  ASSERT_TRUE(QFileInfo(held + "/database.sqlite").isFile());
+  killed.kill();  // as a backup killed while packing
+  ASSERT_TRUE(killed.waitForFinished());
+  EXPECT_TRUE(QFileInfo::exists(left)) << "a killed program cannot clear up after itself";
+  EXPECT_GE(RemoveAbandonedWorkFolders("brevanto-backup"), 1);
+  EXPECT_FALSE(QFileInfo::exists(left));
+  EXPECT_TRUE(QFileInfo(held + "/database.sqlite").isFile()) << "a running copy keeps its work folder";
+  running.closeWriteChannel();
+  ASSERT_TRUE(running.waitForFinished());
+  EXPECT_FALSE(QFileInfo::exists(held)) << "and removes it itself when it ends";
 }

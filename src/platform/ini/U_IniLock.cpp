@@ -2,7 +2,10 @@
 
 #include "platform/files/U_OwnFiles.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 
 namespace brevanto {
 
@@ -14,7 +17,12 @@ TIniLock::TIniLock(const QString& path, int waitMs) {
   // never followed.
   lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
   lock_->setStaleLockTime(0);  // only a lock whose program has ended is stale
-  locked_ = lock_->tryLock(waitMs);
+  // Short, jittered waits: the lock is held for one read and one save, and
+  // QLockFile's own waits grow to seconds, which lets many writers starve.
+  QElapsedTimer waited;
+  waited.start();
+  while (!(locked_ = lock_->tryLock(0)) && lock_->error() == QLockFile::LockFailedError && waited.elapsed() < waitMs)
+    QThread::msleep(2 + QRandomGenerator::global()->bounded(20));
   if (!locked_) {
     switch (lock_->error()) {
       case QLockFile::LockFailedError:

@@ -6,11 +6,15 @@
 //   register ADMINID FOLDER PORT   registers an administration with the server's ini
 //   links PATH TARGET STOPFILE     keeps putting a link to TARGET at PATH until
 //                                  STOPFILE exists (prints how often)
+//   work-folder PREFIX             makes a work folder as a backup does, prints
+//                                  its path and holds it until killed or until
+//                                  its input ends
 //
 // Ends with 0 when every write reported success, 1 otherwise (the reasons on
 // the output), 2 for a wrong command line.
 #include "data/U_DbVerbinding.h"
 #include "data/U_LokaleInstellingen.h"
+#include "platform/files/U_WorkFolder.h"
 #include "platform/ini/U_SectionlessIni.h"
 
 #include <QCoreApplication>
@@ -24,6 +28,12 @@
 using namespace brevanto;
 
 namespace {
+
+void WriteFile(const QString& path) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly))
+    file.write(QByteArray(1024 * 1024, 'd'));
+}
 
 int Links(const QString& path, const QString& target, const QString& stopFile) {
   const QByteArray link = QFile::encodeName(path);
@@ -78,6 +88,18 @@ int main(int argc, char** argv) {
   }
   if (a.size() == 4 && a[0] == QLatin1String("links"))
     return Links(a[1], a[2], a[3]);
+  if (a.size() == 2 && a[0] == QLatin1String("work-folder")) {
+    TWorkFolder folder(a[1]);
+    if (!folder.isValid())
+      return 1;
+    WriteFile(folder.filePath(QStringLiteral("database.sqlite")));
+    std::printf("%s\n", qPrintable(folder.path()));
+    std::fflush(stdout);
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+    return 0;
+  }
   std::fprintf(stderr, "usage: brevanto-test-files ini-keys|lokaal|register|links ...\n");
   return 2;
 }
