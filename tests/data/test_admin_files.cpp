@@ -154,6 +154,26 @@ TEST(AdminFiles, AWorkstationIniThatCannotBeReadIsNeverReplacedByOneKey) {
   EXPECT_EQ(ReadFile(ini), five) << "the file keeps its five keys";
 }
 
+TEST(AdminFiles, TwoProgramsWritingTheWorkstationIniKeepEachOthersKeys) {
+  // brevanto.ini is shared by every program on the machine.
+  QProcess a, b;
+  a.setProcessChannelMode(QProcess::MergedChannels);
+  b.setProcessChannelMode(QProcess::MergedChannels);
+  a.start(TestFilesProgram(), {"lokaal", "A", "300"});
+  b.start(TestFilesProgram(), {"lokaal", "B", "300"});
+  ASSERT_TRUE(a.waitForFinished(120000));
+  ASSERT_TRUE(b.waitForFinished(120000));
+  EXPECT_EQ(a.exitCode(), 0) << a.readAll().toStdString();
+  EXPECT_EQ(b.exitCode(), 0) << b.readAll().toStdString();
+  TSectionlessIni ini;
+  ASSERT_TRUE(ini.Load(QString::fromLocal8Bit(qgetenv("BREVANTO_MACHINE_DIR")) + "/brevanto.ini"));
+  int kept = 0;
+  for (int i = 1; i <= 300; ++i)
+    for (const char* p : {"A", "B"})
+      kept += ini.Value(QStringLiteral("%1%2").arg(QLatin1String(p)).arg(i)) == QStringLiteral("v%1").arg(i) ? 1 : 0;
+  EXPECT_EQ(kept, 600);
+}
+
 TEST(AdminFiles, FortyParallelServerRegistrationsLeaveFortyBlocks) {
   InstallShippedFiles();
   QTemporaryDir dir;

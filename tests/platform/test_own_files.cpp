@@ -9,6 +9,7 @@
 #include "platform/ini/U_SectionlessIni.h"
 #include "support/U_TestAccounts.h"
 #include "support/U_TestEnvironment.h"
+#include "support/core/U_TestDbServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,6 +135,30 @@ TEST_F(OwnFiles, TheServerPasswordAndCertificateNeverHandARootFileToTheFolderOwn
   const rFileState pwd = StateOf(DbServerPasswordFile(folder));
   EXPECT_EQ(pwd.uid, other.Uid());
   EXPECT_EQ(pwd.mode, 0600u);
+}
+
+TEST_F(OwnFiles, TheServerProgramNeverHandsARootFileToTheFolderOwnerThroughTheCertificate) {
+  // Root runs the real server program for the administration again and
+  // again while the folder's owner keeps putting a link to a file of root's
+  // in the place of the certificate it hands over.
+  TTestDbServer server;
+  ASSERT_TRUE(server.IsValid());
+  server.Register("BR77", folder);
+  QString output;
+  ASSERT_EQ(server.Start("BR77", &output), 0) << output.toStdString();
+  const QString stop = shared.Path("stop-crt");
+  QProcess attacker;
+  other.Prepare(attacker);
+  attacker.start(TestFilesProgram(), {"links", DbServerCertificateFile(folder), precious, stop});
+  ASSERT_TRUE(attacker.waitForStarted());
+  int runs = 0;
+  for (int i = 0; i < 200; ++i)
+    runs += server.Start("BR77") == 0 ? 1 : 0;
+  WriteFile(stop, "");
+  ASSERT_TRUE(attacker.waitForFinished(30000));
+  EXPECT_GT(runs, 100) << "the server program ran";
+  EXPECT_EQ(StateOf(precious), before) << "root's file kept its owner, mode and content";
+  server.Stop("BR77");
 }
 
 TEST_F(OwnFiles, TwoProgramsWritingOneIniKeepEachOthersKeys) {
