@@ -234,20 +234,24 @@ TEST(CoreDumps, TheDatabaseServerProgramRunsWithoutCoreDumps) {
   });
   server.start(QCoreApplication::applicationDirPath() + "/brevanto-dbserver", {"/name=BR1"});
   ASSERT_TRUE(server.waitForStarted());
-  QByteArray limits;
-  for (int i = 0; i < 200 && !limits.contains("Max core file size"); ++i) {
+  // The program switches them off as it starts: the limit is read until it
+  // shows 0, for as long as the program waits on the pipe.
+  const auto coreLine = [&server] {
+    for (const QByteArray& l : ReadFile(QStringLiteral("/proc/%1/limits").arg(server.processId())).split('\n'))
+      if (l.startsWith("Max core file size"))
+        return QString::fromLatin1(l).simplified();
+    return QString();
+  };
+  QString line = coreLine();
+  for (int i = 0; i < 250 && line != "Max core file size 0 0 bytes" && server.state() == QProcess::Running; ++i) {
     QThread::msleep(20);
-    limits = ReadFile(QStringLiteral("/proc/%1/limits").arg(server.processId()));
+    line = coreLine();
   }
   // Opening the pipe for writing and closing it lets the server read on.
   const int fd = ::open(QFile::encodeName(ini).constData(), O_WRONLY);
   ::close(fd);
   ASSERT_TRUE(server.waitForFinished(30000));
   QFile::remove(ini);
-  QString line;
-  for (const QByteArray& l : limits.split('\n'))
-    if (l.startsWith("Max core file size"))
-      line = QString::fromLatin1(l).simplified();
   EXPECT_EQ(line, "Max core file size 0 0 bytes");
 }
 

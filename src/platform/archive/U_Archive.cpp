@@ -408,6 +408,17 @@ QString NewFolderBeside(const QString& doel) {
   return {};
 }
 
+// Whether the walk over the entries reached the archive's end; else the
+// reason in fout.
+bool ReadToTheEnd(struct archive* a, int rc, QString& fout) {
+  if (rc == ARCHIVE_EOF)
+    return true;
+  fout = QString::fromUtf8(archive_error_string(a));
+  if (fout.isEmpty())
+    fout = QStringLiteral("The archive cannot be read");
+  return false;
+}
+
 // What an archive may ask of the disk it is unpacked on: room for what its
 // entries declare and this much more, so that unpacking never fills it.
 constexpr qint64 kFreeSpaceMargin = 8 * 1024 * 1024;
@@ -456,13 +467,7 @@ bool SurveyEntries(struct archive* a, const TArchiefFilter& filter, qint64& decl
     }
     archive_read_data_skip(a);
   }
-  if (rc != ARCHIVE_EOF) {
-    fout = QString::fromUtf8(archive_error_string(a));
-    if (fout.isEmpty())
-      fout = QStringLiteral("The archive cannot be read");
-    return false;
-  }
-  return true;
+  return ReadToTheEnd(a, rc, fout);
 }
 
 // Unpacks every entry into the empty staging folder. With namen, the entries
@@ -579,13 +584,7 @@ bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const 
     }
     PumpEvents();
   }
-  if (rc != ARCHIVE_EOF) {
-    fout = QString::fromUtf8(archive_error_string(a));
-    if (fout.isEmpty())
-      fout = QStringLiteral("The archive cannot be read");
-    return false;
-  }
-  return true;
+  return ReadToTheEnd(a, rc, fout);
 }
 
 void StagedFiles(const QString& folder, const QString& root, QStringList& files) {

@@ -85,6 +85,20 @@ int OpenFolderOf(const QString& path, QByteArray& name, QString* error) {
   return fd;
 }
 
+// Opens the folder of a path and reads its decision; -1 with the reason.
+int OpenFolderWithModes(const QString& path, QByteArray& name, rFolderModes& modes, QString* error) {
+  TFd dir(OpenFolderOf(path, name, error));
+  if (dir.get() < 0)
+    return -1;
+  struct stat folderStat {};
+  if (::fstat(dir.get(), &folderStat) != 0) {
+    Fail(error, QStringLiteral("%1: %2").arg(QFileInfo(path).absolutePath(), SystemReason(errno)));
+    return -1;
+  }
+  modes = ModesOf(folderStat);
+  return dir.release();
+}
+
 // Gives a file the program made as root the folder's owner (and the group the
 // decision names), so that it is the administration's like its other files.
 void GiveToFolderOwner(int fd, const rFolderModes& m) {
@@ -146,13 +160,10 @@ bool WriteOwnFile(const QString& path, const QByteArray& bytes, const rOwnFileOp
   if (!QFileInfo(folder).isDir() && !MakeOwnFolder(folder, error))
     return false;
   QByteArray name;
-  TFd dir(OpenFolderOf(path, name, error));
+  rFolderModes modes;
+  TFd dir(OpenFolderWithModes(path, name, modes, error));
   if (dir.get() < 0)
     return false;
-  struct stat folderStat {};
-  if (::fstat(dir.get(), &folderStat) != 0)
-    return Fail(error, QStringLiteral("%1: %2").arg(folder, SystemReason(errno)));
-  const rFolderModes modes = ModesOf(folderStat);
   mode_t mode = ModeOf(modes, options.kind);
   uid_t owner = modes.owner;
   gid_t group = modes.group;
@@ -252,17 +263,11 @@ std::optional<QByteArray> ReadOwnFile(const QString& path, QString* error) {
 }
 
 int OpenOwnFileForAppend(const QString& path, QString* error) {
-  const QString folder = QFileInfo(path).absolutePath();
   QByteArray name;
-  TFd dir(OpenFolderOf(path, name, error));
+  rFolderModes modes;
+  TFd dir(OpenFolderWithModes(path, name, modes, error));
   if (dir.get() < 0)
     return -1;
-  struct stat folderStat {};
-  if (::fstat(dir.get(), &folderStat) != 0) {
-    Fail(error, QStringLiteral("%1: %2").arg(folder, SystemReason(errno)));
-    return -1;
-  }
-  const rFolderModes modes = ModesOf(folderStat);
   const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::openat(dir.get(), name.constData(), flags | O_CREAT | O_EXCL, 0600);
   if (fd >= 0) {
@@ -310,28 +315,6 @@ bool MakeOwnFolder(const QString& folder, QString* error) {
   GiveToFolderOwner(fd.get(), modes);
   if (::fchmod(fd.get(), modes.folder) != 0)
     return Fail(error, QStringLiteral("The folder %1 cannot be made: %2").arg(clean, SystemReason(errno)));
-  return true;
-}
-
-bool SetOwnFileMode(const QString& path, tOwnFileKind kind, QString* error) {
-  QByteArray name;
-  TFd dir(OpenFolderOf(path, name, error));
-  if (dir.get() < 0)
-    return false;
-  struct stat folderStat {};
-  if (::fstat(dir.get(), &folderStat) != 0)
-    return Fail(error, QStringLiteral("%1: %2").arg(path, SystemReason(errno)));
-  const rFolderModes modes = ModesOf(folderStat);
-  TFd fd(::openat(dir.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0)
-    return Fail(error, errno == ELOOP ? LinkRefused(path) : QStringLiteral("%1: %2").arg(path, SystemReason(errno)));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-    return Fail(error, QStringLiteral("%1 is no plain file").arg(path));
-  if (::geteuid() == 0 && st.st_uid == 0 && modes.owner != 0)
-    GiveToFolderOwner(fd.get(), modes);
-  if (::fchmod(fd.get(), ModeOf(modes, kind)) != 0)
-    return Fail(error, QStringLiteral("%1: %2").arg(path, SystemReason(errno)));
   return true;
 }
 

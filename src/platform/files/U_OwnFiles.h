@@ -78,11 +78,6 @@ int OpenOwnFileForAppend(const QString& path, QString* error = nullptr);
 // it is made in, whatever the umask; an existing folder is left as it is.
 bool MakeOwnFolder(const QString& folder, QString* error = nullptr);
 
-// Sets the mode of a file the program made by another road (an engine's
-// database file, an archive written by a library) by the folder's
-// decision, on a descriptor opened without following a link.
-bool SetOwnFileMode(const QString& path, tOwnFileKind kind, QString* error = nullptr);
-
 // Makes the folder's decision that of everything the program makes from now
 // on by any road (the database engine's files, backups, logs, folders): the
 // process's file-creation mask becomes 007 for a folder open to its group
