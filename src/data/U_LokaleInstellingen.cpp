@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "data/U_Instellingen.h"
 #include "platform/ini/U_IniLock.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "platform/paths/U_Locations.h"
@@ -16,7 +17,6 @@ struct rLokaleIni {
   QString path;
   bool loaded = false;
   TSectionlessIni ini;
-  std::function<void()> loadedHandler;
 };
 
 rLokaleIni& State() {
@@ -73,8 +73,7 @@ void LokaleIniLaden() {
   // reports whether it can be saved.
   state.ini.Load(LokaleIniPad());
   state.loaded = true;
-  if (state.loadedHandler)
-    state.loadedHandler();
+  InstellingenIniCacheWissen();
 }
 
 bool LokaleIniBewaren(QString* error) {
@@ -110,8 +109,7 @@ bool LokaleInstellingOpslaan(const QString& key, const QString& value, QString* 
       *error = reason;
     return false;
   }
-  if (state.loadedHandler)
-    state.loadedHandler();
+  InstellingenIniCacheWissen();
   PumpMessages();
   state.ini.SetValue(key, value);
   return LokaleIniBewaren(error);
@@ -122,10 +120,6 @@ void LokaleIniCacheWissen() {
   state.path.clear();
   state.loaded = false;
   state.ini.Clear();
-}
-
-void SetLokaleIniGeladenHandler(std::function<void()> handler) {
-  State().loadedHandler = std::move(handler);
 }
 
 }  // namespace brevanto
