@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -194,13 +195,22 @@ TEST_P(DatabaseBackups, TheExclusiveAccessOutlivesAReopeningInsideItsScope) {
   EXPECT_TRUE(claim.Exclusief());
   claim.Gedeeld();
   if (GetParam() == dePostgreSQL) {
+    // The server ends a closed session a moment after the client left it.
     const auto pid = Db().Execute("SELECT pg_backend_pid()").Scalar().ToInt64();
-    EXPECT_EQ(
-        verbinding->Execute("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid <> ?", {TDbValue(pid)})
-            .Scalar()
-            .ToInt64(),
-        0)
-        << "the old session is gone with its locks";
+    const auto andere = [&] {
+      return verbinding
+          ->Execute(
+              "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid <> ? AND pid <> "
+              "pg_backend_pid() AND database = (SELECT oid FROM pg_database WHERE datname = current_database())",
+              {TDbValue(pid)})
+          .Scalar()
+          .ToInt64();
+    };
+    QElapsedTimer klok;
+    klok.start();
+    while (andere() > 0 && klok.elapsed() < 5000)
+      QThread::msleep(20);
+    EXPECT_EQ(andere(), 0) << "the old session is gone with its locks";
   }
 }
 
