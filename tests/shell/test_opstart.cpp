@@ -557,6 +557,50 @@ TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThere
   QDir(GeefStandaardAdminsMap()).removeRecursively();
 }
 
+TEST_F(OpstartLokaal, NamesThatCannotBeFolderNamesOrWouldShowOtherwiseAreRefusedWithTheReason) {
+  const struct {
+    QString naam;
+    int bezwaar;
+  } gevallen[] = {
+      {"Bakker BV", 0},
+      {QString::fromUtf8("Café de Zon"), 0},
+      {QString(247, 'a'), 0},  // with ".bradmin" exactly the file system's 255 bytes
+      {"Bakker B.V.", 30892},
+      {"v1.2", 30892},
+      {".verborgen", 30892},
+      {QString(248, 'a'), 30893},
+      {QString(124, QChar(0xE9)), 30893},  // 248 bytes in UTF-8
+      {"a/b", 31301},
+      {"a\\b", 31301},
+      {"..", 31301},
+      {"regel\tmet tab", 31301},
+      {QString(QChar(0xD800)) + "x", 31301},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam.left(20).toStdString());
+    EXPECT_EQ(AdministratieNaamBezwaar(g.naam), g.bezwaar);
+  }
+
+  // In the window: one message with the reason, and nothing made.
+  TBedrijfSelecterenDialoog dialoog;
+  const struct {
+    QString naam;
+    const char* reden;
+  } geweigerd[] = {{"Bakker B.V.", "Bakker BV"}, {QString(300, 'k'), "247"}};
+  for (const auto& g : geweigerd) {
+    scope->Clear();
+    const QString naam = g.naam;
+    scope->AnswerForm(1, [naam](QDialog& form) { Naam(form, naam); });
+    scope->AnswerButton(1);
+    dialoog.NieuweAdministratieClick();
+    ASSERT_EQ(scope->MessageNumbers(), QStringList({"31300"}));
+    EXPECT_TRUE(scope->Dialogs()[0].content.contains(QString::fromLatin1(g.reden)))
+        << scope->Dialogs()[0].content.toStdString();
+  }
+  EXPECT_TRUE(QDir(GeefStandaardAdminsMap()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+      << "nothing is made for a refused name";
+}
+
 TEST_F(OpstartLokaal, ANewAdministrationInAFolderNobodyMayWriteIsNotMade) {
   const QString ouder = Pad("AlleenLezen");
   QDir().mkpath(ouder);
