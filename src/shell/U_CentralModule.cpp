@@ -63,6 +63,10 @@ void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
     QDir(map).removeRecursively();
 }
 
+void TCentralModule::AddBasicStylesToRVStyle1() {
+  BR_NOT_BUILT_YET("TCentralModule.AddBasicStylesToRVStyle1");
+}
+
 void TCentralModule::ModuleEnRechtenZetten() {
   BR_NOT_BUILT_YET("TCentralModule.ModuleEnRechtenZetten");
 }

@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -437,6 +438,52 @@ TEST_F(OpstartLokaal, AStoppedStartEndsAtOnceWithoutTheClosingRoad) {
   ASSERT_EQ(scope->Dialogs().size(), 1);
   EXPECT_TRUE(scope->Dialogs()[0].instruction.contains("is a file")) << scope->Dialogs()[0].instruction.toStdString();
   EXPECT_TRUE(QFileInfo(dbBestand + "/db").isFile()) << "the user's file is left alone";
+}
+
+TEST_F(OpstartLokaal, OpeningAnotherAdministrationLogsThePreviousEmployeeOut) {
+  const QString a = Pad("A.bradmin");
+  const QString b = Pad("B.bradmin");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(b, true, false, false, false, QString()));
+  {
+    TMBQuery q;
+    q.SetSQL(
+        "INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen) "
+        "VALUES (7, 'Piet', 'Piet', :ww, TRUE, TRUE)");
+    q.ParamByName("ww").SetAsString(WachtwoordCoderen("juist"));
+    q.ExecSQL();
+  }
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(a, true, false, false, false, QString()));
+  ASSERT_EQ(LoggedInEmployeeName, "Administrator");
+  ASSERT_TRUE(brModulesEnRechten().ur_Administrator());
+
+  scope->AnswerForm(2);  // B's login is cancelled
+  EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(b, false, false, false, false, QString()));
+  EXPECT_EQ(LoggedInEmployeeNumber, -1) << "nobody is logged in to B";
+  EXPECT_EQ(LoggedInEmployeeName, QString());
+  EXPECT_FALSE(brModulesEnRechten().ur_Administrator());
+}
+
+TEST_F(OpstartLokaal, TheStartDisplayStaysUpUntilTheMainWindowShowsOnTheAdminRoad) {
+  const QString map = Pad("Start.bradmin");
+  test::WriteFile(map + "/bradmininfo.ini", "");
+  BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
+  BedrijfSelecterenDialoog->StartDisplay();
+  BedrijfSelecterenDialoog->show();
+  BedrijfSelecterenDialoog->RunDisplay();
+  QPointer<TBedrijfSelecterenDialoog> start = BedrijfSelecterenDialoog;
+  bool zichtbaar = false;
+  scope->AnswerForm(2, [&](QDialog& form) {
+    zichtbaar = start && start->isVisible();
+    WachtTotKlaar(form);
+  });                                   // the upgrade of the new database
+  scope->AnswerForm(2, WachtTotKlaar);  // the check after it
+  THoofdscherm& w = Starten({"/admin=" + map});
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
+  EXPECT_TRUE(zichtbaar) << "the start display was up while the administration opened";
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(start.isNull()) << "gone once the main window shows";
 }
 
 TEST_F(OpstartLokaal, FoldersThatAreNoAdministrationAreNotOpenedSilently) {
