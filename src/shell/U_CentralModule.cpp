@@ -23,6 +23,7 @@
 #include "foundation/U_System.h"
 #include "platform/db/U_DbCopy.h"
 #include "platform/db/U_MemTable.h"
+#include "platform/net/U_HttpClient.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "shell/U_Hoofdscherm.h"
 
@@ -47,6 +48,7 @@ TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
   BackupAanHetTerugzetten = false;
   WebServerProcess = 0;
   ProductVersion = GetProductVersion();
+  NetHTTPClient1_UserAgent = QStringLiteral("Brevanto/") + GetFileVersionText();
   Argumenten = QCoreApplication::arguments().mid(1);
   MemData = std::make_unique<TMemTable>();
   for (const char* veld : {"veld1", "veld2", "veld3"})
@@ -65,6 +67,13 @@ void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
 
 void TCentralModule::AddBasicStylesToRVStyle1() {
   BR_NOT_BUILT_YET("TCentralModule.AddBasicStylesToRVStyle1");
+}
+
+void TCentralModule::MeldingenTonen() {
+  if (MeldingenZichtbaar)
+    return;
+  MeldingenZichtbaar = true;
+  emit MeldingenBeschikbaar();
 }
 
 void TCentralModule::ModuleEnRechtenZetten() {
