@@ -29,6 +29,7 @@
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDbServer.h"
+#include "support/core/U_TestWerknemers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -368,14 +369,7 @@ TEST_F(OpstartLokaal, AStoppedStartEndsAtOnceWithoutTheClosingRoad) {
   const QString metWachtwoord = Pad("Slot.bradmin");
   scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(metWachtwoord, true, false, false, false, QString()));
-  {
-    TMBQuery q;
-    q.SetSQL(
-        "INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen) "
-        "VALUES (7, 'Piet', 'Piet', :ww, TRUE, TRUE)");
-    q.ParamByName("ww").SetAsString(WachtwoordCoderen("juist"));
-    q.ExecSQL();
-  }
+  test::WerknemerToevoegen({7, "Piet", WachtwoordCoderen("juist"), true, true, QString(), false});
   DataMod_Ord->BestandenSluiten(true);
   DataMod_Ord->AdminGeopend = false;
   InlogstatusWissen();
@@ -445,14 +439,7 @@ TEST_F(OpstartLokaal, OpeningAnotherAdministrationLogsThePreviousEmployeeOut) {
   const QString b = Pad("B.bradmin");
   scope->AnswerForm(2, WachtTotKlaar);
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(b, true, false, false, false, QString()));
-  {
-    TMBQuery q;
-    q.SetSQL(
-        "INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen) "
-        "VALUES (7, 'Piet', 'Piet', :ww, TRUE, TRUE)");
-    q.ParamByName("ww").SetAsString(WachtwoordCoderen("juist"));
-    q.ExecSQL();
-  }
+  test::WerknemerToevoegen({7, "Piet", WachtwoordCoderen("juist"), true, true, QString(), false});
   scope->AnswerForm(2, WachtTotKlaar);
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(a, true, false, false, false, QString()));
   ASSERT_EQ(LoggedInEmployeeName, "Administrator");

@@ -20,6 +20,7 @@
 #include "shell/D_Afsluiten.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_Hoofdscherm.h"
+#include "shell/shell_test_helpers.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -132,33 +133,21 @@ void Bekijken(QWidget& venster, const QString& naam) {
       << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
 }
 
-class VensterBeeld : public ::testing::Test {
+class VensterBeeld : public test::TVensterAdministratie {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
-    admin.VersieActueel();
-    test::WriteFile(admin.Folder() + "/bradmininfo.ini", "");
-    ASSERT_TRUE(admin.Verbinden());
-    ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
-    test::WerknemerToevoegen({1, "Baas", WachtwoordCoderen("baas"), true, true, "8712345678906", false});
-    brModulesEnRechten().GetUserrights(1);
-    HoofdschermGeactiveerd = true;
+    test::TVensterAdministratie::SetUp();
     basis = QApplication::font();
   }
   void TearDown() override {
     QApplication::setFont(basis);
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-    HoofdschermGeactiveerd = false;
-    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
+    test::TVensterAdministratie::TearDown();
   }
   void Schaal(double factor) {
     QFont font = basis;
     font.setPointSizeF(basis.pointSizeF() * factor);
     QApplication::setFont(font);
   }
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
   QFont basis;
 };
 

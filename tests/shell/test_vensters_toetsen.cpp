@@ -24,6 +24,7 @@
 #include "shell/D_Afsluiten.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_Hoofdscherm.h"
+#include "shell/shell_test_helpers.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -69,27 +70,7 @@ void AlleenStandaard(QDialog& venster, QPushButton* standaard) {
   }
 }
 
-class VensterToetsen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
-    admin.VersieActueel();
-    test::WriteFile(admin.Folder() + "/bradmininfo.ini", "");
-    ASSERT_TRUE(admin.Verbinden());
-    ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
-    test::WerknemerToevoegen({1, "Baas", WachtwoordCoderen("baas"), true, true, "8712345678906", false});
-    brModulesEnRechten().GetUserrights(1);
-    HoofdschermGeactiveerd = true;  // no account login
-  }
-  void TearDown() override {
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-    HoofdschermGeactiveerd = false;
-    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
-  }
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
-};
+using VensterToetsen = test::TVensterAdministratie;
 
 TEST_F(VensterToetsen, EnterInTheSelectionWindowPressesNoTileAndAcceptsOnlyInAPanel) {
   THoofdscherm hoofdscherm;  // the tiles are filled only once the main window exists
