@@ -134,15 +134,22 @@ TEST_P(DataSetTest, PagesAcrossNullsAndDescendingColumnsInBothDirections) {
   EXPECT_EQ(WalkForward(*t), byKey);
   EXPECT_EQ(WalkBackward(*t), byKey);
   // An index with a nullable column and a descending nullable column.
+  // Ties are broken by the key on both engines, in the direction of the
+  // order's last column.
   t->SetIndexName(QStringLiteral("GroepPrijs"));
-  const QString tie =
-      Engine() == deSQLite ? QStringLiteral("rowid") : QStringLiteral("Omschrijving NULLS FIRST, Nummer");
-  const QList<qint64> byGroup = EngineOrder(Null("Artikelgroep", false) + ", " + Null("Prijs", true) + ", " + tie);
+  const QString tieDown = Null("Omschrijving", true) + ", Nummer DESC";
+  const QString tieUp = Null("Omschrijving", false) + ", Nummer";
+  const QList<qint64> byGroup = EngineOrder(Null("Artikelgroep", false) + ", " + Null("Prijs", true) + ", " + tieDown);
   EXPECT_EQ(WalkForward(*t), byGroup);
   EXPECT_EQ(WalkBackward(*t), byGroup);
+  // A descending order alone: the index of the column walked backward.
+  t->SetIndexFieldNames(QStringLiteral("Barcode DESC"));
+  const QList<qint64> byBarcodeDown = EngineOrder(Null("Barcode", true) + ", " + tieDown);
+  EXPECT_EQ(WalkForward(*t), byBarcodeDown);
+  EXPECT_EQ(WalkBackward(*t), byBarcodeDown);
   // Fields given by name, one descending.
   t->SetIndexFieldNames(QStringLiteral("Barcode DESC;Artikelgroep"));
-  const QList<qint64> byFields = EngineOrder(Null("Barcode", true) + ", " + Null("Artikelgroep", false) + ", " + tie);
+  const QList<qint64> byFields = EngineOrder(Null("Barcode", true) + ", " + Null("Artikelgroep", false) + ", " + tieUp);
   EXPECT_EQ(WalkForward(*t), byFields);
   EXPECT_EQ(WalkBackward(*t), byFields);
   // Back and forth across page boundaries keeps its place.
@@ -157,6 +164,43 @@ TEST_P(DataSetTest, PagesAcrossNullsAndDescendingColumnsInBothDirections) {
   EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), byFields[650]);
   EXPECT_EQ(t->MoveBy(100), 49);
   EXPECT_TRUE(t->Eof());
+}
+
+// An index serves every order the cursor reads, forward and backward:
+// ascending, descending ("X DESC" walks the index of X backward), mixed, and
+// the key; the engine never sorts a page.
+TEST_P(DataSetTest, AnIndexServesEachOrderInBothDirections) {
+  FillArticles(3000);
+  database_->Connection().Analyze();
+  const auto servedByIndex = [&](const QString& plan) {
+    if (Engine() == deSQLite)
+      return !plan.contains(QLatin1String("TEMP B-TREE")) && plan.contains(QLatin1String("INDEX"));
+    return !plan.contains(QLatin1String("Sort")) && plan.contains(QLatin1String("Index"));
+  };
+  const struct {
+    QString index, fields;
+  } orders[] = {
+      {{}, {}},
+      {QStringLiteral("BarcodeIndex"), {}},
+      {{}, QStringLiteral("Barcode DESC")},
+      {QStringLiteral("GroepPrijs"), {}},
+      {{}, QStringLiteral("Artikelgroep DESC;Prijs")},
+      {{}, QStringLiteral("Omschrijving DESC;Nummer DESC")},
+  };
+  for (const auto& o : orders) {
+    auto t = Table(QStringLiteral("Artikels"));
+    if (!o.index.isEmpty())
+      t->SetIndexName(o.index);
+    if (!o.fields.isEmpty())
+      t->SetIndexFieldNames(o.fields);
+    t->Open();
+    for (const bool forward : {true, false}) {
+      const QString plan = t->PagePlan(forward);
+      EXPECT_TRUE(servedByIndex(plan)) << (o.index + o.fields).toStdString() << (forward ? " forward" : " backward")
+                                       << ":\n"
+                                       << plan.toStdString();
+    }
+  }
 }
 
 TEST_P(DataSetTest, KnowsItsEndsAndAnEmptyTable) {
@@ -244,8 +288,8 @@ TEST_P(DataSetTest, RangesAndFiltersLimitTheRowsAndTheirCount) {
   t->SetIndexName(QStringLiteral("GroepPrijs"));
   t->Open();
   t->SetRange({2}, {2});
-  const QString tie =
-      Engine() == deSQLite ? QStringLiteral("rowid") : QStringLiteral("Omschrijving NULLS FIRST, Nummer");
+  // Ties by the key, descending as the order's last column.
+  const QString tie = Null("Omschrijving", true) + ", Nummer DESC";
   const QList<qint64> group2 = EngineOrder(Null("Prijs", true) + ", " + tie, QStringLiteral("WHERE Artikelgroep = 2"));
   EXPECT_EQ(WalkForward(*t), group2);
   EXPECT_EQ(WalkBackward(*t), group2);
