@@ -10,6 +10,9 @@
 #include "platform/db/U_MemTable.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QMap>
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 using namespace brevanto;
@@ -200,6 +203,64 @@ TEST_P(DataSetTest, AnIndexServesEachOrderInBothDirections) {
                                        << ":\n"
                                        << plan.toStdString();
     }
+  }
+}
+
+// A moved administration shows equal rows in the same order: ties of a
+// non-unique order are broken by the key on both engines, whatever order the
+// rows were written in.
+TEST(DataSetTies, AnOrderOverEqualValuesGivesTheSameRowsOnBothEngines) {
+  ASSERT_TRUE(test::PostgresConfigured());
+  QTemporaryDir dir;
+  QMap<QString, QList<qint64>> walks[2];
+  int e = 0;
+  for (const tDbEngine engine : {deSQLite, dePostgreSQL}) {
+    const TDbConnectionParams params = test::FreshDatabaseParams(engine, dir.path());
+    TDbConnection::CreateDatabase(params);
+    {
+      TDbDatabase database(QStringLiteral("TiesDb_%1").arg(e));
+      database.SetParams(params);
+      database.Open();
+      TDbConnection& c = database.Connection();
+      const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
+      for (const auto& t : schema.Tables())
+        c.CreateTable(t);
+      // Written in a scrambled order (each engine its own), with many equal
+      // values in every ordered column.
+      c.StartTransaction();
+      for (int j = 0; j < 500; ++j) {
+        const int i = engine == deSQLite ? (j * 7) % 500 : 499 - (j * 13) % 500;
+        c.Execute(QStringLiteral("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Prijs, Barcode, Code) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+                  {i + 1, i % 9 == 0 ? TDbValue() : TDbValue(QStringLiteral("naam %1").arg(i % 4)),
+                   i % 5 == 0 ? TDbValue() : TDbValue(i % 3), TDbValue::Decimal((i % 2) * 10000),
+                   QStringLiteral("B%1").arg(i % 6), QStringLiteral("C%1").arg(i)});
+      }
+      c.Commit();
+      for (const QString& order : {QStringLiteral("GroepPrijs"), QStringLiteral("BarcodeIndex")}) {
+        TDbTable t(&database);
+        t.SetTableName(QStringLiteral("Artikels"));
+        t.SetIndexName(order);
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+          walks[e][order] << t.FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+      }
+      for (const QString& fields : {QStringLiteral("Prijs DESC"), QStringLiteral("Artikelgroep;Prijs")}) {
+        TDbTable t(&database);
+        t.SetTableName(QStringLiteral("Artikels"));
+        t.SetIndexFieldNames(fields);
+        t.Open();
+        for (t.Last(); !t.Bof(); t.Prior())
+          walks[e][fields].prepend(t.FieldByName(QStringLiteral("Nummer")).AsLargeInt());
+      }
+    }
+    TDbConnection::DropDatabase(params);
+    ++e;
+  }
+  ASSERT_EQ(walks[0].size(), 4);
+  for (auto it = walks[0].cbegin(); it != walks[0].cend(); ++it) {
+    EXPECT_EQ(it.value().size(), 500) << it.key().toStdString();
+    EXPECT_EQ(it.value(), walks[1].value(it.key())) << it.key().toStdString();
   }
 }
 
