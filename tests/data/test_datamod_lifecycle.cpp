@@ -9,6 +9,7 @@
 #include "data/U_MBQuery.h"
 #include "data/U_Modules.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "shell/U_Hoofdscherm.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -152,6 +153,48 @@ TEST_F(DataModLifecycle, AReconnectOpensWhatIsClosedAndClosesNothing) {
   EXPECT_TRUE(volgorde.gesloten.isEmpty());
   EXPECT_EQ(volgorde.geopend, QStringList({"Klanten_Table"}));
   EXPECT_TRUE(scope->Forms().isEmpty());
+}
+
+// Closing with the flag on reaches the main window's own tables; without it
+// they stay open. The data module's end tells the main window that the
+// program is closing, so that no grid stores its layout any more.
+TEST_F(DataModLifecycle, ClosingEverythingReachesTheMainWindowAndTheModulesEndClosesIt) {
+  THoofdscherm hoofd;
+  ASSERT_EQ(Hoofdscherm, &hoofd);
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  TMBTable eigen;
+  eigen.SetOwner(&hoofd);
+  eigen.SetTableName(QStringLiteral("Klanten"));
+  eigen.Open();
+  ASSERT_TRUE(eigen.Active());
+  dm.BestandenSluiten(false);
+  EXPECT_TRUE(eigen.Active()) << "without the flag the main window keeps its tables";
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  dm.BestandenSluiten(true);
+  EXPECT_FALSE(eigen.Active());
+  EXPECT_FALSE(dm.Klanten_Table->Active());
+
+  EXPECT_FALSE(hoofd.ClosingForm);
+  admin.Herstarten(false);  // the run's data module goes
+  EXPECT_TRUE(hoofd.ClosingForm);
+}
+
+// FindKey is a key search, not a Locate: it leaves the table's Locate mark
+// alone.
+TEST_F(DataModLifecycle, FindKeyLeavesTheLocateMarkAlone) {
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  dm.EDBDatabase.Connection().Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES ('Gezocht')");
+  TMBTable& t = *dm.Klanten_Table;
+  t.Refresh();
+  t.Tag = 0;
+  t.SetIndexName(QString());  // the key: Bedrijfsnaam, Trefwoord, Nummer
+  ASSERT_TRUE(t.FindKey({QStringLiteral("Gezocht")}));
+  EXPECT_EQ(t.FieldByName("Bedrijfsnaam").AsString(), "Gezocht");
+  EXPECT_EQ(t.Tag, 0);
+  ASSERT_TRUE(t.Locate("Bedrijfsnaam", {QStringLiteral("Gezocht")}));
+  EXPECT_EQ(t.Tag, 1);
 }
 
 TEST_F(DataModLifecycle, ADetailFollowsItsMasterAndSecondCursorsStayApart) {

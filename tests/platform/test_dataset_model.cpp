@@ -140,9 +140,11 @@ TEST_P(DataSetModelTest, ShowsTheRowsARecordFilterAccepts) {
         ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
       for (int r = expected - 1; r >= 0; r -= (expected > 5000 ? 13 : 1))
         ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
-      for (const int r : {expected / 3, 0, expected - 1, expected / 2})
-        if (r >= 0 && r < expected)
+      for (const int r : {expected / 3, 0, expected - 1, expected / 2}) {
+        if (r >= 0 && r < expected) {
           ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
+        }
+      }
     }
   }
 }

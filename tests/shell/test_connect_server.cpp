@@ -6,6 +6,7 @@
 #include "data/D_ClientServerSettings.h"
 #include "data/MBTable.h"
 #include "data/U_DBCheck.h"
+#include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
@@ -278,5 +279,67 @@ TEST_F(ConnectServer, AnotherProgramWithTheAdministrationOpenKeepsTheCheckAndThe
     EXPECT_EQ(terug.Execute("SELECT COUNT(*) FROM Klanten WHERE Bedrijfsnaam = 'Voor'").Scalar().ToInt64(), 1);
     EXPECT_EQ(terug.Execute("SELECT COUNT(*) FROM Klanten WHERE Bedrijfsnaam = 'Ander'").Scalar().ToInt64(), 0);
     EXPECT_TRUE(scope->Dialogs().isEmpty()) << Messages(*scope).toStdString();
+  }
+}
+
+// Two workstations, each a program of its own, editing one customer: the
+// second's edit starts from what the first posted, and while the first has
+// the customer in edit the second is refused (server) or its post finds the
+// change (local), so no update is ever lost.
+TEST_F(ConnectServer, TwoWorkstationsEditingOneCustomerNeverLoseAnUpdate) {
+  for (const bool opServer : {false, true}) {
+    SCOPED_TRACE(opServer ? "server" : "local");
+    test::TTestAdministratie admin(/*clientServer=*/false);
+    ASSERT_TRUE(admin.Verbinden());
+    admin.VersieActueel();
+    if (opServer) {
+      const QString id = "BR20000016";
+      ServerInstellen(server, id, admin.Folder());
+      QString output;
+      ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
+      admin.Herstarten(true);
+      ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
+      ASSERT_EQ(AdminIniOphalen("AdminStore"), "server");
+    }
+    TDataMod_Ord& dm = admin.DataMod();
+    ASSERT_TRUE(dm.BestandenOpenen(false, false));
+    TDbConnection& db = dm.EDBDatabase.Connection();
+    db.Execute("INSERT INTO Klanten (Bedrijfsnaam, Plaats) VALUES ('Gedeeld', '10')");
+    const auto plaats = [&] {
+      return db.Execute("SELECT Plaats FROM Klanten WHERE Bedrijfsnaam = 'Gedeeld'").Scalar().ToText();
+    };
+
+    test::TTestWerkplek tweede(admin.Folder());
+    ASSERT_EQ(tweede.Antwoord(), "ready");
+    EXPECT_EQ(tweede.Opdracht("find Gedeeld"), "found");
+    TMBTable& t = *dm.Klanten_Table;
+    t.Refresh();
+    ASSERT_TRUE(t.Locate("Bedrijfsnaam", {QStringLiteral("Gedeeld")}));
+    t.Edit();
+    t.FieldByName("Plaats").SetAsString("9");
+    t.Post();
+    EXPECT_EQ(tweede.Opdracht("edit Gedeeld"), "editing 9");
+    EXPECT_EQ(tweede.Opdracht("set 8"), "set");
+    EXPECT_EQ(tweede.Opdracht("save"), "saved");
+    EXPECT_EQ(plaats(), "8");
+
+    t.Edit();
+    EXPECT_EQ(t.FieldByName("Plaats").AsString(), "8");
+    if (opServer) {
+      EXPECT_EQ(tweede.Opdracht("edit Gedeeld"), "error 300");
+      t.FieldByName("Plaats").SetAsString("7");
+      t.Post();
+      EXPECT_EQ(tweede.Opdracht("edit Gedeeld"), "editing 7");
+      EXPECT_EQ(tweede.Opdracht("cancel"), "cancelled");
+    } else {
+      EXPECT_EQ(tweede.Opdracht("edit Gedeeld"), "editing 8");
+      t.FieldByName("Plaats").SetAsString("7");
+      t.Post();
+      EXPECT_EQ(tweede.Opdracht("set 6"), "set");
+      EXPECT_EQ(tweede.Opdracht("save"), "error 601");
+      EXPECT_EQ(tweede.Opdracht("cancel"), "cancelled");
+    }
+    EXPECT_EQ(plaats(), "7");
+    ASSERT_TRUE(tweede.Stoppen());
   }
 }

@@ -388,6 +388,12 @@ class TDataSet {
                          const std::vector<bool>& assigned) = 0;  // row: filled in with what the engine set
   virtual void UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) = 0;
   virtual void DeleteRow(const TDbRow& row) = 0;
+  // An edit begins on the row: a kind that shares its rows with other
+  // sessions reads it again (and may lock it) and fails when another holds
+  // it or it is gone.
+  virtual void BeginRowEdit(TDbRow&) {}
+  // The edit ended: posted, cancelled or closed.
+  virtual void EndRowEdit() {}
   // The order changed (index name or fields); called while open.
   virtual void OrderChanged() = 0;
   void ReorderKeepingPosition();

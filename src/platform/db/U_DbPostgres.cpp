@@ -336,6 +336,7 @@ class TPostgresConnection final : public TDbConnection {
   void Analyze() override { Execute(QStringLiteral("ANALYZE")); }
 
   void RunAtomically(const std::function<void()>& work) override { work(); }
+  QString EditLockClause() const override { return QStringLiteral(" FOR UPDATE NOWAIT"); }
 
   TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override;
   void Begin() override {
