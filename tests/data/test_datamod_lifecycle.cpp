@@ -9,10 +9,13 @@
 #include "data/U_MBQuery.h"
 #include "data/U_Modules.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "schema/D_UpgradingDialoog.h"
+#include "schema/U_DataVersion.h"
 #include "shell/U_Hoofdscherm.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDatabase.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -292,6 +295,42 @@ TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsIt
     EXPECT_TRUE(brModulesEnRechten().ur_Administrator()) << "upgraded: the rights are read again";
   }
 }
+
+// The road of a program that logs in on an administration of an older
+// version: the login reads the employee's rights, the upgrade adds rights
+// columns to Werknemers, and the rights are read again through the same
+// statement, which sees the new columns on both engines.
+class RightsAcrossAnUpgrade : public DataModUpgrade, public ::testing::WithParamInterface<tDbEngine> {};
+
+TEST_P(RightsAcrossAnUpgrade, RightsReadBeforeAnUpgradeAreReadAgainWithItsNewColumns) {
+  ASSERT_TRUE(admin.Verbinden());
+  if (GetParam() == dePostgreSQL)
+    admin.NaarPostgres();
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  ASSERT_EQ(db.Engine(), GetParam());
+  for (const char* kolom : {"ur_stockmutate", "ur_stocklocationmutate", "ur_stockreports"})
+    db.DropColumn("Werknemers", QString::fromLatin1(kolom));
+  db.Execute("INSERT INTO Werknemers (Nummer, Inloggen, RechtenWijzigen) VALUES (5, TRUE, TRUE)");
+  // The administration is of the version before these columns came.
+  WriteDataVersion(VersionsIniFile(admin.Folder()), 2022.026);
+  LoggedInEmployeeNumber = 5;
+  brModulesEnRechten().GetUserrights(5);
+  ASSERT_TRUE(brModulesEnRechten().ur_Administrator());
+  EXPECT_FALSE(brModulesEnRechten().ur_stockmutate()) << "the column is not there yet";
+
+  scope->AnswerForm(1, [](QDialog& d) { static_cast<TUpgradingDialoog&>(d).RunUpgrade(); });
+  scope->AnswerForm(1);  // the check after it
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(db.ColumnExists("Werknemers", "ur_stockmutate")) << scope->Forms().join(",").toStdString();
+  EXPECT_TRUE(brModulesEnRechten().ur_Administrator());
+  EXPECT_TRUE(brModulesEnRechten().ur_stockmutate()) << "the new column's default";
+  EXPECT_TRUE(brModulesEnRechten().ur_stockreports());
+  EXPECT_FALSE(brModulesEnRechten().ur_stocklocationmutate());
+  brModulesEnRechten().GetUserrights(5);
+  EXPECT_TRUE(brModulesEnRechten().ur_stockmutate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RightsAcrossAnUpgrade, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 }  // namespace
 

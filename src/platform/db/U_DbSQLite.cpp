@@ -509,12 +509,22 @@ class TSQLiteConnection final : public TDbConnection {
     for (int i = 0; i < values.size(); ++i)
       Bind(db_, st, i + 1, values[i]);
     TDbResult result;
+    // The columns are known only after the first step: a statement that
+    // another connection's schema change made SQLite prepare again may have
+    // other columns than when it was cached.
+    int rc = sqlite3_step(st);
+    const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (reprepared != c.reprepared) {
+      ReadColumns(c);
+      c.reprepared = reprepared;
+    }
     const int n = sqlite3_column_count(st);
     result.columns.reserve(n);
     for (int i = 0; i < n; ++i)
       result.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared[i], c.sizes[i], c.uniCi[i]});
-    for (;;) {
-      const int rc = sqlite3_step(st);
+    for (bool first = true;; first = false) {
+      if (!first)
+        rc = sqlite3_step(st);
       if (rc == SQLITE_ROW) {
         TDbRow row;
         row.reserve(n);
@@ -644,6 +654,7 @@ class TSQLiteConnection final : public TDbConnection {
     std::vector<int> sizes;
     std::vector<bool> uniCi;
     qint64 lastUse = 0;
+    int reprepared = 0;  // SQLite's count of new preparations when the columns were read
   };
 
   TCached& Prepare(const QString& text, const QString& original) {
@@ -670,6 +681,17 @@ class TSQLiteConnection final : public TDbConnection {
     ++prepareCount_;
     TCached c;
     c.stmt = st;
+    ReadColumns(c);
+    c.lastUse = ++useCounter_;
+    return *statements_.insert(text, c);
+  }
+
+  // The declared type, size and collation of the statement's columns.
+  void ReadColumns(TCached& c) {
+    sqlite3_stmt* st = c.stmt;
+    c.declared.clear();
+    c.sizes.clear();
+    c.uniCi.clear();
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) {
       const char* decl = sqlite3_column_decltype(st, i);
@@ -685,8 +707,14 @@ class TSQLiteConnection final : public TDbConnection {
                                       nullptr, nullptr, nullptr);
       c.uniCi.push_back(collation && qstricmp(collation, "UNI_CI") == 0);
     }
-    c.lastUse = ++useCounter_;
-    return *statements_.insert(text, c);
+  }
+
+  // A schema change through this connection: every cached statement and what
+  // it knew of its columns goes.
+  void SchemaChanged() override {
+    for (auto& c : statements_)
+      sqlite3_finalize(c.stmt);
+    statements_.clear();
   }
 
   void EvictStatements() {
