@@ -10,9 +10,4 @@ void CreateSQLiteDatabase(const TDbConnectionParams& params);
 bool SQLiteDatabaseExists(const TDbConnectionParams& params);
 void DropSQLiteDatabase(const TDbConnectionParams& params);
 
-// The "UNI_CI" comparison of two texts: code point by code point after
-// lower-casing each (beyond ASCII), as PostgreSQL's citext compares under a
-// C.UTF-8 collation. Negative, zero or positive like strcmp.
-int CompareUniCi(QStringView a, QStringView b);
-
 }  // namespace brevanto

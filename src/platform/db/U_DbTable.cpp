@@ -6,18 +6,6 @@
 
 namespace brevanto {
 
-namespace {
-QString EscapeLike(const QString& s) {
-  QString out;
-  for (const QChar c : s) {
-    if (c == u'%' || c == u'_' || c == u'\\')
-      out += u'\\';
-    out += c;
-  }
-  return out;
-}
-}  // namespace
-
 TDbTable::TDbTable(TDbDatabase* database) : database_(database) {}
 
 TDbTable::~TDbTable() {
