@@ -3,6 +3,8 @@
 #include "platform/db/U_DbPostgres.h"
 #include "platform/db/U_DbSQLite.h"
 
+#include <optional>
+
 namespace brevanto {
 
 namespace {
@@ -51,8 +53,15 @@ TDbResult TDbConnection::ExecuteTranslated(const QString& sql, const TDbTranslat
     throw EDatabaseError(
         dbeInvalidState,
         QStringLiteral("transactions are started and ended through the connection, not by SQL: %1").arg(sql.left(80)));
+  CheckTransactionUsable(sql);
   if (translated.changesSchema)
     ForgetCatalogue();
+  // While the layer holds edit locks in a transaction of its own, a failing
+  // statement of a caller outside a transaction fails alone, as it would
+  // without the locks.
+  std::optional<TDbGuardedStatements> alone;
+  if (editTransaction_)
+    alone.emplace(*this);
   TDbResult result = Run(translated, sql, values);
   if (translated.changesSchema)
     ForgetCatalogue();
@@ -74,6 +83,8 @@ TDbResult TDbConnection::ReadForEdit(TEditHolder* holder, const QString& select,
     editTransaction_ = true;
   }
   try {
+    // The edit's caller handles a lock held elsewhere.
+    const TDbGuardedStatements guard(*this);
     TDbResult r = Execute(select + lock, params);
     if (!editHolders_.contains(holder))
       editHolders_ << holder;
@@ -119,8 +130,11 @@ void TDbConnection::RenewEditLocks() {
 void TDbConnection::RunInTransaction(const std::function<void()>& work) {
   ++posting_;
   TFinally done{[&] { --posting_; }};
-  if (InTransaction())
+  if (InTransaction()) {
+    // The post's caller handles its failure; the transaction goes on.
+    const TDbGuardedStatements guard(*this);
     return work();
+  }
   Begin();
   try {
     work();
@@ -181,19 +195,30 @@ void TDbConnection::ExecuteScript(const QString& script) {
     Execute(statement);
 }
 
+void TDbConnection::CheckTransactionUsable(const QString& sql) const {
+  if (transactionFailed_)
+    throw EDatabaseError(dbeInvalidState,
+                         QStringLiteral("The transaction failed and must be rolled back before anything else runs: %1")
+                             .arg(sql.left(80)));
+}
+
 void TDbConnection::StartTransaction() {
-  if (editTransaction_) {
+  if (editTransaction_ && !transactionFailed_) {
     // The caller's work joins the transaction that holds the edit locks,
     // which becomes the caller's to end.
     editTransaction_ = false;
     return;
   }
-  if (InTransaction())
+  if (transactionFailed_ || InTransaction())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("a transaction is already active"));
   Begin();
 }
 
 void TDbConnection::Commit() {
+  if (transactionFailed_) {
+    Rollback();
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("The transaction failed and was rolled back"));
+  }
   if (!InTransaction() || editTransaction_)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("no transaction is active"));
   CommitWork();
@@ -203,6 +228,7 @@ void TDbConnection::Commit() {
 }
 
 void TDbConnection::Rollback() {
+  transactionFailed_ = false;
   if (InTransaction() && !editTransaction_)
     RollbackWork();
   // A rollback can take back schema changes.
@@ -315,7 +341,30 @@ QString TDbConnection::DateOf(const QString& timestamp) const {
   return QStringLiteral("date(%1)").arg(timestamp);
 }
 
+void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRow>& rows, int firstValue) {
+  if (rows.empty())
+    return;
+  QStringList columns;
+  for (const auto& c : table.columns)
+    columns << Quote(c.name);
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(Quote(table.name), columns.join(u','),
+                               QStringList(table.columns.size(), QStringLiteral("?")).join(u','));
+  const TDbTranslatedSql translated = TranslateSql(sql, Engine());
+  QList<TDbValue> values;
+  const int n = static_cast<int>(table.columns.size());
+  values.resize(n);
+  RunAtomically([&] {
+    for (const TDbRow& row : rows) {
+      for (int c = 0; c < n; ++c)
+        values[c] = row[firstValue + c];
+      ExecuteTranslated(sql, translated, values);
+    }
+  });
+}
+
 void TDbConnection::RunSchemaWork(const QStringList& statements) {
+  CheckTransactionUsable(statements.value(0));
   ForgetCatalogue();
   // Schema work is not held back by records in edit.
   if (editTransaction_) {
@@ -341,8 +390,8 @@ void TDbConnection::RunSchemaWork(const QStringList& statements) {
     if (own)
       CommitWork();
   } catch (...) {
-    if (own && InTransaction())
-      RollbackWork();
+    if (own)
+      Rollback();
     ForgetCatalogue();
     throw;
   }
