@@ -18,6 +18,7 @@
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestDbServer.h"
 #include "support/core/U_TestWerkplek.h"
 
@@ -342,4 +343,34 @@ TEST_F(ConnectServer, TwoWorkstationsEditingOneCustomerNeverLoseAnUpdate) {
     EXPECT_EQ(plaats(), "7");
     ASSERT_TRUE(tweede.Stoppen());
   }
+}
+
+// A local administration whose article groups hold two spellings of one
+// group that the server takes for one (written under an older text rule)
+// is not moved: the user is told which table and values, nothing is made on
+// the server, and the local data stays as it was.
+TEST_F(ConnectServer, KeysTheServerWouldTakeForOneAreToldBeforeTheMove) {
+  test::TTestAdministratie admin(/*clientServer=*/false);
+  ASSERT_TRUE(admin.Verbinden());
+  const QString bestand = LokaalDatabaseBestand(admin.Folder() + "/db");
+  test::ExecuteUnderOlderTextRule(
+      bestand, {QStringLiteral("INSERT INTO Artikelgroepen (Omschrijving) VALUES ('İzmir'), ('izmir'), ('Ankara')")});
+
+  const QString id = "BR20000017";
+  ServerInstellen(server, id, admin.Folder());
+  QString output;
+  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
+  admin.Herstarten(true);
+  scope->Clear();
+  scope->AnswerButton(1);
+  EXPECT_FALSE(admin.Verbinden());
+  ASSERT_EQ(scope->MessageNumbers(), QStringList({"30892"})) << Messages(*scope).toStdString();
+  const auto& melding = scope->Dialogs().first();
+  EXPECT_TRUE(melding.instruction.contains("Artikelgroepen")) << melding.instruction.toStdString();
+  EXPECT_TRUE(melding.content.contains(QStringLiteral("İzmir")) && melding.content.contains("izmir"))
+      << melding.content.toStdString();
+  EXPECT_FALSE(melding.content.contains("Ankara"));
+  EXPECT_FALSE(TDbConnection::DatabaseExists(admin.DataMod().EDBSession.params)) << "nothing made on the server";
+  EXPECT_NE(AdminIniOphalen("AdminStore"), "server");
+  EXPECT_TRUE(QFileInfo::exists(bestand));
 }
