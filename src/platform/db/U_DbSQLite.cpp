@@ -690,6 +690,7 @@ class TSQLiteConnection final : public TDbConnection {
   // A schema change through this connection: every cached statement and what
   // it knew of its columns goes.
   void SchemaChanged() override {
+    identityFilled_.clear();
     for (auto& c : statements_)
       sqlite3_finalize(c.stmt);
     statements_.clear();
@@ -897,8 +898,6 @@ class TSQLiteConnection final : public TDbConnection {
     }
     return s;
   }
-
-  void SchemaChanged() override { identityFilled_.clear(); }
 
   sqlite3* db_;
   // Inserts with their identities filled in, by statement (empty: as it stands).
