@@ -1170,15 +1170,12 @@ void TDataSet::RecordEvent(const TDbRow& before, const TDbRow* after) {
 }
 
 int TDataSet::CompareInOrder(const TDbRow& a, const TDbRow& b) const {
-  for (const auto& [field, descending] : ResolveOrder()) {
-    const int c = CompareDbValues(a[field], b[field], fields_[field]->uniCi_);
+  for (const auto& [position, descending] : RowOrder()) {
+    const bool uniCi = position < FieldCount() && fields_[position]->uniCi_;
+    const int c = CompareDbValues(a[position], b[position], uniCi);
     if (c != 0)
       return descending ? -c : c;
   }
-  const TDbRow ka = RowKey(a), kb = RowKey(b);
-  for (size_t i = 0; i < ka.size() && i < kb.size(); ++i)
-    if (const int c = CompareDbValues(ka[i], kb[i], false); c != 0)
-      return c;
   return 0;
 }
 

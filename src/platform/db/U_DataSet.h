@@ -399,6 +399,9 @@ class TDataSet {
   void ReorderKeepingPosition();
   // Resolves the current order into fields with their direction.
   virtual QList<QPair<int, bool>> ResolveOrder() const;
+  // The order rows are read in, down to the term that makes it exact (the
+  // tie-breaker): positions in a row with their direction.
+  virtual QList<QPair<int, bool>> RowOrder() const { return ResolveOrder(); }
 
   // For DoOpen: fields in order. An existing field of that name keeps its attributes.
   TField& CreateField(const QString& name, tDbFieldType type, int size, bool readOnly, bool required, bool autoInc,

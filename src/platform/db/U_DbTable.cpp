@@ -130,6 +130,13 @@ void TDbTable::BuildOrder() {
   }
 }
 
+QList<QPair<int, bool>> TDbTable::RowOrder() const {
+  QList<QPair<int, bool>> order;
+  for (const auto& t : order_)
+    order << qMakePair(t.position, t.descending);
+  return order;
+}
+
 void TDbTable::OrderChanged() {
   BuildOrder();
 }

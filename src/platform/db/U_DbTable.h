@@ -88,6 +88,7 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   void EndRowEdit() override;
   void OrderChanged() override;
   QList<QPair<int, bool>> ResolveOrder() const override;
+  QList<QPair<int, bool>> RowOrder() const override;
 
  private:
   // One term of the cursor's order: where its value stands in a row and how
