@@ -227,8 +227,9 @@ double RawAppend(const TDbConnectionParams& p, int n, int rep, qint64 firstNumbe
 struct TFigures {
   std::map<QString, double> ms;
   double appendDataset = 0, appendIdentity = 0, appendRaw = 0, countAll = 0;
-  double gridScreen = 0;  // the grid's first screen (up to 30 rows)
-  double gridRaw = 0;     // the same screen as the engine's own loop
+  double gridScreen = 0;    // the grid's first screen (up to 30 rows)
+  double gridRaw = 0;       // the same screen as the engine's own loop
+  double gridCallback = 0;  // the same first screen with the filter as a callback
 };
 
 // The rows of the grid's first screen, as the grid asks for them: the count
@@ -356,6 +357,20 @@ void MeasureFilteredGrid(TDbDatabase& db, TFigures& f) {
   if (m.rowCount() < 1)
     std::abort();
   f.gridRaw = db.Params().engine == deSQLite ? RawGridSQLite(db.Params().file) : RawGridPostgres(db.Params());
+  // The same filter as a callback the engine cannot see: the grid shows the
+  // callback only the rows up to its first screen, which at one row in a
+  // thousand means a walk of a thousand rows per row shown.
+  f.gridCallback = MedianOf(5, [&](int) {
+    auto c = std::make_unique<TDbTable>(&db);
+    c->SetTableName(QStringLiteral("BenchArtikels"));
+    c->SetIndexName(QStringLiteral("ArtikelNummer"));
+    c->Open();
+    const int nummer = c->FieldByName(QStringLiteral("Nummer")).Index();
+    c->OnFilterRecord = [nummer](TDataSet& ds, bool& accept) { accept = ds.Fields(nummer).AsInteger() % 1000 == 0; };
+    c->SetFiltered(true);
+    TDataSetModel m(c.get());
+    screen(m);
+  });
 }
 
 TFigures Measure(TDbDatabase& db, int n) {
@@ -524,6 +539,7 @@ void RunEngine(tDbEngine engine, int large) {
   std::printf("  %-32s %9.3f ms %9.3f ms\n", "count the whole table", small.countAll, big.countAll);
   std::printf("  %-32s %9.3f ms %9.3f ms\n", "grid 1-in-1000: whole screen", small.gridScreen, big.gridScreen);
   std::printf("  %-32s %9.3f ms %9.3f ms\n", "  the same screen: raw engine", small.gridRaw, big.gridRaw);
+  std::printf("  %-32s %9.3f ms %9.3f ms\n", "  the same by a filter callback", small.gridCallback, big.gridCallback);
   const double percent = 100.0 * rate(big.appendDataset) / rate(big.appendRaw);
   const double identity = 100.0 * rate(big.appendIdentity) / rate(big.appendRaw);
   std::printf(
