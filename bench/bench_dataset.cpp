@@ -177,14 +177,7 @@ double RawAppend(const TDbConnectionParams& p, int n, int rep, qint64 firstNumbe
     sqlite3_close_v2(db);
     return ms;
   }
-  const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                              .arg(p.host)
-                              .arg(p.port)
-                              .arg(p.database.toLower(), p.user, p.password)
-                              .toUtf8();
-  PGconn* conn = PQconnectdb(info.constData());
-  if (PQstatus(conn) != CONNECTION_OK)
-    throw std::runtime_error(PQerrorMessage(conn));
+  PGconn* conn = bench::RawPostgresConnection(p);
   PQclear(PQprepare(conn, "raw_append", sql.constData(), 6, nullptr));
   const auto start = Clock::now();
   PQclear(PQexec(conn, "BEGIN"));
@@ -264,13 +257,8 @@ double RawGridSQLite(const QString& file) {
 
 // The same through libpq: both statements in one pipeline.
 double RawGridPostgres(const TDbConnectionParams& p) {
-  const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                              .arg(p.host)
-                              .arg(p.port)
-                              .arg(p.database.toLower(), p.user, p.password)
-                              .toUtf8();
-  PGconn* conn = PQconnectdb(info.constData());
-  if (PQstatus(conn) != CONNECTION_OK || PQenterPipelineMode(conn) != 1)
+  PGconn* conn = bench::RawPostgresConnection(p);
+  if (PQenterPipelineMode(conn) != 1)
     std::abort();
   const double ms = MedianOf(51, [&](int) {
     for (const char* sql : {kGridCount, kGridRowsPostgres})

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <libpq-fe.h>
+
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -137,6 +139,21 @@ TDbConnectionParams LocalDatabaseParams(const QString& adminFolder) {
   p.engine = deSQLite;
   p.file = DatabaseFolder(adminFolder) + QStringLiteral("/Brevanto_Comp_XXXX.sqlite");
   return p;
+}
+
+pg_conn* RawPostgresConnection(const TDbConnectionParams& p) {
+  const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                              .arg(p.host)
+                              .arg(p.port)
+                              .arg(p.database.toLower(), p.user, p.password)
+                              .toUtf8();
+  PGconn* conn = PQconnectdb(info.constData());
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const std::string error = PQerrorMessage(conn);
+    PQfinish(conn);
+    throw std::runtime_error(error);
+  }
+  return conn;
 }
 
 TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n) {

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+struct pg_conn;
+
 namespace brevanto::bench {
 
 struct rBenchDataOptions {
@@ -29,6 +31,9 @@ TDbConnectionParams LocalDatabaseParams(const QString& adminFolder);
 // _USER, _PASSWORD, as tools/testdb start gives them), named
 // "<prefix>_<process id>_<n>".
 TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n);
+// A plain libpq connection to that database, for a raw engine loop beside the
+// layer's figures; throws std::runtime_error when it cannot connect.
+pg_conn* RawPostgresConnection(const TDbConnectionParams& p);
 
 // Makes the administration folder, its database folder and database with the
 // base schema. Throws EDatabaseError, or std::runtime_error when the folder

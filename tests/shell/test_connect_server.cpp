@@ -109,6 +109,15 @@ void ServerInstellen(test::TTestDbServer& server, const QString& id, const QStri
     *port = p;
 }
 
+// Registers the administration on this machine's server and starts it; the
+// next run of the program (Herstarten) connects there.
+void ServerStarten(test::TTestDbServer& server, test::TTestAdministratie& admin, const QString& id) {
+  ServerInstellen(server, id, admin.Folder());
+  QString output;
+  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
+  admin.Herstarten(true);
+}
+
 TEST_F(ConnectServer, ALocalAdministrationMovesToItsServerWithItsRowsAndCounters) {
   test::TTestAdministratie admin(/*clientServer=*/false);
   ASSERT_TRUE(admin.Verbinden());
@@ -121,10 +130,7 @@ TEST_F(ConnectServer, ALocalAdministrationMovesToItsServerWithItsRowsAndCounters
   const qint64 hoogste = 5;
 
   const QString id = "BR20000001";
-  ServerInstellen(server, id, admin.Folder());
-  QString output;
-  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
-  admin.Herstarten(true);
+  ServerStarten(server, admin, id);
   ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
   EXPECT_EQ(AdminIniOphalen("AdminStore"), "server");
   TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
@@ -243,11 +249,7 @@ TEST_F(ConnectServer, AnotherProgramWithTheAdministrationOpenKeepsTheCheckAndThe
     ASSERT_TRUE(admin.Verbinden());
     admin.VersieActueel();
     if (opServer) {
-      const QString id = "BR20000009";
-      ServerInstellen(server, id, admin.Folder());
-      QString output;
-      ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
-      admin.Herstarten(true);
+      ServerStarten(server, admin, "BR20000009");
       ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
       ASSERT_EQ(AdminIniOphalen("AdminStore"), "server");
     }
@@ -294,11 +296,7 @@ TEST_F(ConnectServer, TwoWorkstationsEditingOneCustomerNeverLoseAnUpdate) {
     ASSERT_TRUE(admin.Verbinden());
     admin.VersieActueel();
     if (opServer) {
-      const QString id = "BR20000016";
-      ServerInstellen(server, id, admin.Folder());
-      QString output;
-      ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
-      admin.Herstarten(true);
+      ServerStarten(server, admin, "BR20000016");
       ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
       ASSERT_EQ(AdminIniOphalen("AdminStore"), "server");
     }
@@ -357,10 +355,7 @@ TEST_F(ConnectServer, KeysTheServerWouldTakeForOneAreToldBeforeTheMove) {
       bestand, {QStringLiteral("INSERT INTO Artikelgroepen (Omschrijving) VALUES ('İzmir'), ('izmir'), ('Ankara')")});
 
   const QString id = "BR20000017";
-  ServerInstellen(server, id, admin.Folder());
-  QString output;
-  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
-  admin.Herstarten(true);
+  ServerStarten(server, admin, id);
   scope->Clear();
   scope->AnswerButton(1);
   EXPECT_FALSE(admin.Verbinden());
