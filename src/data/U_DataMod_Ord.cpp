@@ -5,6 +5,7 @@
 #include "data/D_DBCheck.h"
 #include "data/MBTable.h"
 #include "data/U_DataMod_OrdMap.h"
+#include "data/U_InstellingGeheim.h"
 #include "data/U_Instellingen.h"
 #include "data/U_LokaleInstellingen.h"
 #include "data/U_MBQuery.h"
@@ -758,6 +759,8 @@ void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {
       ds->Close();
   QCoreApplication::processEvents();
   KlantenFilter.reset();
+  // The administration's secrets key stays in memory no longer than its tables.
+  GeheimSleutelsVergeten();
   if (cCloseAllApplicationDataSets) {
     DataMod_PrintAlleBestandenSluiten();
     DataMod_MutBestandenSluiten();

@@ -189,6 +189,28 @@ class TCentralModule : public QObject {
       QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0");
   QString IdHTTP1_Accept = QStringLiteral("text/html, */*");
   net::THttpClient& HttpClient();
+  // While set, every request refuses anything but https, redirects included
+  // (the update check sets it for its downloads).
+  bool AlleenHttps = false;
+
+  // --- small services --------------------------------------------------------------
+  // Whether secure mail or the file transfer has run in this run. Both share
+  // the system's OpenSSL here, so ConflictInSSLeay32DLL only notes the caller
+  // and never refuses (false).
+  bool ConflictInSSLeay32DLL_ReedsUitgevoerd_SecureMailen = false;
+  bool ConflictInSSLeay32DLL_ReedsUitgevoerd_SfftpLib = false;
+  bool ConflictInSSLeay32DLL(tConflictInSSLeay32DLLAanroepType AanroepType);
+  // Puts the text's QR code on the clipboard as a picture (modules of 10
+  // pixels, no border or text, level M); false when the text does not fit.
+  bool QRCodeToClipboard(const QString& cText);
+  // Downloads a document (a carrier's label) into the session's temporary
+  // folder TempFileName and shows it (cPreview) or prints it on the printer.
+  // When nothing arrives, the exclamation sound; false then, and false when
+  // it could not be shown or printed.
+  bool DownloadAndPrintFile(const QString& DownloadLink, const QString& TempFileName, const QString& ExtTempFileName,
+                            const QString& cPrinterName, const QString& cAuthUserName, const QString& cAuthPassword,
+                            tHTTPRequestAuthViaCustomHeader cAuthenticationViaCustomHeader,
+                            const QString& cAcceptHeader, bool cPreview);
 
   // --- notifications ---------------------------------------------------------------
   // Whether the command "Meldingen" is visible: hidden at start, shown from

@@ -1,4 +1,5 @@
 #include "shell/U_Hoofdscherm.h"
+#include "shell/U_UpdateCheck.h"
 
 #include "catalogue/U_GroepenTree.h"
 #include "data/D_BedrijfSelecteren.h"
@@ -67,9 +68,6 @@ void VerkoopFilterToepassen() {
 }
 void NavigatieInrichten() {
   BR_NOT_BUILT_YET("THoofdscherm.NavigatieInrichten");
-}
-void UpdateViaInternet() {
-  BR_NOT_BUILT_YET("UpdateViaInternet");
 }
 void AgendaActiveren() {
   BR_NOT_BUILT_YET("THoofdscherm.AgendaActiveren");
@@ -224,7 +222,8 @@ void THoofdscherm::FormShow() {
     VerkoopFilterToepassen();
   }
   NavigatieInrichten();
-  UpdateViaInternet();
+  // Start-up only notifies, and never about soft releases.
+  UpdateViaInternet(true, false);
   AgendaActiveren();
 }
 
