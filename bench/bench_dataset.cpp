@@ -317,6 +317,7 @@ void MeasureFilteredGrid(TDbDatabase& db, TFigures& f) {
     TDataSetModel m(t.get());
     screen(m);
   }
+  f.gridRaw = db.Params().engine == deSQLite ? RawGridSQLite(db.Params().file) : RawGridPostgres(db.Params());
   // The grid opens and shows its top row: the same work at every size (the
   // small table holds a single accepted row, so a whole screen is only shown
   // by the large one; it is printed apart, for information).
@@ -344,7 +345,6 @@ void MeasureFilteredGrid(TDbDatabase& db, TFigures& f) {
   });
   if (m.rowCount() < 1)
     std::abort();
-  f.gridRaw = db.Params().engine == deSQLite ? RawGridSQLite(db.Params().file) : RawGridPostgres(db.Params());
   // The same filter as a callback the engine cannot see: the grid shows the
   // callback only the rows up to its first screen, which at one row in a
   // thousand means a walk of a thousand rows per row shown.
