@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <libpq-fe.h>
+
 #include <functional>
 
 struct pg_conn;
@@ -34,6 +36,11 @@ TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n)
 // A plain libpq connection to that database, for a raw engine loop beside the
 // layer's figures; throws std::runtime_error when it cannot connect.
 pg_conn* RawPostgresConnection(const TDbConnectionParams& p);
+
+// A plain libpq connection to a database of that cluster, for the engine's
+// own loops that benchmarks compare the layer with. Throws
+// std::runtime_error.
+PGconn* RawPostgresConnection(const TDbConnectionParams& params);
 
 // Makes the administration folder, its database folder and database with the
 // base schema. Throws EDatabaseError, or std::runtime_error when the folder
