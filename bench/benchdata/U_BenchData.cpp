@@ -1,5 +1,6 @@
 #include "U_BenchData.h"
 
+#include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
 
@@ -7,8 +8,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-
-#include <libpq-fe.h>
 
 #include <random>
 #include <stdexcept>
@@ -141,21 +140,6 @@ TDbConnectionParams LocalDatabaseParams(const QString& adminFolder) {
   return p;
 }
 
-pg_conn* RawPostgresConnection(const TDbConnectionParams& p) {
-  const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                              .arg(p.host)
-                              .arg(p.port)
-                              .arg(p.database.toLower(), p.user, p.password)
-                              .toUtf8();
-  PGconn* conn = PQconnectdb(info.constData());
-  if (PQstatus(conn) != CONNECTION_OK) {
-    const std::string error = PQerrorMessage(conn);
-    PQfinish(conn);
-    throw std::runtime_error(error);
-  }
-  return conn;
-}
-
 TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n) {
   TDbConnectionParams p;
   p.engine = dePostgreSQL;
@@ -192,6 +176,7 @@ void MakeAdministration(const QString& adminFolder) {
   TDbConnection::CreateDatabase(params);
   auto db = TDbConnection::Open(params);
   TSchemaChanges(db.get()).BasisTabellenAanmaken();
+  WriteDatabaseVersion(*db, 0);  // a new database: the upgrade gives it every step
 }
 
 void MakeBenchAdministration(const rBenchDataOptions& options, const std::function<void(const QString&)>& progress) {

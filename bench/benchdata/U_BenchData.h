@@ -13,8 +13,6 @@
 
 #include <functional>
 
-struct pg_conn;
-
 namespace brevanto::bench {
 
 struct rBenchDataOptions {
@@ -33,9 +31,6 @@ TDbConnectionParams LocalDatabaseParams(const QString& adminFolder);
 // _USER, _PASSWORD, as tools/testdb start gives them), named
 // "<prefix>_<process id>_<n>".
 TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n);
-// A plain libpq connection to that database, for a raw engine loop beside the
-// layer's figures; throws std::runtime_error when it cannot connect.
-pg_conn* RawPostgresConnection(const TDbConnectionParams& p);
 
 // A plain libpq connection to a database of that cluster, for the engine's
 // own loops that benchmarks compare the layer with. Throws
