@@ -359,7 +359,7 @@ TEST_F(ConnectServer, KeysTheServerWouldTakeForOneAreToldBeforeTheMove) {
   scope->Clear();
   scope->AnswerButton(1);
   EXPECT_FALSE(admin.Verbinden());
-  ASSERT_EQ(scope->MessageNumbers(), QStringList({"30892"})) << Messages(*scope).toStdString();
+  ASSERT_EQ(scope->MessageNumbers(), QStringList({"30882"})) << Messages(*scope).toStdString();
   const auto& melding = scope->Dialogs().first();
   EXPECT_TRUE(melding.instruction.contains("Artikelgroepen")) << melding.instruction.toStdString();
   EXPECT_TRUE(melding.content.contains(QStringLiteral("İzmir")) && melding.content.contains("izmir"))
