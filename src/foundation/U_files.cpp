@@ -10,9 +10,8 @@
 #include <QMutexLocker>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QSet>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -200,6 +199,10 @@ QString FromStoredPath(const QString& path) {
   QString local = path;
   local.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return local;
+}
+
+QString LocalFilePath(const QString& path) {
+  return LocalPath(path);
 }
 
 QString AdminFolderExpanded() {
@@ -811,190 +814,6 @@ bool ShellCopyFolder(const QString& sourceFolder, const QString& targetFolder, b
 
 namespace {
 
-// One archive being written: libarchive writes into files of our own beside
-// the archive's place (one per volume when split), which take the archive's
-// names only once it is complete.
-class TZipWriter {
- public:
-  explicit TZipWriter(const QString& fileName, qint64 volumeBytes = 0)
-      : fileName_(fileName), volumeBytes_(volumeBytes) {}
-  ~TZipWriter() {
-    if (archive_ != nullptr)
-      archive_write_free(archive_);
-    Discard();
-  }
-
-  bool Open() {
-    if (!NextVolume())
-      return false;
-    archive_ = archive_write_new();
-    if (archive_ == nullptr)
-      return false;
-    archive_write_set_format_zip(archive_);
-    archive_write_zip_set_compression_deflate(archive_);
-    archive_write_set_options(archive_, "zip:hdrcharset=UTF-8");
-    // Older libraries know no level; they pack at their default then.
-    archive_write_set_options(archive_, "zip:compression-level=9");
-    archive_write_set_bytes_in_last_block(archive_, 1);
-    return archive_write_open2(archive_, this, nullptr, &TZipWriter::Write, nullptr, nullptr) == ARCHIVE_OK;
-  }
-
-  qint64 BytesWritten() const { return written_; }
-  QString LastError() const { return archive_ ? QString::fromUtf8(archive_error_string(archive_)) : QString(); }
-
-  // Adds a file; false when the file could not be read (nothing was added).
-  // A failure of the archive itself makes it unusable (Failed()).
-  bool Add(const QString& path, const QString& entryName) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-      return false;
-    const QFileInfo info(path);
-    archive_entry* entry = archive_entry_new();
-    const QByteArray name = entryName.toUtf8();
-    archive_entry_set_pathname_utf8(entry, name.constData());
-    archive_entry_set_size(entry, info.size());
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_entry_set_mtime(entry, info.lastModified().toSecsSinceEpoch(), 0);
-    if (archive_write_header(archive_, entry) != ARCHIVE_OK) {
-      archive_entry_free(entry);
-      failed_ = true;
-      return true;
-    }
-    archive_entry_free(entry);
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    qint64 total = 0;
-    while (total < info.size()) {
-      qint64 got = in.read(buffer.data(), buffer.size());
-      if (got <= 0) {
-        // The file shrank or failed while read: fill up to the size announced
-        // so that the archive stays readable.
-        buffer.fill('\0');
-        got = std::min<qint64>(buffer.size(), info.size() - total);
-      }
-      if (archive_write_data(archive_, buffer.constData(), static_cast<size_t>(got)) < 0) {
-        failed_ = true;
-        return true;
-      }
-      total += got;
-    }
-    if (archive_write_finish_entry(archive_) != ARCHIVE_OK)
-      failed_ = true;
-    return true;
-  }
-
-  bool Failed() const { return failed_; }
-
-  // Completes the archive and, once the check (when given) passed it, gives
-  // it its names (volumes before the last one as name.z01, name.z02, ...;
-  // older volumes of that name are removed); false when it could not be
-  // written whole or was refused, and nothing is left then.
-  bool Close(const TZipControle& controle = {}, QString* fout = nullptr) {
-    const bool closed = archive_write_close(archive_) == ARCHIVE_OK;
-    archive_write_free(archive_);
-    archive_ = nullptr;
-    if (current_.isOpen()) {
-      if (!current_.flush())
-        writeFailed_ = true;
-      current_.close();
-    }
-    if (!closed || failed_ || writeFailed_) {
-      Discard();
-      return false;
-    }
-    QString reden;
-    if (controle && !controle(parts_, reden)) {
-      Discard();
-      if (fout)
-        *fout = reden;
-      return false;
-    }
-    const QString base = VolumeBase(fileName_);
-    QStringList names;
-    for (qsizetype i = 0; i + 1 < parts_.size(); ++i)
-      names << base + QStringLiteral(".z%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-    names << fileName_;
-    // Volumes of an earlier, longer archive of that name would be read with
-    // this one.
-    for (int i = static_cast<int>(parts_.size());; ++i) {
-      const QString stale = base + QStringLiteral(".z%1").arg(i, 2, 10, QLatin1Char('0'));
-      if (!QFileInfo::exists(stale))
-        break;
-      QFile::remove(stale);
-    }
-    for (qsizetype i = 0; i < parts_.size(); ++i) {
-      if (std::rename(QFile::encodeName(parts_[i]).constData(), QFile::encodeName(names[i]).constData()) != 0) {
-        Discard();
-        return false;
-      }
-    }
-    parts_.clear();
-    return true;
-  }
-
-  static QString VolumeBase(const QString& fileName) {
-    const QFileInfo info(fileName);
-    return info.path() + QLatin1Char('/') + info.completeBaseName();
-  }
-
- private:
-  bool NextVolume() {
-    if (current_.isOpen()) {
-      if (!current_.flush())
-        return false;
-      current_.close();
-    }
-    const QString part = fileName_ + QStringLiteral(".part%1").arg(parts_.size() + 1);
-    current_.setFileName(part);
-    if (!current_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      return false;
-    parts_ << part;
-    inVolume_ = 0;
-    return true;
-  }
-
-  void Discard() {
-    if (current_.isOpen())
-      current_.close();
-    for (const QString& part : parts_)
-      QFile::remove(part);
-    parts_.clear();
-  }
-
-  static la_ssize_t Write(struct archive*, void* self, const void* data, size_t size) {
-    auto* writer = static_cast<TZipWriter*>(self);
-    const char* bytes = static_cast<const char*>(data);
-    qint64 left = static_cast<qint64>(size);
-    while (left > 0) {
-      if (writer->volumeBytes_ > 0 && writer->inVolume_ >= writer->volumeBytes_ && !writer->NextVolume()) {
-        writer->writeFailed_ = true;
-        return -1;
-      }
-      const qint64 room = writer->volumeBytes_ > 0 ? writer->volumeBytes_ - writer->inVolume_ : left;
-      const qint64 chunk = std::min(left, room);
-      if (writer->current_.write(bytes, chunk) != chunk) {
-        writer->writeFailed_ = true;
-        return -1;
-      }
-      writer->inVolume_ += chunk;
-      writer->written_ += chunk;
-      bytes += chunk;
-      left -= chunk;
-    }
-    return static_cast<la_ssize_t>(size);
-  }
-
-  QString fileName_;
-  qint64 volumeBytes_ = 0;
-  QFile current_;
-  QStringList parts_;
-  qint64 inVolume_ = 0;
-  struct archive* archive_ = nullptr;
-  qint64 written_ = 0;
-  bool failed_ = false;
-  bool writeFailed_ = false;
-};
-
 void ListZipFiles(const QString& root, const QString& folder, const QString& onlySubfolder, QStringList& files) {
   for (const QFileInfo& entry : AllEntries(folder)) {
     switch (KindOf(entry, root)) {
@@ -1016,6 +835,31 @@ void ShowZipProgress(QProgressBar* bar, int done) {
     return;
   bar->setValue(done);
   bar->setFormat(QString::number(done));
+}
+
+void ListArchiefItems(const QString& root, const QString& folder, const QString& prefix, const TArchiefFilter& filter,
+                      QList<rArchiefItem>& items) {
+  for (const QFileInfo& entry : AllEntries(folder)) {
+    const QString naam = entry.absoluteFilePath().mid(prefix.size() + 1);
+    switch (KindOf(entry, root)) {
+      case tEntryKind::ekFile:
+        if (!filter || filter(naam))
+          items.append({entry.absoluteFilePath(), naam});
+        break;
+      case tEntryKind::ekFolder:
+        ListArchiefItems(root, entry.absoluteFilePath(), prefix, filter, items);
+        break;
+      case tEntryKind::ekSkip:
+        break;
+    }
+  }
+}
+
+QString CleanFolder(const QString& folder) {
+  QString local = LocalPath(folder);
+  while (local.size() > 1 && EndsWithDelimiter(local))
+    local.chop(1);
+  return local.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(local));
 }
 
 }  // namespace
@@ -1048,34 +892,56 @@ bool ZipFolder(const QString& sourceFolder, const QString& targetFolder, const Q
   const auto archiveName = [&] {
     return target + zipName + (splitting ? QString::number(part) : QString()) + QStringLiteral(".zip");
   };
-  auto writer = std::make_unique<TZipWriter>(archiveName());
+  QString currentName = archiveName();
+  auto writer = std::make_unique<TZipSchrijver>(currentName);
   if (!writer->Open())
     return false;
-  QString currentName = archiveName();
+  // A file that fails while read leaves a broken entry: the part is begun
+  // again from its first file, the file tried once more after a pause and,
+  // failing again, left out. Nothing is ever padded.
+  QSet<qsizetype> failedOnce;
+  QSet<qsizetype> leftOut;
+  qsizetype partStart = 0;
 
   for (qsizetype i = 0; i < files.size(); ++i) {
     const QString& file = files.at(i);
+    if (leftOut.contains(i))
+      continue;
     if (!onlyFileName.isEmpty() && QFileInfo(file).fileName().compare(onlyFileName, Qt::CaseInsensitive) != 0)
       continue;
-    if (splitting && i % 20 == 0 && writer->BytesWritten() > qint64(splitSizeMB) * 1000000) {
+    if (splitting && i % 20 == 0 && i > partStart && writer->BytesWritten() > qint64(splitSizeMB) * 1000000) {
       if (!writer->Close())
         return false;
       producedArchives << currentName;
       ++part;
       currentName = archiveName();
-      writer = std::make_unique<TZipWriter>(currentName);
+      writer = std::make_unique<TZipSchrijver>(currentName);
       if (!writer->Open())
         return false;
+      partStart = i;
     }
     const QString entryName = file.mid(source.size() + 1);
-    if (!writer->Add(file, entryName)) {
+    tZipToevoegen result = writer->Add(file, entryName);
+    if (result == tZipToevoegen::ztNietGeopend) {
       PumpEventsFor(1000);
-      writer->Add(file, entryName);  // a second failure leaves the file out
+      result = writer->Add(file, entryName);
+      if (result == tZipToevoegen::ztNietGeopend)
+        continue;  // a second failure leaves the file out
     }
-    if (writer->Failed()) {
-      writer->Close();
+    if (result == tZipToevoegen::ztOnvolledig) {
+      if (failedOnce.contains(i))
+        leftOut.insert(i);
+      else
+        failedOnce.insert(i);
+      PumpEventsFor(1000);
+      writer = std::make_unique<TZipSchrijver>(currentName);
+      if (!writer->Open())
+        return false;
+      i = partStart - 1;
+      continue;
+    }
+    if (result == tZipToevoegen::ztArchiefFout)
       return false;
-    }
     if (i == 0 || i % 17 == 0 || i == files.size() - 1)
       ShowZipProgress(progressBar, static_cast<int>(i + 1));
     PumpEvents();
@@ -1086,252 +952,6 @@ bool ZipFolder(const QString& sourceFolder, const QString& targetFolder, const Q
   return true;
 }
 
-// --- archives -----------------------------------------------------------------------
-
-namespace {
-
-void ListArchiefItems(const QString& root, const QString& folder, const QString& prefix, const TArchiefFilter& filter,
-                      QList<rArchiefItem>& items) {
-  for (const QFileInfo& entry : AllEntries(folder)) {
-    const QString naam = entry.absoluteFilePath().mid(prefix.size() + 1);
-    switch (KindOf(entry, root)) {
-      case tEntryKind::ekFile:
-        if (!filter || filter(naam))
-          items.append({entry.absoluteFilePath(), naam});
-        break;
-      case tEntryKind::ekFolder:
-        ListArchiefItems(root, entry.absoluteFilePath(), prefix, filter, items);
-        break;
-      case tEntryKind::ekSkip:
-        break;
-    }
-  }
-}
-
-QString CleanFolder(const QString& folder) {
-  QString local = LocalPath(folder);
-  while (local.size() > 1 && EndsWithDelimiter(local))
-    local.chop(1);
-  return local.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(local));
-}
-
-// Whether an entry's name may be written below a folder at all: relative,
-// without "..", without a drive.
-bool EntryNameSafe(const QString& naam) {
-  if (naam.isEmpty() || naam.startsWith(QLatin1Char('/')))
-    return false;
-  if (naam.size() >= 2 && naam.at(1) == QLatin1Char(':'))
-    return false;
-  for (const QString& deel : naam.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-    if (deel == QLatin1String(".."))
-      return false;
-  return true;
-}
-
-// A new, empty folder beside the target, on the same file system, so that it
-// can take the target's place by renaming.
-QString NewFolderBeside(const QString& doel) {
-  for (int poging = 0; poging < 100; ++poging) {
-    const QString naam = doel + QStringLiteral(".unpack-") +
-                         QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000) + QString::number(poging);
-    if (QFileInfo::exists(naam) || QFileInfo(naam).isSymLink())
-      continue;
-    if (QDir().mkdir(naam))
-      return naam;
-  }
-  return {};
-}
-
-// Unpacks every entry into the empty staging folder. With namen, the entries
-// the filter refuses are read whole too (their checksums checked) and the
-// names of all files are listed.
-bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const TArchiefFilter& filter,
-                const TArchiefVoortgang& voortgang, QString& fout, QStringList* namen = nullptr) {
-  struct archive_entry* entry = nullptr;
-  int rc;
-  QByteArray buffer(1 << 16, Qt::Uninitialized);
-  while ((rc = archive_read_next_header(a, &entry)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
-    const char* utf8 = archive_entry_pathname_utf8(entry);
-    QString naam = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
-    naam.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const mode_t soort = archive_entry_filetype(entry);
-    if (!EntryNameSafe(naam)) {
-      fout = QStringLiteral("The archive holds an entry outside its folder: %1").arg(naam);
-      return false;
-    }
-    if (archive_entry_hardlink(entry) != nullptr || (soort != AE_IFREG && soort != AE_IFDIR)) {
-      fout = QStringLiteral("The archive holds a link or special file: %1").arg(naam);
-      return false;
-    }
-    QString relatief = QDir::cleanPath(naam);
-    if (namen && soort == AE_IFREG)
-      namen->append(relatief);
-    if (relatief == QLatin1String(".") || (filter && !filter(relatief))) {
-      if (!namen) {
-        archive_read_data_skip(a);
-        continue;
-      }
-      la_ssize_t n;
-      while ((n = archive_read_data(a, buffer.data(), static_cast<size_t>(buffer.size()))) > 0) {
-      }
-      if (n < 0) {
-        fout = QStringLiteral("%1: %2").arg(naam, QString::fromUtf8(archive_error_string(a)));
-        return false;
-      }
-      continue;
-    }
-    const QString pad = PathInsideFolder(staging, relatief);
-    if (pad.isEmpty() || pad == staging) {
-      fout = QStringLiteral("The archive holds an entry outside its folder: %1").arg(naam);
-      return false;
-    }
-    if (soort == AE_IFDIR) {
-      if (!QDir().mkpath(pad)) {
-        fout = QStringLiteral("Cannot create the folder %1").arg(pad);
-        return false;
-      }
-      continue;
-    }
-    if (!QDir().mkpath(QFileInfo(pad).absolutePath()) || QFileInfo(pad).isDir()) {
-      fout = QStringLiteral("Cannot write %1").arg(pad);
-      return false;
-    }
-    QFile uit(pad);
-    if (!uit.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      fout = QStringLiteral("Cannot write %1: %2").arg(pad, uit.errorString());
-      return false;
-    }
-    la_ssize_t n;
-    while ((n = archive_read_data(a, buffer.data(), static_cast<size_t>(buffer.size()))) > 0) {
-      if (uit.write(buffer.constData(), n) != n) {
-        fout = QStringLiteral("Cannot write %1: %2").arg(pad, uit.errorString());
-        return false;
-      }
-    }
-    if (n < 0) {
-      fout = QStringLiteral("%1: %2").arg(naam, QString::fromUtf8(archive_error_string(a)));
-      return false;
-    }
-    uit.close();
-    if (archive_entry_mtime_is_set(entry)) {
-      QFile gezet(pad);
-      if (gezet.open(QIODevice::ReadWrite))
-        gezet.setFileTime(QDateTime::fromSecsSinceEpoch(archive_entry_mtime(entry)), QFileDevice::FileModificationTime);
-    }
-    const mode_t perm = archive_entry_perm(entry) & 0777;
-    if (perm != 0)
-      ::chmod(QFile::encodeName(pad).constData(), perm | 0600);
-    if (voortgang && totaal > 0 &&
-        !voortgang(std::min(100.0, 100.0 * static_cast<double>(archive_filter_bytes(a, -1)) / totaal))) {
-      fout = QStringLiteral("Stopped");
-      return false;
-    }
-    PumpEvents();
-  }
-  if (rc != ARCHIVE_EOF) {
-    fout = QString::fromUtf8(archive_error_string(a));
-    if (fout.isEmpty())
-      fout = QStringLiteral("The archive cannot be read");
-    return false;
-  }
-  return true;
-}
-
-void StagedFiles(const QString& folder, const QString& root, QStringList& files) {
-  for (const QFileInfo& entry : AllEntries(folder)) {
-    if (entry.isDir() && !entry.isSymLink())
-      StagedFiles(entry.absoluteFilePath(), root, files);
-    else
-      files << entry.absoluteFilePath().mid(root.size() + 1);
-  }
-}
-
-// Moves the unpacked files into an existing folder. Every place is checked
-// first, so that a place that cannot be taken stops the move before any
-// file of the target was replaced.
-bool MergeInto(const QString& staging, const QString& doel, QString& fout) {
-  QStringList files;
-  StagedFiles(staging, staging, files);
-  QStringList plekken;
-  for (const QString& file : files) {
-    // The folder must stay inside; a link in the file's own place is replaced,
-    // never written through.
-    const QString ouder = QFileInfo(file).path();
-    const QString ouderPlek = ouder == QLatin1String(".") ? doel : PathInsideFolder(doel, ouder);
-    const QString plek = ouderPlek.isEmpty() ? QString() : ouderPlek + QLatin1Char('/') + QFileInfo(file).fileName();
-    if (plek.isEmpty() || (QFileInfo(plek).isDir() && !QFileInfo(plek).isSymLink())) {
-      fout = QStringLiteral("Cannot write %1").arg(doel + QLatin1Char('/') + file);
-      return false;
-    }
-    plekken << plek;
-  }
-  for (qsizetype i = 0; i < files.size(); ++i) {
-    if (!QDir().mkpath(QFileInfo(plekken[i]).absolutePath()) || !ClearLinkAt(plekken[i]) ||
-        std::rename(QFile::encodeName(staging + QLatin1Char('/') + files[i]).constData(),
-                    QFile::encodeName(plekken[i]).constData()) != 0) {
-      fout = QStringLiteral("Cannot write %1").arg(plekken[i]);
-      return false;
-    }
-  }
-  return true;
-}
-
-// The unpacked folder takes the target's place in one step.
-bool Swap(const QString& staging, const QString& doel, QString& fout) {
-  const QByteArray van = QFile::encodeName(staging);
-  const QByteArray naar = QFile::encodeName(doel);
-  if (::renameat2(AT_FDCWD, van.constData(), AT_FDCWD, naar.constData(), RENAME_EXCHANGE) == 0) {
-    DirPurge(staging, false, true);  // now the old folder
-    return true;
-  }
-  // A file system that cannot exchange: the old folder steps aside first.
-  const QString oud = NewFolderBeside(doel);
-  if (oud.isEmpty() || !QDir().rmdir(oud) || std::rename(naar.constData(), QFile::encodeName(oud).constData()) != 0) {
-    fout = QStringLiteral("Cannot replace %1").arg(doel);
-    return false;
-  }
-  if (std::rename(van.constData(), naar.constData()) != 0) {
-    std::rename(QFile::encodeName(oud).constData(), naar.constData());
-    fout = QStringLiteral("Cannot replace %1").arg(doel);
-    return false;
-  }
-  DirPurge(oud, false, true);
-  return true;
-}
-
-// Reads the archive (its files in order) and unpacks it into the folder.
-bool ReadArchive(const QStringList& archiefBestanden, bool tar, const QString& map, const TArchiefFilter& filter,
-                 const TArchiefVoortgang& voortgang, QString& fout, QStringList* namen) {
-  qint64 totaal = 0;
-  std::vector<QByteArray> bestanden;
-  std::vector<const char*> pointers;
-  for (const QString& bestand : archiefBestanden) {
-    totaal += std::max<qint64>(0, QFileInfo(LocalPath(bestand)).size());
-    bestanden.push_back(QFile::encodeName(LocalPath(bestand)));
-  }
-  for (const QByteArray& bestand : bestanden)
-    pointers.push_back(bestand.constData());
-  pointers.push_back(nullptr);
-  struct archive* a = archive_read_new();
-  if (tar) {
-    archive_read_support_format_tar(a);
-    archive_read_support_format_gnutar(a);
-    archive_read_support_filter_all(a);
-  } else {
-    archive_read_support_format_zip(a);
-  }
-  archive_read_set_options(a, "hdrcharset=UTF-8");
-  bool gelukt = archive_read_open_filenames(a, pointers.data(), 64 * 1024) == ARCHIVE_OK;
-  if (!gelukt)
-    fout = QString::fromUtf8(archive_error_string(a));
-  else
-    gelukt = UnpackInto(a, map, totaal, filter, voortgang, fout, namen);
-  archive_read_free(a);
-  return gelukt;
-}
-
-}  // namespace
-
 QList<rArchiefItem> ArchiefItemsVanMap(const QString& folder, const QString& prefixFolder,
                                        const TArchiefFilter& filter) {
   QList<rArchiefItem> items;
@@ -1341,137 +961,6 @@ QList<rArchiefItem> ArchiefItemsVanMap(const QString& folder, const QString& pre
     return items;
   ListArchiefItems(map, map, prefix, filter, items);
   return items;
-}
-
-bool ZipSchrijven(const QString& zipFileName, const QList<rArchiefItem>& items, qint64 volumeBytes,
-                  const TZipVoortgang& voortgang, QString& fout, const TZipControle& controle) {
-  const QString bestand = LocalPath(zipFileName);
-  if (bestand.isEmpty() || !ForceFolder(QFileInfo(bestand).absolutePath())) {
-    fout = QStringLiteral("Cannot create %1").arg(zipFileName);
-    return false;
-  }
-  qint64 totaal = 0;
-  for (const rArchiefItem& item : items)
-    totaal += std::max<qint64>(0, QFileInfo(item.bron).size());
-  TZipWriter writer(bestand, volumeBytes);
-  if (!writer.Open()) {
-    fout = QStringLiteral("Cannot create %1").arg(zipFileName);
-    return false;
-  }
-  qint64 gedaan = 0;
-  for (qsizetype i = 0; i < items.size(); ++i) {
-    const rArchiefItem& item = items.at(i);
-    if (!writer.Add(item.bron, item.naam) || writer.Failed()) {
-      fout = QStringLiteral("Cannot add %1 %2").arg(item.bron, writer.LastError()).trimmed();
-      return false;
-    }
-    gedaan += std::max<qint64>(0, QFileInfo(item.bron).size());
-    if (voortgang && !voortgang(totaal > 0 ? 100.0 * static_cast<double>(gedaan) / totaal : 100.0, i)) {
-      fout = QStringLiteral("Stopped");
-      return false;
-    }
-    PumpEvents();
-  }
-  fout.clear();
-  if (!writer.Close(controle, &fout)) {
-    if (fout.isEmpty())
-      fout = QStringLiteral("Cannot write %1").arg(zipFileName);
-    return false;
-  }
-  return true;
-}
-
-QStringList ZipVolumes(const QString& zipFileName) {
-  const QString bestand = LocalPath(zipFileName);
-  const QString base = TZipWriter::VolumeBase(bestand);
-  QStringList volumes;
-  for (int i = 1;; ++i) {
-    const QString volume = base + QStringLiteral(".z%1").arg(i, 2, 10, QLatin1Char('0'));
-    if (!QFileInfo(volume).isFile())
-      break;
-    volumes << volume;
-  }
-  volumes << bestand;
-  return volumes;
-}
-
-bool ArchiefUitpakken(const QStringList& archiefBestanden, const QString& doelMap, tUitpakDoel doel, bool tar,
-                      const TArchiefFilter& filter, const TArchiefVoortgang& voortgang, QString& fout,
-                      const TUitpakAfronding& afronding) {
-  fout.clear();
-  const QString target = CleanFolder(doelMap);
-  if (target.isEmpty() || archiefBestanden.isEmpty()) {
-    fout = QStringLiteral("No archive or folder given");
-    return false;
-  }
-  if (QFileInfo(target).isSymLink()) {
-    fout = QStringLiteral("Cannot write %1").arg(target);
-    return false;
-  }
-  if (doel == tUitpakDoel::udNieuweMap && QFileInfo::exists(target)) {
-    fout = QStringLiteral("The folder %1 exists already").arg(target);
-    return false;
-  }
-  for (const QString& bestand : archiefBestanden) {
-    if (!QFileInfo(LocalPath(bestand)).isFile()) {
-      fout = QStringLiteral("The archive %1 does not exist").arg(bestand);
-      return false;
-    }
-  }
-  if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-    fout = QStringLiteral("Cannot create %1").arg(target);
-    return false;
-  }
-  const QString staging = NewFolderBeside(target);
-  if (staging.isEmpty()) {
-    fout = QStringLiteral("Cannot create a folder beside %1").arg(target);
-    return false;
-  }
-  bool gelukt = ReadArchive(archiefBestanden, tar, staging, filter, voortgang, fout, nullptr);
-  if (gelukt && afronding)
-    gelukt = afronding(staging, fout);
-
-  if (gelukt) {
-    switch (doel) {
-      case tUitpakDoel::udSamenvoegen:
-        gelukt = QFileInfo(target).isDir()
-                     ? MergeInto(staging, target, fout)
-                     : std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) == 0;
-        break;
-      case tUitpakDoel::udNieuweMap:
-        gelukt = std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) == 0;
-        break;
-      case tUitpakDoel::udVervangen:
-        gelukt = QFileInfo(target).isDir()
-                     ? Swap(staging, target, fout)
-                     : std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) == 0;
-        break;
-    }
-    if (!gelukt && fout.isEmpty())
-      fout = QStringLiteral("Cannot write %1").arg(target);
-  }
-  if (QFileInfo::exists(staging))
-    DirPurge(staging, false, true);
-  return gelukt;
-}
-
-bool ZipControleren(const QStringList& archiefBestanden, const TArchiefFilter& uitpakken, const QString& doelMap,
-                    QStringList& namen, QString& fout) {
-  fout.clear();
-  namen.clear();
-  const QString map = CleanFolder(doelMap);
-  if (archiefBestanden.isEmpty() || (uitpakken && (map.isEmpty() || !QFileInfo(map).isDir()))) {
-    fout = QStringLiteral("No archive or folder given");
-    return false;
-  }
-  for (const QString& bestand : archiefBestanden) {
-    if (!QFileInfo(LocalPath(bestand)).isFile()) {
-      fout = QStringLiteral("The archive %1 does not exist").arg(bestand);
-      return false;
-    }
-  }
-  const TArchiefFilter filter = uitpakken ? uitpakken : [](const QString&) { return false; };
-  return ReadArchive(archiefBestanden, false, map, filter, {}, fout, &namen);
 }
 
 // --- file facts -------------------------------------------------------------------

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+#include "platform/archive/U_Archive.h"
+
 class QLabel;
 class QProgressBar;
 
@@ -43,6 +45,10 @@ inline constexpr int faAnyFile = 0x1FF;
 
 // A stored path with "\" separators read as a path here ("/").
 QString FromStoredPath(const QString& path);
+
+// A path as the file routines use it: the macro expanded, "\" read as "/";
+// empty for a macro path while no administration is open.
+QString LocalFilePath(const QString& path);
 
 // The open administration's folder, absolute and cleaned, without a trailing
 // delimiter; empty while no administration is open.
@@ -231,77 +237,11 @@ bool ZipFolder(const QString& sourceFolder, const QString& targetFolder, const Q
 
 // --- archives -------------------------------------------------------------------
 
-// One file to pack: where it is read from, and its name in the archive
-// (relative, with "/").
-struct rArchiefItem {
-  QString bron;
-  QString naam;
-};
-
-// Decides for a relative name (with "/") whether it is packed or unpacked:
-// true keeps it. An empty filter keeps everything.
-using TArchiefFilter = std::function<bool(const QString& naam)>;
-// Reports progress in percent (0 to 100); false asks the job to stop.
-using TArchiefVoortgang = std::function<bool(double procent)>;
-// The same while packing, with the index of the item just added.
-using TZipVoortgang = std::function<bool(double procent, qsizetype item)>;
-// Runs on the unpacked folder before it takes its place; false (with the
-// reason) refuses the archive.
-using TUitpakAfronding = std::function<bool(const QString& map, QString& fout)>;
-// Runs on a complete new archive (its files in reading order, still under
-// their work names) before it takes its name; false (with the reason)
-// discards it.
-using TZipControle = std::function<bool(const QStringList& bestanden, QString& fout)>;
-
 // The files below a folder as items named relative to prefixFolder (links
 // only followed to files inside the folder, never to folders); the filter
 // sees the relative name.
 QList<rArchiefItem> ArchiefItemsVanMap(const QString& folder, const QString& prefixFolder,
                                        const TArchiefFilter& filter = {});
-
-// Writes the items into the zip file (deflate at its highest level, Zip64
-// where sizes need it). volumeBytes above 0 splits the archive's bytes into
-// volumes of that size: name.z01, name.z02, ... and the last one as the zip
-// file itself, which read together (ZipVolumes) are the archive. Nothing
-// exists under the archive's names until it is complete and the check (when
-// given) passed it: a failure, a refusal or a stop leaves an existing archive
-// of that name as it was. False with the reason.
-bool ZipSchrijven(const QString& zipFileName, const QList<rArchiefItem>& items, qint64 volumeBytes,
-                  const TZipVoortgang& voortgang, QString& fout, const TZipControle& controle = {});
-
-// The files of a zip archive in reading order: its volumes name.z01, ...
-// when they are there, then the zip file itself.
-QStringList ZipVolumes(const QString& zipFileName);
-
-// How an unpacked archive meets its target folder.
-enum class tUitpakDoel {
-  udSamenvoegen,  // into the folder (made when missing), replacing files of the same name
-  udNieuweMap,    // the folder must not exist yet; it appears only complete
-  udVervangen,    // the folder is replaced in one step once the new one is complete
-};
-
-// Unpacks a zip archive (its volumes in order) or, with tar, a tar archive
-// (also compressed) into the target folder. Every entry is checked before
-// anything is written: a name that is absolute, leads through "..", or ends
-// outside the target once links are resolved, and every link or device entry,
-// make the archive refused. Entries the filter refuses are left out. The
-// archive is first unpacked into a new folder beside the target and only
-// complete moved into place, so that a damaged or refused archive, or a stop
-// asked by the progress routine, leaves the target as it was. The finishing
-// routine may still change or refuse the unpacked folder before that. False
-// with the reason.
-bool ArchiefUitpakken(const QStringList& archiefBestanden, const QString& doelMap, tUitpakDoel doel, bool tar,
-                      const TArchiefFilter& filter, const TArchiefVoortgang& voortgang, QString& fout,
-                      const TUitpakAfronding& afronding = {});
-
-// Reads a whole zip archive (its volumes in order), so that every entry
-// decompresses and its checksum is checked, and gives the names of its files
-// in reading order. The entries the filter keeps are also written below the
-// existing folder doelMap (names checked as ArchiefUitpakken does); an empty
-// filter writes nothing. False with the reason when the archive does not read
-// whole.
-bool ZipControleren(const QStringList& archiefBestanden, const TArchiefFilter& uitpakken, const QString& doelMap,
-                    QStringList& namen, QString& fout);
 
 // --- file facts -------------------------------------------------------------------
 

@@ -8,6 +8,10 @@
 #include "platform/db/U_DbTable.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+
 using namespace brevanto;
 using brevanto::test::TDatabaseTest;
 
@@ -108,6 +112,121 @@ TEST_P(DataSetModelTest, NeverCountsOrReadsALargeTableToShowIt) {
   for (int r = middle - 1; r > middle - 300; --r)
     ASSERT_EQ(Number(model, r), there + (r - middle));
   EXPECT_LT(model.RowsRead(), 2000) << "the model read far more rows than it showed";
+}
+
+// A grid over a table whose record filter turns most rows away: the model
+// shows exactly the accepted rows, in order, however far it is scrolled, and
+// its count grows as rows are read.
+TEST_P(DataSetModelTest, ShowsTheRowsARecordFilterAccepts) {
+  for (const int size : {600, 100000}) {
+    SCOPED_TRACE(size);
+    Db().Execute(QStringLiteral("DELETE FROM Klanten"));
+    Fill(size);
+    for (const int every : {2, 1000}) {
+      SCOPED_TRACE(every);
+      TDbTable& t = Table();
+      const int nummer = t.FieldByName(QStringLiteral("Nummer")).Index();
+      t.OnFilterRecord = [&](TDataSet& ds, bool& accept) { accept = ds.Fields(nummer).AsInteger() % every == 0; };
+      t.SetFiltered(true);
+      TDataSetModel model(&t);
+      EXPECT_TRUE(model.LazyCount());
+      const int expected = size / every;
+      while (model.canFetchMore(QModelIndex()))
+        model.fetchMore(QModelIndex());
+      ASSERT_EQ(model.rowCount(), expected);
+      EXPECT_TRUE(model.ExactCount());
+      // Front to back, back to front, and jumps to rows read long before.
+      for (int r = 0; r < expected; r += (expected > 5000 ? 7 : 1))
+        ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
+      for (int r = expected - 1; r >= 0; r -= (expected > 5000 ? 13 : 1))
+        ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
+      for (const int r : {expected / 3, 0, expected - 1, expected / 2})
+        if (r >= 0 && r < expected)
+          ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
+    }
+  }
+}
+
+// At 100,000 rows with a filter that accepts one row in a thousand, the
+// first screen of a grid shows the callback only the rows up to the last one
+// it shows (and a screen more), and a post shows it the posted row only.
+TEST_P(DataSetModelTest, AFilteredGridReadsOnlyItsScreenAndAPostOnlyItsRow) {
+  Fill(100000);
+  TDbTable& t = Table();
+  const int nummer = t.FieldByName(QStringLiteral("Nummer")).Index();
+  qint64 calls = 0;
+  QList<qint64> seen;
+  t.OnFilterRecord = [&](TDataSet& ds, bool& accept) {
+    ++calls;
+    seen << ds.Fields(nummer).AsInteger();
+    accept = ds.Fields(nummer).AsInteger() % 1000 == 0;
+  };
+  t.SetFiltered(true);
+  calls = 0;
+  TDataSetModel model(&t);
+  QTableView view;
+  view.resize(500, 400);
+  view.setModel(&model);
+  view.show();
+  QApplication::processEvents();
+  const int lastShown = view.rowAt(view.viewport()->height() - 1);
+  const int shown = lastShown < 0 ? model.rowCount() : lastShown + 1;
+  ASSERT_GT(shown, 5);
+  EXPECT_EQ(view.model()->data(view.model()->index(shown - 1, 0), Qt::EditRole).toLongLong(), shown * 1000LL);
+  // The rows read: up to the last one shown, and at most one more fetch.
+  EXPECT_LE(model.rowCount(), shown + TDataSetModel::kFetch);
+  EXPECT_LE(calls, (model.rowCount() + 1) * 1000LL) << "the first screen walked rows it does not show";
+  EXPECT_LT(calls, 100000 / 2);
+
+  model.SelectRow(3);
+  ASSERT_EQ(t.FieldByName(QStringLiteral("Nummer")).AsInteger(), 4000);
+  const int rows = model.rowCount();
+  const qint64 read = model.RowsRead();
+  t.Edit();
+  t.FieldByName(QStringLiteral("Plaats")).SetAsString(QStringLiteral("Elders"));
+  calls = 0;
+  seen.clear();
+  t.Post();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, QList<qint64>{4000});
+  EXPECT_EQ(model.rowCount(), rows);
+  EXPECT_EQ(model.RowsRead(), read);
+  EXPECT_EQ(model.data(model.index(3, 2)).toString(), "Elders");
+  // A cancel and a delete change their row only as well.
+  t.Edit();
+  t.FieldByName(QStringLiteral("Plaats")).SetAsString(QStringLiteral("Weer anders"));
+  t.Cancel();
+  EXPECT_EQ(model.data(model.index(3, 2)).toString(), "Elders");
+  calls = 0;
+  t.Delete();
+  EXPECT_EQ(model.rowCount(), rows - 1);
+  EXPECT_EQ(Number(model, 3), 5000);
+  EXPECT_LE(calls, 1000);  // the dataset itself moves on to the next accepted row
+  EXPECT_EQ(model.RowsRead(), read);
+}
+
+// A record filter written as a condition goes to the engine: the model counts
+// it by SQL and never calls back.
+TEST_P(DataSetModelTest, ARecordFilterConditionIsCountedByTheEngine) {
+  Fill(20000);
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Plaats = 'Zwolle' WHERE Nummer IN (7, 70, 700, 7000, 17000)"));
+  TDbTable& t = Table();
+  t.SetFilterCondition(QStringLiteral("Plaats = ? and Nummer >= ?"), {QStringLiteral("Zwolle"), 70});
+  t.SetFiltered(true);
+  TDataSetModel model(&t);
+  EXPECT_FALSE(model.LazyCount());
+  EXPECT_TRUE(model.ExactCount());
+  ASSERT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(Number(model, 0), 70);
+  EXPECT_EQ(Number(model, 3), 17000);
+  EXPECT_EQ(t.RecordCount(), 4);
+  // A bound value is a value, never a pattern.
+  t.SetFilterCondition(QStringLiteral("Plaats = ?"), {QStringLiteral("Zw*")});
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_THROW(t.SetFilterCondition(QStringLiteral("Plaats = ?"), {}), EDatabaseError);
+  EXPECT_EQ(model.rowCount(), 0);
+  t.SetFiltered(false);
+  EXPECT_EQ(t.RecordCount(), 20000);
 }
 
 BREVANTO_ON_BOTH_ENGINES(DataSetModelTest);

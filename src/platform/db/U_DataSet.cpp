@@ -86,6 +86,10 @@ void TField::SetValue(const TDbValue& value) {
 
 // --- links ------------------------------------------------------------------------
 
+void TDataLink::RecordWritten(TDataSet& ds, const TDbRow&, const TDbRow*) {
+  DataSetChanged(ds);
+}
+
 TDataLink::~TDataLink() = default;
 
 // The link through which a detail follows its master.
@@ -119,6 +123,10 @@ class TDataSource::TRelay final : public TDataLink {
   }
   void DataSetScrolled(TDataSet& ds) override {
     Each([&](TDataLink* l) { l->DataSetScrolled(ds); });
+    Data(nullptr);
+  }
+  void RecordWritten(TDataSet& ds, const TDbRow& before, const TDbRow* after) override {
+    Each([&](TDataLink* l) { l->RecordWritten(ds, before, after); });
     Data(nullptr);
   }
   void RecordChanged(TDataSet& ds, TField* field) override {
@@ -685,12 +693,16 @@ void TDataSet::Post() {
       throw;
     }
   }
+  const TDbRow before = std::move(oldRow_);
+  TDbRow written = CursorRow() ? *CursorRow() : TDbRow();
   modified_ = false;
   editRow_.clear();
   oldRow_.clear();
   SetState(dsBrowse);
   AfterReposition();
-  DataEvent(deChanged);
+  // The filter may have turned the written row away.
+  const bool shown = !written.empty() && onRow_ && SameRow(*CursorRow(), written);
+  RecordEvent(before, shown ? &written : nullptr);
   if (AfterPost)
     AfterPost(*this);
 }
@@ -702,6 +714,7 @@ void TDataSet::Cancel() {
   if (BeforeCancel)
     BeforeCancel(*this);
   const bool wasInsert = state_ == dsInsert;
+  const TDbRow before = std::move(oldRow_);
   modified_ = false;
   editRow_.clear();
   oldRow_.clear();
@@ -709,7 +722,7 @@ void TDataSet::Cancel() {
   if (wasInsert) {
     eof_ = bof_ = !onRow_;
   }
-  DataEvent(deChanged);
+  RecordEvent(before, wasInsert ? nullptr : &before);
   if (AfterCancel)
     AfterCancel(*this);
 }
@@ -735,7 +748,7 @@ void TDataSet::Delete() {
   AfterReposition();
   if (onRow_)
     eof_ = bof_ = false;
-  DataEvent(deChanged);
+  RecordEvent(row, nullptr);
   if (AfterDelete)
     AfterDelete(*this);
   if (AfterScroll)
@@ -855,6 +868,32 @@ void TDataSet::RebuildFilter() {
                                      !(filterOptions_ & foNoPartialCompare));
   else
     activeFilter_ = TDbFilter();
+  if (filtered_ && !conditionText_.trimmed().isEmpty())
+    activeCondition_ = TDbFilter::Parse(conditionText_, FilterFields(), false, false, conditionValues_);
+  else
+    activeCondition_ = TDbFilter();
+}
+
+void TDataSet::SetFilterCondition(const QString& condition, const QList<TDbValue>& values) {
+  if (Active())
+    CheckBrowseMode();
+  const QString oldText = conditionText_;
+  const QList<TDbValue> oldValues = conditionValues_;
+  conditionText_ = condition;
+  conditionValues_ = values;
+  if (Active() && filtered_) {
+    try {
+      RebuildFilter();
+    } catch (...) {
+      conditionText_ = oldText;
+      conditionValues_ = oldValues;
+      RebuildFilter();
+      throw;
+    }
+    Reposition();
+    DataEvent(deChanged);
+    First();
+  }
 }
 
 void TDataSet::SetFilter(const QString& filter) {
@@ -1108,6 +1147,30 @@ void TDataSet::AddLink(TDataLink* link) {
 
 void TDataSet::RemoveLink(TDataLink* link) {
   links_.removeAll(link);
+}
+
+void TDataSet::RecordEvent(const TDbRow& before, const TDbRow* after) {
+  if (controlsDisabled_ > 0) {
+    changedWhileDisabled_ = true;
+    return;
+  }
+  const auto links = links_;
+  for (TDataLink* l : links)
+    if (links_.contains(l))
+      l->RecordWritten(*this, before, after);
+}
+
+int TDataSet::CompareInOrder(const TDbRow& a, const TDbRow& b) const {
+  for (const auto& [field, descending] : ResolveOrder()) {
+    const int c = CompareDbValues(a[field], b[field], fields_[field]->uniCi_);
+    if (c != 0)
+      return descending ? -c : c;
+  }
+  const TDbRow ka = RowKey(a), kb = RowKey(b);
+  for (size_t i = 0; i < ka.size() && i < kb.size(); ++i)
+    if (const int c = CompareDbValues(ka[i], kb[i], false); c != 0)
+      return c;
+  return 0;
 }
 
 void TDataSet::DataEvent(int kind, TField* field) {

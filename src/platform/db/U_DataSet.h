@@ -155,6 +155,12 @@ class TDataLink {
   virtual void StateChanged(TDataSet&) {}
   // The rows changed as a whole (opened, refreshed, filtered, a record posted).
   virtual void DataSetChanged(TDataSet&) {}
+  // One record was posted, deleted or left by a cancel; the other rows are
+  // as they were. before: its row as it was read (empty for a new record);
+  // after: its row now, or nullptr when the rows no longer hold it (deleted,
+  // rejected by the filter, a cancelled insert). Links that keep no rows of
+  // their own need not tell this from DataSetChanged.
+  virtual void RecordWritten(TDataSet& ds, const TDbRow& before, const TDbRow* after);
   // The dataset moved to another record.
   virtual void DataSetScrolled(TDataSet&) {}
   // A field of the current record changed (nullptr: several).
@@ -250,6 +256,13 @@ class TDataSet {
   bool HasRange() const { return !rangeStart_.isEmpty() || !rangeEnd_.isEmpty(); }
 
   QString Filter() const { return filterText_; }
+  // A record filter written as a condition in the filter language, with "?"
+  // for values bound in order ("apiid = ?", {id}). Like OnFilterRecord it
+  // applies while Filtered is on, together with the filter text; unlike the
+  // callback a table hands it to the engine, which counts and pages with it
+  // through its indexes instead of showing every row to a function.
+  void SetFilterCondition(const QString& condition, const QList<TDbValue>& values = {});
+  QString FilterCondition() const { return conditionText_; }
   void SetFilter(const QString& filter);
   bool Filtered() const { return filtered_; }
   void SetFiltered(bool filtered);
@@ -299,6 +312,9 @@ class TDataSet {
   TDataSetEvent BeforeScroll, AfterScroll;
   TDataSetEvent OnCalcFields;
   std::function<void(TDataSet&, bool& accept)> OnFilterRecord;
+  // Whether rows are decided on one by one by OnFilterRecord (then nothing
+  // can count them short of reading them).
+  bool HasRecordFilter() const { return filtered_ && OnFilterRecord != nullptr; }
   std::function<void(TDataSet&, const EDatabaseError& error, tDataAction& action)> OnPostError;
 
   // --- reading rows without moving (grids) ------------------------------------
@@ -323,6 +339,9 @@ class TDataSet {
   virtual qint64 EstimatedRecordCount() { return -1; }
   // Whether two rows read are the same record.
   bool SameRow(const TDbRow& a, const TDbRow& b) const { return RowKey(a) == RowKey(b); }
+  // Where two rows stand in the dataset's order (order fields, then the
+  // record's identity): <0 when a comes first.
+  int CompareInOrder(const TDbRow& a, const TDbRow& b) const;
   // Moves the cursor onto a row read by PeekRows (with the scroll events).
   void GotoRow(const TDbRow& row) { GotoBookmark(TBookmark{RowKey(row)}); }
 
@@ -383,9 +402,10 @@ class TDataSet {
   // The calculated fields and the filter callback on a row fresh from the engine.
   void CalculateFields(TDbRow& row);
   bool AcceptRow(TDbRow& row);
-  bool HasRecordFilter() const { return filtered_ && OnFilterRecord != nullptr; }
   // The SQL-able filter of the filter text (empty when off).
   const TDbFilter& ActiveFilter() const { return activeFilter_; }
+  // The record filter written as a condition (empty when off).
+  const TDbFilter& ActiveCondition() const { return activeCondition_; }
   QList<TFilterField> FilterFields() const;
   // Range values on the leading order fields (master range first).
   struct TRangeBound {
@@ -397,6 +417,7 @@ class TDataSet {
   QList<int> FieldIndexes(const QString& fields) const;
 
   void DataEvent(int kind, TField* field = nullptr);
+  void RecordEvent(const TDbRow& before, const TDbRow* after);
   enum { deScroll, deChanged, deRecord, deState, deActive };
   void MasterChanged();
   bool UpdateMasterKey();
@@ -439,6 +460,9 @@ class TDataSet {
   bool filtered_ = false;
   int filterOptions_ = 0;
   TDbFilter activeFilter_;
+  QString conditionText_;
+  QList<TDbValue> conditionValues_;
+  TDbFilter activeCondition_;
   int controlsDisabled_ = 0;
   bool changedWhileDisabled_ = false;
   QList<TDataLink*> links_;

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace brevanto {
 
 TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), dataSet_(dataSet) {
@@ -29,11 +31,23 @@ void TDataSetModel::Recount() {
   columns_.clear();
   count_ = 0;
   exact_ = true;
+  lazy_ = more_ = false;
+  marks_.clear();
   if (!dataSet_ || !dataSet_->Active())
     return;
   for (int i = 0; i < dataSet_->FieldCount(); ++i)
     if (dataSet_->Fields(i).Visible())
       columns_ << i;
+  if (dataSet_->HasRecordFilter()) {
+    // The first screen now, the rest as the view asks for it.
+    lazy_ = true;
+    TDataSet::TRowBatch b = RowsAfter(-1, kFetch);
+    count_ = static_cast<qint64>(b.rows.size());
+    more_ = !b.reachedEnd && count_ == kFetch;
+    exact_ = !more_;
+    Take(std::move(b.rows), 0);
+    return;
+  }
   // A small set is counted; a large one is not counted to the end.
   const qint64 counted = dataSet_->CountUpTo(kExactLimit + 1);
   if (counted <= kExactLimit) {
@@ -48,6 +62,85 @@ void TDataSetModel::Reset() {
   beginResetModel();
   Recount();
   endResetModel();
+}
+
+void TDataSetModel::DataSetChanged(TDataSet& ds) {
+  // A record being inserted is not a row yet: the rows are unchanged.
+  if (ds.State() == dsInsert)
+    return;
+  Reset();
+}
+
+qint64 TDataSetModel::PlaceOf(const TDbRow& row) const {
+  if (rows_.empty())
+    return count_ == 0 ? 0 : -1;
+  const auto before = [&](const TDbRow& a, const TDbRow& b) { return dataSet_->CompareInOrder(a, b) < 0; };
+  const auto it = std::upper_bound(rows_.begin(), rows_.end(), row, before);
+  const qint64 at = first_ + (it - rows_.begin());
+  // Before the first row of the window only when the window starts the rows;
+  // after the last only when it ends them.
+  if (it == rows_.begin() && first_ > 0)
+    return -1;
+  if (it == rows_.end() && (at < count_ || (lazy_ && more_)))
+    return -1;
+  return at;
+}
+
+void TDataSetModel::RemoveRow(qint64 row) {
+  beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+  rows_.erase(rows_.begin() + (row - first_));
+  --count_;
+  if (lazy_)
+    ShiftMarks(row, -1);
+  endRemoveRows();
+}
+
+void TDataSetModel::InsertRow(qint64 row, const TDbRow& values) {
+  beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
+  rows_.insert(rows_.begin() + (row - first_), values);
+  ++count_;
+  if (lazy_)
+    ShiftMarks(row, 1);
+  endInsertRows();
+}
+
+void TDataSetModel::RecordWritten(TDataSet& ds, const TDbRow& before, const TDbRow* after) {
+  if (!dataSet_ || !ds.Active())
+    return;
+  if (before.empty() && !after)
+    return;  // a cancelled insert
+  qint64 at = -1;
+  if (!before.empty())
+    for (size_t i = 0; i < rows_.size() && at < 0; ++i)
+      if (ds.SameRow(rows_[i], before))
+        at = first_ + static_cast<qint64>(i);
+  if (at >= 0 && after) {
+    const qint64 i = at - first_;
+    const bool stays = (i == 0 || ds.CompareInOrder(rows_[i - 1], *after) < 0) &&
+                       (i + 1 >= static_cast<qint64>(rows_.size()) || ds.CompareInOrder(*after, rows_[i + 1]) < 0);
+    if (stays) {
+      rows_[i] = *after;
+      emit dataChanged(index(static_cast<int>(at), 0), index(static_cast<int>(at), columnCount() - 1));
+      return;
+    }
+  }
+  // An estimated count has no exact place for a row: only the window's rows
+  // are kept up to date, and the numbering stays as it was.
+  const bool numbered = exact_ || lazy_;
+  if (!before.empty() && at < 0 && numbered) {
+    // A row outside the window left or moved: its place is not known.
+    Reset();
+    return;
+  }
+  if (at >= 0)
+    RemoveRow(at);
+  if (!after)
+    return;
+  const qint64 place = PlaceOf(*after);
+  if (place >= 0)
+    InsertRow(place, *after);
+  else if (numbered)
+    Reset();
 }
 
 void TDataSetModel::RecordChanged(TDataSet& ds, TField*) {
@@ -82,9 +175,80 @@ void TDataSetModel::Take(std::vector<TDbRow>&& rows, qint64 first) const {
   first_ = first;
 }
 
+void TDataSetModel::Remember(qint64 first, const std::vector<TDbRow>& rows) const {
+  // Every block's last row, and the last row read: enough to reach any
+  // counted row by reading at most a block.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const qint64 at = first + static_cast<qint64>(i);
+    if ((at + 1) % kBlock == 0 || i + 1 == rows.size())
+      marks_[at] = rows[i];
+  }
+}
+
+void TDataSetModel::ShiftMarks(qint64 from, qint64 by) {
+  std::map<qint64, TDbRow> shifted;
+  for (auto& [at, row] : marks_) {
+    if (at < from)
+      shifted.emplace(at, std::move(row));
+    else if (by > 0 || at > from)
+      shifted.emplace(at + by, std::move(row));
+  }
+  marks_ = std::move(shifted);
+}
+
+TDataSet::TRowBatch TDataSetModel::RowsAfter(qint64 index, int count) const {
+  auto it = marks_.upper_bound(index);
+  const TDbRow* from = nullptr;
+  qint64 at = -1;
+  if (it != marks_.begin()) {
+    --it;
+    at = it->first;
+    from = &it->second;
+  }
+  const int skip = static_cast<int>(index - at);
+  TDataSet::TRowBatch b = dataSet_->PeekRows(from, true, skip + count);
+  rowsRead_ += static_cast<qint64>(b.rows.size());
+  Remember(at + 1, b.rows);
+  b.rows.erase(b.rows.begin(), b.rows.begin() + std::min<qint64>(skip, static_cast<qint64>(b.rows.size())));
+  return b;
+}
+
+bool TDataSetModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && dataSet_ && lazy_ && more_;
+}
+
+void TDataSetModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent))
+    return;
+  TDataSet::TRowBatch b = RowsAfter(count_ - 1, kFetch);
+  const qint64 n = static_cast<qint64>(b.rows.size());
+  more_ = !b.reachedEnd && n == kFetch;
+  exact_ = !more_;
+  if (n == 0)
+    return;
+  beginInsertRows(QModelIndex(), static_cast<int>(count_), static_cast<int>(count_ + n - 1));
+  if (first_ + static_cast<qint64>(rows_.size()) == count_) {
+    for (auto& r : b.rows)
+      rows_.push_back(std::move(r));
+    while (static_cast<int>(rows_.size()) > kMaxWindow) {
+      rows_.pop_front();
+      ++first_;
+    }
+  }
+  count_ += n;
+  endInsertRows();
+}
+
 // Brings the row into the window: by key from the window's edge when it is
 // near, else by a jump (an offset in a small set, a key position in a large one).
 void TDataSetModel::Load(int row) const {
+  if (lazy_) {
+    const qint64 start = std::max<qint64>(0, row - kBlock / 2);
+    TDataSet::TRowBatch b = RowsAfter(start - 1, kBlock);
+    rows_.assign(std::make_move_iterator(b.rows.begin()), std::make_move_iterator(b.rows.end()));
+    first_ = start;
+    return;
+  }
   const qint64 last = first_ + static_cast<qint64>(rows_.size());
   if (!rows_.empty() && row >= last && row < last + 2 * kBlock) {
     const int need = static_cast<int>(row - last) + 1;

@@ -13,12 +13,23 @@
 // counting or reading the rows before it. Near the window it reads on by key.
 // Rows far into a large table are therefore numbered approximately; the
 // numbering is exact within a window and at both ends.
+//
+// Rows that OnFilterRecord decides on cannot be counted without showing each
+// one to the callback, so such a model counts lazily: it holds the rows read
+// so far, a screen more at a time as the view scrolls towards the end
+// (canFetchMore/fetchMore), and reaches a row it has numbered before from the
+// nearest row it remembers by key. A record filter written as a condition
+// (SetFilterCondition) is counted by the engine like a range.
+//
+// A posted, cancelled or deleted record changes its own row (or moves it)
+// without reading the other rows again.
 
 #include "platform/db/U_DataSet.h"
 
 #include <QAbstractTableModel>
 
 #include <deque>
+#include <map>
 
 namespace brevanto {
 
@@ -32,12 +43,16 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   static constexpr qint64 kExactLimit = 10000;  // counted up to this many rows
   static constexpr int kBlock = 64;             // rows read at a time
   static constexpr int kMaxWindow = 512;        // rows kept
+  static constexpr int kFetch = 32;             // rows added at a time by a lazy count
 
   TDataSet* DataSet() const { return dataSet_; }
   // The field shown in a column.
   TField* FieldOfColumn(int column) const;
-  // Whether the row count is exact (else an estimate of a large table).
+  // Whether the row count is exact (else an estimate of a large table, or
+  // the rows found so far of a lazy count).
   bool ExactCount() const { return exact_; }
+  // Whether the count grows as rows are read (a record filter callback).
+  bool LazyCount() const { return lazy_; }
   // The model row of the dataset's current record when it lies in the
   // window; -1 otherwise.
   int CurrentRow() const;
@@ -50,17 +65,30 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
  private:
   void ActiveChanged(TDataSet&) override { Reset(); }
-  void DataSetChanged(TDataSet&) override { Reset(); }
+  void DataSetChanged(TDataSet& ds) override;
   void RecordChanged(TDataSet&, TField*) override;
+  void RecordWritten(TDataSet& ds, const TDbRow& before, const TDbRow* after) override;
   void DataSetDestroyed(TDataSet&) override;
   void Reset();
   void Recount();
   const TDbRow* Row(int row) const;
   void Load(int row) const;
   void Take(std::vector<TDbRow>&& rows, qint64 first) const;
+  // Lazy count: the count rows after model row index (-1: from the start),
+  // read on from the nearest remembered row at or before it.
+  TDataSet::TRowBatch RowsAfter(qint64 index, int count) const;
+  void Remember(qint64 first, const std::vector<TDbRow>& rows) const;
+  void ShiftMarks(qint64 from, qint64 by);
+  // Where a row belongs in the window (model row), or -1 when that is not
+  // known without reading.
+  qint64 PlaceOf(const TDbRow& row) const;
+  void RemoveRow(qint64 row);
+  void InsertRow(qint64 row, const TDbRow& values);
 
   TDataSet* dataSet_;
   QList<int> columns_;  // field numbers of the visible fields
@@ -70,6 +98,10 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   mutable std::deque<TDbRow> rows_;
   mutable qint64 first_ = 0;
   mutable qint64 rowsRead_ = 0;
+  bool lazy_ = false;
+  bool more_ = false;  // lazy: rows may follow the counted ones
+  // Lazy: rows remembered by model row, to read on from by key.
+  mutable std::map<qint64, TDbRow> marks_;
 };
 
 }  // namespace brevanto

@@ -12,6 +12,7 @@ enum tCompareOp { coEq, coNe, coLt, coGt, coLe, coGe };
 struct TFilterOperand {
   int field = -1;
   TDbValue value;
+  bool bound = false;  // a value given apart from the text ("?"): never a pattern
 };
 
 struct TFilterNode {
@@ -29,7 +30,7 @@ struct TFilterNode {
 namespace {
 
 struct TTok {
-  enum tKind { tkName, tkText, tkNumber, tkOp, tkOpen, tkClose, tkComma, tkEnd } kind;
+  enum tKind { tkName, tkText, tkNumber, tkOp, tkOpen, tkClose, tkComma, tkParam, tkEnd } kind;
   QString text;
 };
 
@@ -80,6 +81,9 @@ QList<TTok> Lex(const QString& s) {
     } else if (c == u',') {
       out.append({TTok::tkComma, QStringLiteral(",")});
       ++i;
+    } else if (c == u'?') {
+      out.append({TTok::tkParam, QStringLiteral("?")});
+      ++i;
     } else if (c == u'<' || c == u'>' || c == u'=' || c == u'!') {
       QString op(c);
       if (i + 1 < s.size() && (s[i + 1] == u'=' || (c == u'<' && s[i + 1] == u'>')))
@@ -96,13 +100,16 @@ QList<TTok> Lex(const QString& s) {
 
 class TParser {
  public:
-  TParser(const QString& text, const QList<TFilterField>& fields, bool ci, bool partial)
-      : text_(text), t_(Lex(text)), fields_(fields), ci_(ci), partial_(partial) {}
+  TParser(const QString& text, const QList<TFilterField>& fields, bool ci, bool partial,
+          const QList<TDbValue>& values = {})
+      : text_(text), t_(Lex(text)), fields_(fields), ci_(ci), partial_(partial), values_(values) {}
 
   std::unique_ptr<TFilterNode> Parse() {
     auto n = Or();
     if (Peek().kind != TTok::tkEnd)
       Syntax(text_, QStringLiteral("unexpected '%1'").arg(Peek().text));
+    if (nextValue_ != values_.size())
+      Syntax(text_, QStringLiteral("%1 values for %2 placeholders").arg(values_.size()).arg(nextValue_));
     return n;
   }
 
@@ -159,6 +166,13 @@ class TParser {
       case TTok::tkText:
         ++i_;
         o.value = TDbValue(t.text);
+        return o;
+      case TTok::tkParam:
+        ++i_;
+        if (nextValue_ >= values_.size())
+          Syntax(text_, QStringLiteral("no value for placeholder %1").arg(nextValue_ + 1));
+        o.value = values_[nextValue_++];
+        o.bound = true;
         return o;
       case TTok::tkNumber: {
         ++i_;
@@ -292,7 +306,7 @@ class TParser {
       n->op = mirrored[n->op];
     }
     const bool text = TextField(n->left);
-    if (text && partial_ && (n->op == coEq || n->op == coNe) && n->right.field < 0 &&
+    if (text && partial_ && (n->op == coEq || n->op == coNe) && n->right.field < 0 && !n->right.bound &&
         n->right.value.Kind() == TDbValue::vkText && n->right.value.Text().endsWith(u'*')) {
       n->prefix = true;
       n->right.value = TDbValue(n->right.value.Text().chopped(1));
@@ -308,6 +322,8 @@ class TParser {
   qsizetype i_ = 0;
   const QList<TFilterField>& fields_;
   bool ci_, partial_;
+  const QList<TDbValue>& values_;
+  qsizetype nextValue_ = 0;
 };
 
 QString EscapeLike(const QString& s) {
@@ -472,12 +488,12 @@ TDbFilter::TDbFilter(TDbFilter&&) noexcept = default;
 TDbFilter& TDbFilter::operator=(TDbFilter&&) noexcept = default;
 
 TDbFilter TDbFilter::Parse(const QString& text, const QList<TFilterField>& fields, bool caseInsensitive,
-                           bool partialCompare) {
+                           bool partialCompare, const QList<TDbValue>& values) {
   TDbFilter f;
   f.fields_ = fields;
   if (text.trimmed().isEmpty())
     return f;
-  TParser p(text, f.fields_, caseInsensitive, partialCompare);
+  TParser p(text, f.fields_, caseInsensitive, partialCompare, values);
   f.root_ = p.Parse();
   return f;
 }

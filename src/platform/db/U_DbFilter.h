@@ -9,6 +9,8 @@
 // (with % and _), [NOT] IN (...), AND, OR, NOT and parentheses; keywords in
 // any case. A text compared with = that ends in "*" matches every value that
 // starts with the text before it, unless partial compare is switched off.
+// A "?" stands for a value given apart from the text, bound in order (a
+// record filter written as a condition: "apiid = ?" with the shop's id).
 
 #include "platform/db/U_DbValue.h"
 
@@ -39,7 +41,7 @@ class TDbFilter {
   // Reads a filter text against the dataset's fields; throws EDatabaseError
   // (dbeSyntax) naming the mistake, or an unknown field (dbeNotFound).
   static TDbFilter Parse(const QString& text, const QList<TFilterField>& fields, bool caseInsensitive,
-                         bool partialCompare);
+                         bool partialCompare, const QList<TDbValue>& values = {});
 
   bool IsEmpty() const { return !root_; }
 

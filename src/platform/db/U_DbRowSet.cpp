@@ -85,12 +85,12 @@ void TRowSetDataSet::Reposition() {
   if (range.empty)
     return;
   const QList<QPair<int, bool>> order = ResolveOrder();
-  const TDbFilter& filter = ActiveFilter();
   for (int i = 0; i < static_cast<int>(store_.size()); ++i) {
     const TDbRow& row = store_[i];
     if (!InRange(row, order, range))
       continue;
-    if (!filter.IsEmpty() && !filter.Matches([&](int f) -> const TDbValue& { return row[f]; }))
+    const auto value = [&](int f) -> const TDbValue& { return row[f]; };
+    if (!ActiveFilter().Matches(value) || !ActiveCondition().Matches(value))
       continue;
     view_.push_back(i);
   }

@@ -239,9 +239,10 @@ void TDbTable::BuildFixedConditions() {
   bound(range.start, true);
   bound(range.end, false);
   // The filter text, as SQL with bound values.
-  if (!ActiveFilter().IsEmpty())
-    fixedConditions_ << ActiveFilter().ToSql([&](int field) { return conn_->Quote(Field(field)->FieldName()); },
-                                             fixedParams_);
+  for (const TDbFilter* filter : {&ActiveFilter(), &ActiveCondition()})
+    if (!filter->IsEmpty())
+      fixedConditions_ << filter->ToSql([&](int field) { return conn_->Quote(Field(field)->FieldName()); },
+                                        fixedParams_);
 }
 
 void TDbTable::Reposition() {
@@ -633,10 +634,17 @@ TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int cou
     return batch;
   TDbRow key = from ? OrderKey(*from) : TDbRow();
   bool started = from != nullptr;
+  // A selective record filter rejects most rows of a page: the pages grow
+  // while it does, so that a walk over many rejected rows costs few
+  // statements. Rows read beyond the wanted count are never shown to it.
+  int page = std::max(count, kPageSize);
   for (;;) {
-    const int page = std::max(count, kPageSize);
     std::vector<TDbRow> rows = Fetch(started ? KeyParts(key, forward, false) : QList<TPart>{TPart()}, forward, page);
     const bool last = static_cast<int>(rows.size()) < page;
+    // The next page starts after the last row read, taken before the rows
+    // move into the batch.
+    if (!rows.empty())
+      key = OrderKey(rows.back());
     int used = 0;
     for (auto& row : rows) {
       ++used;
@@ -650,8 +658,8 @@ TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int cou
       batch.reachedEnd = last && used == static_cast<int>(rows.size());
       break;
     }
-    key = OrderKey(rows.back());
     started = true;
+    page = std::min(page * 2, kMaxPeekPage);
   }
   if (!forward)
     std::reverse(batch.rows.begin(), batch.rows.end());

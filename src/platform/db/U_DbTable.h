@@ -46,6 +46,8 @@ class TDbTable : public TDataSet {
   static constexpr int kPageSize = 64;
   // Rows kept around the current record.
   static constexpr int kMaxWindow = 4 * kPageSize;
+  // The largest page read while a record filter rejects rows.
+  static constexpr int kMaxPeekPage = 4096;
 
   // Reading without moving (see TDataSet): pages by key; a position by
   // fraction found from the values of the leading order field, never by
