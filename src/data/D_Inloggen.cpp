@@ -105,11 +105,11 @@ QList<rWerknemer> EersteWerknemers() {
   return lijst;
 }
 
-// Whether some employee who may log in and change rights has a password this
-// program can check. Without one the administration would be locked out.
-bool BeheerderKanInloggen() {
+// Whether some employee who may log in has a stored password this program can
+// check (an empty one or one of our hashes). Without one nobody could log in.
+bool IemandKanGecontroleerdInloggen() {
   TMBQuery query;
-  query.SetSQL(QStringLiteral("SELECT Inlogww FROM Werknemers WHERE Inloggen = TRUE AND RechtenWijzigen = TRUE"));
+  query.SetSQL(QStringLiteral("SELECT Inlogww FROM Werknemers WHERE Inloggen = TRUE"));
   query.Open();
   if (!query.Active())
     return false;
@@ -119,6 +119,15 @@ bool BeheerderKanInloggen() {
       return true;
   }
   return false;
+}
+
+// Whether the administration has employees besides the built-in one.
+bool AndereWerknemersBestaan() {
+  TMBQuery query;
+  query.SetSQL(QStringLiteral("SELECT Nummer FROM Werknemers WHERE Inlognaam IS NULL OR Inlognaam <> :naam LIMIT 1"));
+  query.ParamByName(QStringLiteral("naam")).SetAsString(kBeheerder);
+  query.Open();
+  return query.Active() && !query.IsEmpty();
 }
 
 // The key of the account links: this machine's identity, which every user of
@@ -252,26 +261,35 @@ void TInloggenDialoog::paintEvent(QPaintEvent* event) {
   Timer1->start();
 }
 
-void TInloggenDialoog::BeheerderInvullen() {
+void TInloggenDialoog::BeheerderInvullen(bool wachtwoordBekend) {
   edtInlognaam->setText(kBeheerder);
   edtWachtwoord->setText(StandaardBeheerderWachtwoord());
   autoAccepteren_ = true;
+  // The password was just checked or set: hashing it again would only cost
+  // the start another bcrypt round.
+  autoZonderControle_ = wachtwoordBekend;
 }
 
-void TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
+bool TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
   TSchemaChanges schema;
   const bool metRechten = schema.FieldExists(QStringLiteral("Werknemers"), QStringLiteral("RechtenWijzigen"));
-  const QString wachtwoord = WachtwoordCoderen(StandaardBeheerderWachtwoord());
-  const QString bestaand = LookupFieldValue(QStringLiteral("Werknemers"), QStringLiteral("Nummer"),
-                                            QStringLiteral("Inlognaam"), kBeheerder, true);
+  TMBQuery zoek;
+  zoek.SetSQL(QStringLiteral("SELECT Nummer, Inlogww FROM Werknemers WHERE Inlognaam = :naam ORDER BY Nummer LIMIT 1"));
+  zoek.ParamByName(QStringLiteral("naam")).SetAsString(kBeheerder);
+  zoek.Open();
+  const bool bestaat = zoek.Active() && !zoek.IsEmpty();
+  const QString opgeslagen = bestaat ? zoek.FieldByName(QStringLiteral("Inlogww")).AsString() : QString();
+  // A password that can be checked is the administrator's own: it is never
+  // replaced. Only one that cannot be checked gets the default back.
+  const bool nieuwWachtwoord = !bestaat || (!opgeslagen.isEmpty() && !IsBcryptHash(opgeslagen));
   TMBQuery query;
-  if (!bestaand.isEmpty()) {
-    // An "Administrator" whose password cannot be checked gets the default
-    // one back, so that the administration can be opened.
-    query.SetSQL(QStringLiteral("UPDATE Werknemers SET Inloggen = TRUE, Inlogww = :ww") +
+  if (bestaat) {
+    query.SetSQL(QStringLiteral("UPDATE Werknemers SET Inloggen = TRUE") +
+                 (nieuwWachtwoord ? QStringLiteral(", Inlogww = :ww") : QString()) +
                  (metRechten ? QStringLiteral(", RechtenWijzigen = TRUE") : QString()) +
                  QStringLiteral(" WHERE Nummer = :nummer"));
-    query.ParamByName(QStringLiteral("nummer")).SetValue(TDbValue(bestaand.toInt()));
+    query.ParamByName(QStringLiteral("nummer"))
+        .SetValue(TDbValue(zoek.FieldByName(QStringLiteral("Nummer")).AsInteger()));
   } else {
     query.SetSQL(QStringLiteral("INSERT INTO Werknemers (Naam, Inlognaam, Trefwoord, Inloggen, Inlogww") +
                  (metRechten ? QStringLiteral(", RechtenWijzigen") : QString()) +
@@ -279,12 +297,46 @@ void TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
                  (metRechten ? QStringLiteral(", TRUE") : QString()) + QStringLiteral(")"));
     query.ParamByName(QStringLiteral("naam")).SetAsString(kBeheerder);
   }
-  query.ParamByName(QStringLiteral("ww")).SetAsString(wachtwoord);
+  if (nieuwWachtwoord)
+    query.ParamByName(QStringLiteral("ww")).SetAsString(WachtwoordCoderen(StandaardBeheerderWachtwoord()));
   query.ExecSQL();
+  return nieuwWachtwoord || WachtwoordKlopt(opgeslagen, StandaardBeheerderWachtwoord());
+}
+
+void TInloggenDialoog::BeheerderBewaken() {
+  // Other employees mean the administration is in use: whoever opens it as
+  // Administrator types its password. Only an administration of nobody but
+  // the built-in employee with the default password opens by itself.
+  const bool anderen = AndereWerknemersBestaan();
+  const bool standaard = BeheerderToevoegenOfHerstellen();
+  if (!anderen && standaard) {
+    BeheerderInvullen(true);
+    return;
+  }
+  edtInlognaam->setText(kBeheerder);
+  edtWachtwoord->clear();
+  edtWachtwoord->setFocus();
 }
 
 void TInloggenDialoog::KassasVoorbereiden() {
   cbKassa->clear();
+  {
+    // A single till without a number (left by an older conversion) becomes
+    // till 1, so that it can be chosen.
+    TMBQuery telling;
+    telling.SetSQL(
+        QStringLiteral("SELECT count(*) AS n, sum(CASE WHEN Nummer IS NULL THEN 1 ELSE 0 END) AS leeg FROM Kassas"));
+    telling.Open();
+    if (telling.Active() && telling.FieldByName(QStringLiteral("n")).AsInteger() == 1 &&
+        telling.FieldByName(QStringLiteral("leeg")).AsInteger() == 1) {
+      ExecCompanySql(QStringLiteral("DELETE FROM Kassas WHERE Nummer IS NULL"));
+      TMBQuery toevoegen;
+      toevoegen.SetSQL(QStringLiteral("INSERT INTO Kassas (Nummer, Omschrijving) VALUES (1, :omschrijving)"));
+      toevoegen.ParamByName(QStringLiteral("omschrijving"))
+          .SetAsString(WoordSnelVertalen(QStringLiteral("Kassa")) + QStringLiteral(" 1"));
+      toevoegen.ExecSQL();
+    }
+  }
   TMBQuery query;
   query.SetSQL(QStringLiteral("SELECT Nummer, Omschrijving FROM Kassas ORDER BY Nummer"));
   query.Open();
@@ -311,21 +363,20 @@ void TInloggenDialoog::FormShow() {
   const QList<rWerknemer> werknemers = EersteWerknemers();
   if (!werknemers.isEmpty()) {
     BackupTerugzettenBezig = false;
-    if (!BeheerderKanInloggen()) {
-      BeheerderToevoegenOfHerstellen();
-      BeheerderInvullen();
+    if (!IemandKanGecontroleerdInloggen()) {
+      BeheerderBewaken();
     } else if (werknemers.size() == 1 && werknemers[0].inlognaam == kBeheerder &&
                WachtwoordKlopt(werknemers[0].inlogww, StandaardBeheerderWachtwoord())) {
-      BeheerderInvullen();
+      BeheerderInvullen(true);
     } else if (!CommandLine().naam.isEmpty()) {
       edtInlognaam->setText(CommandLine().naam);
       edtWachtwoord->setText(CommandLine().wachtwoord);
       autoAccepteren_ = true;
     }
+  } else if (BackupTerugzettenBezig) {
+    BeheerderInvullen(false);
   } else {
-    if (!BackupTerugzettenBezig)
-      BeheerderToevoegenOfHerstellen();
-    BeheerderInvullen();
+    BeheerderBewaken();
   }
   KassasVoorbereiden();
 
@@ -344,7 +395,7 @@ void TInloggenDialoog::FormShow() {
   if (!HoofdschermGeactiveerd && AccountLogin())
     return;
   if (autoAccepteren_)
-    Accept(false);
+    Accept(autoZonderControle_);
 }
 
 bool TInloggenDialoog::AccountLogin() {
@@ -439,10 +490,14 @@ void TInloggenDialoog::Accept(bool skipPasswordCheck) {
     geaccepteerd = uitslag == tWachtwoordUitslag::wuGoed;
   }
   if (!geaccepteerd) {
-    if (AutoLogin && !AutoLoginWithoutPasswordCheck)
+    if (AutoLogin && !AutoLoginWithoutPasswordCheck) {
       AutoLogin = false;
-    else
+    } else {
       ShowMessageDialog(windowTitle(), 5025, QString(), QString(), kMsgInformatie);
+      // The next try starts from an empty password field.
+      edtWachtwoord->clear();
+      edtWachtwoord->setFocus();
+    }
     return;
   }
   LoggedInEmployeeNumber = w.nummer;

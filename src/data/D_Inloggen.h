@@ -70,9 +70,18 @@ class TInloggenDialoog : public QDialog {
  private:
   void Timer1Timer();
   void Sluiten();
-  void BeheerderInvullen();
+  // Fills in the built-in Administrator for an automatic login; with
+  // wachtwoordBekend the default password is known to be right.
+  void BeheerderInvullen(bool wachtwoordBekend);
   void KassasVoorbereiden();
-  void BeheerderToevoegenOfHerstellen();
+  // Enables the built-in Administrator with the right to change rights,
+  // adding it when missing; only a password that cannot be checked is set
+  // to the default. True when its password is the default.
+  bool BeheerderToevoegenOfHerstellen();
+  // The guard when nobody can log in: the Administrator is enabled, and
+  // logged in by itself only in an administration of nobody else that still
+  // has the default password; otherwise the window asks its password.
+  void BeheerderBewaken();
   // The login by the operating-system account linked to an employee; false
   // when no employee is linked to it.
   bool AccountLogin();
@@ -81,6 +90,7 @@ class TInloggenDialoog : public QDialog {
 
   QString adminFolder_;
   bool autoAccepteren_ = false;
+  bool autoZonderControle_ = false;
 };
 
 extern TInloggenDialoog* InloggenDialoog;

@@ -9,7 +9,8 @@ namespace brevanto {
 namespace {
 
 constexpr int kMinKosten = 4;
-constexpr int kMaxKosten = 31;
+// Cost 15 takes a few seconds per check already; each step doubles it.
+constexpr int kMaxKosten = 15;
 
 QString LokaleWaarde(tLokaleSleutel sleutel, const QString& standaard) {
   return LokaleInstellingOphalen(QString::fromLatin1(LokaleSleutelInfo(sleutel).tekst), standaard);
@@ -27,6 +28,11 @@ void KolomVerbreden(TSchemaChanges& schema, const QString& kolom, int breedte) {
 
 }  // namespace
 
+int& BcryptRondes() {
+  static int rondes = 0;
+  return rondes;
+}
+
 int WachtwoordKosten() {
   const int standaard = int(LokaleSleutelInfo(tLokaleSleutel::EmployeePasswordCost).standaard.i);
   bool ok = false;
@@ -43,6 +49,7 @@ QString WachtwoordCoderen(const QString& wachtwoord) {
   if (wachtwoord.contains(QChar(0)))
     throw EWachtwoordFout("A password cannot hold a NUL character");
   QString salt;
+  ++BcryptRondes();
   const QString hash = HashShopPassword(wachtwoord, WachtwoordKosten(), salt);
   if (hash.isEmpty())
     throw EWachtwoordFout("The system could not make a password hash");
@@ -54,6 +61,7 @@ tWachtwoordUitslag WachtwoordControleren(const QString& opgeslagen, const QStrin
     return wachtwoord.isEmpty() ? tWachtwoordUitslag::wuGoed : tWachtwoordUitslag::wuFout;
   if (!IsBcryptHash(opgeslagen))
     return tWachtwoordUitslag::wuOnbekendeVorm;
+  ++BcryptRondes();
   return BcryptPasswordMatches(wachtwoord, opgeslagen) ? tWachtwoordUitslag::wuGoed : tWachtwoordUitslag::wuFout;
 }
 

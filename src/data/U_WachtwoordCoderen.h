@@ -31,8 +31,12 @@ constexpr int kInlogwwBreedte = 100;
 constexpr int kScanappWachtwoordBreedte = 256;
 
 // The bcrypt cost of new hashes: the per-workstation setting
-// "EmployeePasswordCost" (default 12), kept within 4 to 31.
+// "EmployeePasswordCost" (default 12), kept within 4 to 15.
 int WachtwoordKosten();
+
+// How many bcrypt computations (hashes made and checks) this process ran:
+// each costs a noticeable part of a second at the default cost.
+int& BcryptRondes();
 
 // The stored form of a password: empty for an empty password, else a fresh
 // salted bcrypt hash. Throws EWachtwoordFout when no hash can be made.

@@ -27,19 +27,38 @@ bool AndereWerknemer(const TDataSet& werknemer, const QString& voorwaarde) {
   return query.Active() && !query.IsEmpty();
 }
 
+// Whether the stored row of this employee could both log in and change
+// rights (a row being inserted has none).
+bool WasBeheerder(const TDataSet& werknemer) {
+  const TField* nummer = werknemer.FindField(QStringLiteral("Nummer"));
+  if (!nummer || nummer->IsNull())
+    return false;
+  TMBQuery query;
+  query.SetSQL(QStringLiteral(
+      "SELECT Nummer FROM Werknemers WHERE Nummer = :nummer AND Inloggen = TRUE AND RechtenWijzigen = TRUE"));
+  query.ParamByName(QStringLiteral("nummer")).SetValue(TDbValue(nummer->AsInteger()));
+  query.Open();
+  return query.Active() && !query.IsEmpty();
+}
+
+// A refusal of the employees' rules is told as information: nothing went
+// wrong, the change is just not allowed.
 void NiemandMeerBeheerder() {
-  ShowMessageDialog(QString(), 5027, QString(), QString(), kMsgWaarschuwing);
+  ShowMessageDialog(QString(), 5027, QString(), QString(), kMsgInformatie);
 }
 
 }  // namespace
 
 bool WerknemerPostToegestaan(TDataSet& werknemer) {
-  if (AndereWerknemer(werknemer, QStringLiteral("Inloggen = TRUE")) &&
-      AndereWerknemer(werknemer, QStringLiteral("RechtenWijzigen = TRUE")))
+  const bool inloggen = Waar(werknemer, QStringLiteral("Inloggen"));
+  if (inloggen && Waar(werknemer, QStringLiteral("RechtenWijzigen")))
     return true;
-  if (Waar(werknemer, QStringLiteral("RechtenWijzigen")))
+  if (AndereWerknemer(werknemer, QStringLiteral("Inloggen = TRUE AND RechtenWijzigen = TRUE")))
     return true;
-  if (Waar(werknemer, QStringLiteral("Inloggen"))) {
+  // Nobody else can both log in and change rights: an employee who may log
+  // in without that right, or the last one who could do both losing either,
+  // would lock the administrators out.
+  if (inloggen || WasBeheerder(werknemer)) {
     NiemandMeerBeheerder();
     return false;
   }

@@ -7,9 +7,10 @@ namespace brevanto {
 
 class TDataSet;
 
-// The check before an employee's row is posted: refused (message 5027, false)
-// when this row may log in but may not change rights while no other employee
-// may log in or no other employee may change rights.
+// The check before an employee's row is posted: refused (message 5027, an
+// information, false) when afterwards no employee could both log in and
+// change rights: this row may log in without that right, or it was the last
+// one that could do both, while no other employee can do both.
 bool WerknemerPostToegestaan(TDataSet& werknemer);
 
 // The check before an employee's row is deleted: refused (message 5027,

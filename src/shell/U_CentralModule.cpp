@@ -25,7 +25,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -96,12 +98,24 @@ void TCentralModule::SetAdminFolder(const QString& folder) {
   AdminFolder_BSlash = cleaned.isEmpty() ? QString() : cleaned + QLatin1Char('/');
 }
 
-QString TCentralModule::TextsDir() const {
-  if (AdminFolder.isEmpty())
+namespace {
+
+QString AdminSubmap(const QString& adminFolder, const char* naam) {
+  if (adminFolder.isEmpty())
     return {};
-  const QString folder = AdminFolderExpanded() + QStringLiteral("/texts");
+  const QString folder = AdminFolderExpanded() + QLatin1Char('/') + QLatin1String(naam);
   ForceFolder(folder);
   return folder;
+}
+
+}  // namespace
+
+QString TCentralModule::TextsDir() const {
+  return AdminSubmap(AdminFolder, "texts");
+}
+
+QString TCentralModule::DownloadDir() const {
+  return AdminSubmap(AdminFolder, "download");
 }
 
 // --- the database of the open administration ------------------------------------------
@@ -128,6 +142,29 @@ void VraagMislukt(const rDbVraag& vraag, const TDbConnectionParams& params) {
       ShowMessageDialog(QString(), 30876, waar, vraag.tekst, kMsgWaarschuwing, 30877);
       break;
   }
+}
+
+// Makes a folder with its parents; false with the reason when it cannot be
+// made (a file in its place, no rights, a full disk).
+bool MapMaken(const QString& map, QString& oorzaak) {
+  const QFileInfo info(map);
+  if (info.isDir())
+    return true;
+  // The first part of the path that is there but is no folder.
+  for (QString deel = map; !deel.isEmpty() && deel != QLatin1String("/"); deel = QFileInfo(deel).absolutePath()) {
+    const QFileInfo d(deel);
+    if (d.exists() && !d.isDir()) {
+      oorzaak = QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(deel));
+      return false;
+    }
+    if (d.isDir())
+      break;
+  }
+  errno = 0;
+  if (QDir().mkpath(map) && QFileInfo(map).isDir())
+    return true;
+  oorzaak = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the folder cannot be made");
+  return false;
 }
 
 // The base tables of a new database, through the upgrade dialog's schema
@@ -216,11 +253,30 @@ bool TCentralModule::ConnectToDatabase() {
     if (server && QFileInfo::exists(lokaalBestand)) {
       LokaleGegevensKopieren(lokaalBestand, params);
     } else {
-      if (!server)
-        QDir().mkpath(databaseMap);
-      TDbConnection::CreateDatabase(params);
-      auto db = TDbConnection::Open(params);
-      BasisTabellenMaken(*db);
+      // A database that cannot be made (a file where its folder goes, no
+      // space, no rights) is told with its cause; the opening then fails.
+      QString oorzaak;
+      if (!server && !MapMaken(databaseMap, oorzaak)) {
+        dm.EDBEngine.SetActive(false);
+        ShowMessageDialog(QString(), 30890, databaseMap, oorzaak, kMsgWaarschuwing, 30891);
+        return false;
+      }
+      try {
+        TDbConnection::CreateDatabase(params);
+        auto db = TDbConnection::Open(params);
+        BasisTabellenMaken(*db);
+      } catch (const EDatabaseError& fout) {
+        dm.EDBEngine.SetActive(false);
+        // The database did not exist before: what was half made goes, so
+        // that the next opening does not take it for a database.
+        try {
+          TDbConnection::DropDatabase(params);
+        } catch (...) {
+        }
+        ShowMessageDialog(QString(), 30890, server ? params.database : databaseMap, fout.Message(), kMsgWaarschuwing,
+                          30891);
+        return false;
+      }
     }
     DatabaseAangemaakt = true;
     AdminIniOpslaan(QString::fromLatin1(kAdminStoreSleutel),
@@ -234,8 +290,14 @@ bool TCentralModule::ConnectToDatabase() {
     AdminIniOpslaan(QString::fromLatin1(kAdminStoreSleutel),
                     DbOpslagTekst(server ? tDbOpslag::doServer : tDbOpslag::doLokaal));
   }
-  if (!tempMap.isEmpty())
-    QDir().mkpath(tempMap);
+  if (!tempMap.isEmpty()) {
+    QString oorzaak;
+    if (!MapMaken(tempMap, oorzaak)) {
+      dm.EDBEngine.SetActive(false);
+      ShowMessageDialog(QString(), 30890, tempMap, oorzaak, kMsgWaarschuwing, 30891);
+      return false;
+    }
+  }
   if (!dm.EDBDatabase.Connected())
     dm.EDBDatabase.Open();
   // Every opening holds its shared claim on the administration; while a

@@ -112,6 +112,8 @@ class TCentralModule : public QObject {
   // The administration's "texts" folder, created when missing, as an
   // absolute path; empty while no administration is open.
   QString TextsDir() const;
+  // The administration's "download" folder, likewise.
+  QString DownloadDir() const;
 };
 
 // Whether the skip filter leaves a file out: its name (a path; "/" and "\\"

@@ -14,6 +14,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "shell/D_Afsluiten.h"
+#include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
 #include "till/U_KioskModus.h"
 
@@ -84,7 +85,6 @@ THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
   if (Hoofdscherm == nullptr)
     Hoofdscherm = this;
   setWindowTitle(QApplication::applicationName());
-  ApplicatieBeeindigen = [] { QCoreApplication::quit(); };
   ComputerUitschakelen = [] { return ShutdownWindows(12); };
 
   auto* leeg = new QWidget(this);
@@ -144,14 +144,14 @@ THoofdscherm::~THoofdscherm() {
 }
 
 void THoofdscherm::Beeindigen() {
-  move(x(), -9999);
-  if (ApplicatieBeeindigen)
-    ApplicatieBeeindigen();
+  // Leaves the message loop without the application's quit, which would ask
+  // every window to close and so run the closing road.
+  hide();
+  QCoreApplication::exit(0);
 }
 
 void THoofdscherm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  FormShow();
   // Platforms that never activate a window still finish the start.
   if (ProgrammaNetOpgestart)
     QTimer::singleShot(0, this, [this] {
@@ -171,10 +171,8 @@ bool THoofdscherm::event(QEvent* event) {
 }
 
 void THoofdscherm::FormShow() {
-  if (StopApplication) {
-    Beeindigen();
+  if (StopApplication)
     return;
-  }
   if (!ProgrammaNetOpgestart || !CentralModule)
     return;
   // Only the first show starts the program.
@@ -211,11 +209,9 @@ void THoofdscherm::FormShow() {
     throw;
   }
   FreeAndNilSafe(BedrijfSelecterenDialoog);
-  if (Stoppen) {
-    // Off the screen before it is ever drawn; the first activation ends the program.
-    move(x(), -9999);
+  if (Stoppen)
     return;
-  }
+  adminWasOpen_ = true;
 
   TVordering vordering(30994);
   VorderingOnmeetbaar();
@@ -278,6 +274,11 @@ void THoofdscherm::FormActivate() {
 }
 
 void THoofdscherm::closeEvent(QCloseEvent* event) {
+  // A start that stopped has nothing to close: no notice, no posting.
+  if (!AdministratieWasOpen()) {
+    event->accept();
+    return;
+  }
   if (!FormCloseQuery()) {
     event->ignore();
     return;
@@ -322,11 +323,36 @@ void THoofdscherm::FormClose() {
     }
     VorderingStoppen();
   }
-  if (IsKioskMode()) {
+  // Only a till that was working is powered off; one whose administration
+  // never opened stays on.
+  if (AdministratieWasOpen() && IsKioskMode()) {
     if (RunDialog(AfsluitenDialoog, /*freeAfter=*/true, /*tag=*/1) == 1 && ComputerUitschakelen)
       ComputerUitschakelen();
   }
   Delay(800, true);
+}
+
+bool THoofdscherm::AdministratieWasOpen() const {
+  return adminWasOpen_ || (DataMod_Ord && DataMod_Ord->AdminGeopend);
+}
+
+bool HoofdschermOpenen(THoofdscherm& hoofdscherm) {
+  try {
+    hoofdscherm.FormShow();
+  } catch (...) {
+    hoofdscherm.Stoppen = true;
+    ApplicationException(std::current_exception());
+  }
+  if (!hoofdscherm.Gestart())
+    return false;
+  hoofdscherm.show();
+  return true;
+}
+
+int HoofdschermDraaien(THoofdscherm& hoofdscherm) {
+  if (!HoofdschermOpenen(hoofdscherm))
+    return 0;
+  return QApplication::exec();
 }
 
 void THoofdscherm::VermeldVersiesInStatusBar() {

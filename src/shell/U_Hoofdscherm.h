@@ -1,8 +1,9 @@
 #pragma once
-// The main window "Hoofdscherm". At its first show it reads the command line
-// and has an administration opened (the one of "/admin=", or the one the user
-// picks in the selection window); a cancelled or failed opening ends the
-// program at its first activation without the window ever showing. Its
+// The main window "Hoofdscherm". Before it is first shown it reads the
+// command line and has an administration opened (the one of "/admin=", or the
+// one the user picks in the selection window); a cancelled or failed opening
+// ends the program quietly, without the window ever being mapped and without
+// the closing road (no notice, no posting, no kiosk power-off). Its
 // status bar shows who works, the program's versions, how many copies run
 // and the shop's engine generation. Closing asks through a short countdown
 // notice, stores the layouts, deletes the opening's temporary folder and
@@ -49,13 +50,14 @@ class THoofdscherm : public QMainWindow {
   QTimer* HoofdschermInrichtenKassaOfNiet_Timer = nullptr;  // arrangement, 500 ms
   QSystemTrayIcon* TrayIcon = nullptr;
 
-  // Ends the program (the application's quit; tests put their own here).
-  std::function<void()> ApplicatieBeeindigen;
-  // Powers a kiosk computer off (logind; tests put their own here).
+  // Powers a kiosk computer off (logind; tests record it here).
   std::function<bool()> ComputerUitschakelen;
 
-  // The steps of the window's life.
+  // The steps of the window's life. FormShow is the start-up work of the
+  // first show; it runs before the window is mapped (HoofdschermOpenen).
   void FormShow();
+  // Whether the start went on to an open administration.
+  bool Gestart() const { return !Stoppen && !StopApplication; }
   void FormActivate();
   bool FormCloseQuery();
   void FormClose();
@@ -84,11 +86,26 @@ class THoofdscherm : public QMainWindow {
 
  private:
   void Beeindigen();
+  // Whether an administration was open in this run: only then does closing
+  // take its road.
+  bool AdministratieWasOpen() const;
   bool getoond_ = false;
+  bool adminWasOpen_ = false;
   bool geactiveerd_ = false;
 };
 
 // The program's main window, or nullptr.
 extern THoofdscherm* Hoofdscherm;
+
+// Runs the main window's first-show work while the window is still unmapped
+// and shows it when an administration was opened. False when the start
+// stopped (cancelled, failed, or the application already ending): the window
+// was never on screen and nothing of the closing road ran. An error of the
+// start-up work goes to the application's error handler and stops the start.
+bool HoofdschermOpenen(THoofdscherm& hoofdscherm);
+// HoofdschermOpenen, then the message loop until the main window has closed;
+// the program's exit code. A stopped start returns 0 at once without
+// entering the loop.
+int HoofdschermDraaien(THoofdscherm& hoofdscherm);
 
 }  // namespace brevanto

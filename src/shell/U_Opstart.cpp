@@ -49,9 +49,9 @@ int BrevantoStarten(TBrevantoApplication& app) {
   if (BedrijfSelecterenDialoog)
     BedrijfSelecterenDialoog->RunDisplay();
 
-  // The main window's first show opens the administration.
-  hoofdscherm->show();
-  const int result = app.exec();
+  // The administration is opened before the main window is mapped; a start
+  // that stopped ends here, quietly.
+  const int result = HoofdschermDraaien(*hoofdscherm);
   FreeAndNilSafe(BedrijfSelecterenDialoog);
   hoofdscherm.reset();
   dataModOrd.reset();

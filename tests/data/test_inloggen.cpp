@@ -123,14 +123,116 @@ TEST_P(Inloggen, AStoredValueThatCannotBeCheckedIsRefusedWithItsOwnMessage) {
   EXPECT_EQ(scope->MessageNumbers(), QStringList({"5024"}));
 }
 
-TEST_P(Inloggen, WhenNoAdministratorCanBeCheckedTheBuiltInAdministratorOpensTheAdministration) {
-  Werknemer(1, "Oud", QStringLiteral("x?Q]"), true);
-  Werknemer(2, "Kassier", QString(), false);
+TEST_P(Inloggen, NobodyBecomesAdministratorWithoutItsPassword) {
+  // The Administrator has a password of its own and its login switched off;
+  // a cashier without rights may log in (a state the employees window
+  // refuses, written directly).
+  const QString eigen = WachtwoordCoderen("eigen-geheim");
+  Werknemer(1, "Administrator", eigen, true);
+  ExecCompanySql("UPDATE Werknemers SET Inloggen = FALSE WHERE Nummer = 1");
+  Werknemer(2, "Kassier", WachtwoordCoderen("kassa"), false);
+
+  const struct {
+    const char* naam;
+    QString wachtwoord;
+    const char* bericht;
+  } pogingen[] = {
+      {"Administrator", StandaardBeheerderWachtwoord(), "5026"},
+      {"Administrator", "eigen-geheim", "5026"},
+      {"Kassier", StandaardBeheerderWachtwoord(), "5025"},
+  };
+  for (const auto& p : pogingen) {
+    SCOPED_TRACE(p.naam);
+    scope->Clear();
+    Typen(p.naam, p.wachtwoord);
+    scope->AnswerButton(100);
+    EXPECT_FALSE(Login());
+    EXPECT_EQ(scope->Forms(), QStringList({"InloggenDialoog"})) << "the window waits: no automatic login";
+    EXPECT_EQ(scope->MessageNumbers(), QStringList({QString::fromLatin1(p.bericht)}));
+    EXPECT_EQ(LoggedInEmployeeNumber, -1);
+  }
+  EXPECT_EQ(LookupFieldValue("Werknemers", "Inlogww", "Nummer", "1", false), eigen) << "its password is unchanged";
+  EXPECT_EQ(LookupFieldValue("Werknemers", "Inloggen", "Nummer", "1", false).toLower(), "false");
+
+  scope->Clear();
+  Typen("Kassier", "kassa");
   ASSERT_TRUE(Login());
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Kassier"));
+  EXPECT_FALSE(brModulesEnRechten().ur_Administrator());
+}
+
+TEST_P(Inloggen, WhenNoPasswordCanBeCheckedTheAdministratorIsEnabledAndAsksItsPassword) {
+  // Nobody who may log in has a password this program can check; the
+  // Administrator's own password (checkable, login off) is kept.
+  const QString eigen = WachtwoordCoderen("eigen-geheim");
+  Werknemer(1, "Oud", QStringLiteral("x?Q]"), true);
+  Werknemer(2, "Administrator", eigen, false);
+  ExecCompanySql("UPDATE Werknemers SET Inloggen = FALSE WHERE Nummer = 2");
+  bool gevraagd = false;
+  scope->AnswerForm(2, [&gevraagd](QDialog& form) {
+    auto& d = static_cast<TInloggenDialoog&>(form);
+    gevraagd = d.edtInlognaam->text() == "Administrator" && d.edtWachtwoord->text().isEmpty();
+    d.edtWachtwoord->setText(StandaardBeheerderWachtwoord());
+    d.btnAccepteren->click();
+    d.edtWachtwoord->setText("eigen-geheim");
+    d.btnAccepteren->click();
+  });
+  scope->AnswerButton(100);
+  ASSERT_TRUE(Login());
+  EXPECT_TRUE(gevraagd) << "the name is filled in and the password asked";
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5025"})) << "the default password does not open it";
   EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
   EXPECT_TRUE(brModulesEnRechten().ur_Administrator());
+  EXPECT_EQ(LookupFieldValue("Werknemers", "Inlogww", "Nummer", "2", false), eigen) << "never overwritten";
   EXPECT_EQ(LookupFieldValue("Werknemers", "Inlogww", "Nummer", "1", false), QStringLiteral("x?Q]"))
       << "the old employee is left as it was";
+}
+
+TEST_P(Inloggen, NobodyMayLogInAndTheAdministratorsPasswordCannotBeChecked) {
+  // Then it gets the default password back; with other employees around it
+  // is still asked.
+  Werknemer(1, "Administrator", QStringLiteral("x?Q]"), true);
+  Werknemer(2, "Kassier", QString(), false);
+  ExecCompanySql("UPDATE Werknemers SET Inloggen = FALSE");
+  Typen("Administrator", StandaardBeheerderWachtwoord());
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(scope->Forms(), QStringList({"InloggenDialoog"}));
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
+  EXPECT_TRUE(
+      WachtwoordKlopt(LookupFieldValue("Werknemers", "Inlogww", "Nummer", "1", false), StandaardBeheerderWachtwoord()));
+}
+
+TEST_P(Inloggen, TheAutomaticAdministratorLoginHashesTheDefaultPasswordOnce) {
+  // A fresh administration: the built-in employee is made and logged in.
+  int voor = BcryptRondes();
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(BcryptRondes() - voor, 1) << "made once, not checked again";
+  // The next start: only that employee with the default password.
+  InlogstatusWissen();
+  voor = BcryptRondes();
+  ASSERT_TRUE(Login());
+  EXPECT_TRUE(scope->Forms().isEmpty());
+  EXPECT_EQ(BcryptRondes() - voor, 1) << "checked once";
+}
+
+TEST_P(Inloggen, AWrongPasswordEmptiesAndFocusesThePasswordField) {
+  Werknemer(1, "Baas", WachtwoordCoderen("goed"), true);
+  bool leeg = false;
+  bool focus = false;
+  scope->AnswerForm(2, [&](QDialog& form) {
+    auto& d = static_cast<TInloggenDialoog&>(form);
+    d.edtInlognaam->setText("Baas");
+    d.edtWachtwoord->setText("fout");
+    d.edtInlognaam->setFocus();
+    d.btnAccepteren->click();
+    leeg = d.edtWachtwoord->text().isEmpty();
+    focus = d.focusWidget() == d.edtWachtwoord;
+  });
+  scope->AnswerButton(100);
+  EXPECT_FALSE(Login());
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5025"}));
+  EXPECT_TRUE(leeg);
+  EXPECT_TRUE(focus);
 }
 
 TEST_P(Inloggen, TheCommandLinesWrongPasswordIsToldOnceAndTheWindowWaits) {

@@ -59,11 +59,11 @@ TEST_F(Wachtwoord, PasswordsThatCannotBeHashedAreRefused) {
   EXPECT_THROW(WachtwoordCoderen(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), EWachtwoordFout);
 }
 
-TEST_F(Wachtwoord, CostSettingIsKeptWithinBcryptsRange) {
+TEST_F(Wachtwoord, CostSettingIsKeptWithinUsableBounds) {
   const struct {
     const char* waarde;
     int kosten;
-  } gevallen[] = {{"", 12}, {"onzin", 12}, {"2", 4}, {"10", 10}, {"40", 31}};
+  } gevallen[] = {{"", 12}, {"onzin", 12}, {"2", 4}, {"10", 10}, {"15", 15}, {"16", 15}, {"31", 15}, {"-3", 4}};
   for (const auto& g : gevallen) {
     ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString::fromLatin1(g.waarde)));
     EXPECT_EQ(WachtwoordKosten(), g.kosten) << g.waarde;

@@ -4,6 +4,7 @@
 #include "data/U_DataMod_Ord.h"
 #include "data/U_MBQuery.h"
 #include "platform/db/U_DbError.h"
+#include "platform/ui/U_Presenter.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 
@@ -57,15 +58,34 @@ TEST_F(Werknemers, TheLastAdministratorCannotLoseTheRightToChangeRights) {
   t->Cancel();
   EXPECT_TRUE(Rechten(1));
 
-  // With another employee who can log in and another who can change rights
-  // (not the same one), the change goes through.
+  EXPECT_EQ(scope->Dialogs()[0].icon, tDialogIcon::diInformation) << "a refusal, not a fault";
+
+  // Another employee who can log in and another who can change rights, but
+  // nobody who can do both: the last administrator keeps both, whichever of
+  // the two it would lose.
   Toevoegen(3, true, false);
   Toevoegen(4, false, true);
+  for (const char* kolom : {"RechtenWijzigen", "Inloggen"}) {
+    SCOPED_TRACE(kolom);
+    scope->Clear();
+    Naar(1);
+    t->Edit();
+    t->FieldByName(QString::fromLatin1(kolom)).SetAsBoolean(false);
+    scope->AnswerButton(100);
+    EXPECT_THROW(t->Post(), EAbort);
+    EXPECT_EQ(scope->MessageNumbers(), QStringList({"5027"}));
+    t->Cancel();
+  }
+  EXPECT_TRUE(Rechten(1));
+
+  // With another employee who can do both, the change goes through.
+  scope->Clear();
+  Toevoegen(5, true, true);
   Naar(1);
   t->Edit();
   t->FieldByName(QStringLiteral("RechtenWijzigen")).SetAsBoolean(false);
   t->Post();
-  EXPECT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
   EXPECT_FALSE(Rechten(1));
 }
 

@@ -32,12 +32,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -52,6 +55,44 @@ QString Recent(int nummer) {
   return TUserStore::Root(tStoreRoot::srCurrentUser)
       .ReadText(kRecent, QStringLiteral("item%1").arg(nummer, 2, 10, QLatin1Char('0')))
       .value_or(QString());
+}
+
+// Counts the times a window is shown.
+class TShowTeller : public QObject {
+ public:
+  explicit TShowTeller(QWidget& venster) { venster.installEventFilter(this); }
+  int shows = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      ++shows;
+    return false;
+  }
+};
+
+struct rDraaiUitkomst {
+  int code = -1;
+  qint64 ms = 0;
+  int getoond = 0;
+};
+
+// The program's own road from the main window's first show to the end of
+// its message loop. A guard ends a loop that a stopped start should never
+// have entered (exit code 99).
+rDraaiUitkomst Draaien(THoofdscherm& w) {
+  TShowTeller teller(w);
+  QTimer wacht;
+  wacht.setSingleShot(true);
+  QObject::connect(&wacht, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  wacht.start(5000);
+  QElapsedTimer klok;
+  klok.start();
+  rDraaiUitkomst uit;
+  uit.code = HoofdschermDraaien(w);
+  uit.ms = klok.elapsed();
+  uit.getoond = teller.shows;
+  return uit;
 }
 
 // Types the name of a new administration into the input box and accepts.
@@ -93,18 +134,17 @@ class Opstart : public ::testing::TestWithParam<bool> {
     hoofdscherm.reset();
     admin->Herstarten(ServerModus());
     admin->Central().Argumenten = argumenten;
-    beeindigd = false;
     uitgeschakeld = false;
     hoofdscherm = std::make_unique<THoofdscherm>();
-    hoofdscherm->ApplicatieBeeindigen = [this] { beeindigd = true; };
     hoofdscherm->ComputerUitschakelen = [this] {
       uitgeschakeld = true;
       return true;
     };
     return *hoofdscherm;
   }
+  // The first show: the administration is opened, then the window shows.
   void Tonen() {
-    hoofdscherm->show();
+    HoofdschermOpenen(*hoofdscherm);
     PumpEventsFor(50);
   }
 
@@ -153,7 +193,6 @@ class Opstart : public ::testing::TestWithParam<bool> {
   test::TScriptedPresenterScope scope;
   std::unique_ptr<test::TTestAdministratie> admin;
   std::unique_ptr<THoofdscherm> hoofdscherm;
-  bool beeindigd = false;
   bool uitgeschakeld = false;
 };
 
@@ -173,7 +212,7 @@ TEST_P(Opstart, CreateLogInCloseAndReopenFromTheRecentList) {
   Tonen();
 
   EXPECT_FALSE(w.Stoppen);
-  EXPECT_FALSE(beeindigd);
+  EXPECT_TRUE(w.isVisible()) << "shown once the administration is open";
   EXPECT_FALSE(w.ProgrammaNetOpgestart) << "the first activation ran";
   ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
   EXPECT_EQ(admin->Central().AdminFolder, map);
@@ -245,13 +284,17 @@ TEST_P(Opstart, AWrongPasswordOpensNothingAndCancellingEndsTheProgramQuietly) {
   });
   Inloggen("Piet", "fout");
   scope->AnswerButton(1);  // the refusal
-  Tonen();
+  LokaleInstellingOpslaan(QStringLiteral("KioskMode"), "TRUE");
+  const rDraaiUitkomst uit = Draaien(w);
+  EXPECT_EQ(uit.code, 0) << "the message loop was never entered";
+  EXPECT_LT(uit.ms, 1000);
+  EXPECT_EQ(uit.getoond, 0) << "the main window was never mapped";
   EXPECT_FALSE(Ingelogd);
   EXPECT_FALSE(DataMod_Ord->AdminGeopend);
   EXPECT_TRUE(BedrijfSelecterenGeannuleerd);
   EXPECT_TRUE(w.Stoppen);
-  EXPECT_TRUE(beeindigd) << "the program ends at the first activation";
-  EXPECT_LT(w.frameGeometry().top(), -9000) << "moved off the screen before it ever shows";
+  EXPECT_FALSE(uitgeschakeld) << "a kiosk till whose administration never opened stays on";
+  EXPECT_FALSE(scope->Forms().contains("AfsluitenDialoog"));
   EXPECT_EQ(w.StatusBar_Werknemer->text(), QString());
 }
 
@@ -279,11 +322,18 @@ class OpstartLokaal : public ::testing::Test {
          {"CloudMode", "KioskMode", "Kiosk_admin", "Cloud_admin_file_mru_01", "Cloud_admin_file_mru_03"})
       LokaleInstellingOpslaan(QString::fromLatin1(sleutel), QString());
   }
-  THoofdscherm& Starten(const QStringList& argumenten) {
+  THoofdscherm& Maken(const QStringList& argumenten) {
     admin->Central().Argumenten = argumenten;
     hoofdscherm = std::make_unique<THoofdscherm>();
-    hoofdscherm->ApplicatieBeeindigen = [this] { beeindigd = true; };
-    hoofdscherm->show();
+    hoofdscherm->ComputerUitschakelen = [this] {
+      uitgeschakeld = true;
+      return true;
+    };
+    return *hoofdscherm;
+  }
+  THoofdscherm& Starten(const QStringList& argumenten) {
+    Maken(argumenten);
+    HoofdschermOpenen(*hoofdscherm);
     PumpEventsFor(50);
     return *hoofdscherm;
   }
@@ -292,7 +342,7 @@ class OpstartLokaal : public ::testing::Test {
   test::TScriptedPresenterScope scope;
   std::unique_ptr<test::TTestAdministratie> admin;
   std::unique_ptr<THoofdscherm> hoofdscherm;
-  bool beeindigd = false;
+  bool uitgeschakeld = false;
 };
 
 TEST_F(OpstartLokaal, AdminOnTheCommandLineOpensWithoutTheSelectionWindow) {
@@ -312,14 +362,81 @@ TEST_F(OpstartLokaal, AdminOnTheCommandLineOpensWithoutTheSelectionWindow) {
       << "a database made at its opening runs the newer engine: " << scope->MessageNumbers().join(",").toStdString();
 }
 
-TEST_F(OpstartLokaal, AMissingAdministrationOnTheCommandLineEndsQuietly) {
-  const QString map = Pad("Weg.bradmin");
-  THoofdscherm& w = Starten({"/admin=" + map});
-  EXPECT_TRUE(w.Stoppen);
-  EXPECT_TRUE(beeindigd);
-  EXPECT_TRUE(scope->Dialogs().isEmpty());
-  EXPECT_TRUE(scope->Forms().isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(map)) << "nothing is created where the user did not ask";
+TEST_F(OpstartLokaal, AStoppedStartEndsAtOnceWithoutTheClosingRoad) {
+  // An administration whose employee has a password, for the cancelled login.
+  const QString metWachtwoord = Pad("Slot.bradmin");
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(metWachtwoord, true, false, false, false, QString()));
+  {
+    TMBQuery q;
+    q.SetSQL(
+        "INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen) "
+        "VALUES (7, 'Piet', 'Piet', :ww, TRUE, TRUE)");
+    q.ParamByName("ww").SetAsString(WachtwoordCoderen("juist"));
+    q.ExecSQL();
+  }
+  DataMod_Ord->BestandenSluiten(true);
+  DataMod_Ord->AdminGeopend = false;
+  InlogstatusWissen();
+  // A folder whose database folder is a file.
+  const QString dbBestand = Pad("Bestand.bradmin");
+  test::WriteFile(dbBestand + "/bradmininfo.ini", "");
+  test::WriteFile(dbBestand + "/db", "geen map");
+
+  struct rGeval {
+    const char* wat;
+    QStringList argumenten;
+    std::function<void()> script;
+    QStringList formulieren;
+    QStringList berichten;
+  };
+  const rGeval gevallen[] = {
+      {"a missing /admin= folder", {"/admin=" + Pad("Weg.bradmin")}, [] {}, {}, {}},
+      {"Esc in the selection window",
+       {},
+       [this] {
+         scope->AnswerForm(2, [](QDialog& form) {
+           QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+           QApplication::sendEvent(&form, &esc);
+         });
+       },
+       {"BedrijfSelecterenDialoog"},
+       {}},
+      {"the selection window's close button",
+       {},
+       [this] {
+         scope->AnswerForm(
+             2, [](QDialog& form) { static_cast<TBedrijfSelecterenDialoog&>(form).Button_Sluiten->click(); });
+       },
+       {"BedrijfSelecterenDialoog"},
+       {}},
+      {"a cancelled login", {"/admin=" + metWachtwoord}, [this] { scope->AnswerForm(2); }, {"InloggenDialoog"}, {}},
+      {"a database that cannot be made", {"/admin=" + dbBestand}, [this] { scope->AnswerButton(1); }, {}, {"30890"}},
+  };
+  LokaleInstellingOpslaan("KioskMode", "TRUE");
+  for (const rGeval& g : gevallen) {
+    SCOPED_TRACE(g.wat);
+    scope->Clear();
+    uitgeschakeld = false;
+    g.script();
+    THoofdscherm& w = Maken(g.argumenten);
+    const rDraaiUitkomst uit = Draaien(w);
+    EXPECT_EQ(uit.code, 0) << "the message loop was never entered";
+    EXPECT_LT(uit.ms, 1000);
+    EXPECT_EQ(uit.getoond, 0) << "the main window was never mapped";
+    EXPECT_TRUE(w.Stoppen);
+    EXPECT_FALSE(uitgeschakeld) << "a kiosk till whose administration never opened stays on";
+    EXPECT_EQ(scope->Forms(), g.formulieren) << "no closing notice, nothing else";
+    EXPECT_EQ(scope->MessageNumbers(), g.berichten);
+    EXPECT_FALSE(DataMod_Ord->AdminGeopend);
+    // Closing what never opened takes no road either.
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.ClosingForm);
+  }
+  EXPECT_FALSE(QFileInfo::exists(Pad("Weg.bradmin"))) << "nothing is created where the user did not ask";
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(scope->Dialogs()[0].instruction.contains("is a file")) << scope->Dialogs()[0].instruction.toStdString();
+  EXPECT_TRUE(QFileInfo(dbBestand + "/db").isFile()) << "the user's file is left alone";
 }
 
 TEST_F(OpstartLokaal, FoldersThatAreNoAdministrationAreNotOpenedSilently) {
@@ -600,6 +717,8 @@ TEST_F(OpstartLokaal, ClosingPostsWhatIsStillBeingEdited) {
 }
 
 TEST_F(OpstartLokaal, AKioskComputerIsPoweredOffAfterItsNotice) {
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(Pad("Kiosk"), true, false, false, false, QString()));
   LokaleInstellingOpslaan("KioskMode", "TRUE");
   THoofdscherm w;
   bool uit = false;
