@@ -1,5 +1,6 @@
 #include "data/MBTable.h"
 
+#include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbDatabase.h"
 
@@ -83,6 +84,8 @@ void TMBTable::Open() {
 }
 
 void TMBTable::Post() {
+  // A write another workstation holds makes the post wait a moment.
+  const TBusyCursor busy;
   if (NoPostError) {
     TDbTable::Post();
     return;

@@ -338,15 +338,14 @@ bool RestoreElevateDBBackup(const QString& naam) {
       SqliteTerugzetten(database, bestand);
     } else {
       PgTerugzetten(database, bestand);
-      // The new session holds the claim again, exclusively until the scope ends.
-      dm.EDBEngine.Claim.Nemen(database, GeefDatabaseMap());
-      dm.EDBEngine.Claim.Exclusief();
+      // The new session holds the claim as the old one did, exclusively
+      // until the outermost scope ends.
+      dm.EDBEngine.Claim.Verhuizen(database);
     }
   } catch (...) {
     if (!database.Connected())
       database.Open();
-    if (!dm.EDBEngine.Claim.Gehouden())
-      dm.EDBEngine.Claim.Nemen(database, GeefDatabaseMap());
+    dm.EDBEngine.Claim.Verhuizen(database);
     dm.BestandenOpenen(false, false);
     throw;
   }

@@ -40,6 +40,10 @@ bool ServerSlot(TDbConnection& verbinding, const char* functie) {
   return verbinding.Execute(sql, {kSleutelKlasse, kSleutelObject}).Scalar().ToBool();
 }
 
+std::int64_t ServerSessie(TDbConnection& verbinding) {
+  return verbinding.Execute(QStringLiteral("SELECT pg_backend_pid()")).Scalar().ToInt64();
+}
+
 }  // namespace
 
 QString AdminClaimBestand(const QString& databaseMap) {
@@ -58,6 +62,7 @@ bool TAdminClaim::Nemen(TDbConnection& verbinding, const QString& databaseMap) {
     if (!ServerSlot(verbinding, "pg_try_advisory_lock_shared"))
       return false;
     verbinding_ = &verbinding;
+    sessie_ = ServerSessie(verbinding);
   } else {
     QDir().mkpath(databaseMap);
     if (!BestandClaimNemen(databaseMap, false))
@@ -154,23 +159,64 @@ void TAdminClaim::Loslaten(bool verbindingGesloten) {
   database_ = nullptr;
   gehouden_ = false;
   exclusief_ = false;
+  scopes_ = 0;
 }
 
 bool TAdminClaim::Verhuizen(TDbConnection& verbinding) {
   if (!server_) {
     // The lock file does not belong to a connection.
-    Gedeeld();
     return gehouden_;
   }
+  // Still the session that holds it (a restore that failed before it let go
+  // of its connection): nothing moves.
+  const std::int64_t sessie = ServerSessie(verbinding);
+  if (gehouden_ && sessie == sessie_)
+    return true;
+  const bool wasExclusief = gehouden_ && exclusief_;
+  const int scopes = scopes_;
   verbinding_ = nullptr;
   database_ = nullptr;
   gehouden_ = false;
   exclusief_ = false;
+  scopes_ = 0;
   if (!ServerSlot(verbinding, "pg_try_advisory_lock_shared"))
     return false;
+  if (wasExclusief && !ServerSlot(verbinding, "pg_try_advisory_lock")) {
+    ServerSlot(verbinding, "pg_advisory_unlock_shared");
+    return false;
+  }
   verbinding_ = &verbinding;
+  sessie_ = sessie;
   gehouden_ = true;
+  exclusief_ = wasExclusief;
+  scopes_ = wasExclusief ? scopes : 0;
   return true;
+}
+
+bool TAdminClaim::Verhuizen(TDbDatabase& database) {
+  if (!database.Connected() || !Verhuizen(database.Connection()))
+    return false;
+  verbinding_ = nullptr;
+  database_ = &database;
+  return true;
+}
+
+bool TAdminClaim::ScopeBinnen() {
+  if (scopes_ > 0 && exclusief_) {
+    ++scopes_;
+    return true;
+  }
+  if (!Zetten(true))
+    return false;
+  scopes_ = 1;
+  return true;
+}
+
+void TAdminClaim::ScopeBuiten() {
+  if (scopes_ <= 0)
+    return;
+  if (--scopes_ == 0)
+    Zetten(false);
 }
 
 TAdminClaim& AdminClaim() {
@@ -181,14 +227,14 @@ TAdminClaim& AdminClaim() {
 }
 
 bool ExclusieveToegangNemen() {
-  if (AdminClaim().Exclusief())
+  if (AdminClaim().ScopeBinnen())
     return true;
   ShowMessageDialog(QString(), 30810, QString(), QString(), kMsgWaarschuwing, 30811);
   return false;
 }
 
 void ExclusieveToegangLoslaten() {
-  AdminClaim().Gedeeld();
+  AdminClaim().ScopeBuiten();
 }
 
 }  // namespace brevanto

@@ -19,6 +19,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace brevanto {
 
 class TDbConnection;
@@ -54,8 +56,17 @@ class TAdminClaim {
   void Loslaten(bool verbindingGesloten = false);
   // After the program replaced its connection to the same administration
   // (server mode: the restore reconnects): the claim moves to the new
-  // connection, shared; false when another program holds it exclusively.
+  // connection as it was held (shared, or exclusive with its scopes); false
+  // when another program took it meanwhile. The old session is not asked to
+  // let go of anything: it is gone, and its locks with it.
   bool Verhuizen(TDbConnection& verbinding);
+  bool Verhuizen(TDbDatabase& database);
+
+  // The exclusive access of a scope; scopes nest: the outermost one takes
+  // the exclusive claim and, when it ends, gives it back. False (nothing
+  // changed) when the claim cannot be made exclusive.
+  bool ScopeBinnen();
+  void ScopeBuiten();
 
   bool Gehouden() const { return gehouden_; }
   bool IsExclusief() const { return exclusief_; }
@@ -73,6 +84,8 @@ class TAdminClaim {
   bool server_ = false;
   bool gehouden_ = false;
   bool exclusief_ = false;
+  int scopes_ = 0;
+  std::int64_t sessie_ = 0;  // server mode: the session that holds the locks
 };
 
 // The lock file of a database folder.
@@ -85,11 +98,13 @@ TAdminClaim& AdminClaim();
 // exclusive; when another workstation has the administration open it shows
 // message 30810 with content 30811 (a warning) and gives false.
 bool ExclusieveToegangNemen();
-// Back to the shared claim of an opened administration.
+// Ends a scope of exclusive access; the outermost one goes back to the
+// shared claim of an opened administration.
 void ExclusieveToegangLoslaten();
 
 // Holds the exclusive access for a scope: Verkregen() says whether it was
-// given; it is given back when the scope ends.
+// given; it is given back when the outermost scope ends (a scope inside
+// another one leaves the access exclusive).
 class TExclusieveToegang {
  public:
   TExclusieveToegang() : verkregen_(ExclusieveToegangNemen()) {}

@@ -31,9 +31,10 @@ QString VerkoopSelectie(bool opLeveringsdatum, QDate datum, bool openBehouden) {
           ? QStringLiteral("  Where ((H.leveringsdatum <= %1) or ((H.leveringsdatum IS NULL) and (H.Datum <= %1)))")
                 .arg(d)
           : QStringLiteral("  Where (H.Datum <= %1)").arg(d);
-  // A sale whose mark was never set is not waiting to be handled.
+  // Only a sale marked as handled goes: one whose mark was never set may
+  // still be waiting, and a sale is not deleted on a guess.
   if (openBehouden)
-    selectie += QStringLiteral(" And (H.NogBehandelen IS NULL or H.NogBehandelen <> true)");
+    selectie += QStringLiteral(" And H.NogBehandelen <> true");
   return selectie;
 }
 

@@ -543,6 +543,7 @@ class TSeeder {
     if (exists)
       return;
     try {
+      const TDbGuardedStatements guard(db_);
       if (s_.psptransactionAtInsertOnly)
         db_.Execute(
             QStringLiteral("INSERT INTO Betalingssystemen (Nummer, Naam, Groep, psptransaction) VALUES (?, ?, ?, ?)"),
@@ -618,6 +619,7 @@ class TSeeder {
     QList<TDbValue> values{nummer, p.pos};
     Columns(p, withValue, names, values);
     try {
+      const TDbGuardedStatements guard(db_);
       db_.Execute(QStringLiteral("INSERT INTO Betalingssystemenregels (%1) VALUES (%2)")
                       .arg(names.join(QStringLiteral(", ")),
                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),

@@ -92,6 +92,7 @@ void TSchemaChanges::BasisTabellenAanmaken() {
 
 bool TSchemaChanges::FieldExists(const QString& table, const QString& column) {
   try {
+    const TDbGuardedStatements guard(Db());
     return Db().ColumnExists(table, column);
   } catch (...) {
     return false;
@@ -210,6 +211,7 @@ void TSchemaChanges::RebuildIndex(const QString& table, const QString& index, co
     return;
   }
   try {
+    const TDbGuardedStatements guard(Db());
     Db().DropIndex(table, index);
   } catch (...) {
   }
@@ -235,6 +237,7 @@ void TSchemaChanges::RunSql(const QString& statement) {
 
 void TSchemaChanges::DropTable(const QString& table) {
   try {
+    const TDbGuardedStatements guard(Db());
     Db().DropTable(table);
   } catch (...) {
   }
@@ -242,6 +245,7 @@ void TSchemaChanges::DropTable(const QString& table) {
 
 void TSchemaChanges::DropColumn(const QString& table, const QString& column, bool raiseErrors) {
   try {
+    const TDbGuardedStatements guard(Db());
     Db().DropColumn(table, column);
   } catch (...) {
     if (raiseErrors)
@@ -251,6 +255,7 @@ void TSchemaChanges::DropColumn(const QString& table, const QString& column, boo
 
 void TSchemaChanges::DropShortcutTrigger() {
   try {
+    const TDbGuardedStatements guard(Db());
     Db().DropTrigger(QStringLiteral("Artikels"), QStringLiteral("Artikels_Update_Snelkoppelingen"));
   } catch (...) {
   }
@@ -266,6 +271,7 @@ void TSchemaChanges::RecreatePosColorTrigger(const QString& table) {
 
 void TSchemaChanges::RecreateTrigger(const QString& table, const QString& trigger) {
   try {
+    const TDbGuardedStatements guard(Db());
     Db().DropTrigger(table, trigger);
   } catch (...) {
   }

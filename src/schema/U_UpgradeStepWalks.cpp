@@ -123,6 +123,7 @@ void Step2004_001_InvoiceLinesFromArticles(TUpgradeRun& u, bool onlyEmpty) {
           .arg(filter));
   for (const TDbRow& row : rows.rows) {
     try {
+      const TDbGuardedStatements guard(u.Db());
       u.Exec(QStringLiteral("UPDATE Factuurartikel SET Omschrijving = ?, Maat = ?, Artikelcode = ?, Artikelcode2 = ?, "
                             "Barcode = ?, Grootboeknummer = ? WHERE Nummer = ?"),
              {row[1].ToText(), row[2].ToText(), row[3].ToText(), row[4].ToText(), row[5].ToText(), row[6].ToText(),
@@ -241,6 +242,7 @@ void Step2004_044_AddressesAndContacts(TUpgradeRun& u) {
     // left out.
     const auto insertAddress = [&](const TDbValue& customer, const QString& type, int order, const QStringList& v) {
       try {
+        const TDbGuardedStatements guard(u.Db());
         u.Exec(
             "INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Omschrijving, Straat, Huisnummer, "
             "HuisnrToevoeging, Postcode, Plaats, Land, Telefoon, MobieleTelefoon, Fax) "
@@ -281,6 +283,7 @@ void Step2004_044_AddressesAndContacts(TUpgradeRun& u) {
       if (!any && birthDate.IsNull())
         continue;
       try {
+        const TDbGuardedStatements guard(u.Db());
         u.Exec(
             "INSERT INTO Contactpersonen (Relatietype, Relatienummer, Volgorde, Trefwoord, Aanhef, AdresAanhef, "
             "Titel, Voorletters, Voornaam, Tussenvoegsel, Achternaam, Achtervoegsel, Functie, Afdeling, Telefoon, "
@@ -382,10 +385,12 @@ void Step2006_028_ArticleLanguageCodes(TUpgradeRun& u) {
     for (const TDbRow& row : rows.rows) {
       const QList<TDbValue> where{row[0], row[1]};
       try {
+        const TDbGuardedStatements guard(u.Db());
         u.Exec("UPDATE Artikelentalen SET Taalcode = ? WHERE Artikelnummer = ? AND Taalcode = ?", {to, row[0], row[1]});
       } catch (const EDatabaseError&) {
         // The article has a row with the new code already.
         try {
+          const TDbGuardedStatements guard(u.Db());
           u.Exec("UPDATE Artikelentalen SET Taalcode = ? WHERE Artikelnummer = ? AND Taalcode = ?",
                  {to + u'*', row[0], row[1]});
         } catch (const EDatabaseError&) {

@@ -207,6 +207,9 @@ void ApplicationException(std::exception_ptr error) {
     // The user was told already or cancelled.
   } catch (const EDatabaseError& e) {
     switch (e.ErrorCode()) {
+      // A record or table another workstation is writing: the user may try
+      // again in a moment (the record stays in edit).
+      case dbeLocked:
       case dbeInUse:
         ShowMessageDialog(QString(), 30821, e.Message(), QString(), kMsgWaarschuwing, 30822);
         break;

@@ -7,6 +7,7 @@
 #include "data/U_DatabaseBackups.h"
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
+#include "data/U_InstellingGeheim.h"
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/D_Vordering.h"
@@ -171,6 +172,13 @@ QString Bovenste(const QString& naam) {
 
 // The unpacked copy made ready to open locally before it takes its place.
 bool KopieAfronden(const QString& map, QString& fout) {
+  // The secrets key is the owner's alone, whatever mode the archive gave it.
+  const QString sleutel = GeheimSleutelBestand(map);
+  if (QFileInfo(sleutel).isFile() &&
+      !QFile::setPermissions(sleutel, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    fout = QStringLiteral("Cannot protect %1").arg(sleutel);
+    return false;
+  }
   QFile::remove(DbServerPasswordFile(map));
   QFile::remove(DbServerCertificateFile(map));
   const QString databaseMap = map + QStringLiteral("/db");
@@ -417,8 +425,9 @@ void Action_Bestand_ReserveKopie_MakenExecute() {
     return;
   const QString bestand = FromStoredPath(ExpandCompanyFolderMacro(opslaan.fFileName));
   AdminSelectieOpenen(CentralModule->AdminFolder);
-  MaakReservekopie(bestand, false, bestand.toLower().endsWith(QLatin1String(kReservekopieExclArchiefExt)));
-  SetLastBackup();
+  // Only a backup that was written and read back counts as the last one.
+  if (MaakReservekopie(bestand, false, bestand.toLower().endsWith(QLatin1String(kReservekopieExclArchiefExt))))
+    SetLastBackup();
 }
 
 void Action_Bestand_ReserveKopie_TerugzettenExecute() {

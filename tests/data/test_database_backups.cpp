@@ -119,6 +119,49 @@ TEST_P(DatabaseBackups, ARestoreIsRefusedWhileAnotherWorkstationHasItOpen) {
   EXPECT_EQ(Klanten(), voor);
 }
 
+// A restore inside another exclusive scope (the window that offers it holds
+// one): the inner scope leaves the access exclusive, also after the server
+// restore replaced the session, and the outer scope gives it back.
+TEST_P(DatabaseBackups, ARestoreInsideAnExclusiveScopeKeepsTheAccessExclusiveOnItsNewSession) {
+  Klant("Een");
+  MaakElevateDBBackup(edbtDBCheck);
+  Klant("Twee");
+  TAdminClaim& claim = admin.DataMod().EDBEngine.Claim;
+  auto verbinding = admin.DataMod().EDBDatabase.NewConnection();
+  {
+    TExclusieveToegang buiten;
+    ASSERT_TRUE(buiten.Verkregen());
+    {
+      TExclusieveToegang binnen;
+      ASSERT_TRUE(binnen.Verkregen());
+    }
+    EXPECT_TRUE(claim.IsExclusief()) << "an inner scope leaves the outer one's access exclusive";
+    TAdminClaim ander;
+    EXPECT_FALSE(ander.Nemen(*verbinding, GeefDatabaseMap()));
+    // The server swaps databases only while nobody else is connected.
+    verbinding.reset();
+
+    ASSERT_TRUE(RestoreElevateDBBackup("dbbackup-dbcheck"));
+    EXPECT_EQ(Klanten().size(), 1);
+    EXPECT_TRUE(claim.Gehouden());
+    EXPECT_TRUE(claim.IsExclusief());
+    verbinding = admin.DataMod().EDBDatabase.NewConnection();
+    if (GetParam() == dePostgreSQL) {
+      // The locks are the new session's own.
+      const auto pid = Db().Execute("SELECT pg_backend_pid()").Scalar().ToInt64();
+      const auto locks =
+          verbinding->Execute("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = ?", {TDbValue(pid)});
+      EXPECT_EQ(locks.Scalar().ToInt64(), 2) << "shared and exclusive, on the session that now serves the tables";
+    }
+    EXPECT_FALSE(ander.Nemen(*verbinding, GeefDatabaseMap())) << "nobody gets in after the restore";
+  }
+  EXPECT_FALSE(claim.IsExclusief());
+  EXPECT_TRUE(claim.Gehouden());
+  TAdminClaim ander;
+  EXPECT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap())) << "the outer scope gave the access back";
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
 TEST_P(DatabaseBackups, AMissingOrDamagedBackupLeavesTheDatabaseAsItWas) {
   Klant("Een");
   const QStringList voor = Klanten();

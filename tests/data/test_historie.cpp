@@ -134,6 +134,25 @@ TEST_P(Historie, OldSalesGoWithTheirLinesAndInvoicesInBatches) {
   EXPECT_EQ(Tel("SELECT count(*) FROM Verkoophandelingen"), 2);
 }
 
+TEST_P(Historie, KeepingOpenSalesKeepsThoseWithoutAMark) {
+  const QDate grens(2025, 12, 31);
+  Verkopen(2, grens.addDays(-3));
+  Verkopen(1, grens.addDays(-3), /*open=*/true);
+  Verkopen(1, grens.addDays(-3));
+  Db().Execute(
+      "UPDATE Verkoophandelingen SET NogBehandelen = NULL WHERE Nummer = (SELECT max(Nummer) FROM "
+      "Verkoophandelingen)");
+  EXPECT_EQ(VerkopenVerwijderen(Db(), VerkoopSelectie(false, grens, true)), QList<int>({2}));
+  EXPECT_EQ(Tel("SELECT count(*) FROM Verkoophandelingen WHERE NogBehandelen IS NULL"), 1)
+      << "a sale whose mark was never set is kept with its lines";
+  EXPECT_EQ(Tel("SELECT count(*) FROM Verkoophandelingen"), 2);
+  EXPECT_EQ(Tel("SELECT count(*) FROM Verkoop"), 2);
+  EXPECT_EQ(Tel("SELECT count(*) FROM Factuur"), 2);
+  // Not keeping them: every old sale goes.
+  EXPECT_EQ(VerkopenVerwijderen(Db(), VerkoopSelectie(false, grens, false)), QList<int>({2}));
+  EXPECT_EQ(Tel("SELECT count(*) FROM Verkoophandelingen"), 0);
+}
+
 TEST_P(Historie, TheDeliveryDateCountsAndASaleWithoutOneCountsByItsDate) {
   const QDate grens(2025, 6, 30);
   Verkopen(1, grens.addDays(5), false, grens.addDays(-1));  // delivered before: goes
@@ -337,7 +356,7 @@ TEST(HistorieSelectie, TheConditionOnTheSales) {
   EXPECT_EQ(VerkoopSelectie(true, d, false),
             "  Where ((H.leveringsdatum <= '2025-12-31') or ((H.leveringsdatum IS NULL) and (H.Datum <= "
             "'2025-12-31')))");
-  EXPECT_TRUE(VerkoopSelectie(false, d, true).endsWith(" And (H.NogBehandelen IS NULL or H.NogBehandelen <> true)"));
+  EXPECT_TRUE(VerkoopSelectie(false, d, true).endsWith(" And H.NogBehandelen <> true"));
 }
 
 }  // namespace

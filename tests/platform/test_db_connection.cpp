@@ -292,15 +292,19 @@ TEST_P(DbConnectionTest, MapsFailuresToTheProgramsCodes) {
             dbeAlreadyExists);
 }
 
-TEST_P(DbConnectionTest, AFailedStatementLeavesTheTransactionUsable) {
+TEST_P(DbConnectionTest, AFailureTheCallerHandlesLeavesTheTransactionUsable) {
   Db().StartTransaction();
   Db().Execute(QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat) VALUES (1, 'S')"));
-  EXPECT_EQ(ErrorCodeOf([&] {
-              Db().Execute(QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat) VALUES (1, 'S')"));
-            }),
-            dbeDuplicateKey);
-  EXPECT_EQ(ErrorCodeOf([&] { Db().Execute(QStringLiteral("SELECT 1/0 FROM Nergens")); }), dbeSyntax);
+  {
+    const TDbGuardedStatements guard(Db());
+    EXPECT_EQ(ErrorCodeOf([&] {
+                Db().Execute(QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat) VALUES (1, 'S')"));
+              }),
+              dbeDuplicateKey);
+    EXPECT_EQ(ErrorCodeOf([&] { Db().Execute(QStringLiteral("SELECT 1/0 FROM Nergens")); }), dbeSyntax);
+  }
   EXPECT_TRUE(Db().InTransaction());
+  EXPECT_FALSE(Db().TransactionFailed());
   Db().Execute(QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat) VALUES (1, 'M')"));
   Db().Commit();
   EXPECT_FALSE(Db().InTransaction());

@@ -3,9 +3,14 @@
 #include "platform/db/U_DbCopy.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace brevanto;
 
@@ -89,6 +94,122 @@ TEST(DbCopy, AFailureLeavesTheTargetEmpty) {
   target->CreateTable(*source->ReadTable("Notities"));  // the second table is in the way
   EXPECT_THROW(CopyDatabase(*source, *target), EDatabaseError);
   EXPECT_EQ(target->TableNames(), QStringList({"Notities"}));
+}
+
+// A value as both engines must give it back: amounts to the ten-thousandth,
+// other numbers by value, the rest by their database text.
+QString Comparable(const TDbValue& v, tDbFieldType type) {
+  if (v.IsNull())
+    return QStringLiteral("<null>");
+  switch (type) {
+    case ftDecimal:
+      return QString::number(v.ToDecimalRaw());
+    case ftFloat:
+      return QString::number(v.ToDouble(), 'g', 12);
+    case ftBoolean:
+      return v.ToBool() ? QStringLiteral("T") : QStringLiteral("F");
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+      return QString::number(v.ToInt64());
+    case ftBlob:
+      return QString::fromLatin1(v.ToBytes().toHex());
+    default:
+      return v.ToText();
+  }
+}
+
+QStringList TableRows(TDbConnection& db, const TDbTableDef& def) {
+  QStringList columns;
+  for (const auto& c : def.columns)
+    columns << db.Quote(c.name);
+  QStringList rows;
+  for (const auto& row :
+       db.Execute(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), db.Quote(def.name))).rows) {
+    QStringList values;
+    for (int c = 0; c < def.columns.size(); ++c)
+      values << Comparable(row[c], def.columns[c].type);
+    rows << values.join(QChar(0x1f));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The move of a real administration to its server: thousands of articles
+// (a table of some 270 columns), customers with addresses and sales with
+// their lines, made by the benchmark data generator as the program makes
+// them.
+TEST(DbCopy, MovesAGeneratedAdministrationToItsServerWhole) {
+  ASSERT_TRUE(test::PostgresConfigured());
+  QTemporaryDir dir;
+  const QString admin = dir.path() + QStringLiteral("/admin");
+  QProcess generator;
+  generator.start(
+      QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"),
+      {QStringLiteral("--folder"), admin, QStringLiteral("--articles"), QStringLiteral("3000"),
+       QStringLiteral("--customers"), QStringLiteral("2000"), QStringLiteral("--sales-lines"), QStringLiteral("6000")});
+  ASSERT_TRUE(generator.waitForFinished(300000));
+  ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+  const QStringList files = QDir(admin + QStringLiteral("/db")).entryList({QStringLiteral("*.sqlite")});
+  ASSERT_EQ(files.size(), 1);
+  TDbConnectionParams sourceParams;
+  sourceParams.engine = deSQLite;
+  sourceParams.file = admin + QStringLiteral("/db/") + files.first();
+  auto source = TDbConnection::Open(sourceParams);
+  // Numbers handed out and deleted again must stay handed out.
+  source->Execute(QStringLiteral("DELETE FROM Artikels WHERE Nummer > (SELECT max(Nummer) - 5 FROM Artikels)"));
+
+  const TDbConnectionParams targetParams = test::FreshDatabaseParams(dePostgreSQL, dir.path());
+  TDbConnection::CreateDatabase(targetParams);
+  {
+    auto target = TDbConnection::Open(targetParams);
+    const qint64 savepoints = target->SavepointCount();
+    CopyDatabase(*source, *target);
+    EXPECT_EQ(target->SavepointCount(), savepoints);
+    const auto lowerSorted = [](QStringList names) {
+      for (auto& n : names)
+        n = n.toLower();
+      names.sort();
+      return names.join(u',').toStdString();
+    };
+    EXPECT_EQ(lowerSorted(target->TableNames()), lowerSorted(source->TableNames()));
+
+    qint64 rows = 0;
+    for (const QString& table : source->TableNames()) {
+      const TDbTableDef def = *source->ReadTable(table);
+      const QStringList before = TableRows(*source, def);
+      const QStringList after = TableRows(*target, def);
+      rows += before.size();
+      EXPECT_EQ(after.size(), before.size()) << table.toStdString();
+      const auto differs = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+      if (differs.first != before.end())
+        ADD_FAILURE() << table.toStdString() << " differs:\n  " << differs.first->toStdString().substr(0, 3000)
+                      << "\n  "
+                      << (differs.second != after.end() ? differs.second->toStdString().substr(0, 3000)
+                                                        : std::string("(missing)"));
+      for (const auto& c : def.columns) {
+        if (c.type == ftDecimal) {
+          const QString sum = QStringLiteral("SELECT sum(%1) FROM %2").arg(source->Quote(c.name), source->Quote(table));
+          const double a = source->Execute(sum).Scalar().ToDouble();
+          const double b = target->Execute(sum).Scalar().ToDouble();
+          EXPECT_NEAR(a, b, 0.005 + std::abs(a) * 1e-12) << table.toStdString() << "." << c.name.toStdString();
+        }
+        if (c.identity != ikNone) {
+          EXPECT_EQ(IdentityCounter(*target, table, c.name), IdentityCounter(*source, table, c.name))
+              << table.toStdString() << "." << c.name.toStdString();
+        }
+      }
+    }
+    EXPECT_GE(rows, 13000);
+    EXPECT_EQ(target->Execute(QStringLiteral("SELECT count(*) FROM Artikels")).Scalar().ToInt64(), 2995);
+    // The next article gets a number never handed out before.
+    const qint64 highest = IdentityCounter(*source, QStringLiteral("Artikels"), QStringLiteral("Nummer"));
+    target->Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving) VALUES ('nieuw')"));
+    EXPECT_EQ(
+        target->Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Omschrijving = 'nieuw'")).Scalar().ToInt64(),
+        highest + 1);
+  }
+  TDbConnection::DropDatabase(targetParams);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbCopyTest, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -9,7 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +141,69 @@ TEST(DbServer, RunsTheAdministrationsClusterWithTlsAndItsOwnRoleOnly) {
   ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
   db = TDbConnection::Open(params);
   EXPECT_EQ(db->Execute("SELECT n FROM t").Scalar().ToInt64(), 7);
+}
+
+// Three workstations open a new server administration at the same moment:
+// each runs the server program, and all of them end with the one server
+// running (no start removes the cluster another one is making).
+TEST(DbServer, SimultaneousFirstStartsEndWithOneRunningServer) {
+  test::TTestDbServer server;
+  ASSERT_TRUE(server.IsValid());
+  QTemporaryDir admin;
+  const QString id = "BR23456789";
+  const int port = server.Register(id, admin.path());
+  std::vector<std::unique_ptr<QProcess>> starts;
+  for (int i = 0; i < 3; ++i) {
+    starts.push_back(std::make_unique<QProcess>());
+    starts.back()->setProcessChannelMode(QProcess::MergedChannels);
+    starts.back()->start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-dbserver"), {"/name=" + id});
+  }
+  for (auto& p : starts) {
+    ASSERT_TRUE(p->waitForFinished(240000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+  }
+  QString output;
+  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();  // and the fixture stops it afterwards
+  TDbServerIni ini;
+  ASSERT_TRUE(ini.Load(DbServerIniPath()));
+  EXPECT_TRUE(TDbCluster(rDbServerBlock::FromIni(ini, id)).Running());
+  rServerGegevens gegevens{id, "127.0.0.1", QString::number(port), {}};
+  const TDbConnectionParams params = ServerVerbinding(admin.path(), gegevens);
+  TDbConnection::CreateDatabase(params);
+  EXPECT_EQ(TDbConnection::Open(params)->Execute("SELECT 1").Scalar().ToInt64(), 1);
+}
+
+// The cluster's superuser may do anything: it logs in on the server's own
+// socket only, never from the network, also with its password and TLS.
+TEST(DbServer, TheSuperuserIsRefusedOverTcp) {
+  test::TTestDbServer server;
+  ASSERT_TRUE(server.IsValid());
+  QTemporaryDir admin;
+  const QString id = "BR34567890";
+  const int port = server.Register(id, admin.path());
+  QString output;
+  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
+  QFile pw(DbServerClusterFolder(id) + "/superuser.pw");
+  ASSERT_TRUE(pw.open(QIODevice::ReadOnly));
+  const QByteArray password = pw.readAll().trimmed();
+  TDbServerIni ini;
+  ASSERT_TRUE(ini.Load(DbServerIniPath()));
+  const rDbServerBlock block = rDbServerBlock::FromIni(ini, id);
+  const auto connect = [&](const QByteArray& host, const char* ssl) {
+    const QByteArray portText = QByteArray::number(port);
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "sslmode", "connect_timeout", nullptr};
+    const char* values[] = {
+        host.constData(), portText.constData(), "postgres", "brvsuper", password.constData(), ssl, "10", nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 0);
+    const bool ok = PQstatus(conn) == CONNECTION_OK;
+    const QString message = QString::fromUtf8(PQerrorMessage(conn));
+    PQfinish(conn);
+    return std::make_pair(ok, message);
+  };
+  const auto tcp = connect("127.0.0.1", "require");
+  EXPECT_FALSE(tcp.first) << "the superuser logged in over TCP";
+  EXPECT_TRUE(tcp.second.contains("pg_hba.conf")) << tcp.second.toStdString();
+  EXPECT_TRUE(connect(QFile::encodeName(block.socketFolder), "disable").first) << "its own set-up uses the socket";
 }
 
 TEST(DbServer, ReportsWhatIsWrongWithItsBlock) {

@@ -37,6 +37,7 @@ TEST(ApplicationEvents, EachKindOfUncaughtErrorIsToldItsOwnWay) {
     QString tekst;
   } gevallen[] = {
       {std::make_exception_ptr(EDatabaseError(dbeInUse, "tabel Artikels")), "30821", "tabel Artikels"},
+      {std::make_exception_ptr(EDatabaseError(dbeLocked, "record bezet")), "30821", "record bezet"},
       {std::make_exception_ptr(EDatabaseError(dbeConnectionLost, "server weg")), "30825", "server weg"},
       {std::make_exception_ptr(EDatabaseError(dbeCannotConnect, "geen server")), "30825", "geen server"},
       {std::make_exception_ptr(EDatabaseError(dbeTimeout, "te traag")), "30825", "te traag"},

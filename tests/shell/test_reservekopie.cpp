@@ -6,6 +6,7 @@
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
+#include "data/U_InstellingGeheim.h"
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/D_InputBoxWithFormat.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace brevanto;
 using test::ReadFile;
@@ -122,6 +124,11 @@ TEST(ReservekopieNamen, DefaultNameAndTargetFolders) {
   EXPECT_FALSE(HoortInReservekopie("texts/data0.txt", false));
 }
 
+unsigned ModusVan(const QString& bestand) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(bestand).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFF;
+}
+
 TEST_F(Reservekopie, ALocalAdministrationRoundTrips) {
   const QString archief = Path("out/Winkel.brz");
   const QString zonder = Path("out/Winkel.brz_exarc");
@@ -135,8 +142,14 @@ TEST_F(Reservekopie, ALocalAdministrationRoundTrips) {
     KlantenToevoegen(dm.EDBDatabase.Connection());
     voor = Klanten(dm.EDBDatabase.Connection());
     FolderVullen(admin.Folder());
+    // A key left readable by everyone (copied by hand): its copy is not.
+    WriteFile(GeheimSleutelBestand(admin.Folder()), QByteArray(32, 'k'));
+    QFile::setPermissions(GeheimSleutelBestand(admin.Folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                                    QFileDevice::WriteOther);
 
     ASSERT_TRUE(MaakReservekopie(archief, false, false)) << Meldingen(*scope).toStdString();
+    EXPECT_EQ(ModusVan(archief), 0600u) << "the backup is the owner's alone";
     EXPECT_TRUE(dm.Klanten_Table->Active()) << "the tables are open again";
     EXPECT_FALSE(admin.Central().ArchiverExclArchive);
     EXPECT_EQ(admin.Central().ZipForgeTag, 0);
@@ -167,6 +180,7 @@ TEST_F(Reservekopie, ALocalAdministrationRoundTrips) {
   EXPECT_EQ(ReservekopieUitpakken(archief, doel), Path("admins/Winkel.bradmin_0"));
   EXPECT_EQ(ReadFile(map + "/texts/a.txt"), QByteArray("text a"));
   EXPECT_FALSE(QFileInfo::exists(map + "/TRASH"));
+  EXPECT_EQ(ModusVan(GeheimSleutelBestand(map)), 0600u) << "the restored secrets key is the owner's alone";
   {
     test::TTestAdministratie kopie(false, map);
     ASSERT_TRUE(kopie.Verbinden()) << Meldingen(*scope).toStdString();
@@ -458,6 +472,26 @@ TEST_F(Reservekopie, TheHistoryCommandUnpacksTheChosenArchiveInTheHistoryFolder)
   ASSERT_EQ(scope->Dialogs().size(), 1);
   EXPECT_EQ(scope->Dialogs().first().instruction, "This format is not supported");
   EXPECT_FALSE(QFileInfo::exists(GeefHistorieTempMap() + "/Ander.zip"));
+}
+
+TEST_F(Reservekopie, AFailedBackupLeavesTheLastBackupDateAsItWas) {
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  admin.Central().AdministratieNaam = "Winkel";
+  FolderVullen(admin.Folder());
+  InstellingOpslaan("LastBackup", "40000");
+
+  // The chosen place lies below a file: the archive cannot be written.
+  WriteFile(Path("blocked"), "a file, not a folder");
+  scope->AnswerButton(101);
+  scope->AnswerFileDialog({Path("blocked/Winkel.brz")});
+  scope->AnswerButton(1);
+  Action_Bestand_ReserveKopie_MakenExecute();
+  EXPECT_EQ(scope->Dialogs().size(), 2) << "the choice, then the failure: " << Meldingen(*scope).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path("blocked/Winkel.brz")));
+  EXPECT_EQ(InstellingOphalen("LastBackup").toLongLong(), 40000) << "a failed backup is no last backup";
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TDbResult TDbConnection::ExecuteTranslated(const QString& sql, const TDbTranslat
     throw EDatabaseError(
         dbeInvalidState,
         QStringLiteral("transactions are started and ended through the connection, not by SQL: %1").arg(sql.left(80)));
+  CheckTransactionUsable(sql);
   if (translated.changesSchema)
     ForgetCatalogue();
   TDbResult result = Run(translated, sql, values);
@@ -108,19 +109,31 @@ void TDbConnection::ExecuteScript(const QString& script) {
     Execute(statement);
 }
 
+void TDbConnection::CheckTransactionUsable(const QString& sql) const {
+  if (transactionFailed_)
+    throw EDatabaseError(dbeInvalidState,
+                         QStringLiteral("The transaction failed and must be rolled back before anything else runs: %1")
+                             .arg(sql.left(80)));
+}
+
 void TDbConnection::StartTransaction() {
-  if (InTransaction())
+  if (transactionFailed_ || InTransaction())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("a transaction is already active"));
   Begin();
 }
 
 void TDbConnection::Commit() {
+  if (transactionFailed_) {
+    Rollback();
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("The transaction failed and was rolled back"));
+  }
   if (!InTransaction())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("no transaction is active"));
   CommitWork();
 }
 
 void TDbConnection::Rollback() {
+  transactionFailed_ = false;
   if (InTransaction())
     RollbackWork();
   // A rollback can take back schema changes.
@@ -231,7 +244,30 @@ QString TDbConnection::DateOf(const QString& timestamp) const {
   return QStringLiteral("date(%1)").arg(timestamp);
 }
 
+void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRow>& rows, int firstValue) {
+  if (rows.empty())
+    return;
+  QStringList columns;
+  for (const auto& c : table.columns)
+    columns << Quote(c.name);
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(Quote(table.name), columns.join(u','),
+                               QStringList(table.columns.size(), QStringLiteral("?")).join(u','));
+  const TDbTranslatedSql translated = TranslateSql(sql, Engine());
+  QList<TDbValue> values;
+  const int n = static_cast<int>(table.columns.size());
+  values.resize(n);
+  RunAtomically([&] {
+    for (const TDbRow& row : rows) {
+      for (int c = 0; c < n; ++c)
+        values[c] = row[firstValue + c];
+      ExecuteTranslated(sql, translated, values);
+    }
+  });
+}
+
 void TDbConnection::RunSchemaWork(const QStringList& statements) {
+  CheckTransactionUsable(statements.value(0));
   ForgetCatalogue();
   const bool own = !InTransaction();
   if (own)
@@ -244,8 +280,8 @@ void TDbConnection::RunSchemaWork(const QStringList& statements) {
     if (own)
       CommitWork();
   } catch (...) {
-    if (own && InTransaction())
-      RollbackWork();
+    if (own)
+      Rollback();
     ForgetCatalogue();
     throw;
   }

@@ -18,10 +18,17 @@
 // number is never handed out twice. The dataset refuses to write an "always"
 // identity (its field is read-only).
 //
-// Transactions: StartTransaction/Commit/Rollback. Inside a transaction a
-// failed statement (a duplicate key, a value too long) leaves the transaction
-// usable on both engines: on PostgreSQL every statement inside a transaction
-// runs under a savepoint, sent in the same round trip as the statement.
+// Transactions: StartTransaction/Commit/Rollback. A statement whose failure
+// the caller handles inside a transaction (a dataset's post, an upgrade's
+// tolerant step) runs while a TDbGuardedStatements lives: on PostgreSQL it is
+// then under a savepoint, sent in the same round trip, so that the failure
+// leaves the transaction usable as it does on SQLite. Every other statement
+// runs without one: bulk work (copies, imports) must not pile up
+// subtransactions. A failure that the engine answers by abandoning the whole
+// transaction (any unguarded failure on PostgreSQL; a full disk or an I/O
+// error on SQLite) marks the transaction failed: the connection refuses every
+// further statement until the caller rolls back, and Commit rolls back and
+// reports it.
 
 #include "platform/db/U_DbError.h"
 #include "platform/db/U_DbSchema.h"
@@ -56,8 +63,9 @@ struct TDbConnectionParams {
   QString sslRootCert;
   int connectTimeoutSeconds = 10;
   // How long a statement waits for a lock held by another session before it
-  // fails with dbeLocked.
-  int lockTimeoutMs = 10000;
+  // fails with dbeLocked: a few seconds, as the interface waits for it under
+  // the busy cursor; the user can post again.
+  int lockTimeoutMs = 3000;
 };
 
 struct TDbResultColumn {
@@ -117,6 +125,17 @@ class TDbConnection {
   void Commit();
   void Rollback();
   virtual bool InTransaction() const = 0;
+
+  // True after a failure that abandoned the transaction (see above).
+  bool TransactionFailed() const { return transactionFailed_; }
+
+  // --- bulk -------------------------------------------------------------------
+  // Adds rows to a table through the engine's bulk path (COPY on
+  // PostgreSQL, one prepared insert on SQLite), with every value as it
+  // stands, identities included: row[firstValue + i] is the value of the
+  // table's column i. No savepoints; inside the caller's transaction when
+  // there is one.
+  virtual void AppendRows(const TDbTableDef& table, const std::vector<TDbRow>& rows, int firstValue = 0);
 
   // --- identities -----------------------------------------------------------
   // Makes the identity counters of a table follow its highest values (after
@@ -205,6 +224,8 @@ class TDbConnection {
   // that check that statements are reused).
   qint64 PrepareCount() const { return prepareCount_; }
   qint64 RoundTrips() const { return roundTrips_; }
+  // The savepoints sent on this connection so far.
+  qint64 SavepointCount() const { return savepointCount_; }
 
  protected:
   explicit TDbConnection(const TDbConnectionParams& params) : params_(params) {}
@@ -229,6 +250,11 @@ class TDbConnection {
   virtual QStringList AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after, const QString& column) = 0;
   virtual QStringList SetKeySql(const TDbTableDef& before, const TDbTableDef& after) = 0;
 
+  // Statements of the caller run under a savepoint (see TDbGuardedStatements).
+  bool StatementsGuarded() const { return guardDepth_ > 0; }
+  // The engine abandoned the caller's transaction.
+  void MarkTransactionFailed() { transactionFailed_ = true; }
+
   void ForgetCatalogue();
   // Engine caches that depend on the schema are dropped here.
   virtual void SchemaChanged() {}
@@ -240,13 +266,44 @@ class TDbConnection {
   TDbConnectionParams params_;
   qint64 prepareCount_ = 0;
   qint64 roundTrips_ = 0;
+  qint64 savepointCount_ = 0;
 
  private:
+  friend class TDbGuardedStatements;
+  void CheckTransactionUsable(const QString& sql) const;
+  int guardDepth_ = 0;
+  bool transactionFailed_ = false;
   TDbResult ExecuteTranslated(const QString& sql, const TDbTranslatedSql& translated, const QList<TDbValue>& values);
   std::optional<QStringList> tableNames_;
   QHash<QString, std::optional<TDbTableDef>> tables_;
   QHash<QString, TDbTranslatedSql> translations_;
 };
+
+// While it lives, each statement of the connection inside a transaction runs
+// under a savepoint of its own, so that a failure the caller handles (a
+// duplicate key on a post, an upgrade step that may find its column there
+// already) leaves the transaction usable on every engine. Only where a
+// caller catches the statement's failure; never around bulk work.
+class TDbGuardedStatements {
+ public:
+  explicit TDbGuardedStatements(TDbConnection& connection) : connection_(connection) { ++connection_.guardDepth_; }
+  ~TDbGuardedStatements() { --connection_.guardDepth_; }
+  TDbGuardedStatements(const TDbGuardedStatements&) = delete;
+  TDbGuardedStatements& operator=(const TDbGuardedStatements&) = delete;
+
+ private:
+  TDbConnection& connection_;
+};
+
+// The type of the file system that holds a path (statfs's f_type, the
+// nearest existing folder counts for a path not made yet). Local mode
+// refuses a database on a network file system, where SQLite's write-ahead
+// log cannot keep workstations apart. Tests replace the query to stand for a
+// share; an empty function restores the real one.
+using tFileSystemTypeQuery = std::function<qint64(const QString& path)>;
+void SetFileSystemTypeQuery(tFileSystemTypeQuery query);
+// True for the file-system types of network shares (NFS, CIFS/SMB, AFS, ...).
+bool IsNetworkFileSystemType(qint64 type);
 
 // Starts a transaction and rolls it back on destruction unless committed.
 class TDbTransaction {

@@ -6,48 +6,15 @@
 namespace brevanto {
 namespace {
 
-constexpr int kRowsPerStatement = 200;
-constexpr int kRowsPerPage = 2000;
-
-QString InsertSql(TDbConnection& target, const TDbTableDef& def, int rows) {
-  QStringList columns;
-  bool always = false;
-  for (const auto& c : def.columns) {
-    columns << target.Quote(c.name);
-    always = always || c.identity == ikAlways;
-  }
-  const QString one =
-      QLatin1Char('(') + QStringList(def.columns.size(), QStringLiteral("?")).join(u',') + QLatin1Char(')');
-  // Identities "always" refuse explicit values unless told (PostgreSQL).
-  const QString overriding =
-      always && target.Engine() == dePostgreSQL ? QStringLiteral(" OVERRIDING SYSTEM VALUE") : QString();
-  return QStringLiteral("INSERT INTO %1 (%2)%3 VALUES %4")
-      .arg(target.Quote(def.name), columns.join(u','), overriding, QStringList(rows, one).join(u','));
-}
-
-void InsertRows(TDbConnection& target, const TDbTableDef& def, const std::vector<TDbRow>& rows, int from, int count,
-                int offset) {
-  QList<TDbValue> params;
-  params.reserve(count * def.columns.size());
-  for (int i = from; i < from + count; ++i)
-    for (int c = 0; c < def.columns.size(); ++c)
-      params << rows[i][c + offset];
-  target.Execute(InsertSql(target, def, count), params);
-}
+constexpr int kRowsPerPage = 5000;
 
 void CopyRows(TDbConnection& source, TDbConnection& target, const TDbTableDef& def) {
   QStringList columns;
   for (const auto& c : def.columns)
     columns << source.Quote(c.name);
   const QString rowId = source.RowIdColumn();
-  auto insertAll = [&](const std::vector<TDbRow>& rows, int offset) {
-    const int n = static_cast<int>(rows.size());
-    int i = 0;
-    for (; i + kRowsPerStatement <= n; i += kRowsPerStatement)
-      InsertRows(target, def, rows, i, kRowsPerStatement, offset);
-    if (i < n)
-      InsertRows(target, def, rows, i, n - i, offset);
-  };
+  // The target's bulk path: COPY on a server, one prepared insert on SQLite.
+  auto insertAll = [&](const std::vector<TDbRow>& rows, int offset) { target.AppendRows(def, rows, offset); };
   if (!rowId.isEmpty()) {
     // Pages by the engine's row id: each page costs an index descent.
     const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 > ? ORDER BY %1 LIMIT %4")
@@ -87,10 +54,13 @@ qint64 IdentityCounter(TDbConnection& connection, const QString& table, const QS
     r = connection.Execute(QStringLiteral("SELECT last_value FROM brv_columns WHERE tbl = ? AND col = ?"),
                            {table.toLower(), column.toLower()});
   } else {
-    r = connection.Execute(
-        QStringLiteral("SELECT CASE WHEN s.last_value IS NULL THEN 0 ELSE s.last_value END FROM pg_sequences s "
-                       "WHERE s.schemaname || '.' || s.sequencename = pg_get_serial_sequence(?, ?)"),
-        {connection.Quote(table), column.toLower()});
+    // A sequence restarted at n has not handed out n yet.
+    const TDbResult name = connection.Execute(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
+                                              {connection.Quote(table), column.toLower()});
+    if (name.IsEmpty() || name.Scalar().IsNull())
+      return 0;
+    r = connection.Execute(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END FROM %1")
+                               .arg(name.Scalar().ToText()));
   }
   return r.IsEmpty() || r.Scalar().IsNull() ? 0 : r.Scalar().ToInt64();
 }
@@ -106,8 +76,14 @@ void CopyDatabase(TDbConnection& source, TDbConnection& target,
     const auto def = source.ReadTable(table);
     if (!def)
       continue;
-    target.CreateTable(*def);
+    // The table's own triggers (a random colour, the next sale code) would
+    // overwrite the copied values: they come after the rows.
+    TDbTableDef bare = *def;
+    bare.triggers.clear();
+    target.CreateTable(bare);
     CopyRows(source, target, *def);
+    for (const QString& trigger : def->triggers)
+      target.CreateTrigger(def->name, trigger);
     for (const auto& c : def->columns)
       if (c.identity != ikNone) {
         target.SyncIdentities(def->name);

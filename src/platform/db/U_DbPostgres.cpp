@@ -337,6 +337,87 @@ class TPostgresConnection final : public TDbConnection {
 
   void RunAtomically(const std::function<void()>& work) override { work(); }
 
+  // COPY … FROM STDIN in text form: one statement for all rows, no savepoint.
+  // COPY cannot run in pipeline mode; the pipeline is idle between calls, so
+  // the connection leaves it for the copy and enters it again afterwards.
+  void AppendRows(const TDbTableDef& table, const std::vector<TDbRow>& rows, int firstValue) override {
+    if (rows.empty())
+      return;
+    CheckUsable();
+    if (TransactionFailed())
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("The transaction failed and must be rolled back first"));
+    QStringList columns;
+    std::vector<Oid> types;
+    for (const auto& c : table.columns) {
+      columns << Quote(c.name);
+      types.push_back(CopyTypeOf(c.type));
+    }
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Quote(table.name), columns.join(u','));
+    if (PQexitPipelineMode(conn_) != 1)
+      ThrowConnectionLost();
+    struct TPipelineAgain {
+      PGconn* conn;
+      ~TPipelineAgain() { PQenterPipelineMode(conn); }
+    } again{conn_};
+    ++roundTrips_;
+    const auto finish = [&](const char* abortMessage) {
+      if (PQputCopyEnd(conn_, abortMessage) != 1)
+        ThrowConnectionLost();
+      TPgResult end(PQgetResult(conn_));
+      while (PGresult* extra = PQgetResult(conn_))
+        PQclear(extra);
+      inTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS || PQtransactionStatus(conn_) == PQTRANS_INERROR;
+      return end;
+    };
+    const auto failed = [&](const PGresult* r) {
+      if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        MarkTransactionFailed();
+      return ResultError(r, sql);
+    };
+    {
+      TPgResult start(PQexec(conn_, sql.toUtf8().constData()));
+      if (PQresultStatus(start.r) != PGRES_COPY_IN) {
+        if (PQstatus(conn_) != CONNECTION_OK)
+          ThrowConnectionLost();
+        while (PGresult* extra = PQgetResult(conn_))
+          PQclear(extra);
+        throw failed(start.r);
+      }
+    }
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray buffer;
+    buffer.reserve(kChunk + 4096);
+    try {
+      const int n = static_cast<int>(types.size());
+      for (const TDbRow& row : rows) {
+        for (int c = 0; c < n; ++c) {
+          if (c)
+            buffer += '\t';
+          AppendCopyValue(buffer, row[firstValue + c], types[c]);
+        }
+        buffer += '\n';
+        if (buffer.size() >= kChunk) {
+          if (PQputCopyData(conn_, buffer.constData(), static_cast<int>(buffer.size())) != 1)
+            ThrowConnectionLost();
+          buffer.clear();
+        }
+      }
+      if (!buffer.isEmpty() && PQputCopyData(conn_, buffer.constData(), static_cast<int>(buffer.size())) != 1)
+        ThrowConnectionLost();
+    } catch (const EDatabaseError& e) {
+      if (!broken_)
+        finish("copy abandoned by the client");
+      if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        MarkTransactionFailed();
+      throw;
+    }
+    const TPgResult end = finish(nullptr);
+    if (PQstatus(conn_) != CONNECTION_OK)
+      ThrowConnectionLost();
+    if (PQresultStatus(end.r) != PGRES_COMMAND_OK)
+      throw failed(end.r);
+  }
+
   TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override;
   void Begin() override {
     Simple({QStringLiteral("BEGIN")});
@@ -497,9 +578,11 @@ class TPostgresConnection final : public TDbConnection {
   template <typename SendInner>
   std::vector<TPgResult> Guarded(int innerCount, SendInner sendInner, const QString& context) {
     CheckUsable();
-    const bool guarded = inTransaction_;
-    if (guarded)
+    const bool guarded = inTransaction_ && StatementsGuarded();
+    if (guarded) {
       SendPlain(QStringLiteral("SAVEPOINT brv_sp"));
+      ++savepointCount_;
+    }
     sendInner();
     if (guarded)
       SendPlain(QStringLiteral("RELEASE SAVEPOINT brv_sp"));
@@ -509,6 +592,8 @@ class TPostgresConnection final : public TDbConnection {
         const EDatabaseError error = ResultError(r.r, context);
         if (guarded && !broken_)
           Simple({QStringLiteral("ROLLBACK TO SAVEPOINT brv_sp"), QStringLiteral("RELEASE SAVEPOINT brv_sp")});
+        else if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+          MarkTransactionFailed();
         throw error;
       }
     }
@@ -545,8 +630,9 @@ class TPostgresConnection final : public TDbConnection {
       results = attempt(nullptr);
     } catch (const EDatabaseError& e) {
       // A parameter whose type the statement does not reveal ("? IS NULL")
-      // is sent as text.
-      if (e.NativeCode() != QLatin1String("42P18"))
+      // is sent as text (not possible once the failure abandoned the
+      // caller's transaction).
+      if (e.NativeCode() != QLatin1String("42P18") || TransactionFailed())
         throw;
       std::vector<Oid> texts(n, oidText);
       results = attempt(texts.data());
@@ -624,6 +710,67 @@ class TPostgresConnection final : public TDbConnection {
         return QByteArray::number(v.Float(), 'g', 17);
       default:
         return v.ToText().toUtf8();
+    }
+  }
+
+  static Oid CopyTypeOf(tDbFieldType type) {
+    switch (type) {
+      case ftBoolean:
+        return oidBool;
+      case ftSmallint:
+        return oidInt2;
+      case ftInteger:
+        return oidInt4;
+      case ftLargeint:
+        return oidInt8;
+      case ftDecimal:
+        return oidNumeric;
+      case ftFloat:
+        return oidFloat8;
+      case ftDate:
+        return oidDate;
+      case ftTime:
+        return oidTime;
+      case ftDateTime:
+        return oidTimestamp;
+      case ftBlob:
+      case ftUnknown:
+        return oidBytea;
+      default:
+        return oidText;
+    }
+  }
+
+  // One value of a COPY text row: \N for NULL, backslash escapes for the
+  // characters that separate values and rows.
+  void AppendCopyValue(QByteArray& out, const TDbValue& v, Oid type) const {
+    if (v.IsNull()) {
+      out += "\\N";
+      return;
+    }
+    if (type == oidBytea) {
+      out += "\\\\x";
+      out += v.ToBytes().toHex();
+      return;
+    }
+    const QByteArray text = ParamText(v, type);
+    for (const char ch : text) {
+      switch (ch) {
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        default:
+          out += ch;
+      }
     }
   }
 

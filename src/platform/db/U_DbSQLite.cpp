@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <sqlite3.h>
+#include <sys/vfs.h>
 
 #include <vector>
 
@@ -481,8 +482,7 @@ class TSQLiteConnection final : public TDbConnection {
       work();
       CommitWork();
     } catch (...) {
-      if (InTransaction())
-        RollbackWork();
+      Rollback();
       throw;
     }
   }
@@ -525,6 +525,13 @@ class TSQLiteConnection final : public TDbConnection {
       }
       if (rc == SQLITE_DONE)
         break;
+      // A full disk or an I/O error can make SQLite roll the whole
+      // transaction back: the caller must not go on as if its earlier
+      // statements were still there.
+      if (transactionOpen_ && sqlite3_get_autocommit(db_)) {
+        transactionOpen_ = false;
+        MarkTransactionFailed();
+      }
       ThrowSqlite(db_, rc, original);
     }
     // Columns of expressions take the type of their first value.
@@ -557,9 +564,18 @@ class TSQLiteConnection final : public TDbConnection {
     return result;
   }
 
-  void Begin() override { Exec("BEGIN IMMEDIATE"); }
-  void CommitWork() override { Exec("COMMIT"); }
-  void RollbackWork() override { Exec("ROLLBACK"); }
+  void Begin() override {
+    Exec("BEGIN IMMEDIATE");
+    transactionOpen_ = true;
+  }
+  void CommitWork() override {
+    Exec("COMMIT");
+    transactionOpen_ = false;
+  }
+  void RollbackWork() override {
+    transactionOpen_ = false;
+    Exec("ROLLBACK");
+  }
 
   // --- catalogue ------------------------------------------------------------------
   QStringList ReadTableNames() override {
@@ -815,6 +831,8 @@ class TSQLiteConnection final : public TDbConnection {
   }
 
   sqlite3* db_;
+  // A transaction begun by the layer and not yet ended by it.
+  bool transactionOpen_ = false;
   QHash<QString, TCached> statements_;
   qint64 useCounter_ = 0;
 };
@@ -1034,9 +1052,37 @@ std::optional<TDbTableDef> TSQLiteConnection::ReadTableFromEngine(const QString&
   return t;
 }
 
+tFileSystemTypeQuery& FileSystemTypeQuery() {
+  static tFileSystemTypeQuery query;
+  return query;
+}
+
+qint64 RealFileSystemType(const QString& path) {
+  struct statfs info {};
+  if (statfs(QFile::encodeName(path).constData(), &info) != 0)
+    return 0;
+  return static_cast<qint64>(info.f_type);
+}
+
+// Refuses a database file on a network share before anything is made there.
+void RefuseNetworkShare(const QString& file) {
+  QFileInfo at(QFileInfo(file).absolutePath());
+  while (!at.exists() && !at.isRoot() && at.absoluteFilePath() != at.absolutePath())
+    at = QFileInfo(at.absolutePath());
+  const QString folder = at.absoluteFilePath();
+  const qint64 type = FileSystemTypeQuery() ? FileSystemTypeQuery()(folder) : RealFileSystemType(folder);
+  if (IsNetworkFileSystemType(type))
+    throw EDatabaseError(
+        dbeCannotConnect,
+        QStringLiteral("The database %1 lies on a network share. A local administration must be on a disk of this "
+                       "computer; to share an administration between workstations, use client/server mode.")
+            .arg(file));
+}
+
 sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
   if (!create && !QFileInfo::exists(params.file))
     throw EDatabaseError(dbeNotFound, QStringLiteral("The database %1 does not exist").arg(params.file));
+  RefuseNetworkShare(params.file);
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   if (create)
@@ -1093,6 +1139,29 @@ sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
 
 }  // namespace
 
+void SetFileSystemTypeQuery(tFileSystemTypeQuery query) {
+  FileSystemTypeQuery() = std::move(query);
+}
+
+bool IsNetworkFileSystemType(qint64 type) {
+  switch (static_cast<quint32>(type)) {
+    case 0x6969u:      // NFS
+    case 0x517Bu:      // SMB
+    case 0xFF534D42u:  // CIFS
+    case 0xFE534D42u:  // SMB2
+    case 0x564Cu:      // NCP
+    case 0x73757245u:  // Coda
+    case 0x5346414Fu:  // AFS
+    case 0x6B414653u:  // kAFS
+    case 0x01021997u:  // 9P
+    case 0x00C36400u:  // Ceph
+    case 0x0BD00BD0u:  // Lustre
+      return true;
+    default:
+      return false;
+  }
+}
+
 int CompareUniCi(QStringView a, QStringView b) {
   const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
   return CompareUtf8UniCi(reinterpret_cast<const unsigned char*>(ua.constData()), static_cast<int>(ua.size()),
@@ -1110,6 +1179,7 @@ bool SQLiteDatabaseExists(const TDbConnectionParams& params) {
 void CreateSQLiteDatabase(const TDbConnectionParams& params) {
   if (QFileInfo::exists(params.file))
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("The database %1 exists already").arg(params.file));
+  RefuseNetworkShare(params.file);
   QDir().mkpath(QFileInfo(params.file).absolutePath());
   sqlite3* db = OpenHandle(params, true);
   sqlite3_close_v2(db);

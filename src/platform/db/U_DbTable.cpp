@@ -810,6 +810,8 @@ void TDbTable::InitNewRecord(TDbRow& row, std::vector<bool>& assigned) {
 
 void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
   TDbConnection& conn = Conn();
+  // The caller handles a failed post (a duplicate key): its transaction goes on.
+  const TDbGuardedStatements guard(conn);
   TDbRow written = row;
   std::vector<bool> set = assigned;
   TDbRow result;
@@ -876,6 +878,7 @@ void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
 
 void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) {
   TDbConnection& conn = Conn();
+  const TDbGuardedStatements guard(conn);
   QStringList sets;
   QList<TDbValue> params;
   for (int i = 0; i < DataFieldCount(); ++i) {
@@ -906,6 +909,7 @@ void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bo
 
 void TDbTable::DeleteRow(const TDbRow& row) {
   TDbConnection& conn = Conn();
+  const TDbGuardedStatements guard(conn);
   QList<TDbValue> params;
   const QString where = IdentityCondition(RowKey(row), params);
   const TDbResult r =

@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,17 +307,31 @@ void TDbCluster::Create(const std::function<void(const QString&)>& progress) {
   WritePrivateFile(block_.clusterFolder + QStringLiteral("/server.crt"), cert.certificatePem, true);
   ChownToAccount(block_.clusterFolder + QStringLiteral("/server.crt"));
 
-  // Passwords only; from the network only over TLS.
-  const QByteArray hba =
-      "# Written by brevanto-dbserver.\n"
-      "local   all  all                scram-sha-256\n"
-      "hostssl all  all  0.0.0.0/0     scram-sha-256\n"
-      "hostssl all  all  ::/0          scram-sha-256\n";
-  WritePrivateFile(DataFolder() + QStringLiteral("/pg_hba.conf"), hba, false);
-  ChownToAccount(DataFolder() + QStringLiteral("/pg_hba.conf"));
   QFile conf(DataFolder() + QStringLiteral("/postgresql.conf"));
   if (!conf.open(QIODevice::Append) || conf.write("\ninclude 'brevanto.conf'\n") < 0)
     Fail(QStringLiteral("%1 cannot be written.").arg(conf.fileName()));
+}
+
+// Passwords only; from the network only over TLS; the superuser only on the
+// server's own socket (its set-up uses the socket). Written at every start so
+// that clusters made before keep to the same rules. True when it changed.
+bool TDbCluster::WriteAccessRules() {
+  const QByteArray super = kSuperuser;
+  const QByteArray hba =
+      "# Written by brevanto-dbserver at every start.\n"
+      "local   all  " +
+      super + "              scram-sha-256\n" + "host    all  " + super + "  0.0.0.0/0   reject\n" + "host    all  " +
+      super +
+      "  ::/0        reject\n"
+      "local   all  all                scram-sha-256\n"
+      "hostssl all  all  0.0.0.0/0     scram-sha-256\n"
+      "hostssl all  all  ::/0          scram-sha-256\n";
+  const QString path = DataFolder() + QStringLiteral("/pg_hba.conf");
+  if (ReadAll(path) == hba)
+    return false;
+  WritePrivateFile(path, hba, false);
+  ChownToAccount(path);
+  return true;
 }
 
 void TDbCluster::WriteSettings() {
@@ -389,9 +404,49 @@ void TDbCluster::HandOverCertificate() {
     Fail(QStringLiteral("%1 cannot be given to the administration's owner.").arg(target));
 }
 
+// Holds the lock of one administration's server in the machine-wide folder:
+// two workstations that start the server at the same moment take turns, so
+// that only the first makes the cluster and the second finds it running.
+class TDbCluster::TStartLock {
+ public:
+  explicit TStartLock(const QString& adminId) {
+    const QString folder = QFileInfo(DbServerIniPath()).absolutePath();
+    QDir().mkpath(folder);
+    path_ = folder + QStringLiteral("/brevanto-dbserver-%1.lock").arg(adminId.toLower());
+    const QByteArray name = QFile::encodeName(path_);
+    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+      fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+      Fail(QStringLiteral("The lock file %1 cannot be opened: %2").arg(path_, QString::fromLocal8Bit(strerror(errno))));
+    // A first start (the cluster, the server, the role) takes well under
+    // this; a start that holds the lock longer has hung.
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR)
+        Fail(QStringLiteral("The lock file %1 cannot be locked.").arg(path_));
+      if (waited.elapsed() > 300000)
+        Fail(QStringLiteral("Another start of the database server holds %1 too long.").arg(path_));
+      QThread::msleep(50);
+    }
+  }
+  ~TStartLock() {
+    if (fd_ >= 0)
+      ::close(fd_);  // releases the lock
+  }
+  TStartLock(const TStartLock&) = delete;
+  TStartLock& operator=(const TStartLock&) = delete;
+
+ private:
+  QString path_;
+  int fd_ = -1;
+};
+
 void TDbCluster::Start(const std::function<void(const QString&)>& progress) {
   if (ServerBinFolder().isEmpty())
     Fail(Msg("The database server package (postgresql) is not installed."));
+  const TStartLock lock(block_.adminId);
   for (const QString& folder : {block_.clusterFolder, block_.socketFolder}) {
     if (!QDir().mkpath(folder))
       Fail(QStringLiteral("The folder %1 cannot be made.").arg(folder));
@@ -401,7 +456,11 @@ void TDbCluster::Start(const std::function<void(const QString&)>& progress) {
   if (!QFileInfo::exists(DataFolder() + QStringLiteral("/PG_VERSION")))
     Create(progress);
   WriteSettings();
-  if (!Running()) {
+  const bool rulesChanged = WriteAccessRules();
+  if (Running()) {
+    if (rulesChanged)
+      Run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), DataFolder(), QStringLiteral("reload")});
+  } else {
     if (progress)
       progress(QStringLiteral("Starting the database server on port %1").arg(block_.port));
     QString output;

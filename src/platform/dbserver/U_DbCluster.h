@@ -15,7 +15,9 @@
 // "postgres" account of the Debian packages; started by anyone else, as that
 // user. It listens on the block's address and port, accepts only TLS
 // connections with scram-sha-256 passwords from the network, and on its
-// socket only scram-sha-256.
+// socket only scram-sha-256. The cluster's superuser logs in on the socket
+// only. Starts of one administration's server take turns through a lock
+// file in the machine-wide folder.
 //
 // Logins: the administration's role (named after the lower-case AdminID)
 // owns the administration's database and may create it, but is no superuser.
@@ -102,7 +104,9 @@ class TDbCluster {
   int Run(const QString& program, const QStringList& arguments, QString* output = nullptr,
           int timeoutMs = 120000) const;
   void Create(const std::function<void(const QString&)>& progress);
+  class TStartLock;
   void WriteSettings();
+  bool WriteAccessRules();
   void EnsureRole();
   void HandOverCertificate();
   void ChownToAccount(const QString& path) const;

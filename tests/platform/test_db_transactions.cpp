@@ -1,0 +1,290 @@
+// Transactions of the connection layer: savepoints only where a caller
+// handles a failure, a transaction the engine abandoned is refused until it
+// is rolled back (also after a full disk), and local mode refuses a network
+// share.
+#include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbTable.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <QElapsedTimer>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+using namespace brevanto;
+using brevanto::test::TDatabaseTest;
+
+namespace {
+
+const char* const kSchema = R"(
+TABLE Regels
+  Nummer        INTEGER IDENTITY
+  Code          VARCHAR(20) NOT NULL
+  Bedrag        DECIMAL(19,4)
+  KEY Nummer
+  UNIQUE INDEX CodeIndex (Code)
+)";
+
+int ErrorCodeOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EDatabaseError& e) {
+    return e.ErrorCode();
+  }
+  return 0;
+}
+
+class DbTransactionTest : public TDatabaseTest {
+ protected:
+  void SetUp() override {
+    TDatabaseTest::SetUp();
+    const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
+    for (const auto& t : schema.Tables())
+      Db().CreateTable(t);
+  }
+  qint64 Count() { return Db().Execute(QStringLiteral("SELECT count(*) FROM Regels")).Scalar().ToInt64(); }
+};
+
+TEST_P(DbTransactionTest, AnImportSizedRunSendsNoSavepoint) {
+  const qint64 before = Db().SavepointCount();
+  Db().StartTransaction();
+  for (int i = 0; i < 20000; ++i)
+    Db().Execute(QStringLiteral("INSERT INTO Regels (Code, Bedrag) VALUES (?, ?)"),
+                 {QStringLiteral("C%1").arg(i), TDbValue::Decimal(i * 125)});
+  Db().Execute(QStringLiteral("UPDATE Regels SET Bedrag = Bedrag + 1 WHERE Nummer <= ?"), {std::int64_t{10000}});
+  Db().Commit();
+  EXPECT_EQ(Db().SavepointCount(), before);
+  EXPECT_EQ(Count(), 20000);
+}
+
+TEST_P(DbTransactionTest, OnlyAGuardedFailureLeavesTheTransactionUsable) {
+  Db().StartTransaction();
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('A')"));
+  {
+    const TDbGuardedStatements guard(Db());
+    EXPECT_EQ(ErrorCodeOf([&] { Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('A')")); }),
+              dbeDuplicateKey);
+  }
+  EXPECT_FALSE(Db().TransactionFailed());
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('B')"));
+  Db().Commit();
+  EXPECT_EQ(Count(), 2);
+  EXPECT_LE(Db().SavepointCount(), 1);
+
+  // Without a guard the server abandons the transaction: the layer says so
+  // and runs nothing more in it, and the commit reports the loss instead of
+  // pretending success.
+  if (Engine() == dePostgreSQL) {
+    Db().StartTransaction();
+    Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('C')"));
+    EXPECT_EQ(ErrorCodeOf([&] { Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('A')")); }),
+              dbeDuplicateKey);
+    EXPECT_TRUE(Db().TransactionFailed());
+    EXPECT_EQ(ErrorCodeOf([&] { Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('D')")); }),
+              dbeInvalidState);
+    EXPECT_EQ(ErrorCodeOf([&] { Db().StartTransaction(); }), dbeInvalidState);
+    EXPECT_EQ(ErrorCodeOf([&] { Db().Commit(); }), dbeInvalidState);
+    EXPECT_FALSE(Db().TransactionFailed());
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_EQ(Count(), 2);
+  }
+}
+
+TEST_P(DbTransactionTest, AFailedOwnSchemaChangeLeavesTheConnectionUsable) {
+  TDbIndexDef ix;
+  ix.name = QStringLiteral("Dubbel");
+  ix.unique = true;
+  ix.columns << TDbIndexColumn{QStringLiteral("Bedrag"), false};
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code, Bedrag) VALUES ('A', 1), ('B', 1)"));
+  EXPECT_EQ(ErrorCodeOf([&] { Db().CreateIndex(QStringLiteral("Regels"), ix); }), dbeDuplicateKey);
+  EXPECT_FALSE(Db().TransactionFailed());
+  EXPECT_EQ(Count(), 2);
+}
+
+// Another workstation (a second process) holds a write transaction: a write
+// waits a few seconds, not ten, and fails with the locked code; the record
+// stays in edit, and posting again succeeds once the other write ended.
+TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code, Bedrag) VALUES ('A', 10), ('B', 20)"));
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const TDbConnectionParams params = Params();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char byte = 0;
+    try {
+      auto db = TDbConnection::Open(params);
+      db->StartTransaction();
+      db->Execute(QStringLiteral("UPDATE Regels SET Bedrag = 11 WHERE Code = 'A'"));
+      if (write(held[1], "h", 1) != 1 || read(release[0], &byte, 1) != 1)
+        _exit(4);
+      db->Commit();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(held[0], &byte, 1), 1);
+
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(ErrorCodeOf([&] { Db().Execute(QStringLiteral("UPDATE Regels SET Bedrag = 12 WHERE Code = 'A'")); }),
+            dbeLocked);
+  EXPECT_GE(timer.elapsed(), 1000) << "a short wait lets a brief write end first";
+  EXPECT_LE(timer.elapsed(), 6000) << "the interface waits a few seconds at most";
+
+  TDbDatabase database(QStringLiteral("BusyDb_%1").arg(reinterpret_cast<quintptr>(this)));
+  database.SetParams(params);
+  database.Open();
+  TDbTable table(&database);
+  table.SetTableName(QStringLiteral("Regels"));
+  table.Open();
+  // On SQLite one writer holds the whole file: the dataset's post is the
+  // write that waits. (On a server the row lock is the other workstation's.)
+  const bool datasetWaits = Engine() == deSQLite;
+  if (datasetWaits) {
+    ASSERT_EQ(table.FieldByName(QStringLiteral("Code")).AsString(), "A");
+    table.Edit();
+    table.FieldByName(QStringLiteral("Bedrag")).SetAsInteger(13);
+    EXPECT_EQ(ErrorCodeOf([&] { table.Post(); }), dbeLocked);
+    EXPECT_EQ(table.State(), dsEdit) << "the user's change is kept";
+  }
+  ASSERT_EQ(write(release[1], "r", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {held[0], held[1], release[0], release[1]})
+    close(fd);
+  if (datasetWaits) {
+    table.Post();
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 13);
+  } else {
+    Db().Execute(QStringLiteral("UPDATE Regels SET Bedrag = 12 WHERE Code = 'A'"));
+    EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 12);
+  }
+}
+
+BREVANTO_ON_BOTH_ENGINES(DbTransactionTest);
+
+// A small file system of its own that fills up: SQLite answers a full disk
+// in the middle of a transaction by rolling the whole transaction back.
+class TSmallDisk {
+ public:
+  explicit TSmallDisk(const QString& folder, const char* size) : folder_(folder) {
+    QDir().mkpath(folder);
+    const QByteArray options = QByteArray("size=") + size;
+    mounted_ = mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+  }
+  ~TSmallDisk() {
+    if (mounted_)
+      umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  QString folder_;
+  bool mounted_ = false;
+};
+
+TEST(DbSQLiteTransaction, AFullDiskMarksTheTransactionFailedUntilRolledBack) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/small");
+  TSmallDisk disk(folder, "4m");
+  ASSERT_TRUE(disk.Mounted()) << "the test needs to mount a tmpfs (it runs as root)";
+  TDbConnectionParams params;
+  params.engine = deSQLite;
+  params.file = folder + QStringLiteral("/vol.sqlite");
+  TDbConnection::CreateDatabase(params);
+  {
+    auto db = TDbConnection::Open(params);
+    const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
+    for (const auto& t : schema.Tables())
+      db->CreateTable(t);
+    db->Execute(QStringLiteral("CREATE TABLE Ballast (Data BLOB)"));
+    db->Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('voor')"));
+
+    db->StartTransaction();
+    db->Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('binnen')"));
+    int code = 0;
+    // More than the page cache holds: SQLite must write to the full disk.
+    for (int i = 0; i < 200 && code == 0; ++i)
+      code = ErrorCodeOf([&] { db->Execute(QStringLiteral("INSERT INTO Ballast (Data) VALUES (zeroblob(1000000))")); });
+    ASSERT_EQ(code, dbeDiskFull);
+    EXPECT_TRUE(db->TransactionFailed());
+    // Nothing more runs as if the transaction were still there.
+    EXPECT_EQ(ErrorCodeOf([&] { db->Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('erna')")); }),
+              dbeInvalidState);
+    EXPECT_EQ(ErrorCodeOf([&] { db->Commit(); }), dbeInvalidState);
+    EXPECT_FALSE(db->TransactionFailed());
+    EXPECT_EQ(db->Execute(QStringLiteral("SELECT count(*) FROM Regels")).Scalar().ToInt64(), 1);
+
+    // The same with the caller rolling back itself, and then work goes on.
+    db->StartTransaction();
+    code = 0;
+    for (int i = 0; i < 200 && code == 0; ++i)
+      code = ErrorCodeOf([&] { db->Execute(QStringLiteral("INSERT INTO Ballast (Data) VALUES (zeroblob(1000000))")); });
+    ASSERT_EQ(code, dbeDiskFull);
+    EXPECT_TRUE(db->TransactionFailed());
+    db->Rollback();
+    EXPECT_FALSE(db->TransactionFailed());
+    db->Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('daarna')"));
+    EXPECT_EQ(db->Execute(QStringLiteral("SELECT count(*) FROM Regels")).Scalar().ToInt64(), 2);
+  }
+}
+
+TEST(DbSQLiteLocalMode, ANetworkShareIsRefusedAndNothingIsMade) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/share/db");
+  TDbConnectionParams params;
+  params.engine = deSQLite;
+  params.file = folder + QStringLiteral("/Brevanto_Comp_XXXX.sqlite");
+  struct TRestore {
+    ~TRestore() { SetFileSystemTypeQuery({}); }
+  } restore;
+  for (const qint64 type : {qint64{0x6969}, qint64{0xFF534D42}, qint64{0xFE534D42}, qint64{0x517B}}) {
+    QStringList asked;
+    SetFileSystemTypeQuery([&](const QString& path) {
+      asked << path;
+      return type;
+    });
+    try {
+      TDbConnection::CreateDatabase(params);
+      ADD_FAILURE() << "a database was made on a share of type " << std::hex << type;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.ErrorCode(), dbeCannotConnect);
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("client/server"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/share")));
+    // The nearest folder that exists is the one asked about.
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first(), QFileInfo(dir.path()).absoluteFilePath());
+  }
+
+  // A database made on a local disk that later lies on a share is not opened.
+  SetFileSystemTypeQuery({});
+  TDbConnection::CreateDatabase(params);
+  SetFileSystemTypeQuery([](const QString&) { return qint64{0x6969}; });
+  EXPECT_EQ(ErrorCodeOf([&] { TDbConnection::Open(params); }), dbeCannotConnect);
+  EXPECT_FALSE(QFileInfo::exists(params.file + QStringLiteral("-wal")));
+  // Local file systems (ext4, tmpfs, btrfs, xfs) are fine.
+  for (const qint64 type : {qint64{0xEF53}, qint64{0x01021994}, qint64{0x9123683E}, qint64{0x58465342}}) {
+    SetFileSystemTypeQuery([type](const QString&) { return type; });
+    EXPECT_NO_THROW(TDbConnection::Open(params));
+  }
+}
+
+}  // namespace
