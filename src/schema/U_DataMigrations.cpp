@@ -318,8 +318,7 @@ void GroupHighlightBlocksIntoSets(TUpgradeRun& u) {
         "GROUP BY h.multishopnr");
     const TDbResult shops = u.Db().Execute(shopsSql);
     if (shops.rows.size() > 1)
-      BRWindowsNotification(wnkWarning, GeefBericht(QStringLiteral("31240")), 1, -1, QString(), QString(),
-                            GeefBericht(QStringLiteral("31241")));
+      BRWindowsNotification(wnkWarning, 31240, 31241, QString(), QString(), -1, true);
     for (const TDbRow& shop : shops.rows)
       if (u.Db().Execute(QStringLiteral("SELECT 1 FROM highlightblocksets WHERE multishopid = ?"), {shop[0]}).IsEmpty())
         u.Exec(QStringLiteral("INSERT INTO highlightblocksets (title, multishopid) VALUES (?, ?)"), {shop[1], shop[0]});

@@ -20,6 +20,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_DbCopy.h"
+#include "platform/net/U_HttpClient.h"
 #include "schema/D_UpgradingDialoog.h"
 
 #include <QFileInfo>
@@ -42,6 +43,7 @@ TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
   BackupAanHetTerugzetten = false;
   WebServerProcess = 0;
   ProductVersion = GetProductVersion();
+  NetHTTPClient1_UserAgent = QStringLiteral("Brevanto/") + GetFileVersionText();
   Argumenten = QCoreApplication::arguments().mid(1);
 }
 
@@ -52,6 +54,13 @@ void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
   const QString map = GeefTempMap() + QLatin1Char('/') + AdministratieNaam + QLatin1Char('/') + AdministratieTempStamp;
   if (QFileInfo(map).isDir())
     QDir(map).removeRecursively();
+}
+
+void TCentralModule::MeldingenTonen() {
+  if (MeldingenZichtbaar)
+    return;
+  MeldingenZichtbaar = true;
+  emit MeldingenBeschikbaar();
 }
 
 void TCentralModule::ModuleEnRechtenZetten() {

@@ -4,10 +4,18 @@
 // helpers, the logs and the folder getters are placed relative to; the
 // start-up completes it.
 
+#include "foundation/U_Constanten.h"
 #include "shell/U_OpstartParams.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace brevanto::net {
+class THttpClient;
+}
 
 namespace brevanto {
 
@@ -114,6 +122,87 @@ class TCentralModule : public QObject {
   QString TextsDir() const;
   // The administration's "download" folder, likewise.
   QString DownloadDir() const;
+
+  // --- HTTP requests -------------------------------------------------------------
+  // Every call waits for its answer on the main thread. cResponseCode gets
+  // the HTTP status, or -1 when no response came; that failure has then been
+  // reported through NetHTTPClient1RequestError (when messages are allowed).
+  // cIsBRShop makes cURL relative to the shop's own address. A file target
+  // that cannot be created throws std::runtime_error before any request.
+  void BR_HTTPSetAutBasicHeader(const QString& cAuthUserName, const QString& cAuthPassword);
+  QString BR_HTTPGet(const QString& cURL, bool cIsBRShop, int& cResponseCode, const QString& cMultishop = {},
+                     bool cPreview = false, const QString& cAuthUserName = {}, const QString& cAuthPassword = {},
+                     bool cViaBrowser = false, const QString& cAccept = {}, const QString& cUserAgent = {},
+                     bool cShowErrorMessages = true,
+                     tHTTPRequestAuthViaCustomHeader cAuthenticationViaCustomHeader = hravchNo,
+                     const QString& cFileName = {});
+  // The status code as text ("-1" without a response).
+  QString BR_HTTPGetDownloadFile(const QString& cURL, bool cIsBRShop, int& cResponseCode, const QString& cMultishop,
+                                 bool cPreview, const QString& cFileName, const QString& cAuthUserName = {},
+                                 const QString& cAuthPassword = {}, bool cShowProcess = false,
+                                 tHTTPRequestAuthViaCustomHeader cAuthenticationViaCustomHeader = hravchNo,
+                                 const QString& cAcceptHeader = {});
+  QString BR_HTTPPutPost(const QString& cURL, const QStringList& cSource, bool cIsBRShop, int& cResponseCode,
+                         const QString& cMultishop, bool cPreview, const QString& cAuthUserName,
+                         const QString& cAuthPassword, const QString& cContentType, bool cPostAsStream,
+                         const QString& cAccept, const QString& cUserAgent, tHTTPRequestMethod cHTTPRequestMethod,
+                         tHTTPRequestAuthViaCustomHeader cAuthenticationViaCustomHeader = hravchNo);
+  QString BR_HTTPPost(const QString& cURL, const QStringList& cSource, bool cIsBRShop, int& cResponseCode,
+                      const QString& cMultishop = {}, bool cPreview = false, const QString& cAuthUserName = {},
+                      const QString& cAuthPassword = {}, const QString& cContentType = {}, bool cPostAsStream = true,
+                      const QString& cAccept = {}, const QString& cUserAgent = {},
+                      tHTTPRequestAuthViaCustomHeader cAuthenticationViaCustomHeader = hravchNo);
+  QString BR_HTTPPut(const QString& cURL, const QStringList& cSource, bool cIsBRShop, int& cResponseCode,
+                     const QString& cMultishop = {}, bool cPreview = false, const QString& cAuthUserName = {},
+                     const QString& cAuthPassword = {}, const QString& cContentType = {}, const QString& cAccept = {},
+                     const QString& cUserAgent = {},
+                     tHTTPRequestAuthViaCustomHeader cAuthenticationViaCustomHeader = hravchNo);
+  // Both time-outs of the client; under 1000 ms means 60000 ms.
+  void BR_Set_NetHTTPClient_TimeOut(int cTimeOutInMilliSeconds);
+  // Downloads a file; over plain http failures (an error status included)
+  // throw std::runtime_error.
+  void SaveHTTPFile(const QString& HTTPFileAddres, const QString& TargetFileName);
+  // Downloads a picture and names it after its content; the file name written
+  // (without folder), empty when fewer than 5 bytes came.
+  QString SaveHTTPImageFile(const QString& HTTPFileAddres, const QString& TargetFileName, QString& vDeExtensie,
+                            bool cAcceptJPG = true, bool cAcceptGIF = true, bool cAcceptBMP = true,
+                            bool cAcceptPNG = true, bool cAcceptTIF = true);
+
+  // The client's three events.
+  void NetHTTPClient1AuthEvent(bool fromServer, QString& userName, QString& password) const;
+  void NetHTTPClient1RequestError(const QString& errorText, int errorKind, const QString& url);
+  void NetHTTPClient1ReceiveData(qint64 contentLength, qint64 readCount);
+
+  QString locURL;
+  QString globHTTPBasicAuthUserName;
+  QString globHTTPBasicAuthPassword;
+  bool globNetHTTPClientShowErroMessages = true;
+  bool NetHTTPClient1_ShowProcess = false;
+  // Kept for callers that look at it: no warm-up request is ever sent (the
+  // peer would take an empty POST or PUT as real).
+  bool FirstHTTPPostCall = true;
+  int NetHTTPClient1_ConnectionTimeout = 60000;
+  int NetHTTPClient1_ResponseTimeout = 60000;
+  QString NetHTTPClient1_UserAgent;
+  QString NetHTTPClient1_Accept = QStringLiteral("nethttp");
+  QString IdHTTP1_UserAgent =
+      QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0");
+  QString IdHTTP1_Accept = QStringLiteral("text/html, */*");
+  net::THttpClient& HttpClient();
+
+  // --- notifications ---------------------------------------------------------------
+  // Whether the command "Meldingen" is visible: hidden at start, shown from
+  // the first notification on.
+  bool MeldingenZichtbaar = false;
+  // Makes "Meldingen" visible (signals the main window the first time).
+  void MeldingenTonen();
+
+ signals:
+  // The first notification of the run was listed: "Meldingen" becomes visible.
+  void MeldingenBeschikbaar();
+
+ private:
+  std::unique_ptr<net::THttpClient> httpClient_;
 };
 
 // Whether the skip filter leaves a file out: its name (a path; "/" and "\\"

@@ -2,7 +2,11 @@
 // into the database, stored paths made relative, old setting keys turned
 // into rows, compare columns into free fields, highlight blocks into sets.
 #include "U_UpgradeFixture.h"
+#include "platform/db/U_MemTable.h"
+#include "platform/notify/U_DesktopNotification.h"
+#include "shell/U_Notifications.h"
 
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "schema/U_DataMigrations.h"
@@ -151,9 +155,15 @@ TEST_P(Migrations, HighlightBlocksAreGroupedIntoSetsPerShop) {
   Db().Execute(
       "INSERT INTO highlightblocks (multishopnr, volgorde, title) VALUES (NULL, 1, 'a'), (NULL, 2, 'b'), "
       "('2', 1, 'c')");
-  const int notifications = NotBuiltYetCalls("BRWindowsNotification");
+  TMemTable& alerts = MemData_Alerts();
+  const qint64 notifications = alerts.Active() ? alerts.RecordCount() : 0;
   RunStep("2023.081");
-  EXPECT_EQ(NotBuiltYetCalls("BRWindowsNotification"), notifications + 1) << "two shops: the user is told";
+  ASSERT_TRUE(alerts.Active());
+  EXPECT_EQ(alerts.RecordCount(), notifications + 1) << "two shops: the user is told";
+  alerts.First();
+  EXPECT_EQ(alerts.FieldByName("title").AsString(), GeefBericht("31240"));
+  EXPECT_EQ(alerts.FieldByName("body").AsString(), GeefBericht("31241"));
+  TAlertWindowManager::Instance().CloseAll();
   const QString base = Value("SELECT id FROM highlightblocksets WHERE multishopid = 0 AND title = 'Base'");
   const QString second = Value(
       "SELECT S.id FROM highlightblocksets S INNER JOIN Catduplicates M "

@@ -1,0 +1,170 @@
+#include "support/U_TestHttpServers.h"
+
+#include "support/U_TestNetwork.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTcpSocket>
+
+namespace brevanto::test {
+
+namespace {
+
+bool WaitForPort(quint16 port, const QProcess& process, int timeoutMs) {
+  return WaitUntil(
+             [&] {
+               if (process.state() == QProcess::NotRunning)
+                 return true;
+               QTcpSocket socket;
+               socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+               return socket.waitForConnected(100);
+             },
+             timeoutMs) &&
+         process.state() == QProcess::Running;
+}
+
+void Stop(QProcess& process) {
+  if (process.state() == QProcess::NotRunning)
+    return;
+  process.terminate();
+  if (!process.waitForFinished(3000)) {
+    process.kill();
+    process.waitForFinished(3000);
+  }
+}
+
+}  // namespace
+
+bool RunTool(const QString& program, const QStringList& arguments, QString* error, const QString& folder) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  if (!folder.isEmpty())
+    process.setWorkingDirectory(folder);
+  process.start(program, arguments);
+  const bool ok =
+      process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  if (!ok && error)
+    *error = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") +
+             QString::fromLocal8Bit(process.readAll()) + process.errorString();
+  return ok;
+}
+
+TPhpHttpServer::TPhpHttpServer(const QString& routerScript) {
+  QDir().mkpath(FilesFolder());
+  const QString php = FindTool(QStringLiteral("php"));
+  if (php.isEmpty()) {
+    error_ = QStringLiteral("php (php-cli) is needed; run tools/deps");
+    return;
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("BR_HTTP_LOG"), folder_.path() + QStringLiteral("/requests.log"));
+  environment.insert(QStringLiteral("BR_HTTP_FILES"), FilesFolder());
+  // Several requests may be in flight (a download and one started meanwhile).
+  environment.insert(QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("4"));
+  process_.setProcessEnvironment(environment);
+  process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.setWorkingDirectory(folder_.path());
+  for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
+    port_ = RefusingPort();
+    process_.start(php, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port_), routerScript});
+    ready_ = process_.waitForStarted(5000) && WaitForPort(port_, process_, 10000);
+    if (!ready_) {
+      error_ = QString::fromLocal8Bit(process_.readAll());
+      Stop(process_);
+    }
+  }
+}
+
+TPhpHttpServer::~TPhpHttpServer() {
+  Stop(process_);
+}
+
+QString TPhpHttpServer::Url(const QString& pathAndQuery) const {
+  return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(pathAndQuery);
+}
+
+QList<QJsonObject> TPhpHttpServer::Requests() const {
+  QList<QJsonObject> requests;
+  QFile file(folder_.path() + QStringLiteral("/requests.log"));
+  if (!file.open(QIODevice::ReadOnly))
+    return requests;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.trimmed().isEmpty())
+      requests << QJsonDocument::fromJson(line).object();
+  return requests;
+}
+
+void TPhpHttpServer::ClearRequests() {
+  QFile::remove(folder_.path() + QStringLiteral("/requests.log"));
+}
+
+TTestCertificates::TTestCertificates() {
+  const QString openssl = FindTool(QStringLiteral("openssl"));
+  if (openssl.isEmpty()) {
+    error_ = QStringLiteral("openssl is needed; run tools/deps");
+    return;
+  }
+  const QString dir = folder_.path();
+  QFile extensions(dir + QStringLiteral("/server.ext"));
+  if (!extensions.open(QIODevice::WriteOnly))
+    return;
+  extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n");
+  extensions.close();
+  const QString ec = QStringLiteral("ec:") + dir + QStringLiteral("/params.pem");
+  ready_ = RunTool(openssl, {"ecparam", "-name", "prime256v1", "-out", dir + "/params.pem"}, &error_) &&
+           RunTool(openssl,
+                   {"req", "-x509", "-newkey", ec, "-nodes", "-keyout", dir + "/ca.key", "-out", CaFile(), "-days", "2",
+                    "-subj", "/CN=Brevanto test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                    "keyUsage=critical,keyCertSign,cRLSign"},
+                   &error_) &&
+           RunTool(openssl,
+                   {"req", "-newkey", ec, "-nodes", "-keyout", KeyFile(), "-out", dir + "/server.csr", "-subj",
+                    "/CN=127.0.0.1"},
+                   &error_) &&
+           RunTool(openssl,
+                   {"x509", "-req", "-in", dir + "/server.csr", "-CA", CaFile(), "-CAkey", dir + "/ca.key",
+                    "-CAcreateserial", "-out", CertFile(), "-days", "2", "-extfile", dir + "/server.ext"},
+                   &error_);
+}
+
+TTlsHttpServer::TTlsHttpServer(const TTestCertificates& certificates) {
+  const QString openssl = FindTool(QStringLiteral("openssl"));
+  if (!certificates.Ready() || openssl.isEmpty()) {
+    error_ = QStringLiteral("no certificates or no openssl: ") + certificates.Error();
+    return;
+  }
+  process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.setWorkingDirectory(folder_.path());
+  for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
+    port_ = RefusingPort();
+    process_.start(openssl,
+                   {QStringLiteral("s_server"), QStringLiteral("-quiet"), QStringLiteral("-HTTP"),
+                    QStringLiteral("-accept"), QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("-cert"),
+                    certificates.CertFile(), QStringLiteral("-key"), certificates.KeyFile()});
+    ready_ = process_.waitForStarted(5000) && WaitForPort(port_, process_, 10000);
+    if (!ready_) {
+      error_ = QString::fromLocal8Bit(process_.readAll());
+      Stop(process_);
+    }
+  }
+}
+
+TTlsHttpServer::~TTlsHttpServer() {
+  Stop(process_);
+}
+
+QString TTlsHttpServer::Url(const QString& path) const {
+  return QStringLiteral("https://127.0.0.1:%1/%2").arg(port_).arg(path);
+}
+
+void TTlsHttpServer::Serve(const QString& name, const QByteArray& body, const QByteArray& status,
+                           const QByteArray& extraHeaders) {
+  QFile file(folder_.path() + QLatin1Char('/') + name);
+  if (!file.open(QIODevice::WriteOnly))
+    return;
+  file.write("HTTP/1.0 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+             QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body);
+}
+
+}  // namespace brevanto::test

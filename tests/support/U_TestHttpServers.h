@@ -1,0 +1,91 @@
+#pragma once
+// Real web servers on 127.0.0.1 for the tests: PHP's built-in server with a
+// router that records every request, and OpenSSL's test server behind a
+// certificate authority made for the test (trusted or not, as the test
+// chooses). Nothing listens beyond loopback.
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace brevanto::test {
+
+// php -S with a router script; the router's log and served files live in a
+// folder of the server's own.
+class TPhpHttpServer {
+ public:
+  explicit TPhpHttpServer(const QString& routerScript);
+  ~TPhpHttpServer();
+  TPhpHttpServer(const TPhpHttpServer&) = delete;
+  TPhpHttpServer& operator=(const TPhpHttpServer&) = delete;
+
+  bool Ready() const { return ready_; }
+  QString Error() const { return error_; }
+  quint16 Port() const { return port_; }
+  // "http://127.0.0.1:port" followed by the path.
+  QString Url(const QString& pathAndQuery) const;
+  // The folder the router serves "/file?name=..." from.
+  QString FilesFolder() const { return folder_.path() + QStringLiteral("/files"); }
+
+  // The requests recorded so far, oldest first: method, path, query, headers
+  // (an object), body (Base64).
+  QList<QJsonObject> Requests() const;
+  void ClearRequests();
+
+ private:
+  QTemporaryDir folder_;
+  QProcess process_;
+  quint16 port_ = 0;
+  bool ready_ = false;
+  QString error_;
+};
+
+// A certificate authority of the test with one server certificate for
+// 127.0.0.1 and localhost.
+class TTestCertificates {
+ public:
+  TTestCertificates();
+  bool Ready() const { return ready_; }
+  QString Error() const { return error_; }
+  QString CaFile() const { return folder_.path() + QStringLiteral("/ca.pem"); }
+  QString CertFile() const { return folder_.path() + QStringLiteral("/server.pem"); }
+  QString KeyFile() const { return folder_.path() + QStringLiteral("/server.key"); }
+
+ private:
+  QTemporaryDir folder_;
+  bool ready_ = false;
+  QString error_;
+};
+
+// openssl s_server in its HTTP mode: every file of its folder is a complete
+// HTTP response (status line, headers, body), answered for its name.
+class TTlsHttpServer {
+ public:
+  explicit TTlsHttpServer(const TTestCertificates& certificates);
+  ~TTlsHttpServer();
+  TTlsHttpServer(const TTlsHttpServer&) = delete;
+  TTlsHttpServer& operator=(const TTlsHttpServer&) = delete;
+
+  bool Ready() const { return ready_; }
+  QString Error() const { return error_; }
+  QString Url(const QString& path) const;
+  // Serves the body under the name with status 200 (or the given status line
+  // and extra headers).
+  void Serve(const QString& name, const QByteArray& body, const QByteArray& status = "200 OK",
+             const QByteArray& extraHeaders = {});
+
+ private:
+  QTemporaryDir folder_;
+  QProcess process_;
+  quint16 port_ = 0;
+  bool ready_ = false;
+  QString error_;
+};
+
+// Runs a program with arguments and waits; false with its output in error.
+bool RunTool(const QString& program, const QStringList& arguments, QString* error = nullptr,
+             const QString& folder = {});
+
+}  // namespace brevanto::test
