@@ -2,9 +2,11 @@
 // articles-like table of 1,000 and of 1,000,000 rows.
 //
 // Figures (medians): open + first; 1,000 x next; locate by an indexed key; a
-// range of 100 rows counted and walked; post an edit; and, for information,
-// appending 10,000 rows in one transaction through the dataset beside plain
-// prepared INSERTs one row at a time, and counting the whole table.
+// range of 100 rows counted and walked; post an edit; appending 10,000 rows
+// in one transaction through the dataset (numbers given by the program, and
+// left to the identity) beside the engine's own loop writing the same rows
+// (SQLite's C API; libpq pipelined with a sync per 1,000 rows); and, for
+// information, counting the whole table.
 //
 //   eval "$(tools/testdb start)"; build/bin/bench-dataset [--engine sqlite|postgresql] [--large N]
 //
@@ -13,10 +15,15 @@
 
 #include "benchdata/U_BenchData.h"
 #include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbSQLite.h"
 #include "platform/db/U_DbTable.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -25,6 +32,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 using namespace brevanto;
@@ -34,7 +43,7 @@ namespace {
 const char* kTable = R"(
 TABLE BenchArtikels
   Omschrijving      VARCHAR(100)
-  Nummer            INTEGER IDENTITY
+  Nummer            INTEGER IDENTITY BY DEFAULT
   Artikelgroep      INTEGER
   Artikelcode       VARCHAR(20)
   Barcode           VARCHAR(40)
@@ -63,13 +72,19 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The median time of f; an f that returns its own time in ms (work around
+// the timed part left out) is taken at its word.
 template <typename F>
 double MedianOf(int repetitions, F f) {
   std::vector<double> times;
   for (int i = 0; i < repetitions; ++i) {
     const auto start = Clock::now();
-    f(i);
-    times.push_back(Ms(Clock::now() - start));
+    if constexpr (std::is_same_v<decltype(f(i)), double>) {
+      times.push_back(f(i));
+    } else {
+      f(i);
+      times.push_back(Ms(Clock::now() - start));
+    }
   }
   return Median(times);
 }
@@ -98,9 +113,112 @@ void Fill(TDbConnection& c, int n) {
   c.Commit();
 }
 
+// The engine's own loop appending n rows with their numbers in one
+// transaction, on its own connection: SQLite's C API (one prepared INSERT,
+// bind, step, reset), libpq in pipeline mode with a sync per 1,000 rows.
+// The time of the loop in ms (connecting is left out).
+double RawAppend(const TDbConnectionParams& p, int n, int rep, qint64 firstNumber) {
+  const QByteArray sql =
+      "INSERT INTO benchartikels (omschrijving, nummer, artikelgroep, artikelcode, barcode, prijs) "
+      "VALUES ($1, $2, $3, $4, $5, $6)";
+  const auto text = [&](int i, int column) -> QByteArray {
+    switch (column) {
+      case 0:
+        return QStringLiteral("nieuw %1 %2").arg(rep).arg(i).toUtf8();
+      case 1:
+        return QByteArray::number(firstNumber + 1 + i);
+      case 2:
+        return QByteArray::number(i % 100);
+      case 3:
+        return QStringLiteral("N%1").arg(i / 100).toUtf8();
+      case 4:
+        return QStringLiteral("98%1%2").arg(rep).arg(i).toUtf8();
+      default:
+        return QByteArrayLiteral("1.25");
+    }
+  };
+  if (p.engine == deSQLite) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(p.file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      throw std::runtime_error("raw SQLite open failed");
+    // The table's text columns compare by the layer's collation.
+    sqlite3_create_collation_v2(db, "UNI_CI", SQLITE_UTF8, nullptr, &UniCiCollationCallback, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray lite = QByteArray(sql).replace('$', '?');
+    if (sqlite3_prepare_v2(db, lite.constData(), -1, &st, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+    const auto start = Clock::now();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < n; ++i) {
+      for (int c : {0, 3, 4}) {
+        const QByteArray v = text(i, c);
+        sqlite3_bind_text(st, c + 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+      }
+      sqlite3_bind_int64(st, 2, firstNumber + 1 + i);
+      sqlite3_bind_int(st, 3, i % 100);
+      sqlite3_bind_double(st, 6, 1.25);
+      if (sqlite3_step(st) != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_reset(st);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = Ms(Clock::now() - start);
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return ms;
+  }
+  const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                              .arg(p.host)
+                              .arg(p.port)
+                              .arg(p.database.toLower(), p.user, p.password)
+                              .toUtf8();
+  PGconn* conn = PQconnectdb(info.constData());
+  if (PQstatus(conn) != CONNECTION_OK)
+    throw std::runtime_error(PQerrorMessage(conn));
+  PQclear(PQprepare(conn, "raw_append", sql.constData(), 6, nullptr));
+  const auto start = Clock::now();
+  PQclear(PQexec(conn, "BEGIN"));
+  PQenterPipelineMode(conn);
+  const auto drain = [&] {
+    PQpipelineSync(conn);
+    for (;;) {
+      PGresult* r = PQgetResult(conn);
+      if (!r) {
+        if (PQstatus(conn) != CONNECTION_OK)
+          throw std::runtime_error(PQerrorMessage(conn));
+        continue;
+      }
+      const ExecStatusType status = PQresultStatus(r);
+      if (status == PGRES_FATAL_ERROR)
+        throw std::runtime_error(PQresultErrorMessage(r));
+      PQclear(r);
+      if (status == PGRES_PIPELINE_SYNC)
+        break;
+    }
+  };
+  for (int i = 0; i < n; ++i) {
+    QByteArray values[6];
+    const char* pointers[6];
+    for (int c = 0; c < 6; ++c) {
+      values[c] = text(i, c);
+      pointers[c] = values[c].constData();
+    }
+    PQsendQueryPrepared(conn, "raw_append", 6, pointers, nullptr, nullptr, 0);
+    if ((i + 1) % 1000 == 0 || i + 1 == n)
+      drain();
+  }
+  PQexitPipelineMode(conn);
+  PQclear(PQexec(conn, "COMMIT"));
+  const double ms = Ms(Clock::now() - start);
+  PQfinish(conn);
+  return ms;
+}
+
 struct TFigures {
   std::map<QString, double> ms;
-  double appendDataset = 0, appendRaw = 0, countAll = 0;
+  double appendDataset = 0, appendIdentity = 0, appendRaw = 0, countAll = 0;
 };
 
 TFigures Measure(TDbDatabase& db, int n) {
@@ -167,16 +285,21 @@ TFigures Measure(TDbDatabase& db, int n) {
       t->Next();
     });
   }
-  // For information: 10,000 appended rows in one transaction, through the
-  // dataset and as plain prepared INSERTs, into the same table at its size.
+  // Bulk append: 10,000 rows in one transaction through the dataset, with
+  // the number given by the program and left to the identity, beside the
+  // engine's own loop writing the same rows (see RawAppend).
   const int append = 10000;
-  {
-    auto t = table();
-    t->Open();
-    f.appendDataset = MedianOf(3, [&](int rep) {
+  qint64 nextNumber = 10000000;
+  const auto appendThroughDataset = [&](bool giveNumber) {
+    return MedianOf(3, [&](int rep) {
+      auto t = table();
+      t->Open();
+      const auto start = Clock::now();
       c.StartTransaction();
       for (int i = 0; i < append; ++i) {
         t->Append();
+        if (giveNumber)
+          t->FieldByName(QStringLiteral("Nummer")).SetAsInteger(++nextNumber);
         t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("nieuw %1 %2").arg(rep).arg(i));
         t->FieldByName(QStringLiteral("Artikelgroep")).SetAsInteger(i % 100);
         t->FieldByName(QStringLiteral("Artikelcode")).SetAsString(QStringLiteral("N%1").arg(i / 100));
@@ -185,19 +308,19 @@ TFigures Measure(TDbDatabase& db, int n) {
         t->Post();
       }
       c.Commit();
+      const double ms = Ms(Clock::now() - start);
+      c.Execute(QStringLiteral("DELETE FROM BenchArtikels WHERE Omschrijving LIKE 'nieuw %'"));
+      return ms;
     });
-  }
-  c.Execute(QStringLiteral("DELETE FROM BenchArtikels WHERE Omschrijving LIKE 'nieuw %'"));
+  };
+  f.appendDataset = appendThroughDataset(true);
+  f.appendIdentity = appendThroughDataset(false);
   f.appendRaw = MedianOf(3, [&](int rep) {
-    c.StartTransaction();
-    for (int i = 0; i < append; ++i)
-      c.Execute(QStringLiteral("INSERT INTO BenchArtikels (Omschrijving, Artikelgroep, Artikelcode, Barcode, Prijs) "
-                               "VALUES (?, ?, ?, ?, ?)"),
-                {QStringLiteral("nieuw %1 %2").arg(rep).arg(i), i % 100, QStringLiteral("N%1").arg(i / 100),
-                 QStringLiteral("98%1%2").arg(rep).arg(i), TDbValue::Decimal(12500)});
-    c.Commit();
+    const double ms = RawAppend(c.Params(), append, rep, nextNumber);
+    nextNumber += append;
+    c.Execute(QStringLiteral("DELETE FROM BenchArtikels WHERE Omschrijving LIKE 'nieuw %'"));
+    return ms;
   });
-  c.Execute(QStringLiteral("DELETE FROM BenchArtikels WHERE Omschrijving LIKE 'nieuw %'"));
   f.countAll = MedianOf(5, [&](int) { c.Execute(QStringLiteral("SELECT count(*) FROM BenchArtikels")); });
   return f;
 }
@@ -256,12 +379,17 @@ void RunEngine(tDbEngine engine, int large) {
   const auto rate = [](double ms) { return 10000.0 / (ms / 1000.0); };
   std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: dataset", rate(small.appendDataset),
               rate(big.appendDataset));
-  std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: plain INSERT", rate(small.appendRaw),
+  std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: dataset, identity", rate(small.appendIdentity),
+              rate(big.appendIdentity));
+  std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: raw engine loop", rate(small.appendRaw),
               rate(big.appendRaw));
   std::printf("  %-32s %9.3f ms %9.3f ms\n", "count the whole table", small.countAll, big.countAll);
   const double percent = 100.0 * rate(big.appendDataset) / rate(big.appendRaw);
-  std::printf("%s dataset-scale: worst ratio %.2f (1M rows vs 1k rows); bulk append %.0f%% of raw insert\n\n", name,
-              worst, percent);
+  const double identity = 100.0 * rate(big.appendIdentity) / rate(big.appendRaw);
+  std::printf(
+      "%s dataset-scale: worst ratio %.2f (1M rows vs 1k rows); bulk append %.0f%% of raw engine insert (%.0f%% "
+      "with identity)\n\n",
+      name, worst, percent, identity);
   std::fflush(stdout);
 }
 

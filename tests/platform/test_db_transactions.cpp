@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <vector>
 
 using namespace brevanto;
 using brevanto::test::TDatabaseTest;
@@ -176,6 +177,64 @@ TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
     Db().Execute(QStringLiteral("UPDATE Regels SET Bedrag = 12 WHERE Code = 'A'"));
     EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 12);
   }
+}
+
+// INSERT … RETURNING gives the number the identity handed out, on both
+// engines, and the numbering rules hold: the deleted highest number is not
+// handed out again, an explicit value moves the counter, and two processes
+// inserting at once get distinct numbers.
+TEST_P(DbTransactionTest, InsertReturningGivesTheIdentity) {
+  const auto insert = [&](TDbConnection& db, const QString& code) {
+    const TDbResult r =
+        db.Execute(QStringLiteral("INSERT INTO Regels (Code, Bedrag) VALUES (?, ?) RETURNING Nummer, Code"),
+                   {code, TDbValue::Decimal(10000)});
+    EXPECT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows.at(0)[1].ToText(), code);
+    return r.rows.at(0)[0].IsNull() ? qint64{-1} : r.rows.at(0)[0].ToInt64();
+  };
+  EXPECT_EQ(insert(Db(), QStringLiteral("a")), 1);
+  EXPECT_EQ(insert(Db(), QStringLiteral("b")), 2);
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Nummer FROM Regels WHERE Code = 'b'")).Scalar().ToInt64(), 2);
+  Db().Execute(QStringLiteral("DELETE FROM Regels WHERE Nummer = 2"));
+  EXPECT_EQ(insert(Db(), QStringLiteral("c")), 3) << "the deleted highest number is not reused";
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Nummer, Code) VALUES (100, 'explicit')"));
+  EXPECT_EQ(insert(Db(), QStringLiteral("d")), 101) << "an explicit value moves the counter";
+  // Also with the column list in another order and quoted names.
+  EXPECT_EQ(Db().Execute(QStringLiteral("INSERT INTO \"Regels\" (\"Bedrag\", \"Code\") VALUES (1, 'e') RETURNING "
+                                        "Nummer"))
+                .Scalar()
+                .ToInt64(),
+            102);
+
+  const TDbConnectionParams params = Params();
+  std::vector<pid_t> children;
+  for (int p = 0; p < 2; ++p) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        auto db = TDbConnection::Open(params);
+        for (int i = 0; i < 150; ++i)
+          db->Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES (?) RETURNING Nummer"),
+                      {QStringLiteral("p%1-%2").arg(p).arg(i)});
+      } catch (...) {
+        _exit(3);
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a concurrent writer failed";
+  }
+  const TDbResult r = Db().Execute(QStringLiteral(
+      "SELECT count(*), count(DISTINCT Nummer), min(Nummer), max(Nummer) FROM Regels WHERE Code LIKE 'p%'"));
+  EXPECT_EQ(r.rows[0][0].ToInt64(), 300);
+  EXPECT_EQ(r.rows[0][1].ToInt64(), 300);
+  EXPECT_GT(r.rows[0][2].ToInt64(), 102);
+  EXPECT_EQ(insert(Db(), QStringLiteral("z")), r.rows[0][3].ToInt64() + 1);
 }
 
 BREVANTO_ON_BOTH_ENGINES(DbTransactionTest);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 #include <sys/vfs.h>
@@ -497,7 +498,7 @@ class TSQLiteConnection final : public TDbConnection {
 
   // --- statements ---------------------------------------------------------------
   TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override {
-    TCached& c = Prepare(sql.text, original);
+    TCached& c = Prepare(sql.changesSchema ? sql.text : IdentityFilled(sql.text), original);
     sqlite3_stmt* st = c.stmt;
     struct TReset {
       sqlite3_stmt* st;
@@ -732,6 +733,84 @@ class TSQLiteConnection final : public TDbConnection {
 
   static QString IndexName(const QString& table, const QString& index) { return table + QStringLiteral("__") + index; }
 
+  // A one-row "INSERT INTO t (columns) VALUES (...)" that leaves an identity
+  // column out gets the column with the counter's next value, so that the
+  // row is written once with its number (no rewrite by the insert trigger)
+  // and RETURNING sees it. One writer holds the file, so the value read is
+  // the one the trigger then records. Other statements stay as they are (the
+  // trigger numbers their rows).
+  QString IdentityFilled(const QString& text) {
+    auto it = identityFilled_.constFind(text);
+    if (it == identityFilled_.constEnd()) {
+      QString filled = FillIdentity(text);
+      if (identityFilled_.size() >= kMaxCachedStatements)
+        identityFilled_.clear();
+      it = identityFilled_.insert(text, filled);
+    }
+    return it->isEmpty() ? text : *it;
+  }
+
+  QString FillIdentity(const QString& text) {
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(text);
+    if (!m.hasMatch() || text.startsWith(QLatin1String("brv_"), Qt::CaseInsensitive))
+      return {};
+    // The one row of values: balanced parentheses outside quotes.
+    qsizetype at = m.capturedEnd(0);
+    int depth = 1;
+    QChar quote;
+    for (; at < text.size() && depth > 0; ++at) {
+      const QChar ch = text[at];
+      if (!quote.isNull()) {
+        if (ch == quote)
+          quote = QChar();
+      } else if (ch == u'\'' || ch == u'"') {
+        quote = ch;
+      } else if (ch == u'(') {
+        ++depth;
+      } else if (ch == u')') {
+        --depth;
+      }
+    }
+    if (depth != 0)
+      return {};
+    const qsizetype close = at - 1;
+    const QString rest = text.mid(at).trimmed();
+    if (!rest.isEmpty() && !rest.startsWith(QLatin1String("RETURNING"), Qt::CaseInsensitive) && rest != u';')
+      return {};
+    QString table = m.captured(1);
+    if (table.startsWith(u'"'))
+      table = table.mid(1, table.size() - 2);
+    if (table.startsWith(QLatin1String("brv_"), Qt::CaseInsensitive))
+      return {};
+    const auto def = ReadTable(table);
+    if (!def)
+      return {};
+    QStringList listed;
+    for (QString c : m.captured(2).split(u',')) {
+      c = c.trimmed();
+      if (c.startsWith(u'"'))
+        c = c.mid(1, c.size() - 2);
+      listed << c.toLower();
+    }
+    QString columns, values;
+    for (const auto& c : def->columns) {
+      if (c.identity == ikNone || listed.contains(c.name.toLower()))
+        continue;
+      columns += QStringLiteral(", ") + Quote(c.name);
+      values += QStringLiteral(", (SELECT last_value + 1 FROM brv_columns WHERE tbl = %1 AND col = %2)")
+                    .arg(QuoteText(Lower(def->name)), QuoteText(Lower(c.name)));
+    }
+    if (columns.isEmpty())
+      return {};
+    QString out = text;
+    out.insert(close, values);
+    out.insert(m.capturedEnd(2), columns);
+    return out;
+  }
+
   QString ColumnSql(const TDbColumnDef& c) const {
     QString s = Quote(c.name) + QLatin1Char(' ') + DeclaredType(c);
     if (IsTextType(c.type) && c.uniCi)
@@ -830,7 +909,11 @@ class TSQLiteConnection final : public TDbConnection {
     return s;
   }
 
+  void SchemaChanged() override { identityFilled_.clear(); }
+
   sqlite3* db_;
+  // Inserts with their identities filled in, by statement (empty: as it stands).
+  QHash<QString, QString> identityFilled_;
   // A transaction begun by the layer and not yet ended by it.
   bool transactionOpen_ = false;
   QHash<QString, TCached> statements_;
@@ -1160,6 +1243,10 @@ bool IsNetworkFileSystemType(qint64 type) {
     default:
       return false;
   }
+}
+
+int UniCiCollationCallback(void* context, int na, const void* a, int nb, const void* b) {
+  return UniCiCollation(context, na, a, nb, b);
 }
 
 int CompareUniCi(QStringView a, QStringView b) {

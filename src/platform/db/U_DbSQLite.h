@@ -14,5 +14,8 @@ void DropSQLiteDatabase(const TDbConnectionParams& params);
 // lower-casing each (beyond ASCII), as PostgreSQL's citext compares under a
 // C.UTF-8 collation. Negative, zero or positive like strcmp.
 int CompareUniCi(QStringView a, QStringView b);
+// The same as SQLite's collation callback (UTF-8 texts), for a benchmark's
+// raw engine loop on the layer's tables.
+int UniCiCollationCallback(void*, int na, const void* a, int nb, const void* b);
 
 }  // namespace brevanto
