@@ -16,8 +16,11 @@ TFormatSettings AmountSettings(bool pointNotation) {
 
 }  // namespace
 
+// A double amount goes through Currency first, so that it rounds and formats
+// as the same amount does: 1.005 is 1.0050 and becomes 1.01 in both, where the
+// binary double just below 1.005 would round down.
 double AfrondenOp(int decimals, double amount) {
-  return RoundToDecimals(decimals, amount);
+  return AfrondenOp(decimals, Currency::FromDouble(amount)).ToDouble();
 }
 
 Currency AfrondenOp(int decimals, Currency amount) {
@@ -25,11 +28,13 @@ Currency AfrondenOp(int decimals, Currency amount) {
 }
 
 QString BedragFormatteren(int decimals, bool pointNotation, double amount) {
-  return FormatFloat(AmountPattern(decimals), amount, AmountSettings(pointNotation));
+  return BedragFormatteren(decimals, pointNotation, Currency::FromDouble(amount));
 }
 
 QString BedragFormatteren(int decimals, bool pointNotation, Currency amount) {
-  return FormatFloat(AmountPattern(decimals), amount, AmountSettings(pointNotation));
+  // Rounded by the program's rule first: the text shows the amount that
+  // AfrondenOp gives (-1.005 is -1.00), never one the formatter rounds its own way.
+  return FormatFloat(AmountPattern(decimals), AfrondenOp(qMax(decimals, 0), amount), AmountSettings(pointNotation));
 }
 
 }  // namespace brevanto

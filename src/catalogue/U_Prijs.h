@@ -10,7 +10,9 @@ namespace brevanto {
 
 // The amount rounded to that many decimals: times 10^decimals, rounded to an
 // integer by the program's rule (a half goes up: 2.345 -> 2.35,
-// -0.125 -> -0.12), divided by the power again.
+// -0.125 -> -0.12), divided by the power again. A double is taken as the
+// amount it stands for (ten-thousandths), so both forms agree; out of range
+// throws ECurrencyOverflow.
 double AfrondenOp(int decimals, double amount);
 // The same on an amount, exactly.
 Currency AfrondenOp(int decimals, Currency amount);

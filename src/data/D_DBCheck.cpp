@@ -2,6 +2,7 @@
 
 #include "data/U_DBCheck.h"
 #include "foundation/U_FormRunner.h"
+#include "shell/D_InstellingenDialoog.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -83,9 +84,19 @@ TDBCheckDialoog::TDBCheckDialoog(QWidget* owner) : QDialog(owner) {
   CheckBox_Mediablokken = Optie(opschonen, opschonenLayout, "CheckBox_Mediablokken", "Mediablokken opschonen");
   CheckBox_OudeMappen =
       Optie(opschonen, opschonenLayout, "CheckBox_OudeMappen", "Niet meer gebruikte mappen opschonen");
-  CheckBox_AfbeeldingenSchalen =
-      Optie(opschonen, opschonenLayout, "CheckBox_AfbeeldingenSchalen", "Bestaande afbeeldingen terug schalen");
+  // The rescale option with, beside it, the picture settings the rescaling follows.
+  auto* schalen = new QHBoxLayout;
+  CheckBox_AfbeeldingenSchalen = new QCheckBox(QStringLiteral("Bestaande afbeeldingen terug schalen"), opschonen);
+  CheckBox_AfbeeldingenSchalen->setObjectName(QStringLiteral("CheckBox_AfbeeldingenSchalen"));
   CheckBox_AfbeeldingenSchalen->setChecked(false);
+  schalen->addWidget(CheckBox_AfbeeldingenSchalen);
+  Button_AfbeeldingInstellingen = new QPushButton(QStringLiteral("Instellen"), opschonen);
+  Button_AfbeeldingInstellingen->setObjectName(QStringLiteral("Button_AfbeeldingInstellingen"));
+  Button_AfbeeldingInstellingen->setAutoDefault(false);
+  schalen->addWidget(Button_AfbeeldingInstellingen);
+  schalen->addStretch();
+  opschonenLayout->addLayout(schalen);
+  connect(Button_AfbeeldingInstellingen, &QPushButton::clicked, this, [] { InstellingenTonenOpAfbeeldingen(); });
   opschonenLayout->addStretch();
   Paginas->addTab(check, QStringLiteral("Checken"));
   Paginas->addTab(opschonen, QStringLiteral("Opschonen"));

@@ -40,6 +40,7 @@ class TDBCheckDialoog : public QDialog {
   QSpinBox* SpinEdit_ArchiefJaren = nullptr;
   QCheckBox* CheckBox_Mediablokken = nullptr;
   QCheckBox* CheckBox_AfbeeldingenSchalen = nullptr;
+  QPushButton* Button_AfbeeldingInstellingen = nullptr;  // "Instellen": the picture settings
   QPushButton* Button_Prullenbak = nullptr;
   QProgressBar* Voortgang = nullptr;
   QLabel* Label_Stap = nullptr;

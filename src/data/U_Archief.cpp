@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -221,6 +222,26 @@ QString GeefArchiefBestandsnaamContact(int relatiesoort, int relatienummer, int 
   return map + QLatin1Char('/') + ReplaceCharsOfClass(bestandsnaam, QLatin1Char('_'));
 }
 
+namespace {
+
+// Whether every file below the source has its copy, of the same size, at the
+// same place below the target.
+bool AllesAangekomen(const QString& bron, const QString& doel) {
+  QDirIterator it(bron, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString bestand = it.next();
+    const QFileInfo origineel = it.fileInfo();
+    if (origineel.isSymLink())
+      continue;  // links are not copied as files and hold no documents of their own
+    const QFileInfo kopie(doel + QLatin1Char('/') + QDir(bron).relativeFilePath(bestand));
+    if (!kopie.isFile() || kopie.size() != origineel.size())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ArchiefMappenVerplaatsen(int oudeKlantnummer, int nieuweKlantnummer, int verkoopnummer) {
   for (int soort = otPrijsofferte; soort <= otExtraDocument; ++soort) {
     const auto kind = static_cast<TVerkoopdocumentType>(soort);
@@ -228,9 +249,10 @@ void ArchiefMappenVerplaatsen(int oudeKlantnummer, int nieuweKlantnummer, int ve
     const QString doel = GeefArchiefMap(kind, nieuweKlantnummer, verkoopnummer);
     if (bron.isEmpty() || !QFileInfo(bron).isDir())
       continue;
-    // The source goes only once everything was copied: a failed copy leaves
-    // the documents where they were.
-    if (ForceFolder(doel) && CopyFiles(bron + QStringLiteral("*.*"), doel, false, false))
+    // The whole tree moves, attachments in subfolders included; the source
+    // goes only once every file arrived: a failed copy leaves the documents
+    // where they were.
+    if (ForceFolder(doel) && CopyFolderTree(bron, doel, true) && AllesAangekomen(bron, doel))
       DirPurge(bron, false, true);
   }
 }

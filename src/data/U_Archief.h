@@ -33,8 +33,10 @@ QString GeefArchiefBestandsnaamInkoop(TInkoopdocumentType soort, int leverancier
                                       int documentnummer);
 QString GeefArchiefBestandsnaamContact(int relatiesoort, int relatienummer, int bestandsnummer,
                                        const QString& bestandsnaam);
-// Moves the archive of one sale to another customer (after the sale moved);
-// a kind whose copy fails is left and the next one is moved.
+// Moves the archive of one sale to another customer (after the sale moved):
+// every kind's whole folder, subfolders included. The old folder is removed
+// only after every file arrived; a kind whose copy fails is left and the
+// next one is moved.
 void ArchiefMappenVerplaatsen(int oudeKlantnummer, int nieuweKlantnummer, int verkoopnummer);
 
 // --- database backups ---------------------------------------------------------------

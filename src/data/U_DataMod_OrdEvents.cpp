@@ -4,6 +4,7 @@
 // are not built yet are empty routines with their marker.
 #include "data/U_DataMod_Ord.h"
 
+#include "data/U_Instellingen.h"
 #include "data/U_Werknemers.h"
 #include "foundation/U_NotBuiltYet.h"
 
@@ -867,8 +868,9 @@ void TDataMod_Ord::Prijssoortuitgeslotengroepen_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Prijssoortuitgeslotengroepen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Prijssoortuitgeslotengroepen_TableCalcFields");
 }
-void TDataMod_Ord::Settings_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Settings_TableBeforePost");
+void TDataMod_Ord::Settings_TableBeforePost(TDataSet& dataSet) {
+  // The store's own stamp: who changed a setting, and when.
+  ::brevanto::Settings_TableBeforePost(dataSet);
 }
 void TDataMod_Ord::SettingsAutoactions_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.SettingsAutoactions_TableBeforeDelete");

@@ -24,9 +24,26 @@ constexpr int kSleutelLengte = 32;
 constexpr int kNonceLengte = 12;
 constexpr int kTagLengte = 16;
 
-QHash<QString, QByteArray>& GelezenSleutels() {
-  static QHash<QString, QByteArray> keys;
+// A key read before, with the identity of the file it came from: another
+// administration unpacked or restored at the same path (a history work
+// folder, a restore) brings another key file, which is then read anew.
+struct rGelezenSleutel {
+  QByteArray key;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  timespec modified{};
+};
+
+QHash<QString, rGelezenSleutel>& GelezenSleutels() {
+  static QHash<QString, rGelezenSleutel> keys;
   return keys;
+}
+
+bool ZelfdeBestand(const rGelezenSleutel& gelezen, const struct stat& info) {
+  return gelezen.device == info.st_dev && gelezen.inode == info.st_ino &&
+         gelezen.changed.tv_sec == info.st_ctim.tv_sec && gelezen.changed.tv_nsec == info.st_ctim.tv_nsec &&
+         gelezen.modified.tv_sec == info.st_mtim.tv_sec && gelezen.modified.tv_nsec == info.st_mtim.tv_nsec;
 }
 
 QString Genormaliseerd(const QString& adminFolder) {
@@ -93,10 +110,16 @@ QByteArray Sleutel(const QString& adminFolder, bool maken) {
   if (adminFolder.isEmpty())
     throw EGeheimFout("No administration is open.");
   const QString folder = Genormaliseerd(adminFolder);
-  auto found = GelezenSleutels().constFind(folder);
-  if (found != GelezenSleutels().constEnd())
-    return found.value();
   const QString path = GeheimSleutelBestand(folder);
+  const QByteArray encoded = QFile::encodeName(path);
+  struct stat info {};
+  const bool bekend = ::stat(encoded.constData(), &info) == 0;
+  auto found = GelezenSleutels().constFind(folder);
+  if (found != GelezenSleutels().constEnd()) {
+    if (bekend && ZelfdeBestand(found.value(), info))
+      return found.value().key;
+    GelezenSleutels().remove(folder);
+  }
   bool bestaat = false;
   QByteArray key = LeesSleutel(path, &bestaat);
   if (!bestaat) {
@@ -104,7 +127,10 @@ QByteArray Sleutel(const QString& adminFolder, bool maken) {
       throw EGeheimFout(Fout(QStringLiteral("The administration has no key (%1).").arg(path)));
     key = MaakSleutel(folder, path);
   }
-  GelezenSleutels().insert(folder, key);
+  // Remembered with the file it was read from (as it stands now: a key just
+  // made, or one another workstation made first).
+  if (::stat(encoded.constData(), &info) == 0)
+    GelezenSleutels().insert(folder, {key, info.st_dev, info.st_ino, info.st_ctim, info.st_mtim});
   return key;
 }
 

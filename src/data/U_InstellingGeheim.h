@@ -47,7 +47,9 @@ QString GeheimBeschermen(const QString& adminFolder, const QString& sleutel, con
 QString GeheimOntsleutelen(const QString& adminFolder, const QString& sleutel, const QString& opgeslagen,
                            bool* ok = nullptr);
 
-// Forgets the keys read so far (when an administration closes).
+// Forgets the keys read so far (when an administration closes or opens). A
+// key is also read anew when its file is no longer the one it was read from
+// (another administration unpacked or restored at the same path).
 void GeheimSleutelsVergeten();
 
 }  // namespace brevanto

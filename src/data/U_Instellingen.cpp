@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -65,12 +66,6 @@ void CacheWissen(unsigned vlag) {
     if (SleutelInfo(tSleutel(i)).Heeft(vlag))
       Cache()[i] = rCacheSlot();
 }
-
-// Each load of the per-workstation ini clears the switches that depend on it.
-const bool kLokaleIniGekoppeld = [] {
-  SetLokaleIniGeladenHandler([] { CacheWissen(fCacheIni); });
-  return true;
-}();
 
 // The value of a cached switch, when known; only values of the open
 // administration's own table are cached.
@@ -231,10 +226,19 @@ QString LeesRegels(const rSleutel& s, const QString& shop, TDataSet* table) {
   return tekst.isEmpty() ? QString::fromUtf8(s.standaard.s) : RegelsNaarTekst(tekst);
 }
 
+// Templates were named on a file system that ignores case: a stored path or
+// a default whose file exists under another case is that file.
 QString LeesSjabloon(const rSleutel& s, const QString& shop, TDataSet* table) {
   const QString opgeslagen = Ruw(s, shop, table);
-  if (!opgeslagen.isEmpty() && (!s.Heeft(fBestaat) || QFile::exists(ExpandCompanyFolderMacro(opgeslagen))))
-    return opgeslagen;
+  if (!opgeslagen.isEmpty()) {
+    if (!s.Heeft(fBestaat) || QFile::exists(ExpandCompanyFolderMacro(opgeslagen)))
+      return opgeslagen;
+    const QString gevonden = ResolvePathIgnoringCase(opgeslagen);
+    if (!gevonden.isEmpty() && QFileInfo(gevonden).isFile())
+      return opgeslagen.startsWith(QLatin1String(kAdminPathMacro), Qt::CaseInsensitive)
+                 ? PathToCompanyFolderMacro(gevonden)
+                 : gevonden;
+  }
   // "nl|fr|hr|en" file names below the administration's documents folder.
   const QStringList bestanden = QString::fromUtf8(s.standaard.s).split(QLatin1Char('|'));
   const QString taal = SjabloonTaalMap();
@@ -242,7 +246,11 @@ QString LeesSjabloon(const rSleutel& s, const QString& shop, TDataSet* table) {
   for (const QString& b : bestanden)
     if (b.startsWith(taal + QLatin1Char('/')))
       bestand = b;
-  return GeefAdminDocumentenMap(false) + QLatin1Char('/') + bestand;
+  const QString standaard = GeefAdminDocumentenMap(false) + QLatin1Char('/') + bestand;
+  if (QFile::exists(standaard))
+    return standaard;
+  const QString gevonden = ResolvePathIgnoringCase(standaard);
+  return gevonden.isEmpty() ? standaard : gevonden;
 }
 
 void Schrijf(const rSleutel& s, const QString& shop, const QString& tekst) {
@@ -512,10 +520,15 @@ void InstellingenUitgebreidExporteren() {
   Exporteren(true);
 }
 
+void InstellingenIniCacheWissen() {
+  CacheWissen(fCacheIni);
+}
+
 void InstellingenCacheWissen() {
   for (rCacheSlot& slot : Cache())
     slot = rCacheSlot();
   LokaleIniCacheWissen();
+  GeheimSleutelsVergeten();
 }
 
 // === layer 3: the administration's server ini ========================================
@@ -689,7 +702,8 @@ bool InstellingNrOphalenRegels(QStringList* lijst, tInstellingNr nr, const QStri
     return false;
   const QString sleutel = NrSleutel(nr) + suffix;
   const QString tekst = InstellingBestaat(sleutel, table) ? InstellingOphalen(sleutel, QString(), table) : standaard;
-  const QStringList regels = MemoRegels(tekst);
+  // An empty value has no lines: the list is left as it was.
+  const QStringList regels = tekst.isEmpty() ? QStringList() : MemoRegels(tekst);
   if (waar == 0) {
     for (qsizetype i = regels.size() - 1; i >= 0; --i)
       lijst->prepend(regels[i]);

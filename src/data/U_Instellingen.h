@@ -96,6 +96,9 @@ void InstellingenUitgebreidExporteren();
 QStringList InstellingenExportRegels(bool uitgebreid);
 // Forgets every cached value and the path of the per-workstation ini.
 void InstellingenCacheWissen();
+// Forgets the cached switches that depend on the per-workstation ini; each
+// load of that file calls this.
+void InstellingenIniCacheWissen();
 
 // --- layer 3: the administration's server ini -------------------------------------
 // "dbserver.ini" in the administration folder; while it does not exist the

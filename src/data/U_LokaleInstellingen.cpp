@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "data/U_Instellingen.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "platform/paths/U_Locations.h"
 
@@ -15,7 +16,6 @@ struct rLokaleIni {
   QString path;
   bool loaded = false;
   TSectionlessIni ini;
-  std::function<void()> loadedHandler;
 };
 
 rLokaleIni& State() {
@@ -72,8 +72,7 @@ void LokaleIniLaden() {
   // reports whether it can be saved.
   state.ini.Load(LokaleIniPad());
   state.loaded = true;
-  if (state.loadedHandler)
-    state.loadedHandler();
+  InstellingenIniCacheWissen();
 }
 
 bool LokaleIniBewaren(QString* error) {
@@ -105,10 +104,6 @@ void LokaleIniCacheWissen() {
   state.path.clear();
   state.loaded = false;
   state.ini.Clear();
-}
-
-void SetLokaleIniGeladenHandler(std::function<void()> handler) {
-  State().loadedHandler = std::move(handler);
 }
 
 }  // namespace brevanto

@@ -11,11 +11,10 @@
 //
 // The file is read on first use and kept in memory; every write reads it
 // again first, so that values another running copy of the program wrote in
-// the meantime are kept.
+// the meantime are kept. Every load clears the store's cached switches that
+// depend on the file.
 
 #include <QString>
-
-#include <functional>
 
 namespace brevanto {
 
@@ -35,9 +34,5 @@ bool LokaleInstellingOpslaan(const QString& key, const QString& value, QString* 
 // Forgets the decided path and the loaded lines (the settings store's cache
 // reset calls this).
 void LokaleIniCacheWissen();
-
-// Called after every load of the file; the settings store clears the cached
-// switches that depend on it.
-void SetLokaleIniGeladenHandler(std::function<void()> handler);
 
 }  // namespace brevanto

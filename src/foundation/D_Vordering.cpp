@@ -20,6 +20,15 @@ void ProcessMessages() {
   QCoreApplication::processEvents();
 }
 
+// Callers separate the lines of a text with a carriage return; a label breaks
+// lines only on a line feed.
+QString LabelRegels(const QString& tekst) {
+  QString regels = tekst;
+  regels.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  regels.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return regels;
+}
+
 // The sales-handlings window does not come back from its maximised state by
 // itself once the progress window above it closes; it is set to the normal
 // state over the same area.
@@ -56,10 +65,13 @@ TVorderingDialog::TVorderingDialog(QWidget* owner, bool stayOnTop) : QDialog(own
   Label1->setFont(bold);
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setWordWrap(true);
+  // File names and server texts are shown as they are, never as markup.
+  Label1->setTextFormat(Qt::PlainText);
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setWordWrap(true);
+  Label2->setTextFormat(Qt::PlainText);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
@@ -89,7 +101,13 @@ void TVorderingDialog::Sluitbaar() {
   setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   if (visible)
     show();  // changing the flags hides a window
+  sluitbaar_ = true;
   Closed = false;
+}
+
+void TVorderingDialog::Beeindigen() {
+  beeindigen_ = true;
+  close();
 }
 
 void TVorderingDialog::Vordering(int cProgress, const QString& cExtraInfo) {
@@ -102,8 +120,8 @@ void TVorderingDialog::Vordering(int cProgress, const QString& cExtraInfo) {
         regel += QStringLiteral(" - ");
       regel += QString::number(cProgress) + QLatin1Char('%');
     }
-    if (regel != Label2->text()) {
-      Label2->setText(regel);
+    if (LabelRegels(regel) != Label2->text()) {
+      SetLabel2(regel);
       ProgressBar1->setValue(cProgress);
       repaint();
     }
@@ -130,11 +148,11 @@ void TVorderingDialog::MeetbaarProces() {
 }
 
 void TVorderingDialog::SetLabel1(const QString& cText) {
-  Label1->setText(cText);
+  Label1->setText(LabelRegels(cText));
 }
 
 void TVorderingDialog::SetLabel2(const QString& cText) {
-  Label2->setText(cText);
+  Label2->setText(LabelRegels(cText));
 }
 
 void TVorderingDialog::showEvent(QShowEvent* event) {
@@ -153,6 +171,13 @@ void TVorderingDialog::showEvent(QShowEvent* event) {
 }
 
 void TVorderingDialog::closeEvent(QCloseEvent* event) {
+  // Without a close box the user cannot stop the job, also not through the
+  // window manager (Alt+F4): a job that polls VorderingGesloten would otherwise
+  // be stopped behind the user's back.
+  if (!sluitbaar_ && !beeindigen_) {
+    event->ignore();
+    return;
+  }
   // Only hidden: the job notices the wish to stop and ends the window itself.
   TaskbarProgressZetten(tTaskbarProgress::tpInactive);
   Closed = true;
@@ -161,7 +186,7 @@ void TVorderingDialog::closeEvent(QCloseEvent* event) {
 
 void TVorderingDialog::reject() {
   // Escape closes the window only when it offers a close box.
-  if (windowFlags().testFlag(Qt::WindowCloseButtonHint))
+  if (sluitbaar_)
     close();
 }
 
@@ -255,7 +280,7 @@ void VorderingStoppen() {
   if (!gDialog || gNesting >= 1)
     return;
   HerstelVerkoophandelingenVenster(gDialog->parentWidget());
-  gDialog->close();
+  gDialog->Beeindigen();
   TaskbarProgressZetten(tTaskbarProgress::tpInactive);
   delete gDialog.data();
   gDialog.clear();

@@ -35,6 +35,9 @@ class TVorderingDialog : public QDialog {
   void SetLabel2(const QString& cText);
   // Offers the close box through which the user asks the job to stop.
   void Sluitbaar();
+  // Closes the window for good when its job has ended; the only close a window
+  // without a close box accepts.
+  void Beeindigen();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -43,6 +46,8 @@ class TVorderingDialog : public QDialog {
 
  private:
   bool placed_ = false;
+  bool sluitbaar_ = false;   // offers a close box
+  bool beeindigen_ = false;  // the program itself ends the window
 };
 
 // The one progress window, or none.

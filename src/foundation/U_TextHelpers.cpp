@@ -523,23 +523,26 @@ void HtmlToPlainText(const QString& text, const QString& separator, QStringList&
     work = StripHtmlTags(work);
     work.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
   }
+  // Counts the parts this call really added: a cut whose word is cleaned away adds nothing.
+  int added = 0;
   const auto add = [&](const QString& part) {
     if (!cleanWords) {
       list.append(part);
+      ++added;
       return;
     }
     const QString word = CleanWord(part);
-    if (!word.isEmpty() && !StopWords().contains(word))
+    if (!word.isEmpty() && !StopWords().contains(word)) {
       list.append(word);
+      ++added;
+    }
   };
   qsizetype from = 0;
   if (!separator.isEmpty()) {
-    int parts = 0;
     for (qsizetype at = work.indexOf(separator); at >= 0; at = work.indexOf(separator, from)) {
       add(work.mid(from, at - from));
       from = at + separator.size();
-      ++parts;
-      if (maxParts > 0 && parts >= maxParts && list.size() >= maxParts)
+      if (maxParts > 0 && added >= maxParts && list.size() >= maxParts)
         return;  // enough parts: the rest of the text is dropped
     }
   }

@@ -315,22 +315,12 @@ QString ZeroPad5(qint64 number) {
 }
 
 bool IsPathInsideFolder(const QString& folder, const QString& path) {
+  // One rule for every guard of the program: that of PathInsideFolder, which
+  // refuses a link to an ancestor of the folder as it refuses one elsewhere.
   if (folder.isEmpty() || path.isEmpty())
     return false;
-  const QString cleanFolder = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(folder)));
-  const QString cleanPath = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(path)));
-  if (!IsSameOrBelow(cleanPath, cleanFolder))
-    return false;
-  // The part of the path that exists must still be inside once its links
-  // are resolved.
-  const QString canonicalFolder = QFileInfo(cleanFolder).canonicalFilePath();
-  if (canonicalFolder.isEmpty())
-    return true;  // nothing of the folder exists: nothing can lead out of it yet
-  QString rest;
-  const QString canonical = CanonicalOfExistingPart(cleanPath, rest);
-  if (canonical.isEmpty())
-    return false;  // a dangling link inside: where it leads is not ours to follow
-  return IsSameOrBelow(canonical, canonicalFolder) || IsSameOrBelow(canonicalFolder, canonical);
+  const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(path)));
+  return !PathInsideFolder(folder, absolute).isEmpty();
 }
 
 QString PathInsideFolder(const QString& root, const QString& relative) {

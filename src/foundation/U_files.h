@@ -106,8 +106,9 @@ QString ZeroPad5(qint64 number);
 // not exist yet; the part of it that exists is checked with links resolved.
 QString PathInsideFolder(const QString& root, const QString& relative);
 
-// True when path (existing or not) lies inside folder once ".." and links of
-// its existing part are resolved; a path equal to the folder is inside.
+// True when path (existing or not) lies inside folder by the rule of
+// PathInsideFolder; a path equal to the folder is inside, one whose existing
+// part resolves to an ancestor of the folder (a link to ".." or "/") is not.
 bool IsPathInsideFolder(const QString& folder, const QString& path);
 
 // The one case-insensitive lookup of the program: the existing path whose

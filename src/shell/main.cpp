@@ -7,5 +7,7 @@
 int main(int argc, char* argv[]) {
   brevanto::TBrevantoApplication app(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(BREVANTO_VERSION));
+  // The installed desktop entry, which the taskbar progress names too.
+  QGuiApplication::setDesktopFileName(QStringLiteral("brevanto"));
   return brevanto::BrevantoStarten(app);
 }

@@ -47,6 +47,28 @@ TEST_F(PrijsTest, AfrondenOpRoundsHalvesUpAtEveryMagnitude) {
   }
 }
 
+TEST_F(PrijsTest, DoublesAndAmountsRoundAndFormatAlike) {
+  struct Case {
+    int decimals;
+    double amount;
+    const char16_t* exact;
+    const char* text;
+  } const cases[] = {
+      {2, 1.005, u"1.005", "1.01"},  // the double lies just below 1.005
+      {2, 2.675, u"2.675", "2.68"}, {2, -1.005, u"-1.005", "-1.00"},
+      {1, 0.15, u"0.15", "0.2"},    {3, 1.0005, u"1.0005", "1.001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Currency exact = C(c.exact);
+    EXPECT_EQ(AfrondenOp(c.decimals, exact), Currency::FromText(QString::fromLatin1(c.text)));
+    EXPECT_DOUBLE_EQ(AfrondenOp(c.decimals, c.amount), AfrondenOp(c.decimals, exact).ToDouble());
+    EXPECT_EQ(BedragFormatteren(c.decimals, true, c.amount), QString::fromLatin1(c.text));
+    EXPECT_EQ(BedragFormatteren(c.decimals, true, exact), QString::fromLatin1(c.text));
+  }
+  EXPECT_THROW(AfrondenOp(2, 1e300), ECurrencyOverflow);
+}
+
 TEST_F(PrijsTest, BedragFormatterenHasNoGrouping) {
   struct Case {
     int decimals;

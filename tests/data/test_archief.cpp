@@ -101,6 +101,25 @@ TEST_F(Archief, MovingASalesArchiveToAnotherCustomer) {
   EXPECT_FALSE(QFileInfo::exists(A("archive/sales/posnotes"))) << "kinds without a folder are left alone";
 }
 
+TEST_F(Archief, MovingASalesArchiveTakesItsAttachmentsInSubfoldersAlong) {
+  test::WriteFile(A("archive/sales/invoices/1/9/f.rtf"), "f");
+  test::WriteFile(A("archive/sales/invoices/1/9/bijlagen/foto.jpg"), "foto");
+  test::WriteFile(A("archive/sales/invoices/1/9/bijlagen/2024/contract.pdf"), "contract");
+  ArchiefMappenVerplaatsen(1, 2, 9);
+  EXPECT_EQ(test::ReadFile(A("archive/sales/invoices/2/9/f.rtf")), "f");
+  EXPECT_EQ(test::ReadFile(A("archive/sales/invoices/2/9/bijlagen/foto.jpg")), "foto");
+  EXPECT_EQ(test::ReadFile(A("archive/sales/invoices/2/9/bijlagen/2024/contract.pdf")), "contract");
+  EXPECT_FALSE(QFileInfo::exists(A("archive/sales/invoices/1/9"))) << "moved, not copied";
+
+  // An attachment that cannot arrive keeps the whole old folder.
+  test::WriteFile(A("archive/sales/lists/1/9/l.rtf"), "l");
+  test::WriteFile(A("archive/sales/lists/1/9/bijlagen/scan.pdf"), "scan");
+  test::WriteFile(A("archive/sales/lists/2/9/bijlagen"), "a file where the subfolder must go");
+  ArchiefMappenVerplaatsen(1, 2, 9);
+  EXPECT_EQ(test::ReadFile(A("archive/sales/lists/1/9/bijlagen/scan.pdf")), "scan") << "nothing is lost";
+  EXPECT_EQ(test::ReadFile(A("archive/sales/lists/1/9/l.rtf")), "l");
+}
+
 TEST_F(Archief, BackupNames) {
   const QString db = GeefDatabaseMap() + QStringLiteral("/backups/");
   EXPECT_EQ(GeefBackupNaam(edbtStandaad, 1), db + "dbbackup-standard.EDBBkp");

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,48 @@ TEST_F(DataModUpgrade, ARefreshOfAnAdministrationThatBecameOldAsksAgain) {
   dm.BestandenRefreshen();
   EXPECT_EQ(scope->Forms(), QStringList({"UpgradingDialoog"}));
   EXPECT_EQ(Actief(dm), QStringList({"KassaWachtrij_Table"})) << "every table closed; the till queue keeps its rows";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataModLifecycle, EveryChangeOfASettingIsStampedWithTheEmployeeAndTheTime) {
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  ASSERT_EQ(Settings_Table, static_cast<TDbTable*>(dm.Settings_Table)) << "the store writes through the module's table";
+  const int empty = NotBuiltYetCalls("TDataMod_Ord.Settings_TableBeforePost");
+  const auto stamp = [] {
+    auto q = OpenCompanyQuery(QStringLiteral(
+        "SELECT change_nummerwerknemer, change_naamwerknemer, change_date FROM settings WHERE \"key\" = 'Test_Stamp'"));
+    EXPECT_FALSE(q->Eof());
+    return std::make_tuple(q->FieldByName("change_nummerwerknemer").AsInteger(),
+                           q->FieldByName("change_naamwerknemer").AsString(),
+                           q->FieldByName("change_date").AsDateTime());
+  };
+
+  LoggedInEmployeeNumber = 5;
+  LoggedInEmployeeName = QStringLiteral("Piet");
+  const QDateTime insertStart = QDateTime::currentDateTime().addSecs(-1);
+  InstellingOpslaan(QStringLiteral("Test_Stamp"), QStringLiteral("een"));
+  auto [nummer, naam, datum] = stamp();
+  EXPECT_EQ(nummer, 5);
+  EXPECT_EQ(naam, QStringLiteral("Piet"));
+  EXPECT_GE(datum, insertStart);
+
+  // An old stamp, another employee: the update stamps all three again.
+  ExecCompanySql(
+      QStringLiteral("UPDATE settings SET change_date = '2001-02-03 04:05:06' WHERE \"key\" = 'Test_Stamp'"));
+  dm.Settings_Table->Refresh();
+  LoggedInEmployeeNumber = 6;
+  LoggedInEmployeeName = QStringLiteral("Klaas");
+  const QDateTime updateStart = QDateTime::currentDateTime().addSecs(-1);
+  InstellingOpslaan(QStringLiteral("Test_Stamp"), QStringLiteral("twee"));
+  std::tie(nummer, naam, datum) = stamp();
+  EXPECT_EQ(nummer, 6);
+  EXPECT_EQ(naam, QStringLiteral("Klaas"));
+  EXPECT_GE(datum, updateStart);
+  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.Settings_TableBeforePost"), empty) << "no empty routine on this road";
 }
 
 }  // namespace

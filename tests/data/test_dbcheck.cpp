@@ -15,6 +15,7 @@
 #include "support/core/U_TestDatabase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -315,6 +316,28 @@ TEST_F(DBCheck, TheNewCleanUpsAreOffOrOnAsTheWindowOpens) {
   scope->AnswerForm(2, [](QDialog& d) { EXPECT_EQ(static_cast<TDBCheckDialoog&>(d).Paginas->currentIndex(), 1); });
   DBCheckNaBackupStarten();
   EXPECT_FALSE(DBCheckNaBackup);
+}
+
+TEST_F(DBCheck, InstellenBesideTheRescaleOptionOpensThePictureSettings) {
+  TDBCheckDialoog venster;
+  venster.Paginas->setCurrentIndex(1);
+  venster.show();
+  QCoreApplication::processEvents();
+  QPushButton* instellen = venster.Button_AfbeeldingInstellingen;
+  ASSERT_NE(instellen, nullptr);
+  EXPECT_EQ(instellen->text(), QStringLiteral("Instellen"));
+  EXPECT_TRUE(instellen->isVisible()) << "on the clean-up page";
+  EXPECT_EQ(instellen->parentWidget(), venster.CheckBox_AfbeeldingenSchalen->parentWidget());
+  const QRect optie = venster.CheckBox_AfbeeldingenSchalen->geometry();
+  EXPECT_GE(instellen->geometry().left(), optie.right()) << "to the right of the option";
+  EXPECT_TRUE(instellen->geometry().contains(instellen->geometry().left() + 1, optie.center().y()))
+      << "on the option's line";
+  EXPECT_FALSE(instellen->autoDefault());
+
+  const int voor = NotBuiltYetCalls("TInstellingenDialoog.TonenOpAfbeeldingen");
+  instellen->click();
+  EXPECT_EQ(NotBuiltYetCalls("TInstellingenDialoog.TonenOpAfbeeldingen"), voor + 1);
+  EXPECT_TRUE(venster.isVisible()) << "the check window stays open";
 }
 
 TEST_F(DBCheck, DuplicateAndEmptySubscriptionsGoWithTheirPayments) {

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include "data/U_InstellingGeheim.h"
 #include "support/U_TestEnvironment.h"
 
@@ -115,4 +117,35 @@ TEST_F(InstellingGeheim, ADamagedKeyOrNoFolderIsReportedWhenWriting) {
   } catch (const EGeheimFout& e) {
     EXPECT_EQ(QString::fromStdString(e.what()).indexOf(QStringLiteral("the-plain-secret")), -1);
   }
+}
+
+TEST_F(InstellingGeheim, TwoAdministrationsUnpackedInTurnAtOnePathEachReadTheirOwnSecrets) {
+  // Two administrations with their own keys, as two archives would unpack them.
+  const QString key = QStringLiteral("EMail_SMTP_Password");
+  ASSERT_TRUE(QDir().mkpath(Path("first")));
+  ASSERT_TRUE(QDir().mkpath(Path("second")));
+  const QString first = GeheimBeschermen(Path("first"), key, QStringLiteral("eerste"));
+  const QString second = GeheimBeschermen(Path("second"), key, QStringLiteral("tweede"));
+  GeheimSleutelsVergeten();
+
+  // One work folder, filled by the first, then emptied and filled by the
+  // second; nobody tells the store in between.
+  const QString work = Path("work");
+  for (const auto& [from, stored, plain] : {std::tuple{Path("first"), first, QStringLiteral("eerste")},
+                                            std::tuple{Path("second"), second, QStringLiteral("tweede")}}) {
+    SCOPED_TRACE(plain.toStdString());
+    QDir(work).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_TRUE(QFile::copy(GeheimSleutelBestand(from), GeheimSleutelBestand(work)));
+    bool ok = false;
+    EXPECT_EQ(GeheimOntsleutelen(work, key, stored, &ok), plain);
+    EXPECT_TRUE(ok);
+  }
+  // And back: the first again at the same path.
+  QDir(work).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(work));
+  ASSERT_TRUE(QFile::copy(GeheimSleutelBestand(Path("first")), GeheimSleutelBestand(work)));
+  bool ok = false;
+  EXPECT_EQ(GeheimOntsleutelen(work, key, first, &ok), QStringLiteral("eerste"));
+  EXPECT_TRUE(ok);
 }

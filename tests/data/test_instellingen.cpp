@@ -15,6 +15,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_files.h"
 #include "platform/db/U_DbDatabase.h"
 #include "platform/db/U_DbTable.h"
 #include "platform/paths/U_Locations.h"
@@ -162,6 +163,9 @@ TEST_P(Instellingen, MultiLineNumberedKeys) {
   EXPECT_FALSE(InstellingNrOphalenRegels(&lijst, tInstellingNr::EOrders_SEO_RobotsTxtExtension, QString(), nullptr, 1,
                                          QStringLiteral("niet gebruikt")))
       << "an existing empty row is used, not the default";
+  EXPECT_EQ(lijst, (QStringList{"vast", "a", "b", "cd"})) << "an empty value adds no line";
+  EXPECT_FALSE(InstellingNrOphalenRegels(&lijst, tInstellingNr::EOrders_SEO_HtaccessFront, "9", nullptr, 0, QString()));
+  EXPECT_EQ(lijst, (QStringList{"vast", "a", "b", "cd"})) << "nor does an empty default, in front or behind";
 }
 
 TEST_P(Instellingen, AShopFallsBackToTheBaseAdministration) {
@@ -471,6 +475,18 @@ TEST_P(Instellingen, DocumentTemplates) {
   Zet("Sales_Invoice_BasicFileIntraCom", "[admin_path]\\documents\\eigen.rtf");
   EXPECT_EQ(GetSales_Invoice_BasicFileIntraCom(), QStringLiteral("[admin_path]\\documents\\eigen.rtf"))
       << "used whether its file exists or not";
+
+  // Stored under another case than the file on disk: the one case-insensitive lookup finds it.
+  test::WriteFile(admin_ + QStringLiteral("/eigen/factuur.rtf"), "{\\rtf1}");
+  Zet("Sales_Invoice_BasicFile", "[admin_path]\\EIGEN\\Factuur.rtf");
+  EXPECT_EQ(ExpandCompanyFolderMacro(GetSales_Invoice_BasicFile()), admin_ + QStringLiteral("/eigen/factuur.rtf"));
+  EXPECT_TRUE(GetSales_Invoice_BasicFile().startsWith(QLatin1String("[admin_path]"))) << "kept relative to the folder";
+  Zet("Sales_Invoice_BasicFile", admin_ + QStringLiteral("/EIGEN/Factuur.rtf"));
+  EXPECT_EQ(GetSales_Invoice_BasicFile(), admin_ + QStringLiteral("/eigen/factuur.rtf"));
+  // The language default too.
+  Zet("Sales_Invoice_BasicFile", "");
+  test::WriteFile(admin_ + QStringLiteral("/documents/NL/Factuur.RTF"), "{\\rtf1}");
+  EXPECT_EQ(GetSales_Invoice_BasicFile(), admin_ + QStringLiteral("/documents/NL/Factuur.RTF"));
 }
 
 TEST_P(Instellingen, LanguagesAndGroupsOfTheBaseAdministration) {

@@ -74,15 +74,15 @@ TEST_F(LokaleInstellingen, AWriteKeepsWhatAnotherCopyWroteMeanwhile) {
   EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("B")), QStringLiteral("2"));
 }
 
-TEST_F(LokaleInstellingen, LoadingCallsTheHandler) {
-  int loads = 0;
-  SetLokaleIniGeladenHandler([&] { ++loads; });
-  LokaleInstellingOphalen(QStringLiteral("x"));
-  LokaleInstellingOphalen(QStringLiteral("y"));
-  EXPECT_EQ(loads, 1);
-  ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("x"), QStringLiteral("1")));
-  EXPECT_EQ(loads, 2) << "a write loads the file again";
-  SetLokaleIniGeladenHandler(nullptr);
+TEST_F(LokaleInstellingen, TheFileIsLoadedOnFirstReadAndAgainByEveryWrite) {
+  test::WriteFile(Machine("brevanto.ini"), QByteArray("x=1\n"));
+  EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("x")), QStringLiteral("1")) << "the first read loads";
+  test::WriteFile(Machine("brevanto.ini"), QByteArray("x=2\ny=3\n"));
+  EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("x")), QStringLiteral("1")) << "later reads do not";
+  EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("y")), QString());
+  ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("z"), QStringLiteral("4")));
+  EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("x")), QStringLiteral("2")) << "a write loads the file again";
+  EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("y")), QStringLiteral("3"));
 }
 
 TEST_F(LokaleInstellingen, ASaveThatFailsTwiceIsReported) {

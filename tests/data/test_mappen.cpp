@@ -30,6 +30,11 @@ class Mappen : public test::TTempFolderTest {
  protected:
   void SetUp() override {
     TTempFolderTest::SetUp();
+    // A program folder of this test's own: what other tests of the process
+    // installed or made there says nothing about what these getters make.
+    programma_ = qgetenv("BREVANTO_PROGRAM_DIR");
+    ASSERT_TRUE(QDir().mkpath(Path("program")));
+    qputenv("BREVANTO_PROGRAM_DIR", QFile::encodeName(Path("program")));
     MapCacheUitzetten();
     admin_ = Path("Winkel.2024");
     ASSERT_TRUE(QDir().mkpath(admin_));
@@ -42,10 +47,12 @@ class Mappen : public test::TTempFolderTest {
     MapCacheUitzetten();
     InlogstatusWissen();
     HuidigeTaal.clear();
+    qputenv("BREVANTO_PROGRAM_DIR", programma_);
   }
   static bool IsMap(const QString& pad) { return QFileInfo(pad).isDir(); }
 
   QString admin_;
+  QByteArray programma_;
   TCentralModule module_;
 };
 

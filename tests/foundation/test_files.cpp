@@ -200,6 +200,20 @@ TEST_F(FilesTest, PathsStayInsideTheirRoot) {
   EXPECT_TRUE(IsPathInsideFolder(root, root));
   EXPECT_FALSE(IsPathInsideFolder(root, root + QStringLiteral("/away")));
   EXPECT_FALSE(IsPathInsideFolder(root, Path(QStringLiteral("rootsibling"))));
+
+  // A link to an ancestor of the folder, or to "/", leads out of it however
+  // the path below it goes on: the guard and the resolver say the same.
+  QFile::link(QStringLiteral(".."), root + QStringLiteral("/up"));
+  QFile::link(QStringLiteral("/"), root + QStringLiteral("/sys"));
+  QFile::link(root, root + QStringLiteral("/self"));
+  for (const char* relative : {"up", "up/x.txt", "up/outside", "sys", "sys/etc/passwd"}) {
+    SCOPED_TRACE(relative);
+    EXPECT_FALSE(IsPathInsideFolder(root, root + QLatin1Char('/') + QString::fromLatin1(relative)));
+    EXPECT_EQ(PathInsideFolder(root, QString::fromLatin1(relative)), QString());
+  }
+  EXPECT_TRUE(IsPathInsideFolder(root, root + QStringLiteral("/self/in/x.txt")))
+      << "a link to the folder itself stays in";
+  EXPECT_TRUE(IsPathInsideFolder(root, root + QStringLiteral("/here/new/deeper")));
 }
 
 TEST_F(FilesTest, CaseInsensitiveLookup) {

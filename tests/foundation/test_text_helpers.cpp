@@ -167,6 +167,10 @@ TEST(TextHelpers, HtmlToPlainText) {
   QStringList counted;
   HtmlToPlainText(S(". .. een twee drie"), S(" "), counted, true, true, 2, false);
   EXPECT_EQ(counted, L({"een", "twee"}));
+  // A list that already holds enough entries still receives this call's own parts.
+  QStringList appended = L({"a", "b", "c"});
+  HtmlToPlainText(S(". .. een twee drie"), S(" "), appended, false, true, 2, false);
+  EXPECT_EQ(appended, L({"a", "b", "c", "een", "twee"}));
 }
 
 TEST(TextHelpers, StripAndTrim) {

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -45,11 +46,9 @@ TEST_F(Vordering, FirstLine) {
     const char* expected;
   };
   const rCase cases[] = {
-      {0, "A", "B", "", "A\rB"},
-      {-1, "A", "", "alt", "A"},
-      {-1, "", "B", "alt", "alt"},
-      {-1, "", "", "", "Please wait."},
-      {7014, "3", "9", "", "Working on 3 of 9"},
+      {0, "A", "B", "", "A\nB"},  // the carriage return between the texts breaks the line
+      {-1, "A", "", "alt", "A"},        {-1, "", "B", "alt", "alt"},
+      {-1, "", "", "", "Please wait."}, {7014, "3", "9", "", "Working on 3 of 9"},
       {9999, "", "", "alt", "alt"},
   };
   for (const rCase& c : cases) {
@@ -141,6 +140,52 @@ TEST_F(Vordering, TheUserMayCloseAClosableWindowOnly) {
   VorderingStoppen();
   VorderingStoppen();
   EXPECT_EQ(VorderingDialog(), nullptr);
+}
+
+TEST_F(Vordering, TheWindowManagerCannotCloseAWindowWithoutCloseBox) {
+  VorderingTonen(-1, QStringLiteral("Kopie maken"));
+  TVorderingDialog* window = VorderingDialog();
+  ASSERT_NE(window->windowHandle(), nullptr);
+  // The window manager's close (Alt+F4, the frame's close) arrives as a close of the window itself.
+  window->windowHandle()->close();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(VorderingGesloten()) << "the job must not be stopped behind the user's back";
+  EXPECT_EQ(TaskbarProgressStand(), tTaskbarProgress::tpNormal);
+
+  VorderingTonen(-1, QString(), QString(), true);
+  window->windowHandle()->close();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(VorderingGesloten()) << "with a close box the user may stop the job";
+  EXPECT_FALSE(window->isVisible());
+  VorderingStoppen();
+  VorderingStoppen();
+  EXPECT_EQ(VorderingDialog(), nullptr);
+}
+
+TEST_F(Vordering, LinesArePlainTextAndTheCarriageReturnBreaksTheLine) {
+  VorderingTonen(-1, QStringLiteral("Opening database files"));
+  QLabel* line1 = VorderingDialog()->Label1;
+  QLabel* line2 = VorderingDialog()->Label2;
+  // Measured unwrapped, so that only the text's own line breaks count.
+  line1->setWordWrap(false);
+  line2->setWordWrap(false);
+  const int oneLine = line1->sizeHint().height();
+  VorderingTekst1(QStringLiteral("Opening database files\rPlease wait..."));
+  EXPECT_GE(line1->sizeHint().height(), oneLine * 3 / 2) << "two lines, not run together";
+
+  // A file name or server text that looks like markup is shown as it is.
+  const QString markup = QStringLiteral("<b>a</b>&amp;<i>b</i>.txt");
+  VorderingTekst1(markup);
+  VorderingTekst2(markup);
+  for (QLabel* line : {line1, line2}) {
+    EXPECT_EQ(line->text(), markup);
+    EXPECT_GE(line->sizeHint().width(), line->fontMetrics().horizontalAdvance(markup)) << "markup was interpreted";
+  }
+  const QString server = QStringLiteral("<u>server</u> - 50%");
+  VorderingZetten(50, QStringLiteral("<u>server</u>"));
+  EXPECT_EQ(line2->text(), server);
+  EXPECT_GE(line2->sizeHint().width(), line2->fontMetrics().horizontalAdvance(server));
 }
 
 TEST_F(Vordering, AMaximisedSalesWindowBelowComesBackOverTheSameArea) {

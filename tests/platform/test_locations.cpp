@@ -27,6 +27,21 @@ TEST(Locations, TempFolderIsPrivate) {
   EXPECT_EQ(locations::TempFolder(), temp) << "the folder is chosen once per run";
 }
 
+TEST(Locations, NoPrivateTempFolderIsAnErrorNeverTheSharedFolder) {
+  const QString mine = locations::TempFolder();
+  const QByteArray saved = qgetenv("TMPDIR");
+  // A system temporary folder in which nothing can be made: missing, or a plain file.
+  const QString file = test::TestRoot() + QStringLiteral("/plain-file");
+  QFile(file).open(QIODevice::WriteOnly);
+  for (const QString& broken : {test::TestRoot() + QStringLiteral("/missing/tmp"), file}) {
+    SCOPED_TRACE(broken.toStdString());
+    qputenv("TMPDIR", QFile::encodeName(broken));
+    EXPECT_THROW(locations::TempFolder(), locations::ETempFolderError);
+  }
+  qputenv("TMPDIR", saved);
+  EXPECT_EQ(locations::TempFolder(), mine);
+}
+
 TEST(Locations, MachineFolderFallsBackWhenOverrideIsAbsent) {
   // Without the override the machine folder is one of the three documented
   // places; in the test process the program folder is writable, so it wins

@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,26 +100,42 @@ QString UserStateFolder() {
 }
 
 QString TempFolder() {
+  // Chosen once per system temporary folder: a test or a child that points
+  // TMPDIR elsewhere gets a private folder there, never the old one.
+  static QString chosenBase;
   static QString chosen;
-  if (!chosen.isEmpty() && IsPrivateFolderOfMine(chosen))
+  // Qt gives an empty path for a TMPDIR that does not exist; that must not
+  // become a folder at the root.
+  const QString base = QDir::tempPath();
+  if (base.isEmpty() || !QFileInfo(base).isDir())
+    throw ETempFolderError(
+        QStringLiteral("No private temporary folder can be made: the system temporary folder %1 does not exist")
+            .arg(qEnvironmentVariable("TMPDIR"))
+            .toStdString());
+  if (!chosen.isEmpty() && chosenBase == base && IsPrivateFolderOfMine(chosen))
     return chosen;
 
-  const QString wanted = QDir::tempPath() + QStringLiteral("/brevanto-") + QString::number(::getuid());
+  const QString wanted = base + QStringLiteral("/brevanto-") + QString::number(::getuid());
   const QByteArray path = QFile::encodeName(wanted);
-  if (::mkdir(path.constData(), 0700) == 0 || IsPrivateFolderOfMine(wanted)) {
-    if (IsPrivateFolderOfMine(wanted)) {
-      chosen = wanted;
-      return chosen;
-    }
+  if ((::mkdir(path.constData(), 0700) == 0 || errno == EEXIST) && IsPrivateFolderOfMine(wanted)) {
+    chosenBase = base;
+    chosen = wanted;
+    return chosen;
   }
   // The expected name is taken by someone else or is not private: never write
   // there. A fresh private folder with an unguessable name serves instead.
-  QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/brevanto-XXXXXX"));
+  QByteArray pattern = QFile::encodeName(base + QStringLiteral("/brevanto-XXXXXX"));
   if (::mkdtemp(pattern.data()) != nullptr) {
+    chosenBase = base;
     chosen = QFile::decodeName(pattern);
     return chosen;
   }
-  return QDir::tempPath();
+  // The shared temporary folder itself is no place for the program's files:
+  // others could read or replace them.
+  const int reason = errno;
+  throw ETempFolderError(QStringLiteral("No private temporary folder can be made in %1: %2")
+                             .arg(base, QString::fromLocal8Bit(std::strerror(reason)))
+                             .toStdString());
 }
 
 }  // namespace brevanto::locations

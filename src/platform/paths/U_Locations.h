@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 namespace brevanto::locations {
 
 // Folder with the program's shipped files: the install prefix's
@@ -38,9 +40,17 @@ QString UserConfigFolder();
 // Per-user state ($XDG_STATE_HOME/brevanto): logs while no administration is open.
 QString UserStateFolder();
 
+// The private temporary folder cannot be made.
+class ETempFolderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The user's private temporary folder under the system temp, mode 0700,
 // created on first use. A folder of that name owned by someone else or open
-// to others is never used; a fresh private folder is made instead.
+// to others is never used; a fresh private folder is made instead. When no
+// private folder can be made, ETempFolderError: the shared system temporary
+// folder is never used in its place.
 QString TempFolder();
 
 // True when a folder exists and the current user may create files in it.

@@ -1,0 +1,11 @@
+#include "shell/D_InstellingenDialoog.h"
+
+#include "foundation/U_NotBuiltYet.h"
+
+namespace brevanto {
+
+void InstellingenTonenOpAfbeeldingen() {
+  BR_NOT_BUILT_YET("TInstellingenDialoog.TonenOpAfbeeldingen");
+}
+
+}  // namespace brevanto
