@@ -11,6 +11,7 @@
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/D_Vordering.h"
+#include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
@@ -373,8 +374,22 @@ bool ZetReservekopieTerug(const QString& /*BasisMap*/, const QString& /*DeTitel*
     doel.naam = gekozenNaam + QStringLiteral(".bradmin");
     doel.root = gekozenRoot;
   } else {
-    if (naam.contains(QLatin1String(kHistorieExt), Qt::CaseInsensitive))
-      naam = QStringLiteral("History - ") + QFileInfo(bestand).completeBaseName();
+    // The open administration is let go only for a history archive that
+    // reads whole: another file leaves it open with its tables as they were.
+    if (!naam.endsWith(QLatin1String(kHistorieExt), Qt::CaseInsensitive)) {
+      Waarschuwing(QStringLiteral("This format is not supported"));
+      return false;
+    }
+    {
+      TBusyCursor busy;
+      QStringList namen;
+      QString fout;
+      if (!ZipControleren(ZipVolumes(bestand), {}, QString(), namen, fout)) {
+        Waarschuwing(QStringLiteral("The history archive cannot be read: %1").arg(fout));
+        return false;
+      }
+    }
+    naam = QStringLiteral("History - ") + QFileInfo(bestand).completeBaseName();
     doel.naam = naam;
     doel.root = GeefHistorieTempMap();
     // The copy may be the open administration: it lets go of it first.

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace brevanto;
 
@@ -210,6 +213,83 @@ TEST(DbCopy, MovesAGeneratedAdministrationToItsServerWhole) {
         highest + 1);
   }
   TDbConnection::DropDatabase(targetParams);
+}
+
+// Another workstation commits pairs of rows (one in a table copied first,
+// one in a table copied last) while the copy runs: the copy is one moment of
+// the source, so it holds whole pairs only.
+TEST_P(DbCopyTest, TheCopyIsOneMomentOfTheSourceWhileOthersCommit) {
+  ASSERT_TRUE(test::PostgresConfigured() || GetParam() == deSQLite);
+  QTemporaryDir dir;
+  const TDbConnectionParams sourceParams = test::FreshDatabaseParams(GetParam(), dir.path());
+  TDbConnection::CreateDatabase(sourceParams);
+  {
+    auto source = TDbConnection::Open(sourceParams);
+    const TDbSchema schema = TDbSchema::Parse(QStringLiteral(R"(
+TABLE Aa
+  Paar          INTEGER NOT NULL
+  KEY Paar
+
+TABLE Mm
+  Nummer        INTEGER IDENTITY
+  Tekst         VARCHAR(60)
+  KEY Nummer
+
+TABLE Zz
+  Paar          INTEGER NOT NULL
+  KEY Paar
+)"));
+    for (const auto& t : schema.Tables())
+      source->CreateTable(t);
+    // A table in between that takes the copy a while.
+    source->StartTransaction();
+    std::vector<TDbRow> rows;
+    for (int i = 1; i <= 60000; ++i)
+      rows.push_back({TDbValue(i), TDbValue(QStringLiteral("row %1 of the table between the pairs").arg(i))});
+    source->AppendRows(*source->ReadTable("Mm"), rows);
+    source->Commit();
+  }
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> committed{0};
+  std::thread writer([&] {
+    auto other = TDbConnection::Open(sourceParams);
+    for (int pair = 1; !stop; ++pair) {
+      other->StartTransaction();
+      other->Execute("INSERT INTO Aa (Paar) VALUES (?)", {pair});
+      other->Execute("INSERT INTO Zz (Paar) VALUES (?)", {pair});
+      other->Commit();
+      committed = pair;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  while (committed < 5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  const TDbConnectionParams targetParams = test::FreshDatabaseParams(deSQLite, dir.path() + "/target");
+  TDbConnection::CreateDatabase(targetParams);
+  auto target = TDbConnection::Open(targetParams);
+  int before = 0;
+  {
+    auto source = TDbConnection::Open(sourceParams);
+    before = committed;
+    CopyDatabase(*source, *target);
+  }
+  const int after = committed;
+  stop = true;
+  writer.join();
+  ASSERT_GT(after, before + 2) << "pairs were committed while the copy ran";
+
+  const auto paren = [&](const char* table) {
+    QList<qint64> list;
+    for (const auto& row : target->Execute(QStringLiteral("SELECT Paar FROM %1 ORDER BY Paar").arg(table)).rows)
+      list << row[0].ToInt64();
+    return list;
+  };
+  const QList<qint64> aa = paren("Aa");
+  EXPECT_EQ(aa, paren("Zz")) << "only whole pairs";
+  EXPECT_GE(aa.size(), before);
+  EXPECT_EQ(target->Execute("SELECT count(*) FROM Mm").Scalar().ToInt64(), 60000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbCopyTest, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -474,6 +474,37 @@ TEST_F(Reservekopie, TheHistoryCommandUnpacksTheChosenArchiveInTheHistoryFolder)
   EXPECT_FALSE(QFileInfo::exists(GeefHistorieTempMap() + "/Ander.zip"));
 }
 
+// The open administration is let go only for a history archive that reads:
+// a zip file or a damaged history archive leaves it open with its tables.
+TEST_F(Reservekopie, AWrongOrDamagedHistoryFileLeavesTheAdministrationOpen) {
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  FolderVullen(admin.Folder());
+  const QString archief = Path("Winkel.brhz");
+  ASSERT_TRUE(MaakReservekopie(archief, true, false));
+  QByteArray beschadigd = ReadFile(archief);
+  for (qsizetype i = beschadigd.size() / 3; i < beschadigd.size() / 3 + 64; ++i)
+    beschadigd[i] = static_cast<char>(beschadigd[i] ^ 0x5A);
+  WriteFile(Path("Beschadigd.brhz"), beschadigd);
+  WriteFile(Path("Gewoon.zip"), ReadFile(archief));
+
+  for (const char* bestand : {"Gewoon.zip", "Beschadigd.brhz"}) {
+    scope->Clear();
+    scope->AnswerFileDialog({Path(bestand)});
+    scope->AnswerButton(100);
+    EXPECT_FALSE(ZetReservekopieTerug(QString(), QString(), true)) << bestand;
+    EXPECT_EQ(scope->Dialogs().size(), 1) << bestand << ": " << Meldingen(*scope).toStdString();
+    EXPECT_TRUE(admin.DataMod().EDBEngine.Active()) << bestand;
+    EXPECT_TRUE(admin.DataMod().EDBDatabase.Connected()) << bestand;
+    EXPECT_TRUE(admin.DataMod().Klanten_Table->Active()) << bestand << ": the tables stay as they were";
+    EXPECT_TRUE(admin.DataMod().EDBEngine.Claim.Gehouden()) << bestand;
+  }
+  EXPECT_TRUE(QDir(GeefHistorieTempMap()).entryList({"History - Beschadigd*", "History - Gewoon*"}, QDir::AllEntries).isEmpty())
+      << "nothing was unpacked";
+}
+
 TEST_F(Reservekopie, AFailedBackupLeavesTheLastBackupDateAsItWas) {
   test::TTestAdministratie admin;
   ASSERT_TRUE(admin.Verbinden());
@@ -492,6 +523,46 @@ TEST_F(Reservekopie, AFailedBackupLeavesTheLastBackupDateAsItWas) {
   EXPECT_EQ(scope->Dialogs().size(), 2) << "the choice, then the failure: " << Meldingen(*scope).toStdString();
   EXPECT_FALSE(QFileInfo::exists(Path("blocked/Winkel.brz")));
   EXPECT_EQ(InstellingOphalen("LastBackup").toLongLong(), 40000) << "a failed backup is no last backup";
+}
+
+// A file that shrinks or cannot be read while packed: the backup (and the
+// history archive) fails with its error, and no archive with a padded entry
+// is left.
+TEST_F(Reservekopie, AFileThatChangesWhilePackedFailsTheBackup) {
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  FolderVullen(admin.Folder());
+  const QString groot = admin.Folder() + "/texts/big.txt";
+  struct rGeval {
+    const char* wat;
+    bool historie;
+    std::function<bool(const QString&, qint64)> haak;
+  };
+  const QList<rGeval> gevallen{
+      {"truncated", false,
+       [&](const QString& bron, qint64 offset) {
+         if (bron == groot && offset > 0)
+           QFile::resize(bron, 1000);
+         return true;
+       }},
+      {"read error", true, [&](const QString& bron, qint64 offset) { return !(bron == groot && offset > 0); }},
+  };
+  for (const rGeval& geval : gevallen) {
+    WriteFile(groot, QByteArray(200 * 1024, 'b'));
+    scope->Clear();
+    scope->AnswerButton(1);
+    const QString archief = Path(geval.historie ? "Winkel.brhz" : "Winkel.brz");
+    ZipLeesHaakVoorTest(geval.haak);
+    const bool gelukt = MaakReservekopie(archief, geval.historie, false);
+    ZipLeesHaakVoorTest({});
+    EXPECT_FALSE(gelukt) << geval.wat;
+    ASSERT_EQ(scope->Dialogs().size(), 1) << geval.wat;
+    EXPECT_TRUE(Meldingen(*scope).contains("big.txt")) << geval.wat << ": " << Meldingen(*scope).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archief)) << geval.wat;
+    EXPECT_TRUE(admin.DataMod().Klanten_Table->Active()) << "the tables are open again";
+  }
 }
 
 }  // namespace

@@ -122,6 +122,12 @@ void TDbConnection::StartTransaction() {
   Begin();
 }
 
+void TDbConnection::StartSnapshot() {
+  if (transactionFailed_ || InTransaction())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("a transaction is already active"));
+  BeginSnapshot();
+}
+
 void TDbConnection::Commit() {
   if (transactionFailed_) {
     Rollback();

@@ -122,6 +122,11 @@ class TDbConnection {
 
   // --- transactions ---------------------------------------------------
   void StartTransaction();
+  // A read of one moment: until Commit or Rollback every statement sees the
+  // database as it stood at the first one, whatever other connections commit
+  // meanwhile (PostgreSQL: REPEATABLE READ READ ONLY; SQLite: a deferred
+  // read transaction, which holds no write lock).
+  void StartSnapshot();
   void Commit();
   void Rollback();
   virtual bool InTransaction() const = 0;
@@ -234,6 +239,7 @@ class TDbConnection {
   // values in order.
   virtual TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) = 0;
   virtual void Begin() = 0;
+  virtual void BeginSnapshot() = 0;
   virtual void CommitWork() = 0;
   virtual void RollbackWork() = 0;
   // Catalogue and DDL per engine.

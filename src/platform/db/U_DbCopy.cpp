@@ -67,36 +67,54 @@ qint64 IdentityCounter(TDbConnection& connection, const QString& table, const QS
 
 void CopyDatabase(TDbConnection& source, TDbConnection& target,
                   const std::function<void(const QString& table, int done, int total)>& progress) {
-  const QStringList tables = source.TableNames();
-  TDbTransaction transaction(target);
-  int done = 0;
-  for (const QString& table : tables) {
+  // The source is read as one moment: rows that other workstations commit
+  // while the copy runs are either wholly in it or not at all, also when they
+  // span tables copied far apart.
+  const bool snapshot = !source.InTransaction();
+  if (snapshot)
+    source.StartSnapshot();
+  try {
+    const QStringList tables = source.TableNames();
+    TDbTransaction transaction(target);
+    int done = 0;
+    for (const QString& table : tables) {
+      if (progress)
+        progress(table, done, static_cast<int>(tables.size()));
+      const auto def = source.ReadTable(table);
+      if (!def)
+        continue;
+      // The table's own triggers (a random colour, the next sale code) would
+      // overwrite the copied values: they come after the rows.
+      TDbTableDef bare = *def;
+      bare.triggers.clear();
+      target.CreateTable(bare);
+      CopyRows(source, target, *def);
+      for (const QString& trigger : def->triggers)
+        target.CreateTrigger(def->name, trigger);
+      for (const auto& c : def->columns)
+        if (c.identity != ikNone) {
+          target.SyncIdentities(def->name);
+          const qint64 counter =
+              std::max(IdentityCounter(source, def->name, c.name), IdentityCounter(target, def->name, c.name));
+          if (counter > 0)
+            target.RestartIdentity(def->name, c.name, counter);
+        }
+      ++done;
+    }
+    transaction.Commit();
+    if (snapshot)
+      source.Commit();
     if (progress)
-      progress(table, done, static_cast<int>(tables.size()));
-    const auto def = source.ReadTable(table);
-    if (!def)
-      continue;
-    // The table's own triggers (a random colour, the next sale code) would
-    // overwrite the copied values: they come after the rows.
-    TDbTableDef bare = *def;
-    bare.triggers.clear();
-    target.CreateTable(bare);
-    CopyRows(source, target, *def);
-    for (const QString& trigger : def->triggers)
-      target.CreateTrigger(def->name, trigger);
-    for (const auto& c : def->columns)
-      if (c.identity != ikNone) {
-        target.SyncIdentities(def->name);
-        const qint64 counter =
-            std::max(IdentityCounter(source, def->name, c.name), IdentityCounter(target, def->name, c.name));
-        if (counter > 0)
-          target.RestartIdentity(def->name, c.name, counter);
+      progress(QString(), done, static_cast<int>(tables.size()));
+  } catch (...) {
+    if (snapshot && source.InTransaction()) {
+      try {
+        source.Rollback();
+      } catch (...) {
       }
-    ++done;
+    }
+    throw;
   }
-  transaction.Commit();
-  if (progress)
-    progress(QString(), done, static_cast<int>(tables.size()));
 }
 
 }  // namespace brevanto

@@ -423,6 +423,10 @@ class TPostgresConnection final : public TDbConnection {
     Simple({QStringLiteral("BEGIN")});
     inTransaction_ = true;
   }
+  void BeginSnapshot() override {
+    Simple({QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")});
+    inTransaction_ = true;
+  }
   void CommitWork() override {
     // A transaction in error would silently roll back on COMMIT; the
     // savepoints should prevent that state, but never report it as success.

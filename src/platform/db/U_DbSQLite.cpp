@@ -569,6 +569,12 @@ class TSQLiteConnection final : public TDbConnection {
     Exec("BEGIN IMMEDIATE");
     transactionOpen_ = true;
   }
+  void BeginSnapshot() override {
+    // Deferred: the first read fixes the moment (WAL keeps it for this
+    // connection) without keeping writers out.
+    Exec("BEGIN");
+    transactionOpen_ = true;
+  }
   void CommitWork() override {
     Exec("COMMIT");
     transactionOpen_ = false;
