@@ -1,5 +1,8 @@
 #include "shell/U_CentralModule.h"
 
+#include "foundation/U_Internationaliseer.h"
+#include "platform/rtf/U_RichStyles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -36,7 +39,8 @@ namespace brevanto {
 
 TCentralModule* CentralModule = nullptr;
 
-TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
+TCentralModule::TCentralModule(QObject* parent)
+    : QObject(parent), RVStyle1(DefaultRVStyle1()), RVStyle_Basis(DefaultRVStyle_Basis()) {
   setObjectName(QStringLiteral("CentralModule"));
   if (CentralModule == nullptr)
     CentralModule = this;
@@ -450,6 +454,15 @@ bool TCentralModule::UnTar(const QString& cTarFileName, const QString& cLocation
                         tUitpakDoel::udSamenvoegen, true, {}, {}, fout))
     throw std::runtime_error(fout.toStdString());
   return true;
+}
+
+void TCentralModule::AddBasicStylesToRVStyle1() {
+  AddBasicStyles(RVStyle_Basis, RVStyle1);
+}
+
+void TCentralModule::TranslateRVStyle_Basis() {
+  for (rRichStyle& style : RVStyle_Basis.textStyles)
+    style.name = WoordSnelVertalen(style.name);
 }
 
 }  // namespace brevanto

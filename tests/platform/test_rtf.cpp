@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtf/U_RichDocument.h"
+#include "platform/rtf/U_RichStyles.h"
 #include "platform/rtf/U_RichText.h"
 #include "platform/rtf/U_Rtf.h"
 #include "platform/rtf/U_RtfConversie.h"
@@ -649,4 +650,27 @@ TEST(RichText, TextFilesKeepTheirNamesAndAnUnreadableOneIsMovedAside) {
   QString error;
   EXPECT_FALSE(SaveRichTextFile(doc, dir.filePath(QStringLiteral("no/such/dir/x.rvf")), &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(RichText, BasicStylesAreAddedOnceAndOtherStylesStopBeingStandard) {
+  TRichStyleSheet basis = DefaultRVStyle_Basis();
+  TRichStyleSheet target = DefaultRVStyle1();
+  rRichStyle own;
+  own.name = QStringLiteral("Mijn stijl");
+  target.textStyles << own;
+  const int before = static_cast<int>(target.textStyles.size());
+  AddBasicStyles(basis, target);
+  EXPECT_EQ(target.textStyles.size(), before + basis.textStyles.size());
+  const TRichStyleSheet once = target;
+  AddBasicStyles(basis, target);
+  EXPECT_EQ(target, once) << "a second run adds nothing";
+  EXPECT_FALSE(target.textStyles[target.IndexOfText(QStringLiteral("Mijn stijl"))].standard);
+  EXPECT_FALSE(target.textStyles[target.IndexOfText(QStringLiteral("Heading"))].standard);
+  const rRichStyle& code = target.textStyles[target.IndexOfText(QStringLiteral("HTML code"))];
+  EXPECT_TRUE(code.standard);
+  EXPECT_TRUE(code.htmlCode);
+  EXPECT_TRUE(code.protectedText);
+  const rRichStyle& jump = DefaultRVStyle1().textStyles[DefaultRVStyle1().IndexOfText(QStringLiteral("Jump 1"))];
+  EXPECT_EQ(jump.charFormat.underlineStyle(), QTextCharFormat::SingleUnderline);
+  EXPECT_EQ(DefaultRVStyle1().paraStyles.first().name, QStringLiteral("Left"));
 }
