@@ -5,6 +5,7 @@
 #include "data/D_DBCheck.h"
 #include "data/MBTable.h"
 #include "data/U_DataMod_OrdMap.h"
+#include "data/U_InstellingGeheim.h"
 #include "data/U_Instellingen.h"
 #include "data/U_LokaleInstellingen.h"
 #include "data/U_MBQuery.h"
@@ -626,6 +627,9 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
         upgrade.geannuleerd = modal == TUpgradingDialoog::mrMislukt;
         upgrade.geupgraded = modal == TUpgradingDialoog::mrGeslaagd;
       }
+      // Without a version the data is left alone: the opening stops.
+      if (UpgradingDialoog->VersionUnknown)
+        upgrade.geannuleerd = true;
       FreeAndNilSafe(UpgradingDialoog);
     }
     if (upgrade.geannuleerd)
@@ -753,6 +757,8 @@ void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {
       ds->Close();
   QCoreApplication::processEvents();
   KlantenFilter.reset();
+  // The administration's secrets key stays in memory no longer than its tables.
+  GeheimSleutelsVergeten();
   if (cCloseAllApplicationDataSets) {
     DataMod_PrintAlleBestandenSluiten();
     DataMod_MutBestandenSluiten();

@@ -8,4 +8,11 @@ void DataMod_PrintAlleBestandenSluiten() {
   BR_NOT_BUILT_YET("TDataMod_Print.AlleBestandenSluiten");
 }
 
+bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
+  (void)cFileName;
+  (void)cPrinterName;
+  BR_NOT_BUILT_YET("TDataMod_Print.PrintFile");
+  return false;
+}
+
 }  // namespace brevanto

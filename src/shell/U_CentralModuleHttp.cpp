@@ -191,6 +191,7 @@ void Aanmelding(rHttpRequest& request, TCentralModule& module, tHTTPRequestAuthV
 static rHttpResponse Uitvoeren(TCentralModule& module, rHttpRequest& request) {
   request.connectTimeoutMs = module.NetHTTPClient1_ConnectionTimeout;
   request.responseTimeoutMs = module.NetHTTPClient1_ResponseTimeout;
+  request.httpsOnly = request.httpsOnly || module.AlleenHttps;
   if (request.userAgent.isEmpty())
     request.userAgent = module.NetHTTPClient1_UserAgent.toUtf8();
   if (request.accept.isEmpty())
@@ -412,6 +413,7 @@ void TCentralModule::SaveHTTPFile(const QString& HTTPFileAddres, const QString& 
     request.accept = IdHTTP1_Accept.toUtf8();
     request.connectTimeoutMs = NetHTTPClient1_ConnectionTimeout;
     request.responseTimeoutMs = NetHTTPClient1_ResponseTimeout;
+    request.httpsOnly = AlleenHttps;
     locURL = request.url;
     response = HttpClient().Perform(request);
     if (!response.Received())

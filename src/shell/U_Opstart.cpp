@@ -1,5 +1,7 @@
 #include "shell/U_Opstart.h"
 
+#include "shell/U_Reservekopie.h"
+
 #include "data/D_BedrijfSelecteren.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_Modules.h"
@@ -7,6 +9,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
+#include "platform/ui/U_StandaardKnop.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
@@ -19,8 +22,12 @@ namespace brevanto {
 
 int BrevantoStarten(TBrevantoApplication& app) {
   skin::ApplySkin(app);
+  // Enter presses only the button a window makes its default.
+  GeenAutoStandaardKnoppen();
   QApplication::setApplicationName(QStringLiteral("Brevanto"));
   RechtencontroleInstalleren();
+  // What a killed backup left in the temporary folder goes now.
+  VerlatenWerkmappenOpruimen();
 
   // The start display: the selection window without its tiles.
   BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);

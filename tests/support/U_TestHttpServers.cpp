@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTcpSocket>
 
@@ -161,6 +162,7 @@ QString TTlsHttpServer::Url(const QString& path) const {
 void TTlsHttpServer::Serve(const QString& name, const QByteArray& body, const QByteArray& status,
                            const QByteArray& extraHeaders) {
   QFile file(folder_.path() + QLatin1Char('/') + name);
+  QDir().mkpath(QFileInfo(file.fileName()).path());
   if (!file.open(QIODevice::WriteOnly))
     return;
   file.write("HTTP/1.0 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +

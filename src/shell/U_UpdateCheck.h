@@ -1,0 +1,47 @@
+#pragma once
+// The check for a newer release of the program and of the web-shop framework
+// the program places on shop servers. Both read a small "update.ini" from the
+// update server; the manual check also downloads and installs.
+//
+// The server is an installation key of "brevanto.ini" (an https address;
+// empty means no check). A release counts only when its detached signature
+// (the address + ".sig") verifies against the publisher's public key, a PEM
+// file named by a second installation key; without a key nothing downloaded
+// is ever opened or installed.
+
+#include "foundation/U_Constanten.h"
+
+#include <QString>
+
+namespace brevanto {
+
+// Installation keys of "brevanto.ini".
+inline constexpr const char* kUpdateServerSleutel = "UpdateServer";
+inline constexpr const char* kUpdatePubliekeSleutelSleutel = "UpdatePublicKey";
+
+// The result texts of the checks, besides a download address.
+inline constexpr const char* kGeenUpdateBestand = "no update file";
+inline constexpr const char* kGeenNieuweUpdate = "no new update";
+
+// The program check: "no update file", "no new update" or the address of the
+// release (with cSoftUpdate also a newer soft release).
+QString CheckenOpUpdate(bool cSoftUpdate);
+// The framework check for a framework generation; vTVLUpdateVersie gets the
+// file's "update" value.
+QString CheckenOpTVLUpdate(tTVLversie cTVLversie, QString& vTVLUpdateVersie);
+// The whole procedure: start-up calls it with cOnlyNotification (a
+// notification at most once per 2 days), the Help command without, asking,
+// downloading and installing.
+void UpdateViaInternet(bool cOnlyNotification, bool cSoftUpdate);
+
+// The path of the description file on the server for the language.
+QString UpdateIniPad(bool framework, tTVLversie generatie, const QString& taal);
+// The value of a name in a name=value file (names without regard to case,
+// the first line with the name counts); empty when missing.
+QString UpdateIniWaarde(const QString& bestand, const QString& naam);
+// Whether the file's detached signature verifies with the PEM public key.
+bool HandtekeningKlopt(const QString& bestand, const QString& handtekening, const QString& publiekeSleutel);
+// A safe file name made of the address's last part ("download" when none).
+QString VeiligeBestandsnaam(const QString& adres);
+
+}  // namespace brevanto
