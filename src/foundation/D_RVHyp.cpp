@@ -42,6 +42,7 @@ TfrmRVHypProps::TfrmRVHypProps(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(box);
+  Refresh();
 }
 
 QPushButton* TfrmRVHypProps::ColourButton(QColor* colour, const QString& caption) {

@@ -145,8 +145,7 @@ TRichViewEditDialoog::TRichViewEditDialoog(QWidget* owner) : QDialog(owner) {
   FStijlen = new QComboBox(FToolBar);
   FStijlen->setObjectName(QStringLiteral("cmbStijlen"));
   FStijlen->setMinimumContentsLength(16);
-  BuildMenus();
-
+  // The style and font boxes first: they matter most when the window is small.
   auto* stijlLabel = new QLabel(T("Stijlen:"));
   stijlLabel->setBuddy(FStijlen);
   FToolBar->addWidget(stijlLabel);
@@ -154,6 +153,8 @@ TRichViewEditDialoog::TRichViewEditDialoog(QWidget* owner) : QDialog(owner) {
   FToolBar->addSeparator();
   FToolBar->addWidget(FFamily);
   FToolBar->addWidget(FSize);
+  FToolBar->addSeparator();
+  BuildMenus();
 
   connect(FFamily, &QFontComboBox::textActivated, this,
           [this](const QString& family) { MergeChar([&](QTextCharFormat& f) { f.setFontFamilies({family}); }); });

@@ -71,10 +71,6 @@ void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
     QDir(map).removeRecursively();
 }
 
-void TCentralModule::AddBasicStylesToRVStyle1() {
-  BR_NOT_BUILT_YET("TCentralModule.AddBasicStylesToRVStyle1");
-}
-
 void TCentralModule::MeldingenTonen() {
   if (MeldingenZichtbaar)
     return;

@@ -139,10 +139,6 @@ class TCentralModule : public QObject {
   // The administration's "download" folder, likewise.
   QString DownloadDir() const;
 
-  // Copies the missing basic text styles into the rich-text styles the
-  // editors use, before they edit.
-  void AddBasicStylesToRVStyle1();
-
   // --- countries ------------------------------------------------------------------
   // Adds every ISO country missing from the countries and currencies table
   // (a country found under its English name gets the code filled in; an EU
