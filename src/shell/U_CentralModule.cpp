@@ -309,12 +309,22 @@ void BasisTabellenMaken(TDbConnection& db) {
 }
 
 // The administration's local data moved to its new server database, in one
-// transaction; a failure leaves no database on the server.
-void LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionParams& server) {
+// transaction; a failure leaves no database on the server. Keys that the
+// server would take for one are told (table and values) before anything is
+// made there: false then.
+bool LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionParams& server) {
   TDbConnectionParams lokaal;
   lokaal.engine = deSQLite;
   lokaal.file = lokaalBestand;
   auto bron = TDbConnection::Open(lokaal);
+  const QList<TFoldCollision> botsingen = FoldCollisions(*bron);
+  if (!botsingen.isEmpty()) {
+    QStringList waarden;
+    for (const TFoldCollision& b : botsingen)
+      waarden << QStringLiteral("%1: %2").arg(b.table, b.values.join(QStringLiteral(" / ")));
+    ShowMessageDialog(QString(), 30882, botsingen.first().table, waarden.join(u'\n'), kMsgWaarschuwing, 30883);
+    return false;
+  }
   TDbConnection::CreateDatabase(server);
   try {
     auto doel = TDbConnection::Open(server);
@@ -329,6 +339,7 @@ void LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionPar
     }
     throw;
   }
+  return true;
 }
 
 }  // namespace
@@ -376,7 +387,10 @@ bool TCentralModule::ConnectToDatabase() {
       return false;
     }
     if (server && QFileInfo::exists(lokaalBestand)) {
-      LokaleGegevensKopieren(lokaalBestand, params);
+      if (!LokaleGegevensKopieren(lokaalBestand, params)) {
+        dm.EDBEngine.SetActive(false);
+        return false;
+      }
     } else {
       // A database that cannot be made (a file where its folder goes, no
       // space, no rights) is told with its cause; the opening then fails.
