@@ -10,6 +10,7 @@
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
+#include "shopconfig/U_MultiShop.h"
 
 #include <QApplication>
 
@@ -21,6 +22,8 @@ int BrevantoStarten(TBrevantoApplication& app) {
   skin::ApplySkin(app);
   QApplication::setApplicationName(QStringLiteral("Brevanto"));
   RechtencontroleInstalleren();
+  // The shop list exists before any window that fills shop tabs from it.
+  TMultiShopEigenaar multiShop;
 
   // The start display: the selection window without its tiles.
   BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
