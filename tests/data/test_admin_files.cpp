@@ -217,3 +217,27 @@ TEST(AdminFiles, TheAdministrationsLockIsNeverTakenThroughALink) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(ReadFile(precious), "root's own\n");
 }
+
+TEST(AdminFiles, TheDatabaseIsNeverOpenedThroughALink) {
+  // Root opening an administration whose owner put a link to a database of
+  // root's in the place of the administration's own.
+  TSharedTempFolder shared;
+  TTestAccount other;
+  ASSERT_TRUE(shared.ok() && other.ok());
+  ASSERT_TRUE(QDir().mkpath(shared.Path("root")));
+  ::chmod(QFile::encodeName(shared.Path("root")).constData(), 0700);
+  TDbConnectionParams root;
+  root.engine = deSQLite;
+  root.file = shared.Path("root/eigen.sqlite");
+  TDbConnection::CreateDatabase(root);
+  const QByteArray before = ReadFile(root.file);
+  const QString db = shared.Path("Winkel/db");
+  ASSERT_TRUE(QDir().mkpath(db));
+  ::chown(QFile::encodeName(db).constData(), other.Uid(), other.Gid());
+  ASSERT_EQ(other.Run("/bin/ln", {"-s", root.file, LokaalDatabaseBestand(db)}), 0);
+  TDbConnectionParams planted = root;
+  planted.file = LokaalDatabaseBestand(db);
+  EXPECT_THROW(TDbConnection::Open(planted), EDatabaseError);
+  EXPECT_EQ(ReadFile(root.file), before) << "root's database is untouched";
+  EXPECT_FALSE(QFileInfo::exists(root.file + "-wal"));
+}

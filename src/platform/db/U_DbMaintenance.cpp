@@ -25,7 +25,8 @@ class TSqliteBestand {
  public:
   TSqliteBestand(const QString& bestand, int vlaggen) {
     const QByteArray pad = QFile::encodeName(bestand);
-    if (sqlite3_open_v2(pad.constData(), &db_, vlaggen, nullptr) != SQLITE_OK)
+    // Never through a link planted under the name.
+    if (sqlite3_open_v2(pad.constData(), &db_, vlaggen | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
       Fout(QStringLiteral("Cannot open %1").arg(bestand));
     sqlite3_busy_timeout(db_, 10000);
   }

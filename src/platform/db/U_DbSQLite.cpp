@@ -1209,7 +1209,8 @@ sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
     throw EDatabaseError(dbeNotFound, QStringLiteral("The database %1 does not exist").arg(params.file));
   RefuseNetworkShare(params.file);
   sqlite3* db = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  // A database is never opened through a link planted under its name.
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
   if (create)
     flags |= SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(QFile::encodeName(params.file).constData(), &db, flags, nullptr);
