@@ -1,5 +1,7 @@
 #include "shell/U_CentralModule.h"
 
+#include "foundation/U_Internationaliseer.h"
+#include "platform/rtf/U_RichStyles.h"
 #include "schema/U_DataVersion.h"
 
 #include <QCoreApplication>
@@ -44,7 +46,8 @@ namespace brevanto {
 
 TCentralModule* CentralModule = nullptr;
 
-TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
+TCentralModule::TCentralModule(QObject* parent)
+    : QObject(parent), RVStyle1(DefaultRVStyle1()), RVStyle_Basis(DefaultRVStyle_Basis()) {
   setObjectName(QStringLiteral("CentralModule"));
   if (CentralModule == nullptr)
     CentralModule = this;
@@ -66,10 +69,6 @@ void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
   const QString map = GeefTempMap() + QLatin1Char('/') + AdministratieNaam + QLatin1Char('/') + AdministratieTempStamp;
   if (QFileInfo(map).isDir())
     QDir(map).removeRecursively();
-}
-
-void TCentralModule::AddBasicStylesToRVStyle1() {
-  BR_NOT_BUILT_YET("TCentralModule.AddBasicStylesToRVStyle1");
 }
 
 void TCentralModule::MeldingenTonen() {
@@ -310,12 +309,22 @@ void BasisTabellenMaken(TDbConnection& db) {
 }
 
 // The administration's local data moved to its new server database, in one
-// transaction; a failure leaves no database on the server.
-void LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionParams& server) {
+// transaction; a failure leaves no database on the server. Keys that the
+// server would take for one are told (table and values) before anything is
+// made there: false then.
+bool LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionParams& server) {
   TDbConnectionParams lokaal;
   lokaal.engine = deSQLite;
   lokaal.file = lokaalBestand;
   auto bron = TDbConnection::Open(lokaal);
+  const QList<TFoldCollision> botsingen = FoldCollisions(*bron);
+  if (!botsingen.isEmpty()) {
+    QStringList waarden;
+    for (const TFoldCollision& b : botsingen)
+      waarden << QStringLiteral("%1: %2").arg(b.table, b.values.join(QStringLiteral(" / ")));
+    ShowMessageDialog(QString(), 30882, botsingen.first().table, waarden.join(u'\n'), kMsgWaarschuwing, 30883);
+    return false;
+  }
   TDbConnection::CreateDatabase(server);
   try {
     auto doel = TDbConnection::Open(server);
@@ -330,6 +339,7 @@ void LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionPar
     }
     throw;
   }
+  return true;
 }
 
 }  // namespace
@@ -377,7 +387,10 @@ bool TCentralModule::ConnectToDatabase() {
       return false;
     }
     if (server && QFileInfo::exists(lokaalBestand)) {
-      LokaleGegevensKopieren(lokaalBestand, params);
+      if (!LokaleGegevensKopieren(lokaalBestand, params)) {
+        dm.EDBEngine.SetActive(false);
+        return false;
+      }
     } else {
       // A database that cannot be made (a file where its folder goes, no
       // space, no rights) is told with its cause; the opening then fails.
@@ -567,6 +580,15 @@ bool TCentralModule::UnTar(const QString& cTarFileName, const QString& cLocation
                         tUitpakDoel::udSamenvoegen, true, {}, {}, fout))
     throw std::runtime_error(fout.toStdString());
   return true;
+}
+
+void TCentralModule::AddBasicStylesToRVStyle1() {
+  AddBasicStyles(RVStyle_Basis, RVStyle1);
+}
+
+void TCentralModule::TranslateRVStyle_Basis() {
+  for (rRichStyle& style : RVStyle_Basis.textStyles)
+    style.name = WoordSnelVertalen(style.name);
 }
 
 }  // namespace brevanto
