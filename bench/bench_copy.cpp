@@ -40,18 +40,6 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-PGconn* RawConnect(const TDbConnectionParams& p) {
-  const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                              .arg(p.host)
-                              .arg(p.port)
-                              .arg(p.database.toLower(), p.user, p.password)
-                              .toUtf8();
-  PGconn* conn = PQconnectdb(info.constData());
-  if (PQstatus(conn) != CONNECTION_OK)
-    throw std::runtime_error(PQerrorMessage(conn));
-  return conn;
-}
-
 void RawExec(PGconn* conn, const QByteArray& sql) {
   PGresult* r = PQexec(conn, sql.constData());
   const ExecStatusType s = PQresultStatus(r);
@@ -67,7 +55,7 @@ struct rTableText {
 
 // The rows of every table of a database as COPY text.
 std::vector<rTableText> ExportAll(const TDbConnectionParams& p, const QStringList& tables) {
-  PGconn* conn = RawConnect(p);
+  PGconn* conn = bench::RawPostgresConnection(p);
   std::vector<rTableText> out;
   for (const QString& t : tables) {
     rTableText tt;
@@ -92,7 +80,7 @@ std::vector<rTableText> ExportAll(const TDbConnectionParams& p, const QStringLis
 
 // The engine's own bulk path: COPY of prepared text, one transaction.
 double RawCopy(const TDbConnectionParams& p, const std::vector<rTableText>& data) {
-  PGconn* conn = RawConnect(p);
+  PGconn* conn = bench::RawPostgresConnection(p);
   const auto start = Clock::now();
   RawExec(conn, "BEGIN");
   for (const auto& tt : data) {

@@ -169,14 +169,7 @@ double RawAppend(const TDbConnectionParams& p, int n, int rep, qint64 firstNumbe
     sqlite3_close_v2(db);
     return ms;
   }
-  const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                              .arg(p.host)
-                              .arg(p.port)
-                              .arg(p.database.toLower(), p.user, p.password)
-                              .toUtf8();
-  PGconn* conn = PQconnectdb(info.constData());
-  if (PQstatus(conn) != CONNECTION_OK)
-    throw std::runtime_error(PQerrorMessage(conn));
+  PGconn* conn = bench::RawPostgresConnection(p);
   PQclear(PQprepare(conn, "raw_append", sql.constData(), 6, nullptr));
   const auto start = Clock::now();
   PQclear(PQexec(conn, "BEGIN"));

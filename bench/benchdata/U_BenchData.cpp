@@ -150,6 +150,21 @@ TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n)
   return p;
 }
 
+PGconn* RawPostgresConnection(const TDbConnectionParams& p) {
+  const QByteArray host = p.host.toUtf8(), port = QByteArray::number(p.port), db = p.database.toLower().toUtf8(),
+                   user = p.user.toUtf8(), password = p.password.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+  const char* values[] = {host.constData(), port.constData(),     db.constData(),
+                          user.constData(), password.constData(), nullptr};
+  PGconn* conn = PQconnectdbParams(keys, values, 0);
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const std::string message = PQerrorMessage(conn);
+    PQfinish(conn);
+    throw std::runtime_error(message);
+  }
+  return conn;
+}
+
 void MakeAdministration(const QString& adminFolder) {
   if (!QDir().mkpath(DatabaseFolder(adminFolder)))
     throw std::runtime_error(

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <libpq-fe.h>
+
 #include <functional>
 
 namespace brevanto::bench {
@@ -29,6 +31,11 @@ TDbConnectionParams LocalDatabaseParams(const QString& adminFolder);
 // _USER, _PASSWORD, as tools/testdb start gives them), named
 // "<prefix>_<process id>_<n>".
 TDbConnectionParams BenchPostgresParams(const QString& prefix, const QString& n);
+
+// A plain libpq connection to a database of that cluster, for the engine's
+// own loops that benchmarks compare the layer with. Throws
+// std::runtime_error.
+PGconn* RawPostgresConnection(const TDbConnectionParams& params);
 
 // Makes the administration folder, its database folder and database with the
 // base schema. Throws EDatabaseError, or std::runtime_error when the folder

@@ -7,15 +7,13 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_files.h"
+#include "platform/archive/U_Archive.h"
 #include "platform/db/U_DbTable.h"
 #include "platform/rtf/U_RtfConversie.h"
 #include "publication/U_ThemeMap.h"
@@ -131,35 +129,6 @@ QString VersieUitBron(const QString& tekst) {
     return versie;
   }
   return QStringLiteral("0");
-}
-
-// One entry of a zip archive, read into memory ("\" or "/" between the parts
-// of its name); empty when it is not there or cannot be read.
-QByteArray ZipEntry(const QString& archief, const QString& naam) {
-  const QString gezocht = QString(naam).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  struct archive* a = archive_read_new();
-  archive_read_support_format_zip(a);
-  QByteArray inhoud;
-  if (archive_read_open_filename(a, QFile::encodeName(archief).constData(), 64 * 1024) == ARCHIVE_OK) {
-    struct archive_entry* entry = nullptr;
-    while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
-      const QString entryNaam =
-          QString::fromUtf8(archive_entry_pathname(entry)).replace(QLatin1Char('\\'), QLatin1Char('/'));
-      if (entryNaam != gezocht) {
-        archive_read_data_skip(a);
-        continue;
-      }
-      char buffer[16 * 1024];
-      la_ssize_t n = 0;
-      while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0)
-        inhoud.append(buffer, n);
-      if (n < 0)
-        inhoud.clear();
-      break;
-    }
-  }
-  archive_read_free(a);
-  return inhoud;
 }
 
 struct rFrameworkCache {
@@ -386,9 +355,9 @@ QString GeefFrameworkVersie(int generatie) {
   QByteArray bron;
   if (generatie == 2) {
     const QString archief = GeefProgrammaWebshopMap() + QStringLiteral("/scriptstvl/framework10/framework.zip");
-    bron = ZipEntry(archief, QStringLiteral("src/Brevanto/CoreBundle/BrevantoCoreBundle.php"));
+    bron = ZipEntryLezen(archief, QStringLiteral("src/Brevanto/CoreBundle/BrevantoCoreBundle.php"));
     if (bron.isEmpty())
-      bron = ZipEntry(archief, QStringLiteral("src/Kernel.php"));
+      bron = ZipEntryLezen(archief, QStringLiteral("src/Kernel.php"));
   } else {
     QFile bestand(GeefMapScriptsCoreBundle() + QStringLiteral("/BrevantoCoreBundle.php"));
     if (bestand.open(QIODevice::ReadOnly))

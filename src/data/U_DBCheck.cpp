@@ -22,76 +22,6 @@
 
 namespace brevanto {
 
-QStringList TabelControleren(TDbConnection& db, const QString& tabel) {
-  QStringList fouten;
-  if (db.Engine() == deSQLite) {
-    for (const auto& rij : db.Execute(QStringLiteral("PRAGMA integrity_check(%1)").arg(db.Quote(tabel))).rows) {
-      const QString tekst = rij.empty() ? QString() : rij[0].ToText();
-      if (tekst != QLatin1String("ok"))
-        fouten << tekst;
-    }
-  } else {
-    // The server keeps its tables sound itself; what can go wrong is an index
-    // that no longer matches its table, which the rebuild repairs.
-    db.Execute(QStringLiteral("SELECT count(*) FROM %1 WHERE false").arg(db.Quote(tabel)));
-    if (!AmcheckBeschikbaar(db))
-      return fouten;
-    const TDbResult indexen = db.Execute(
-        QStringLiteral("SELECT c.oid, c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
-                       "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_am a ON a.oid = c.relam "
-                       "JOIN pg_namespace n ON n.oid = t.relnamespace WHERE a.amname = 'btree' AND i.indisvalid "
-                       "AND n.nspname = current_schema() AND lower(t.relname) = lower(?) ORDER BY c.relname"),
-        {tabel});
-    for (const auto& rij : indexen.rows) {
-      // Every row of the table must be found in the index, in its order.
-      try {
-        db.Execute(QStringLiteral("SELECT bt_index_check(%1::oid::regclass, true)").arg(rij[0].ToInt64()));
-      } catch (const EDatabaseError& e) {
-        fouten << rij[1].ToText() + QStringLiteral(": ") +
-                      (e.Message().isEmpty() ? QString::fromUtf8(e.what()) : e.Message());
-      }
-    }
-  }
-  return fouten;
-}
-
-bool AmcheckBeschikbaar(TDbConnection& db) {
-  if (db.Engine() != dePostgreSQL)
-    return false;
-  if (db.Execute(QStringLiteral("SELECT count(*) FROM pg_extension WHERE extname = 'amcheck'")).Scalar().ToInt64() > 0)
-    return true;
-  if (db.Execute(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'amcheck'"))
-          .Scalar()
-          .ToInt64() == 0)
-    return false;
-  try {
-    db.Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS amcheck"));
-  } catch (const EDatabaseError&) {
-    // Only a superuser may add it; the check then does without.
-    return false;
-  }
-  return true;
-}
-
-void TabelHerstellen(TDbConnection& db, const QString& tabel) {
-  if (db.Engine() == deSQLite)
-    db.Execute(QStringLiteral("REINDEX %1").arg(db.Quote(tabel)));
-  else
-    db.Execute(QStringLiteral("REINDEX TABLE %1").arg(db.Quote(tabel)));
-}
-
-void TabelOptimaliseren(TDbConnection& db, const QString& tabel) {
-  if (db.Engine() == deSQLite)
-    db.Execute(QStringLiteral("ANALYZE %1").arg(db.Quote(tabel)));
-  else
-    db.Execute(QStringLiteral("VACUUM ANALYZE %1").arg(db.Quote(tabel)));
-}
-
-void DatabaseCompacteren(TDbConnection& db) {
-  if (db.Engine() == deSQLite)
-    db.Execute(QStringLiteral("VACUUM"));
-}
-
 QString GeefPrullenbakMap() {
   if (!CentralModule || CentralModule->AdminFolder.isEmpty())
     return {};
@@ -343,7 +273,7 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
     const QStringList tabellen = db.TableNames();
     // Without the server's index verification the rebuild still runs; the
     // log says what was not verified.
-    if (opties.tabellenHerstellen && db.Engine() == dePostgreSQL && !AmcheckBeschikbaar(db))
+    if (opties.tabellenHerstellen && IndexVerificatieOntbreekt(db))
       Stap(QStringLiteral(
           "Index verification (amcheck) is not available on this server; indexes are rebuilt unchecked"));
     for (int i = 0; i < tabellen.size(); ++i) {
@@ -356,6 +286,9 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
         for (const QString& fout : fouten)
           Stap(tabel + QStringLiteral(": ") + fout);
         TabelHerstellen(db, tabel);
+        // A counter behind its column would hand out a number in use.
+        for (const QString& regel : IdentiteitenHerstellen(db, tabel))
+          Stap(regel);
         if (!fouten.isEmpty()) {
           const QStringList over = TabelControleren(db, tabel);
           Stap(over.isEmpty() ? tabel + QStringLiteral(": repaired")

@@ -5,6 +5,8 @@
 // the exclusive access of U_ExclusieveToegang while it runs and closes every
 // table of the program from the engine work to the data repairs.
 
+#include "platform/db/U_DbMaintenance.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -52,21 +54,6 @@ class TDBCheck {
  private:
   void Stap(const QString& tekst);
 };
-
-// --- the engine level, for any connection -----------------------------------------------
-// The faults the engine finds in a table and its indexes (empty: sound). On
-// the server the btree indexes are verified against their table through the
-// amcheck extension, when the server offers it (see AmcheckBeschikbaar).
-QStringList TabelControleren(TDbConnection& db, const QString& tabel);
-// Whether the server can verify indexes: makes the amcheck extension when it
-// is installed and the account may; false on SQLite and without it.
-bool AmcheckBeschikbaar(TDbConnection& db);
-// Rebuilds the table's indexes.
-void TabelHerstellen(TDbConnection& db, const QString& tabel);
-// Gathers the table's statistics and tidies its storage.
-void TabelOptimaliseren(TDbConnection& db, const QString& tabel);
-// Compacts the database as a whole (after the tables were optimised).
-void DatabaseCompacteren(TDbConnection& db);
 
 // The administration's folder "trash", where clean-ups move what they remove.
 QString GeefPrullenbakMap();

@@ -12,6 +12,7 @@
 
 #include "foundation/U_Constanten.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbMaintenance.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,13 +35,6 @@ bool RestoreElevateDBBackup(const QString& naam);
 // the folder and showing nothing.
 void ClearTempOfAdmin();
 
-// --- the engine level, for any database --------------------------------------------------
-// Writes a backup of the database to the file (replacing it) and checks that
-// it reads back with these tables. Throws EDatabaseError.
-void DatabaseBackupSchrijven(const TDbConnectionParams& params, const QString& bestand, const QStringList& tabellen);
-// Checks that a backup file opens and holds these tables, readable; throws
-// EDatabaseError when not.
-void DatabaseBackupControleren(tDbEngine engine, const QString& bestand, const QStringList& tabellen);
 // Pushes the generations of a kind one down: 2 becomes 3 and 1 becomes 2
 // (3 is dropped only when 2 is there to take its place).
 void BackupGeneratiesDoorschuiven(tElevateDBBackupTypes kind);

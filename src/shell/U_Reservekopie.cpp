@@ -17,7 +17,6 @@
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_OpenSaveAbstract.h"
 #include "foundation/U_files.h"
-#include "platform/db/U_DbCopy.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/ini/U_SectionlessIni.h"
@@ -106,17 +105,7 @@ QList<rArchiefItem> ReservekopieItems(const QString& admin, const QString& archi
   // The database as one self-contained local file, also when it lives on a
   // server: the copy opens locally and never reaches that server.
   const QString kopie = tmp + QStringLiteral("/database.sqlite");
-  TDbDatabase& database = dm.EDBDatabase;
-  if (database.Engine() == deSQLite) {
-    DatabaseBackupSchrijven(database.Params(), kopie, database.Connection().TableNames());
-  } else {
-    TDbConnectionParams lokaal;
-    lokaal.engine = deSQLite;
-    lokaal.file = kopie;
-    TDbConnection::CreateDatabase(lokaal);
-    auto doel = TDbConnection::Open(lokaal);
-    CopyDatabase(database.Connection(), *doel);
-  }
+  LokaleKopieSchrijven(dm.EDBDatabase.Connection(), kopie);
   items.append({kopie, dbRelatief});
   dbNaam = dbRelatief;
 
@@ -159,7 +148,7 @@ bool ReservekopieControleren(const QStringList& bestanden, const QList<rArchiefI
     }
   }
   try {
-    DatabaseBackupControleren(deSQLite, werk.filePath(dbNaam), tabellen);
+    LokaleKopieControleren(werk.filePath(dbNaam), tabellen);
   } catch (const EDatabaseError& e) {
     fout = QStringLiteral("The database in the new archive does not read back: %1").arg(e.Message());
     return false;

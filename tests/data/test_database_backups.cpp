@@ -3,6 +3,7 @@
 #include "data/D_AutoDBBackupTerug.h"
 #include "data/MBTable.h"
 #include "data/U_Archief.h"
+#include "data/U_DBCheck.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
 #include "data/U_ExclusieveToegang.h"
@@ -160,6 +161,58 @@ TEST_P(DatabaseBackups, ARestoreInsideAnExclusiveScopeKeepsTheAccessExclusiveOnI
   TAdminClaim ander;
   EXPECT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap())) << "the outer scope gave the access back";
   EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+// A counter below the highest number in its column would hand a number out
+// again: the check's table repair raises it and says so.
+TEST_P(DatabaseBackups, TheCheckRepairsALoweredIdentityCounter) {
+  for (int i = 0; i < 30; ++i)
+    Klant(QString("Klant %1").arg(i));
+  const qint64 hoogste = Db().Execute("SELECT max(Nummer) FROM Klanten").Scalar().ToInt64();
+  Db().RestartIdentity("Klanten", "Nummer", 3);
+  QStringList log;
+  TDBCheck check;
+  check.Log = [&](const QString& regel) { log << regel; };
+  ASSERT_TRUE(check.Uitvoeren(rDBCheckOpties()));
+  const QStringList gemeld = log.filter("identity counter raised", Qt::CaseInsensitive);
+  ASSERT_EQ(gemeld.size(), 1) << log.join("\n").toStdString();
+  EXPECT_TRUE(gemeld.first().contains("Nummer", Qt::CaseInsensitive)) << gemeld.first().toStdString();
+  Klant("Nieuw");
+  EXPECT_GT(Db().Execute("SELECT Nummer FROM Klanten WHERE Bedrijfsnaam = 'Nieuw'").Scalar().ToInt64(), hoogste);
+  EXPECT_EQ(Db().Execute("SELECT count(*) FROM Klanten").Scalar().ToInt64(), 31);
+
+  // A sound counter is left alone and not reported.
+  log.clear();
+  TDBCheck nogmaals;
+  nogmaals.Log = [&](const QString& regel) { log << regel; };
+  ASSERT_TRUE(nogmaals.Uitvoeren(rDBCheckOpties()));
+  EXPECT_TRUE(log.filter("identity counter", Qt::CaseInsensitive).isEmpty()) << log.join("\n").toStdString();
+}
+
+// A backup is read back whole: a damaged block of table data is found when
+// the backup is made or restored, not on the day it is needed.
+TEST_P(DatabaseBackups, ABackupWithADamagedDataBlockIsRefused) {
+  Db().StartTransaction();
+  for (int i = 0; i < 20000; ++i)
+    Klant(QString("Klant %1 met een wat langere naam zodat de gegevens ruim zijn").arg(i * 7919 % 20011));
+  Db().Commit();
+  MaakElevateDBBackup(edbtDBCheck);
+  const QString bestand = GeefBackupNaam(edbtDBCheck, 1);
+  QFile f(bestand);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray inhoud = f.readAll();
+  // Well inside the data, past the table of contents at the start (which
+  // holds the definitions of every table, index and trigger).
+  const qsizetype plek = inhoud.size() * 9 / 10;
+  for (qsizetype i = plek; i < plek + 256; ++i)
+    inhoud[i] = static_cast<char>(inhoud[i] ^ 0xA5);
+  f.seek(0);
+  f.write(inhoud);
+  f.close();
+  EXPECT_THROW(DatabaseBackupControleren(GetParam(), bestand, {}), EDatabaseError);
+  const qint64 voor = Db().Execute("SELECT count(*) FROM Klanten").Scalar().ToInt64();
+  EXPECT_THROW(RestoreElevateDBBackup("dbbackup-dbcheck"), EDatabaseError);
+  EXPECT_EQ(Db().Execute("SELECT count(*) FROM Klanten").Scalar().ToInt64(), voor);
 }
 
 TEST_P(DatabaseBackups, AMissingOrDamagedBackupLeavesTheDatabaseAsItWas) {

@@ -10,6 +10,9 @@
 #include "platform/db/U_MemTable.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QMap>
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 using namespace brevanto;
@@ -134,15 +137,22 @@ TEST_P(DataSetTest, PagesAcrossNullsAndDescendingColumnsInBothDirections) {
   EXPECT_EQ(WalkForward(*t), byKey);
   EXPECT_EQ(WalkBackward(*t), byKey);
   // An index with a nullable column and a descending nullable column.
+  // Ties are broken by the key on both engines, in the direction of the
+  // order's last column.
   t->SetIndexName(QStringLiteral("GroepPrijs"));
-  const QString tie =
-      Engine() == deSQLite ? QStringLiteral("rowid") : QStringLiteral("Omschrijving NULLS FIRST, Nummer");
-  const QList<qint64> byGroup = EngineOrder(Null("Artikelgroep", false) + ", " + Null("Prijs", true) + ", " + tie);
+  const QString tieDown = Null("Omschrijving", true) + ", Nummer DESC";
+  const QString tieUp = Null("Omschrijving", false) + ", Nummer";
+  const QList<qint64> byGroup = EngineOrder(Null("Artikelgroep", false) + ", " + Null("Prijs", true) + ", " + tieDown);
   EXPECT_EQ(WalkForward(*t), byGroup);
   EXPECT_EQ(WalkBackward(*t), byGroup);
+  // A descending order alone: the index of the column walked backward.
+  t->SetIndexFieldNames(QStringLiteral("Barcode DESC"));
+  const QList<qint64> byBarcodeDown = EngineOrder(Null("Barcode", true) + ", " + tieDown);
+  EXPECT_EQ(WalkForward(*t), byBarcodeDown);
+  EXPECT_EQ(WalkBackward(*t), byBarcodeDown);
   // Fields given by name, one descending.
   t->SetIndexFieldNames(QStringLiteral("Barcode DESC;Artikelgroep"));
-  const QList<qint64> byFields = EngineOrder(Null("Barcode", true) + ", " + Null("Artikelgroep", false) + ", " + tie);
+  const QList<qint64> byFields = EngineOrder(Null("Barcode", true) + ", " + Null("Artikelgroep", false) + ", " + tieUp);
   EXPECT_EQ(WalkForward(*t), byFields);
   EXPECT_EQ(WalkBackward(*t), byFields);
   // Back and forth across page boundaries keeps its place.
@@ -157,6 +167,101 @@ TEST_P(DataSetTest, PagesAcrossNullsAndDescendingColumnsInBothDirections) {
   EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), byFields[650]);
   EXPECT_EQ(t->MoveBy(100), 49);
   EXPECT_TRUE(t->Eof());
+}
+
+// An index serves every order the cursor reads, forward and backward:
+// ascending, descending ("X DESC" walks the index of X backward), mixed, and
+// the key; the engine never sorts a page.
+TEST_P(DataSetTest, AnIndexServesEachOrderInBothDirections) {
+  FillArticles(3000);
+  database_->Connection().Analyze();
+  const auto servedByIndex = [&](const QString& plan) {
+    if (Engine() == deSQLite)
+      return !plan.contains(QLatin1String("TEMP B-TREE")) && plan.contains(QLatin1String("INDEX"));
+    return !plan.contains(QLatin1String("Sort")) && plan.contains(QLatin1String("Index"));
+  };
+  const struct {
+    QString index, fields;
+  } orders[] = {
+      {{}, {}},
+      {QStringLiteral("BarcodeIndex"), {}},
+      {{}, QStringLiteral("Barcode DESC")},
+      {QStringLiteral("GroepPrijs"), {}},
+      {{}, QStringLiteral("Artikelgroep DESC;Prijs")},
+      {{}, QStringLiteral("Omschrijving DESC;Nummer DESC")},
+  };
+  for (const auto& o : orders) {
+    auto t = Table(QStringLiteral("Artikels"));
+    if (!o.index.isEmpty())
+      t->SetIndexName(o.index);
+    if (!o.fields.isEmpty())
+      t->SetIndexFieldNames(o.fields);
+    t->Open();
+    for (const bool forward : {true, false}) {
+      const QString plan = t->PagePlan(forward);
+      EXPECT_TRUE(servedByIndex(plan)) << (o.index + o.fields).toStdString() << (forward ? " forward" : " backward")
+                                       << ":\n"
+                                       << plan.toStdString();
+    }
+  }
+}
+
+// A moved administration shows equal rows in the same order: ties of a
+// non-unique order are broken by the key on both engines, whatever order the
+// rows were written in.
+TEST(DataSetTies, AnOrderOverEqualValuesGivesTheSameRowsOnBothEngines) {
+  ASSERT_TRUE(test::PostgresConfigured());
+  QTemporaryDir dir;
+  QMap<QString, QList<qint64>> walks[2];
+  int e = 0;
+  for (const tDbEngine engine : {deSQLite, dePostgreSQL}) {
+    const TDbConnectionParams params = test::FreshDatabaseParams(engine, dir.path());
+    TDbConnection::CreateDatabase(params);
+    {
+      TDbDatabase database(QStringLiteral("TiesDb_%1").arg(e));
+      database.SetParams(params);
+      database.Open();
+      TDbConnection& c = database.Connection();
+      const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
+      for (const auto& t : schema.Tables())
+        c.CreateTable(t);
+      // Written in a scrambled order (each engine its own), with many equal
+      // values in every ordered column.
+      c.StartTransaction();
+      for (int j = 0; j < 500; ++j) {
+        const int i = engine == deSQLite ? (j * 7) % 500 : 499 - (j * 13) % 500;
+        c.Execute(QStringLiteral("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Prijs, Barcode, Code) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+                  {i + 1, i % 9 == 0 ? TDbValue() : TDbValue(QStringLiteral("naam %1").arg(i % 4)),
+                   i % 5 == 0 ? TDbValue() : TDbValue(i % 3), TDbValue::Decimal((i % 2) * 10000),
+                   QStringLiteral("B%1").arg(i % 6), QStringLiteral("C%1").arg(i)});
+      }
+      c.Commit();
+      for (const QString& order : {QStringLiteral("GroepPrijs"), QStringLiteral("BarcodeIndex")}) {
+        TDbTable t(&database);
+        t.SetTableName(QStringLiteral("Artikels"));
+        t.SetIndexName(order);
+        t.Open();
+        for (t.First(); !t.Eof(); t.Next())
+          walks[e][order] << t.FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+      }
+      for (const QString& fields : {QStringLiteral("Prijs DESC"), QStringLiteral("Artikelgroep;Prijs")}) {
+        TDbTable t(&database);
+        t.SetTableName(QStringLiteral("Artikels"));
+        t.SetIndexFieldNames(fields);
+        t.Open();
+        for (t.Last(); !t.Bof(); t.Prior())
+          walks[e][fields].prepend(t.FieldByName(QStringLiteral("Nummer")).AsLargeInt());
+      }
+    }
+    TDbConnection::DropDatabase(params);
+    ++e;
+  }
+  ASSERT_EQ(walks[0].size(), 4);
+  for (auto it = walks[0].cbegin(); it != walks[0].cend(); ++it) {
+    EXPECT_EQ(it.value().size(), 500) << it.key().toStdString();
+    EXPECT_EQ(it.value(), walks[1].value(it.key())) << it.key().toStdString();
+  }
 }
 
 TEST_P(DataSetTest, KnowsItsEndsAndAnEmptyTable) {
@@ -244,8 +349,8 @@ TEST_P(DataSetTest, RangesAndFiltersLimitTheRowsAndTheirCount) {
   t->SetIndexName(QStringLiteral("GroepPrijs"));
   t->Open();
   t->SetRange({2}, {2});
-  const QString tie =
-      Engine() == deSQLite ? QStringLiteral("rowid") : QStringLiteral("Omschrijving NULLS FIRST, Nummer");
+  // Ties by the key, descending as the order's last column.
+  const QString tie = Null("Omschrijving", true) + ", Nummer DESC";
   const QList<qint64> group2 = EngineOrder(Null("Prijs", true) + ", " + tie, QStringLiteral("WHERE Artikelgroep = 2"));
   EXPECT_EQ(WalkForward(*t), group2);
   EXPECT_EQ(WalkBackward(*t), group2);

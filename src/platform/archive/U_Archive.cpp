@@ -695,4 +695,31 @@ bool ZipControleren(const QStringList& archiefBestanden, const TArchiefFilter& u
   return ReadArchive(archiefBestanden, false, map, filter, {}, fout, &namen);
 }
 
+QByteArray ZipEntryLezen(const QString& archief, const QString& naam) {
+  const QString gezocht = QString(naam).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  struct archive* a = archive_read_new();
+  archive_read_support_format_zip(a);
+  QByteArray inhoud;
+  if (archive_read_open_filename(a, QFile::encodeName(archief).constData(), 64 * 1024) == ARCHIVE_OK) {
+    struct archive_entry* entry = nullptr;
+    while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+      const QString entryNaam =
+          QString::fromUtf8(archive_entry_pathname(entry)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+      if (entryNaam != gezocht) {
+        archive_read_data_skip(a);
+        continue;
+      }
+      char buffer[16 * 1024];
+      la_ssize_t n = 0;
+      while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0)
+        inhoud.append(buffer, n);
+      if (n < 0)
+        inhoud.clear();
+      break;
+    }
+  }
+  archive_read_free(a);
+  return inhoud;
+}
+
 }  // namespace brevanto

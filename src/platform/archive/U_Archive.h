@@ -115,6 +115,10 @@ bool ArchiefUitpakken(const QStringList& archiefBestanden, const QString& doelMa
 bool ZipControleren(const QStringList& archiefBestanden, const TArchiefFilter& uitpakken, const QString& doelMap,
                     QStringList& namen, QString& fout);
 
+// One entry of a zip archive, read into memory ("\" or "/" between the parts
+// of its name); empty when it is not there or cannot be read.
+QByteArray ZipEntryLezen(const QString& archief, const QString& naam);
+
 // The permission bits an unpacked file gets from its entry's bits: within
 // the process's umask, never writable by others, never set-id or sticky, and
 // always readable and writable by its owner.

@@ -172,6 +172,10 @@ class TDbConnection {
   // A quick estimate of a table's rows from the engine's statistics (never a
   // count of the table); -1 when the engine has none yet.
   virtual qint64 EstimatedRowCount(const QString& table) = 0;
+  // The engine's plan of a query, one line per step (SQLite's EXPLAIN QUERY
+  // PLAN, PostgreSQL's EXPLAIN priced as on a table of real size: sequential
+  // scans ruled out where an index can serve). For tests and diagnostics.
+  virtual QString QueryPlan(const QString& sql, const QList<TDbValue>& params = {}) = 0;
   // Lets the engine gather statistics for its planner (and for estimates)
   // and tidy its log; for maintenance moments, not for every change.
   virtual void Analyze() = 0;

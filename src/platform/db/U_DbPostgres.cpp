@@ -335,6 +335,20 @@ class TPostgresConnection final : public TDbConnection {
 
   void Analyze() override { Execute(QStringLiteral("ANALYZE")); }
 
+  QString QueryPlan(const QString& sql, const QList<TDbValue>& params) override {
+    Simple({QStringLiteral("SET enable_seqscan = off")});
+    QStringList lines;
+    try {
+      for (const auto& row : Execute(QStringLiteral("EXPLAIN ") + sql, params).rows)
+        lines << row[0].ToText();
+    } catch (...) {
+      Simple({QStringLiteral("RESET enable_seqscan")});
+      throw;
+    }
+    Simple({QStringLiteral("RESET enable_seqscan")});
+    return lines.join(u'\n');
+  }
+
   void RunAtomically(const std::function<void()>& work) override { work(); }
 
   // COPY … FROM STDIN in text form: one statement for all rows, no savepoint.
@@ -1075,10 +1089,13 @@ QStringList TPostgresConnection::CreateIndexSql(const TDbTableDef& t, const TDbI
     cols << OrderTerm(Quote(c.name), c.descending);
     names << c.name.toLower();
   }
+  // The key follows in the direction of the index's last column, as the
+  // cursor's tie-breaker does.
+  const bool tieDescending = !ix.columns.isEmpty() && ix.columns.back().descending;
   if (!ix.unique)
     for (const auto& k : t.key)
       if (!names.contains(k.toLower()))
-        cols << OrderTerm(Quote(k), false);
+        cols << OrderTerm(Quote(k), tieDescending);
   const QString physical = Quote(PhysicalIndexName(t.name, ix.name));
   return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
               .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), physical, Quote(t.name),

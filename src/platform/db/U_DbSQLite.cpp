@@ -488,6 +488,13 @@ class TSQLiteConnection final : public TDbConnection {
     }
   }
 
+  QString QueryPlan(const QString& sql, const QList<TDbValue>& params) override {
+    QStringList lines;
+    for (const auto& row : Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params).rows)
+      lines << row.back().ToText();
+    return lines.join(u'\n');
+  }
+
   // Statistics for the planner, and the write-ahead log folded back into the
   // database file so that the next commits start from a short log.
   void Analyze() override {
@@ -597,10 +604,27 @@ class TSQLiteConnection final : public TDbConnection {
 
   std::optional<TDbTableDef> ReadTableFromEngine(const QString& table) override;
   QStringList CreateTableSql(const TDbTableDef& t) override;
+  // An index that is not unique ends with the key's columns it does not hold,
+  // in the direction of its last column, as the cursor's tie-breaker: the
+  // index then serves the cursor's whole order. A comment in the statement
+  // (kept in the schema) says how many columns are the index's own.
   QStringList CreateIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) override {
-    QStringList cols;
-    for (const auto& c : ix.columns)
+    QStringList cols, names;
+    for (const auto& c : ix.columns) {
       cols << Quote(c.name) + (c.descending ? QStringLiteral(" DESC") : QString());
+      names << c.name.toLower();
+    }
+    const bool tieDescending = !ix.columns.isEmpty() && ix.columns.back().descending;
+    if (!ix.unique) {
+      bool any = false;
+      for (const auto& k : t.key)
+        if (!names.contains(k.toLower())) {
+          cols << Quote(k) + (tieDescending ? QStringLiteral(" DESC") : QString());
+          any = true;
+        }
+      if (any)
+        cols.last() += QStringLiteral(" /*brv width %1*/").arg(ix.columns.size());
+    }
     return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                 .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), Quote(IndexName(t.name, ix.name)),
                      Quote(t.name), cols.join(QStringLiteral(", ")))};
@@ -999,6 +1023,11 @@ QStringList TSQLiteConnection::SetKeySql(const TDbTableDef& before, const TDbTab
   QStringList s = DropInternalTriggersSql(before);
   s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(IndexName(before.name, QStringLiteral("PK"))));
   s << KeyIndexSql(after);
+  // The other indexes end with the key's columns (see CreateIndexSql).
+  for (const auto& ix : after.indexes) {
+    s << DropIndexSql(before, ix.name);
+    s << CreateIndexSql(after, ix);
+  }
   s << InternalTriggersSql(after);
   return s;
 }
@@ -1108,8 +1137,15 @@ std::optional<TDbTableDef> TSQLiteConnection::ReadTableFromEngine(const QString&
     TDbIndexDef ix;
     ix.name = logical;
     ix.unique = row[1].ToInt64() != 0;
-    for (const auto& c : cols.rows)
-      ix.columns << TDbIndexColumn{t.Column(c[0].ToText())->name, c[1].ToInt64() != 0};
+    // Columns the layer added for the cursor's tie-breaker are not the index's own.
+    static const QRegularExpression widthMark(QStringLiteral("/\\*brv width (\\d+)\\*/"));
+    const QRegularExpressionMatch width = widthMark.match(
+        Execute(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = ?"), {physical})
+            .Scalar()
+            .ToText());
+    const qsizetype own = width.hasMatch() ? width.captured(1).toInt() : cols.rows.size();
+    for (qsizetype i = 0; i < own && i < static_cast<qsizetype>(cols.rows.size()); ++i)
+      ix.columns << TDbIndexColumn{t.Column(cols.rows[i][0].ToText())->name, cols.rows[i][1].ToInt64() != 0};
     t.indexes << ix;
   }
   // pragma_index_list lists the newest first; keep the order of creation.

@@ -119,21 +119,29 @@ void TDbTable::BuildOrder() {
     order_.append({o.first, conn_->Quote(Field(o.first)->FieldName()), o.second});
     used << o.first;
   }
-  // The tie-breaker that makes every position exact.
+  // The tie-breaker that makes every position exact: the key's columns the
+  // order does not hold yet, on both engines (equal rows show in the same
+  // order after a move to the server), in the direction of the order's last
+  // column, so that an index on the order's columns, which ends with the key
+  // in that direction (see the engines' index statements), serves the order
+  // forward and backward ("X DESC" walks the index of X backward).
   identityPositions_.clear();
   nullable_.clear();
   rowIdPosition_ = -1;
+  const bool tieDescending = !order_.isEmpty() && order_.back().descending;
+  for (const auto& k : def_.key) {
+    const int pos = FieldByName(k).Index();
+    identityPositions_ << pos;
+    if (!used.contains(pos))
+      order_.append({pos, conn_->Quote(k), tieDescending});
+  }
+  // SQLite's row id names the row to updates and deletes (a key may hold a
+  // NULL); without a key it is the tie-breaker too.
   const QString rowId = conn_->RowIdColumn();
   if (!rowId.isEmpty()) {
     rowIdPosition_ = FieldCount();
-    order_.append({rowIdPosition_, rowId, false});
-  } else {
-    for (const auto& k : def_.key) {
-      const int pos = FieldByName(k).Index();
-      identityPositions_ << pos;
-      if (!used.contains(pos))
-        order_.append({pos, conn_->Quote(k), false});
-    }
+    if (def_.key.isEmpty())
+      order_.append({rowIdPosition_, rowId, tieDescending});
   }
   for (const auto& t : order_) {
     const TDbColumnDef* c = t.position < DataFieldCount() ? def_.Column(Field(t.position)->FieldName()) : nullptr;
@@ -387,6 +395,16 @@ QString TDbTable::WhereClause(const TPart& part, QList<TDbValue>& params) const 
   all << part.conditions;
   params << part.params;
   return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
+}
+
+QString TDbTable::PagePlan(bool forward) {
+  if (!Active() || !conn_)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: the table is not open").arg(Name));
+  QList<TDbValue> params;
+  const QString sql = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
+                      WhereClause(TPart(), params) + OrderBy(forward, false) +
+                      QStringLiteral(" LIMIT %1").arg(kPageSize);
+  return conn_->QueryPlan(sql, params);
 }
 
 QString TDbTable::OrderBy(bool forward, bool) const {

@@ -42,6 +42,11 @@ class TDbTable : public TDataSet {
   // The table as the engine holds it (while open).
   const TDbTableDef& TableDef() const { return def_; }
 
+  // The engine's plan for reading the first page of the open table in its
+  // order (forward, or backward as Last reads it): shows whether an index
+  // serves the order (see TDbConnection::QueryPlan).
+  QString PagePlan(bool forward);
+
   // Rows per page read from the engine.
   static constexpr int kPageSize = 64;
   // Rows kept around the current record.
