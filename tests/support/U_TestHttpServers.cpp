@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 
+#include <linux/close_range.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,7 +32,12 @@ bool WaitForPort(quint16 port, const QProcess& process, int timeoutMs) {
 // Servers run in a process group of their own: PHP's server forks its
 // workers, and they must end with it, also mid-request.
 void OwnGroup(QProcess& process) {
-  process.setChildProcessModifier([] { ::setpgid(0, 0); });
+  process.setChildProcessModifier([] {
+    ::setpgid(0, 0);
+    // Descriptors the test inherited (a lock held by whoever runs the tests)
+    // must not live on in the servers.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  });
 }
 
 void Stop(QProcess& process) {
