@@ -97,6 +97,7 @@ std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
       TDbConnection::CreateDatabase(params);
       auto db = TDbConnection::Open(params);
       TSchemaChanges(db.get()).BasisTabellenAanmaken();
+      WriteDatabaseVersion(*db, 0);
     }
     try {
       auto db = TDbConnection::Open(params);
@@ -118,6 +119,7 @@ std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
         db->Analyze();
         std::printf("  filled in %.1f s\n", fill.elapsed() / 1000.0);
         WriteDataVersion(VersionsIniFile(folder), 2014.035);
+        WriteDatabaseVersion(*db, 2014.035);
         result.second = TimedUpgrade(*db, folder);
         std::printf("  old-1M: %.2f s\n", result.second);
       }

@@ -1,5 +1,6 @@
 #include "U_BenchData.h"
 
+#include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
 
@@ -175,6 +176,7 @@ void MakeAdministration(const QString& adminFolder) {
   TDbConnection::CreateDatabase(params);
   auto db = TDbConnection::Open(params);
   TSchemaChanges(db.get()).BasisTabellenAanmaken();
+  WriteDatabaseVersion(*db, 0);  // a new database: the upgrade gives it every step
 }
 
 void MakeBenchAdministration(const rBenchDataOptions& options, const std::function<void(const QString&)>& progress) {

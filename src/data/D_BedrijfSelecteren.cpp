@@ -1,5 +1,7 @@
 #include "data/D_BedrijfSelecteren.h"
 
+#include "platform/files/U_OwnFiles.h"
+
 #include "data/D_DBCheck.h"
 #include "data/D_Inloggen.h"
 #include "data/U_DataMod_Ord.h"
@@ -79,14 +81,10 @@ bool HeeftOudsteTabellen(const QString& map) {
 }
 
 void AdminInfoSchrijven(const QString& map) {
-  QSaveFile file(map + QStringLiteral("/bradmininfo.ini"));
-  if (!file.open(QIODevice::WriteOnly))
-    return;
   const QString tekst = QStringLiteral("AdminCreated=%1\r\nAdminCreatedOn=%2\r\nAdminCreatedBy=%3\r\n")
                             .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
                                  GetComputerNameText(), GetWindowsUserName());
-  file.write(tekst.toUtf8());
-  file.commit();
+  WriteOwnFile(map + QStringLiteral("/bradmininfo.ini"), tekst.toUtf8());
 }
 
 void Pompen() {
@@ -193,7 +191,9 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
   {
     TBusyCursor busy;
     if (!QFileInfo(map).isDir() && cCreateAdmin && !map.isEmpty()) {
-      ForceFolder(map);
+      // A new administration follows the folder it is made in: open to
+      // that folder's group when it is, else private, whatever the umask.
+      MakeOwnFolder(map);
       if (QFileInfo(map).isDir())
         AdminInfoSchrijven(map);
     }

@@ -2,6 +2,7 @@
 
 #include "data/U_WachtwoordCoderen.h"
 #include "foundation/U_EncryptIt.h"
+#include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/ui/U_KnoppenRij.h"
 
@@ -70,6 +71,11 @@ void TWachtwoordWijzigenDialoog::AccepterenClick() {
   const QString nieuw = edtNieuw->text();
   if (nieuw.isEmpty() || nieuw != edtBevestiging->text())
     return;
+  if (!WachtwoordPast(nieuw)) {
+    ShowMessageDialog(windowTitle(), 31312, QString::number(kMaxWachtwoordBytes), QString(), kMsgWaarschuwing, 31313);
+    edtNieuw->setFocus();
+    return;
+  }
   QString beschermd;
   try {
     beschermd = WachtwoordCoderen(nieuw);

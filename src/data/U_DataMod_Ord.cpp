@@ -627,6 +627,9 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
         upgrade.geannuleerd = modal == TUpgradingDialoog::mrMislukt;
         upgrade.geupgraded = modal == TUpgradingDialoog::mrGeslaagd;
       }
+      // Without a version the data is left alone: the opening stops.
+      if (UpgradingDialoog->VersionUnknown)
+        upgrade.geannuleerd = true;
       FreeAndNilSafe(UpgradingDialoog);
     }
     if (upgrade.geannuleerd)

@@ -3,6 +3,7 @@
 #include "foundation/U_FormRunner.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
+#include "platform/ini/U_IniLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,6 +182,10 @@ bool DbServerBlokRegistreren(const QString& adminId, const QString& adres, const
     return false;
   block = TDbServerIni::RenameBlock(block, adminId);
   ZetBlokWaarden(block, adminId, adres, poort, adminFolder);
+  // Every registration on this machine changes the one file: under its lock.
+  TIniLock lock(DbServerIniPath());
+  if (!lock.Locked())
+    throw EDbServerError(lock.Error().toStdString());
   TDbServerIni ini;
   QString error;
   if (!ini.Load(DbServerIniPath(), &error))
@@ -193,6 +198,9 @@ bool DbServerBlokRegistreren(const QString& adminId, const QString& adres, const
 
 void DbServerBlokBijwerken(const QString& adminId, const QString& adres, const QString& poort,
                            const QString& adminFolder) {
+  TIniLock lock(DbServerIniPath());
+  if (!lock.Locked())
+    return;
   TDbServerIni ini;
   if (!ini.Load(DbServerIniPath()) || !ini.HasBlock(adminId))
     return;

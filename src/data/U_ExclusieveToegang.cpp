@@ -6,9 +6,13 @@
 #include "platform/db/U_DbDatabase.h"
 
 #include <QDir>
+#include "platform/files/U_OwnFiles.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -74,10 +78,22 @@ bool TAdminClaim::Nemen(TDbConnection& verbinding, const QString& databaseMap) {
 }
 
 bool TAdminClaim::BestandClaimNemen(const QString& databaseMap, bool exclusief) {
-  const QByteArray pad = QFile::encodeName(AdminClaimBestand(databaseMap));
-  fd_ = ::open(pad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+  // Relative to the folder and without following a link: a link planted
+  // under the lock's name is refused, never opened.
+  const QFileInfo info(AdminClaimBestand(databaseMap));
+  const int map = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (map < 0)
+    return false;
+  const mode_t mode = FolderModes(info.absolutePath()).file;
+  fd_ = ::openat(map, QFile::encodeName(info.fileName()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+  ::close(map);
   if (fd_ < 0)
     return false;
+  // Every user who may open the administration opens the lock for writing,
+  // whatever the umask of the one who made it.
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != mode)
+    (void)::fchmod(fd_, mode);
   if (!BestandVergrendelen(fd_, exclusief ? F_WRLCK : F_RDLCK)) {
     ::close(fd_);
     fd_ = -1;

@@ -1,5 +1,7 @@
 #include "data/U_InstellingGeheim.h"
 
+#include "platform/files/U_OwnFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,14 +84,21 @@ QByteArray MaakSleutel(const QString& adminFolder, const QString& path) {
   if (::stat(folder.constData(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
     throw EGeheimFout(Fout(QStringLiteral("The administration folder %1 does not exist.").arg(adminFolder)));
   // The users who may open the administration: its owner, and its group when
-  // the folder is open to the group.
-  const mode_t mode = S_IRUSR | S_IWUSR | ((folderInfo.st_mode & S_IRGRP) ? S_IRGRP : 0);
+  // the folder is open to the group (group-writable).
+  const rFolderModes modes = FolderModes(adminFolder);
+  const mode_t mode = modes.secret;
 
   QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
   const int fd = ::mkstemp(temp.data());
   if (fd < 0)
     throw EGeheimFout(Fout(QStringLiteral("The key of the administration (%1) cannot be made: %2")
                                .arg(path, QString::fromLocal8Bit(std::strerror(errno)))));
+  // The key belongs to the folder's owner and group (also when root makes
+  // it), set on the descriptor before the file takes its name.
+  if (::geteuid() == 0)
+    (void)::fchown(fd, folderInfo.st_uid, folderInfo.st_gid);
+  else if (modes.shared)
+    (void)::fchown(fd, static_cast<uid_t>(-1), folderInfo.st_gid);
   bool written = ::fchmod(fd, mode) == 0 && ::write(fd, key.constData(), key.size()) == key.size();
   written = ::fsync(fd) == 0 && written;
   ::close(fd);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "data/U_Instellingen.h"
+#include "platform/ini/U_IniLock.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "platform/paths/U_Locations.h"
 
@@ -92,8 +93,23 @@ QString LokaleInstellingOphalen(const QString& key, const QString& defaultValue)
 
 bool LokaleInstellingOpslaan(const QString& key, const QString& value, QString* error) {
   rLokaleIni& state = State();
-  state.loaded = false;  // read the file again before changing it
-  LokaleIniLaden();
+  // Every user of the machine writes this file: read, change and save it
+  // under its lock, so that what another program wrote meanwhile stays.
+  const QString path = LokaleIniPad();
+  TIniLock lock(path);
+  if (!lock.Locked())
+    return lock.Failed(error);
+  // Read the file again before changing it; a file that cannot be read is
+  // not replaced by one that holds only this key.
+  QString reason;
+  state.loaded = true;
+  if (!state.ini.Load(path, &reason)) {
+    state.loaded = false;
+    if (error)
+      *error = reason;
+    return false;
+  }
+  InstellingenIniCacheWissen();
   PumpMessages();
   state.ini.SetValue(key, value);
   return LokaleIniBewaren(error);

@@ -43,9 +43,15 @@ int WachtwoordKosten() {
   return std::clamp(kosten, kMinKosten, kMaxKosten);
 }
 
+bool WachtwoordPast(const QString& wachtwoord) {
+  return wachtwoord.toUtf8().size() <= kMaxWachtwoordBytes;
+}
+
 QString WachtwoordCoderen(const QString& wachtwoord) {
   if (wachtwoord.isEmpty())
     return {};
+  if (!WachtwoordPast(wachtwoord))
+    throw EWachtwoordFout("A password can hold at most 72 bytes");
   if (wachtwoord.contains(QChar(0)))
     throw EWachtwoordFout("A password cannot hold a NUL character");
   QString salt;

@@ -34,12 +34,20 @@ constexpr int kScanappWachtwoordBreedte = 256;
 // "EmployeePasswordCost" (default 12), kept within 4 to 15.
 int WachtwoordKosten();
 
+// bcrypt reads only the first 72 bytes of a password: a longer one would
+// let anything with the same beginning in. Longer passwords are refused when
+// they are set (stored hashes are checked as they always were).
+constexpr int kMaxWachtwoordBytes = 72;
+// Whether a password fits (at most 72 bytes in UTF-8).
+bool WachtwoordPast(const QString& wachtwoord);
+
 // How many bcrypt computations (hashes made and checks) this process ran:
 // each costs a noticeable part of a second at the default cost.
 int& BcryptRondes();
 
 // The stored form of a password: empty for an empty password, else a fresh
-// salted bcrypt hash. Throws EWachtwoordFout when no hash can be made.
+// salted bcrypt hash. Throws EWachtwoordFout when no hash can be made or the
+// password is longer than kMaxWachtwoordBytes.
 QString WachtwoordCoderen(const QString& wachtwoord);
 
 enum class tWachtwoordUitslag {

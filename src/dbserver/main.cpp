@@ -8,15 +8,23 @@
 // why and ends with 1 (2 for a wrong command line).
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
+#include "platform/files/U_CoreDumps.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 using namespace brevanto;
 
 int main(int argc, char** argv) {
+  SwitchCoreDumpsOff();
+  // The folders it makes in the machine-wide folder lead to the clusters of
+  // the server account, which must pass through them; every file it writes
+  // gets its mode explicitly. So not the starting program's stricter mask.
+  ::umask(022);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("brevanto-dbserver"));
   QString adminId;

@@ -2,8 +2,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include "platform/files/U_OwnFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 #include "data/U_Inlogstatus.h"
 #include "data/U_Instellingen.h"
@@ -107,9 +111,14 @@ void WriteLogLine(quint8 logNumber, const QString& text) {
       if (!QFile::exists(old) || QFile::remove(old))
         QFile::rename(path, old);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Never appended through a link planted under the log's name.
+    QFile file;
+    const int fd = OpenOwnFileForAppend(path);
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+      if (fd >= 0)
+        ::close(fd);
       return;
+    }
     QString out;
     if (file.size() == 0)
       out = Kop();

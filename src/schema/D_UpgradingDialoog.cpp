@@ -80,8 +80,21 @@ void TUpgradingDialoog::SetAdminFolder(const QString& folder) {
 // --- the version ---------------------------------------------------------------
 
 bool TUpgradingDialoog::OldDatabases() {
-  DataVersion = ReadDataVersionText(VersionsIniFile(adminFolder_));
-  return IsOldDataVersion(DataVersionFromText(DataVersion));
+  VersionUnknown = false;
+  if (Database() == nullptr) {
+    DataVersion = ReadDataVersionText(VersionsIniFile(adminFolder_));
+    return IsOldDataVersion(DataVersionFromText(DataVersion));
+  }
+  try {
+    VanVersie = ResolveDataVersion(*Database(), VersionsIniFile(adminFolder_));
+  } catch (const EDataVersionUnknown& e) {
+    VersionUnknown = true;
+    ShowMessageDialog(WoordSnelVertalen(QStringLiteral("Bijwerken gegevens")), 31310, e.IniFile(), QString(),
+                      kMsgWaarschuwing, 31311);
+    return false;
+  }
+  DataVersion = DataVersionText(VanVersie);
+  return IsOldDataVersion(VanVersie);
 }
 
 // --- schema operations ------------------------------------------------------------

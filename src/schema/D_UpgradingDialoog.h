@@ -45,9 +45,15 @@ class TUpgradingDialoog : public QDialog, public TSchemaChanges {
   bool ClosingForm = false;  // true once the dialog has started to close
   bool UpgradeGeslaagd = true;
 
+  // Set by OldDatabases when the administration's version could not be told
+  // (message 31310 was shown): the opening stops.
+  bool VersionUnknown = false;
+
   // --- the version --------------------------------------------------------
-  // True when the administration's data version is below the current one;
-  // a missing or garbled version file counts as old. Reads the file only.
+  // True when the administration's data version is below the current one.
+  // With a database the version is the one ResolveDataVersion decides (the
+  // database's, else the file's, which the database then keeps); without
+  // one only the file is read, where a missing or garbled file counts as old.
   bool OldDatabases();
 
   // --- schema operations: those of TSchemaChanges, and ---------------------

@@ -2,6 +2,7 @@
 
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "platform/db/U_DbConnection.h"
 #include "platform/ini/U_IniFile.h"
 
 #include <QDir>
@@ -14,6 +15,12 @@ namespace {
 const QString kSection = QStringLiteral("Brevanto");
 const QString kKey = QStringLiteral("DataVersion");
 constexpr std::int64_t kCurrentThousandths = 2023081;
+constexpr double kVersionEpsilon = 1e-7;
+
+// The database keeps the version in the fixed "." format with every digit.
+QString StoredText(double version) {
+  return QString::number(version, 'g', 15);
+}
 }  // namespace
 
 QString VersionsIniFile(const QString& adminFolder) {
@@ -53,6 +60,79 @@ QString DataVersionText(double version) {
 
 void WriteDataVersion(const QString& iniFile, double version) {
   TIniFile(iniFile).WriteString(kSection, kKey, DataVersionText(version));
+}
+
+std::optional<double> ReadDatabaseVersion(TDbConnection& db) {
+  const QString table = QString::fromLatin1(kDataVersionTable);
+  if (!db.TableExists(table))
+    return std::nullopt;
+  const TDbResult rows = db.Execute(QStringLiteral("SELECT Versie FROM %1 WHERE Nummer = 1").arg(db.Quote(table)));
+  if (rows.rows.empty() || rows.rows[0][0].IsNull())
+    return std::nullopt;
+  bool ok = false;
+  const double version = rows.rows[0][0].ToText().toDouble(&ok);
+  if (!ok || !std::isfinite(version))
+    return std::nullopt;
+  return version;
+}
+
+void WriteDatabaseVersion(TDbConnection& db, double version) {
+  const QString table = QString::fromLatin1(kDataVersionTable);
+  if (!db.TableExists(table)) {
+    TDbTableDef def;
+    def.name = table;
+    TDbColumnDef nummer;
+    nummer.name = QStringLiteral("Nummer");
+    nummer.type = ftInteger;
+    nummer.notNull = true;
+    TDbColumnDef versie;
+    versie.name = QStringLiteral("Versie");
+    versie.type = ftString;
+    versie.size = 30;
+    def.columns = {nummer, versie};
+    def.key = {QStringLiteral("Nummer")};
+    db.CreateTable(def);
+  }
+  const QString quoted = db.Quote(table);
+  if (db.Execute(QStringLiteral("UPDATE %1 SET Versie = ? WHERE Nummer = 1").arg(quoted), {StoredText(version)})
+          .rowsAffected == 0)
+    db.Execute(QStringLiteral("INSERT INTO %1 (Nummer, Versie) VALUES (1, ?)").arg(quoted), {StoredText(version)});
+}
+
+void ForgetDatabaseVersion(TDbConnection& db) {
+  const QString table = QString::fromLatin1(kDataVersionTable);
+  if (db.TableExists(table))
+    db.DropTable(table);
+}
+
+std::optional<double> ReadFileVersion(const QString& iniFile) {
+  if (TIniFile(iniFile).ReadString(kSection, kKey, QString()).trimmed().isEmpty())
+    return std::nullopt;
+  const double version = DataVersionFromText(ReadDataVersionText(iniFile));
+  if (!std::isfinite(version) || version <= 0)
+    return std::nullopt;
+  return version;
+}
+
+double ResolveDataVersion(TDbConnection& db, const QString& iniFile) {
+  const std::optional<double> inDatabase = ReadDatabaseVersion(db);
+  const std::optional<double> inFile = ReadFileVersion(iniFile);
+  if (inDatabase) {
+    if (!inFile || std::abs(*inFile - *inDatabase) > kVersionEpsilon) {
+      // The copy beside the database follows it; the database still decides
+      // when the folder cannot be written.
+      try {
+        WriteDataVersion(iniFile, *inDatabase);
+      } catch (const EIniWriteError&) {
+      }
+    }
+    return *inDatabase;
+  }
+  if (inFile) {
+    WriteDatabaseVersion(db, *inFile);
+    return *inFile;
+  }
+  throw EDataVersionUnknown(iniFile);
 }
 
 }  // namespace brevanto

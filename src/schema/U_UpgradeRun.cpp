@@ -7,6 +7,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "platform/ini/U_IniFile.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/ui/U_Presenter.h"
 #include "schema/U_DataVersion.h"
@@ -81,16 +82,19 @@ void TUpgradeRun::RunUpgrade() {
     ReportUnhandledError(PreparationError);
 }
 
+void TUpgradeRun::ReadVersion() {
+  VanVersie = ResolveDataVersion(db_, IniBestandNaam);
+  DataVersion = DataVersionText(VanVersie);
+}
+
 void TUpgradeRun::RunStepsOnly() {
-  DataVersion = ReadDataVersionText(IniBestandNaam);
-  VanVersie = DataVersionFromText(DataVersion);
+  ReadVersion();
   for (const rUpgradeStep& step : Steps)
     RunStep(step);
 }
 
 void TUpgradeRun::Prepare() {
-  DataVersion = ReadDataVersionText(IniBestandNaam);
-  VanVersie = DataVersionFromText(DataVersion);
+  ReadVersion();
   BackUpBeforeUpdate();
   schema_.Changes().BasisTabellenAanmaken();
   ConvertParadoxTables(*this);
@@ -146,13 +150,15 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
     // database as it was, so a later run repeats it from the start.
     TDbTransaction transaction(db_);
     step.body(*this);
+    // The database's version moves with the step's changes: a failed step
+    // leaves both at the last step that succeeded.
+    WriteDatabaseVersion(db_, version);
     transaction.Commit();
     onRollback_.clear();
     auto work = std::move(afterCommit_);
     afterCommit_.clear();
     for (auto& w : work)
       w();
-    SaveDataVersion();
   } catch (...) {
     afterCommit_.clear();
     for (auto it = onRollback_.rbegin(); it != onRollback_.rend(); ++it)
@@ -165,6 +171,13 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
     } else {
       ToonFoutBijUpdatenNaar(version);
     }
+    return;
+  }
+  // The file follows the database; should it fail to, the database still
+  // holds the step, and the next opening rewrites the file from it.
+  try {
+    WriteDataVersionFile();
+  } catch (const EIniWriteError&) {
   }
 }
 
@@ -183,6 +196,13 @@ void TUpgradeRun::ToonFoutBijUpdatenNaar(double version) {
 }
 
 void TUpgradeRun::SaveDataVersion() {
+  if (!UpgradeGeslaagd)
+    return;
+  WriteDatabaseVersion(db_, NieuweVersie);
+  WriteDataVersionFile();
+}
+
+void TUpgradeRun::WriteDataVersionFile() {
   if (UpgradeGeslaagd)
     WriteDataVersion(IniBestandNaam, NieuweVersie);
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The upgrade run of one administration: it brings the database, and the
-// files beside it, from the data version stored in "Versions.ini" to the
-// current one. In order: a backup, the missing base tables, the reference
-// data, missing sale dates, then every numbered step above the stored
-// version, each in its own transaction and error trap, writing the version
-// after each; finally the payment-system definitions, which run whether the
-// steps succeeded or not.
+// files beside it, from the administration's data version (the database's
+// own, else "Versions.ini"; see ResolveDataVersion) to the current one. In order: a backup, the missing base tables,
+// the reference data, missing sale dates, then every numbered step above the stored version, each in its own
+// transaction and error trap, writing the version after each; finally the payment-system definitions, which run whether
+// the steps succeeded or not.
 //
 // Failure rules:
 // - the nine oldest steps (2003.16 to 2004.045) show a plain text box and the
@@ -102,6 +101,8 @@ class TUpgradeRun {
   // Reports a failed step (message 30960/30961), skips every later step and
   // keeps the version file as it is; -1 stands for NieuweVersie.
   void ToonFoutBijUpdatenNaar(double version = -1);
+  // Writes the version of the step (NieuweVersie) to the database and the
+  // version file; nothing after a failed step.
   void SaveDataVersion();
   // The version test and opening of a step in one: false when the step is
   // already applied.
@@ -166,6 +167,8 @@ class TUpgradeRun {
   void Prepare();
   void RunStep(const rUpgradeStep& step);
   void BackUpBeforeUpdate();
+  void ReadVersion();
+  void WriteDataVersionFile();
 
   TDbConnection& db_;
   TStepSchema schema_;

@@ -1,5 +1,7 @@
 #include "shell/U_CentralModule.h"
 
+#include "schema/U_DataVersion.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -20,6 +22,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_DbCopy.h"
+#include "platform/files/U_OwnFiles.h"
 #include "platform/net/U_HttpClient.h"
 #include "publication/D_SiteAanmakenVersie7.h"
 #include "schema/D_UpgradingDialoog.h"
@@ -109,6 +112,9 @@ void TCentralModule::SetAdminFolder(const QString& folder) {
     cleaned.clear();  // the file system's root is never an administration
   AdminFolder = cleaned;
   AdminFolder_BSlash = cleaned.isEmpty() ? QString() : cleaned + QLatin1Char('/');
+  // What the program makes for this administration is as private as its
+  // folder says, whatever the user's umask.
+  UseFolderModes(cleaned);
 }
 
 namespace {
@@ -189,6 +195,8 @@ void BasisTabellenMaken(TDbConnection& db) {
   try {
     UpgradingDialoog->SetDatabase(&db);
     UpgradingDialoog->BasisTabellenAanmaken();
+    // A new database has had no upgrade step: the opening gives it every one.
+    WriteDatabaseVersion(db, 0);
   } catch (...) {
     FreeAndNilSafe(UpgradingDialoog);
     throw;

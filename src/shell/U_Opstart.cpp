@@ -1,5 +1,7 @@
 #include "shell/U_Opstart.h"
 
+#include "shell/U_Reservekopie.h"
+
 #include "data/D_BedrijfSelecteren.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_Modules.h"
@@ -21,6 +23,8 @@ int BrevantoStarten(TBrevantoApplication& app) {
   skin::ApplySkin(app);
   QApplication::setApplicationName(QStringLiteral("Brevanto"));
   RechtencontroleInstalleren();
+  // What a killed backup left in the temporary folder goes now.
+  VerlatenWerkmappenOpruimen();
 
   // The start display: the selection window without its tiles.
   BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);

@@ -1,5 +1,7 @@
 #include "shell/U_Reservekopie.h"
 
+#include "platform/files/U_WorkFolder.h"
+
 #include "catalogue/U_GroepenTree.h"
 #include "data/D_AdminSelectie.h"
 #include "data/D_DBCheck.h"
@@ -129,7 +131,7 @@ QList<rArchiefItem> ReservekopieItems(const QString& admin, const QString& archi
 // database inside opens on SQLite and holds every table of the live one.
 bool ReservekopieControleren(const QStringList& bestanden, const QList<rArchiefItem>& items, const QString& dbNaam,
                              const QStringList& tabellen, QString& fout) {
-  QTemporaryDir werk(QDir::tempPath() + QStringLiteral("/brevanto-check-XXXXXX"));
+  TWorkFolder werk(QStringLiteral("brevanto-check"));
   if (!werk.isValid()) {
     fout = QStringLiteral("Cannot create a temporary folder");
     return false;
@@ -173,10 +175,21 @@ bool KopieAfronden(const QString& map, QString& fout) {
   QFile::remove(DbServerCertificateFile(map));
   const QString databaseMap = map + QStringLiteral("/db");
   QFile::remove(AdminClaimBestand(databaseMap));
-  if (!QFileInfo(LokaalDatabaseBestand(databaseMap)).isFile() && !BevatOudeEngineBestanden(databaseMap)) {
+  const QString database = LokaalDatabaseBestand(databaseMap);
+  if (!QFileInfo(database).isFile() && !BevatOudeEngineBestanden(databaseMap)) {
     // Opening it would make an empty database in place of the data.
     fout = QStringLiteral("The backup holds no database");
     return false;
+  }
+  // The restore succeeds only with a database that passes the engine's
+  // integrity check.
+  if (QFileInfo(database).isFile()) {
+    try {
+      DatabaseBackupControleren(deSQLite, database, {});
+    } catch (const EDatabaseError& e) {
+      fout = QStringLiteral("The database in the backup is damaged: %1").arg(e.Message());
+      return false;
+    }
   }
   return LokaalMaken(map + QLatin1Char('/') + kDbServerIni, fout);
 }
@@ -207,6 +220,11 @@ bool HoortInReservekopie(const QString& relatief, bool exclArchive) {
   return !ZipSkipFilterSlaatOver(relatief, exclArchive);
 }
 
+void VerlatenWerkmappenOpruimen() {
+  for (const char* soort : {"brevanto-backup", "brevanto-check"})
+    RemoveAbandonedWorkFolders(QString::fromLatin1(soort));
+}
+
 bool MaakReservekopie(const QString& BestandsNaam, bool cHistorie, bool ExclArchive) {
   if (!CentralModule || !DataMod_Ord || CentralModule->AdminFolder.isEmpty() || !DataMod_Ord->EDBDatabase.Connected())
     return false;
@@ -235,7 +253,7 @@ bool MaakReservekopie(const QString& BestandsNaam, bool cHistorie, bool ExclArch
     QString fout;
     try {
       cm.ZipForgeTag = 2;
-      QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/brevanto-backup-XXXXXX"));
+      TWorkFolder tmp(QStringLiteral("brevanto-backup"));
       if (!tmp.isValid())
         throw std::runtime_error("Cannot create a temporary folder");
       QString dbNaam;

@@ -44,6 +44,11 @@ bool HoortInReservekopie(const QString& relatief, bool exclArchive);
 // of the live one); only then does it replace an existing file of that name.
 // Errors are shown as warnings; true when the archive was written and passed.
 // cHistorie makes it a history archive (the title of the progress window).
+// The work folders of backups and of their read-back checks that a program
+// which was killed meanwhile left in the temporary folder (a database copy
+// each): removed at the start, except those a running copy holds.
+void VerlatenWerkmappenOpruimen();
+
 bool MaakReservekopie(const QString& BestandsNaam, bool cHistorie, bool ExclArchive);
 
 // What the restore unpacked into, and how.

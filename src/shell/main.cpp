@@ -1,10 +1,14 @@
 // The main block of Brevanto.
 #include <QApplication>
 
+#include "platform/files/U_CoreDumps.h"
+#include "platform/files/U_OwnFiles.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_Opstart.h"
 
 int main(int argc, char* argv[]) {
+  brevanto::SwitchCoreDumpsOff();
+  brevanto::UseFolderModes(QString());
   brevanto::TBrevantoApplication app(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(BREVANTO_VERSION));
   // The installed desktop entry, which the taskbar progress names too.

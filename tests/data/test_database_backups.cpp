@@ -315,7 +315,7 @@ TEST_P(DatabaseBackups, AnOpeningThatUpgradesBacksUpTheDatabaseAsItWasBeforeTheS
   Klant("Voor");
   // One step behind: the opening brings the data up to date, after the
   // backup of kind "update" and before the automatic check.
-  WriteDataVersion(VersionsIniFile(admin.Folder()), cCurrentDataVersion - 0.001);
+  admin.VersieZetten(cCurrentDataVersion - 0.001);
   scope->AnswerForm(0, TotHetVensterSluit);  // the upgrade closes itself
   scope->AnswerForm(0, TotHetVensterSluit);  // so does the automatic check
   ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
@@ -326,9 +326,15 @@ TEST_P(DatabaseBackups, AnOpeningThatUpgradesBacksUpTheDatabaseAsItWasBeforeTheS
 
   // The backup holds the data as the opening found it.
   Klant("Na");
+  // The restored database is one step behind again (its own version says
+  // so, whatever the file beside it says): the reopening brings it up to date.
+  scope->AnswerForm(0, TotHetVensterSluit);
+  scope->AnswerForm(0, TotHetVensterSluit);
   ASSERT_TRUE(RestoreElevateDBBackup("dbbackup-update"));
   ASSERT_EQ(Klanten().size(), 1);
   EXPECT_TRUE(Klanten().first().endsWith("=Voor"));
+  EXPECT_EQ(scope->Forms().mid(2), QStringList({"UpgradingDialoog", "DBCheckDialoog"}));
+  EXPECT_EQ(ReadDatabaseVersion(admin.DataMod().EDBDatabase.Connection()), cCurrentDataVersion);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseBackups, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

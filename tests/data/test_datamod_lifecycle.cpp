@@ -9,11 +9,14 @@
 #include "data/U_MBQuery.h"
 #include "data/U_Modules.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "schema/U_DataVersion.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <memory>
@@ -281,13 +284,71 @@ TEST_F(DataModLifecycle, TheSortSettingChoosesTheOrderOfSalesAndInvoiceLines) {
   EXPECT_TRUE(scope->Dialogs().isEmpty());
 }
 
+TEST_F(DataModUpgrade, ALostOrDamagedVersionFileChangesNothing) {
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.Verbinden());
+  TDataMod_Ord& dm = admin.DataMod();
+  TDbConnection& db = dm.EDBDatabase.Connection();
+  db.Execute("INSERT INTO Klanten (Bedrijfsnaam, Trefwoord) VALUES ('Bakker', 'BAKKER')");
+  const QString ini = VersionsIniFile(admin.Folder());
+  QByteArray garbage(3000, Qt::Uninitialized);
+  QRandomGenerator gen(19);
+  for (char& c : garbage)
+    c = static_cast<char>(gen.bounded(256));
+  const struct {
+    const char* name;
+    bool present;
+    QByteArray content;
+  } cases[] = {{"missing", false, {}}, {"3,000 random bytes", true, garbage}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(ini);
+    if (c.present)
+      test::WriteFile(ini, c.content);
+    scope->Clear();
+    ASSERT_TRUE(dm.BestandenOpenen(false, false));
+    EXPECT_TRUE(scope->Forms().isEmpty()) << "no upgrade ran";
+    EXPECT_TRUE(scope->Dialogs().isEmpty());
+    EXPECT_EQ(ReadFileVersion(ini), cCurrentDataVersion) << "the file follows the database again";
+    EXPECT_EQ(db.Execute("SELECT COUNT(*) FROM Klanten").Scalar().ToInt64(), 1);
+    dm.BestandenSluiten(false);
+  }
+}
+
+TEST_F(DataModUpgrade, AnAdministrationWithoutAnyVersionIsNotOpenedUntilItsFileIsBack) {
+  // An administration from before the database kept its version: only its
+  // file tells, and without the file nothing is run over its data.
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.Verbinden());
+  TDataMod_Ord& dm = admin.DataMod();
+  TDbConnection& db = dm.EDBDatabase.Connection();
+  ForgetDatabaseVersion(db);
+  const QString ini = VersionsIniFile(admin.Folder());
+  ASSERT_TRUE(QFile::remove(ini));
+  scope->AnswerButton(1);
+  EXPECT_FALSE(dm.BestandenOpenen(false, false));
+  EXPECT_TRUE(scope->Forms().isEmpty()) << "no upgrade ran";
+  ASSERT_TRUE(scope->Shown(31310));
+  EXPECT_TRUE(scope->Dialogs().constLast().instruction.contains(ini)) << "the message names the missing file";
+  EXPECT_FALSE(db.TableExists(kDataVersionTable)) << "the database is left as it was";
+  EXPECT_FALSE(QFile::exists(ini));
+  EXPECT_EQ(Actief(dm), QStringList());
+
+  // With its file back it opens and the database keeps the version from now on.
+  WriteDataVersion(ini, cCurrentDataVersion);
+  scope->Clear();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  EXPECT_TRUE(scope->Forms().isEmpty());
+  EXPECT_EQ(ReadDatabaseVersion(db), cCurrentDataVersion);
+}
+
 TEST_F(DataModUpgrade, ARefreshOfAnAdministrationThatBecameOldAsksAgain) {
   admin.VersieActueel();
   ASSERT_TRUE(admin.Verbinden());
   TDataMod_Ord& dm = admin.DataMod();
   ASSERT_TRUE(dm.BestandenOpenen(false, false));
   EXPECT_TRUE(scope->Forms().isEmpty()) << "a current version shows no upgrade";
-  test::WriteFile(admin.Folder() + "/Versions.ini", "[Brevanto]\nDataVersion=2020.001\n");
+  admin.VersieZetten(2020.001);
   scope->AnswerForm(2);
   dm.BestandenRefreshen();
   EXPECT_EQ(scope->Forms(), QStringList({"UpgradingDialoog"}));

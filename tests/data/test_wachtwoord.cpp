@@ -59,6 +59,20 @@ TEST_F(Wachtwoord, PasswordsThatCannotBeHashedAreRefused) {
   EXPECT_THROW(WachtwoordCoderen(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), EWachtwoordFout);
 }
 
+TEST_F(Wachtwoord, APasswordBeyondWhatBcryptReadsIsRefusedWhenSet) {
+  // 72 bytes in UTF-8 are kept whole; 73 bytes (or 37 two-byte letters)
+  // would be cut by bcrypt and are refused.
+  const QString fits = QString(70, u'a') + QStringLiteral("é");
+  ASSERT_EQ(fits.toUtf8().size(), 72);
+  const QString opgeslagen = WachtwoordCoderen(fits);
+  EXPECT_TRUE(WachtwoordKlopt(opgeslagen, fits));
+  EXPECT_FALSE(WachtwoordKlopt(opgeslagen, fits.chopped(1) + QStringLiteral("e")));
+  for (const QString& te : {QString(73, u'a'), QString(37, QChar(0xE9)), QString(71, u'a') + QStringLiteral("é")}) {
+    EXPECT_FALSE(WachtwoordPast(te)) << te.toUtf8().size();
+    EXPECT_THROW(WachtwoordCoderen(te), EWachtwoordFout) << te.toUtf8().size();
+  }
+}
+
 TEST_F(Wachtwoord, CostSettingIsKeptWithinUsableBounds) {
   const struct {
     const char* waarde;

@@ -171,6 +171,29 @@ TEST_F(WerknemersDialoog_, ThePasswordWindowWantsTheCurrentPasswordAndTwoEqualNe
   EXPECT_FALSE(WachtwoordKlopt(Kolom(1, "Inlogww"), "baas"));
 }
 
+TEST_F(WerknemersDialoog_, APasswordLongerThan72BytesIsRefusedWithAMessage) {
+  const QString lang(73, u'x');
+  const QString past(72, u'x');
+  Venster([&](TWerknemersDialoog& d) {
+    scope->AnswerButton(1);
+    scope->AnswerForm(2, [&](QDialog& form) {
+      auto& w = static_cast<TWachtwoordWijzigenDialoog&>(form);
+      w.edtHuidig->setText("baas");
+      w.edtNieuw->setText(lang);
+      w.edtBevestiging->setText(lang);
+      w.btnAccepteren->click();
+      EXPECT_TRUE(w.isVisible()) << "the window stays for another password";
+      w.edtNieuw->setText(past);
+      w.edtBevestiging->setText(past);
+      w.btnAccepteren->click();
+      EXPECT_FALSE(w.isVisible());
+    });
+    d.btnWachtwoordWijzigen->click();
+  });
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31312"}));
+  EXPECT_TRUE(WachtwoordKlopt(Kolom(1, "Inlogww"), past));
+}
+
 TEST_F(WerknemersDialoog_, AnAdministratorGivesAnEmployeeWithAnUncheckablePasswordANewOne) {
   Werknemer(2, "Oud", QStringLiteral("x?Q]"), true, false);  // converted from old data
   Venster(

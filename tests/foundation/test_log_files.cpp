@@ -1,5 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -114,4 +117,15 @@ TEST_F(LogFiles, AMissingAdministrationFolderLosesTheLineQuietly) {
   WriteLogLine(11, QStringLiteral("lost"));
   EXPECT_FALSE(QFile::exists(Path("gone/log-test.log")));
   EXPECT_FALSE(QDir(Path("gone")).exists()) << "the log creates no administration folder";
+}
+
+TEST_F(LogFiles, ALogIsNeverAppendedThroughALinkAtItsName) {
+  // Root writing the log of an administration whose folder another account
+  // owns: a link that account put under the log's name is not followed.
+  test::WriteFile(Path("precious"), "root's own\n");
+  ASSERT_EQ(::symlink(QFile::encodeName(Path("precious")).constData(), QFile::encodeName(LogFilePath(11)).constData()),
+            0);
+  WriteLogLine(11, QStringLiteral("lost"));
+  EXPECT_EQ(test::ReadFile(Path("precious")), "root's own\n");
+  EXPECT_TRUE(QFileInfo(LogFilePath(11)).isSymLink()) << "the link is left as it is";
 }

@@ -70,6 +70,35 @@ TEST(DbFilter, WritesSqlWithEveryValueBound) {
   EXPECT_EQ(params[2].ToText(), "a%");
 }
 
+TEST(DbFilter, BoundsTheNestingDepth) {
+  const auto nested = [](int levels, const char* open, const char* close) {
+    QString text;
+    for (int i = 0; i < levels; ++i)
+      text += QString::fromLatin1(open);
+    text += QStringLiteral("Nummer = 1");
+    for (int i = 0; i < levels; ++i)
+      text += QString::fromLatin1(close);
+    return text;
+  };
+  // As deep as a person writes, and deeper, parse and match.
+  for (const QString& fine : {nested(64, "(", ")"), nested(64, "NOT ", "")}) {
+    const TDbFilter f = TDbFilter::Parse(fine, kFields, false, true);
+    const TDbValue one(static_cast<std::int64_t>(1));
+    EXPECT_TRUE(f.Matches([&](int) -> const TDbValue& { return one; })) << "an even number of NOTs";
+  }
+  // Twenty thousand levels are refused with an error instead of exhausting
+  // the stack; so is one level too many.
+  for (const QString& deep : {nested(20000, "(", ")"), nested(20000, "NOT ", ""), nested(65, "(", ")")}) {
+    try {
+      TDbFilter::Parse(deep, kFields, false, true);
+      ADD_FAILURE() << "accepted " << deep.size() << " characters";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.ErrorCode(), dbeSyntax);
+      EXPECT_TRUE(e.Message().contains("64")) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST(DbFilter, RefusesMistakes) {
   for (const char* bad : {"Nummer >", "Onbekend = 1", "Taal = 'open", "Nummer = 'x'", "(Nummer = 1", "Nummer = 1 )"}) {
     try {

@@ -99,15 +99,43 @@ TEST_F(UserStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
   EXPECT_EQ(second.ReadText(QStringLiteral("K"), QStringLiteral("a")), QStringLiteral("1"));
 }
 
-TEST_F(UserStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
-  test::WriteFile(StoreFile(), QByteArray("brevanto-store 1\nkey \"A\"\nint \"x\" nonsense\n"));
+TEST_F(UserStoreTest, ADamagedLineCostsThatLineAndTheFileIsKeptAside) {
+  // The recent administrations and one line damaged among them.
+  test::WriteFile(StoreFile(), QByteArray("brevanto-store 1\n"
+                                          "key \"Software\\Brevanto\\Recent\"\n"
+                                          "text \"Admin1\" \"/srv/brevanto/Winkel\"\n"
+                                          "int \"Teller\" nonsense\n"
+                                          "text \"Admin2\" \"/srv/brevanto/Tweede\"\n"
+                                          "key \"Software\\Brevanto\\Kapot\n"
+                                          "int \"Weg\" 1\n"
+                                          "key \"Software\\Brevanto\\Heel\"\n"
+                                          "int \"Blijft\" 7\n"));
+  TUserStore store(StoreFile());
+  EXPECT_EQ(store.ReadText("Software\\Brevanto\\Recent", "Admin1"), "/srv/brevanto/Winkel");
+  EXPECT_EQ(store.ReadText("Software\\Brevanto\\Recent", "Admin2"), "/srv/brevanto/Tweede");
+  EXPECT_FALSE(store.ValueExists("Software\\Brevanto\\Recent", "Teller"));
+  EXPECT_FALSE(store.KeyExists("Software\\Brevanto\\Kapot")) << "a damaged key takes its values along";
+  EXPECT_EQ(store.ReadInteger("Software\\Brevanto\\Heel", "Blijft"), 7);
+  const QStringList aside =
+      QDir(QFileInfo(StoreFile()).path()).entryList({QStringLiteral("test.store.damaged-*")}, QDir::Files);
+  ASSERT_EQ(aside.size(), 1);
+  EXPECT_TRUE(test::ReadFile(QFileInfo(StoreFile()).path() + QLatin1Char('/') + aside.first()).contains("nonsense"));
+  // A write keeps what was read, and so does the next program.
+  ASSERT_TRUE(store.WriteInteger("B", "y", 1));
+  TUserStore next(StoreFile());
+  EXPECT_EQ(next.ReadText("Software\\Brevanto\\Recent", "Admin1"), "/srv/brevanto/Winkel");
+  EXPECT_EQ(next.ReadInteger("B", "y"), 1);
+}
+
+TEST_F(UserStoreTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty) {
+  test::WriteFile(StoreFile(), QByteArray("something else entirely\nkey \"A\"\n"));
   TUserStore store(StoreFile());
   EXPECT_FALSE(store.KeyExists(QStringLiteral("A")));
   ASSERT_TRUE(store.WriteInteger(QStringLiteral("B"), QStringLiteral("y"), 1));
   const QStringList aside =
       QDir(QFileInfo(StoreFile()).path()).entryList({QStringLiteral("test.store.damaged-*")}, QDir::Files);
   ASSERT_EQ(aside.size(), 1);
-  EXPECT_TRUE(test::ReadFile(QFileInfo(StoreFile()).path() + QLatin1Char('/') + aside.first()).contains("nonsense"));
+  EXPECT_TRUE(test::ReadFile(QFileInfo(StoreFile()).path() + QLatin1Char('/') + aside.first()).contains("else"));
 }
 
 TEST_F(UserStoreTest, DecodeRefusesMalformedLines) {

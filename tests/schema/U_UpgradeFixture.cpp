@@ -90,6 +90,7 @@ class TBases {
       {
         auto db = TDbConnection::Open(work);
         TSchemaChanges(db.get()).BasisTabellenAanmaken();
+        WriteDatabaseVersion(*db, 0);  // as a new administration's database
       }
       if (engine == deSQLite)
         QFile::rename(work.file, p.file);
@@ -170,6 +171,7 @@ TRecordingRun& TUpgradeTest::Run() {
 
 void TUpgradeTest::SetVersion(double version) {
   WriteDataVersion(VersionsIniFile(AdminFolder()), version);
+  WriteDatabaseVersion(Db(), version);
 }
 
 double TUpgradeTest::StoredVersion() {

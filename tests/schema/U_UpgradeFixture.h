@@ -52,8 +52,9 @@ class TUpgradeTest : public ::testing::TestWithParam<tDbEngine> {
   TRecordingRun& Run();
   // Starts the next run afresh (as the next opening of the administration).
   void NewRun() { run_.reset(); }
-  // Writes the data version file of the administration.
+  // Sets the administration's data version: its file and its database.
   void SetVersion(double version);
+  // The version in the file.
   double StoredVersion();
   // Rows of a query (values as text, NULL as "<null>").
   QList<QStringList> Rows(const QString& sql, const QList<TDbValue>& params = {});

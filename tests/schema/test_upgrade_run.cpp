@@ -6,8 +6,12 @@
 
 #include "foundation/U_NotBuiltYet.h"
 #include "schema/U_DataVersion.h"
+#include "support/U_TestEnvironment.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <optional>
 
 using namespace brevanto;
 using namespace brevanto::test;
@@ -73,7 +77,7 @@ TEST_P(UpgradeRun, FailureRulesOfTheWrapper) {
     QStringList failing;
     QStringList ran;  // steps whose work stayed
     QStringList plain, failures;
-    double versionAfter;  // 0: no version file written
+    double versionAfter;
     int result;
   } cases[] = {
       {"nothing fails", 0, {}, kProbeVersions, {}, {}, 2023.081, kUpgradeSucceeded},
@@ -113,9 +117,7 @@ TEST_P(UpgradeRun, FailureRulesOfTheWrapper) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Db().Execute("DELETE FROM settings");
-    QFile::remove(VersionsIniFile(AdminFolder()));
-    if (c.start > 0)
-      SetVersion(c.start);
+    SetVersion(c.start);
     NewRun();
     TRecordingRun& run = Run();
     run.Steps = ProbeSteps(kProbeVersions, c.failing);
@@ -130,9 +132,89 @@ TEST_P(UpgradeRun, FailureRulesOfTheWrapper) {
     EXPECT_EQ(plain, c.plain);
     EXPECT_EQ(run.stepFailures, c.failures);
     EXPECT_DOUBLE_EQ(StoredVersion(), c.versionAfter);
+    EXPECT_EQ(ReadDatabaseVersion(Db()), c.versionAfter) << "the database's version moves with the steps";
     // The payment systems run whether the steps succeeded or not.
     EXPECT_EQ(Count("Betalingssystemen"), 21);
   }
+}
+
+TEST_P(UpgradeRun, TheDatabasesVersionDecidesAndTheFileFollowsIt) {
+  QByteArray garbage(3000, Qt::Uninitialized);
+  QRandomGenerator gen(3000);
+  for (char& c : garbage)
+    c = static_cast<char>(gen.bounded(256));
+  const QString ini = VersionsIniFile(AdminFolder());
+  const struct {
+    const char* name;
+    std::optional<double> database;
+    std::optional<QByteArray> file;  // empty: no file
+    QStringList ran;
+    std::optional<double> after;  // empty: the run stops before the steps
+  } cases[] = {
+      {"a current database without its file", 2023.081, std::nullopt, {}, 2023.081},
+      {"a current database with a damaged file", 2023.081, garbage, {}, 2023.081},
+      {"a database behind an older file (a restored database)",
+       2009.009,
+       QByteArray("[Brevanto]\r\nDataVersion=2004.045\r\n"),
+       {"2009.012", "2009.013", "2023.081"},
+       2023.081},
+      {"a database from before, with its file",
+       std::nullopt,
+       QByteArray("[Brevanto]\r\nDataVersion=2009.009\r\n"),
+       {"2009.012", "2009.013", "2023.081"},
+       2023.081},
+      {"a database from before, without its file", std::nullopt, std::nullopt, {}, std::nullopt},
+      {"a database from before, with a damaged file", std::nullopt, garbage, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Db().Execute("DELETE FROM settings");
+    ForgetDatabaseVersion(Db());
+    if (c.database)
+      WriteDatabaseVersion(Db(), *c.database);
+    QFile::remove(ini);
+    if (c.file)
+      test::WriteFile(ini, *c.file);
+    NewRun();
+    TRecordingRun& run = Run();
+    run.Steps = ProbeSteps(kProbeVersions, {});
+    Db().Execute("DELETE FROM Betalingssystemen");
+    const qint64 paymentSystems = Count("Betalingssystemen");
+    const int result = run.Run();
+    QStringList ran;
+    for (const QStringList& r : Rows("SELECT \"key\" FROM settings WHERE \"key\" LIKE 'probe %' ORDER BY \"key\""))
+      ran << r[0].mid(6);
+    EXPECT_EQ(ran, c.ran);
+    if (c.after) {
+      EXPECT_EQ(result, kUpgradeSucceeded);
+      EXPECT_EQ(ReadDatabaseVersion(Db()), *c.after);
+      EXPECT_EQ(ReadFileVersion(ini), *c.after);
+    } else {
+      EXPECT_EQ(result, kUpgradeFailed);
+      EXPECT_TRUE(run.PreparationFailed);
+      ASSERT_EQ(run.unhandled.size(), 1);
+      EXPECT_TRUE(run.unhandled[0].contains(ini)) << run.unhandled[0].toStdString();
+      EXPECT_FALSE(Db().TableExists(kDataVersionTable)) << "nothing was stored";
+      EXPECT_EQ(Count("Betalingssystemen"), paymentSystems) << "nothing ran at all";
+      EXPECT_EQ(QFile(ini).exists() ? QFile(ini).size() : 0, c.file ? c.file->size() : 0) << "the file is left alone";
+    }
+  }
+}
+
+TEST_P(UpgradeRun, ANewAdministrationRunsEveryStepOnce) {
+  NewRun();
+  TRecordingRun& first = Run();
+  first.Steps = ProbeSteps(kProbeVersions, {});
+  EXPECT_EQ(first.Run(), kUpgradeSucceeded);
+  EXPECT_EQ(Count("settings", "\"key\" LIKE 'probe %'"), kProbeVersions.size());
+  // The file lost, the next opening finds nothing to do.
+  QFile::remove(VersionsIniFile(AdminFolder()));
+  NewRun();
+  TRecordingRun& second = Run();
+  second.Steps = ProbeSteps(kProbeVersions, {});
+  EXPECT_EQ(second.Run(), kUpgradeSucceeded);
+  EXPECT_EQ(Count("settings", "\"key\" LIKE 'probe %'"), kProbeVersions.size());
+  EXPECT_TRUE(second.states.filter("Aan het bijwerken").isEmpty()) << second.states.join('\n').toStdString();
 }
 
 TEST_P(UpgradeRun, AFailedStepLeavesNothingHalfDoneAndTheNextRunResumesThere) {
@@ -189,7 +271,8 @@ TEST_P(UpgradeRun, AFailureBeforeTheStepsCancelsTheOpening) {
   EXPECT_EQ(run.unhandled.size(), 1);
   EXPECT_EQ(Count("settings"), 0) << "no step ran";
   EXPECT_EQ(Count("Betalingssystemen"), 0) << "and no payment system either";
-  EXPECT_FALSE(QFile::exists(VersionsIniFile(AdminFolder())));
+  EXPECT_EQ(ReadDatabaseVersion(Db()), 0.0) << "the version stays where it was";
+  EXPECT_EQ(StoredVersion(), 0.0);
 }
 
 TEST_P(UpgradeRun, MissingSaleDatesAreFilledFromTheCreationTime) {

@@ -65,6 +65,7 @@ class UpgradingDialoog : public TTempFolderTest {
     const TDbConnectionParams p = FreshDatabaseParams(deSQLite, Path());
     TDbConnection::CreateDatabase(p);
     db_ = TDbConnection::Open(p);
+    WriteDatabaseVersion(*db_, 0);  // a new database: every step is to come
     dialog_->SetDatabase(db_.get());
   }
   std::unique_ptr<TDbConnection> db_;

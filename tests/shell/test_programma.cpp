@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace brevanto;
 
 namespace {
@@ -46,6 +48,12 @@ TEST(Programma, AFreshAdministrationOnTheCommandLineIsMadeUpgradedAndOpened) {
   const QString map = dir.path() + "/Eerste.bradmin";
   test::WriteFile(map + "/bradmininfo.ini", "AdminCreated=\r\n");
   QProcess programma;
+  // Started with core dumps allowed, as "ulimit -c unlimited" would start it:
+  // the program switches them off itself.
+  programma.setChildProcessModifier([] {
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_CORE, &unlimited);
+  });
   programma.start(kProgramma, {"/admin=" + map});
   ASSERT_TRUE(programma.waitForStarted());
   QElapsedTimer klok;
@@ -57,6 +65,12 @@ TEST(Programma, AFreshAdministrationOnTheCommandLineIsMadeUpgradedAndOpened) {
   EXPECT_TRUE(QFileInfo::exists(LokaalDatabaseBestand(map + "/db")));
   EXPECT_FALSE(IsOldDataVersion(DataVersionFromText(ReadDataVersionText(VersionsIniFile(map)))))
       << "the new database was brought up to date";
+  QString kern;
+  for (const QByteArray& regel :
+       test::ReadFile(QStringLiteral("/proc/%1/limits").arg(programma.processId())).split('\n'))
+    if (regel.startsWith("Max core file size"))
+      kern = QString::fromLatin1(regel).simplified();
+  EXPECT_EQ(kern, "Max core file size 0 0 bytes") << "the running program holds secrets: no core dumps";
   programma.terminate();
   if (!programma.waitForFinished(20000))
     programma.kill();

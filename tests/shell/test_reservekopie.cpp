@@ -19,6 +19,7 @@
 #include "shell/U_Reservekopie.h"
 #include "shell_test_helpers.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestFileSystem.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDbServer.h"
@@ -306,6 +307,58 @@ TEST_F(Reservekopie, AServerAdministrationRestoresAsALocalOneWithoutItsSecrets) 
   auto live = TDbConnection::Open(serverParams);
   EXPECT_EQ(Klanten(*live), voor) << "the copy never reached the server";
   EXPECT_TRUE(scope->Dialogs().isEmpty()) << Meldingen(*scope).toStdString();
+}
+
+TEST_F(Reservekopie, ARestoreSucceedsOnlyWithOneSoundDatabase) {
+  // A backup whose database is garbage, and one that holds the database twice.
+  WriteFile(Path("src/notes.txt"), "notes");
+  WriteFile(Path("src/" + kDbBestand), QByteArray(64 * 1024, 'g'));
+  QString fout;
+  ASSERT_TRUE(ZipSchrijven(Path("Rommel.brz"), ArchiefItemsVanMap(Path("src"), Path("src")), 0, {}, fout));
+  scope->AnswerButton(100);
+  EXPECT_TRUE(ReservekopieUitpakken(Path("Rommel.brz"), {Path("admins"), "Rommel.bradmin", false}).isEmpty());
+  EXPECT_TRUE(Meldingen(*scope).contains("damaged")) << Meldingen(*scope).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path("admins/Rommel.bradmin")));
+
+  scope->Clear();
+  {
+    test::TTestAdministratie admin;
+    ASSERT_TRUE(admin.Verbinden());
+    admin.VersieActueel();
+    ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+    ASSERT_TRUE(MaakReservekopie(Path("Goed.brz"), false, false));
+  }
+  QTemporaryDir goed;
+  ASSERT_TRUE(
+      ArchiefUitpakken({Path("Goed.brz")}, goed.filePath("Winkel"), tUitpakDoel::udNieuweMap, false, {}, {}, fout));
+  QList<rArchiefItem> items = ArchiefItemsVanMap(goed.filePath("Winkel"), goed.filePath("Winkel"));
+  items.append({Path("src/" + kDbBestand), kDbBestand});
+  ASSERT_TRUE(ZipSchrijven(Path("Dubbel.brz"), items, 0, {}, fout)) << fout.toStdString();
+  scope->AnswerButton(100);
+  EXPECT_TRUE(ReservekopieUitpakken(Path("Dubbel.brz"), {Path("admins"), "Dubbel.bradmin", false}).isEmpty());
+  EXPECT_TRUE(Meldingen(*scope).contains("twice")) << Meldingen(*scope).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path("admins/Dubbel.bradmin")));
+  // The sound backup restores.
+  scope->Clear();
+  EXPECT_EQ(ReservekopieUitpakken(Path("Goed.brz"), {Path("admins"), "Goed.bradmin", false}),
+            Path("admins/Goed.bradmin"))
+      << Meldingen(*scope).toStdString();
+}
+
+TEST_F(Reservekopie, ABackupOnAFullDiskSaysSo) {
+  test::TSmallFileSystem small(16 * 1024 * 1024);
+  ASSERT_TRUE(small.ok());
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.Verbinden());
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  KlantenToevoegen(admin.DataMod().EDBDatabase.Connection());
+  FolderVullen(admin.Folder());
+  ASSERT_TRUE(small.FillLeaving(16 * 1024));
+  scope->AnswerButton(100);
+  EXPECT_FALSE(MaakReservekopie(small.Path("Winkel.brz"), false, false));
+  EXPECT_TRUE(Meldingen(*scope).contains("No space left on device")) << Meldingen(*scope).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(small.Path("Winkel.brz")));
 }
 
 TEST_F(Reservekopie, AFailedStoppedOrRefusedRestoreLeavesEverythingAsItWas) {

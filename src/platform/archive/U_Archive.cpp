@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -14,12 +15,16 @@
 #include <locale.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include "foundation/U_files.h"
+#include "platform/files/U_OwnFiles.h"
 
 namespace brevanto {
 namespace {
@@ -118,6 +123,13 @@ struct TZipSchrijver::TImpl {
   qint64 written = 0;
   bool failed = false;
   bool writeFailed = false;
+  QString writeError;  // the system's reason of a failed write (a full disk)
+
+  void WriteFailed() {
+    writeFailed = true;
+    if (writeError.isEmpty())
+      writeError = current.errorString();
+  }
 
   bool NextVolume() {
     if (current.isOpen()) {
@@ -150,14 +162,23 @@ struct TZipSchrijver::TImpl {
     qint64 left = static_cast<qint64>(size);
     while (left > 0) {
       if (writer->volumeBytes > 0 && writer->inVolume >= writer->volumeBytes && !writer->NextVolume()) {
-        writer->writeFailed = true;
+        writer->WriteFailed();
         return -1;
       }
       const qint64 room = writer->volumeBytes > 0 ? writer->volumeBytes - writer->inVolume : left;
       const qint64 chunk = std::min(left, room);
-      if (writer->current.write(bytes, chunk) != chunk) {
-        writer->writeFailed = true;
-        return -1;
+      // Straight to the descriptor: a full disk is reported with its
+      // reason, which a buffered write loses ("Unknown error").
+      for (qint64 done = 0; done < chunk;) {
+        const ssize_t n = ::write(writer->current.handle(), bytes + done, static_cast<size_t>(chunk - done));
+        if (n < 0 && errno == EINTR)
+          continue;
+        if (n <= 0) {
+          writer->writeError = SystemReason(n < 0 ? errno : EIO);
+          writer->WriteFailed();
+          return -1;
+        }
+        done += n;
       }
       writer->inVolume += chunk;
       writer->written += chunk;
@@ -199,6 +220,8 @@ qint64 TZipSchrijver::BytesWritten() const {
 }
 
 QString TZipSchrijver::LastError() const {
+  if (!impl_->writeError.isEmpty())
+    return impl_->writeError;
   return impl_->archive ? QString::fromUtf8(archive_error_string(impl_->archive)) : QString();
 }
 
@@ -260,11 +283,13 @@ bool TZipSchrijver::Close(const TZipControle& controle, QString* fout) {
   impl_->archive = nullptr;
   if (impl_->current.isOpen()) {
     if (!impl_->current.flush())
-      impl_->writeFailed = true;
+      impl_->WriteFailed();
     impl_->current.close();
   }
   if (!closed || impl_->failed || impl_->writeFailed) {
     impl_->Discard();
+    if (fout && !impl_->writeError.isEmpty())
+      *fout = QStringLiteral("Cannot write %1: %2").arg(impl_->fileName, impl_->writeError);
     return false;
   }
   QString reden;
@@ -323,7 +348,8 @@ bool ZipSchrijven(const QString& zipFileName, const QList<rArchiefItem>& items, 
         fout = QStringLiteral("Cannot read %1 whole").arg(item.bron);
         return false;
       case tZipToevoegen::ztArchiefFout:
-        fout = QStringLiteral("Cannot add %1 %2").arg(item.bron, writer.LastError()).trimmed();
+        fout = writer.LastError().isEmpty() ? QStringLiteral("Cannot add %1").arg(item.bron)
+                                            : QStringLiteral("Cannot add %1: %2").arg(item.bron, writer.LastError());
         return false;
     }
     gedaan += std::max<qint64>(0, QFileInfo(item.bron).size());
@@ -381,6 +407,68 @@ QString NewFolderBeside(const QString& doel) {
       return naam;
   }
   return {};
+}
+
+// Whether the walk over the entries reached the archive's end; else the
+// reason in fout.
+bool ReadToTheEnd(struct archive* a, int rc, QString& fout) {
+  if (rc == ARCHIVE_EOF)
+    return true;
+  fout = QString::fromUtf8(archive_error_string(a));
+  if (fout.isEmpty())
+    fout = QStringLiteral("The archive cannot be read");
+  return false;
+}
+
+// What an archive may ask of the disk it is unpacked on: room for what its
+// entries declare and this much more, so that unpacking never fills it.
+constexpr qint64 kFreeSpaceMargin = 8 * 1024 * 1024;
+// How often an entry without a declared size checks the free space.
+constexpr qint64 kFreeSpaceCheckBytes = 1024 * 1024;
+
+// The bytes free for this user on the file system of a folder; -1 unknown.
+qint64 FreeBytes(const QString& folder) {
+  struct statvfs st {};
+  if (::statvfs(QFile::encodeName(folder).constData(), &st) != 0)
+    return -1;
+  return static_cast<qint64>(st.f_bavail) * static_cast<qint64>(st.f_frsize);
+}
+
+QString NoSpaceLeft(const QString& folder, qint64 needed, qint64 free) {
+  return QStringLiteral(
+             "No space left on the device of %1 to unpack the archive: it needs %2 bytes and keeps %3 free, "
+             "%4 are free")
+      .arg(folder)
+      .arg(needed)
+      .arg(kFreeSpaceMargin)
+      .arg(free);
+}
+
+// The archive's entries read by their headers alone: the total of the sizes
+// the kept files declare, and a refusal of names that appear twice (the last
+// one would silently win).
+bool SurveyEntries(struct archive* a, const TArchiefFilter& filter, qint64& declared, QString& fout) {
+  declared = 0;
+  QSet<QString> seen;
+  struct archive_entry* entry = nullptr;
+  int rc;
+  while ((rc = archive_read_next_header(a, &entry)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+    const char* utf8 = archive_entry_pathname_utf8(entry);
+    QString naam = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
+    naam.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString relatief = QDir::cleanPath(naam);
+    if (archive_entry_filetype(entry) != AE_IFDIR) {
+      if (seen.contains(relatief)) {
+        fout = QStringLiteral("The archive holds %1 twice").arg(relatief);
+        return false;
+      }
+      seen.insert(relatief);
+      if ((!filter || filter(relatief)) && archive_entry_size_is_set(entry))
+        declared += std::max<qint64>(0, archive_entry_size(entry));
+    }
+    archive_read_data_skip(a);
+  }
+  return ReadToTheEnd(a, rc, fout);
 }
 
 // Unpacks every entry into the empty staging folder. With namen, the entries
@@ -442,8 +530,31 @@ bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const 
       fout = QStringLiteral("Cannot write %1: %2").arg(pad, uit.errorString());
       return false;
     }
+    // An entry never grows beyond the size it declares; one that declares
+    // none stops while the disk still keeps its margin.
+    const bool sized = archive_entry_size_is_set(entry);
+    const qint64 declared = sized ? archive_entry_size(entry) : -1;
+    qint64 written = 0;
+    qint64 nextCheck = kFreeSpaceCheckBytes;
     la_ssize_t n;
     while ((n = archive_read_data(a, buffer.data(), static_cast<size_t>(buffer.size()))) > 0) {
+      written += n;
+      if (sized && written > declared) {
+        fout = QStringLiteral(
+                   "The archive's entry %1 grows beyond the %2 bytes it declares: the archive is refused before it "
+                   "takes more space than it claimed")
+                   .arg(naam)
+                   .arg(declared);
+        return false;
+      }
+      if (!sized && written >= nextCheck) {
+        nextCheck = written + kFreeSpaceCheckBytes;
+        const qint64 free = FreeBytes(staging);
+        if (free >= 0 && free < kFreeSpaceMargin + n) {
+          fout = NoSpaceLeft(staging, written, free);
+          return false;
+        }
+      }
       if (uit.write(buffer.constData(), n) != n) {
         fout = QStringLiteral("Cannot write %1: %2").arg(pad, uit.errorString());
         return false;
@@ -451,6 +562,10 @@ bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const 
     }
     if (n < 0) {
       fout = QStringLiteral("%1: %2").arg(naam, QString::fromUtf8(archive_error_string(a)));
+      return false;
+    }
+    if (!uit.flush()) {
+      fout = QStringLiteral("Cannot write %1: %2").arg(pad, uit.errorString());
       return false;
     }
     uit.close();
@@ -470,13 +585,7 @@ bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const 
     }
     PumpEvents();
   }
-  if (rc != ARCHIVE_EOF) {
-    fout = QString::fromUtf8(archive_error_string(a));
-    if (fout.isEmpty())
-      fout = QStringLiteral("The archive cannot be read");
-    return false;
-  }
-  return true;
+  return ReadToTheEnd(a, rc, fout);
 }
 
 void StagedFiles(const QString& folder, const QString& root, QStringList& files) {
@@ -565,20 +674,8 @@ class TUtf8Locale {
   locale_t vorige_ = static_cast<locale_t>(nullptr);
 };
 
-// Reads the archive (its files in order) and unpacks it into the folder.
-bool ReadArchive(const QStringList& archiefBestanden, bool tar, const QString& map, const TArchiefFilter& filter,
-                 const TArchiefVoortgang& voortgang, QString& fout, QStringList* namen) {
-  qint64 totaal = 0;
-  std::vector<QByteArray> bestanden;
-  std::vector<const char*> pointers;
-  for (const QString& bestand : archiefBestanden) {
-    totaal += std::max<qint64>(0, QFileInfo(LocalPath(bestand)).size());
-    bestanden.push_back(QFile::encodeName(LocalPath(bestand)));
-  }
-  for (const QByteArray& bestand : bestanden)
-    pointers.push_back(bestand.constData());
-  pointers.push_back(nullptr);
-  TUtf8Locale utf8;
+// A reader of zip archives, or of tar archives (also compressed).
+struct archive* NewReader(bool tar) {
   struct archive* a = archive_read_new();
   if (tar) {
     archive_read_support_format_tar(a);
@@ -591,7 +688,46 @@ bool ReadArchive(const QStringList& archiefBestanden, bool tar, const QString& m
     // Windows programs in the OEM code page of Western Europe.
     archive_read_set_options(a, "zip:hdrcharset=CP850");
   }
-  bool gelukt = archive_read_open_filenames(a, pointers.data(), 64 * 1024) == ARCHIVE_OK;
+  return a;
+}
+
+// Reads the archive (its files in order) and unpacks it into the folder:
+// first its headers alone (names, declared sizes against the free space),
+// then its entries.
+bool ReadArchive(const QStringList& archiefBestanden, bool tar, const QString& map, const TArchiefFilter& filter,
+                 const TArchiefVoortgang& voortgang, QString& fout, QStringList* namen) {
+  qint64 totaal = 0;
+  std::vector<QByteArray> bestanden;
+  std::vector<const char*> pointers;
+  for (const QString& bestand : archiefBestanden) {
+    totaal += std::max<qint64>(0, QFileInfo(LocalPath(bestand)).size());
+    bestanden.push_back(QFile::encodeName(LocalPath(bestand)));
+  }
+  for (const QByteArray& bestand : bestanden)
+    pointers.push_back(bestand.constData());
+  pointers.push_back(nullptr);
+  // Names are converted while the headers are read: in a UTF-8 locale.
+  TUtf8Locale utf8;
+  struct archive* survey = NewReader(tar);
+  bool gelukt = archive_read_open_filenames(survey, pointers.data(), 64 * 1024) == ARCHIVE_OK;
+  qint64 declared = 0;
+  if (!gelukt)
+    fout = QString::fromUtf8(archive_error_string(survey));
+  else
+    gelukt = SurveyEntries(survey, filter, declared, fout);
+  archive_read_free(survey);
+  if (!gelukt)
+    return false;
+  if (!map.isEmpty() && declared > 0) {
+    const qint64 free = FreeBytes(map);
+    if (free >= 0 && declared > free - kFreeSpaceMargin) {
+      fout = NoSpaceLeft(map, declared, free);
+      return false;
+    }
+  }
+
+  struct archive* a = NewReader(tar);
+  gelukt = archive_read_open_filenames(a, pointers.data(), 64 * 1024) == ARCHIVE_OK;
   if (!gelukt)
     fout = QString::fromUtf8(archive_error_string(a));
   else

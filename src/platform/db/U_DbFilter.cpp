@@ -115,6 +115,14 @@ class TParser {
 
  private:
   const TTok& Peek() const { return t_[i_]; }
+  // The parser, and every walk of the tree it builds, recurses once per
+  // level: a filter nested deeper than any written by hand is refused before
+  // it can exhaust the stack.
+  static constexpr int kMaxDepth = 64;
+  void Deeper() {
+    if (++depth_ > kMaxDepth)
+      Syntax(text_, QStringLiteral("nested more than %1 levels deep").arg(kMaxDepth));
+  }
   bool Keyword(const char* k) const {
     return Peek().kind == TTok::tkName && Peek().text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
   }
@@ -153,7 +161,9 @@ class TParser {
     if (Accept("NOT")) {
       auto n = std::make_unique<TFilterNode>();
       n->kind = fkNot;
+      Deeper();
       n->a = Not();
+      --depth_;
       return n;
     }
     return Comparison();
@@ -231,7 +241,9 @@ class TParser {
   std::unique_ptr<TFilterNode> Comparison() {
     if (Peek().kind == TTok::tkOpen) {
       ++i_;
+      Deeper();
       auto inner = Or();
+      --depth_;
       if (Peek().kind != TTok::tkClose)
         Syntax(text_, QStringLiteral("')' expected"));
       ++i_;
@@ -324,6 +336,7 @@ class TParser {
   bool ci_, partial_;
   const QList<TDbValue>& values_;
   qsizetype nextValue_ = 0;
+  int depth_ = 0;
 };
 
 QString EscapeLike(const QString& s) {

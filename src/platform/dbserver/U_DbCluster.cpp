@@ -1,6 +1,7 @@
 #include "platform/dbserver/U_DbCluster.h"
 
 #include "platform/dbserver/U_DbServerIni.h"
+#include "platform/files/U_OwnFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -78,11 +79,10 @@ TPgResult Exec(PGconn* conn, const QByteArray& sql, const QList<QByteArray>& par
   return r;
 }
 
+// A file of a folder another account may own, never read through a link.
 QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return {};
-  return file.readAll();
+  QString error;
+  return ReadOwnFile(path, &error).value_or(QByteArray());
 }
 
 }  // namespace
@@ -112,33 +112,35 @@ QString MakeRandomPassword(int characters) {
   return password;
 }
 
-void WritePrivateFile(const QString& path, const QByteArray& bytes, bool groupReadable) {
-  const mode_t mode = S_IRUSR | S_IWUSR | (groupReadable ? S_IRGRP : 0);
-  QByteArray temp = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    Fail(QStringLiteral("%1 cannot be written: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-  bool written = ::fchmod(fd, mode) == 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
-  written = ::fsync(fd) == 0 && written;
-  ::close(fd);
-  if (!written || ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-    ::unlink(temp.constData());
-    Fail(QStringLiteral("%1 cannot be written.").arg(path));
-  }
+void WritePrivateFile(const QString& path, const QByteArray& bytes, bool groupReadable, int ownerUid, int ownerGid) {
+  rOwnFileOptions options;
+  options.kind = tOwnFileKind::ofkSecret;
+  options.keepExisting = false;
+  options.mode = S_IRUSR | S_IWUSR | (groupReadable ? S_IRGRP : 0);
+  if (ownerUid >= 0)
+    options.owner = static_cast<uid_t>(ownerUid);
+  if (ownerGid >= 0)
+    options.group = static_cast<gid_t>(ownerGid);
+  QString error;
+  if (!WriteOwnFile(path, bytes, options, &error))
+    Fail(error);
 }
 
 void EnsureDbServerPassword(const QString& adminFolder) {
   const QString path = DbServerPasswordFile(adminFolder);
-  if (QFileInfo::exists(path))
+  struct stat existing {};
+  if (::lstat(QFile::encodeName(path).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
     return;
-  struct stat folderInfo {};
-  if (::stat(QFile::encodeName(adminFolder).constData(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
+  if (!QFileInfo(adminFolder).isDir())
     Fail(QStringLiteral("The administration folder %1 does not exist.").arg(adminFolder));
-  WritePrivateFile(path, MakeRandomPassword().toLatin1() + '\n', (folderInfo.st_mode & S_IRGRP) != 0);
-  // Started by root for another user's administration: the file belongs to
-  // the folder's owner and group, like the administration's other files.
-  if (::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), folderInfo.st_uid, folderInfo.st_gid) != 0)
-    Fail(QStringLiteral("%1 cannot be given to the administration's owner.").arg(path));
+  // Readable by the users who may open the administration: its owner, and
+  // its group when the folder is open to the group. Started by root for
+  // another user's administration, the file belongs to the folder's owner
+  // and group like the administration's other files: set on the new file
+  // before it takes its name, so a link planted there is replaced, never
+  // followed.
+  const rFolderModes modes = FolderModes(adminFolder);
+  WritePrivateFile(path, MakeRandomPassword().toLatin1() + '\n', modes.shared);
 }
 
 QString ReadDbServerPassword(const QString& adminFolder) {
@@ -228,11 +230,26 @@ TDbCluster::rAccount TDbCluster::Account() const {
   return a;
 }
 
-void TDbCluster::ChownToAccount(const QString& path) const {
-  if (::geteuid() != 0)
+void TDbCluster::WriteAccountFile(const QString& path, const QByteArray& bytes, bool groupReadable) const {
+  if (::geteuid() != 0) {
+    WritePrivateFile(path, bytes, groupReadable);
     return;
+  }
   const rAccount a = Account();
-  if (::chown(QFile::encodeName(path).constData(), a.uid, a.gid) != 0)
+  WritePrivateFile(path, bytes, groupReadable, static_cast<int>(a.uid), static_cast<int>(a.gid));
+}
+
+void TDbCluster::ChownToAccount(const QString& path) const {
+  // On the folder's own descriptor: a link put in its place is not followed.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    Fail(QStringLiteral("The folder %1 cannot be opened: %2").arg(path, SystemReason(errno)));
+  bool ok = ::fchmod(fd, 0700) == 0;
+  const rAccount a = Account();
+  if (ok && ::geteuid() == 0)
+    ok = ::fchown(fd, a.uid, a.gid) == 0;
+  ::close(fd);
+  if (!ok)
     Fail(QStringLiteral("%1 cannot be given to the account %2.").arg(path, a.name));
 }
 
@@ -285,8 +302,7 @@ void TDbCluster::Create(const std::function<void(const QString&)>& progress) {
     progress(QStringLiteral("Making the database cluster in %1").arg(block_.clusterFolder));
   // The superuser's password: random, readable by the server account only.
   const QString superPw = block_.clusterFolder + QStringLiteral("/superuser.pw");
-  WritePrivateFile(superPw, MakeRandomPassword().toLatin1() + '\n', false);
-  ChownToAccount(superPw);
+  WriteAccountFile(superPw, MakeRandomPassword().toLatin1() + '\n', false);
   QDir(DataFolder()).removeRecursively();  // a half-made cluster of an earlier failed attempt
   QString output;
   const int rc = Run(QStringLiteral("initdb"),
@@ -300,16 +316,21 @@ void TDbCluster::Create(const std::function<void(const QString&)>& progress) {
   // The certificate clients pin; its key stays inside the cluster.
   const rServerCertificate cert =
       MakeServerCertificate(QStringLiteral("Brevanto database server ") + block_.adminId, block_.address);
-  WritePrivateFile(DataFolder() + QStringLiteral("/server.key"), cert.privateKeyPem, false);
-  ChownToAccount(DataFolder() + QStringLiteral("/server.key"));
-  WritePrivateFile(DataFolder() + QStringLiteral("/server.crt"), cert.certificatePem, false);
-  ChownToAccount(DataFolder() + QStringLiteral("/server.crt"));
-  WritePrivateFile(block_.clusterFolder + QStringLiteral("/server.crt"), cert.certificatePem, true);
-  ChownToAccount(block_.clusterFolder + QStringLiteral("/server.crt"));
+  WriteAccountFile(DataFolder() + QStringLiteral("/server.key"), cert.privateKeyPem, false);
+  WriteAccountFile(DataFolder() + QStringLiteral("/server.crt"), cert.certificatePem, false);
+  WriteAccountFile(block_.clusterFolder + QStringLiteral("/server.crt"), cert.certificatePem, true);
 
-  QFile conf(DataFolder() + QStringLiteral("/postgresql.conf"));
-  if (!conf.open(QIODevice::Append) || conf.write("\ninclude 'brevanto.conf'\n") < 0)
-    Fail(QStringLiteral("%1 cannot be written.").arg(conf.fileName()));
+  // The cluster folder is the server account's: never appended through a link.
+  const QString conf = DataFolder() + QStringLiteral("/postgresql.conf");
+  QString error;
+  const int fd = OpenOwnFileForAppend(conf, &error);
+  if (fd < 0)
+    Fail(error);
+  static const char kInclude[] = "\ninclude 'brevanto.conf'\n";
+  const bool written = ::write(fd, kInclude, sizeof kInclude - 1) == static_cast<ssize_t>(sizeof kInclude - 1);
+  ::close(fd);
+  if (!written)
+    Fail(QStringLiteral("%1 cannot be written.").arg(conf));
 }
 
 // Passwords only; from the network only over TLS; the superuser only on the
@@ -329,8 +350,7 @@ bool TDbCluster::WriteAccessRules() {
   const QString path = DataFolder() + QStringLiteral("/pg_hba.conf");
   if (ReadAll(path) == hba)
     return false;
-  WritePrivateFile(path, hba, false);
-  ChownToAccount(path);
+  WriteAccountFile(path, hba, false);
   return true;
 }
 
@@ -352,8 +372,7 @@ void TDbCluster::WriteSettings() {
                            .arg(block_.port)
                            .arg(ConfigText(block_.socketFolder));
   const QString path = DataFolder() + QStringLiteral("/brevanto.conf");
-  WritePrivateFile(path, text.toUtf8(), false);
-  ChownToAccount(path);
+  WriteAccountFile(path, text.toUtf8(), false);
 }
 
 void TDbCluster::EnsureRole() {
@@ -395,13 +414,16 @@ void TDbCluster::HandOverCertificate() {
   const QString target = DbServerCertificateFile(block_.adminFolder);
   if (ReadAll(target) == cert)
     return;
-  struct stat folderInfo {};
-  if (::stat(QFile::encodeName(block_.adminFolder).constData(), &folderInfo) != 0)
+  if (!QFileInfo(block_.adminFolder).isDir())
     Fail(QStringLiteral("The administration folder %1 does not exist.").arg(block_.adminFolder));
-  WritePrivateFile(target, cert, true);
-  ::chmod(QFile::encodeName(target).constData(), 0644);  // a certificate is public
-  if (::geteuid() == 0 && ::chown(QFile::encodeName(target).constData(), folderInfo.st_uid, folderInfo.st_gid) != 0)
-    Fail(QStringLiteral("%1 cannot be given to the administration's owner.").arg(target));
+  // A certificate is public; the file is the administration owner's (set on
+  // the new file before it takes its name: a link there is replaced).
+  rOwnFileOptions options;
+  options.kind = tOwnFileKind::ofkPublic;
+  options.keepExisting = false;
+  QString error;
+  if (!WriteOwnFile(target, cert, options, &error))
+    Fail(error);
 }
 
 // Holds the lock of one administration's server in the machine-wide folder:
@@ -414,7 +436,7 @@ class TDbCluster::TStartLock {
     QDir().mkpath(folder);
     path_ = folder + QStringLiteral("/brevanto-dbserver-%1.lock").arg(adminId.toLower());
     const QByteArray name = QFile::encodeName(path_);
-    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0)
       fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
@@ -450,7 +472,6 @@ void TDbCluster::Start(const std::function<void(const QString&)>& progress) {
   for (const QString& folder : {block_.clusterFolder, block_.socketFolder}) {
     if (!QDir().mkpath(folder))
       Fail(QStringLiteral("The folder %1 cannot be made.").arg(folder));
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
     ChownToAccount(folder);
   }
   if (!QFileInfo::exists(DataFolder() + QStringLiteral("/PG_VERSION")))

@@ -50,8 +50,11 @@ QString DbServerRoleName(const QString& adminId);
 // A random password (letters, digits, "-" and "_").
 QString MakeRandomPassword(int characters = 32);
 // Writes a file that only its owner may read, and the owner's group when
-// groupReadable; replaced atomically. Throws EDbServerError.
-void WritePrivateFile(const QString& path, const QByteArray& bytes, bool groupReadable);
+// groupReadable; replaced atomically, never through a link at its name. Run
+// as root, the file gets the given owner (by default the folder's) on its
+// descriptor before it takes the name. Throws EDbServerError.
+void WritePrivateFile(const QString& path, const QByteArray& bytes, bool groupReadable, int ownerUid = -1,
+                      int ownerGid = -1);
 // Makes the administration's role password beside "dbserver.ini" when it has
 // none, readable only by the users who may open the administration (the
 // folder's owner, and its group when the folder is open to the group).
@@ -109,7 +112,10 @@ class TDbCluster {
   bool WriteAccessRules();
   void EnsureRole();
   void HandOverCertificate();
+  // Gives a folder to the server account, mode 0700.
   void ChownToAccount(const QString& path) const;
+  // Writes a private file of the server account.
+  void WriteAccountFile(const QString& path, const QByteArray& bytes, bool groupReadable) const;
 
   rDbServerBlock block_;
 };

@@ -1,9 +1,7 @@
 #include "platform/ini/U_IniFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/files/U_OwnFiles.h"
+#include "platform/ini/U_IniLock.h"
 
 namespace brevanto {
 namespace {
@@ -59,15 +57,16 @@ TIniFile::TIniFile(QString path) : path_(std::move(path)) {}
 
 bool TIniFile::Load(const QString& path, TContent& content, QString* error) {
   content = TContent();
-  QFile file(path);
-  if (!file.exists())
-    return true;
-  if (!file.open(QIODevice::ReadOnly)) {
+  QString reason;
+  const std::optional<QByteArray> bytes = ReadOwnFile(path, &reason);
+  if (!bytes) {
+    if (reason.isEmpty())
+      return true;  // no file yet
     if (error)
-      *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+      *error = reason;
     return false;
   }
-  const rDecodedText decoded = DecodeText(file.readAll(), tNoBomRule::nbrUtf8ElseWindows1252);
+  const rDecodedText decoded = DecodeText(*bytes, tNoBomRule::nbrUtf8ElseWindows1252);
   content.encoding = decoded.encoding;
   QString text = decoded.text;
   content.lineBreak =
@@ -98,6 +97,9 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  TIniLock lock(path_);
+  if (!lock.Locked())
+    throw EIniWriteError(lock.Error());
   TContent content;
   QString error;
   if (!Load(path_, content, &error))
@@ -121,13 +123,11 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
       content.lines.insert(at, line);
     }
   }
-  QDir().mkpath(QFileInfo(path_).absolutePath());
   QString text;
   for (const QString& l : content.lines)
     text += l + content.lineBreak;
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(EncodeText(text, content.encoding)) < 0 || !file.commit())
-    throw EIniWriteError(QStringLiteral("%1: %2").arg(path_, file.errorString()));
+  if (!WriteOwnFile(path_, EncodeIniText(text, content.encoding), {}, &error))
+    throw EIniWriteError(error);
 }
 
 }  // namespace brevanto

@@ -12,7 +12,11 @@
 // - a file is written atomically (a crash leaves the previous file), in the
 //   encoding and with the line ends it was read with (new files: Windows'
 //   CR LF, UTF-8 without byte-order mark, which is ASCII for the values the
-//   program writes).
+//   program writes); a Windows-1252 file that gets a character the code page
+//   lacks becomes UTF-8;
+// - a write reads, changes and saves under the file's lock (TIniLock), and
+//   fails, leaving the file alone, when the file cannot be read;
+// - the file is never read or written through a symbolic link.
 // Bytes with a byte-order mark are read by that mark, others as UTF-8 when
 // valid, else as Windows-1252.
 

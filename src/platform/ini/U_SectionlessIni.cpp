@@ -1,9 +1,7 @@
 #include "platform/ini/U_SectionlessIni.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/files/U_OwnFiles.h"
+#include "platform/ini/U_IniLock.h"
 
 namespace brevanto {
 
@@ -11,15 +9,16 @@ bool TSectionlessIni::Load(const QString& path, QString* error) {
   lines_.clear();
   encoding_ = tTextEncoding::teUtf8;
   lineBreak_ = QStringLiteral("\n");
-  QFile file(path);
-  if (!file.exists())
-    return true;
-  if (!file.open(QIODevice::ReadOnly)) {
+  QString reason;
+  const std::optional<QByteArray> bytes = ReadOwnFile(path, &reason);
+  if (!bytes) {
+    if (reason.isEmpty())
+      return true;  // no file yet
     if (error)
-      *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+      *error = reason;
     return false;
   }
-  const rDecodedText decoded = DecodeText(file.readAll(), tNoBomRule::nbrUtf8ElseWindows1252);
+  const rDecodedText decoded = DecodeText(*bytes, tNoBomRule::nbrUtf8ElseWindows1252);
   encoding_ = decoded.encoding;
   QString text = decoded.text;
   if (text.contains(QLatin1String("\r\n")))
@@ -33,17 +32,10 @@ bool TSectionlessIni::Load(const QString& path, QString* error) {
 }
 
 bool TSectionlessIni::Save(const QString& path, QString* error) const {
-  QDir().mkpath(QFileInfo(path).path());
   QString text;
   for (const QString& line : lines_)
     text += line + lineBreak_;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(EncodeText(text, encoding_)) < 0 || !file.commit()) {
-    if (error)
-      *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-    return false;
-  }
-  return true;
+  return WriteOwnFile(path, EncodeIniText(text, encoding_), {}, error);
 }
 
 int TSectionlessIni::IndexOfKey(const QString& key) const {
@@ -89,6 +81,9 @@ QString TSectionlessIni::ReadValue(const QString& path, const QString& key) {
 }
 
 bool TSectionlessIni::WriteValue(const QString& path, const QString& key, const QString& value, QString* error) {
+  TIniLock lock(path);
+  if (!lock.Locked())
+    return lock.Failed(error);
   TSectionlessIni ini;
   if (!ini.Load(path, error))
     return false;

@@ -9,7 +9,12 @@
 //   the line, so an empty value and a missing key read the same;
 // - lines without "=" and everything else in the file are kept as they are;
 // - a file is written atomically (a crash leaves the previous file) in the
-//   encoding and line ends it was read with (new files: UTF-8, "\n").
+//   encoding and line ends it was read with (new files: UTF-8, "\n"); a
+//   Windows-1252 file that gets a character the code page lacks becomes UTF-8;
+// - a file that cannot be read is never written: the write fails instead;
+// - WriteValue reads, changes and saves under the file's lock (TIniLock), so
+//   two programs writing at once keep each other's keys;
+// - the file is never read or written through a symbolic link (U_OwnFiles.h).
 // Bytes with a byte-order mark are read by that mark, others as UTF-8 when
 // valid, else as Windows-1252 (files carried over from Windows).
 
@@ -26,7 +31,7 @@ class TSectionlessIni {
   explicit TSectionlessIni(QStringList lines) : lines_(std::move(lines)) {}
 
   // Replaces the lines by the file's. A missing file gives no lines and
-  // succeeds; an unreadable one fails with a reason.
+  // succeeds; an unreadable one (or a link) fails with a reason.
   bool Load(const QString& path, QString* error = nullptr);
   // Writes the lines atomically, creating the folder when needed.
   bool Save(const QString& path, QString* error = nullptr) const;

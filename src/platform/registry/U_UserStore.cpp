@@ -169,7 +169,7 @@ QByteArray TUserStore::Encode(const TNode& root) {
   return out;
 }
 
-bool TUserStore::Decode(const QByteArray& bytes, TNode& root, QString* error) {
+bool TUserStore::Decode(const QByteArray& bytes, TNode& root, QString* error, QStringList* dropped) {
   root.children.clear();
   root.values.clear();
   const QList<QByteArray> lines = bytes.split('\n');
@@ -182,54 +182,88 @@ bool TUserStore::Decode(const QByteArray& bytes, TNode& root, QString* error) {
     if (line.trimmed().isEmpty() || line.startsWith('#'))
       continue;
     const auto fail = [&](const char* what) {
+      const QString text = QStringLiteral("line %1: %2").arg(i + 1).arg(QLatin1String(what));
+      if (dropped && headerSeen) {
+        *dropped << text;
+        return true;
+      }
       if (error)
-        *error = QStringLiteral("line %1: %2").arg(i + 1).arg(QLatin1String(what));
+        *error = text;
       return false;
     };
     if (!headerSeen) {
-      if (line.trimmed() != kHeader)
-        return fail("not a store file of this version");
+      if (line.trimmed() != kHeader) {
+        if (!fail("not a store file of this version"))
+          return false;
+        continue;
+      }
       headerSeen = true;
       continue;
     }
     const int space = line.indexOf(' ');
-    if (space <= 0)
-      return fail("malformed line");
+    if (space <= 0) {
+      if (!fail("malformed line"))
+        return false;
+      continue;
+    }
     const QByteArray word = line.left(space);
     int pos = space;
     QString name;
     if (word == "key") {
-      if (!ReadTextField(line, pos, name) || !AtLineEnd(line, pos))
-        return fail("malformed key");
+      if (!ReadTextField(line, pos, name) || !AtLineEnd(line, pos)) {
+        if (!fail("malformed key"))
+          return false;
+        current = nullptr;
+        continue;
+      }
       current = &MakeKey(root, name);
       continue;
     }
-    if (!current)
-      return fail("value before any key");
-    if (!ReadTextField(line, pos, name))
-      return fail("malformed value name");
+    if (!current) {
+      if (!fail("value before any key"))
+        return false;
+      continue;
+    }
+    if (!ReadTextField(line, pos, name)) {
+      if (!fail("malformed value name"))
+        return false;
+      continue;
+    }
     rStoreValue value;
     if (word == "int") {
       bool ok = false;
       value.type = tStoreValueType::svtInteger;
       value.integer = line.mid(pos).trimmed().toLongLong(&ok);
-      if (!ok)
-        return fail("malformed integer");
+      if (!ok) {
+        if (!fail("malformed integer"))
+          return false;
+        continue;
+      }
     } else if (word == "text") {
       value.type = tStoreValueType::svtText;
-      if (!ReadTextField(line, pos, value.text) || !AtLineEnd(line, pos))
-        return fail("malformed text");
+      if (!ReadTextField(line, pos, value.text) || !AtLineEnd(line, pos)) {
+        if (!fail("malformed text"))
+          return false;
+        continue;
+      }
     } else if (word == "bin") {
       QByteArray hex;
       value.type = tStoreValueType::svtBinary;
-      if (!ReadField(line, pos, hex) || !AtLineEnd(line, pos) || hex.size() % 2 != 0)
-        return fail("malformed binary");
+      bool hexOk = ReadField(line, pos, hex) && AtLineEnd(line, pos) && hex.size() % 2 == 0;
       for (const char c : hex)
-        if (HexDigit(c) < 0)
-          return fail("malformed binary");
+        hexOk = hexOk && HexDigit(c) >= 0;
+      if (!hexOk) {
+        if (!fail("malformed binary"))
+          return false;
+        continue;
+      }
       value.binary = QByteArray::fromHex(hex);
     } else {
-      return fail("unknown line");
+      {
+        if (!fail("unknown line"))
+          return false;
+        continue;
+      }
     }
     current->values[Fold(name)] = {name, value};
   }
@@ -283,7 +317,31 @@ void TUserStore::Load() {
     return;
   }
   QString error;
-  if (!Decode(file.readAll(), *root_, &error)) {
+  QStringList dropped;
+  const QByteArray bytes = file.readAll();
+  const bool isStore = Decode(bytes, *root_, &error, &dropped);
+  if (isStore && !dropped.isEmpty()) {
+    // One damaged line costs that line, not the store: the file is kept
+    // aside for inspection as it was, and the values that read are written
+    // back in its place.
+    const QString aside =
+        path_ + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    file.close();
+    QFile::remove(aside);
+    QFile::copy(path_, aside);
+    qWarning("per-user store %s: %lld damaged line(s) dropped (%s); the file as it was is kept as %s",
+             qPrintable(path_), static_cast<long long>(dropped.size()), qPrintable(dropped.join(QStringLiteral("; "))),
+             qPrintable(aside));
+    QSaveFile repaired(path_);
+    if (repaired.open(QIODevice::WriteOnly)) {
+      repaired.setPermissions(QFileInfo(aside).permissions());
+      if (repaired.write(Encode(*root_)) >= 0)
+        repaired.commit();
+    }
+    loadedStamp_ = Stamp();
+    return;
+  }
+  if (!isStore) {
     // Keep the damaged file for inspection instead of overwriting it with
     // the next write, and go on with an empty store.
     const QString aside =

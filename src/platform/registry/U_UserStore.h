@@ -83,7 +83,10 @@ class TUserStore {
   // The file format, for tests and tools.
   struct TNode;
   static QByteArray Encode(const TNode& root);
-  static bool Decode(const QByteArray& bytes, TNode& root, QString* error);
+  // Reads a store file. Without dropped, the first bad line fails it; with
+  // dropped, every bad line is passed over (values after a bad key line
+  // with it) and named there, and only a file that is no store fails.
+  static bool Decode(const QByteArray& bytes, TNode& root, QString* error, QStringList* dropped = nullptr);
 
  private:
   struct rFileStamp {

@@ -87,4 +87,14 @@ QByteArray EncodeText(const QString& text, tTextEncoding encoding) {
   return text.toUtf8();
 }
 
+QByteArray EncodeIniText(const QString& text, tTextEncoding encoding) {
+  if (encoding == tTextEncoding::teWindows1252) {
+    const QByteArray bytes = EncodeWindows1252(text);
+    if (DecodeWindows1252(bytes) == text)
+      return bytes;
+    return text.toUtf8();
+  }
+  return EncodeText(text, encoding);
+}
+
 }  // namespace brevanto

@@ -32,6 +32,10 @@ rDecodedText DecodeText(const QByteArray& bytes, tNoBomRule rule);
 // The bytes of a text in an encoding, byte-order mark included where the
 // encoding has one. Characters that Windows-1252 lacks become "?".
 QByteArray EncodeText(const QString& text, tTextEncoding encoding);
+// The bytes of an ini file's text: in its encoding, except that a
+// Windows-1252 file whose text holds a character the code page lacks is
+// written as UTF-8 (which the readers recognise) rather than lose it to "?".
+QByteArray EncodeIniText(const QString& text, tTextEncoding encoding);
 
 QString DecodeWindows1252(const QByteArray& bytes);
 QByteArray EncodeWindows1252(const QString& text);

@@ -73,8 +73,19 @@ void TTestAdministratie::NaarPostgres() {
   dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, GeefDatabaseMap());
 }
 
-void TTestAdministratie::VersieActueel() {
-  WriteDataVersion(VersionsIniFile(folder_), cCurrentDataVersion);
+bool TTestAdministratie::Verbinden() {
+  if (!central_->ConnectToDatabase())
+    return false;
+  if (versie_ && central_->DatabaseAangemaakt && dataMod_->EDBDatabase.Connected())
+    WriteDatabaseVersion(dataMod_->EDBDatabase.Connection(), *versie_);
+  return true;
+}
+
+void TTestAdministratie::VersieZetten(double versie) {
+  versie_ = versie;
+  WriteDataVersion(VersionsIniFile(folder_), versie);
+  if (dataMod_ && dataMod_->EDBDatabase.Connected())
+    WriteDatabaseVersion(dataMod_->EDBDatabase.Connection(), versie);
 }
 
 }  // namespace brevanto::test

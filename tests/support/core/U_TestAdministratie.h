@@ -9,12 +9,14 @@
 
 #include "data/U_DataMod_Ord.h"
 #include "platform/db/U_DbConnection.h"
+#include "schema/U_DataVersion.h"
 #include "shell/U_CentralModule.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace brevanto::test {
 
@@ -29,9 +31,14 @@ class TTestAdministratie {
   TDataMod_Ord& DataMod() { return *dataMod_; }
   // A new data module (a new run of the program), on this workstation's mode.
   void Herstarten(bool clientServer);
-  bool Verbinden() { return central_->ConnectToDatabase(); }
+  // Connects the database (made when missing); the version set before goes
+  // into a database made now.
+  bool Verbinden();
   // Marks the data version current, so that opening shows no upgrade.
-  void VersieActueel();
+  void VersieActueel() { VersieZetten(cCurrentDataVersion); }
+  // Sets the data version in the version file and in the database (now when
+  // it is connected, else as soon as Verbinden connects it).
+  void VersieZetten(double versie);
   // After Verbinden on the local engine: moves the administration's data into
   // a fresh database of the PostgreSQL test cluster and connects the data
   // module to it (the claim moved along); dropped again when the
@@ -45,6 +52,7 @@ class TTestAdministratie {
   std::unique_ptr<TDataMod_Ord> dataMod_;
   bool eigenVertaling_ = false;
   TDbConnectionParams pg_;
+  std::optional<double> versie_;
 };
 
 }  // namespace brevanto::test

@@ -1,0 +1,105 @@
+// brevanto-test-files: what another program (or another account) does to the
+// program's files while a test watches; one command per run.
+//
+//   ini-keys PATH PREFIX COUNT     writes PREFIX1..PREFIXn into a sectionless ini
+//   lokaal PREFIX COUNT [VALUE]    writes keys through the per-workstation settings
+//   register ADMINID FOLDER PORT   registers an administration with the server's ini
+//   links PATH TARGET STOPFILE     keeps putting a link to TARGET at PATH until
+//                                  STOPFILE exists (prints how often)
+//   work-folder PREFIX             makes a work folder as a backup does, prints
+//                                  its path and holds it until killed or until
+//                                  its input ends
+//
+// Ends with 0 when every write reported success, 1 otherwise (the reasons on
+// the output), 2 for a wrong command line.
+#include "data/U_DbVerbinding.h"
+#include "data/U_LokaleInstellingen.h"
+#include "platform/files/U_WorkFolder.h"
+#include "platform/ini/U_SectionlessIni.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+using namespace brevanto;
+
+namespace {
+
+void WriteFile(const QString& path) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly))
+    file.write(QByteArray(1024 * 1024, 'd'));
+}
+
+int Links(const QString& path, const QString& target, const QString& stopFile) {
+  const QByteArray link = QFile::encodeName(path);
+  const QByteArray temp = QFile::encodeName(path + QStringLiteral(".planted"));
+  const QByteArray to = QFile::encodeName(target);
+  const QByteArray stop = QFile::encodeName(stopFile);
+  long planted = 0;
+  while (::access(stop.constData(), F_OK) != 0) {
+    ::unlink(temp.constData());
+    if (::symlink(to.constData(), temp.constData()) == 0 && ::rename(temp.constData(), link.constData()) == 0)
+      ++planted;
+  }
+  std::printf("%ld\n", planted);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList a = QCoreApplication::arguments().mid(1);
+  if (a.size() == 4 && a[0] == QLatin1String("ini-keys")) {
+    int failed = 0;
+    for (int i = 1; i <= a[3].toInt(); ++i) {
+      QString error;
+      if (!TSectionlessIni::WriteValue(a[1], a[2] + QString::number(i), QStringLiteral("v%1").arg(i), &error)) {
+        ++failed;
+        std::printf("failed: %s\n", qPrintable(error));
+      }
+    }
+    return failed == 0 ? 0 : 1;
+  }
+  if ((a.size() == 3 || a.size() == 4) && a[0] == QLatin1String("lokaal")) {
+    int failed = 0;
+    for (int i = 1; i <= a[2].toInt(); ++i) {
+      QString error;
+      const QString value = a.size() == 4 ? a[3] : QStringLiteral("v%1").arg(i);
+      if (!LokaleInstellingOpslaan(a[1] + QString::number(i), value, &error)) {
+        ++failed;
+        std::printf("failed: %s\n", qPrintable(error));
+      }
+    }
+    return failed == 0 ? 0 : 1;
+  }
+  if (a.size() == 4 && a[0] == QLatin1String("register")) {
+    try {
+      return DbServerBlokRegistreren(a[1], QStringLiteral("127.0.0.1"), a[3], a[2]) ? 0 : 1;
+    } catch (const std::exception& e) {
+      std::printf("failed: %s\n", e.what());
+      return 1;
+    }
+  }
+  if (a.size() == 4 && a[0] == QLatin1String("links"))
+    return Links(a[1], a[2], a[3]);
+  if (a.size() == 2 && a[0] == QLatin1String("work-folder")) {
+    TWorkFolder folder(a[1]);
+    if (!folder.isValid())
+      return 1;
+    WriteFile(folder.filePath(QStringLiteral("database.sqlite")));
+    std::printf("%s\n", qPrintable(folder.path()));
+    std::fflush(stdout);
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+    return 0;
+  }
+  std::fprintf(stderr, "usage: brevanto-test-files ini-keys|lokaal|register|links ...\n");
+  return 2;
+}
