@@ -2,11 +2,15 @@
 // articles-like table of 1,000 and of 1,000,000 rows.
 //
 // Figures (medians): open + first; 1,000 x next; locate by an indexed key; a
-// range of 100 rows counted and walked; post an edit; appending 10,000 rows
-// in one transaction through the dataset (numbers given by the program, and
-// left to the identity) beside the engine's own loop writing the same rows
-// (SQLite's C API; libpq pipelined with a sync per 1,000 rows); and, for
-// information, counting the whole table.
+// range of 100 rows counted and walked; post an edit; a grid over the table
+// whose record filter (a condition the engine serves from an index) accepts
+// one row in a thousand: opened with its top row shown, and one post in it
+// (its whole first screen beside the engine's own loop for the same screen,
+// for information); appending 10,000 rows in one transaction through the
+// dataset (numbers given by the program, and left to the identity) beside
+// the engine's own loop writing the same rows (SQLite's C API; libpq
+// pipelined with a sync per 1,000 rows); and, for information, counting the
+// whole table.
 //
 //   eval "$(tools/testdb start)"; build/bin/bench-dataset [--engine sqlite|postgresql] [--large N]
 //
@@ -14,9 +18,13 @@
 // (tools/testdb start prints them); without it only SQLite runs.
 
 #include "benchdata/U_BenchData.h"
+#include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbDatabase.h"
 #include "platform/db/U_DbSQLite.h"
 #include "platform/db/U_DbTable.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -212,7 +220,146 @@ double RawAppend(const TDbConnectionParams& p, int n, int rep, qint64 firstNumbe
 struct TFigures {
   std::map<QString, double> ms;
   double appendDataset = 0, appendIdentity = 0, appendRaw = 0, countAll = 0;
+  double gridScreen = 0;    // the grid's first screen (up to 30 rows)
+  double gridRaw = 0;       // the same screen as the engine's own loop
+  double gridCallback = 0;  // the same first screen with the filter as a callback
 };
+
+// The rows of the grid's first screen, as the grid asks for them: the count
+// (up to its limit) and the first rows in its order.
+const char* kGridCount = "SELECT count(*) FROM (SELECT 1 FROM BenchArtikels WHERE Prijs = 0 LIMIT 10001) AS c";
+const char* kGridRowsSQLite =
+    "SELECT * FROM BenchArtikels WHERE Prijs = 0 ORDER BY Prijs, Omschrijving, rowid LIMIT 64";
+const char* kGridRowsPostgres =
+    "SELECT * FROM benchartikels WHERE prijs = 0 ORDER BY prijs, omschrijving NULLS FIRST, nummer LIMIT 64";
+
+// The first screen through the SQLite C API: prepare, step, read every column.
+double RawGridSQLite(const QString& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    std::abort();
+  // The database's text columns sort by their collation.
+  sqlite3_create_collation_v2(db, "UNI_CI", SQLITE_UTF8, nullptr, &UniCiCollationCallback, nullptr);
+  const double ms = MedianOf(51, [&](int) {
+    for (const char* sql : {kGridCount, kGridRowsSQLite}) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        std::abort();
+      while (sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+          sqlite3_column_text(st, i);
+      sqlite3_finalize(st);
+    }
+  });
+  sqlite3_close_v2(db);
+  return ms;
+}
+
+// The same through libpq: both statements in one pipeline.
+double RawGridPostgres(const TDbConnectionParams& p) {
+  PGconn* conn = bench::RawPostgresConnection(p);
+  if (PQenterPipelineMode(conn) != 1)
+    std::abort();
+  const double ms = MedianOf(51, [&](int) {
+    for (const char* sql : {kGridCount, kGridRowsPostgres})
+      if (PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+        std::abort();
+    if (PQpipelineSync(conn) != 1)
+      std::abort();
+    for (;;) {
+      PGresult* r = PQgetResult(conn);
+      if (!r)
+        continue;
+      const ExecStatusType status = PQresultStatus(r);
+      if (status == PGRES_TUPLES_OK)
+        for (int row = 0; row < PQntuples(r); ++row)
+          for (int c = 0; c < PQnfields(r); ++c)
+            PQgetvalue(r, row, c);
+      PQclear(r);
+      if (status == PGRES_PIPELINE_SYNC)
+        break;
+      if (status != PGRES_TUPLES_OK)
+        std::abort();
+    }
+  });
+  PQfinish(conn);
+  return ms;
+}
+
+// A grid over the table with a record filter that accepts one row in a
+// thousand (Prijs 0), written as a condition, which the engine counts and
+// pages through an index; its first screen, then one post in it.
+void MeasureFilteredGrid(TDbDatabase& db, TFigures& f) {
+  db.Connection().CreateIndex(QStringLiteral("BenchArtikels"),
+                              {QStringLiteral("PrijsOmschrijving"),
+                               {{QStringLiteral("Prijs"), false}, {QStringLiteral("Omschrijving"), false}},
+                               false});
+  db.Connection().Analyze();
+  const auto grid = [&] {
+    auto t = std::make_unique<TDbTable>(&db);
+    t->SetTableName(QStringLiteral("BenchArtikels"));
+    t->SetIndexName(QStringLiteral("PrijsOmschrijving"));
+    t->SetFilterCondition(QStringLiteral("Prijs = ?"), {TDbValue::Decimal(0)});
+    t->SetFiltered(true);
+    t->Open();
+    return t;
+  };
+  const auto screen = [](TDataSetModel& m) {
+    const int rows = std::min(m.rowCount(), 30);
+    if (rows < 1)
+      std::abort();
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < m.columnCount(); ++c)
+        m.data(m.index(r, c));
+  };
+  {
+    auto t = grid();
+    TDataSetModel m(t.get());
+    screen(m);
+  }
+  f.gridRaw = db.Params().engine == deSQLite ? RawGridSQLite(db.Params().file) : RawGridPostgres(db.Params());
+  // The grid opens and shows its top row: the same work at every size (the
+  // small table holds a single accepted row, so a whole screen is only shown
+  // by the large one; it is printed apart, for information).
+  f.ms[QStringLiteral("grid 1-in-1000: open, top row")] = MedianOf(51, [&](int) {
+    auto t = grid();
+    TDataSetModel m(t.get());
+    if (m.rowCount() < 1)
+      std::abort();
+    for (int c = 0; c < m.columnCount(); ++c)
+      m.data(m.index(0, c));
+  });
+  f.gridScreen = MedianOf(51, [&](int) {
+    auto t = grid();
+    TDataSetModel m(t.get());
+    screen(m);
+  });
+  auto t = grid();
+  TDataSetModel m(t.get());
+  screen(m);
+  m.SelectRow(0);
+  f.ms[QStringLiteral("grid 1-in-1000: one post")] = MedianOf(51, [&](int i) {
+    t->Edit();
+    t->FieldByName(QStringLiteral("KorteOmschrijving")).SetAsString(QStringLiteral("gewijzigd %1").arg(i));
+    t->Post();
+  });
+  if (m.rowCount() < 1)
+    std::abort();
+  // The same filter as a callback the engine cannot see: the grid shows the
+  // callback only the rows up to its first screen, which at one row in a
+  // thousand means a walk of a thousand rows per row shown.
+  f.gridCallback = MedianOf(5, [&](int) {
+    auto c = std::make_unique<TDbTable>(&db);
+    c->SetTableName(QStringLiteral("BenchArtikels"));
+    c->SetIndexName(QStringLiteral("ArtikelNummer"));
+    c->Open();
+    const int nummer = c->FieldByName(QStringLiteral("Nummer")).Index();
+    c->OnFilterRecord = [nummer](TDataSet& ds, bool& accept) { accept = ds.Fields(nummer).AsInteger() % 1000 == 0; };
+    c->SetFiltered(true);
+    TDataSetModel m(c.get());
+    screen(m);
+  });
+}
 
 TFigures Measure(TDbDatabase& db, int n) {
   TDbConnection& c = db.Connection();
@@ -315,6 +462,7 @@ TFigures Measure(TDbDatabase& db, int n) {
     return ms;
   });
   f.countAll = MedianOf(5, [&](int) { c.Execute(QStringLiteral("SELECT count(*) FROM BenchArtikels")); });
+  MeasureFilteredGrid(db, f);
   return f;
 }
 
@@ -377,6 +525,9 @@ void RunEngine(tDbEngine engine, int large) {
   std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: raw engine loop", rate(small.appendRaw),
               rate(big.appendRaw));
   std::printf("  %-32s %9.3f ms %9.3f ms\n", "count the whole table", small.countAll, big.countAll);
+  std::printf("  %-32s %9.3f ms %9.3f ms\n", "grid 1-in-1000: whole screen", small.gridScreen, big.gridScreen);
+  std::printf("  %-32s %9.3f ms %9.3f ms\n", "  the same screen: raw engine", small.gridRaw, big.gridRaw);
+  std::printf("  %-32s %9.3f ms %9.3f ms\n", "  the same by a filter callback", small.gridCallback, big.gridCallback);
   const double percent = 100.0 * rate(big.appendDataset) / rate(big.appendRaw);
   const double identity = 100.0 * rate(big.appendIdentity) / rate(big.appendRaw);
   std::printf(

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -107,14 +108,26 @@ bool IsAdministratieMap(const QString& folder) {
   return false;
 }
 
-bool IsGeldigeAdministratieNaam(const QString& naam) {
+int AdministratieNaamBezwaar(const QString& naam) {
   const QString n = naam.trimmed();
   if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String(".."))
-    return false;
+    return 31301;
   for (const QChar c : n)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-      return false;
-  return true;
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control || c.isSurrogate() ||
+        c.isNull())
+      return 31301;
+  // The name shown for an administration is its folder's name up to the
+  // first dot: a name with a dot would come back shortened.
+  if (n.contains(QLatin1Char('.')) ||
+      GeefAdminNaamUitMap(GeefStandaardAdminsMap() + QLatin1Char('/') + n + QStringLiteral(".bradmin")) != n)
+    return 30892;
+  if (QFile::encodeName(n + QStringLiteral(".bradmin")).size() > kMaxMapNaamBytes)
+    return 30893;
+  return 0;
+}
+
+bool IsGeldigeAdministratieNaam(const QString& naam) {
+  return AdministratieNaamBezwaar(naam) == 0;
 }
 
 bool GetRecentAdmins(QStringList& folders) {
@@ -210,6 +223,12 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
       Hoofdscherm->GridInstellingenOpslaan();
     if (!cReconnect) {
       dm.BestandenSluiten(true);
+      // Whoever worked in the previous administration is not logged in to
+      // this one: until its login nobody is.
+      InlogstatusWissen();
+      brModulesEnRechten().Clear();
+      if (Hoofdscherm)
+        Hoofdscherm->InlognaamInStatusbalk(QString());
       CentralModule->OpschonenHuidigeTijdelijkeMap();
       CentralModule->SetAdminFolder(map);
       CentralModule->AdministratieNaam = GeefAdminNaamUitMap(map);
@@ -279,11 +298,19 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
 
 namespace {
 
+// A tile: a large button whose caption always shows whole. Its width grows
+// with its caption (and the text scale); only its height has a floor.
 QPushButton* Tile(const QString& tekst, QWidget* parent, bool groot) {
   auto* knop = new QPushButton(tekst, parent);
-  knop->setMinimumSize(groot ? QSize(260, 110) : QSize(200, 75));
+  knop->setMinimumHeight(groot ? 110 : 64);
+  knop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   knop->setVisible(false);
   return knop;
+}
+
+// The height of a list that shows the given number of rows.
+int LijstHoogte(const QAbstractItemView& lijst, int rijen, int rij, int kop) {
+  return kop + rij * rijen + 2 * lijst.frameWidth() + 4;
 }
 
 }  // namespace
@@ -317,19 +344,18 @@ TBedrijfSelecterenDialoog::TBedrijfSelecterenDialoog(QWidget* owner) : QDialog(o
   Tile_AdminOpenen = Tile(QStringLiteral("Administratie openen"), TileGroup, false);
   Tile_BackupTerugzetten = Tile(QStringLiteral("Back-up terugzetten"), TileGroup, false);
   Tile_RecenteAdmins = Tile(QStringLiteral("Recent geopende administraties"), TileGroup, false);
-  auto* tegels = new QVBoxLayout(TileGroup);
-  auto* groot = new QHBoxLayout;
-  groot->addWidget(Tile_RecentAdmin1);
-  groot->addWidget(Tile_RecentAdmin2);
-  groot->addStretch(1);
-  auto* klein = new QHBoxLayout;
-  klein->addWidget(Tile_NieuweAdmin);
-  klein->addWidget(Tile_AdminOpenen);
-  klein->addWidget(Tile_BackupTerugzetten);
-  klein->addWidget(Tile_RecenteAdmins);
-  klein->addStretch(1);
-  tegels->addLayout(groot);
-  tegels->addLayout(klein);
+  // Two columns of equal width: the two recent administrations above, the
+  // four small tiles in two rows below. A hidden tile takes no room.
+  auto* tegels = new QGridLayout(TileGroup);
+  tegels->setContentsMargins(0, 0, 0, 0);
+  tegels->addWidget(Tile_RecentAdmin1, 0, 0);
+  tegels->addWidget(Tile_RecentAdmin2, 0, 1);
+  tegels->addWidget(Tile_NieuweAdmin, 1, 0);
+  tegels->addWidget(Tile_AdminOpenen, 1, 1);
+  tegels->addWidget(Tile_BackupTerugzetten, 2, 0);
+  tegels->addWidget(Tile_RecenteAdmins, 2, 1);
+  tegels->setColumnStretch(0, 1);
+  tegels->setColumnStretch(1, 1);
 
   Panel_Recent = new QWidget(this);
   Grid_Recent = new QTableWidget(0, 2, Panel_Recent);
@@ -338,10 +364,16 @@ TBedrijfSelecterenDialoog::TBedrijfSelecterenDialoog(QWidget* owner) : QDialog(o
   Grid_Recent->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid_Recent->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid_Recent->horizontalHeader()->setStretchLastSection(true);
+  Grid_Recent->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  Grid_Recent->verticalHeader()->setVisible(false);
+  // At least five administrations show without scrolling.
+  Grid_Recent->setMinimumHeight(LijstHoogte(*Grid_Recent, 5, Grid_Recent->verticalHeader()->defaultSectionSize(),
+                                            Grid_Recent->horizontalHeader()->sizeHint().height()));
   Button_RecentAccepteren = new QPushButton(QStringLiteral("A&ccepteren"), Panel_Recent);
   Button_RecentOpenen = new QPushButton(QStringLiteral("Openen"), Panel_Recent);
   Button_RecentOpenEnCheck = new QPushButton(QStringLiteral("Open en check"), Panel_Recent);
   auto* recent = new QVBoxLayout(Panel_Recent);
+  recent->setContentsMargins(0, 0, 0, 0);
   recent->addWidget(Grid_Recent);
   auto* recentKnoppen = new QHBoxLayout;
   recentKnoppen->addStretch(1);
@@ -359,9 +391,12 @@ TBedrijfSelecterenDialoog::TBedrijfSelecterenDialoog(QWidget* owner) : QDialog(o
   for (int kolom = 1; kolom < MappenModel->columnCount(); ++kolom)
     Tree_Mappen->hideColumn(kolom);
   Tree_Mappen->setEnabled(false);
+  Tree_Mappen->setHeaderHidden(true);
+  Tree_Mappen->setMinimumHeight(LijstHoogte(*Tree_Mappen, 10, Tree_Mappen->fontMetrics().height() + 6, 0));
   Edit_Map = new QLineEdit(Panel_Map);
   Button_MapAccepteren = new QPushButton(QStringLiteral("A&ccepteren"), Panel_Map);
   auto* mappen = new QVBoxLayout(Panel_Map);
+  mappen->setContentsMargins(0, 0, 0, 0);
   mappen->addWidget(Tree_Mappen);
   auto* mapRegel = new QHBoxLayout;
   mapRegel->addWidget(Edit_Map, 1);
@@ -401,7 +436,6 @@ TBedrijfSelecterenDialoog::TBedrijfSelecterenDialoog(QWidget* owner) : QDialog(o
   // Creation: an empty header, the tiles hidden until the window shows.
   Label_Versie->clear();
   Label_TileTitel->clear();
-  setMinimumWidth(720);
   Pompen();
   connect(Button_Sluiten, &QPushButton::clicked, this, &TBedrijfSelecterenDialoog::Annuleren);
   Button_Sluiten->setVisible(false);
@@ -448,6 +482,13 @@ void TBedrijfSelecterenDialoog::showEvent(QShowEvent* event) {
   Tile_AdminOpenen->setVisible(!vast);
   Tile_BackupTerugzetten->setVisible(!vast);
   Tile_RecenteAdmins->setVisible(heeftRecent);
+  // Both columns as wide as the widest caption needs, so the tiles line up.
+  int breedte = 0;
+  for (const QPushButton* tile : TileGroup->findChildren<QPushButton*>())
+    breedte = qMax(breedte, tile->sizeHint().width() + 2 * tile->fontMetrics().averageCharWidth());
+  auto* tegels = static_cast<QGridLayout*>(TileGroup->layout());
+  tegels->setColumnMinimumWidth(0, breedte);
+  tegels->setColumnMinimumWidth(1, breedte);
   if (cloud && ProgrammaStartNog() && recent.size() == 1)
     CloudTimer->start();
 }
@@ -500,6 +541,7 @@ QString TBedrijfSelecterenDialoog::GeselecteerdeRecenteMap() const {
 void TBedrijfSelecterenDialoog::RecenteAdminsOpenen() {
   Panel_Map->setVisible(false);
   Tree_Mappen->setEnabled(false);
+  Button_MapAccepteren->setDefault(false);
   QStringList recent;
   GetRecentAdmins(recent);
   Grid_Recent->setRowCount(0);
@@ -512,6 +554,9 @@ void TBedrijfSelecterenDialoog::RecenteAdminsOpenen() {
   if (Grid_Recent->rowCount() > 0)
     Grid_Recent->setCurrentCell(0, 0);
   Panel_Recent->setVisible(true);
+  // Enter in the grid (or anywhere in the panel) accepts the row.
+  Button_RecentAccepteren->setDefault(true);
+  Grid_Recent->setFocus();
 }
 
 void TBedrijfSelecterenDialoog::RecentAccepterenClick() {
@@ -525,6 +570,9 @@ void TBedrijfSelecterenDialoog::MapPanelOpenen() {
   Panel_Recent->setVisible(false);
   Panel_Map->setVisible(true);
   Tree_Mappen->setEnabled(true);
+  Button_RecentAccepteren->setDefault(false);
+  Button_MapAccepteren->setDefault(true);
+  Tree_Mappen->setFocus();
   // The folders are read only once the panel is asked for.
   if (MappenModel->rootPath().isEmpty() || MappenModel->rootPath() == QLatin1String("."))
     MappenModel->setRootPath(QDir::rootPath());
@@ -557,8 +605,11 @@ void TBedrijfSelecterenDialoog::NieuweAdministratieClick() {
   bool geopend = false;
   // An empty answer is a cancelled question.
   if (!naam.isEmpty()) {
-    if (!IsGeldigeAdministratieNaam(naam)) {
-      ShowMessageDialog(windowTitle(), 31300, naam, QString(), kMsgWaarschuwing, 31301);
+    if (const int bezwaar = AdministratieNaamBezwaar(naam)) {
+      // Refused before anything is made, with the reason.
+      ShowMessageDialog(windowTitle(), 31300, naam,
+                        QString::number(kMaxMapNaamBytes - int(QFile::encodeName(QStringLiteral(".bradmin")).size())),
+                        kMsgWaarschuwing, bezwaar);
     } else {
       const QString map = GeefStandaardAdminsMap() + QLatin1Char('/') + naam + QStringLiteral(".bradmin");
       if (QFileInfo::exists(map)) {

@@ -119,8 +119,14 @@ class TBedrijfSelecterenDialoog : public QDialog {
 
 extern TBedrijfSelecterenDialoog* BedrijfSelecterenDialoog;
 
-// Whether a typed administration name can be a folder name: not empty, no
-// path separators, not "." or "..", no control characters.
+// The longest folder name the file system takes, in bytes.
+inline constexpr int kMaxMapNaamBytes = 255;
+
+// Why a typed name cannot name a new administration: 0 when it can, else the
+// message that says why: 31301 (empty, "." or "..", a slash, a control
+// character, a character no file name can hold), 30892 (a dot: the name
+// shown would differ from the one typed), 30893 (too long for a folder name).
+int AdministratieNaamBezwaar(const QString& naam);
 bool IsGeldigeAdministratieNaam(const QString& naam);
 
 }  // namespace brevanto

@@ -500,6 +500,10 @@ void TInloggenDialoog::Accept(bool skipPasswordCheck) {
     }
     return;
   }
+  // The command line's name and password served this login; later openings
+  // ask again, and no copy of the password is left in memory.
+  CommandLine().wachtwoord.fill(QChar(0));
+  CommandLine() = {};
   LoggedInEmployeeNumber = w.nummer;
   LoggedInEmployeeName = w.inlognaam;
   brModulesEnRechten().GetUserrights(w.nummer);

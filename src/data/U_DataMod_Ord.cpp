@@ -12,6 +12,7 @@
 #include "data/U_Mappen.h"
 #include "data/U_Rechten.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
@@ -23,6 +24,7 @@
 #include "sales/U_DataMod_Mut.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "shell/U_CentralModule.h"
+#include "shell/U_Hoofdscherm.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -352,6 +354,9 @@ TDataMod_Ord::~TDataMod_Ord() {
   } catch (...) {
   }
   ClosingForm = true;
+  // Grids store no layouts any more once the data module goes.
+  if (Hoofdscherm)
+    Hoofdscherm->ClosingForm = true;
   LijstVanNietVerborgenVerkoopStatussen.reset();
   KlantenFilter.reset();
   try {
@@ -762,6 +767,8 @@ void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {
   if (cCloseAllApplicationDataSets) {
     DataMod_PrintAlleBestandenSluiten();
     DataMod_MutBestandenSluiten();
+    if (Hoofdscherm)
+      CloseAllDataSets(Hoofdscherm);
   }
 }
 

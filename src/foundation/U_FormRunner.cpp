@@ -12,6 +12,7 @@
 #include "foundation/U_System.h"
 #include "platform/ui/U_Presenter.h"
 #include "platform/ui/U_RegWdwState.h"
+#include "platform/ui/U_StandaardKnop.h"
 
 namespace brevanto {
 
@@ -206,6 +207,9 @@ int ShowDialogModal(const rFormSlot& slot, bool freeAfter) {
   QPointer<QDialog> form = slot.get();
   if (!form)
     return 0;
+  // Already in place from the application's start; a window shown before
+  // that still passes the rule.
+  GeenAutoStandaardKnoppen();
   if (form->isVisible()) {
     Beep();
     return 0;

@@ -9,11 +9,13 @@
 #include "foundation/U_files.h"
 
 #include "data/D_Inloggen.h"
+#include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
+#include "data/U_Modules.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
@@ -22,13 +24,16 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_DbCopy.h"
+#include "platform/db/U_MemTable.h"
 #include "platform/files/U_OwnFiles.h"
 #include "platform/net/U_HttpClient.h"
 #include "publication/D_SiteAanmakenVersie7.h"
 #include "schema/D_UpgradingDialoog.h"
+#include "shell/U_Hoofdscherm.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QRegularExpression>
 
@@ -52,6 +57,10 @@ TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
   ProductVersion = GetProductVersion();
   NetHTTPClient1_UserAgent = QStringLiteral("Brevanto/") + GetFileVersionText();
   Argumenten = QCoreApplication::arguments().mid(1);
+  MemData = std::make_unique<TMemTable>();
+  for (const char* veld : {"veld1", "veld2", "veld3"})
+    MemData->AddField(QString::fromLatin1(veld), ftString, 255);
+  MemData->Open();
 }
 
 void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
@@ -61,6 +70,10 @@ void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
   const QString map = GeefTempMap() + QLatin1Char('/') + AdministratieNaam + QLatin1Char('/') + AdministratieTempStamp;
   if (QFileInfo(map).isDir())
     QDir(map).removeRecursively();
+}
+
+void TCentralModule::AddBasicStylesToRVStyle1() {
+  BR_NOT_BUILT_YET("TCentralModule.AddBasicStylesToRVStyle1");
 }
 
 void TCentralModule::MeldingenTonen() {
@@ -92,9 +105,105 @@ TCentralModule::~TCentralModule() {
     CentralModule = nullptr;
 }
 
+// --- countries ----------------------------------------------------------------------
+
+bool IsEU(const QString& code) {
+  static const char* const kLeden[] = {"BE", "BG", "CY", "DK", "DE", "EE", "FI", "FR", "GR",
+                                       "HU", "IE", "IT", "LV", "LT", "LU", "MT", "NL", "AT",
+                                       "PL", "PT", "RO", "SI", "SK", "ES", "CZ", "SE", "HR"};
+  for (const char* lid : kLeden)
+    if (code == QLatin1String(lid))
+      return true;
+  return false;
+}
+
+void TCentralModule::ISOLandenToevoegen(bool VraagStellen, const QString& ISOCodeBasisLand) {
+  if (!DataMod_Ord || !DataMod_Ord->Valuta_Table || !DataMod_Ord->ISOLanden_Table)
+    return;
+  if (VraagStellen) {
+    const QString titel = Hoofdscherm ? Hoofdscherm->windowTitle() : QString();
+    if (ShowMessageDialog(titel, 30720, QString(), QString(), kMsgJaNee, 30721) != kMrYes)
+      return;
+  }
+  TBusyCursor busy;
+  TMBTable& valuta = *DataMod_Ord->Valuta_Table;
+  TMBTable& landen = *DataMod_Ord->ISOLanden_Table;
+  if (!valuta.Active())
+    valuta.Open();
+  if (!landen.Active())
+    landen.Open();
+  for (landen.First(); !landen.Eof(); landen.Next()) {
+    const QString code = landen.FieldByName(QStringLiteral("ISOCode")).AsString();
+    const QString naam = landen.FieldByName(QStringLiteral("NaamEn")).AsString();
+    if (valuta.Locate(QStringLiteral("ISOLandcode"), {TDbValue(code)}))
+      continue;
+    if (valuta.Locate(QStringLiteral("Land"), {TDbValue(naam)})) {
+      valuta.Edit();
+    } else {
+      valuta.Append();
+      valuta.FieldByName(QStringLiteral("Land")).SetAsString(naam);
+    }
+    valuta.FieldByName(QStringLiteral("ISOLandcode")).SetAsString(code);
+    if (IsEU(code)) {
+      valuta.FieldByName(QStringLiteral("OpnemenInWebshop")).SetAsBoolean(true);
+      valuta.FieldByName(QStringLiteral("EUland")).SetAsBoolean(true);
+    }
+    if (!ISOCodeBasisLand.isEmpty() && ISOCodeBasisLand == code) {
+      valuta.FieldByName(QStringLiteral("Valuta")).SetAsString(QStringLiteral("€"));
+      valuta.FieldByName(QStringLiteral("KoersBijInkoop")).SetAsFloat(1.0);
+      valuta.FieldByName(QStringLiteral("KoersBijVerkoop")).SetAsFloat(1.0);
+      valuta.FieldByName(QStringLiteral("Basisvaluta")).SetAsBoolean(true);
+    } else {
+      valuta.FieldByName(QStringLiteral("Valuta")).SetAsString(QString());
+    }
+    valuta.Post();
+  }
+}
+
+void InkoopPrijsGetText(TField* Sender, QString& Text, bool& DisplayText) {
+  const bool recht = brModulesEnRechten().ur_Purchases_ViewEditPrices();
+  if (Sender)
+    Sender->SetReadOnly(!recht);
+  if (!recht) {
+    Text = QStringLiteral("******");
+    DisplayText = false;
+    return;
+  }
+  if (Sender && !Sender->AsString().isEmpty())
+    Text = QLocale().toString(Sender->AsFloat(), 'f', 2);
+  else if (Sender)
+    Text.clear();
+}
+
+// --- the customer report ------------------------------------------------------------
+
+void TCentralModule::RapportRegelToevoegen(const QString& veld1, const QString& veld2, const QString& veld3) {
+  MemData->Append();
+  MemData->FieldByName(QStringLiteral("veld1")).SetAsString(veld1.left(255));
+  MemData->FieldByName(QStringLiteral("veld2")).SetAsString(veld2.left(255));
+  MemData->FieldByName(QStringLiteral("veld3")).SetAsString(veld3.left(255));
+  MemData->Post();
+}
+
+void TCentralModule::RapportKopToevoegen(const QString& veld1, const QString& veld2, const QString& veld3) {
+  const QString regel1(20, QLatin1Char('='));
+  const QString regel2(57, QLatin1Char('='));
+  RapportRegelToevoegen(QString(), QString(), QString());
+  RapportRegelToevoegen(regel1, regel2, QString());
+  RapportRegelToevoegen(veld1, veld2, veld3);
+  RapportRegelToevoegen(regel1, regel2, QString());
+}
+
+void TCentralModule::RapportScheidingslijnToevoegen() {
+  RapportRegelToevoegen(QString(20, QLatin1Char('-')), QString(57, QLatin1Char('-')), QString());
+}
+
 void TCentralModule::VerwerkParameters() {
   OpstartParams = brevanto::VerwerkParameters(Argumenten);
   SetCommandLineLogin(OpstartParams.Loginname, OpstartParams.Loginpassword);
+  // The login keeps the one copy of the password it needs.
+  OpstartParams.Loginpassword.fill(QChar(0));
+  OpstartParams.Loginpassword.clear();
   if (!OpstartParams.WachtwoordBestandFout.isEmpty())
     ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, OpstartParams.WachtwoordBestandFout);
 }
@@ -205,12 +314,22 @@ void BasisTabellenMaken(TDbConnection& db) {
 }
 
 // The administration's local data moved to its new server database, in one
-// transaction; a failure leaves no database on the server.
-void LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionParams& server) {
+// transaction; a failure leaves no database on the server. Keys that the
+// server would take for one are told (table and values) before anything is
+// made there: false then.
+bool LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionParams& server) {
   TDbConnectionParams lokaal;
   lokaal.engine = deSQLite;
   lokaal.file = lokaalBestand;
   auto bron = TDbConnection::Open(lokaal);
+  const QList<TFoldCollision> botsingen = FoldCollisions(*bron);
+  if (!botsingen.isEmpty()) {
+    QStringList waarden;
+    for (const TFoldCollision& b : botsingen)
+      waarden << QStringLiteral("%1: %2").arg(b.table, b.values.join(QStringLiteral(" / ")));
+    ShowMessageDialog(QString(), 30882, botsingen.first().table, waarden.join(u'\n'), kMsgWaarschuwing, 30883);
+    return false;
+  }
   TDbConnection::CreateDatabase(server);
   try {
     auto doel = TDbConnection::Open(server);
@@ -225,6 +344,7 @@ void LokaleGegevensKopieren(const QString& lokaalBestand, const TDbConnectionPar
     }
     throw;
   }
+  return true;
 }
 
 }  // namespace
@@ -272,7 +392,10 @@ bool TCentralModule::ConnectToDatabase() {
       return false;
     }
     if (server && QFileInfo::exists(lokaalBestand)) {
-      LokaleGegevensKopieren(lokaalBestand, params);
+      if (!LokaleGegevensKopieren(lokaalBestand, params)) {
+        dm.EDBEngine.SetActive(false);
+        return false;
+      }
     } else {
       // A database that cannot be made (a file where its folder goes, no
       // space, no rights) is told with its cause; the opening then fails.

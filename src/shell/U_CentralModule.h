@@ -17,7 +17,12 @@ namespace brevanto::net {
 class THttpClient;
 }
 
+#include <memory>
+
 namespace brevanto {
+
+class TField;
+class TMemTable;
 
 class TCentralModule : public QObject {
   Q_OBJECT
@@ -126,6 +131,28 @@ class TCentralModule : public QObject {
   // The administration's "download" folder, likewise.
   QString DownloadDir() const;
 
+  // Copies the missing basic text styles into the rich-text styles the
+  // editors use, before they edit.
+  void AddBasicStylesToRVStyle1();
+
+  // --- countries ------------------------------------------------------------------
+  // Adds every ISO country missing from the countries and currencies table
+  // (a country found under its English name gets the code filled in; an EU
+  // country is shown in the shop and marked as such; the base country, when
+  // given, becomes the base currency in euro). With VraagStellen the user is
+  // asked first (message 30720); "no" changes nothing.
+  void ISOLandenToevoegen(bool VraagStellen, const QString& ISOCodeBasisLand);
+
+  // --- the customer report ----------------------------------------------------------
+  // The lines of the customer report: three texts of at most 255 characters
+  // each ("veld1", "veld2", "veld3").
+  std::unique_ptr<TMemTable> MemData;
+  void RapportRegelToevoegen(const QString& veld1, const QString& veld2, const QString& veld3);
+  // An empty line, a rule of "=", the three texts and the rule again.
+  void RapportKopToevoegen(const QString& veld1, const QString& veld2, const QString& veld3);
+  // A rule of "-".
+  void RapportScheidingslijnToevoegen();
+
   // --- HTTP requests -------------------------------------------------------------
   // Every call waits for its answer on the main thread. cResponseCode gets
   // the HTTP status, or -1 when no response came; that failure has then been
@@ -229,6 +256,16 @@ class TCentralModule : public QObject {
  private:
   std::unique_ptr<net::THttpClient> httpClient_;
 };
+
+// Whether the code is one of the 27 member states of the European Union (ISO
+// 3166-1 alpha-2, upper case; Greece is "GR", not "EL").
+bool IsEU(const QString& code);
+
+// The display of a purchase price: without the employee's right to see and
+// edit purchase prices "******" and the field read-only (DisplayText false);
+// with it the value in the workstation's number format, an empty value
+// staying empty. Sender may be nullptr (the text is then left alone).
+void InkoopPrijsGetText(TField* Sender, QString& Text, bool& DisplayText);
 
 // Whether the skip filter leaves a file out: its name (a path; "/" and "\\"
 // alike), upper-cased, holds "A0.", the FTP log's name, a folder named

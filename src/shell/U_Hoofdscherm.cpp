@@ -23,7 +23,10 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -88,6 +91,17 @@ THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
   auto* leeg = new QWidget(this);
   leeg->setObjectName(QStringLiteral("TabSheet_Leeg"));
   setCentralWidget(leeg);
+
+  // A sensible size for the normal (not maximized) state, also where no
+  // window manager maximizes it: most of the screen, centred on it.
+  setMinimumSize(600, 450);
+  if (const QScreen* scherm = QGuiApplication::primaryScreen()) {
+    const QRect vrij = scherm->availableGeometry();
+    const QSize maat = QSize(vrij.width() * 4 / 5, vrij.height() * 4 / 5).expandedTo(minimumSize());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, maat, vrij));
+  } else {
+    resize(1024, 700);
+  }
 
   QStatusBar* balk = statusBar();
   StatusBar_Werknemer = Veld(balk, 200);
@@ -184,7 +198,15 @@ void THoofdscherm::FormShow() {
   CentralModule->VerwerkParameters();
 
   Stoppen = false;
-  FreeAndNilSafe(BedrijfSelecterenDialoog);
+  // On the road of "/admin=" the start display stays up until the main
+  // window shows, so that the opening is never a few seconds of nothing on
+  // screen; the selection window takes its place otherwise.
+  if (CentralModule->OpstartParams.Admin.isEmpty()) {
+    FreeAndNilSafe(BedrijfSelecterenDialoog);
+  } else {
+    startDisplay_ = BedrijfSelecterenDialoog;
+    BedrijfSelecterenDialoog = nullptr;
+  }
   BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
   if (InternationaliseerForm)
     InternationaliseerForm->ComponentVertalen(BedrijfSelecterenDialoog);
@@ -207,8 +229,10 @@ void THoofdscherm::FormShow() {
     throw;
   }
   FreeAndNilSafe(BedrijfSelecterenDialoog);
-  if (Stoppen)
+  if (Stoppen) {
+    StartDisplaySluiten();
     return;
+  }
   adminWasOpen_ = true;
 
   TVordering vordering(30994);
@@ -331,6 +355,10 @@ void THoofdscherm::FormClose() {
   Delay(800, true);
 }
 
+void THoofdscherm::StartDisplaySluiten() {
+  delete startDisplay_;
+}
+
 bool THoofdscherm::AdministratieWasOpen() const {
   return adminWasOpen_ || (DataMod_Ord && DataMod_Ord->AdminGeopend);
 }
@@ -342,9 +370,12 @@ bool HoofdschermOpenen(THoofdscherm& hoofdscherm) {
     hoofdscherm.Stoppen = true;
     ApplicationException(std::current_exception());
   }
-  if (!hoofdscherm.Gestart())
+  if (!hoofdscherm.Gestart()) {
+    hoofdscherm.StartDisplaySluiten();
     return false;
+  }
   hoofdscherm.show();
+  hoofdscherm.StartDisplaySluiten();
   return true;
 }
 
@@ -386,15 +417,41 @@ void THoofdscherm::GridInstellingenHerstellen() {
     DataMod_Ord->RestoreGridSettings(w);
 }
 
+namespace {
+
+// The dimming over the window's contents while the closing notice is up: a
+// translucent child drawn by the window itself, so that it works without a
+// compositing manager (plain X, remote desktops), where a translucent
+// window of its own would turn black.
+class TDimLaag : public QWidget {
+ public:
+  explicit TDimLaag(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    parent->installEventFilter(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 100));  // black at 100 of 255
+  }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == parentWidget() && event->type() == QEvent::Resize)
+      setGeometry(parentWidget()->rect());
+    return false;
+  }
+};
+
+}  // namespace
+
 void THoofdscherm::BlurFormTonen() {
   if (BlurForm)
     return;
-  BlurForm = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint);
+  BlurForm = new TDimLaag(this);
   BlurForm->setObjectName(QStringLiteral("BlurForm"));
-  BlurForm->setAttribute(Qt::WA_TranslucentBackground, false);
-  BlurForm->setStyleSheet(QStringLiteral("background-color: black;"));
-  BlurForm->setWindowOpacity(100.0 / 255.0);
-  BlurForm->setGeometry(frameGeometry());
+  BlurForm->setGeometry(rect());
+  BlurForm->raise();
   BlurForm->show();
 }
 

@@ -10,6 +10,7 @@
 // posts what is still being edited; a kiosk computer is then powered off.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -71,8 +72,12 @@ class THoofdscherm : public QMainWindow {
   void GridInstellingenOpslaan();
   void GridInstellingenHerstellen();
 
+  // The dimming over the window's contents while the closing notice is up.
   void BlurFormTonen();
   void BlurFormSluiten();
+  // Closes the start display that the "/admin=" road keeps up until the
+  // window shows (there is none on the other roads).
+  void StartDisplaySluiten();
 
   void ZichtbaarheidInrichten();
   void HoofdschermInrichtenKassaOfNiet();
@@ -90,6 +95,7 @@ class THoofdscherm : public QMainWindow {
   // take its road.
   bool AdministratieWasOpen() const;
   bool getoond_ = false;
+  QPointer<QWidget> startDisplay_;
   bool adminWasOpen_ = false;
   bool geactiveerd_ = false;
 };

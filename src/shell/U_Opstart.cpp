@@ -9,6 +9,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
+#include "platform/ui/U_StandaardKnop.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
@@ -21,6 +22,8 @@ namespace brevanto {
 
 int BrevantoStarten(TBrevantoApplication& app) {
   skin::ApplySkin(app);
+  // Enter presses only the button a window makes its default.
+  GeenAutoStandaardKnoppen();
   QApplication::setApplicationName(QStringLiteral("Brevanto"));
   RechtencontroleInstalleren();
   // What a killed backup left in the temporary folder goes now.

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +89,13 @@ tOpstartParams VerwerkParameters(const QStringList& arguments) {
   }
   if (!wachtwoordGegeven && qEnvironmentVariableIsSet(kLoginPasswordVariable))
     p.Loginpassword = qEnvironmentVariable(kLoginPasswordVariable);
+  // Read once: the programs this one starts (the database tools, the
+  // desktop's opener) do not inherit it.
+  if (qEnvironmentVariableIsSet(kLoginPasswordVariable)) {
+    if (char* waarde = ::getenv(kLoginPasswordVariable))
+      std::fill(waarde, waarde + std::strlen(waarde), '\0');
+    qunsetenv(kLoginPasswordVariable);
+  }
   return p;
 }
 

@@ -221,7 +221,7 @@ bool HoortInReservekopie(const QString& relatief, bool exclArchive) {
 }
 
 void VerlatenWerkmappenOpruimen() {
-  for (const char* soort : {"brevanto-backup", "brevanto-check"})
+  for (const char* soort : {"brevanto-backup", "brevanto-check", "brevanto-dump"})
     RemoveAbandonedWorkFolders(QString::fromLatin1(soort));
 }
 

@@ -8,6 +8,7 @@
 #include "data/U_ExclusieveToegang.h"
 #include "data/U_InstellingGeheim.h"
 #include "data/U_Mappen.h"
+#include "platform/db/U_DbMaintenance.h"
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/files/U_OwnFiles.h"
 #include "platform/ini/U_SectionlessIni.h"
@@ -15,6 +16,7 @@
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDatabase.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -216,4 +218,56 @@ TEST(AdminFiles, TheAdministrationsLockIsNeverTakenThroughALink) {
   EXPECT_EQ(st.st_uid, 0u);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(ReadFile(precious), "root's own\n");
+}
+
+TEST(AdminFiles, TheDatabaseIsNeverOpenedThroughALink) {
+  // Root opening an administration whose owner put a link to a database of
+  // root's in the place of the administration's own.
+  TSharedTempFolder shared;
+  TTestAccount other;
+  ASSERT_TRUE(shared.ok() && other.ok());
+  ASSERT_TRUE(QDir().mkpath(shared.Path("root")));
+  ::chmod(QFile::encodeName(shared.Path("root")).constData(), 0700);
+  TDbConnectionParams root;
+  root.engine = deSQLite;
+  root.file = shared.Path("root/eigen.sqlite");
+  TDbConnection::CreateDatabase(root);
+  const QByteArray before = ReadFile(root.file);
+  const QString db = shared.Path("Winkel/db");
+  ASSERT_TRUE(QDir().mkpath(db));
+  ::chown(QFile::encodeName(db).constData(), other.Uid(), other.Gid());
+  ASSERT_EQ(other.Run("/bin/ln", {"-s", root.file, LokaalDatabaseBestand(db)}), 0);
+  TDbConnectionParams planted = root;
+  planted.file = LokaalDatabaseBestand(db);
+  EXPECT_THROW(TDbConnection::Open(planted), EDatabaseError);
+  EXPECT_EQ(ReadFile(root.file), before) << "root's database is untouched";
+  EXPECT_FALSE(QFileInfo::exists(root.file + "-wal"));
+}
+
+TEST(AdminFiles, AServerDatabaseBackupIsNeverWrittenThroughALink) {
+  ASSERT_TRUE(test::PostgresConfigured()) << "start the cluster with tools/testdb start";
+  TSharedTempFolder shared;
+  TTestAccount other;
+  ASSERT_TRUE(shared.ok() && other.ok());
+  ASSERT_TRUE(QDir().mkpath(shared.Path("root")));
+  ::chmod(QFile::encodeName(shared.Path("root")).constData(), 0700);
+  const QString precious = shared.Path("root/precious");
+  WriteFile(precious, "root's own\n");
+  ::chmod(QFile::encodeName(precious).constData(), 0600);
+  const QString backups = shared.Path("Winkel/db/backups");
+  ASSERT_TRUE(QDir().mkpath(backups));
+  ::chown(QFile::encodeName(backups).constData(), other.Uid(), other.Gid());
+  const QString part = backups + "/dbbackup-standard.EDBBkp.part";
+  ASSERT_EQ(other.Run("/bin/ln", {"-s", precious, part}), 0);
+  const TDbConnectionParams pg = test::FreshDatabaseParams(dePostgreSQL, shared.Path("pg"));
+  TDbConnection::CreateDatabase(pg);
+  try {
+    DatabaseBackupSchrijven(pg, part, {});
+  } catch (const EDatabaseError& e) {
+    ADD_FAILURE() << e.Message().toStdString();
+  }
+  TDbConnection::DropDatabase(pg);
+  EXPECT_EQ(ReadFile(precious), "root's own\n") << "the link's target is untouched";
+  EXPECT_FALSE(QFileInfo(part).isSymLink()) << "the dump took the link's place";
+  EXPECT_EQ(QFileInfo(part).ownerId(), other.Uid()) << "and belongs to the folder's owner";
 }

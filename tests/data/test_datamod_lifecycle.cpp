@@ -9,10 +9,13 @@
 #include "data/U_MBQuery.h"
 #include "data/U_Modules.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "schema/D_UpgradingDialoog.h"
 #include "schema/U_DataVersion.h"
+#include "shell/U_Hoofdscherm.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +161,48 @@ TEST_F(DataModLifecycle, AReconnectOpensWhatIsClosedAndClosesNothing) {
   EXPECT_TRUE(scope->Forms().isEmpty());
 }
 
+// Closing with the flag on reaches the main window's own tables; without it
+// they stay open. The data module's end tells the main window that the
+// program is closing, so that no grid stores its layout any more.
+TEST_F(DataModLifecycle, ClosingEverythingReachesTheMainWindowAndTheModulesEndClosesIt) {
+  THoofdscherm hoofd;
+  ASSERT_EQ(Hoofdscherm, &hoofd);
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  TMBTable eigen;
+  eigen.SetOwner(&hoofd);
+  eigen.SetTableName(QStringLiteral("Klanten"));
+  eigen.Open();
+  ASSERT_TRUE(eigen.Active());
+  dm.BestandenSluiten(false);
+  EXPECT_TRUE(eigen.Active()) << "without the flag the main window keeps its tables";
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  dm.BestandenSluiten(true);
+  EXPECT_FALSE(eigen.Active());
+  EXPECT_FALSE(dm.Klanten_Table->Active());
+
+  EXPECT_FALSE(hoofd.ClosingForm);
+  admin.Herstarten(false);  // the run's data module goes
+  EXPECT_TRUE(hoofd.ClosingForm);
+}
+
+// FindKey is a key search, not a Locate: it leaves the table's Locate mark
+// alone.
+TEST_F(DataModLifecycle, FindKeyLeavesTheLocateMarkAlone) {
+  TDataMod_Ord& dm = admin.DataMod();
+  ASSERT_TRUE(dm.BestandenOpenen(false, false));
+  dm.EDBDatabase.Connection().Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES ('Gezocht')");
+  TMBTable& t = *dm.Klanten_Table;
+  t.Refresh();
+  t.Tag = 0;
+  t.SetIndexName(QString());  // the key: Bedrijfsnaam, Trefwoord, Nummer
+  ASSERT_TRUE(t.FindKey({QStringLiteral("Gezocht")}));
+  EXPECT_EQ(t.FieldByName("Bedrijfsnaam").AsString(), "Gezocht");
+  EXPECT_EQ(t.Tag, 0);
+  ASSERT_TRUE(t.Locate("Bedrijfsnaam", {QStringLiteral("Gezocht")}));
+  EXPECT_EQ(t.Tag, 1);
+}
+
 TEST_F(DataModLifecycle, ADetailFollowsItsMasterAndSecondCursorsStayApart) {
   TDataMod_Ord& dm = admin.DataMod();
   TDbConnection& db = dm.EDBDatabase.Connection();
@@ -253,6 +298,43 @@ TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsIt
     EXPECT_TRUE(brModulesEnRechten().ur_Administrator()) << "upgraded: the rights are read again";
   }
 }
+
+// The road of a program that logs in on an administration of an older
+// version: the login reads the employee's rights, the upgrade adds rights
+// columns to Werknemers, and the rights are read again through the same
+// statement, which sees the new columns on both engines.
+class RightsAcrossAnUpgrade : public DataModUpgrade, public ::testing::WithParamInterface<tDbEngine> {};
+
+TEST_P(RightsAcrossAnUpgrade, RightsReadBeforeAnUpgradeAreReadAgainWithItsNewColumns) {
+  ASSERT_TRUE(admin.Verbinden());
+  if (GetParam() == dePostgreSQL)
+    admin.NaarPostgres();
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  ASSERT_EQ(db.Engine(), GetParam());
+  for (const char* kolom : {"ur_stockmutate", "ur_stocklocationmutate", "ur_stockreports"})
+    db.DropColumn("Werknemers", QString::fromLatin1(kolom));
+  db.Execute("INSERT INTO Werknemers (Nummer, Inloggen, RechtenWijzigen) VALUES (5, TRUE, TRUE)");
+  // The administration is of the version before these columns came.
+  WriteDatabaseVersion(db, 2022.026);
+  WriteDataVersion(VersionsIniFile(admin.Folder()), 2022.026);
+  LoggedInEmployeeNumber = 5;
+  brModulesEnRechten().GetUserrights(5);
+  ASSERT_TRUE(brModulesEnRechten().ur_Administrator());
+  EXPECT_FALSE(brModulesEnRechten().ur_stockmutate()) << "the column is not there yet";
+
+  scope->AnswerForm(1, [](QDialog& d) { static_cast<TUpgradingDialoog&>(d).RunUpgrade(); });
+  scope->AnswerForm(1);  // the check after it
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(db.ColumnExists("Werknemers", "ur_stockmutate")) << scope->Forms().join(",").toStdString();
+  EXPECT_TRUE(brModulesEnRechten().ur_Administrator());
+  EXPECT_TRUE(brModulesEnRechten().ur_stockmutate()) << "the new column's default";
+  EXPECT_TRUE(brModulesEnRechten().ur_stockreports());
+  EXPECT_FALSE(brModulesEnRechten().ur_stocklocationmutate());
+  brModulesEnRechten().GetUserrights(5);
+  EXPECT_TRUE(brModulesEnRechten().ur_stockmutate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RightsAcrossAnUpgrade, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 }  // namespace
 

@@ -397,3 +397,29 @@ TEST(AccountLink, TheDigestIsKeyedByTheMachineAndWithoutItsIdentityByAnOwnerOnly
   SetMachineIdFile({});
   EXPECT_EQ(AccountDigest(1000, "kassa"), a);
 }
+
+TEST_P(Inloggen, TheCommandLinesNameAndPasswordServeOneLoginOnly) {
+  Werknemer(1, "Baas", WachtwoordCoderen("geheim"), true);
+  Werknemer(2, "Tweede", WachtwoordCoderen("twee"), false);
+  SetCommandLineLogin("Baas", "geheim");
+  ASSERT_TRUE(Login());
+  EXPECT_TRUE(scope->Forms().isEmpty());
+  EXPECT_EQ(CommandLineLoginName(), QString()) << "no copy is kept after the login";
+  // A later opening asks again.
+  InlogstatusWissen();
+  scope->AnswerForm(2);
+  EXPECT_FALSE(Login());
+  EXPECT_EQ(scope->Forms(), QStringList({"InloggenDialoog"}));
+}
+
+TEST_P(Inloggen, ASingleTillWithoutANumberBecomesTillOne) {
+  // A till table of an older conversion, without its key.
+  ExecCompanySql("DROP TABLE Kassas");
+  ExecCompanySql("CREATE TABLE Kassas (Nummer INTEGER, Omschrijving VARCHAR(20))");
+  ExecCompanySql("INSERT INTO Kassas (Nummer, Omschrijving) VALUES (NULL, 'Oud')");
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(HuidigeKassanummer, 1);
+  EXPECT_EQ(HuidigeKassaOmschrijving, QStringLiteral("Kassa 1"));
+  EXPECT_EQ(LookupFieldValue("Kassas", "Omschrijving", "Nummer", "1", false), QStringLiteral("Kassa 1"));
+  EXPECT_FALSE(RecordExists("Kassas", "Omschrijving", "Oud", true));
+}

@@ -140,9 +140,11 @@ TEST_P(DataSetModelTest, ShowsTheRowsARecordFilterAccepts) {
         ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
       for (int r = expected - 1; r >= 0; r -= (expected > 5000 ? 13 : 1))
         ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
-      for (const int r : {expected / 3, 0, expected - 1, expected / 2})
-        if (r >= 0 && r < expected)
+      for (const int r : {expected / 3, 0, expected - 1, expected / 2}) {
+        if (r >= 0 && r < expected) {
           ASSERT_EQ(Number(model, r), static_cast<qint64>(r + 1) * every) << r;
+        }
+      }
     }
   }
 }
@@ -227,6 +229,42 @@ TEST_P(DataSetModelTest, ARecordFilterConditionIsCountedByTheEngine) {
   EXPECT_EQ(model.rowCount(), 0);
   t.SetFiltered(false);
   EXPECT_EQ(t.RecordCount(), 20000);
+}
+
+// An insert lands in its place of the window and a post that changes the
+// order moves its row there, without reading the other rows again.
+TEST_P(DataSetModelTest, AnInsertOrAMovedRowTakesItsPlaceWithoutAReread) {
+  Fill(300);
+  TDbTable& t = Table();
+  t.SetIndexName(QStringLiteral("NaamIdx"));
+  TDataSetModel model(&t);
+  ASSERT_EQ(model.rowCount(), 300);
+  const auto naam = [&](int row) { return model.data(model.index(row, 1)).toString(); };
+  ASSERT_EQ(naam(0), "klant 1");
+  ASSERT_EQ(naam(1), "klant 10");
+  const qint64 read = model.RowsRead();
+  t.Insert();
+  t.FieldByName(QStringLiteral("Naam")).SetAsString(QStringLiteral("klant 1 nieuw"));
+  EXPECT_EQ(model.rowCount(), 300) << "a record being inserted is no row yet";
+  t.Post();
+  EXPECT_EQ(model.rowCount(), 301);
+  EXPECT_EQ(naam(0), "klant 1");
+  EXPECT_EQ(naam(1), "klant 1 nieuw");
+  EXPECT_EQ(naam(2), "klant 10");
+  t.Edit();
+  t.FieldByName(QStringLiteral("Naam")).SetAsString(QStringLiteral("klant 0"));
+  t.Post();
+  EXPECT_EQ(model.rowCount(), 301);
+  EXPECT_EQ(naam(0), "klant 0");
+  EXPECT_EQ(naam(1), "klant 1");
+  EXPECT_EQ(naam(2), "klant 10");
+  EXPECT_EQ(model.RowsRead(), read);
+  // What the model holds is what the table holds.
+  for (int r = 0; r < 40; ++r) {
+    t.First();
+    t.MoveBy(r);
+    ASSERT_EQ(naam(r), t.FieldByName(QStringLiteral("Naam")).AsString()) << r;
+  }
 }
 
 BREVANTO_ON_BOTH_ENGINES(DataSetModelTest);

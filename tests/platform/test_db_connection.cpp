@@ -389,6 +389,40 @@ TEST_P(DbConnectionTest, AnswersCatalogueQuestionsAndChangesTheSchema) {
   EXPECT_FALSE(Db().TableExists(QStringLiteral("extra")));
 }
 
+// A statement cached by one connection keeps working when the table's
+// columns change, through that connection or another: new columns appear,
+// dropped ones go, and every value stays in its own column.
+TEST_P(DbConnectionTest, CachedStatementsFollowSchemaChangesOfAnyConnection) {
+  Db().Execute(
+      QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat, Omschrijving) VALUES (7, 'XL', 'ruim')"));
+  auto other = Connect();
+  const QString all = QStringLiteral("SELECT * FROM Standaardmaten WHERE Artikelgroep = ?");
+  const auto value = [&](TDbConnection& c, const char* column) {
+    const TDbResult r = c.Execute(all, {7});
+    const int i = r.ColumnIndex(QString::fromLatin1(column));
+    return i < 0 || r.rows.empty() ? QStringLiteral("(none)") : r.rows[0][i].ToText();
+  };
+  for (TDbConnection* c : {&Db(), other.get()})
+    ASSERT_EQ(value(*c, "Maat"), "XL");
+  const int before = static_cast<int>(other->Execute(all, {7}).columns.size());
+
+  Db().AddColumn(QStringLiteral("Standaardmaten"), TDbSchema::ParseColumn(QStringLiteral("Kleur VARCHAR(20)")));
+  Db().Execute(QStringLiteral("UPDATE Standaardmaten SET Kleur = 'rood'"));
+  for (TDbConnection* c : {&Db(), other.get()}) {
+    EXPECT_EQ(static_cast<int>(c->Execute(all, {7}).columns.size()), before + 1);
+    EXPECT_EQ(value(*c, "Kleur"), "rood");
+    EXPECT_EQ(value(*c, "Maat"), "XL");
+  }
+  // A column before others goes: the values after it keep their names.
+  other->DropColumn(QStringLiteral("Standaardmaten"), QStringLiteral("Omschrijving"));
+  for (TDbConnection* c : {&Db(), other.get()}) {
+    EXPECT_EQ(static_cast<int>(c->Execute(all, {7}).columns.size()), before);
+    EXPECT_EQ(value(*c, "Omschrijving"), "(none)");
+    EXPECT_EQ(value(*c, "Maat"), "XL");
+    EXPECT_EQ(value(*c, "Kleur"), "rood");
+  }
+}
+
 TEST_P(DbConnectionTest, PreparesEachStatementOnceAndTakesNamedParameters) {
   // The first run prepares the statement (and may read the table's
   // description once); the next ones prepare nothing.

@@ -295,3 +295,35 @@ TABLE Zz
 INSTANTIATE_TEST_SUITE_P(Engines, DbCopyTest, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 }  // namespace
+
+// A local database made under an older text rule can hold two spellings of
+// one key that the server folds together: they are found, with their table
+// and values, before a copy starts. NULLs of a unique index and values that
+// merely look alike are no collision.
+TEST(DbCopy, FindsKeysTheServerWouldFoldTogether) {
+  QTemporaryDir dir;
+  TDbConnectionParams p;
+  p.engine = deSQLite;
+  p.file = dir.filePath(QStringLiteral("oud.sqlite"));
+  TDbConnection::CreateDatabase(p);
+  {
+    auto db = TDbConnection::Open(p);
+    const TDbSchema schema = TDbSchema::Parse(
+        QStringLiteral("TABLE Groepen\n Omschrijving VARCHAR(50)\n Code VARCHAR(10)\n KEY Omschrijving\n"
+                       " UNIQUE INDEX CodeIdx (Code)\nTABLE Merken\n Naam VARCHAR(50)\n KEY Naam\n"));
+    for (const auto& t : schema.Tables())
+      db->CreateTable(t);
+    EXPECT_TRUE(FoldCollisions(*db).isEmpty());
+  }
+  test::ExecuteUnderOlderTextRule(
+      p.file, {QStringLiteral("INSERT INTO Groepen (Omschrijving, Code) VALUES ('İzmir', NULL), ('izmir', NULL), "
+                              "('Straße', 'a'), ('STRASSE', 'b'), ('Ære', 'c')"),
+               QStringLiteral("INSERT INTO Merken (Naam) VALUES ('ıkea'), ('Ikea')")});
+  auto db = TDbConnection::Open(p);
+  const QList<TFoldCollision> found = FoldCollisions(*db);
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_EQ(found[0].table, "Groepen");
+  QStringList values = found[0].values;
+  values.sort();
+  EXPECT_EQ(values, QStringList({"izmir", "İzmir"}));
+}

@@ -154,10 +154,11 @@ TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
   table.SetTableName(QStringLiteral("Regels"));
   table.Open();
   // On SQLite one writer holds the whole file: the dataset's post is the
-  // write that waits. (On a server the row lock is the other workstation's.)
+  // write that waits, also on another row than the one being written.
+  // (On a server the row lock is the other workstation's.)
   const bool datasetWaits = Engine() == deSQLite;
   if (datasetWaits) {
-    ASSERT_EQ(table.FieldByName(QStringLiteral("Code")).AsString(), "A");
+    ASSERT_TRUE(table.Locate(QStringLiteral("Code"), {QStringLiteral("B")}));
     table.Edit();
     table.FieldByName(QStringLiteral("Bedrag")).SetAsInteger(13);
     EXPECT_EQ(ErrorCodeOf([&] { table.Post(); }), dbeLocked);
@@ -172,7 +173,8 @@ TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
   if (datasetWaits) {
     table.Post();
     EXPECT_EQ(table.State(), dsBrowse);
-    EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 13);
+    EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'B'")).Scalar().ToInt64(), 13);
+    EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 11);
   } else {
     Db().Execute(QStringLiteral("UPDATE Regels SET Bedrag = 12 WHERE Code = 'A'"));
     EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 12);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/registry/U_UserStore.h"
 #include "support/U_TestEnvironment.h"
@@ -165,4 +166,17 @@ TEST_F(UserStoreTest, RootsLieInTheUserAndMachineFolders) {
   ASSERT_EQ(::stat(QFile::encodeName(user).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u) << "the user's store is private";
   EXPECT_FALSE(TUserStore::Root(tStoreRoot::srLocalMachine).KeyExists(QStringLiteral("T")));
+}
+
+TEST_F(UserStoreTest, AStoreIsNeverReadOrWrittenThroughALink) {
+  // The machine-wide store lies in a folder every user may write: a link
+  // there to another file is neither read nor written through.
+  test::WriteFile(QFileInfo(StoreFile()).path() + "/precious", "root's own\n");
+  ASSERT_EQ(::symlink(QFile::encodeName(QFileInfo(StoreFile()).path() + "/precious").constData(),
+                      QFile::encodeName(StoreFile()).constData()),
+            0);
+  TUserStore store(StoreFile());
+  EXPECT_FALSE(store.WriteInteger("A", "x", 1));
+  EXPECT_TRUE(store.LastError().contains("symbolic link")) << store.LastError().toStdString();
+  EXPECT_EQ(test::ReadFile(QFileInfo(StoreFile()).path() + "/precious"), "root's own\n");
 }

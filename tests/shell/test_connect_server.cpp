@@ -6,6 +6,7 @@
 #include "data/D_ClientServerSettings.h"
 #include "data/MBTable.h"
 #include "data/U_DBCheck.h"
+#include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
@@ -17,6 +18,7 @@
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestDbServer.h"
 #include "support/core/U_TestWerkplek.h"
 
@@ -107,6 +109,15 @@ void ServerInstellen(test::TTestDbServer& server, const QString& id, const QStri
     *port = p;
 }
 
+// Registers the administration on this machine's server and starts it; the
+// next run of the program (Herstarten) connects there.
+void ServerStarten(test::TTestDbServer& server, test::TTestAdministratie& admin, const QString& id) {
+  ServerInstellen(server, id, admin.Folder());
+  QString output;
+  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
+  admin.Herstarten(true);
+}
+
 TEST_F(ConnectServer, ALocalAdministrationMovesToItsServerWithItsRowsAndCounters) {
   test::TTestAdministratie admin(/*clientServer=*/false);
   ASSERT_TRUE(admin.Verbinden());
@@ -119,10 +130,7 @@ TEST_F(ConnectServer, ALocalAdministrationMovesToItsServerWithItsRowsAndCounters
   const qint64 hoogste = 5;
 
   const QString id = "BR20000001";
-  ServerInstellen(server, id, admin.Folder());
-  QString output;
-  ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
-  admin.Herstarten(true);
+  ServerStarten(server, admin, id);
   ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
   EXPECT_EQ(AdminIniOphalen("AdminStore"), "server");
   TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
@@ -241,11 +249,7 @@ TEST_F(ConnectServer, AnotherProgramWithTheAdministrationOpenKeepsTheCheckAndThe
     ASSERT_TRUE(admin.Verbinden());
     admin.VersieActueel();
     if (opServer) {
-      const QString id = "BR20000009";
-      ServerInstellen(server, id, admin.Folder());
-      QString output;
-      ASSERT_EQ(server.Start(id, &output), 0) << output.toStdString();
-      admin.Herstarten(true);
+      ServerStarten(server, admin, "BR20000009");
       ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
       ASSERT_EQ(AdminIniOphalen("AdminStore"), "server");
     }
@@ -279,4 +283,89 @@ TEST_F(ConnectServer, AnotherProgramWithTheAdministrationOpenKeepsTheCheckAndThe
     EXPECT_EQ(terug.Execute("SELECT COUNT(*) FROM Klanten WHERE Bedrijfsnaam = 'Ander'").Scalar().ToInt64(), 0);
     EXPECT_TRUE(scope->Dialogs().isEmpty()) << Messages(*scope).toStdString();
   }
+}
+
+// Two workstations, each a program of its own, editing one customer: the
+// second's edit starts from what the first posted, and while the first has
+// the customer in edit the second is refused (server) or its post finds the
+// change (local), so no update is ever lost.
+TEST_F(ConnectServer, TwoWorkstationsEditingOneCustomerNeverLoseAnUpdate) {
+  for (const bool opServer : {false, true}) {
+    SCOPED_TRACE(opServer ? "server" : "local");
+    test::TTestAdministratie admin(/*clientServer=*/false);
+    ASSERT_TRUE(admin.Verbinden());
+    admin.VersieActueel();
+    if (opServer) {
+      ServerStarten(server, admin, "BR20000016");
+      ASSERT_TRUE(admin.Verbinden()) << Messages(*scope).toStdString();
+      ASSERT_EQ(AdminIniOphalen("AdminStore"), "server");
+    }
+    TDataMod_Ord& dm = admin.DataMod();
+    ASSERT_TRUE(dm.BestandenOpenen(false, false));
+    TDbConnection& db = dm.EDBDatabase.Connection();
+    db.Execute("INSERT INTO Klanten (Bedrijfsnaam, Plaats) VALUES ('Gedeeld', '10')");
+    const auto plaats = [&] {
+      return db.Execute("SELECT Plaats FROM Klanten WHERE Bedrijfsnaam = 'Gedeeld'").Scalar().ToText();
+    };
+
+    test::TTestWerkplek tweede(admin.Folder());
+    ASSERT_EQ(tweede.Antwoord(), "ready");
+    EXPECT_EQ(tweede.Opdracht("find Gedeeld"), "found");
+    TMBTable& t = *dm.Klanten_Table;
+    t.Refresh();
+    ASSERT_TRUE(t.Locate("Bedrijfsnaam", {QStringLiteral("Gedeeld")}));
+    t.Edit();
+    t.FieldByName("Plaats").SetAsString("9");
+    t.Post();
+    EXPECT_EQ(tweede.Opdracht("edit Gedeeld"), "editing 9");
+    EXPECT_EQ(tweede.Opdracht("set 8"), "set");
+    EXPECT_EQ(tweede.Opdracht("save"), "saved");
+    EXPECT_EQ(plaats(), "8");
+
+    t.Edit();
+    EXPECT_EQ(t.FieldByName("Plaats").AsString(), "8");
+    if (opServer) {
+      EXPECT_EQ(tweede.Opdracht("edit Gedeeld"), "error 300");
+      t.FieldByName("Plaats").SetAsString("7");
+      t.Post();
+      EXPECT_EQ(tweede.Opdracht("edit Gedeeld"), "editing 7");
+      EXPECT_EQ(tweede.Opdracht("cancel"), "cancelled");
+    } else {
+      EXPECT_EQ(tweede.Opdracht("edit Gedeeld"), "editing 8");
+      t.FieldByName("Plaats").SetAsString("7");
+      t.Post();
+      EXPECT_EQ(tweede.Opdracht("set 6"), "set");
+      EXPECT_EQ(tweede.Opdracht("save"), "error 601");
+      EXPECT_EQ(tweede.Opdracht("cancel"), "cancelled");
+    }
+    EXPECT_EQ(plaats(), "7");
+    ASSERT_TRUE(tweede.Stoppen());
+  }
+}
+
+// A local administration whose article groups hold two spellings of one
+// group that the server takes for one (written under an older text rule)
+// is not moved: the user is told which table and values, nothing is made on
+// the server, and the local data stays as it was.
+TEST_F(ConnectServer, KeysTheServerWouldTakeForOneAreToldBeforeTheMove) {
+  test::TTestAdministratie admin(/*clientServer=*/false);
+  ASSERT_TRUE(admin.Verbinden());
+  const QString bestand = LokaalDatabaseBestand(admin.Folder() + "/db");
+  test::ExecuteUnderOlderTextRule(
+      bestand, {QStringLiteral("INSERT INTO Artikelgroepen (Omschrijving) VALUES ('İzmir'), ('izmir'), ('Ankara')")});
+
+  const QString id = "BR20000017";
+  ServerStarten(server, admin, id);
+  scope->Clear();
+  scope->AnswerButton(1);
+  EXPECT_FALSE(admin.Verbinden());
+  ASSERT_EQ(scope->MessageNumbers(), QStringList({"30882"})) << Messages(*scope).toStdString();
+  const auto& melding = scope->Dialogs().first();
+  EXPECT_TRUE(melding.instruction.contains("Artikelgroepen")) << melding.instruction.toStdString();
+  EXPECT_TRUE(melding.content.contains(QStringLiteral("İzmir")) && melding.content.contains("izmir"))
+      << melding.content.toStdString();
+  EXPECT_FALSE(melding.content.contains("Ankara"));
+  EXPECT_FALSE(TDbConnection::DatabaseExists(admin.DataMod().EDBSession.params)) << "nothing made on the server";
+  EXPECT_NE(AdminIniOphalen("AdminStore"), "server");
+  EXPECT_TRUE(QFileInfo::exists(bestand));
 }

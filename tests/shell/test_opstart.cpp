@@ -29,6 +29,7 @@
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDbServer.h"
+#include "support/core/U_TestWerknemers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -367,14 +369,7 @@ TEST_F(OpstartLokaal, AStoppedStartEndsAtOnceWithoutTheClosingRoad) {
   const QString metWachtwoord = Pad("Slot.bradmin");
   scope->AnswerForm(2, WachtTotKlaar);  // the upgrade of the new database
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(metWachtwoord, true, false, false, false, QString()));
-  {
-    TMBQuery q;
-    q.SetSQL(
-        "INSERT INTO Werknemers (Nummer, Naam, Inlognaam, Inlogww, Inloggen, RechtenWijzigen) "
-        "VALUES (7, 'Piet', 'Piet', :ww, TRUE, TRUE)");
-    q.ParamByName("ww").SetAsString(WachtwoordCoderen("juist"));
-    q.ExecSQL();
-  }
+  test::WerknemerToevoegen({7, "Piet", WachtwoordCoderen("juist"), true, true, QString(), false});
   DataMod_Ord->BestandenSluiten(true);
   DataMod_Ord->AdminGeopend = false;
   InlogstatusWissen();
@@ -437,6 +432,45 @@ TEST_F(OpstartLokaal, AStoppedStartEndsAtOnceWithoutTheClosingRoad) {
   ASSERT_EQ(scope->Dialogs().size(), 1);
   EXPECT_TRUE(scope->Dialogs()[0].instruction.contains("is a file")) << scope->Dialogs()[0].instruction.toStdString();
   EXPECT_TRUE(QFileInfo(dbBestand + "/db").isFile()) << "the user's file is left alone";
+}
+
+TEST_F(OpstartLokaal, OpeningAnotherAdministrationLogsThePreviousEmployeeOut) {
+  const QString a = Pad("A.bradmin");
+  const QString b = Pad("B.bradmin");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(b, true, false, false, false, QString()));
+  test::WerknemerToevoegen({7, "Piet", WachtwoordCoderen("juist"), true, true, QString(), false});
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(a, true, false, false, false, QString()));
+  ASSERT_EQ(LoggedInEmployeeName, "Administrator");
+  ASSERT_TRUE(brModulesEnRechten().ur_Administrator());
+
+  scope->AnswerForm(2);  // B's login is cancelled
+  EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(b, false, false, false, false, QString()));
+  EXPECT_EQ(LoggedInEmployeeNumber, -1) << "nobody is logged in to B";
+  EXPECT_EQ(LoggedInEmployeeName, QString());
+  EXPECT_FALSE(brModulesEnRechten().ur_Administrator());
+}
+
+TEST_F(OpstartLokaal, TheStartDisplayStaysUpUntilTheMainWindowShowsOnTheAdminRoad) {
+  const QString map = Pad("Start.bradmin");
+  test::WriteFile(map + "/bradmininfo.ini", "");
+  BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
+  BedrijfSelecterenDialoog->StartDisplay();
+  BedrijfSelecterenDialoog->show();
+  BedrijfSelecterenDialoog->RunDisplay();
+  QPointer<TBedrijfSelecterenDialoog> start = BedrijfSelecterenDialoog;
+  bool zichtbaar = false;
+  scope->AnswerForm(2, [&](QDialog& form) {
+    zichtbaar = start && start->isVisible();
+    WachtTotKlaar(form);
+  });                                   // the upgrade of the new database
+  scope->AnswerForm(2, WachtTotKlaar);  // the check after it
+  THoofdscherm& w = Starten({"/admin=" + map});
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
+  EXPECT_TRUE(zichtbaar) << "the start display was up while the administration opened";
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(start.isNull()) << "gone once the main window shows";
 }
 
 TEST_F(OpstartLokaal, FoldersThatAreNoAdministrationAreNotOpenedSilently) {
@@ -555,6 +589,50 @@ TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThere
   dialoog.NieuweAdministratieClick();
   EXPECT_TRUE(scope->Dialogs().isEmpty());
   QDir(GeefStandaardAdminsMap()).removeRecursively();
+}
+
+TEST_F(OpstartLokaal, NamesThatCannotBeFolderNamesOrWouldShowOtherwiseAreRefusedWithTheReason) {
+  const struct {
+    QString naam;
+    int bezwaar;
+  } gevallen[] = {
+      {"Bakker BV", 0},
+      {QString::fromUtf8("Café de Zon"), 0},
+      {QString(247, 'a'), 0},  // with ".bradmin" exactly the file system's 255 bytes
+      {"Bakker B.V.", 30892},
+      {"v1.2", 30892},
+      {".verborgen", 30892},
+      {QString(248, 'a'), 30893},
+      {QString(124, QChar(0xE9)), 30893},  // 248 bytes in UTF-8
+      {"a/b", 31301},
+      {"a\\b", 31301},
+      {"..", 31301},
+      {"regel\tmet tab", 31301},
+      {QString(QChar(0xD800)) + "x", 31301},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam.left(20).toStdString());
+    EXPECT_EQ(AdministratieNaamBezwaar(g.naam), g.bezwaar);
+  }
+
+  // In the window: one message with the reason, and nothing made.
+  TBedrijfSelecterenDialoog dialoog;
+  const struct {
+    QString naam;
+    const char* reden;
+  } geweigerd[] = {{"Bakker B.V.", "Bakker BV"}, {QString(300, 'k'), "247"}};
+  for (const auto& g : geweigerd) {
+    scope->Clear();
+    const QString naam = g.naam;
+    scope->AnswerForm(1, [naam](QDialog& form) { Naam(form, naam); });
+    scope->AnswerButton(1);
+    dialoog.NieuweAdministratieClick();
+    ASSERT_EQ(scope->MessageNumbers(), QStringList({"31300"}));
+    EXPECT_TRUE(scope->Dialogs()[0].content.contains(QString::fromLatin1(g.reden)))
+        << scope->Dialogs()[0].content.toStdString();
+  }
+  EXPECT_TRUE(QDir(GeefStandaardAdminsMap()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+      << "nothing is made for a refused name";
 }
 
 TEST_F(OpstartLokaal, ANewAdministrationInAFolderNobodyMayWriteIsNotMade) {

@@ -4,6 +4,7 @@
 #include "support/U_TestEnvironment.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST_F(OpstartParams, DefaultsCapitalsQuotesAndRepeats) {
 TEST_F(OpstartParams, ThePasswordMayComeFromTheEnvironmentOrAnOwnerOnlyFile) {
   qputenv(kLoginPasswordVariable, "uit-omgeving");
   EXPECT_EQ(VerwerkParameters({"/loginname=Piet"}).Loginpassword, QStringLiteral("uit-omgeving"));
+  qputenv(kLoginPasswordVariable, "uit-omgeving");
   EXPECT_EQ(VerwerkParameters({"/loginpassword=direct"}).Loginpassword, QStringLiteral("direct"))
       << "the command line comes first";
 
@@ -74,6 +76,7 @@ TEST_F(OpstartParams, ThePasswordMayComeFromTheEnvironmentOrAnOwnerOnlyFile) {
   EXPECT_EQ(p.Loginpassword, QStringLiteral("uit-bestand"));
   EXPECT_TRUE(p.WachtwoordBestandFout.isEmpty());
 
+  qputenv(kLoginPasswordVariable, "uit-omgeving");
   Bestand("uit-bestand\n", 0644);
   const tOpstartParams open = VerwerkParameters({"/loginpasswordfile=" + pad});
   EXPECT_EQ(open.Loginpassword, QStringLiteral("uit-omgeving")) << "a file others can read is not used";
@@ -84,4 +87,19 @@ TEST_F(OpstartParams, ThePasswordMayComeFromTheEnvironmentOrAnOwnerOnlyFile) {
   const tOpstartParams weg = VerwerkParameters({"/loginpasswordfile=" + Path("bestaat-niet")});
   EXPECT_TRUE(weg.Loginpassword.isEmpty());
   EXPECT_FALSE(weg.WachtwoordBestandFout.isEmpty());
+}
+
+TEST_F(OpstartParams, ThePasswordLeavesTheEnvironmentOnceRead) {
+  // Read or not (the command line's own password comes first), the variable
+  // is gone, so no program started afterwards inherits it.
+  for (const QStringList& args : {QStringList{"/loginname=Piet"}, QStringList{"/loginpassword=direct"}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    qputenv(kLoginPasswordVariable, "geheim-uit-omgeving");
+    VerwerkParameters(args);
+    EXPECT_FALSE(qEnvironmentVariableIsSet(kLoginPasswordVariable));
+    QProcess kind;
+    kind.start("/bin/sh", {"-c", "printenv BREVANTO_LOGIN_PASSWORD; echo klaar"});
+    ASSERT_TRUE(kind.waitForFinished(10000));
+    EXPECT_EQ(QString::fromLocal8Bit(kind.readAllStandardOutput()), "klaar\n");
+  }
 }

@@ -10,14 +10,6 @@ const TDbValue& NullValue() {
   return null;
 }
 
-// Restores the dataset's state after an event ran in a temporary one.
-template <typename F>
-struct TFinally {
-  F f;
-  ~TFinally() { f(); }
-};
-template <typename F>
-TFinally(F) -> TFinally<F>;
 }  // namespace
 
 QStringList SplitFieldNames(const QString& fields) {
@@ -314,6 +306,13 @@ void TDataSet::Close() {
     return;
   if (BeforeClose)
     BeforeClose(*this);
+  if (state_ == dsEdit) {
+    try {
+      EndRowEdit();
+    } catch (const EDatabaseError&) {
+      // Closing goes on: the lock ends with the connection's transaction.
+    }
+  }
   state_ = dsInactive;
   modified_ = false;
   onRow_ = false;
@@ -650,11 +649,16 @@ void TDataSet::Edit() {
     throw EDatabaseError(dbeReadOnly, QStringLiteral("%1: cannot modify a read-only dataset").arg(Name));
   if (BeforeEdit)
     BeforeEdit(*this);
+  // The edit starts from the row as it is stored now, not as it was read.
+  const TDbRow read = *CursorRow();
+  BeginRowEdit(*CursorRow());
   oldRow_ = *CursorRow();
   editRow_ = oldRow_;
   assigned_.assign(FieldCount(), false);
   modified_ = false;
   SetState(dsEdit);
+  if (oldRow_ != read)
+    DataEvent(deRecord);
   if (AfterEdit)
     AfterEdit(*this);
 }
@@ -680,6 +684,7 @@ void TDataSet::Post() {
         InsertRow(editRow_, assigned_);
       } else {
         UpdateRow(oldRow_, editRow_, assigned_);
+        EndRowEdit();
       }
       break;
     } catch (const EDatabaseError& e) {
@@ -715,6 +720,8 @@ void TDataSet::Cancel() {
     BeforeCancel(*this);
   const bool wasInsert = state_ == dsInsert;
   const TDbRow before = std::move(oldRow_);
+  if (!wasInsert)
+    EndRowEdit();
   modified_ = false;
   editRow_.clear();
   oldRow_.clear();
@@ -1018,7 +1025,9 @@ bool TDataSet::FindKey(const QList<TDbValue>& values) {
   QStringList names;
   for (int i = 0; i < values.size(); ++i)
     names << fields_[order[i].first]->name_;
-  return Locate(names.join(u';'), values, 0);
+  // Not through an override of Locate: what a class adds to a locate (the
+  // program's table marks it) is not a key search.
+  return TDataSet::Locate(names.join(u';'), values, 0);
 }
 
 void TDataSet::FindNearest(const QList<TDbValue>& values) {
@@ -1161,15 +1170,12 @@ void TDataSet::RecordEvent(const TDbRow& before, const TDbRow* after) {
 }
 
 int TDataSet::CompareInOrder(const TDbRow& a, const TDbRow& b) const {
-  for (const auto& [field, descending] : ResolveOrder()) {
-    const int c = CompareDbValues(a[field], b[field], fields_[field]->uniCi_);
+  for (const auto& [position, descending] : RowOrder()) {
+    const bool uniCi = position < FieldCount() && fields_[position]->uniCi_;
+    const int c = CompareDbValues(a[position], b[position], uniCi);
     if (c != 0)
       return descending ? -c : c;
   }
-  const TDbRow ka = RowKey(a), kb = RowKey(b);
-  for (size_t i = 0; i < ka.size() && i < kb.size(); ++i)
-    if (const int c = CompareDbValues(ka[i], kb[i], false); c != 0)
-      return c;
   return 0;
 }
 

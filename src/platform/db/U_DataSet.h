@@ -388,11 +388,20 @@ class TDataSet {
                          const std::vector<bool>& assigned) = 0;  // row: filled in with what the engine set
   virtual void UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) = 0;
   virtual void DeleteRow(const TDbRow& row) = 0;
+  // An edit begins on the row: a kind that shares its rows with other
+  // sessions reads it again (and may lock it) and fails when another holds
+  // it or it is gone.
+  virtual void BeginRowEdit(TDbRow&) {}
+  // The edit ended: posted, cancelled or closed.
+  virtual void EndRowEdit() {}
   // The order changed (index name or fields); called while open.
   virtual void OrderChanged() = 0;
   void ReorderKeepingPosition();
   // Resolves the current order into fields with their direction.
   virtual QList<QPair<int, bool>> ResolveOrder() const;
+  // The order rows are read in, down to the term that makes it exact (the
+  // tie-breaker): positions in a row with their direction.
+  virtual QList<QPair<int, bool>> RowOrder() const { return ResolveOrder(); }
 
   // For DoOpen: fields in order. An existing field of that name keeps its attributes.
   TField& CreateField(const QString& name, tDbFieldType type, int size, bool readOnly, bool required, bool autoInc,

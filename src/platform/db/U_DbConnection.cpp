@@ -3,6 +3,8 @@
 #include "platform/db/U_DbPostgres.h"
 #include "platform/db/U_DbSQLite.h"
 
+#include <optional>
+
 namespace brevanto {
 
 namespace {
@@ -54,10 +56,94 @@ TDbResult TDbConnection::ExecuteTranslated(const QString& sql, const TDbTranslat
   CheckTransactionUsable(sql);
   if (translated.changesSchema)
     ForgetCatalogue();
+  // While the layer holds edit locks in a transaction of its own, a failing
+  // statement of a caller outside a transaction fails alone, as it would
+  // without the locks.
+  std::optional<TDbGuardedStatements> alone;
+  if (editTransaction_)
+    alone.emplace(*this);
   TDbResult result = Run(translated, sql, values);
   if (translated.changesSchema)
     ForgetCatalogue();
+  // Outside the caller's transaction a write takes effect at once, also
+  // while the layer holds edit locks in a transaction of its own.
+  if (editTransaction_ && !posting_ && !renewing_ && (!translated.returnsRows || result.rowsAffected > 0) &&
+      !sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    RenewEditLocks();
   return result;
+}
+
+TDbResult TDbConnection::ReadForEdit(TEditHolder* holder, const QString& select, const QList<TDbValue>& params) {
+  const QString lock = EditLockClause();
+  if (lock.isEmpty())
+    return Execute(select, params);
+  const bool begun = !InTransaction();
+  if (begun) {
+    Begin();
+    editTransaction_ = true;
+  }
+  try {
+    // The edit's caller handles a lock held elsewhere.
+    const TDbGuardedStatements guard(*this);
+    TDbResult r = Execute(select + lock, params);
+    if (!editHolders_.contains(holder))
+      editHolders_ << holder;
+    return r;
+  } catch (...) {
+    if (begun && editHolders_.isEmpty() && InTransaction()) {
+      editTransaction_ = false;
+      RollbackWork();
+    }
+    throw;
+  }
+}
+
+void TDbConnection::EndEdit(TEditHolder* holder) {
+  if (!editHolders_.removeAll(holder) || !editTransaction_ || posting_)
+    return;
+  // The locks' own transaction ends (with whatever was written in it); the
+  // other records in edit are taken again at once.
+  editTransaction_ = false;
+  if (InTransaction())
+    CommitWork();
+  if (!editHolders_.isEmpty())
+    RenewEditLocks();
+}
+
+void TDbConnection::RenewEditLocks() {
+  if (renewing_)
+    return;
+  renewing_ = true;
+  TFinally done{[&] { renewing_ = false; }};
+  if (editTransaction_ && InTransaction())
+    CommitWork();
+  editTransaction_ = false;
+  if (editHolders_.isEmpty())
+    return;
+  Begin();
+  editTransaction_ = true;
+  const auto holders = editHolders_;
+  for (TEditHolder* h : holders)
+    h->Relock();
+}
+
+void TDbConnection::RunInTransaction(const std::function<void()>& work) {
+  ++posting_;
+  TFinally done{[&] { --posting_; }};
+  if (InTransaction()) {
+    // The post's caller handles its failure; the transaction goes on.
+    const TDbGuardedStatements guard(*this);
+    return work();
+  }
+  Begin();
+  try {
+    work();
+    CommitWork();
+  } catch (...) {
+    if (InTransaction())
+      RollbackWork();
+    throw;
+  }
 }
 
 TDbResult TDbConnection::Execute(const QString& sql, const QList<TDbValue>& params) {
@@ -117,6 +203,12 @@ void TDbConnection::CheckTransactionUsable(const QString& sql) const {
 }
 
 void TDbConnection::StartTransaction() {
+  if (editTransaction_ && !transactionFailed_) {
+    // The caller's work joins the transaction that holds the edit locks,
+    // which becomes the caller's to end.
+    editTransaction_ = false;
+    return;
+  }
   if (transactionFailed_ || InTransaction())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("a transaction is already active"));
   Begin();
@@ -133,17 +225,22 @@ void TDbConnection::Commit() {
     Rollback();
     throw EDatabaseError(dbeInvalidState, QStringLiteral("The transaction failed and was rolled back"));
   }
-  if (!InTransaction())
+  if (!InTransaction() || editTransaction_)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("no transaction is active"));
   CommitWork();
+  // Records still in edit keep their locks.
+  if (!editHolders_.isEmpty())
+    RenewEditLocks();
 }
 
 void TDbConnection::Rollback() {
   transactionFailed_ = false;
-  if (InTransaction())
+  if (InTransaction() && !editTransaction_)
     RollbackWork();
   // A rollback can take back schema changes.
   ForgetCatalogue();
+  if (!editHolders_.isEmpty() && !InTransaction())
+    RenewEditLocks();
 }
 
 void TDbConnection::ForgetCatalogue() {
@@ -275,6 +372,19 @@ void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRo
 void TDbConnection::RunSchemaWork(const QStringList& statements) {
   CheckTransactionUsable(statements.value(0));
   ForgetCatalogue();
+  // Schema work is not held back by records in edit.
+  if (editTransaction_) {
+    editTransaction_ = false;
+    CommitWork();
+  }
+  TFinally relock{[&] {
+    try {
+      if (!editHolders_.isEmpty() && !InTransaction())
+        RenewEditLocks();
+    } catch (const EDatabaseError&) {
+      // The records' posts find out what they lost.
+    }
+  }};
   const bool own = !InTransaction();
   if (own)
     Begin();

@@ -131,6 +131,30 @@ class TDbConnection {
   void Rollback();
   virtual bool InTransaction() const = 0;
 
+  // --- records in edit -----------------------------------------------------
+  // A dataset with a record in edit. On an engine with row locks the layer
+  // holds the locks of every holder of the connection in a transaction of
+  // its own; whenever that transaction has to end (a post, a write outside
+  // the caller's transaction, the caller's commit or rollback) it takes the
+  // remaining holders' rows again at once through Relock.
+  class TEditHolder {
+   public:
+    virtual ~TEditHolder() = default;
+    // Takes the row again (ReadForEdit); a failure is kept by the holder,
+    // whose post then finds what changed.
+    virtual void Relock() = 0;
+  };
+  // Reads the row of a record that is about to be edited (select: a SELECT of
+  // that one row by its identity). Where the engine locks rows (PostgreSQL)
+  // the row is locked without waiting, until EndEdit; another session's lock
+  // fails with dbeLocked.
+  TDbResult ReadForEdit(TEditHolder* holder, const QString& select, const QList<TDbValue>& params);
+  // The holder's record is no longer in edit (posted, cancelled, closed).
+  void EndEdit(TEditHolder* holder);
+  // Runs work (a post) in one transaction: the caller's, the one that holds
+  // the edit locks, or one of its own.
+  void RunInTransaction(const std::function<void()>& work);
+
   // True after a failure that abandoned the transaction (see above).
   bool TransactionFailed() const { return transactionFailed_; }
 
@@ -268,6 +292,9 @@ class TDbConnection {
   void ForgetCatalogue();
   // Engine caches that depend on the schema are dropped here.
   virtual void SchemaChanged() {}
+  // What a SELECT of one row adds to lock it for an edit without waiting
+  // (empty: the engine locks no rows, and a post compares instead).
+  virtual QString EditLockClause() const { return {}; }
   // Runs schema statements in one transaction of their own (or inside the
   // caller's) and refreshes the catalogue.
   void RunSchemaWork(const QStringList& statements);
@@ -284,6 +311,13 @@ class TDbConnection {
   int guardDepth_ = 0;
   bool transactionFailed_ = false;
   TDbResult ExecuteTranslated(const QString& sql, const TDbTranslatedSql& translated, const QList<TDbValue>& values);
+  void RenewEditLocks();
+  QList<TEditHolder*> editHolders_;
+  // The transaction that holds the edit locks is the layer's own (not the
+  // caller's): a write outside the caller's transaction commits it.
+  bool editTransaction_ = false;
+  bool renewing_ = false;
+  int posting_ = 0;
   std::optional<QStringList> tableNames_;
   QHash<QString, std::optional<TDbTableDef>> tables_;
   QHash<QString, TDbTranslatedSql> translations_;

@@ -65,6 +65,72 @@ qint64 IdentityCounter(TDbConnection& connection, const QString& table, const QS
   return r.IsEmpty() || r.Scalar().IsNull() ? 0 : r.Scalar().ToInt64();
 }
 
+QList<TFoldCollision> FoldCollisions(TDbConnection& source, int limit) {
+  QList<TFoldCollision> found;
+  for (const QString& table : source.TableNames()) {
+    const auto def = source.ReadTable(table);
+    if (!def)
+      continue;
+    // The key (NULLs count as equal in it) and the unique indexes (where a
+    // NULL never equals another).
+    QList<QPair<QStringList, bool>> keys{{def->key, true}};
+    for (const auto& ix : def->indexes)
+      if (ix.unique)
+        keys.append({ix.ColumnNames(), false});
+    for (const auto& [columns, nullsEqual] : keys) {
+      QStringList folded, plain, nonNull;
+      bool text = false;
+      for (const QString& name : columns) {
+        const TDbColumnDef* c = def->Column(name);
+        if (!c)
+          continue;
+        const QString q = source.Quote(c->name);
+        const bool uniCi = c->uniCi && IsTextType(c->type);
+        text = text || uniCi;
+        folded << (uniCi ? QStringLiteral("lower(%1)").arg(q) : q);
+        plain << q;
+        nonNull << q + QStringLiteral(" IS NOT NULL");
+      }
+      if (!text || folded.isEmpty())
+        continue;
+      const QString from = source.Quote(def->name) +
+                           (nullsEqual ? QString() : QStringLiteral(" WHERE ") + nonNull.join(QStringLiteral(" AND ")));
+      const TDbResult groups =
+          source.Execute(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING count(*) > 1 LIMIT %3")
+                             .arg(folded.join(u','), from)
+                             .arg(limit - found.size()));
+      for (const TDbRow& group : groups.rows) {
+        QStringList match;
+        QList<TDbValue> params;
+        for (int i = 0; i < folded.size(); ++i) {
+          if (group[i].IsNull()) {
+            match << folded[i] + QStringLiteral(" IS NULL");
+          } else {
+            match << folded[i] + QStringLiteral(" = ?");
+            params << group[i];
+          }
+        }
+        TFoldCollision collision{def->name, {}};
+        for (const TDbRow& row :
+             source
+                 .Execute(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(plain.join(u','), source.Quote(def->name), match.join(QStringLiteral(" AND "))),
+                          params)
+                 .rows) {
+          QStringList spelling;
+          for (const TDbValue& v : row)
+            spelling << v.ToText();
+          collision.values << spelling.join(QStringLiteral(", "));
+        }
+        found << collision;
+      }
+      if (found.size() >= limit)
+        return found;
+    }
+  }
+  return found;
+}
+
 void CopyDatabase(TDbConnection& source, TDbConnection& target,
                   const std::function<void(const QString& table, int done, int total)>& progress) {
   // The source is read as one moment: rows that other workstations commit

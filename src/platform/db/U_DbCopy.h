@@ -19,6 +19,17 @@ namespace brevanto {
 void CopyDatabase(TDbConnection& source, TDbConnection& target,
                   const std::function<void(const QString& table, int done, int total)>& progress = {});
 
+// Values of a unique key or index that the target would take for one row:
+// texts of "UNI_CI" columns that differ only where the layer's text rule
+// folds them together. A database made under an older rule can hold them;
+// a copy would fail on them halfway, so they are found before it starts.
+struct TFoldCollision {
+  QString table;
+  QStringList values;  // the spellings, each as the key's values joined by ", "
+};
+// At most limit collisions, in the order of the tables.
+QList<TFoldCollision> FoldCollisions(TDbConnection& source, int limit = 20);
+
 // The value an identity column handed out last (0 when none yet).
 qint64 IdentityCounter(TDbConnection& connection, const QString& table, const QString& column);
 

@@ -67,6 +67,16 @@ class EAbort : public std::exception {
 // Stops the current dataset operation silently.
 [[noreturn]] void Abort();
 
+// Runs f when the scope ends, however it ends (a state restored after an
+// event, a flag cleared after a step).
+template <typename F>
+struct TFinally {
+  F f;
+  ~TFinally() { f(); }
+};
+template <typename F>
+TFinally(F) -> TFinally<F>;
+
 // Throws EDatabaseError with that code and message.
 [[noreturn]] void DatabaseError(int code, const QString& message);
 

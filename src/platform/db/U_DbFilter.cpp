@@ -1,7 +1,8 @@
 #include "platform/db/U_DbFilter.h"
 
 #include "platform/db/U_DbError.h"
-#include "platform/db/U_DbSQLite.h"
+#include "platform/db/U_DbSql.h"
+#include "platform/db/U_DbText.h"
 
 namespace brevanto {
 
@@ -339,16 +340,6 @@ class TParser {
   int depth_ = 0;
 };
 
-QString EscapeLike(const QString& s) {
-  QString out;
-  for (const QChar c : s) {
-    if (c == u'%' || c == u'_' || c == u'\\')
-      out += u'\\';
-    out += c;
-  }
-  return out;
-}
-
 // Three-valued: 1 true, 0 false, -1 unknown (a NULL took part).
 int Eval(const TFilterNode& n, const QList<TFilterField>& fields, const std::function<const TDbValue&(int)>& value) {
   const auto operand = [&](const TFilterOperand& o) -> const TDbValue& {
@@ -401,7 +392,7 @@ int Eval(const TFilterNode& n, const QList<TFilterField>& fields, const std::fun
       if (l.IsNull() || r.IsNull())
         return -1;
       if (n.prefix) {
-        const bool starts = n.caseInsensitive ? l.ToText().toLower().startsWith(r.ToText().toLower())
+        const bool starts = n.caseInsensitive ? FoldText(l.ToText()).startsWith(FoldText(r.ToText()))
                                               : l.ToText().startsWith(r.ToText());
         return starts != (n.op == coNe) ? 1 : 0;
       }
@@ -565,40 +556,6 @@ int CompareDbValues(const TDbValue& a, const TDbValue& b, bool caseInsensitive) 
   return std::lexicographical_compare(ux.begin(), ux.end(), uy.begin(), uy.end())   ? -1
          : std::lexicographical_compare(uy.begin(), uy.end(), ux.begin(), ux.end()) ? 1
                                                                                     : 0;
-}
-
-bool LikeMatches(const QString& text, const QString& pattern, bool caseInsensitive) {
-  const QList<uint> s = (caseInsensitive ? text.toLower() : text).toUcs4();
-  const QList<uint> p = (caseInsensitive ? pattern.toLower() : pattern).toUcs4();
-  qsizetype pi = 0, si = 0, starP = -1, starS = 0;
-  while (si < s.size()) {
-    if (pi < p.size()) {
-      uint pc = p[pi];
-      bool literal = false;
-      if (pc == u'\\' && pi + 1 < p.size()) {
-        pc = p[pi + 1];
-        literal = true;
-      } else if (pc == u'%') {
-        starP = ++pi;
-        starS = si;
-        continue;
-      }
-      if ((!literal && pc == u'_') || pc == s[si]) {
-        pi += literal ? 2 : 1;
-        ++si;
-        continue;
-      }
-    }
-    if (starP >= 0) {
-      pi = starP;
-      si = ++starS;
-      continue;
-    }
-    return false;
-  }
-  while (pi < p.size() && p[pi] == u'%')
-    ++pi;
-  return pi == p.size();
 }
 
 }  // namespace brevanto

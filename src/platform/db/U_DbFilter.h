@@ -12,6 +12,7 @@
 // A "?" stands for a value given apart from the text, bound in order (a
 // record filter written as a condition: "apiid = ?" with the shop's id).
 
+#include "platform/db/U_DbText.h"
 #include "platform/db/U_DbValue.h"
 
 #include <QList>
@@ -61,8 +62,5 @@ class TDbFilter {
 // value, texts code point by code point (without regard to case when asked,
 // as "UNI_CI" does), dates and times in time order, false before true.
 int CompareDbValues(const TDbValue& a, const TDbValue& b, bool caseInsensitive);
-
-// "%" and "_" matching as SQL's LIKE (escape "\"), optionally without case.
-bool LikeMatches(const QString& text, const QString& pattern, bool caseInsensitive);
 
 }  // namespace brevanto

@@ -1,5 +1,8 @@
 #include "platform/db/U_DbMaintenance.h"
 
+#include "platform/files/U_OwnFiles.h"
+#include "platform/files/U_WorkFolder.h"
+
 #include "platform/db/U_DbCopy.h"
 #include "platform/db/U_DbDatabase.h"
 
@@ -25,7 +28,8 @@ class TSqliteBestand {
  public:
   TSqliteBestand(const QString& bestand, int vlaggen) {
     const QByteArray pad = QFile::encodeName(bestand);
-    if (sqlite3_open_v2(pad.constData(), &db_, vlaggen, nullptr) != SQLITE_OK)
+    // Never through a link planted under the name.
+    if (sqlite3_open_v2(pad.constData(), &db_, vlaggen | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
       Fout(QStringLiteral("Cannot open %1").arg(bestand));
     sqlite3_busy_timeout(db_, 10000);
   }
@@ -265,9 +269,21 @@ void DatabaseBackupSchrijven(const TDbConnectionParams& params, const QString& b
   if (params.engine == deSQLite) {
     SqliteBackupSchrijven(params.file, bestand);
   } else {
+    // pg_dump opens its file by name and follows a link planted there: it
+    // writes into a private work folder, and the dump takes its name in the
+    // administration's folder as the program's own files do.
+    TWorkFolder werk(QStringLiteral("brevanto-dump"));
+    if (!werk.isValid())
+      throw EDatabaseError(dbeIoError, QStringLiteral("Cannot create a temporary folder"));
+    const QString dump = werk.filePath(QStringLiteral("database.dump"));
     QStringList args = PgVerbindingsArgumenten(params, params.database);
-    args << QStringLiteral("--format=custom") << QStringLiteral("--file=") + bestand;
+    args << QStringLiteral("--format=custom") << QStringLiteral("--file=") + dump;
     PgProgramma(QStringLiteral("pg_dump"), args, params);
+    rOwnFileOptions options;
+    options.keepExisting = false;
+    QString fout;
+    if (!CopyToOwnFile(dump, bestand, options, &fout))
+      throw EDatabaseError(dbeIoError, fout);
   }
   DatabaseBackupControleren(params.engine, bestand, tabellen);
 }

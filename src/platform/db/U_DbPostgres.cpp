@@ -350,6 +350,7 @@ class TPostgresConnection final : public TDbConnection {
   }
 
   void RunAtomically(const std::function<void()>& work) override { work(); }
+  QString EditLockClause() const override { return QStringLiteral(" FOR UPDATE NOWAIT"); }
 
   // COPY … FROM STDIN in text form: one statement for all rows, no savepoint.
   // COPY cannot run in pipeline mode; the pipeline is idle between calls, so
@@ -960,7 +961,23 @@ class TPostgresConnection final : public TDbConnection {
     return s;
   }
 
-  void SchemaChanged() override { columnInfo_.clear(); }
+  // A schema change through this connection: every prepared statement and
+  // what was read of the columns goes (statements of other connections
+  // prepare again when the server says their plan changed, see Run).
+  void SchemaChanged() override {
+    columnInfo_.clear();
+    if (prepared_.isEmpty())
+      return;
+    prepared_.clear();
+    // Names are never used again, so a failure here only leaves statements
+    // behind on the server until the connection ends.
+    if (!broken_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+      try {
+        Simple({QStringLiteral("DEALLOCATE ALL")});
+      } catch (const EDatabaseError&) {
+      }
+    }
+  }
 
   // Size and collation of a table's column, by the table's oid.
   QPair<int, bool> ColumnInfo(Oid table, int column) {
@@ -1017,14 +1034,33 @@ TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& o
     pointers[i] = buffers[i].constData();
     lengths[i] = static_cast<int>(buffers[i].size());
   }
-  const QByteArray name = p.name;
-  auto results = Guarded(
-      1,
-      [&] {
-        if (PQsendQueryPrepared(conn_, name.constData(), n, pointers.data(), lengths.data(), formats.data(), 0) != 1)
-          ThrowConnectionLost();
-      },
-      original);
+  const auto execute = [&](const QByteArray& name) {
+    return Guarded(
+        1,
+        [&] {
+          if (PQsendQueryPrepared(conn_, name.constData(), n, pointers.data(), lengths.data(), formats.data(), 0) != 1)
+            ThrowConnectionLost();
+        },
+        original);
+  };
+  std::vector<TPgResult> results;
+  try {
+    results = execute(p.name);
+  } catch (const EDatabaseError& e) {
+    // Another connection changed the columns of a table the statement reads
+    // ("cached plan must not change result type"): prepared again, once,
+    // when the failure left the transaction usable.
+    if (e.NativeCode() != QLatin1String("0A000") || broken_ || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+      throw;
+    const QByteArray old = p.name;
+    prepared_.remove(sql.text);
+    columnInfo_.clear();
+    try {
+      Simple({QStringLiteral("DEALLOCATE ") + QString::fromLatin1(old)});
+    } catch (const EDatabaseError&) {
+    }
+    results = execute(Prepare(sql, original).name);
+  }
   const PGresult* r = results.front().r;
   TDbResult result;
   const int fields = PQnfields(r);

@@ -3,11 +3,14 @@
 // an insert trigger, time stamps in local time.
 #include "platform/db/U_DbSQLite.h"
 
+#include "platform/db/U_DbText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sqlite3.h>
 #include <sys/vfs.h>
@@ -28,68 +31,6 @@ const QString kDuplicateMarker = QStringLiteral("brv-duplicate-key");
 
 // --- text comparison -----------------------------------------------------------
 
-inline char32_t DecodeUtf8(const unsigned char* s, int n, int& i) {
-  const unsigned char c = s[i];
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int extra = 0;
-  char32_t cp = 0;
-  if (c >= 0xF0) {
-    extra = 3;
-    cp = c & 0x07;
-  } else if (c >= 0xE0) {
-    extra = 2;
-    cp = c & 0x0F;
-  } else if (c >= 0xC0) {
-    extra = 1;
-    cp = c & 0x1F;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + extra > n - 1) {
-    i = n;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= extra; ++k)
-    cp = (cp << 6) | (s[i + k] & 0x3F);
-  i += extra + 1;
-  return cp;
-}
-
-inline char32_t LowerCodePoint(char32_t c) {
-  if (c < 0x80)
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  return QChar::toLower(c);
-}
-
-int CompareUtf8UniCi(const unsigned char* a, int na, const unsigned char* b, int nb) {
-  int i = 0, j = 0;
-  while (i < na && j < nb) {
-    const unsigned char ca = a[i], cb = b[j];
-    if (ca < 0x80 && cb < 0x80) {
-      const int la = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
-      const int lb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
-      if (la != lb)
-        return la < lb ? -1 : 1;
-      ++i;
-      ++j;
-      continue;
-    }
-    const char32_t pa = LowerCodePoint(DecodeUtf8(a, na, i));
-    const char32_t pb = LowerCodePoint(DecodeUtf8(b, nb, j));
-    if (pa != pb)
-      return pa < pb ? -1 : 1;
-  }
-  if (i < na)
-    return 1;
-  if (j < nb)
-    return -1;
-  return 0;
-}
-
 int UniCiCollation(void*, int na, const void* a, int nb, const void* b) {
   return CompareUtf8UniCi(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
 }
@@ -109,70 +50,39 @@ void ResultText(sqlite3_context* ctx, const QString& s) {
 void LowerFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
-  ResultText(ctx, ArgText(argv[0]).toLower());
+  ResultText(ctx, FoldText(ArgText(argv[0])));
 }
 
 void UpperFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
-  ResultText(ctx, ArgText(argv[0]).toUpper());
+  ResultText(ctx, UpperText(ArgText(argv[0])));
 }
 
-// "%" any run, "_" one character, escape before either takes it literally;
-// letters compare without regard to case (beyond ASCII).
-bool LikeMatch(const std::u32string& p, const std::u32string& s, char32_t escape) {
-  size_t pi = 0, si = 0, starP = std::u32string::npos, starS = 0;
-  while (si < s.size()) {
-    if (pi < p.size()) {
-      char32_t pc = p[pi];
-      if (pc == U'%' && !(escape && pc == escape)) {
-        starP = ++pi;
-        starS = si;
-        continue;
-      }
-      bool literal = false;
-      if (escape && pc == escape && pi + 1 < p.size()) {
-        pc = p[pi + 1];
-        literal = true;
-      }
-      if ((!literal && pc == U'_') || pc == s[si]) {
-        pi += literal ? 2 : 1;
-        ++si;
-        continue;
-      }
-    }
-    if (starP != std::u32string::npos) {
-      pi = starP;
-      si = ++starS;
-      continue;
-    }
-    return false;
-  }
-  while (pi < p.size() && p[pi] == U'%')
-    ++pi;
-  return pi == p.size();
-}
+// The mark that a LIKE reads a "UNI_CI" column (see MarkUniCiLikes): the
+// value itself, with a subtype the LIKE below recognises.
+constexpr unsigned int kUniCiSubtype = 'U';
 
-std::u32string LowerCodePoints(const QString& s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (const char32_t c : s.toUcs4())
-    out.push_back(LowerCodePoint(c));
-  return out;
+void UniCiMarkFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_result_value(ctx, argv[0]);
+  if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+    sqlite3_result_subtype(ctx, kUniCiSubtype);
 }
 
 void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  // like(pattern, text[, escape]) implements "text LIKE pattern".
+  // like(pattern, text[, escape]) implements "text LIKE pattern": without
+  // regard to case for a "UNI_CI" column, exact otherwise.
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
   char32_t escape = 0;
   if (argc == 3) {
-    const std::u32string e = LowerCodePoints(ArgText(argv[2]));
+    const QList<uint> e = ArgText(argv[2]).toUcs4();
     if (e.size() != 1)
       return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
     escape = e[0];
   }
-  sqlite3_result_int(ctx, LikeMatch(LowerCodePoints(ArgText(argv[0])), LowerCodePoints(ArgText(argv[1])), escape));
+  const bool uniCi = sqlite3_value_subtype(argv[1]) == kUniCiSubtype;
+  sqlite3_result_int(ctx, LikeMatches(ArgText(argv[1]), ArgText(argv[0]), uniCi, escape));
 }
 
 // --- errors ---------------------------------------------------------------------
@@ -517,12 +427,22 @@ class TSQLiteConnection final : public TDbConnection {
     for (int i = 0; i < values.size(); ++i)
       Bind(db_, st, i + 1, values[i]);
     TDbResult result;
+    // The columns are known only after the first step: a statement that
+    // another connection's schema change made SQLite prepare again may have
+    // other columns than when it was cached.
+    int rc = sqlite3_step(st);
+    const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (reprepared != c.reprepared) {
+      ReadColumns(c);
+      c.reprepared = reprepared;
+    }
     const int n = sqlite3_column_count(st);
     result.columns.reserve(n);
     for (int i = 0; i < n; ++i)
       result.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared[i], c.sizes[i], c.uniCi[i]});
-    for (;;) {
-      const int rc = sqlite3_step(st);
+    for (bool first = true;; first = false) {
+      if (!first)
+        rc = sqlite3_step(st);
       if (rc == SQLITE_ROW) {
         TDbRow row;
         row.reserve(n);
@@ -691,6 +611,7 @@ class TSQLiteConnection final : public TDbConnection {
     std::vector<int> sizes;
     std::vector<bool> uniCi;
     qint64 lastUse = 0;
+    int reprepared = 0;  // SQLite's count of new preparations when the columns were read
   };
 
   TCached& Prepare(const QString& text, const QString& original) {
@@ -701,7 +622,7 @@ class TSQLiteConnection final : public TDbConnection {
     }
     if (statements_.size() >= kMaxCachedStatements)
       EvictStatements();
-    const QByteArray u = text.toUtf8();
+    const QByteArray u = MarkUniCiLikes(text).toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     const int rc =
@@ -717,6 +638,62 @@ class TSQLiteConnection final : public TDbConnection {
     ++prepareCount_;
     TCached c;
     c.stmt = st;
+    ReadColumns(c);
+    c.lastUse = ++useCounter_;
+    return *statements_.insert(text, c);
+  }
+
+  // LIKE compares without regard to case only on "UNI_CI" columns, as on
+  // PostgreSQL (citext): a LIKE whose left side names such a column of a
+  // table the statement reads gets that column marked for the LIKE function.
+  QString MarkUniCiLikes(const QString& sql) {
+    if (markingLikes_ || !sql.contains(QLatin1String("LIKE"), Qt::CaseInsensitive))
+      return sql;
+    markingLikes_ = true;
+    TFinally done{[&] { markingLikes_ = false; }};
+    static const QRegularExpression tables(QStringLiteral(R"re(\b(?:FROM|JOIN|UPDATE|INTO)\s+(?:"([^"]+)"|(\w+)))re"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> uniCi;
+    for (auto it = tables.globalMatch(sql); it.hasNext();) {
+      const auto m = it.next();
+      const QString table = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+      if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+          table.startsWith(QLatin1String("brv_"), Qt::CaseInsensitive) ||
+          table.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive))
+        continue;
+      if (const auto def = ReadTable(table))
+        for (const auto& c : def->columns)
+          if (c.uniCi)
+            uniCi.insert(c.name.toLower());
+    }
+    if (uniCi.isEmpty())
+      return sql;
+    // "[qualifier.]column [NOT] LIKE", outside text literals.
+    static const QRegularExpression like(
+        QStringLiteral(R"re(((?:(?:"[^"]+"|\w+)\.)?(?:"([^"]+)"|(\w+)))(\s+NOT)?\s+LIKE\b)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = like.globalMatch(sql); it.hasNext();) {
+      const auto m = it.next();
+      if (sql.left(m.capturedStart()).count(u'\'') % 2 != 0)
+        continue;  // inside a text
+      const QString column = (m.captured(2).isEmpty() ? m.captured(3) : m.captured(2)).toLower();
+      if (!uniCi.contains(column))
+        continue;
+      out += sql.mid(from, m.capturedStart(1) - from);
+      out += QStringLiteral("brv_uni_ci(%1)").arg(m.captured(1));
+      from = m.capturedEnd(1);
+    }
+    return out + sql.mid(from);
+  }
+
+  // The declared type, size and collation of the statement's columns.
+  void ReadColumns(TCached& c) {
+    sqlite3_stmt* st = c.stmt;
+    c.declared.clear();
+    c.sizes.clear();
+    c.uniCi.clear();
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) {
       const char* decl = sqlite3_column_decltype(st, i);
@@ -732,8 +709,15 @@ class TSQLiteConnection final : public TDbConnection {
                                       nullptr, nullptr, nullptr);
       c.uniCi.push_back(collation && qstricmp(collation, "UNI_CI") == 0);
     }
-    c.lastUse = ++useCounter_;
-    return *statements_.insert(text, c);
+  }
+
+  // A schema change through this connection: every cached statement and what
+  // it knew of its columns goes.
+  void SchemaChanged() override {
+    identityFilled_.clear();
+    for (auto& c : statements_)
+      sqlite3_finalize(c.stmt);
+    statements_.clear();
   }
 
   void EvictStatements() {
@@ -939,14 +923,13 @@ class TSQLiteConnection final : public TDbConnection {
     return s;
   }
 
-  void SchemaChanged() override { identityFilled_.clear(); }
-
   sqlite3* db_;
   // Inserts with their identities filled in, by statement (empty: as it stands).
   QHash<QString, QString> identityFilled_;
   // A transaction begun by the layer and not yet ended by it.
   bool transactionOpen_ = false;
   QHash<QString, TCached> statements_;
+  bool markingLikes_ = false;
   qint64 useCounter_ = 0;
 };
 
@@ -1209,7 +1192,8 @@ sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
     throw EDatabaseError(dbeNotFound, QStringLiteral("The database %1 does not exist").arg(params.file));
   RefuseNetworkShare(params.file);
   sqlite3* db = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  // A database is never opened through a link planted under its name.
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
   if (create)
     flags |= SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(QFile::encodeName(params.file).constData(), &db, flags, nullptr);
@@ -1239,10 +1223,14 @@ sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
       r != SQLITE_OK)
     fail(r);
   for (int args : {2, 3})
-    if (int r =
-            sqlite3_create_function_v2(db, "like", args, textFlags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+    if (int r = sqlite3_create_function_v2(db, "like", args, textFlags | SQLITE_SUBTYPE, nullptr, LikeFunction, nullptr,
+                                           nullptr, nullptr);
         r != SQLITE_OK)
       fail(r);
+  if (int r = sqlite3_create_function_v2(db, "brv_uni_ci", 1, textFlags, nullptr, UniCiMarkFunction, nullptr, nullptr,
+                                         nullptr);
+      r != SQLITE_OK)
+    fail(r);
   // Durability: WAL with a sync at every commit, so that a posted invoice
   // survives a power cut, not only a crash of the program. The page cache
   // and the memory map keep a seek in a large table in memory.
@@ -1289,12 +1277,6 @@ bool IsNetworkFileSystemType(qint64 type) {
 
 int UniCiCollationCallback(void* context, int na, const void* a, int nb, const void* b) {
   return UniCiCollation(context, na, a, nb, b);
-}
-
-int CompareUniCi(QStringView a, QStringView b) {
-  const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-  return CompareUtf8UniCi(reinterpret_cast<const unsigned char*>(ua.constData()), static_cast<int>(ua.size()),
-                          reinterpret_cast<const unsigned char*>(ub.constData()), static_cast<int>(ub.size()));
 }
 
 std::unique_ptr<TDbConnection> OpenSQLiteConnection(const TDbConnectionParams& params) {

@@ -10,11 +10,7 @@ void CreateSQLiteDatabase(const TDbConnectionParams& params);
 bool SQLiteDatabaseExists(const TDbConnectionParams& params);
 void DropSQLiteDatabase(const TDbConnectionParams& params);
 
-// The "UNI_CI" comparison of two texts: code point by code point after
-// lower-casing each (beyond ASCII), as PostgreSQL's citext compares under a
-// C.UTF-8 collation. Negative, zero or positive like strcmp.
-int CompareUniCi(QStringView a, QStringView b);
-// The same as SQLite's collation callback (UTF-8 texts), for a benchmark's
+// SQLite's "UNI_CI" collation callback (UTF-8 texts, see U_DbText.h) (UTF-8 texts), for a benchmark's
 // raw engine loop on the layer's tables.
 int UniCiCollationCallback(void*, int na, const void* a, int nb, const void* b);
 

@@ -6,18 +6,6 @@
 
 namespace brevanto {
 
-namespace {
-QString EscapeLike(const QString& s) {
-  QString out;
-  for (const QChar c : s) {
-    if (c == u'%' || c == u'_' || c == u'\\')
-      out += u'\\';
-    out += c;
-  }
-  return out;
-}
-}  // namespace
-
 TDbTable::TDbTable(TDbDatabase* database) : database_(database) {}
 
 TDbTable::~TDbTable() {
@@ -81,6 +69,7 @@ void TDbTable::DoOpen() {
 }
 
 void TDbTable::DoClose() {
+  EndRowEdit();
   window_.clear();
   cur_ = -1;
   if (database_)
@@ -147,6 +136,13 @@ void TDbTable::BuildOrder() {
     const TDbColumnDef* c = t.position < DataFieldCount() ? def_.Column(Field(t.position)->FieldName()) : nullptr;
     nullable_ << (c && !c->notNull && c->identity == ikNone);
   }
+}
+
+QList<QPair<int, bool>> TDbTable::RowOrder() const {
+  QList<QPair<int, bool>> order;
+  for (const auto& t : order_)
+    order << qMakePair(t.position, t.descending);
+  return order;
 }
 
 void TDbTable::OrderChanged() {
@@ -894,6 +890,47 @@ void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
   SetWindow(std::move(rows), 0, false, false);
 }
 
+TDbRow TDbTable::ReadForEdit(const TDbRow& key) {
+  QList<TDbValue> params;
+  const QString where = IdentityCondition(key, params);
+  TDbResult r = Conn().ReadForEdit(this,
+                                   QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
+                                       QStringLiteral(" WHERE ") + where,
+                                   params);
+  if (r.rows.empty())
+    return {};
+  return RowFromResult(std::move(r.rows[0]));
+}
+
+void TDbTable::BeginRowEdit(TDbRow& row) {
+  const TDbRow key = RowKey(row);
+  TDbRow fresh = ReadForEdit(key);
+  if (fresh.empty()) {
+    Conn().EndEdit(this);
+    throw EDatabaseError(dbeRecordChanged, QStringLiteral("%1: the record was deleted by another user").arg(def_.name));
+  }
+  editKey_ = key;
+  for (int i = DataFieldCount(); i < FieldCount(); ++i)
+    fresh[i] = row[i];
+  CalculateFields(fresh);
+  row = std::move(fresh);
+}
+
+void TDbTable::EndRowEdit() {
+  if (editKey_.empty() || !conn_)
+    return;
+  editKey_.clear();
+  conn_->EndEdit(this);
+}
+
+void TDbTable::Relock() {
+  try {
+    ReadForEdit(editKey_);
+  } catch (const EDatabaseError&) {
+    // Held elsewhere now: the post finds out whether the row changed.
+  }
+}
+
 void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) {
   TDbConnection& conn = Conn();
   const TDbGuardedStatements guard(conn);
@@ -906,13 +943,21 @@ void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bo
     params << row[i];
   }
   if (!sets.isEmpty()) {
-    const QString where = IdentityCondition(RowKey(oldRow), params);
-    const TDbResult r = conn.Execute(QStringLiteral("UPDATE ") + quotedTable_ + QStringLiteral(" SET ") +
-                                         sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where,
-                                     params);
-    if (r.rowsAffected != 1)
-      throw EDatabaseError(dbeRecordChanged,
-                           QStringLiteral("%1: the record was deleted or changed by another user").arg(def_.name));
+    const TDbRow key = RowKey(oldRow);
+    conn.RunInTransaction([&] {
+      // Written only over the row the edit began from.
+      const TDbRow now = ReadForEdit(key);
+      bool same = !now.empty();
+      for (int i = 0; same && i < DataFieldCount(); ++i)
+        same = now[i] == oldRow[i];
+      if (!same)
+        throw EDatabaseError(dbeRecordChanged,
+                             QStringLiteral("%1: the record was changed or deleted by another user").arg(def_.name));
+      const QString where = IdentityCondition(key, params);
+      conn.Execute(QStringLiteral("UPDATE ") + quotedTable_ + QStringLiteral(" SET ") +
+                       sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where,
+                   params);
+    });
   }
   TDbRow fresh = row;
   if (rowIdPosition_ >= 0 && static_cast<int>(fresh.size()) <= rowIdPosition_) {

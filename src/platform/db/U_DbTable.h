@@ -17,6 +17,14 @@
 // Writes go straight to the engine: Post inserts or updates one row (only
 // the fields that were set), Delete deletes it; the window then continues
 // from the written row.
+//
+// A post never overwrites a change it did not see: Edit reads the row again
+// (on PostgreSQL it also locks it, without waiting, until the post or
+// cancel: another workstation's lock fails with dbeLocked), and Post, in one
+// transaction, first reads the row as stored and writes only when every
+// column still holds what the edit began from (compared as the layer reads
+// them, so a row nobody touched never conflicts); otherwise it fails with
+// dbeRecordChanged and the record stays in edit.
 
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DbConnection.h"
@@ -27,7 +35,7 @@ namespace brevanto {
 
 class TDbDatabase;
 
-class TDbTable : public TDataSet {
+class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
  public:
   explicit TDbTable(TDbDatabase* database = nullptr);
   ~TDbTable() override;
@@ -81,8 +89,11 @@ class TDbTable : public TDataSet {
   void InsertRow(TDbRow& row, const std::vector<bool>& assigned) override;
   void UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) override;
   void DeleteRow(const TDbRow& row) override;
+  void BeginRowEdit(TDbRow& row) override;
+  void EndRowEdit() override;
   void OrderChanged() override;
   QList<QPair<int, bool>> ResolveOrder() const override;
+  QList<QPair<int, bool>> RowOrder() const override;
 
  private:
   // One term of the cursor's order: where its value stands in a row and how
@@ -113,6 +124,10 @@ class TDbTable : public TDataSet {
   void TrimFront();
   void TrimBack();
   TPart ConditionPart(const TCondition& c) const;
+  // The record's row as stored now (and locked where the engine locks rows);
+  // empty when it is gone.
+  TDbRow ReadForEdit(const TDbRow& key);
+  void Relock() override;
 
   TDbDatabase* database_ = nullptr;
   bool byName_ = false;  // database_ was found by databaseName_ at the open
@@ -134,6 +149,7 @@ class TDbTable : public TDataSet {
   int cur_ = -1;
   bool atStart_ = false;
   bool atEnd_ = false;
+  TDbRow editKey_;  // the identity of the record in edit
 };
 
 }  // namespace brevanto

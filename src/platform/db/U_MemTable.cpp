@@ -9,11 +9,11 @@ TMemTable::~TMemTable() {
   }
 }
 
-void TMemTable::AddField(const QString& name, tDbFieldType type, int size) {
+void TMemTable::AddField(const QString& name, tDbFieldType type, int size, bool uniCi) {
   if (Active())
     throw EDatabaseError(dbeInvalidState,
                          QStringLiteral("%1: fields are declared while the table is closed").arg(Name));
-  defs_.append({name, type, type == ftString ? size : 0, false});
+  defs_.append({name, type, type == ftString ? size : 0, false, uniCi && IsTextType(type)});
 }
 
 void TMemTable::AddAutoIncField(const QString& name) {
@@ -25,7 +25,7 @@ void TMemTable::AddAutoIncField(const QString& name) {
 
 void TMemTable::DoOpen() {
   for (const auto& d : defs_)
-    CreateField(d.name, d.type, d.size, d.autoInc, false, d.autoInc, false);
+    CreateField(d.name, d.type, d.size, d.autoInc, false, d.autoInc, d.uniCi);
   ClearRows();
   autoIncNext_ = 1;
 }

@@ -14,8 +14,9 @@ class TMemTable : public TRowSetDataSet {
   TMemTable() = default;
   ~TMemTable() override;
 
-  // Declares a field (while closed).
-  void AddField(const QString& name, tDbFieldType type, int size = 0);
+  // Declares a field (while closed); a "UNI_CI" text compares, sorts and
+  // matches without regard to case as such a column of a table does.
+  void AddField(const QString& name, tDbFieldType type, int size = 0, bool uniCi = false);
   // An integer field that numbers new rows 1, 2, 3, ... (read-only).
   void AddAutoIncField(const QString& name);
   // Removes every row (open or not).
@@ -34,6 +35,7 @@ class TMemTable : public TRowSetDataSet {
     tDbFieldType type;
     int size;
     bool autoInc;
+    bool uniCi = false;
   };
   QList<TDef> defs_;
   qint64 autoIncNext_ = 1;

@@ -155,7 +155,12 @@ void UseFolderModes(const QString& folder) {
   ::umask(shared ? 007 : 027);
 }
 
-bool WriteOwnFile(const QString& path, const QByteArray& bytes, const rOwnFileOptions& options, QString* error) {
+namespace {
+
+// Writes the new file from the bytes, or from the source descriptor when it
+// is not -1.
+bool WriteOwnFileFrom(const QString& path, const QByteArray& bytes, int source, const rOwnFileOptions& options,
+                      QString* error) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QFileInfo(folder).isDir() && !MakeOwnFolder(folder, error))
     return false;
@@ -203,9 +208,24 @@ bool WriteOwnFile(const QString& path, const QByteArray& bytes, const rOwnFileOp
     ok = false;
     reason = errno;
   }
-  if (ok && !WriteAll(fd, bytes)) {
+  if (ok && source < 0 && !WriteAll(fd, bytes)) {
     ok = false;
     reason = errno;
+  }
+  if (ok && source >= 0) {
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+      const ssize_t n = ::read(source, buffer.data(), static_cast<size_t>(buffer.size()));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0 || (n > 0 && !WriteAll(fd, buffer.left(n)))) {
+        ok = false;
+        reason = errno;
+        break;
+      }
+      if (n == 0)
+        break;
+    }
   }
   if (ok && options.sync && ::fsync(fd) != 0) {
     ok = false;
@@ -225,6 +245,19 @@ bool WriteOwnFile(const QString& path, const QByteArray& bytes, const rOwnFileOp
     return Fail(error, QStringLiteral("%1 cannot be written: %2").arg(path, SystemReason(reason)));
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteOwnFile(const QString& path, const QByteArray& bytes, const rOwnFileOptions& options, QString* error) {
+  return WriteOwnFileFrom(path, bytes, -1, options, error);
+}
+
+bool CopyToOwnFile(const QString& from, const QString& to, const rOwnFileOptions& options, QString* error) {
+  TFd source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (source.get() < 0)
+    return Fail(error, QStringLiteral("%1: %2").arg(from, SystemReason(errno)));
+  return WriteOwnFileFrom(to, {}, source.get(), options, error);
 }
 
 std::optional<QByteArray> ReadOwnFile(const QString& path, QString* error) {

@@ -64,6 +64,12 @@ struct rOwnFileOptions {
 bool WriteOwnFile(const QString& path, const QByteArray& bytes, const rOwnFileOptions& options = {},
                   QString* error = nullptr);
 
+// Copies a file (read as it is) to a new file written as WriteOwnFile writes:
+// for what another program wrote into a private work folder and that must
+// take a name in a folder another account owns.
+bool CopyToOwnFile(const QString& from, const QString& to, const rOwnFileOptions& options = {},
+                   QString* error = nullptr);
+
 // Reads a whole file without following a link at its name. A missing file
 // gives std::nullopt without an error; a link, a read error or no read
 // permission give std::nullopt with the reason in error.

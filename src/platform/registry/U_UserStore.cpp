@@ -1,5 +1,7 @@
 #include "platform/registry/U_UserStore.h"
 
+#include "platform/files/U_OwnFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -310,15 +312,18 @@ void TUserStore::Load() {
   loaded_ = true;
   if (!loadedStamp_.exists)
     return;
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) {
-    lastError_ = QStringLiteral("cannot read %1: %2").arg(path_, file.errorString());
+  // Never through a link: the machine-wide store lies in a folder every
+  // user of the machine may write.
+  QString reason;
+  const std::optional<QByteArray> read = ReadOwnFile(path_, &reason);
+  if (!read) {
+    lastError_ = QStringLiteral("cannot read %1: %2").arg(path_, reason);
     loaded_ = false;  // try again next time rather than treating it as empty
     return;
   }
   QString error;
   QStringList dropped;
-  const QByteArray bytes = file.readAll();
+  const QByteArray& bytes = *read;
   const bool isStore = Decode(bytes, *root_, &error, &dropped);
   if (isStore && !dropped.isEmpty()) {
     // One damaged line costs that line, not the store: the file is kept
@@ -326,18 +331,11 @@ void TUserStore::Load() {
     // back in its place.
     const QString aside =
         path_ + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    file.close();
-    QFile::remove(aside);
-    QFile::copy(path_, aside);
+    WriteOwnFile(aside, bytes);
     qWarning("per-user store %s: %lld damaged line(s) dropped (%s); the file as it was is kept as %s",
              qPrintable(path_), static_cast<long long>(dropped.size()), qPrintable(dropped.join(QStringLiteral("; "))),
              qPrintable(aside));
-    QSaveFile repaired(path_);
-    if (repaired.open(QIODevice::WriteOnly)) {
-      repaired.setPermissions(QFileInfo(aside).permissions());
-      if (repaired.write(Encode(*root_)) >= 0)
-        repaired.commit();
-    }
+    WriteOwnFile(path_, Encode(*root_));
     loadedStamp_ = Stamp();
     return;
   }
@@ -346,7 +344,6 @@ void TUserStore::Load() {
     // the next write, and go on with an empty store.
     const QString aside =
         path_ + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    file.close();
     QFile::rename(path_, aside);
     qWarning("per-user store %s is damaged (%s); kept as %s", qPrintable(path_), qPrintable(error), qPrintable(aside));
     root_ = std::make_unique<TNode>();
@@ -381,15 +378,15 @@ bool TUserStore::Modify(Change change) {
   if (!changed)
     return result;
 
-  QSaveFile file(path_);
-  bool saved = file.open(QIODevice::WriteOnly);
   // The user's own store is private to the user; the machine-wide one is
-  // readable by every user of the machine.
-  if (saved && path_ == RootFilePath(tStoreRoot::srCurrentUser))
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  saved = saved && file.write(Encode(*root_)) >= 0 && file.commit();
-  if (!saved) {
-    lastError_ = QStringLiteral("cannot write %1: %2").arg(path_, file.errorString());
+  // readable by every user of the machine. A link at the name is replaced,
+  // never written through.
+  rOwnFileOptions options;
+  options.keepExisting = false;
+  options.mode = path_ == RootFilePath(tStoreRoot::srCurrentUser) ? 0600 : 0644;
+  QString reason2;
+  if (!WriteOwnFile(path_, Encode(*root_), options, &reason2)) {
+    lastError_ = QStringLiteral("cannot write %1: %2").arg(path_, reason2);
     loaded_ = false;  // what is in memory was not stored: read the file again
     return false;
   }

@@ -2,7 +2,12 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
+
+#include <sqlite3.h>
+
+#include <string>
 
 namespace brevanto::test {
 
@@ -57,6 +62,29 @@ void TDatabaseTest::TearDown() {
   } catch (const EDatabaseError& e) {
     ADD_FAILURE() << "cannot drop the test database: " << e.what();
   }
+}
+
+void ExecuteUnderOlderTextRule(const QString& sqliteFile, const QStringList& statements) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(sqliteFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const auto older = [](void*, int na, const void* a, int nb, const void* b) {
+    const auto fold = [](const void* p, int n) {
+      std::u32string out;
+      for (const uint c : QString::fromUtf8(static_cast<const char*>(p), n).toUcs4())
+        out.push_back(QChar::toLower(c));
+      return out;
+    };
+    const std::u32string x = fold(a, na), y = fold(b, nb);
+    return x < y ? -1 : y < x ? 1 : 0;
+  };
+  sqlite3_create_collation_v2(db, "UNI_CI", SQLITE_UTF8, nullptr, older, nullptr);
+  for (const QString& s : statements) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << " [" << s.toStdString() << "]";
+    sqlite3_free(error);
+  }
+  sqlite3_close_v2(db);
 }
 
 }  // namespace brevanto::test

@@ -27,6 +27,12 @@ TDbConnectionParams FreshDatabaseParams(tDbEngine engine, const QString& folder)
 bool PostgresConfigured();
 std::string EngineName(const ::testing::TestParamInfo<tDbEngine>& info);
 
+// Runs statements on an SQLite database file (closed by the layer) as a
+// program of an older text rule would have: its "UNI_CI" collation lowers
+// characters by Qt's tables alone, so "İ" and "i" are different there, and a
+// unique key can come to hold both.
+void ExecuteUnderOlderTextRule(const QString& sqliteFile, const QStringList& statements);
+
 class TDatabaseTest : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override;

@@ -5,6 +5,10 @@
 // answers commands on its standard input, one per line:
 //   post NAME   appends a customer with that company name through Klanten_Table
 //   find NAME   re-reads Klanten_Table and answers "found" or "missing"
+//   edit NAME   puts that customer in edit: "editing PLAATS" or "error CODE"
+//   set VALUE   sets the Plaats of the customer in edit: "set"
+//   save        posts it: "saved" or "error CODE"
+//   cancel      cancels the edit: "cancelled"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 #include "data/MBTable.h"
@@ -46,6 +50,31 @@ int main(int argc, char** argv) {
     } else if (command.startsWith(QLatin1String("find "))) {
       dm.Klanten_Table->Refresh();
       std::printf(dm.Klanten_Table->Locate(QStringLiteral("Bedrijfsnaam"), {name}) ? "found\n" : "missing\n");
+    } else if (command.startsWith(QLatin1String("edit "))) {
+      TMBTable& t = *dm.Klanten_Table;
+      try {
+        if (!t.Locate(QStringLiteral("Bedrijfsnaam"), {name})) {
+          std::printf("missing\n");
+        } else {
+          t.Edit();
+          std::printf("editing %s\n", qPrintable(t.FieldByName(QStringLiteral("Plaats")).AsString()));
+        }
+      } catch (const EDatabaseError& e) {
+        std::printf("error %d\n", e.ErrorCode());
+      }
+    } else if (command.startsWith(QLatin1String("set "))) {
+      dm.Klanten_Table->FieldByName(QStringLiteral("Plaats")).SetAsString(name);
+      std::printf("set\n");
+    } else if (command == QLatin1String("save")) {
+      try {
+        dm.Klanten_Table->Post();
+        std::printf("saved\n");
+      } catch (const EDatabaseError& e) {
+        std::printf("error %d\n", e.ErrorCode());
+      }
+    } else if (command == QLatin1String("cancel")) {
+      dm.Klanten_Table->Cancel();
+      std::printf("cancelled\n");
     } else if (command == QLatin1String("quit")) {
       break;
     }

@@ -1,0 +1,289 @@
+// The windows of the program's first minute as the user sees them: at their
+// minimum size and at larger text, no control is cut off by its parent and
+// every caption shows whole. The check runs on the offscreen platform with
+// the other tests, and once more on a real X server (Xvfb) with a window
+// manager (openbox), where the pictures are taken from the server itself and
+// kept in the build tree's "screenshots" folder.
+#include "data/D_BedrijfSelecteren.h"
+#include "data/D_Inloggen.h"
+#include "data/D_Werknemers.h"
+#include "data/MBTable.h"
+#include "data/U_DataMod_Ord.h"
+#include "data/U_Inlogstatus.h"
+#include "data/U_LokaleInstellingen.h"
+#include "data/U_MBQuery.h"
+#include "data/U_Modules.h"
+#include "data/U_WachtwoordCoderen.h"
+#include "foundation/U_System.h"
+#include "foundation/foundation_test_helpers.h"
+#include "platform/registry/U_UserStore.h"
+#include "shell/D_Afsluiten.h"
+#include "shell/U_ApplicationEvents.h"
+#include "shell/U_Hoofdscherm.h"
+#include "shell/shell_test_helpers.h"
+#include "support/U_TestEnvironment.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestWerknemers.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QThread>
+#include <QTreeView>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace brevanto;
+
+namespace {
+
+QString AfdrukMap() {
+  return QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
+}
+
+// Whether the widget lies inside a scrolled view's contents (they may run
+// past the view: that is what the scroll bars are for).
+bool InGescrold(const QWidget* w, const QWidget* venster) {
+  for (const QWidget* p = w->parentWidget(); p && p != venster; p = p->parentWidget())
+    if (auto* s = qobject_cast<const QAbstractScrollArea*>(p))
+      if (s->viewport()->isAncestorOf(w))
+        return true;
+  return false;
+}
+
+// The controls of the window that are cut off: lying outside their parent, or
+// smaller than their caption needs.
+QStringList Afgesneden(QWidget& venster) {
+  QStringList fouten;
+  for (QWidget* w : venster.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&venster) || w->isWindow() || InGescrold(w, &venster))
+      continue;
+    const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ||
+                         qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractScrollArea*>(w);
+    if (!control)
+      continue;
+    const QString naam = QStringLiteral("%1 \"%2\"")
+                             .arg(QString::fromLatin1(w->metaObject()->className()),
+                                  w->objectName().isEmpty()
+                                      ? (qobject_cast<QAbstractButton*>(w) ? static_cast<QAbstractButton*>(w)->text()
+                                         : qobject_cast<QLabel*>(w)        ? static_cast<QLabel*>(w)->text().left(30)
+                                                                           : QString())
+                                      : w->objectName());
+    if (!w->parentWidget()->rect().contains(w->geometry()))
+      fouten << naam + QStringLiteral(" runs past its parent");
+    const QSize nodig = w->minimumSizeHint();
+    auto* label = qobject_cast<QLabel*>(w);
+    const bool tekst = qobject_cast<QAbstractButton*>(w) || (label && !label->wordWrap() && label->pixmap().isNull());
+    if (tekst && (w->width() < nodig.width() || w->height() < nodig.height()))
+      fouten << naam + QStringLiteral(" is smaller than its caption (%1x%2 < %3x%4)")
+                           .arg(w->width())
+                           .arg(w->height())
+                           .arg(nodig.width())
+                           .arg(nodig.height());
+  }
+  // Siblings that overlap each other.
+  QList<QWidget*> controls;
+  for (QWidget* w : venster.findChildren<QAbstractButton*>())
+    if (w->isVisibleTo(&venster) && !InGescrold(w, &venster))
+      controls << w;
+  for (int i = 0; i < controls.size(); ++i)
+    for (int j = i + 1; j < controls.size(); ++j)
+      if (controls[i]->parentWidget() == controls[j]->parentWidget() &&
+          controls[i]->geometry().intersects(controls[j]->geometry()))
+        fouten << QStringLiteral("\"%1\" overlaps \"%2\"")
+                      .arg(static_cast<QAbstractButton*>(controls[i])->text(),
+                           static_cast<QAbstractButton*>(controls[j])->text());
+  return fouten;
+}
+
+// Shows the window at its minimum size, waits until it is on screen and
+// keeps its picture (taken from the display server where there is one).
+void Bekijken(QWidget& venster, const QString& naam) {
+  venster.show();
+  venster.resize(venster.minimumSizeHint().expandedTo(venster.minimumSize()));
+  QElapsedTimer klok;
+  klok.start();
+  while (klok.elapsed() < 3000 && !(venster.windowHandle() && venster.windowHandle()->isExposed()))
+    PumpEventsFor(20);
+  PumpEventsFor(150);
+  venster.resize(venster.minimumSizeHint().expandedTo(venster.minimumSize()));
+  PumpEventsFor(400);
+  QDir().mkpath(AfdrukMap());
+  const QString platform = QGuiApplication::platformName();
+  QPixmap beeld = platform == QLatin1String("xcb") && venster.screen() ? venster.screen()->grabWindow(venster.winId())
+                                                                       : venster.grab();
+  EXPECT_FALSE(beeld.isNull());
+  EXPECT_TRUE(beeld.save(AfdrukMap() + QLatin1Char('/') + platform + QLatin1Char('-') + naam + QStringLiteral(".png")));
+  EXPECT_EQ(Afgesneden(venster), QStringList())
+      << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
+}
+
+class VensterBeeld : public test::TVensterAdministratie {
+ protected:
+  void SetUp() override {
+    test::TVensterAdministratie::SetUp();
+    basis = QApplication::font();
+  }
+  void TearDown() override {
+    QApplication::setFont(basis);
+    test::TVensterAdministratie::TearDown();
+  }
+  void Schaal(double factor) {
+    QFont font = basis;
+    font.setPointSizeF(basis.pointSizeF() * factor);
+    QApplication::setFont(font);
+  }
+  QFont basis;
+};
+
+TEST_F(VensterBeeld, TheFirstWindowsShowWholeAtTheirMinimumSizeAndLargerText) {
+  THoofdscherm hoofdscherm;  // the selection window fills its tiles only then
+  TUserStore::Root(tStoreRoot::srCurrentUser).DeleteKey("\\Software\\brevanto\\br6\\admin\\file-mru");
+  AddRecentAdmin(admin.Folder());
+  const QString tweede = admin.Folder() + "-tweede";
+  test::WriteFile(tweede + "/bradmininfo.ini", "");
+  AddRecentAdmin(tweede);
+  for (const double schaal : {1.0, 1.25, 1.5}) {
+    SCOPED_TRACE(schaal);
+    Schaal(schaal);
+    const QString achter = QStringLiteral("-%1").arg(qRound(schaal * 100));
+    {
+      TBedrijfSelecterenDialoog d;
+      Bekijken(d, "selectie" + achter);
+      d.RecenteAdminsOpenen();
+      Bekijken(d, "selectie-recent" + achter);
+      EXPECT_GE(d.Grid_Recent->viewport()->height(), 5 * d.Grid_Recent->rowHeight(0))
+          << "at least five administrations show";
+      d.MapPanelOpenen();
+      Bekijken(d, "selectie-mappen" + achter);
+      EXPECT_GE(d.Tree_Mappen->viewport()->height(), 8 * d.Tree_Mappen->fontMetrics().height());
+    }
+    {
+      TInloggenDialoog d;
+      Bekijken(d, "inloggen" + achter);
+    }
+    {
+      TMBTable* t = admin.DataMod().Werknemers_Table;
+      t->Refresh();
+      ASSERT_TRUE(t->Locate("Nummer", {TDbValue(1)}));
+      TWerknemersDialoog d;
+      Bekijken(d, "werknemers" + achter);
+    }
+    {
+      TAfsluitenDialoog d;
+      Bekijken(d, "afsluiten" + achter);
+      d.Timer1->stop();
+    }
+  }
+}
+
+// The window's client area as the display shows it: from the screen where
+// there is a display server (what other windows, or a black unblended one,
+// put over it counts), else the window's own rendering.
+QImage OpHetScherm(QWidget& venster) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && venster.screen()) {
+    const QPoint links = venster.mapToGlobal(QPoint(0, 0));
+    return venster.screen()->grabWindow(0, links.x(), links.y(), venster.width(), venster.height()).toImage();
+  }
+  return venster.grab().toImage();
+}
+
+int Helderheid(const QImage& beeld, QPoint punt) {
+  return qGray(beeld.pixel(punt));
+}
+
+TEST_F(VensterBeeld, TheMainWindowHasASensibleSizeAndItsClosingDimmingLeavesItsContentsVisible) {
+  THoofdscherm w;
+  EXPECT_GE(w.width(), 600);
+  EXPECT_GE(w.height(), 450);
+  if (const QScreen* scherm = QGuiApplication::primaryScreen()) {
+    EXPECT_TRUE(scherm->availableGeometry().contains(w.geometry())) << "on the screen, not past its edges";
+  }
+  w.StatusBar_Werknemer->setText("Baas");
+  w.show();
+  QElapsedTimer klok;
+  klok.start();
+  while (klok.elapsed() < 3000 && !(w.windowHandle() && w.windowHandle()->isExposed()))
+    PumpEventsFor(20);
+  PumpEventsFor(300);
+  const QPoint midden = w.centralWidget()->geometry().center();
+  const QImage voor = OpHetScherm(w);
+  w.BlurFormTonen();
+  PumpEventsFor(300);
+  const QImage na = OpHetScherm(w);
+  na.save(AfdrukMap() + QLatin1Char('/') + QGuiApplication::platformName() + QStringLiteral("-hoofdscherm-gedimd.png"));
+  EXPECT_GT(Helderheid(voor, midden), 150) << "a light window";
+  EXPECT_LT(Helderheid(na, midden), Helderheid(voor, midden) - 40) << "dimmed";
+  EXPECT_GT(Helderheid(na, midden), 60) << "not black: the contents stay visible";
+  w.BlurFormSluiten();
+  PumpEventsFor(100);
+  EXPECT_EQ(Helderheid(OpHetScherm(w), midden), Helderheid(voor, midden)) << "undimmed again";
+}
+
+// A free X display number.
+int VrijScherm() {
+  for (int n = 90 + getpid() % 300; n < 1000; ++n)
+    if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+        !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+      return n;
+  return -1;
+}
+
+TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
+  const int scherm = VrijScherm();
+  ASSERT_GT(scherm, 0);
+  const QString display = QStringLiteral(":%1").arg(scherm);
+  QProcess x;
+  x.start(QStringLiteral("Xvfb"), {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(x.waitForStarted()) << "Xvfb is installed by tools/deps";
+  QElapsedTimer klok;
+  klok.start();
+  while (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(scherm)) && klok.elapsed() < 10000)
+    QThread::msleep(50);
+  ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(scherm))) << "the X server did not start";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  QProcess wm;
+  wm.setProcessEnvironment(env);
+  wm.start(QStringLiteral("openbox"), {"--sm-disable"});
+  ASSERT_TRUE(wm.waitForStarted()) << "openbox is installed by tools/deps";
+  EXPECT_FALSE(wm.waitForFinished(1000)) << "the window manager runs";
+
+  for (const QString& oud : QDir(AfdrukMap()).entryList({"xcb-*.png"}))
+    QFile::remove(AfdrukMap() + "/" + oud);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.remove("QT_SCALE_FACTOR");
+  QProcess test;
+  test.setProcessEnvironment(env);
+  test.setProcessChannelMode(QProcess::MergedChannels);
+  test.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=VensterBeeld.*"});
+  ASSERT_TRUE(test.waitForFinished(300000));
+  const QString uitvoer = QString::fromLocal8Bit(test.readAll());
+  EXPECT_EQ(test.exitCode(), 0) << uitvoer.right(6000).toStdString();
+  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 2 tests")) << uitvoer.right(3000).toStdString();
+  for (const char* naam :
+       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "hoofdscherm-gedimd"})
+    EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
+
+  wm.terminate();
+  wm.waitForFinished(3000);
+  x.terminate();
+  x.waitForFinished(3000);
+}
+
+}  // namespace
