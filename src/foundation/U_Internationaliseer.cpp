@@ -33,6 +33,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/ui/U_Presenter.h"
+#include "shell/U_CentralModule.h"
 #include "shopconfig/U_WebLinks.h"
 
 namespace brevanto {
@@ -85,11 +86,8 @@ void VerzameldeWoordenBewaren() {
   BR_NOT_BUILT_YET("VerzameldeWoordenBewaren");
 }
 
-// The start-up translation's steps for the rich-text style sheet and for the
-// texts inside the program's grid and chart controls.
-void TranslateRVStyle_Basis() {
-  BR_NOT_BUILT_YET("TranslateRVStyle_Basis");
-}
+// The start-up translation's step for the texts inside the program's grid
+// and chart controls.
 void GridEnGrafiekTekstenVertalen() {
   BR_NOT_BUILT_YET("GridEnGrafiekTekstenVertalen");
 }
@@ -632,7 +630,8 @@ void TInternationaliseerForm::OpstartVertalen() {
     OnverwerkteFoutTonen(fout);
 
   VertalenButtonClick();
-  TranslateRVStyle_Basis();
+  if (CentralModule)
+    CentralModule->TranslateRVStyle_Basis();
   GridEnGrafiekTekstenVertalen();
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/U_NumbersAndDates.h"
 
+#include "platform/text/U_TextEncoding.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
@@ -56,12 +58,8 @@ QString ValueInFile(const QString& path, const QString& name) {
   if (!file.open(QIODevice::ReadOnly))
     return QString();
   const QByteArray bytes = file.readAll();
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError())
-    text = QString::fromLatin1(bytes);  // an older file in an 8-bit code page
-  if (text.startsWith(QChar(0xFEFF)))
-    text.remove(0, 1);
+  // An older file is in the Windows code page; a mark or valid UTF-8 decides.
+  const QString text = DecodeText(bytes, tNoBomRule::nbrUtf8ElseWindows1252).text;
   for (QStringView line : QStringView(text).split(u'\n')) {
     if (line.endsWith(u'\r'))
       line.chop(1);

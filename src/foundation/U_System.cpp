@@ -1,5 +1,7 @@
 #include "foundation/U_System.h"
 
+#include "platform/text/U_TextEncoding.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -427,18 +429,7 @@ QString LoadTextAutoDetect(const QString& fileName) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw EFileError(fileName, file.errorString());
-  if (const auto fromMark = QStringConverter::encodingForData(bytes); fromMark) {
-    QStringDecoder decoder(*fromMark, QStringConverter::Flag::Default);  // skips the mark
-    return decoder.decode(bytes);
-  }
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError())
-    return text;
-  QStringDecoder ansi("windows-1252");
-  if (ansi.isValid())
-    return ansi.decode(bytes);
-  return QString::fromLatin1(bytes);
+  return DecodeText(bytes, tNoBomRule::nbrUtf8ElseWindows1252).text;
 }
 
 void ConvertFileToUTF8(const QString& sourceFile, const QString& targetFile) {

@@ -1,5 +1,7 @@
 #include "shell/U_CentralModule.h"
 
+#include "foundation/U_Internationaliseer.h"
+#include "platform/rtf/U_RichStyles.h"
 #include "schema/U_DataVersion.h"
 
 #include <QCoreApplication>
@@ -48,7 +50,8 @@ namespace brevanto {
 
 TCentralModule* CentralModule = nullptr;
 
-TCentralModule::TCentralModule(QObject* parent) : QObject(parent) {
+TCentralModule::TCentralModule(QObject* parent)
+    : QObject(parent), RVStyle1(DefaultRVStyle1()), RVStyle_Basis(DefaultRVStyle_Basis()) {
   setObjectName(QStringLiteral("CentralModule"));
   if (CentralModule == nullptr)
     CentralModule = this;
@@ -70,10 +73,6 @@ void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
   const QString map = GeefTempMap() + QLatin1Char('/') + AdministratieNaam + QLatin1Char('/') + AdministratieTempStamp;
   if (QFileInfo(map).isDir())
     QDir(map).removeRecursively();
-}
-
-void TCentralModule::AddBasicStylesToRVStyle1() {
-  BR_NOT_BUILT_YET("TCentralModule.AddBasicStylesToRVStyle1");
 }
 
 void TCentralModule::MeldingenTonen() {
@@ -609,6 +608,15 @@ bool TCentralModule::UnTar(const QString& cTarFileName, const QString& cLocation
                         tUitpakDoel::udSamenvoegen, true, {}, {}, fout))
     throw std::runtime_error(fout.toStdString());
   return true;
+}
+
+void TCentralModule::AddBasicStylesToRVStyle1() {
+  AddBasicStyles(RVStyle_Basis, RVStyle1);
+}
+
+void TCentralModule::TranslateRVStyle_Basis() {
+  for (rRichStyle& style : RVStyle_Basis.textStyles)
+    style.name = WoordSnelVertalen(style.name);
 }
 
 }  // namespace brevanto

@@ -5,6 +5,7 @@
 // start-up completes it.
 
 #include "foundation/U_Constanten.h"
+#include "platform/rtf/U_RichDocument.h"
 #include "shell/U_OpstartParams.h"
 
 #include <QObject>
@@ -51,6 +52,16 @@ class TCentralModule : public QObject {
   // The arguments VerwerkParameters reads: the program's own, without its
   // path (a test gives its own).
   QStringList Argumenten;
+
+  // The rich-text styles that windows share: the editors' style set and the
+  // basic styles every text may use ("HTML code" among them).
+  TRichStyleSheet RVStyle1;
+  TRichStyleSheet RVStyle_Basis;
+  // Copies the basic styles that RVStyle1 lacks into it; RVStyle1's other
+  // styles are no longer offered as standard styles.
+  void AddBasicStylesToRVStyle1();
+  // Gives the basic styles their names in the interface language.
+  void TranslateRVStyle_Basis();
 
   // Shrinks the stored pictures of every picture kind to their configured
   // sizes; cAutoStart runs it without asking which kinds.
@@ -130,10 +141,6 @@ class TCentralModule : public QObject {
   QString TextsDir() const;
   // The administration's "download" folder, likewise.
   QString DownloadDir() const;
-
-  // Copies the missing basic text styles into the rich-text styles the
-  // editors use, before they edit.
-  void AddBasicStylesToRVStyle1();
 
   // --- countries ------------------------------------------------------------------
   // Adds every ISO country missing from the countries and currencies table

@@ -159,7 +159,6 @@ TEST_F(Archief, StockPictures) {
 }
 
 TEST_F(Archief, TheMediaStructureOfAnArticle) {
-  const int voor = NotBuiltYetCalls("RichTextBestandNaarRtf");
   // Setting 174 cannot be read here and counts as 0: only a forced call
   // goes on.
   EXPECT_EQ(GeefMediastructuurBestand(true, 12, false), QString());
@@ -167,11 +166,11 @@ TEST_F(Archief, TheMediaStructureOfAnArticle) {
   const QString map = A("mediablocks/articles/12/l");
   test::WriteFile(map + "/mediastructure.txt",
                   "a.txt\r\nmissing.rvf\r\n../../outside.rvf\r\nblok.RVF\r\nlater.rvf\r\n");
-  test::WriteFile(map + "/blok.RVF", "rich text");
-  test::WriteFile(map + "/later.rvf", "rich text");
-  test::WriteFile(A("mediablocks/articles/outside.rvf"), "outside");
-  EXPECT_EQ(GeefMediastructuurBestand(true, 12, true), QString());
-  EXPECT_EQ(NotBuiltYetCalls("RichTextBestandNaarRtf"), voor + 1) << "the first existing .rvf file is converted";
+  test::WriteFile(map + "/blok.RVF", "{\\rtf1 blok}");
+  test::WriteFile(map + "/later.rvf", "{\\rtf1 later}");
+  test::WriteFile(A("mediablocks/articles/outside.rvf"), "{\\rtf1 outside}");
+  EXPECT_EQ(GeefMediastructuurBestand(true, 12, true), QStringLiteral("{\\rtf1 blok}"))
+      << "the first existing .rvf file is converted";
 }
 
 TEST_F(Archief, TheWebFrameworkVersion) {

@@ -30,3 +30,13 @@ TEST(TextEncoding, ByteOrderMarkDecides) {
   }
   EXPECT_EQ(EncodeWindows1252(QStringLiteral("a\u4E2D")), QByteArray("a?"));
 }
+
+TEST(TextEncoding, WindowsCodePagesByNumberAndCharset) {
+  EXPECT_EQ(DecodeCodePage(QByteArray("\x8a\xe8\xf8"), 1250), QString::fromUtf8("Ščř"));
+  EXPECT_EQ(DecodeCodePage(QByteArray("\xcf\xf0\xe8"), CodePageOfCharset(204)), QString::fromUtf8("При"));
+  EXPECT_EQ(DecodeCodePage(QByteArray("\x93\xfa"), CodePageOfCharset(128)), QString::fromUtf8("日"));
+  // An unknown code page still gives the text, read as Western.
+  EXPECT_FALSE(CodePageKnown(4242));
+  EXPECT_EQ(DecodeCodePage(QByteArray("caf\xe9\x80"), 4242), QString::fromUtf8("café€"));
+  EXPECT_EQ(CodePageOfCharset(2), 0);  // symbol fonts name no code page
+}

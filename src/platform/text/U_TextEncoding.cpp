@@ -51,6 +51,102 @@ QByteArray EncodeWindows1252(const QString& text) {
   return bytes;
 }
 
+namespace {
+
+QByteArray CodePageName(int codePage) {
+  switch (codePage) {
+    case 437:
+      return "IBM437";
+    case 850:
+      return "IBM850";
+    case 852:
+      return "IBM852";
+    case 866:
+      return "IBM866";
+    case 874:
+      return "windows-874";
+    case 932:
+      return "Shift_JIS";
+    case 936:
+      return "GBK";
+    case 949:
+      return "windows-949";
+    case 950:
+      return "Big5";
+    case 10000:
+      return "macintosh";
+    case 65001:
+      return "UTF-8";
+    default:
+      if (codePage >= 1250 && codePage <= 1258)
+        return "windows-" + QByteArray::number(codePage);
+      return {};
+  }
+}
+
+}  // namespace
+
+bool CodePageKnown(int codePage) {
+  if (codePage == 1252)
+    return true;
+  const QByteArray name = CodePageName(codePage);
+  return !name.isEmpty() && QStringDecoder(name.constData()).isValid();
+}
+
+QString DecodeCodePage(const QByteArray& bytes, int codePage) {
+  if (codePage != 1252) {
+    const QByteArray name = CodePageName(codePage);
+    if (!name.isEmpty()) {
+      QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+      if (decoder.isValid())
+        return decoder.decode(bytes);
+    }
+  }
+  return DecodeWindows1252(bytes);
+}
+
+int CodePageOfCharset(int charset) {
+  switch (charset) {
+    case 0:
+    case 1:
+      return 1252;
+    case 77:
+      return 10000;
+    case 128:
+      return 932;
+    case 129:
+      return 949;
+    case 134:
+      return 936;
+    case 136:
+      return 950;
+    case 161:
+      return 1253;
+    case 162:
+      return 1254;
+    case 163:
+      return 1258;
+    case 177:
+      return 1255;
+    case 178:
+      return 1256;
+    case 186:
+      return 1257;
+    case 204:
+      return 1251;
+    case 222:
+      return 874;
+    case 238:
+      return 1250;
+    case 254:
+      return 437;
+    case 255:
+      return 850;
+    default:
+      return 0;
+  }
+}
+
 rDecodedText DecodeText(const QByteArray& bytes, tNoBomRule rule) {
   if (bytes.startsWith("\xEF\xBB\xBF"))
     return {QString::fromUtf8(bytes.mid(3)), tTextEncoding::teUtf8Bom};

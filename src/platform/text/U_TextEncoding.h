@@ -38,6 +38,17 @@ QByteArray EncodeText(const QString& text, tTextEncoding encoding);
 QByteArray EncodeIniText(const QString& text, tTextEncoding encoding);
 
 QString DecodeWindows1252(const QByteArray& bytes);
+
+// Bytes in a Windows code page (1250, 1251, 932, 936, ...); 1252 and the
+// code pages this machine cannot decode are read as Windows-1252, so no text
+// is ever dropped.
+QString DecodeCodePage(const QByteArray& bytes, int codePage);
+// Whether the code page can be decoded here as itself.
+bool CodePageKnown(int codePage);
+// The Windows code page of a font character set number (0 Western, 238
+// Central European, 204 Cyrillic, 128 Japanese, ...); 0 when the character
+// set names no code page (symbol fonts).
+int CodePageOfCharset(int charset);
 QByteArray EncodeWindows1252(const QString& text);
 
 }  // namespace brevanto

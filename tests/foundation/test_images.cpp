@@ -1,0 +1,282 @@
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "foundation/U_BRImage.h"
+#include "foundation/U_Images.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
+#include "support/U_TestEnvironment.h"
+#include "support/core/U_ScriptedPresenter.h"
+
+using namespace brevanto;
+using brevanto::test::InstallShippedFiles;
+
+namespace {
+
+QString MakePicture(const QString& path, QSize size, QColor colour = Qt::red, const char* format = nullptr) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  EXPECT_TRUE(image.save(path, format));
+  return path;
+}
+
+QSize SizeOf(const QString& path) {
+  return QImageReader(path).size();
+}
+
+// The lines of a log that name a file.
+int LogLinesAbout(int log, const QString& file) {
+  QFile f(LogFilePath(log));
+  if (!f.open(QIODevice::ReadOnly))
+    return 0;
+  return static_cast<int>(QString::fromUtf8(f.readAll()).count(QLatin1String(" [") + file + QLatin1Char(']')));
+}
+
+// Messages are shown through the translation form, as in the program.
+class Images : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallShippedFiles();
+    if (!InternationaliseerForm) {
+      InternationaliseerderAanmaken();
+      own_ = true;
+    }
+  }
+  void TearDown() override {
+    if (own_)
+      InternationaliseerderVrijgeven();
+  }
+  bool own_ = false;
+};
+
+// A JPEG of 40 x 20 pixels whose EXIF orientation says "turn 90 degrees":
+// Qt writes no EXIF, so the orientation segment is put in by hand.
+QByteArray SidewaysJpeg() {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  // APP1 "Exif", big-endian TIFF header, one IFD entry: orientation (0x0112) = 6.
+  const QByteArray tiff = QByteArray("MM\x00\x2A\x00\x00\x00\x08", 8) + QByteArray("\x00\x01", 2) +
+                          QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00", 12) +
+                          QByteArray("\x00\x00\x00\x00", 4);
+  const QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
+  const int length = static_cast<int>(payload.size()) + 2;
+  QByteArray app1("\xFF\xE1", 2);
+  app1 += static_cast<char>(length >> 8);
+  app1 += static_cast<char>(length & 0xFF);
+  app1 += payload;
+  return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+}  // namespace
+
+TEST_F(Images, ShrinkingToJpegKeepsTheProportionsAndNeverEnlarges) {
+  QTemporaryDir dir;
+  const struct {
+    QSize source, box, result;
+  } cases[] = {
+      {{800, 600}, {400, 400}, {400, 300}},
+      {{300, 200}, {400, 400}, {300, 200}},
+      {{600, 800}, {400, 400}, {300, 400}},
+  };
+  for (const auto& c : cases) {
+    const QString src = MakePicture(dir.filePath(QStringLiteral("src.png")), c.source);
+    ASSERT_TRUE(ResizeImageToJPEG(src, dir.filePath(QStringLiteral("logo.png")), c.box.width(), c.box.height()));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("logo.png"))));
+    EXPECT_EQ(SizeOf(dir.filePath(QStringLiteral("logo.jpg"))), c.result);
+    EXPECT_EQ(QImageReader(dir.filePath(QStringLiteral("logo.jpg"))).format(), "jpeg");
+  }
+  // Not a supported picture file: nothing happens.
+  QFile text(dir.filePath(QStringLiteral("notes.txt")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("no picture");
+  text.close();
+  EXPECT_FALSE(ResizeImageToJPEG(text.fileName(), dir.filePath(QStringLiteral("x.jpg")), 10, 10));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.jpg"))));
+}
+
+TEST_F(Images, DamagedEmptyMislabelledAndHugePicturesAreLoggedNotFatal) {
+  QTemporaryDir dir;
+  const auto write = [&](const char* name, const QByteArray& bytes) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  };
+  // A PNG header claiming 30,000 x 30,000 pixels: more than the reader may hold.
+  QByteArray huge = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000075300000753008060000");
+  huge += QByteArray(64, '\0');
+  const QString damaged = write("damaged.jpg", QByteArray("\xFF\xD8\xFF\xE0garbage", 11));
+  const QString empty = write("empty.png", {});
+  const QString hugeFile = write("huge.png", huge);
+  QImage picture;
+  for (const QString& file : {damaged, empty, hugeFile}) {
+    SCOPED_TRACE(file.toStdString());
+    const int before = LogLinesAbout(12, file);
+    EXPECT_FALSE(LoadPictureSafe(file, picture, false));
+    EXPECT_EQ(LogLinesAbout(12, file), before + 1);
+  }
+  // A PNG named .jpg is read by its content.
+  const QString mislabelled = MakePicture(dir.filePath(QStringLiteral("really-png.jpg")), {5, 4}, Qt::red, "PNG");
+  ASSERT_TRUE(LoadPictureSafe(mislabelled, picture, false));
+  EXPECT_EQ(picture.size(), QSize(5, 4));
+}
+
+TEST_F(Images, APhonePhotoIsReadAndSavedUpright) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath(QStringLiteral("phone.jpg")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(SidewaysJpeg());
+  f.close();
+  QImage picture;
+  ASSERT_TRUE(LoadPictureSafe(f.fileName(), picture, false));
+  EXPECT_EQ(picture.size(), QSize(20, 40));
+  ASSERT_TRUE(ResizeImageFile(f.fileName(), dir.filePath(QStringLiteral("small.jpg")), 10, 10, rmScale, rsAutomatic,
+                              false, false, false));
+  EXPECT_EQ(SizeOf(dir.filePath(QStringLiteral("small.jpg"))), QSize(5, 10));
+}
+
+TEST_F(Images, ResizeModesAndFormats) {
+  QTemporaryDir dir;
+  QImage source(200, 100, QImage::Format_RGB32);
+  source.fill(Qt::red);
+  const struct {
+    int mode;
+    bool noMagnify;
+    QSize box, result;
+  } cases[] = {
+      {rmStretch, false, {50, 50}, {50, 50}},    {rmScale, false, {50, 50}, {50, 25}},
+      {rmScale, true, {400, 400}, {200, 100}},   {rmScale, false, {400, 400}, {400, 200}},
+      {rmCropToFill, false, {50, 50}, {50, 50}}, {rmFitToBounds, false, {50, 50}, {50, 50}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(ResizedImage(source, c.box.width(), c.box.height(), c.mode, rsAutomatic, true, c.noMagnify).size(),
+              c.result);
+  }
+  // Fit to bounds puts the picture on white, centred when asked.
+  const QImage centred = ResizedImage(source, 50, 50, rmFitToBounds, rsArea, true, false);
+  EXPECT_EQ(QColor(centred.pixel(25, 2)), QColor(Qt::white));
+  EXPECT_EQ(QColor(centred.pixel(25, 25)), QColor(Qt::red));
+  const QImage topLeft = ResizedImage(source, 50, 50, rmFitToBounds, rsLinear, false, false);
+  EXPECT_EQ(QColor(topLeft.pixel(25, 2)), QColor(Qt::red));
+  EXPECT_EQ(QColor(topLeft.pixel(25, 45)), QColor(Qt::white));
+  // The area average of a fine black and white pattern is an even grey.
+  QImage stripes(100, 100, QImage::Format_RGB32);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      stripes.setPixel(x, y, (x % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  const QImage grey = ResizedImage(stripes, 10, 10, rmStretch, rsArea, false, false);
+  EXPECT_NEAR(qRed(grey.pixel(5, 5)), 128, 2);
+
+  const QString src = dir.filePath(QStringLiteral("src.png"));
+  ASSERT_TRUE(source.save(src));
+  for (const char* ext : {"bmp", "gif", "png", "jpg", "jpeg"}) {
+    SCOPED_TRACE(ext);
+    const QString target = dir.filePath(QStringLiteral("out.") + QLatin1String(ext));
+    ASSERT_TRUE(ResizeImageFile(src, target, 40, 40, rmScale, rsAutomatic, false, false, false));
+    QImageReader reader(target);
+    EXPECT_EQ(reader.size(), QSize(40, 20));
+    const QByteArray expected = QByteArray(ext) == "jpg" ? "jpeg" : QByteArray(ext);
+    EXPECT_EQ(reader.format(), expected);
+  }
+  EXPECT_FALSE(ResizeImageFile(src, dir.filePath(QStringLiteral("out.tif")), 40, 40, rmScale, 0, false, false, false));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out.tif"))));
+  EXPECT_FALSE(ResizeImageFile(dir.filePath(QStringLiteral("missing.png")), dir.filePath(QStringLiteral("x.png")), 4, 4,
+                               rmScale, 0, false, false, false));
+  for (const char* ext : {".bmp", "GIF", ".Png", "jpg", ".JPEG"})
+    EXPECT_TRUE(IsResizableImageExtension(QString::fromLatin1(ext)));
+  EXPECT_FALSE(IsResizableImageExtension(QStringLiteral(".tif")));
+  EXPECT_FALSE(IsResizableImageExtension(QStringLiteral(".svg")));
+}
+
+TEST_F(Images, ResizingOntoItselfAndTheSameNameRule) {
+  QTemporaryDir dir;
+  // A picture that already fits is left untouched when it is its own target.
+  const QString fits = MakePicture(dir.filePath(QStringLiteral("fits.png")), {30, 20});
+  const QDateTime before = QFileInfo(fits).lastModified();
+  QFile original(fits);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  original.close();
+  EXPECT_FALSE(ResizeImageFile(fits, fits, 100, 100, rmScale, 0, false, false, true));
+  QFile again(fits);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), bytes);
+  EXPECT_EQ(QFileInfo(fits).lastModified(), before);
+
+  // Converted in place: 123.png becomes 123.jpg; the source, and the text
+  // block beside the pictures, stay; an older picture of that name goes.
+  const QString png = MakePicture(dir.filePath(QStringLiteral("123.png")), {300, 300});
+  MakePicture(dir.filePath(QStringLiteral("123.gif")), {10, 10}, Qt::green, "PNG");
+  QFile note(dir.filePath(QStringLiteral("123.rvf")));
+  ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+  note.write("{\\rtf1 text}");
+  note.close();
+  ASSERT_TRUE(ResizeImageFile(png, dir.filePath(QStringLiteral("123.jpg")), 100, 100, rmScale, 0, false, false, true));
+  EXPECT_EQ(SizeOf(dir.filePath(QStringLiteral("123.jpg"))), QSize(100, 100));
+  EXPECT_TRUE(QFileInfo::exists(png));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("123.rvf"))));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("123.gif"))));
+}
+
+TEST_F(Images, AFailedSaveKeepsTheOldFileAndWarns) {
+  QTemporaryDir dir;
+  test::TScriptedPresenterScope presenter;
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  // A missing folder: the warning with the picture's name.
+  presenter->AnswerButton(100);
+  EXPECT_FALSE(SaveGraphicAsJPEG(picture, dir.filePath(QStringLiteral("no/such/logo.png")), 5, 5, 99, "logo"));
+  EXPECT_TRUE(presenter->Shown(30739));
+  EXPECT_TRUE(SaveGraphicAsJPEG(picture, dir.filePath(QStringLiteral("logo.png")), 7, 3, 99, "logo"));
+  EXPECT_EQ(SizeOf(dir.filePath(QStringLiteral("logo.jpg"))), QSize(7, 3));
+
+  // A damaged source or a missing target folder: the resize warns and the
+  // old target stays as it was.
+  const QString target = MakePicture(dir.filePath(QStringLiteral("t.png")), {5, 5});
+  QFile damaged(dir.filePath(QStringLiteral("damaged.png")));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("\x89PNG\r\n\x1A\nbroken");
+  damaged.close();
+  presenter->AnswerButton(100);
+  EXPECT_FALSE(ResizeImageFile(damaged.fileName(), target, 20, 20, rmScale, 0, false, false, true));
+  EXPECT_TRUE(presenter->Shown(31130));
+  EXPECT_EQ(SizeOf(target), QSize(5, 5));
+  presenter->Clear();
+  presenter->AnswerButton(100);
+  const QString src = MakePicture(dir.filePath(QStringLiteral("src.png")), {50, 50});
+  EXPECT_FALSE(
+      ResizeImageFile(src, dir.filePath(QStringLiteral("gone/t.png")), 20, 20, rmScale, 0, false, false, false));
+  EXPECT_TRUE(presenter->Shown(31130));
+}
+
+TEST_F(Images, ThePictureControlCopiesAndSaves) {
+  QTemporaryDir dir;
+  test::TScriptedPresenterScope presenter;
+  TBRImage image;
+  ASSERT_NE(image.findChild<QMenu*>(QStringLiteral("uBRImagePMenu")), nullptr);
+  const QList<QAction*> actions = image.PopupMenu()->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("&Kopiëren"));
+  EXPECT_EQ(actions[1]->text(), QStringLiteral("Opslaan &als"));
+  QImage picture(12, 8, QImage::Format_RGB32);
+  picture.fill(Qt::magenta);
+  image.SetPicture(picture);
+  const QString target = dir.filePath(QStringLiteral("saved.png"));
+  presenter->AnswerFileDialog({target});
+  actions[1]->trigger();
+  EXPECT_EQ(SizeOf(target), QSize(12, 8));
+}
