@@ -29,14 +29,18 @@
 #include "platform/db/U_MemTable.h"
 #include "platform/files/U_OwnFiles.h"
 #include "platform/net/U_HttpClient.h"
+#include "publication/D_SiteAanmakenVersie7.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "shell/U_Hoofdscherm.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -493,11 +497,30 @@ bool TCentralModule::ZipForgeConfirmProcessFile(const QString& fileName) const {
 
 void TCentralModule::ZipForgeOverallProgress(double percent) {
   try {
-    // The publication window's own bars come with the publication.
-    if (VorderingDialog() != nullptr) {
-      VorderingZetten(static_cast<int>(std::nearbyint(percent)), QString());
+    // Halves to the even number, as the progress has always been rounded.
+    const auto afronden = [](double waarde) {
+      const int vorige = std::fegetround();
+      std::fesetround(FE_TONEAREST);
+      const double r = std::nearbyint(waarde);
+      std::fesetround(vorige);
+      return static_cast<int>(r);
+    };
+    if (TSiteAanmakenVersie7Dialoog* publicatie = SiteAanmakenVersie7Dialoog) {
+      if (publicatie->ZipProgressIsOnderdeel) {
+        const int r = afronden(percent);
+        if ((r == 0 || r == 100 || r % 5 == 0) && publicatie->ProgressBar_Onderdeel->value() != r) {
+          publicatie->Label_TaakVordering->setText(QString::number(afronden(percent * ZipBestandenAantal / 100.0)));
+          publicatie->ProgressBar_Onderdeel->setValue(r);
+          QCoreApplication::processEvents();
+        }
+      } else {
+        publicatie->ProgressBar_ZipPublication->setValue(afronden(percent));
+        QCoreApplication::processEvents();
+      }
+    } else if (VorderingDialog() != nullptr) {
+      VorderingZetten(afronden(percent), QString());
     } else if (globUnzipShowProgress) {
-      VorderingZetten(static_cast<int>(std::nearbyint(percent)), QString());
+      VorderingZetten(afronden(percent), QString());
       QCoreApplication::processEvents();
     }
   } catch (...) {
@@ -515,6 +538,7 @@ bool TCentralModule::Zip(const QString& ZipFileName, const QString& ZipLocation,
   }
   const QList<rArchiefItem> items =
       ArchiefItemsVanMap(basis, basis, [this](const QString& naam) { return ZipForgeConfirmProcessFile(naam); });
+  ZipBestandenAantal = items.size();
   const qint64 volume = SplitVolumeInMB < 1 ? 0 : qint64(SplitVolumeInMB) * 1000000;
   QString fout;
   const bool gelukt = ZipSchrijven(
@@ -526,7 +550,11 @@ bool TCentralModule::Zip(const QString& ZipFileName, const QString& ZipLocation,
       fout);
   if (!gelukt)
     ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1,
-                      fout.startsWith(QLatin1String("Cannot add")) ? QStringLiteral("Error adding all files") : fout);
+                      // A file that could not be added or read whole fails the
+                      // whole archive, as adding always did.
+                      fout.startsWith(QLatin1String("Cannot add")) || fout.startsWith(QLatin1String("Cannot read"))
+                          ? QStringLiteral("Error adding all files")
+                          : fout);
   return gelukt;
 }
 

@@ -130,6 +130,9 @@ class TCentralModule : public QObject {
   bool UnTar(const QString& cTarFileName, const QString& cLocation);
   // The skip filter while ZipForgeTag is 2: whether the file is processed.
   bool ZipForgeConfirmProcessFile(const QString& fileName) const;
+  // The number of files the last Zip packed (the publication window counts
+  // the files done from it).
+  qsizetype ZipBestandenAantal = 0;
   // Both progress events of the archive work (percent).
   void ZipForgeOverallProgress(double percent);
 

@@ -13,6 +13,7 @@
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
+#include "shopconfig/U_MultiShop.h"
 
 #include <QApplication>
 
@@ -28,6 +29,8 @@ int BrevantoStarten(TBrevantoApplication& app) {
   RechtencontroleInstalleren();
   // What a killed backup left in the temporary folder goes now.
   VerlatenWerkmappenOpruimen();
+  // The shop list exists before any window that fills shop tabs from it.
+  TMultiShopEigenaar multiShop;
 
   // The start display: the selection window without its tiles.
   BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);

@@ -421,6 +421,7 @@ TEST_F(OldTableTest, RefusesAHeaderWhoseCountsLie) {
       {"a first block past the file", 0x0E, Le16(blocks + 5)},
       {"a last block that is not the last", 0x10, Le16(1)},
       {"a header size past the file", 0x02, Le16(0xFFFF)},
+      {"a header too short for its version", 0x02, Le16(0x60)},
       {"a record size that does not fit the fields", 0x00, Le16(7)},
       {"a chain that loops", headerSize, Le16(1)},
       {"a block claiming more records than it holds", headerSize + 4, Le16(0x7FF0)},

@@ -7,7 +7,6 @@
 #include "shell/U_Notifications.h"
 
 #include "foundation/U_Internationaliseer.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "schema/U_DataMigrations.h"
 #include "schema/U_PaymentSystems.h"
@@ -82,9 +81,11 @@ TEST_P(Migrations, TransferProfilesPerShopAndTheNewsletterModule) {
   Set("EOrders_Display_Newsletter", "TRUE");
   Set("EOrders_Display_Newsletter2", "true");
   Set("WShop_NewsLet_Module3", "5");
-  const int menuCalls = NotBuiltYetCalls("MenuPaginasZichtbaarMaken");
+  Db().Execute("INSERT INTO CatalogusPaginas (Volgorde, Naam, block) VALUES (1, 'Topmenu', -80)");
+  const QString topmenu = Db().Execute("SELECT max(Nummer) FROM CatalogusPaginas").Scalar().ToText();
   RunStep("2020.021");
-  EXPECT_EQ(NotBuiltYetCalls("MenuPaginasZichtbaarMaken"), menuCalls + 1);
+  for (const QString shop : {"", "2", "3"})
+    EXPECT_EQ(Setting("EOrders_XPages_SelPos_" + topmenu + "_" + shop), "T") << "the menus are shown in every shop";
   const auto profiles = Rows("SELECT nummer, server, port FROM ftpprofielen ORDER BY nummer");
   ASSERT_EQ(profiles.size(), 3);
   EXPECT_EQ(profiles[0][1], "ftp.base");

@@ -8,6 +8,10 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 
+#include <linux/close_range.h>
+#include <signal.h>
+#include <unistd.h>
+
 namespace brevanto::test {
 
 namespace {
@@ -25,14 +29,30 @@ bool WaitForPort(quint16 port, const QProcess& process, int timeoutMs) {
          process.state() == QProcess::Running;
 }
 
+// Servers run in a process group of their own: PHP's server forks its
+// workers, and they must end with it, also mid-request.
+void OwnGroup(QProcess& process) {
+  process.setChildProcessModifier([] {
+    ::setpgid(0, 0);
+    // Descriptors the test inherited (a lock held by whoever runs the tests)
+    // must not live on in the servers.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  });
+}
+
 void Stop(QProcess& process) {
   if (process.state() == QProcess::NotRunning)
     return;
-  process.terminate();
+  const pid_t group = static_cast<pid_t>(process.processId());
+  if (group > 0)
+    ::kill(-group, SIGTERM);
   if (!process.waitForFinished(3000)) {
-    process.kill();
+    if (group > 0)
+      ::kill(-group, SIGKILL);
     process.waitForFinished(3000);
   }
+  if (group > 0)
+    ::kill(-group, SIGKILL);  // workers still finishing a request
 }
 
 }  // namespace
@@ -65,6 +85,7 @@ TPhpHttpServer::TPhpHttpServer(const QString& routerScript) {
   environment.insert(QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("4"));
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::MergedChannels);
+  OwnGroup(process_);
   process_.setWorkingDirectory(folder_.path());
   for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
     port_ = RefusingPort();
@@ -137,6 +158,7 @@ TTlsHttpServer::TTlsHttpServer(const TTestCertificates& certificates) {
   }
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setWorkingDirectory(folder_.path());
+  OwnGroup(process_);
   for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
     port_ = RefusingPort();
     process_.start(openssl,

@@ -12,6 +12,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -649,6 +650,30 @@ bool Swap(const QString& staging, const QString& doel, QString& fout) {
   return true;
 }
 
+// While it lives, this thread converts text as in a UTF-8 locale, whatever
+// the program's locale: libarchive turns entry names into the locale's
+// characters first, and a plain "C" locale would lose every accent.
+class TUtf8Locale {
+ public:
+  TUtf8Locale() {
+    utf8_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (utf8_)
+      vorige_ = uselocale(utf8_);
+  }
+  ~TUtf8Locale() {
+    if (utf8_) {
+      uselocale(vorige_);
+      freelocale(utf8_);
+    }
+  }
+  TUtf8Locale(const TUtf8Locale&) = delete;
+  TUtf8Locale& operator=(const TUtf8Locale&) = delete;
+
+ private:
+  locale_t utf8_ = static_cast<locale_t>(nullptr);
+  locale_t vorige_ = static_cast<locale_t>(nullptr);
+};
+
 // A reader of zip archives, or of tar archives (also compressed).
 struct archive* NewReader(bool tar) {
   struct archive* a = archive_read_new();
@@ -656,10 +681,13 @@ struct archive* NewReader(bool tar) {
     archive_read_support_format_tar(a);
     archive_read_support_format_gnutar(a);
     archive_read_support_filter_all(a);
+    archive_read_set_options(a, "hdrcharset=UTF-8");
   } else {
     archive_read_support_format_zip(a);
+    // Names flagged as UTF-8 are read as such; the others were written by
+    // Windows programs in the OEM code page of Western Europe.
+    archive_read_set_options(a, "zip:hdrcharset=CP850");
   }
-  archive_read_set_options(a, "hdrcharset=UTF-8");
   return a;
 }
 
@@ -678,7 +706,8 @@ bool ReadArchive(const QStringList& archiefBestanden, bool tar, const QString& m
   for (const QByteArray& bestand : bestanden)
     pointers.push_back(bestand.constData());
   pointers.push_back(nullptr);
-
+  // Names are converted while the headers are read: in a UTF-8 locale.
+  TUtf8Locale utf8;
   struct archive* survey = NewReader(tar);
   bool gelukt = archive_read_open_filenames(survey, pointers.data(), 64 * 1024) == ARCHIVE_OK;
   qint64 declared = 0;

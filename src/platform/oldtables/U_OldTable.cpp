@@ -348,17 +348,17 @@ bool TOldTable::rImpl::ReadHeader() {
     return FailDb(tOldTableError::oteDamaged, QStringLiteral("the header runs past the end of the file"));
   }
   const bool extended = version >= kFirstExtendedVersion;
+  if (extended && headerSize < kHeaderExtended) {
+    return FailDb(tOldTableError::oteDamaged, QStringLiteral("the header is too short for its version"));
+  }
   // The password's key: at 0x25 in the oldest tables; later ones keep a
   // fixed mark there and the key in the extension.
-  if (extended ? (headerSize < kHeaderExtended || U32(h + 0x5C) != 0) : U32(h + 0x25) != 0) {
+  if (extended ? U32(h + 0x5C) != 0 : U32(h + 0x25) != 0) {
     return FailDb(tOldTableError::oteProtected, QStringLiteral("the table is password-protected"));
   }
   nextAutoInc = U32(h + 0x49);
   qint64 at = extended ? kHeaderExtended : kHeaderFixed;
   codePageNumber = extended ? U16(h + 0x6A) : kDefaultCodePage;
-  if (at > headerSize) {
-    return FailDb(tOldTableError::oteDamaged, QStringLiteral("the header is too short for its version"));
-  }
   if (codePageNumber == 0 || !codePage.Open(codePageNumber)) {
     return FailDb(tOldTableError::oteUnknownCodePage, QStringLiteral("unknown code page %1").arg(codePageNumber));
   }
