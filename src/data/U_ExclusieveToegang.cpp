@@ -4,51 +4,13 @@
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbDatabase.h"
+#include "platform/files/U_FileLock.h"
 
 #include <QDir>
-#include "platform/files/U_OwnFiles.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 
 namespace brevanto {
-
-namespace {
-
-// The advisory lock's key: the program's own class and object id, so that it
-// never meets a lock of another application on the same server. Advisory
-// locks belong to one database, so one key serves every administration.
-constexpr int kSleutelKlasse = 0x42524556;  // "BREV"
-constexpr int kSleutelObject = 1;
-
-bool BestandVergrendelen(int fd, short soort) {
-  struct flock fl = {};
-  fl.l_type = soort;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  while (::fcntl(fd, F_OFD_SETLK, &fl) == -1) {
-    if (errno != EINTR)
-      return false;
-  }
-  return true;
-}
-
-bool ServerSlot(TDbConnection& verbinding, const char* functie) {
-  const QString sql = QStringLiteral("SELECT %1(?, ?)").arg(QLatin1String(functie));
-  return verbinding.Execute(sql, {kSleutelKlasse, kSleutelObject}).Scalar().ToBool();
-}
-
-std::int64_t ServerSessie(TDbConnection& verbinding) {
-  return verbinding.Execute(QStringLiteral("SELECT pg_backend_pid()")).Scalar().ToInt64();
-}
-
-}  // namespace
 
 QString AdminClaimBestand(const QString& databaseMap) {
   return QDir(databaseMap).filePath(QStringLiteral("brevanto.lock"));
@@ -61,12 +23,12 @@ TAdminClaim::~TAdminClaim() {
 
 bool TAdminClaim::Nemen(TDbConnection& verbinding, const QString& databaseMap) {
   Loslaten();
-  server_ = verbinding.Engine() == dePostgreSQL;
+  server_ = verbinding.HasSessionLocks();
   if (server_) {
-    if (!ServerSlot(verbinding, "pg_try_advisory_lock_shared"))
+    if (!verbinding.TrySessionLock(false))
       return false;
     verbinding_ = &verbinding;
-    sessie_ = ServerSessie(verbinding);
+    sessie_ = verbinding.SessionId();
   } else {
     QDir().mkpath(databaseMap);
     if (!BestandClaimNemen(databaseMap, false))
@@ -78,24 +40,12 @@ bool TAdminClaim::Nemen(TDbConnection& verbinding, const QString& databaseMap) {
 }
 
 bool TAdminClaim::BestandClaimNemen(const QString& databaseMap, bool exclusief) {
-  // Relative to the folder and without following a link: a link planted
-  // under the lock's name is refused, never opened.
+  // A link planted under the lock's name is refused, never opened.
   bestand_ = AdminClaimBestand(databaseMap);
-  const QFileInfo info(bestand_);
-  const int map = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (map < 0)
-    return false;
-  const mode_t mode = FolderModes(info.absolutePath()).file;
-  fd_ = ::openat(map, QFile::encodeName(info.fileName()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
-  ::close(map);
+  fd_ = OpenLockFile(bestand_);
   if (fd_ < 0)
     return false;
-  // Every user who may open the administration opens the lock for writing,
-  // whatever the umask of the one who made it.
-  struct stat st {};
-  if (::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != mode)
-    (void)::fchmod(fd_, mode);
-  if (!BestandVergrendelen(fd_, exclusief ? F_WRLCK : F_RDLCK)) {
+  if (!LockFile(fd_, exclusief)) {
     ::close(fd_);
     fd_ = -1;
     return false;
@@ -118,11 +68,11 @@ bool TAdminClaim::Nemen(TDbDatabase& database, const QString& databaseMap) {
     // The same administration opened again inside the scope that holds it:
     // the claim passes to the new session as it stands.
     const TDbConnectionParams nieuw = database.Params();
-    const bool zelfde = server_
-                            ? vasthouder_ && nieuw.engine == dePostgreSQL && nieuw.host == vasthouder_->Params().host &&
-                                  nieuw.port == vasthouder_->Params().port &&
-                                  nieuw.database.compare(vasthouder_->Params().database, Qt::CaseInsensitive) == 0
-                            : nieuw.engine != dePostgreSQL && AdminClaimBestand(databaseMap) == bestand_;
+    const bool sessie = database.Connected() && database.Connection().HasSessionLocks();
+    const bool zelfde = server_ ? vasthouder_ && sessie && nieuw.host == vasthouder_->Params().host &&
+                                      nieuw.port == vasthouder_->Params().port &&
+                                      nieuw.database.compare(vasthouder_->Params().database, Qt::CaseInsensitive) == 0
+                                : !sessie && AdminClaimBestand(databaseMap) == bestand_;
     overdracht_ = false;
     if (zelfde) {
       database_ = &database;
@@ -156,12 +106,12 @@ bool TAdminClaim::Zetten(bool exclusief) {
     if (exclusief) {
       // The session's own shared lock does not stand in its way; the
       // exclusive one comes on top of it and goes again on its own.
-      if (!ServerSlot(*verbinding, "pg_try_advisory_lock"))
+      if (!verbinding->TrySessionLock(true))
         return false;
     } else {
-      ServerSlot(*verbinding, "pg_advisory_unlock");
+      verbinding->SessionUnlock(true);
     }
-  } else if (!BestandVergrendelen(fd_, exclusief ? F_WRLCK : F_RDLCK)) {
+  } else if (!LockFile(fd_, exclusief)) {
     return false;
   }
   exclusief_ = exclusief;
@@ -181,8 +131,8 @@ void TAdminClaim::Loslaten(bool verbindingGesloten) {
   if (verbinding) {
     try {
       if (exclusief_)
-        ServerSlot(*verbinding, "pg_advisory_unlock");
-      ServerSlot(*verbinding, "pg_advisory_unlock_shared");
+        verbinding->SessionUnlock(true);
+      verbinding->SessionUnlock(false);
     } catch (...) {
       // A session that is gone took its locks with it.
     }
@@ -225,7 +175,7 @@ bool TAdminClaim::Verhuizen(TDbConnection& verbinding) {
   }
   // Still the session that holds it (a restore that failed before it let go
   // of its connection): nothing moves.
-  const std::int64_t sessie = ServerSessie(verbinding);
+  const std::int64_t sessie = verbinding.SessionId();
   if (gehouden_ && sessie == sessie_)
     return true;
   const bool wasExclusief = gehouden_ && exclusief_;
@@ -235,10 +185,10 @@ bool TAdminClaim::Verhuizen(TDbConnection& verbinding) {
   gehouden_ = false;
   exclusief_ = false;
   scopes_ = 0;
-  if (!ServerSlot(verbinding, "pg_try_advisory_lock_shared"))
+  if (!verbinding.TrySessionLock(false))
     return false;
-  if (wasExclusief && !ServerSlot(verbinding, "pg_try_advisory_lock")) {
-    ServerSlot(verbinding, "pg_advisory_unlock_shared");
+  if (wasExclusief && !verbinding.TrySessionLock(true)) {
+    verbinding.SessionUnlock(false);
     return false;
   }
   verbinding_ = &verbinding;
@@ -285,16 +235,16 @@ void TAdminClaim::ScopeBuiten() {
   // The old session steps back to a shared claim, the new one takes its own
   // shared claim, and only then does the old one end.
   try {
-    ServerSlot(*vasthouder_, "pg_advisory_unlock");
+    vasthouder_->SessionUnlock(true);
   } catch (...) {
   }
   exclusief_ = false;
   TDbConnection* nieuw = database_ && database_->Connected() ? &database_->Connection() : nullptr;
   bool genomen = false;
   try {
-    genomen = nieuw && ServerSlot(*nieuw, "pg_try_advisory_lock_shared");
+    genomen = nieuw && nieuw->TrySessionLock(false);
     if (genomen)
-      sessie_ = ServerSessie(*nieuw);
+      sessie_ = nieuw->SessionId();
   } catch (...) {
     genomen = false;
   }

@@ -10,7 +10,7 @@
 // The program's own extra connections (pool threads, copies) take no claim
 // and so never count as another workstation.
 //
-// Local mode: an open-file-description lock on the file "brevanto.lock"
+// Local mode: a lock on the file "brevanto.lock" (the platform's file lock)
 // beside the database file (shared or exclusive, converted atomically, and
 // dropped by the system when the program ends, also after a crash).
 // Server mode: a session-level advisory lock of the database server on the

@@ -57,3 +57,16 @@ TEST(EngineLayers, OnlyTheArchiveLayerSpeaksToLibarchive) {
   EXPECT_GT(gelezen, 0);
   EXPECT_TRUE(overtreders.isEmpty()) << overtreders.join(QStringLiteral("\n")).toStdString();
 }
+
+TEST(EngineLayers, OnlyThePlatformTakesTheAdministrationsLocks) {
+  // The claim on an administration decides with these locks, not with the
+  // engine: the server's session locks stay in the database layer and the
+  // file locks in the platform's file unit.
+  int gelezen = 0;
+  QStringList overtreders = Overtreders(QStringLiteral("platform/db/"),
+                                        QRegularExpression(QStringLiteral(R"(\bpg_(try_)?advisory_\w+)")), gelezen);
+  overtreders << Overtreders(QStringLiteral("platform/"), QRegularExpression(QStringLiteral(R"(\bF_OFD_SETLKW?\b)")),
+                             gelezen);
+  EXPECT_GT(gelezen, 0);
+  EXPECT_TRUE(overtreders.isEmpty()) << overtreders.join(QStringLiteral("\n")).toStdString();
+}

@@ -513,4 +513,40 @@ void TDbTransaction::Commit() {
   done_ = true;
 }
 
+namespace {
+
+// The advisory lock's key: the program's own class and object id, so that it
+// never meets a lock of another application on the same server. Advisory
+// locks belong to one database, so one key serves every administration.
+constexpr int kSessionLockClass = 0x42524556;  // "BREV"
+constexpr int kSessionLockObject = 1;
+
+}  // namespace
+
+bool TDbConnection::HasSessionLocks() const {
+  return Engine() == dePostgreSQL;
+}
+
+bool TDbConnection::TrySessionLock(bool exclusive) {
+  if (!HasSessionLocks())
+    return false;
+  const QString sql = exclusive ? QStringLiteral("SELECT pg_try_advisory_lock(?, ?)")
+                                : QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)");
+  return Execute(sql, {kSessionLockClass, kSessionLockObject}).Scalar().ToBool();
+}
+
+void TDbConnection::SessionUnlock(bool exclusive) {
+  if (!HasSessionLocks())
+    return;
+  const QString sql = exclusive ? QStringLiteral("SELECT pg_advisory_unlock(?, ?)")
+                                : QStringLiteral("SELECT pg_advisory_unlock_shared(?, ?)");
+  Execute(sql, {kSessionLockClass, kSessionLockObject});
+}
+
+std::int64_t TDbConnection::SessionId() {
+  if (!HasSessionLocks())
+    return 0;
+  return Execute(QStringLiteral("SELECT pg_backend_pid()")).Scalar().ToInt64();
+}
+
 }  // namespace brevanto

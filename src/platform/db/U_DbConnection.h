@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // One connection to an administration's database, on either engine.
 //
 // SQLite (a file in the administration's database folder, WAL) serves one
@@ -203,6 +204,22 @@ class TDbConnection {
   // Lets the engine gather statistics for its planner (and for estimates)
   // and tidy its log; for maintenance moments, not for every change.
   virtual void Analyze() = 0;
+
+  // --- the administration's session lock ------------------------------
+  // Whether the engine holds locks for the life of a session (a database
+  // server). Without them a workstation's claim on an administration lies in
+  // a lock file beside the database instead.
+  bool HasSessionLocks() const;
+  // The program's lock on this database for the life of the session: shared
+  // by every workstation that has it open, exclusive for work that nobody
+  // else may see. Try* answer false at once when another session's lock
+  // stands in the way; an exclusive lock comes on top of the session's own
+  // shared one and goes again on its own.
+  bool TrySessionLock(bool exclusive);
+  void SessionUnlock(bool exclusive);
+  // The engine's number of this session (to see whether a lock still belongs
+  // to it); 0 on engines without session locks.
+  std::int64_t SessionId();
 
   // --- schema changes ------------------------------------------------
   // A table with its key, indexes, triggers and identity machinery, in one
