@@ -561,47 +561,39 @@ void TRichViewEditDialoog::FontDialog() {
 void TRichViewEditDialoog::ParagraphDialog() {
   QTextCursor c = FEditor->textCursor();
   QTextBlockFormat f = c.blockFormat();
-  QDialog dialog(this);
-  dialog.setObjectName(QStringLiteral("RVParagraphDialog"));
-  dialog.setWindowTitle(T("Alinea"));
-  auto spin = [&](double value) {
-    auto* s = new QDoubleSpinBox(&dialog);
-    s->setRange(-500, 2000);
-    s->setDecimals(1);
-    s->setSuffix(QStringLiteral(" px"));
-    s->setValue(value);
-    return s;
+  QDoubleSpinBox leftBox, rightBox, firstBox, beforeBox, afterBox;
+  auto spin = [](QDoubleSpinBox& s, double value) {
+    s.setRange(-500, 2000);
+    s.setDecimals(1);
+    s.setSuffix(QStringLiteral(" px"));
+    s.setValue(value);
+    return &s;
   };
-  QDoubleSpinBox* left = spin(f.leftMargin());
-  QDoubleSpinBox* right = spin(f.rightMargin());
-  QDoubleSpinBox* first = spin(f.textIndent());
-  QDoubleSpinBox* before = spin(f.topMargin());
-  QDoubleSpinBox* after = spin(f.bottomMargin());
-  auto* line = new QSpinBox(&dialog);
+  QDoubleSpinBox* left = spin(leftBox, f.leftMargin());
+  QDoubleSpinBox* right = spin(rightBox, f.rightMargin());
+  QDoubleSpinBox* first = spin(firstBox, f.textIndent());
+  QDoubleSpinBox* before = spin(beforeBox, f.topMargin());
+  QDoubleSpinBox* after = spin(afterBox, f.bottomMargin());
+  QSpinBox lineBox;
+  QSpinBox* line = &lineBox;
   line->setRange(50, 500);
   line->setSuffix(QStringLiteral(" %"));
   line->setValue(f.lineHeightType() == QTextBlockFormat::ProportionalHeight ? int(f.lineHeight()) : 100);
-  auto* tabs = new QLineEdit(&dialog);
+  QLineEdit tabsBox;
+  QLineEdit* tabs = &tabsBox;
   QStringList tabText;
   for (const QTextOption::Tab& t : f.tabPositions())
     tabText << QString::number(t.position);
   tabs->setText(tabText.join(QLatin1Char(' ')));
   tabs->setPlaceholderText(T("posities in px, gescheiden door spaties"));
-  auto* form = new QFormLayout;
-  form->addRow(T("Links:"), left);
-  form->addRow(T("Rechts:"), right);
-  form->addRow(T("Eerste regel:"), first);
-  form->addRow(T("Ruimte voor:"), before);
-  form->addRow(T("Ruimte na:"), after);
-  form->addRow(T("Regelafstand:"), line);
-  form->addRow(T("Tabstops:"), tabs);
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addLayout(form);
-  layout->addWidget(box);
-  if (Presenter().ShowModalForm(dialog) != QDialog::Accepted)
+  if (!AskFields(this, QStringLiteral("RVParagraphDialog"), T("Alinea"),
+                 {{T("Links:"), left},
+                  {T("Rechts:"), right},
+                  {T("Eerste regel:"), first},
+                  {T("Ruimte voor:"), before},
+                  {T("Ruimte na:"), after},
+                  {T("Regelafstand:"), line},
+                  {T("Tabstops:"), tabs}}))
     return;
   QTextBlockFormat changed;
   changed.setLeftMargin(left->value());
@@ -722,25 +714,15 @@ void TRichViewEditDialoog::InsertHyperlink() {
 }
 
 void TRichViewEditDialoog::InsertTable() {
-  QDialog dialog(this);
-  dialog.setObjectName(QStringLiteral("RVInsertTableDialog"));
-  dialog.setWindowTitle(T("Tabel invoegen"));
-  auto* rows = new QSpinBox(&dialog);
+  QSpinBox rowsBox, columnsBox;
+  QSpinBox* rows = &rowsBox;
   rows->setRange(1, 500);
   rows->setValue(2);
-  auto* columns = new QSpinBox(&dialog);
+  QSpinBox* columns = &columnsBox;
   columns->setRange(1, 50);
   columns->setValue(2);
-  auto* form = new QFormLayout;
-  form->addRow(T("Rijen:"), rows);
-  form->addRow(T("Kolommen:"), columns);
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addLayout(form);
-  layout->addWidget(box);
-  if (Presenter().ShowModalForm(dialog) != QDialog::Accepted)
+  if (!AskFields(this, QStringLiteral("RVInsertTableDialog"), T("Tabel invoegen"),
+                 {{T("Rijen:"), rows}, {T("Kolommen:"), columns}}))
     return;
   QTextTableFormat f;
   f.setBorder(1);

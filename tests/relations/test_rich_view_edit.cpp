@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -232,6 +234,39 @@ TEST_F(RichViewEditDialoog, AnArticleTextWithFontsATableAPictureAndAnArticleLink
   const QString html = WriteShopHtml(saved, dir.path(), QString());
   EXPECT_TRUE(html.contains(QLatin1String("<a href=\"{link_article=9|Stoel}\"")));
   EXPECT_TRUE(html.contains(QLatin1String("<table")));
+}
+
+TEST_F(RichViewEditDialoog, TheParagraphWindowSetsIndentsSpacingAndTabStops) {
+  QTemporaryDir dir;
+  test::TScriptedPresenterScope presenter;
+  TRichViewEditDialoog editor;
+  editor.Bestandsnaam = dir.filePath(QStringLiteral("x.rvf"));
+  editor.show();
+  Type(editor.Editor(), QStringLiteral("alinea"));
+  presenter->AnswerForm(QDialog::Accepted, [](QDialog& d) {
+    const QList<QDoubleSpinBox*> spins = d.findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(spins.size(), 5);
+    spins[0]->setValue(20);  // left
+    spins[2]->setValue(-5);  // first line
+    spins[3]->setValue(8);   // space before
+    d.findChild<QSpinBox*>()->setValue(150);
+    d.findChild<QLineEdit*>()->setText(QStringLiteral("40 80"));
+  });
+  editor.Actie(QStringLiteral("actParagraph"))->trigger();
+  EXPECT_EQ(presenter->Forms().value(0), QStringLiteral("RVParagraphDialog"));
+  const QTextBlockFormat f = editor.Editor()->textCursor().blockFormat();
+  EXPECT_DOUBLE_EQ(f.leftMargin(), 20);
+  EXPECT_DOUBLE_EQ(f.textIndent(), -5);
+  EXPECT_DOUBLE_EQ(f.topMargin(), 8);
+  EXPECT_EQ(f.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+  EXPECT_DOUBLE_EQ(f.lineHeight(), 150);
+  ASSERT_EQ(f.tabPositions().size(), 2);
+  EXPECT_DOUBLE_EQ(f.tabPositions()[1].position, 80);
+
+  // Cancelled: nothing changes.
+  presenter->AnswerForm(QDialog::Rejected, [](QDialog& d) { d.findChildren<QDoubleSpinBox*>()[0]->setValue(99); });
+  editor.Actie(QStringLiteral("actParagraph"))->trigger();
+  EXPECT_DOUBLE_EQ(editor.Editor()->textCursor().blockFormat().leftMargin(), 20);
 }
 
 TEST_F(RichViewEditTextDialoog, TheHtmlCodeAboveAndBelowIsReadAndWritten) {
