@@ -226,28 +226,9 @@ TEST_P(CompanyDbTest, ADuplicateKeyIsReportedAndTheRecordStaysPending) {
 // fails with the locked code for the application's handler, keeps the record
 // in its insert state, and goes through once the other write has ended.
 TEST_P(CompanyDbTest, ABusyPostWaitsUnderTheBusyCursorAndCanBeRepeated) {
-  int held[2], release[2];
-  ASSERT_EQ(pipe(held), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const TDbConnectionParams params = Params();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    char byte = 0;
-    try {
-      auto db = TDbConnection::Open(params);
-      db->StartTransaction();
-      db->Execute(QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat) VALUES (1, 'XL')"));
-      if (write(held[1], "h", 1) != 1 || read(release[0], &byte, 1) != 1)
-        _exit(4);
-      db->Rollback();
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(held[0], &byte, 1), 1);
+  test::TOtherWriter other(Params(), QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat) VALUES (1, 'XL')"),
+                           /*commit=*/false);
+  ASSERT_TRUE(other.Holds());
   TMBTable t;
   t.SetTableName(QStringLiteral("Standaardmaten"));
   t.Open();
@@ -266,12 +247,7 @@ TEST_P(CompanyDbTest, ABusyPostWaitsUnderTheBusyCursorAndCanBeRepeated) {
   EXPECT_TRUE(busyWhileWaiting);
   EXPECT_FALSE(BusyCursorShown());
   EXPECT_EQ(t.State(), dsInsert);
-  ASSERT_EQ(write(release[1], "r", 1), 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  for (int fd : {held[0], held[1], release[0], release[1]})
-    close(fd);
+  ASSERT_TRUE(other.Release());
   t.Post();
   EXPECT_EQ(t.State(), dsBrowse);
   EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Standaardmaten WHERE Maat = 'XL'")).Scalar().ToInt64(),

@@ -117,28 +117,9 @@ TEST_P(DbTransactionTest, AFailedOwnSchemaChangeLeavesTheConnectionUsable) {
 // stays in edit, and posting again succeeds once the other write ended.
 TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
   Db().Execute(QStringLiteral("INSERT INTO Regels (Code, Bedrag) VALUES ('A', 10), ('B', 20)"));
-  int held[2], release[2];
-  ASSERT_EQ(pipe(held), 0);
-  ASSERT_EQ(pipe(release), 0);
   const TDbConnectionParams params = Params();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    char byte = 0;
-    try {
-      auto db = TDbConnection::Open(params);
-      db->StartTransaction();
-      db->Execute(QStringLiteral("UPDATE Regels SET Bedrag = 11 WHERE Code = 'A'"));
-      if (write(held[1], "h", 1) != 1 || read(release[0], &byte, 1) != 1)
-        _exit(4);
-      db->Commit();
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(held[0], &byte, 1), 1);
+  test::TOtherWriter other(params, QStringLiteral("UPDATE Regels SET Bedrag = 11 WHERE Code = 'A'"), /*commit=*/true);
+  ASSERT_TRUE(other.Holds());
 
   QElapsedTimer timer;
   timer.start();
@@ -164,12 +145,7 @@ TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
     EXPECT_EQ(ErrorCodeOf([&] { table.Post(); }), dbeLocked);
     EXPECT_EQ(table.State(), dsEdit) << "the user's change is kept";
   }
-  ASSERT_EQ(write(release[1], "r", 1), 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  for (int fd : {held[0], held[1], release[0], release[1]})
-    close(fd);
+  ASSERT_TRUE(other.Release());
   if (datasetWaits) {
     table.Post();
     EXPECT_EQ(table.State(), dsBrowse);

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -85,6 +87,49 @@ void ExecuteUnderOlderTextRule(const QString& sqliteFile, const QStringList& sta
     sqlite3_free(error);
   }
   sqlite3_close_v2(db);
+}
+
+TOtherWriter::TOtherWriter(const TDbConnectionParams& params, const QString& sql, bool commit) {
+  if (pipe(held_) != 0 || pipe(release_) != 0)
+    return;
+  child_ = fork();
+  if (child_ == 0) {
+    char byte = 0;
+    try {
+      auto db = TDbConnection::Open(params);
+      db->StartTransaction();
+      db->Execute(sql);
+      if (write(held_[1], "h", 1) != 1 || read(release_[0], &byte, 1) != 1)
+        _exit(4);
+      if (commit)
+        db->Commit();
+      else
+        db->Rollback();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  char byte = 0;
+  holds_ = child_ > 0 && read(held_[0], &byte, 1) == 1;
+}
+
+bool TOtherWriter::Release() {
+  if (child_ <= 0)
+    return false;
+  const bool told = write(release_[1], "r", 1) == 1;
+  int status = 0;
+  const bool ended = waitpid(child_, &status, 0) == child_;
+  child_ = -1;
+  holds_ = false;
+  return told && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TOtherWriter::~TOtherWriter() {
+  Release();
+  for (int fd : {held_[0], held_[1], release_[0], release_[1]})
+    if (fd >= 0)
+      close(fd);
 }
 
 }  // namespace brevanto::test

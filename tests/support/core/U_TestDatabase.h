@@ -33,6 +33,27 @@ std::string EngineName(const ::testing::TestParamInfo<tDbEngine>& info);
 // unique key can come to hold both.
 void ExecuteUnderOlderTextRule(const QString& sqliteFile, const QStringList& statements);
 
+// Another workstation at work: a second process that opens the database,
+// runs a statement in a write transaction and holds it until Release(), then
+// ends that transaction (committed or rolled back).
+class TOtherWriter {
+ public:
+  TOtherWriter(const TDbConnectionParams& params, const QString& sql, bool commit);
+  ~TOtherWriter();
+  TOtherWriter(const TOtherWriter&) = delete;
+  TOtherWriter& operator=(const TOtherWriter&) = delete;
+  // True once the other process holds its write.
+  bool Holds() const { return holds_; }
+  // Lets the other process end its transaction; true when it ended cleanly.
+  bool Release();
+
+ private:
+  int child_ = -1;
+  int held_[2] = {-1, -1};
+  int release_[2] = {-1, -1};
+  bool holds_ = false;
+};
+
 class TDatabaseTest : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override;
