@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/core/U_TestVertaling.h"
+
 #include "foundation/U_BRImage.h"
 #include "foundation/U_Images.h"
 #include "foundation/U_Internationaliseer.h"
@@ -44,18 +46,7 @@ int LogLinesAbout(int log, const QString& file) {
 // Messages are shown through the translation form, as in the program.
 class Images : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallShippedFiles();
-    if (!InternationaliseerForm) {
-      InternationaliseerderAanmaken();
-      own_ = true;
-    }
-  }
-  void TearDown() override {
-    if (own_)
-      InternationaliseerderVrijgeven();
-  }
-  bool own_ = false;
+  test::TVertaling vertaling;
 };
 
 // A JPEG of 40 x 20 pixels whose EXIF orientation says "turn 90 degrees":

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/core/U_TestVertaling.h"
+
 #include "foundation/D_RVHyp.h"
 #include "foundation/Frame_RichView.h"
 #include "foundation/U_Internationaliseer.h"
@@ -49,18 +51,7 @@ void Key(QWidget* w, int key) {
 // Messages are shown through the translation form, as in the program.
 class RichViewEditDialoog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallShippedFiles();
-    if (!InternationaliseerForm) {
-      InternationaliseerderAanmaken();
-      own_ = true;
-    }
-  }
-  void TearDown() override {
-    if (own_)
-      InternationaliseerderVrijgeven();
-  }
-  bool own_ = false;
+  test::TVertaling vertaling;
 };
 using RichViewEditTextDialoog = RichViewEditDialoog;
 using RVHyp = RichViewEditDialoog;

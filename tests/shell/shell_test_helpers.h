@@ -12,32 +12,12 @@
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestArchief.h"
+#include "support/core/U_TestVertaling.h"
 #include "support/core/U_TestWerknemers.h"
 
 #include <gtest/gtest.h>
 
 namespace brevanto::test {
-
-// The program's message texts for the scope, as while it runs.
-class TVertaling {
- public:
-  TVertaling() {
-    InstallShippedFiles();
-    if (!InternationaliseerForm) {
-      InternationaliseerderAanmaken();
-      eigen_ = true;
-    }
-  }
-  ~TVertaling() {
-    if (eigen_)
-      InternationaliseerderVrijgeven();
-  }
-  TVertaling(const TVertaling&) = delete;
-  TVertaling& operator=(const TVertaling&) = delete;
-
- private:
-  bool eigen_ = false;
-};
 
 // An open administration for the tests of windows: its tables open, the
 // employee "Baas" (password "baas", a badge, the right to change rights)
