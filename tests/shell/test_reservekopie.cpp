@@ -94,6 +94,14 @@ QString Meldingen(const test::TScriptedPresenter& p) {
   return all.join("\n");
 }
 
+// Connects the administration, brings it up to date and opens its tables.
+bool Geopend(test::TTestAdministratie& admin) {
+  if (!admin.Verbinden())
+    return false;
+  admin.VersieActueel();
+  return admin.DataMod().BestandenOpenen(false, false);
+}
+
 class Reservekopie : public test::TTempFolderTest {
  protected:
   test::TVertaling vertaling;
@@ -201,9 +209,7 @@ TEST_F(Reservekopie, ALocalAdministrationRoundTrips) {
 TEST_F(Reservekopie, TheRestoreCommandNamesTheCopyAndOpensIt) {
   const QString archief = Path("out/Winkel.brz");
   test::TTestAdministratie admin;
-  ASSERT_TRUE(admin.Verbinden());
-  admin.VersieActueel();
-  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(Geopend(admin));
   KlantenToevoegen(admin.DataMod().EDBDatabase.Connection());
   const QStringList voor = Klanten(admin.DataMod().EDBDatabase.Connection());
   // What the program's own opening of a new administration leaves.
@@ -325,9 +331,7 @@ TEST_F(Reservekopie, ARestoreSucceedsOnlyWithOneSoundDatabase) {
   scope->Clear();
   {
     test::TTestAdministratie admin;
-    ASSERT_TRUE(admin.Verbinden());
-    admin.VersieActueel();
-    ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+    ASSERT_TRUE(Geopend(admin));
     ASSERT_TRUE(MaakReservekopie(Path("Goed.brz"), false, false));
   }
   QTemporaryDir goed;
@@ -351,9 +355,7 @@ TEST_F(Reservekopie, ABackupOnAFullDiskSaysSo) {
   test::TSmallFileSystem small(16 * 1024 * 1024);
   ASSERT_TRUE(small.ok());
   test::TTestAdministratie admin;
-  ASSERT_TRUE(admin.Verbinden());
-  admin.VersieActueel();
-  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(Geopend(admin));
   KlantenToevoegen(admin.DataMod().EDBDatabase.Connection());
   FolderVullen(admin.Folder());
   ASSERT_TRUE(small.FillLeaving(16 * 1024));
@@ -367,9 +369,7 @@ TEST_F(Reservekopie, AFailedStoppedOrRefusedRestoreLeavesEverythingAsItWas) {
   const QString archief = Path("Winkel (17-12-2026).brhz");
   {
     test::TTestAdministratie admin;
-    ASSERT_TRUE(admin.Verbinden());
-    admin.VersieActueel();
-    ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+    ASSERT_TRUE(Geopend(admin));
     KlantenToevoegen(admin.DataMod().EDBDatabase.Connection());
     FolderVullen(admin.Folder());
     ASSERT_TRUE(MaakReservekopie(archief, true, false));
@@ -439,9 +439,7 @@ namespace {
 
 TEST_F(Reservekopie, TheBackupCommandAsksWhatToPackAndWhere) {
   test::TTestAdministratie admin;
-  ASSERT_TRUE(admin.Verbinden());
-  admin.VersieActueel();
-  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(Geopend(admin));
   admin.Central().AdministratieNaam = "Winkel";
   FolderVullen(admin.Folder());
 
@@ -503,9 +501,7 @@ namespace {
 
 TEST_F(Reservekopie, TheHistoryCommandUnpacksTheChosenArchiveInTheHistoryFolder) {
   test::TTestAdministratie admin;
-  ASSERT_TRUE(admin.Verbinden());
-  admin.VersieActueel();
-  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(Geopend(admin));
   FolderVullen(admin.Folder());
   const QString archief = Path("Winkel (17-12-2026).brhz");
   ASSERT_TRUE(MaakReservekopie(archief, true, false));
@@ -533,9 +529,7 @@ TEST_F(Reservekopie, TheHistoryCommandUnpacksTheChosenArchiveInTheHistoryFolder)
 // a zip file or a damaged history archive leaves it open with its tables.
 TEST_F(Reservekopie, AWrongOrDamagedHistoryFileLeavesTheAdministrationOpen) {
   test::TTestAdministratie admin;
-  ASSERT_TRUE(admin.Verbinden());
-  admin.VersieActueel();
-  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(Geopend(admin));
   FolderVullen(admin.Folder());
   const QString archief = Path("Winkel.brhz");
   ASSERT_TRUE(MaakReservekopie(archief, true, false));
@@ -563,9 +557,7 @@ TEST_F(Reservekopie, AWrongOrDamagedHistoryFileLeavesTheAdministrationOpen) {
 
 TEST_F(Reservekopie, AFailedBackupLeavesTheLastBackupDateAsItWas) {
   test::TTestAdministratie admin;
-  ASSERT_TRUE(admin.Verbinden());
-  admin.VersieActueel();
-  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(Geopend(admin));
   admin.Central().AdministratieNaam = "Winkel";
   FolderVullen(admin.Folder());
   InstellingOpslaan("LastBackup", "40000");
@@ -586,9 +578,7 @@ TEST_F(Reservekopie, AFailedBackupLeavesTheLastBackupDateAsItWas) {
 // is left.
 TEST_F(Reservekopie, AFileThatChangesWhilePackedFailsTheBackup) {
   test::TTestAdministratie admin;
-  ASSERT_TRUE(admin.Verbinden());
-  admin.VersieActueel();
-  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(Geopend(admin));
   FolderVullen(admin.Folder());
   const QString groot = admin.Folder() + "/texts/big.txt";
   struct rGeval {
@@ -627,9 +617,7 @@ TEST_F(Reservekopie, AFileThatChangesWhilePackedFailsTheBackup) {
 // once the command has ended.
 TEST_F(Reservekopie, NobodyElseOpensTheAdministrationWhileTheBackupPacks) {
   test::TTestAdministratie admin;
-  ASSERT_TRUE(admin.Verbinden());
-  admin.VersieActueel();
-  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  ASSERT_TRUE(Geopend(admin));
   admin.Central().AdministratieNaam = "Winkel";
   FolderVullen(admin.Folder());
   // A real administration's marker: the command opens it again first.
