@@ -12,7 +12,11 @@
 // pipelined with a sync per 1,000 rows); and, for information, counting the
 // whole table.
 //
-//   eval "$(tools/testdb start)"; build/bin/bench-dataset [--engine sqlite|postgresql] [--large N]
+//   eval "$(tools/testdb start)"; build/bin/bench-dataset [--engine sqlite|postgresql] [--large N] [--rounds N]
+//
+// The two sizes are measured in turns (--rounds, 2 by default) and each
+// figure keeps its best round, so that the load of a shared machine weighs
+// less in the ratios.
 //
 // PostgreSQL runs on the cluster named by BREVANTO_PG_HOST/PORT/USER/PASSWORD
 // (tools/testdb start prints them); without it only SQLite runs.
@@ -22,9 +26,6 @@
 #include "platform/db/U_DbDatabase.h"
 #include "platform/db/U_DbSQLite.h"
 #include "platform/db/U_DbTable.h"
-
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -229,7 +230,7 @@ struct TFigures {
 // (up to its limit) and the first rows in its order.
 const char* kGridCount = "SELECT count(*) FROM (SELECT 1 FROM BenchArtikels WHERE Prijs = 0 LIMIT 10001) AS c";
 const char* kGridRowsSQLite =
-    "SELECT * FROM BenchArtikels WHERE Prijs = 0 ORDER BY Prijs, Omschrijving, rowid LIMIT 64";
+    "SELECT * FROM BenchArtikels WHERE Prijs = 0 ORDER BY Prijs, Omschrijving, Nummer LIMIT 64";
 const char* kGridRowsPostgres =
     "SELECT * FROM benchartikels WHERE prijs = 0 ORDER BY prijs, omschrijving NULLS FIRST, nummer LIMIT 64";
 
@@ -290,11 +291,17 @@ double RawGridPostgres(const TDbConnectionParams& p) {
 // thousand (Prijs 0), written as a condition, which the engine counts and
 // pages through an index; its first screen, then one post in it.
 void MeasureFilteredGrid(TDbDatabase& db, TFigures& f) {
+  // Made for the grid (after the append figures, which it would slow down)
+  // and dropped again, so that every round measures the same table.
   db.Connection().CreateIndex(QStringLiteral("BenchArtikels"),
                               {QStringLiteral("PrijsOmschrijving"),
                                {{QStringLiteral("Prijs"), false}, {QStringLiteral("Omschrijving"), false}},
                                false});
   db.Connection().Analyze();
+  struct TDropIndex {
+    TDbDatabase& db;
+    ~TDropIndex() { db.Connection().DropIndex(QStringLiteral("BenchArtikels"), QStringLiteral("PrijsOmschrijving")); }
+  } dropIndex{db};
   const auto grid = [&] {
     auto t = std::make_unique<TDbTable>(&db);
     t->SetTableName(QStringLiteral("BenchArtikels"));
@@ -477,34 +484,57 @@ TDbConnectionParams Params(tDbEngine engine, const QString& folder, int n) {
   return p;
 }
 
-void RunEngine(tDbEngine engine, int large) {
+// The better of two measurements of each figure (the lower time, the higher
+// rate): a figure that met a burst of the machine's other work once counts
+// its undisturbed run.
+void KeepBest(TFigures& best, const TFigures& f, bool first) {
+  if (first) {
+    best = f;
+    return;
+  }
+  for (const auto& [label, ms] : f.ms)
+    best.ms[label] = std::min(best.ms[label], ms);
+  for (auto member : {&TFigures::appendDataset, &TFigures::appendIdentity, &TFigures::appendRaw, &TFigures::countAll,
+                      &TFigures::gridScreen, &TFigures::gridRaw, &TFigures::gridCallback})
+    best.*member = std::min(best.*member, f.*member);
+}
+
+void RunEngine(tDbEngine engine, int large, int rounds) {
   const char* name = engine == deSQLite ? "SQLite" : "PostgreSQL";
   QTemporaryDir dir;
   std::map<int, TFigures> figures;
+  std::map<int, std::unique_ptr<TDbDatabase>> databases;
   for (int n : {1000, large}) {
     const TDbConnectionParams p = Params(engine, dir.path(), n);
     if (TDbConnection::DatabaseExists(p))
       TDbConnection::DropDatabase(p);
     TDbConnection::CreateDatabase(p);
-    {
-      TDbDatabase db(QStringLiteral("bench"));
-      db.SetParams(p);
-      db.Open();
-      // The indexes are made after the rows, as a restore would: far quicker
-      // than keeping them up to date row by row.
-      const TDbTableDef def = TDbSchema::Parse(QString::fromUtf8(kTable)).Tables().first();
-      TDbTableDef bare = def;
-      bare.indexes.clear();
-      db.Connection().CreateTable(bare);
-      const auto start = Clock::now();
-      Fill(db.Connection(), n);
-      for (const auto& ix : def.indexes)
-        db.Connection().CreateIndex(def.name, ix);
-      db.Connection().Analyze();
-      std::printf("%s: filled %d rows in %.0f ms\n", name, n, Ms(Clock::now() - start));
-      std::fflush(stdout);
-      figures[n] = Measure(db, n);
-    }
+    auto db = std::make_unique<TDbDatabase>(QStringLiteral("bench%1").arg(n));
+    db->SetParams(p);
+    db->Open();
+    // The indexes are made after the rows, as a restore would: far quicker
+    // than keeping them up to date row by row.
+    const TDbTableDef def = TDbSchema::Parse(QString::fromUtf8(kTable)).Tables().first();
+    TDbTableDef bare = def;
+    bare.indexes.clear();
+    db->Connection().CreateTable(bare);
+    const auto start = Clock::now();
+    Fill(db->Connection(), n);
+    for (const auto& ix : def.indexes)
+      db->Connection().CreateIndex(def.name, ix);
+    db->Connection().Analyze();
+    std::printf("%s: filled %d rows in %.0f ms\n", name, n, Ms(Clock::now() - start));
+    std::fflush(stdout);
+    databases[n] = std::move(db);
+  }
+  // The two sizes are measured in turns, so that a change in the machine's
+  // load meets both alike; each figure keeps its best round.
+  for (int round = 0; round < rounds; ++round)
+    for (int n : {1000, large})
+      KeepBest(figures[n], Measure(*databases[n], n), round == 0);
+  for (auto& [n, db] : databases) {
+    const TDbConnectionParams p = db->Params();
+    db.reset();
     TDbConnection::DropDatabase(p);
   }
   const TFigures& small = figures[1000];
@@ -543,20 +573,23 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QString only;
   int large = 1000000;
+  int rounds = 2;
   for (int i = 1; i + 1 < argc; ++i) {
     if (QByteArray(argv[i]) == "--engine")
       only = QString::fromLocal8Bit(argv[++i]).toLower();
     else if (QByteArray(argv[i]) == "--large")
       large = std::atoi(argv[++i]);
+    else if (QByteArray(argv[i]) == "--rounds")
+      rounds = std::max(1, std::atoi(argv[++i]));
   }
   try {
     if (only.isEmpty() || only == QLatin1String("sqlite"))
-      RunEngine(deSQLite, large);
+      RunEngine(deSQLite, large, rounds);
     if (only.isEmpty() || only == QLatin1String("postgresql")) {
       if (qEnvironmentVariableIsEmpty("BREVANTO_PG_HOST"))
         std::printf("PostgreSQL: skipped (BREVANTO_PG_HOST not set; eval \"$(tools/testdb start)\")\n");
       else
-        RunEngine(dePostgreSQL, large);
+        RunEngine(dePostgreSQL, large, rounds);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench-dataset: %s\n", e.what());

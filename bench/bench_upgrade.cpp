@@ -4,7 +4,10 @@
 // BREVANTO_PG_USER, BREVANTO_PG_PASSWORD):
 // - "new": a new administration (base schema only, no version file);
 // - "old-1M": an administration made by brevanto-benchdata's generator with
-//   1,000,000 sales lines whose version is set back to 2014.035.
+//   1,000,000 sales lines in the state of version 2014.035: the columns that
+//   the steps after it add are taken away (as the new administration's run
+//   noted them) and the version is set back, so the steps really add and
+//   fill them again.
 // Prints the time of each step that took longer than a tenth of a second,
 // and ends with one line per engine:
 //   upgrade: new S s, old-1M P s
@@ -13,6 +16,7 @@
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
+#include "support/upgrade/U_OldSchema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,8 +62,9 @@ class TTimedRun : public TUpgradeRun {
   QElapsedTimer timer_;
 };
 
-double TimedUpgrade(TDbConnection& db, const QString& folder) {
+double TimedUpgrade(TDbConnection& db, const QString& folder, QList<TStepSchema::rAddable>* addable = nullptr) {
   TTimedRun run(db, folder);
+  run.Schema().addableColumns = addable;
   QElapsedTimer timer;
   timer.start();
   run.Start(QStringLiteral("backup, base tables, countries, languages"));
@@ -82,6 +87,7 @@ std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
   const auto progress = [](const QString& s) { std::printf("  %s\n", qPrintable(s)); };
   const char* name = engine == deSQLite ? "sqlite" : "postgresql";
   std::pair<double, double> result;
+  QList<TStepSchema::rAddable> addable;
   for (int pass = 0; pass < 2; ++pass) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("admin"));
@@ -103,7 +109,7 @@ std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
       auto db = TDbConnection::Open(params);
       if (pass == 0) {
         std::printf("%s, new administration:\n", name);
-        result.first = TimedUpgrade(*db, folder);
+        result.first = TimedUpgrade(*db, folder, &addable);
         std::printf("  new: %.2f s\n", result.first);
       } else {
         std::printf("%s, %d sales lines at version 2014.035:\n", name, salesLines);
@@ -118,6 +124,8 @@ std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
         bench::FillDatabase(*db, options);
         db->Analyze();
         std::printf("  filled in %.1f s\n", fill.elapsed() / 1000.0);
+        const int planted = test::PlantOldColumns(*db, addable, 2014.035);
+        std::printf("  %d columns of later steps taken away\n", planted);
         WriteDataVersion(VersionsIniFile(folder), 2014.035);
         WriteDatabaseVersion(*db, 2014.035);
         result.second = TimedUpgrade(*db, folder);

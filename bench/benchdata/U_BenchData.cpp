@@ -243,26 +243,55 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
   }
 
   std::vector<qint64> articles;
+  std::vector<QString> barcodes;
   if (options.articles > 0) {
     TDbTransaction tx(db);
     TBulkInsert ins(
         db, "Artikels",
         {"Omschrijving", "Maat", "Artikelgroep", "Categorie", "Subcategorie", "Artikelcode", "Barcode", "BTWTarief",
-         "Prijs", "Inkoopprijs", "Voorraad", "MinimumVoorraad", "Gewicht", "KorteOmschrijving"});
+         "Prijs", "Inkoopprijs", "Voorraad", "MinimumVoorraad", "Gewicht", "KorteOmschrijving", "Artikelcode2"});
     for (int i = 0; i < options.articles; ++i) {
       const rSub& s = subs[Between(rng, 0, static_cast<int>(subs.size()) - 1)];
       const QString name = QStringLiteral("%1 %2 %3").arg(Pick(rng, kWords), Pick(rng, kColours)).arg(i + 1);
       const TDbValue price = Amount(rng, 100, 25000);
-      ins.Add({name, Pick(rng, kSizes), s.group, s.category, s.sub, QStringLiteral("A%1").arg(100000 + i), Ean13(rng),
-               QStringLiteral("Hoog"), price, TDbValue::Decimal(price.DecimalRaw() * 55 / 100),
+      // One in a hundred articles lies in the archive group (-2).
+      const bool archived = options.lookupExtras && i % 100 == 7;
+      const QString barcode = Ean13(rng);
+      barcodes.push_back(barcode);
+      ins.Add({name, Pick(rng, kSizes), archived ? TDbValue(-2) : TDbValue(s.group),
+               archived ? TDbValue() : TDbValue(s.category), archived ? TDbValue() : TDbValue(s.sub),
+               QStringLiteral("A%1").arg(100000 + i), barcode, QStringLiteral("Hoog"), price,
+               TDbValue::Decimal(price.DecimalRaw() * 55 / 100),
                TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 500)) * 10000),
                TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 20)) * 10000),
                TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 50, 50000)) * 10),
-               QStringLiteral("Artikel %1").arg(i + 1)});
+               QStringLiteral("Artikel %1").arg(i + 1), QStringLiteral("B%1").arg(100000 + i)});
       if ((i + 1) % 100000 == 0)
         say(QStringLiteral("articles: %1").arg(i + 1));
     }
     ins.Flush();
+    articles = Numbers(db, "Artikels", "Nummer");
+    // One in ten articles has an extra barcode; one in fifty a shortcut
+    // elsewhere in the catalogue, which copies its mother's barcode and codes.
+    if (options.lookupExtras) {
+      TBulkInsert extra(db, "Artikelbarcodes", {"Artikelnr", "Barcode"});
+      for (size_t i = 3; i < articles.size(); i += 10)
+        extra.Add({articles[i], Ean13(rng)});
+      extra.Flush();
+    }
+    if (options.lookupExtras) {
+      TBulkInsert shortcuts(db, "Artikels",
+                            {"Omschrijving", "Artikelgroep", "Artikelcode", "Artikelcode2", "Barcode", "BTWTarief",
+                             "IsSnelkoppeling", "Snelkoppeling", "snelkopmoeder"});
+      for (size_t i = 5; i < articles.size() && i < barcodes.size(); i += 50) {
+        const rSub& s = subs[Between(rng, 0, static_cast<int>(subs.size()) - 1)];
+        shortcuts.Add({QStringLiteral("Snelkoppeling %1").arg(i + 1), s.group,
+                       QStringLiteral("A%1").arg(100000 + static_cast<int>(i)),
+                       QStringLiteral("B%1").arg(100000 + static_cast<int>(i)), barcodes[i], QStringLiteral("Hoog"),
+                       true, articles[i], articles[i]});
+      }
+      shortcuts.Flush();
+    }
     tx.Commit();
     articles = Numbers(db, "Artikels", "Nummer");
     say(QStringLiteral("articles: %1").arg(articles.size()));
@@ -273,7 +302,7 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     TDbTransaction tx(db);
     TBulkInsert ins(db, "Klanten",
                     {"Bedrijfsnaam", "Trefwoord", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land",
-                     "Telefoon", "EMail", "Taalcode", "Debiteurnr"});
+                     "Telefoon", "EMail", "Taalcode", "Debiteurnr", "Barcode"});
     for (int i = 0; i < options.customers; ++i) {
       const QString first = Pick(rng, kFirstNames);
       const QString last = Pick(rng, kLastNames);
@@ -286,7 +315,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
                Pick(rng, kTowns), QStringLiteral("Nederland"),
                QStringLiteral("06-%1").arg(Between(rng, 10000000, 99999999)),
                QStringLiteral("%1.%2%3@example.com").arg(first.toLower(), QString(last).remove(u' ').toLower()).arg(i),
-               QStringLiteral("NL"), 10000 + i});
+               QStringLiteral("NL"), 10000 + i,
+               options.lookupExtras ? TDbValue(QStringLiteral("K%1").arg(10000 + i)) : TDbValue()});
       if ((i + 1) % 100000 == 0)
         say(QStringLiteral("customers: %1").arg(i + 1));
     }

@@ -21,6 +21,10 @@ struct rBenchDataOptions {
   int customers = 0;   // rows of Klanten, each with one address
   int salesLines = 0;  // rows of Verkoop, in sales of one to five lines
   quint32 seed = 1;
+  // What the till's lookups meet as well: one article in ten with an extra
+  // barcode, one in fifty with a shortcut elsewhere (copying its barcode and
+  // codes), one in a hundred archived, and customers with a card barcode.
+  bool lookupExtras = false;
 };
 
 // The database folder of an administration folder ("db").

@@ -1,5 +1,5 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
-//                    [--server HOST:PORT]
+//                    [--server HOST:PORT] [--lookup-extras]
 //
 // Makes a test administration in DIR the way the program makes one and fills
 // it in bulk with synthetic rows; without counts an empty administration.
@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption server(QStringLiteral("server"),
                                   QStringLiteral("Make the database on this machine's database server at HOST:PORT."),
                                   QStringLiteral("HOST:PORT"));
-  parser.addOptions({folder, articles, customers, salesLines, seed, server});
+  const QCommandLineOption lookupExtras(
+      QStringLiteral("lookup-extras"),
+      QStringLiteral("Also extra barcodes, shortcuts, archived articles and customer card barcodes."));
+  parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras});
   parser.process(app);
 
   bench::rBenchDataOptions options;
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
   options.customers = parser.value(customers).toInt(&ok[1]);
   options.salesLines = parser.value(salesLines).toInt(&ok[2]);
   options.seed = parser.value(seed).toUInt(&ok[3]);
+  options.lookupExtras = parser.isSet(lookupExtras);
   if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || options.articles < 0 || options.customers < 0 || options.salesLines < 0) {
     std::fprintf(stderr, "brevanto-benchdata: counts and seed must be whole numbers of 0 or more\n");
     return 2;

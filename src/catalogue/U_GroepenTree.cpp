@@ -8,4 +8,8 @@ void GroepenTreeVullen() {
   BR_NOT_BUILT_YET("GroepenTreeVullen");
 }
 
+void GroepNodeFocussen(int) {
+  BR_NOT_BUILT_YET("GroepNodeFocussen");
+}
+
 }  // namespace brevanto

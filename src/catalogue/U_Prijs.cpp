@@ -1,6 +1,8 @@
 #include "catalogue/U_Prijs.h"
 
+#include "data/U_OverigeOpzoeken.h"
 #include "foundation/U_FormatSettings.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_NumbersAndDates.h"
 
 namespace brevanto {
@@ -8,6 +10,10 @@ namespace {
 
 QString AmountPattern(int decimals) {
   return decimals <= 0 ? QStringLiteral("#0") : QStringLiteral("#0.") + QString(decimals, QLatin1Char('0'));
+}
+
+QString GroupedPattern(int decimals) {
+  return QStringLiteral("#,##") + AmountPattern(decimals);
 }
 
 TFormatSettings AmountSettings(bool pointNotation) {
@@ -35,6 +41,36 @@ QString BedragFormatteren(int decimals, bool pointNotation, Currency amount) {
   // Rounded by the program's rule first: the text shows the amount that
   // AfrondenOp gives (-1.005 is -1.00), never one the formatter rounds its own way.
   return FormatFloat(AmountPattern(decimals), AfrondenOp(qMax(decimals, 0), amount), AmountSettings(pointNotation));
+}
+
+Currency KlantPrijsVanArtikel(int, int, double, double&, double&) {
+  // A price a caller would store: it fails until the customer price rules exist.
+  BR_NOT_BUILT_YET_FAIL("KlantPrijsVanArtikel");
+}
+
+QString BedragFormatteren2(bool pointNotation, Currency amount) {
+  return BedragFormatteren(2, pointNotation, amount);
+}
+
+QString BedragNaarTekst(int decimals, Currency amount) {
+  return FormatFloat(GroupedPattern(decimals), AfrondenOp(qMax(decimals, 0), amount), UserFormatSettings());
+}
+
+QString BedragNaarTekst2(Currency amount) {
+  return BedragNaarTekst(2, amount);
+}
+
+QString BedragNaarTekstInTaal(int decimals, const QString& taalcode, Currency amount) {
+  // The language's separators go to this one text only: the program-wide
+  // format is never touched.
+  const QString code = taalcode.trimmed().toUpper();
+  const bool engels = code == QLatin1String("E") || code == QLatin1String("EN");
+  return FormatFloat(GroupedPattern(decimals), AfrondenOp(qMax(decimals, 0), amount),
+                     engels ? DotFormatSettings() : CommaFormatSettings());
+}
+
+QString BedragNaarTekstInBasistaal(Currency amount) {
+  return BedragNaarTekstInTaal(2, GeefBasisTaalCode(), amount);
 }
 
 }  // namespace brevanto

@@ -22,5 +22,22 @@ Currency AfrondenOp(int decimals, Currency amount);
 // else the user's regional decimal separator (screens).
 QString BedragFormatteren(int decimals, bool pointNotation, double amount);
 QString BedragFormatteren(int decimals, bool pointNotation, Currency amount);
+// The same with two decimals.
+QString BedragFormatteren2(bool pointNotation, Currency amount);
+
+// The amount rounded to that many decimals, with thousands grouping, in the
+// user's regional format (screens); BedragNaarTekst2 with two decimals.
+QString BedragNaarTekst(int decimals, Currency amount);
+QString BedragNaarTekst2(Currency amount);
+// The same with the separators of a language: "E" and "EN" write "." for
+// decimals and "," for thousands, every other language "," and ".".
+QString BedragNaarTekstInTaal(int decimals, const QString& taalcode, Currency amount);
+// The line amount of a quantity of an article for a customer, with the
+// discount percentage and the extra levy for that quantity.
+Currency KlantPrijsVanArtikel(int artikelnummer, int klantnummer, double aantal, double& kortingspercentage,
+                              double& heffing);
+
+// Two decimals in the administration's base language.
+QString BedragNaarTekstInBasistaal(Currency amount);
 
 }  // namespace brevanto

@@ -22,6 +22,7 @@
 #include "foundation/U_files.h"
 #include "platform/registry/U_UserStore.h"
 #include "schema/U_DataVersion.h"
+#include "schema/U_OldTableConversion.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
 #include "shell/U_Reservekopie.h"
@@ -69,16 +70,6 @@ QString Genormaliseerd(const QString& map) {
 
 QString LokaalTekst(tLokaleSleutel sleutel) {
   return LokaleInstellingOphalen(QString::fromLatin1(LokaleSleutelInfo(sleutel).tekst));
-}
-
-// Old administrations of the oldest table format hold these files.
-bool HeeftOudsteTabellen(const QString& map) {
-  const QDir dir(map);
-  for (const QString& naam : dir.entryList(QDir::Files))
-    if (naam.compare(QLatin1String("Adressen.DB"), Qt::CaseInsensitive) == 0 ||
-        naam.compare(QLatin1String("Artikels.DB"), Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
 }
 
 void AdminInfoSchrijven(const QString& map) {
@@ -194,9 +185,10 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
   const QString titel = BedrijfSelecterenDialoog ? BedrijfSelecterenDialoog->windowTitle() : QString();
 
   // Administrations of the oldest table format are converted by the upgrade;
-  // the employee says whether that may happen now.
-  const double versie = DataVersionFromText(ReadDataVersionText(VersionsIniFile(map)));
-  if (versie < 2013 && HeeftOudsteTabellen(map)) {
+  // the employee says whether that may happen now. The files decide, not
+  // the version: earlier builds wrote the current version without
+  // converting them.
+  if (OldTableFilesWait(map)) {
     if (ShowMessageDialog(titel, 30776, map, QString(), kMsgJaNee, 30777) != kMrYes)
       return false;
   }

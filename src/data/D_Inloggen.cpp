@@ -1,5 +1,6 @@
 #include "data/D_Inloggen.h"
 
+#include "data/U_DataMod_Ord.h"
 #include "data/U_Inlogstatus.h"
 #include "data/U_Instellingen.h"
 #include "data/U_MBQuery.h"
@@ -88,6 +89,15 @@ rWerknemer ZoekWerknemer(const QString& kolom, const QString& waarde) {
   query.SetSQL(QStringLiteral("SELECT * FROM Werknemers WHERE Inloggen = TRUE AND ") + kolom +
                QStringLiteral(" = :waarde ORDER BY Nummer LIMIT 1"));
   query.ParamByName(QStringLiteral("waarde")).SetAsString(waarde);
+  query.Open();
+  return Lezen(query);
+}
+
+// The employee of that number, when he may log in.
+rWerknemer ZoekWerknemerNummer(int nummer) {
+  TMBQuery query;
+  query.SetSQL(QStringLiteral("SELECT * FROM Werknemers WHERE Inloggen = TRUE AND Nummer = :nummer"));
+  query.ParamByName(QStringLiteral("nummer")).SetValue(TDbValue(nummer));
   query.Open();
   return Lezen(query);
 }
@@ -442,9 +452,10 @@ void TInloggenDialoog::AccountKoppelen(int nummer) {
 void TInloggenDialoog::AccepterenClick() {
   const QString invoer = edtInlognaam->text();
   if (!ZoekWerknemer(QStringLiteral("Inlognaam"), invoer).gevonden) {
-    rWerknemer w = ZoekWerknemer(QStringLiteral("Barcode"), invoer);
-    if (!w.gevonden && invoer.size() > 1)
-      w = ZoekWerknemer(QStringLiteral("Barcode"), invoer.left(invoer.size() - 1));  // a scanned check digit
+    // A scanned badge (with or without a check character): the data module's
+    // employee lookup by barcode.
+    const int nummer = DataMod_Ord ? DataMod_Ord->EmployeeByBarcode(invoer) : -1;
+    rWerknemer w = nummer == -1 ? rWerknemer{} : ZoekWerknemerNummer(nummer);
     if (w.gevonden) {
       edtInlognaam->setText(w.inlognaam);
       AutoLoginName = w.inlognaam;

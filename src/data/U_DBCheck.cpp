@@ -1,5 +1,6 @@
 #include "data/U_DBCheck.h"
 
+#include "data/U_ArtikelOpzoeken.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
 #include "data/U_ExclusieveToegang.h"
@@ -313,12 +314,12 @@ bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {
   }
   if (opties.snelkoppelingenVerversen) {
     Stap(QStringLiteral("Article link data refresh"));
-    BR_NOT_BUILT_YET("TDataMod_Ord.UpdateVeldenVanSnelkoppelingen");
+    UpdateVeldenVanSnelkoppelingen(db, -1);
   }
   if (opties.artikelgroepStructuur) {
     Stap(QStringLiteral("Articlegroup check"));
     ArtikelgroepStructuurNakijken(db);
-    BR_NOT_BUILT_YET("MaakAdministratieveArtikelgroep");
+    MaakAdministratieveArtikelgroep(db);
   }
   if (opties.weesVarianten) {
     Stap(QStringLiteral("Article variants check"));

@@ -18,6 +18,7 @@
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
+#include "foundation/U_brcxGrid.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
 #include "relations/U_DataMod_Print.h"
@@ -121,6 +122,8 @@ bool TDataMod_Ord::KoppelHandler(TDataSet& dataset, const QString& event, const 
     const auto f = h.filter.value(handler);
     if (!f)
       return false;
+    if (FilterConditieKoppelen(dataset, handler))
+      return true;
     dataset.OnFilterRecord = [this, f](TDataSet& ds, bool& accept) { (this->*f)(ds, accept); };
     return true;
   }
@@ -228,6 +231,8 @@ void TDataMod_Ord::MaakComponenten() {
     for (const rEventKoppeling& e : q.events)
       KoppelHandler(*query, e.event, e.handler);
   }
+  for (const rBerekendVeld& b : BerekendeVelden())
+    perNaam_.value(b.component)->AddCalculatedField(b.veld, b.type, b.grootte);
   MaakGeheugenDatasets();
 
   // Data sources with events of their own.
@@ -238,6 +243,7 @@ void TDataMod_Ord::MaakComponenten() {
 
   Klanten_Timer = new QTimer(this);
   Klanten_Timer->setInterval(50);
+  Klanten_Timer->setSingleShot(true);
   Klanten_Timer->setObjectName(QStringLiteral("Klanten_Timer"));
   connect(Klanten_Timer, &QTimer::timeout, this, [this] { Klanten_TimerTimer(); });
 
@@ -644,6 +650,10 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
       DBCheckAutomatischStarten();
   }
 
+  // The indexes the lookups search by, made for a database that lacks them.
+  if (EDBDatabase.Connected())
+    InterneIndexenAanleggen(EDBDatabase.Connection());
+
   // The settings tables first: the rest is set up from the settings.
   for (int i = 0; i < 3; ++i)
     Openen(Component(QString::fromLatin1(kOpenVolgorde[i].naam)));
@@ -876,6 +886,39 @@ void DatabaseServerIniBijwerken() {
   if (!IsValidAdminId(adminId) || !CentralModule)
     return;
   DbServerBlokBijwerken(adminId, GetAdminRemoteAddress(), GetAdminRemotePort(), CentralModule->AdminFolder);
+}
+
+namespace {
+
+// Every grid below root, depth-first in the order the components are owned.
+void GridsVan(QObject* root, QList<TbrcxGrid*>& grids) {
+  if (root == nullptr)
+    return;
+  if (auto* grid = qobject_cast<TbrcxGrid*>(root))
+    grids.append(grid);
+  for (QObject* kind : root->children())
+    GridsVan(kind, grids);
+}
+
+}  // namespace
+
+void TDataMod_Ord::StoreGridSettings(QObject* root) {
+  QList<TbrcxGrid*> grids;
+  GridsVan(root, grids);
+  if (grids.isEmpty() || settings_gridviews_Table == nullptr || !settings_gridviews_Table->Active())
+    return;
+  // The grids of one window are stored together or not at all.
+  TDbTransaction transactie(EDBDatabase.Connection());
+  for (TbrcxGrid* grid : std::as_const(grids))
+    grid->StoreGridSettings(QString(), true, QString(), nullptr, QString());
+  transactie.Commit();
+}
+
+void TDataMod_Ord::RestoreGridSettings(QObject* root) {
+  QList<TbrcxGrid*> grids;
+  GridsVan(root, grids);
+  for (TbrcxGrid* grid : std::as_const(grids))
+    grid->RestoreGridSettings(QString(), true, QString());
 }
 
 }  // namespace brevanto

@@ -17,11 +17,15 @@
 #include "data/U_DbVerbinding.h"
 #include "data/U_ExclusieveToegang.h"
 #include "foundation/U_Constanten.h"
+#include "foundation/U_Currency.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DbDatabase.h"
 #include "platform/db/U_MemTable.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <QTimer>
 
@@ -29,10 +33,30 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+
 namespace brevanto {
 
 class TMBTable;
 class TMBQuery;
+
+// What a customer list filter keeps.
+enum TKlantenFilterType : std::uint8_t { kftCriteria, kftGebruikerfilter };
+// What a sales handling is searched by.
+enum tVerkoopZoektype : std::uint8_t { vztReferentienr, vztVerkoopcode, vztIntegratorID, vztIntegratorChannelID };
+// A goods receipt on an ordered line, or a delivery.
+enum TLeveringRegistratieType : std::uint8_t { lrtBestelling, lrtLevering };
+// The kind of relation a contact moment is filed with (stored as its ordinal).
+enum TDataSourceType : std::uint8_t { dsNone, dsKlanten, dsContactPersonen, dsLeveranciers, dsWerknemers };
+
+// The address of a sale as documents print it, remembered per sale.
+struct tOnthoudenAdresGegevens {
+  QString Relatietype;
+  int Relatienummer = -1;
+  int Adresnummer = -1;
+  QString Omschrijving, StraatEnNummer, Postcode, Plaats, Land, Telefoon, Mobieletelefoon, Fax, Straat,
+      AdrNummerEnToevoeging, LandISO, AdrNummer, AdrNummerToevoeging;
+};
 
 // The engine component: inactive until its session is configured; switching
 // it off closes the database and with it every dataset.
@@ -105,7 +129,10 @@ class TDataMod_Ord : public QObject {
 #undef BR_QUERY
 #undef BR_GEHEUGEN
 #undef BR_DATABRON
+  // Single-shot, 50 ms after the last move of the customers; enabled from
+  // its start until its work ran.
   QTimer* Klanten_Timer = nullptr;
+  bool Klanten_TimerEnabled = false;
   rSchedulerStorage SchedulerDBStorage;
 
   // A component or data source by its name; nullptr when there is none.
@@ -195,11 +222,167 @@ class TDataMod_Ord : public QObject {
   void CheckenOpVoorraadOverTHT();
   // Starts a new sale in a sales channel for a customer (0: none).
   void NieuweVerkoophandeling(tSalesChannelType kanaal, int klantnummer);
-  void ZetRangeOpContactpersonen(bool aan);
-  void ZetRangeOpAdressen(bool aan);
-  void MaakAdministratiefArtikel(const QString& omschrijving);
   void LijstVanNietVerborgenVerkoopStatussenMaken();
-  void UpdateSnelkoppelingen(int artikelnummer, int modus);
+
+  // --- customers, addresses and contact persons -----------------------------------------
+  // Stores the switch and, when on, ranges the address (contact) tables on
+  // the current customer.
+  void ZetRangeOpAdressen(bool RangeZetten);
+  void ZetRangeOpAdressen();
+  void ZetRangeOpContactpersonen(bool RangeZetten);
+  void ZetRangeOpContactpersonen();
+  bool Klant_Vinden(int cKlantnr);
+  bool Leverancier_Vinden(int cLeveranciernr);
+  void KlantenZoekFilterUitschakelen();
+  // Applies the customer list's filter as its state says (KlantenFilterType
+  // with KlantenFilter, or the user's field and text) as a condition.
+  void KlantenFilterToepassen();
+  void Adressen_Toevoegen(const QString& Relatietype, int Relatienummer, tAddressAppendType cAddressAppendType);
+  void Adressen_PlaatsAdresVooraan(int AdresNummer, bool MaakFactuurAdres, int DeVolgorde);
+  bool Adressen_BestaatReeds(const QString& Relatietype, int Relatienummer, const QString& Address,
+                             const QString& Streetnumber, const QString& Streetnumberaddition, const QString& Zipcode,
+                             const QString& Town, const QString& Country, const QString& Phone);
+  static bool AdresGelijkZonderSpaties(const QString& a, const QString& b);
+  void Contactpersonen_Toevoegen(const QString& Relatietype, int Relatienummer);
+  bool Contactpersonen_BestaatReeds(const QString& Relatietype, int Relatienummer, const QString& Achternaam,
+                                    const QString& Voornaam);
+  void Contactpersonen_PlaatsCPVooraan(int CPNummer);
+  void AdresVanKlantVerversen();
+  void ContactpersoonVanKlantVerversen();
+  void KlantInlogWijzigingMarkeren();
+  void SetAllInlogWijzigingToFalse();
+  // The company name of another customer with that debtor number; empty
+  // when there is none (or the number is 0).
+  QString AndereKlantMetDebiteurnummer(int klantnummer, int debiteurnummer);
+  bool KlantHeeftFacturen(int klantnummer);
+  void Klanten_TableEditVastleggen(TDataSet& KlantenDataset);
+  int OudDebiteurnummer = -1;
+  TKlantenFilterType KlantenFilterType = kftCriteria;
+  QString KlantenFilterGebruikerVeld;
+  QString KlantenFilterGebruikerFilter;
+
+  // --- sales handlings: period, finders, conversions ---------------------------------------
+  void VerkoophandelingZoekFilterOpslaan(int VanafMaand, int VanafJaar);
+  int VerkoophandelingZoekFilterGezetteMaand();
+  int VerkoophandelingZoekFilterGezetteJaar();
+  void VerkoophandelingZoekFilter(TDataSet& cDataSet, int VanafMaand, int VanafJaar, bool ZetFilter);
+  void VerkoophandelingenFilterMoetDatumAccepteren(const QDate& DeDatum);
+  bool Verkoophandeling_Vinden(int cVerkoophandelingnr, bool cLimitToCurrentCustomer);
+  bool Verkoophandeling_Vinden(int cKlantnr, int cVerkoophandelingnr);
+  bool Verkoophandelingen_ZoekenOp(tVerkoopZoektype ZoekType, const QString& Zoekopdracht, bool cWarningSound,
+                                   bool cLocateNonNGTableAlso);
+  bool Verkoophandelingen_BezorgvormVastgelegd();
+  bool Verkoophandelingen_BetalingswijzeVastgelegd();
+  void Verkoophandelingen_Paymentstatus_FullyPayed();
+  void Verkoophandelingen_OfferteOmzettenNaarBestelling(int HetNieuweType, int HetOudeType);
+  void Inkoophandelingen_OfferteOmzettenNaarBestelling(int HetNieuweType, int HetOudeType);
+  void VerkoophandelingOverzettenNaarAndereKlant(int NieuweKlantNummer, int OorsprKlantNummer, int Verkoophandelingnr,
+                                                 int Levering);
+  // Re-applies the period of the two handling lists as conditions.
+  void VerkoophandelingenFilterToepassen();
+  QDate VerkoophandelingenFilterInTDateTime{2000, 1, 1};
+
+  // --- purchase handlings ----------------------------------------------------------------------
+  void Inkoop_LeveringRegistreren(int Inkoophandelingnr, int Inkoopnr, double AantalGeleverd,
+                                  TLeveringRegistratieType LeveringRegistratieType, double NogLeverbareArtikelen);
+  void Inkoop_CorrectieRegistreren(int Inkoophandelingnr, int Inkoopnr, double AantalGeleverd);
+  bool Inkoophandelingen_Vinden(int Leveranciernr, int Inkoophandelingnr);
+  void InkoophandelingTotalenBijwerken();
+  double OldAantalIngekocht = 0;
+  double OldAantalOntvangen = 0;
+
+  // --- sales lines ----------------------------------------------------------------------------
+  struct rVerkoopgegevens {
+    Currency prijs;
+    double kortingspercentage = 0;
+    QString omschrijving;
+    QString locatie;
+    double kleinAantalGrens = 0;
+    Currency kleinAantalOpslag;
+    QString extraheffingenTeksten;
+    Currency extraheffingenBedrag;
+    bool samengesteldeDeellevering = false;
+  };
+  rVerkoopgegevens VerkoopgegevensGeselecteerdArtikel(int cArtikelnummer, bool cPrijsUitrekenen,
+                                                      bool cKortingspercentageUitrekenen,
+                                                      bool cExtraheffingenUitzoeken);
+  void Verkoop_AantalVeranderen(double OudAantal, double NieuwAantal, bool Geleverd, bool cMagNulZijn);
+  void Verkoop_AantalGeleverdVeranderen(double OudAantal, double NieuwAantal);
+  void Verkoop_PrijsHandmatigVeranderen(Currency NieuwePrijs);
+
+  // --- moving a record in its order ---------------------------------------------------------------
+  void RecordVolgorde_Omhoog(TMBTable& cTable, const QString& cNummerVeld, const QString& cMoederVeld1,
+                             const QString& cMoederVeld2, bool cNegatieveVolgordeVerplaatsen,
+                             const QString& cVolgordeVeldnaam, const QString& cIndex);
+  void RecordVolgorde_Omlaag(TMBTable& cTable, const QString& cNummerVeld, const QString& cMoederVeld1,
+                             const QString& cMoederVeld2, bool cNegatieveVolgordeVerplaatsen,
+                             const QString& cVolgordeVeldnaam, const QString& cIndex);
+
+  // --- contact moments and small routines ------------------------------------------------------------
+  bool ContactMomentToevoegen(TDataSourceType DataSourceType, int DeCode, const QString& DeBeschrijving,
+                              const QString& NaamPersoneelslid, const QString& BestandsNaam, bool Handelsbestand,
+                              const QDateTime& HandelsbestandDatum);
+  int VolgendContactmomentNummer();
+  static QString DefineValueForStringField(TDataSet& deDataSet, const QString& deFieldName, const QString& deValue);
+  static void SetStringFieldValue(TDataSet& deDataSet, const QString& deFieldName, const QString& deValue);
+  void Klantcontract_TablestartChange(TField& field);
+  // The agenda's reminder rules: whether a reminder of an event shared with
+  // these resources is shown on a workstation that shows this employee.
+  static bool HerinneringTonen(const QList<int>& resources, int getoondeWerknemer);
+
+  // --- option variants -------------------------------------------------------------------------------
+  void GenereerArtikelOptieVarianten();
+
+  // --- publication marks, next codes, shortcut updates, base country ---------------
+  // Marks the article (-1: the dataset's current row) changed since the last
+  // publication, or published; another kind stamps the row's change time.
+  void SetPublicatieStatus(TDataSet& dataSet, tSetPublicatieStatusType cType, int Artikelnummer,
+                           bool ZetAlsGepubliceerd);
+  int NieuweVerkoopcode(bool Verkoopregel, int Verkoophandelingnr);
+  int NieuweInkoopcode(bool Inkoopregel, int Inkoophandelingnr);
+  void UpdateWachterijSnelkoppelingen(int cArtikelnummer);
+  // cNietsAanUit: 1 switches immediate updating on, 2 off, anything else leaves it.
+  void UpdateSnelkoppelingen(int cArtikelnummer, int cNietsAanUit);
+  void BasisISOBepalen();
+  QString BasisISO = QStringLiteral("NL");
+  // The post and delivery address of the sale last asked for.
+  tOnthoudenAdresGegevens OnthoudenPostadres;
+  tOnthoudenAdresGegevens OnthoudenAfleveradres;
+
+  // --- articles, customers and employees by code ------------------------------------
+  // Each answers the record's number, or -1.
+  int ArtikelMetBarcode(const QString& Barcode);
+  int ArtikelMetArtikelcode(const QString& Artikelcode);
+  int ArticleByBarcodeOrArticlecode(const QString& cCode);
+  int KlantMetBarcode(const QString& Barcode);
+  int EmployeeByBarcode(const QString& cBarcode);
+  bool SelecteerArtikel(int cArtikelnr);
+  bool SelecteerArtikelInNG(int cArtikelnr);
+  bool SelecteerArtikelzoekindex(int cArtikelnr);
+  bool ArtikelzoekindexIsLeeg(int cArtikelnr);
+  QString ArtikelzoekindexGet(int cArtikelnr);
+  void ArtikelzoekindexSet(int cArtikelnr, const QString& cZoekindex);
+  // Sets the filter text of the article list: a search text lets the
+  // archived articles (group -2) through, an empty one hides them again.
+  void ArtikelsFilterZetten(const QString& filter);
+
+  // --- shortcuts, archiving and picture files ------------------------------------------
+  void UpdateOmschrijvingVanSnelkoppelingen(int cArtikelnr);
+  // Below 1: all shortcuts; -1 also repairs snelkopmoeder of every article.
+  void UpdateVeldenVanSnelkoppelingen(int cArtikelnummer);
+  void ArtikelArchiveren();
+  // Deletes the picture files of a base name in a folder (every kind); a
+  // name that would leave the folder is refused.
+  void VerwijderAfbeelding(const QString& Map, const QString& BestandsNaam, QLabel* DeImage = nullptr);
+  QString GeefTeOpenenAfbeeldingsnaam(const QString& Map, const QString& BestandsNaam);
+
+  // --- administrative articles ------------------------------------------------------------
+  // -1 means "none" for the numbers and the percentage, an empty text for the
+  // texts. The article's number, or -1.
+  int MaakAdministratiefArtikel(const QString& NaamArtikel, int cSuggestedArticle = -1, int Admintype = -1,
+                                int cBTWnr = -1, double cBTWHoogte = -1, const QString& cArtikelcode2 = {},
+                                const QString& cVATiso = {});
+  QString BepaalBTWTariefVanArtikel(const QString& BTWTariefUitGroep);
 
   // The components that BestandenOpenen opens, in their order (the till
   // queue last), and the ones BestandenSluiten closes before all others.
@@ -229,6 +412,15 @@ class TDataMod_Ord : public QObject {
   QList<TDataSet*> tabellenEnQueries_;
   rDbVraag laatsteVraag_;
 };
+
+// Binds a record filter of the module that the engine can apply as a
+// condition (by the handler's name); false for the others.
+bool FilterConditieKoppelen(TDataSet& dataset, const QString& handler);
+// Makes the indexes of our own that the lookups search by, where missing.
+void InterneIndexenAanleggen(TDbConnection& db);
+// Brings the copied columns of shortcut articles in line with their
+// mothers (below 1: all; -1 also repairs snelkopmoeder); never raises.
+void UpdateVeldenVanSnelkoppelingen(TDbConnection& db, int cArtikelnummer);
 
 // The one data module of the run, or nullptr.
 extern TDataMod_Ord* DataMod_Ord;

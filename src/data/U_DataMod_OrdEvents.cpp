@@ -13,14 +13,8 @@ namespace brevanto {
 void TDataMod_Ord::Adressen_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Adressen_TableAfterDelete");
 }
-void TDataMod_Ord::Adressen_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Adressen_TableAfterPost");
-}
 void TDataMod_Ord::Adressen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Adressen_TableBeforeDelete");
-}
-void TDataMod_Ord::Adressen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Adressen_TableCalcFields");
 }
 void TDataMod_Ord::afbbiblio_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.afbbiblio_TableBeforeDelete");
@@ -81,9 +75,6 @@ void TDataMod_Ord::artikelartikeltag_TableCalcFields(TDataSet&) {
 }
 void TDataMod_Ord::Artikelbarcodes_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelbarcodes_TablePostError");
-}
-void TDataMod_Ord::ArtikelbestandBarcodeZoeken_TableFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelbestandBarcodeZoeken_TableFilterRecord");
 }
 void TDataMod_Ord::ArtikelBestandNG_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelBestandNG_TableBeforePost");
@@ -295,14 +286,8 @@ void TDataMod_Ord::Artikels_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Artikels_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableBeforePost");
 }
-void TDataMod_Ord::Artikels_TableBeforeScroll(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableBeforeScroll");
-}
 void TDataMod_Ord::Artikels_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableCalcFields");
-}
-void TDataMod_Ord::Artikels_TableFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableFilterRecord");
 }
 void TDataMod_Ord::artikeltag_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeltag_TableAfterInsert");
@@ -490,9 +475,6 @@ void TDataMod_Ord::CatalogusPaginas_TableBeforePost(TDataSet&) {
 void TDataMod_Ord::CatalogusPaginas_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableCalcFields");
 }
-void TDataMod_Ord::CatalogusPaginas_TableFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableFilterRecord");
-}
 void TDataMod_Ord::CatalogusPaginasTalen_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginasTalen_TableBeforePost");
 }
@@ -526,20 +508,11 @@ void TDataMod_Ord::CategorieenTalen_TableBeforePost(TDataSet&) {
 void TDataMod_Ord::Contactpersonen_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableAfterDelete");
 }
-void TDataMod_Ord::Contactpersonen_TableAfterEdit(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableAfterEdit");
-}
 void TDataMod_Ord::Contactpersonen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableAfterInsert");
 }
-void TDataMod_Ord::Contactpersonen_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableAfterPost");
-}
 void TDataMod_Ord::Contactpersonen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableBeforeDelete");
-}
-void TDataMod_Ord::Contactpersonen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableCalcFields");
 }
 void TDataMod_Ord::Docteksten_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Docteksten_TableBeforeDelete");
@@ -595,20 +568,11 @@ void TDataMod_Ord::Hoofdlocatie_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Inkoop_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableAfterDelete");
 }
-void TDataMod_Ord::Inkoop_TableAfterEdit(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableAfterEdit");
-}
 void TDataMod_Ord::Inkoop_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableAfterInsert");
 }
-void TDataMod_Ord::Inkoop_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableAfterPost");
-}
 void TDataMod_Ord::Inkoop_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableBeforeDelete");
-}
-void TDataMod_Ord::Inkoop_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableBeforePost");
 }
 void TDataMod_Ord::Inkoop_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableCalcFields");
@@ -639,9 +603,6 @@ void TDataMod_Ord::KassaHoofdcassieres_TableAfterInsert(TDataSet&) {
 }
 void TDataMod_Ord::KassaHoofdcassieres_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.KassaHoofdcassieres_TableBeforeDelete");
-}
-void TDataMod_Ord::KassaHoofdcassieres_TableFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.KassaHoofdcassieres_TableFilterRecord");
 }
 void TDataMod_Ord::Kassas_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kassas_TableBeforeDelete");
@@ -736,38 +697,14 @@ void TDataMod_Ord::klantaccountlinks_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Klantcontract_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Klantcontract_TableAfterInsert");
 }
-void TDataMod_Ord::Klantcontract_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klantcontract_TableAfterPost");
-}
-void TDataMod_Ord::Klantcontract_TableBeforeEdit(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klantcontract_TableBeforeEdit");
-}
 void TDataMod_Ord::Klantcontract_TableBeforeInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Klantcontract_TableBeforeInsert");
-}
-void TDataMod_Ord::Klantcontract_TableFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klantcontract_TableFilterRecord");
-}
-void TDataMod_Ord::Klanten_TableAfterEdit(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableAfterEdit");
 }
 void TDataMod_Ord::Klanten_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableAfterInsert");
 }
-void TDataMod_Ord::Klanten_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableAfterPost");
-}
 void TDataMod_Ord::Klanten_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableBeforeDelete");
-}
-void TDataMod_Ord::Klanten_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableBeforePost");
-}
-void TDataMod_Ord::Klanten_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableCalcFields");
-}
-void TDataMod_Ord::Klanten_TableFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableFilterRecord");
 }
 void TDataMod_Ord::klantenlimshop_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.klantenlimshop_TableBeforeDelete");
@@ -944,12 +881,6 @@ void TDataMod_Ord::Taken_TableBeforePost(TDataSet&) {
 void TDataMod_Ord::Valuta_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Valuta_TableAfterInsert");
 }
-void TDataMod_Ord::Valuta_TableAfterOpen(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Valuta_TableAfterOpen");
-}
-void TDataMod_Ord::Valuta_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Valuta_TableAfterPost");
-}
 void TDataMod_Ord::Valuta_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Valuta_TableBeforeDelete");
 }
@@ -995,12 +926,6 @@ void TDataMod_Ord::Verkoophandelingen_TableBeforePost(TDataSet&) {
 void TDataMod_Ord::Verkoophandelingen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableCalcFields");
 }
-void TDataMod_Ord::Verkoophandelingen_TableFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableFilterRecord");
-}
-void TDataMod_Ord::VerkoophandelingenHoofd_TableFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.VerkoophandelingenHoofd_TableFilterRecord");
-}
 void TDataMod_Ord::Verkoopopties_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoopopties_TableAfterInsert");
 }
@@ -1035,48 +960,9 @@ void TDataMod_Ord::Werknemers_TableBeforePost(TDataSet& dataSet) {
 void TDataMod_Ord::Query_BestellingenCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Query_BestellingenCalcFields");
 }
-void TDataMod_Ord::Query_AchterstalligeBetalingenFilterRecord(TDataSet&, bool&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Query_AchterstalligeBetalingenFilterRecord");
-}
 
-void TDataMod_Ord::Klanten_DataSourceDataChange(TDataSource&, TField*) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_DataSourceDataChange");
-}
-void TDataMod_Ord::Leveranciers_DataSourceDataChange(TDataSource&, TField*) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Leveranciers_DataSourceDataChange");
-}
-void TDataMod_Ord::Inkoophandelingen_DataSourceStateChange(TDataSource&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Inkoophandelingen_DataSourceStateChange");
-}
-void TDataMod_Ord::ZetRangeOpContactpersonen(bool) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ZetRangeOpContactpersonen");
-}
-void TDataMod_Ord::ZetRangeOpAdressen(bool) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ZetRangeOpAdressen");
-}
-void TDataMod_Ord::MaakAdministratiefArtikel(const QString&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.MaakAdministratiefArtikel");
-}
-void TDataMod_Ord::LijstVanNietVerborgenVerkoopStatussenMaken() {
-  BR_NOT_BUILT_YET("TDataMod_Ord.LijstVanNietVerborgenVerkoopStatussenMaken");
-}
-void TDataMod_Ord::UpdateSnelkoppelingen(int, int) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.UpdateSnelkoppelingen");
-}
-void TDataMod_Ord::StoreGridSettings(QObject*) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.StoreGridSettings");
-}
-void TDataMod_Ord::RestoreGridSettings(QObject*) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.RestoreGridSettings");
-}
-void TDataMod_Ord::Klanten_TimerTimer() {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TimerTimer");
-}
 void TDataMod_Ord::SchedulerDBStorageRemindersAlertReminder() {
   BR_NOT_BUILT_YET("TDataMod_Ord.SchedulerDBStorageRemindersAlertReminder");
-}
-void TDataMod_Ord::SchedulerDBStorageRemindersShowReminderWindow() {
-  BR_NOT_BUILT_YET("TDataMod_Ord.SchedulerDBStorageRemindersShowReminderWindow");
 }
 
 }  // namespace brevanto

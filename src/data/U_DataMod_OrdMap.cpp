@@ -63,6 +63,18 @@ const QList<rGeheugenComponent>& GeheugenComponenten() {
   return map;
 }
 
+const QList<rBerekendVeld>& BerekendeVelden() {
+  static const QList<rBerekendVeld> map = [] {
+    QList<rBerekendVeld> m;
+#define BR_BEREKEND(component, veld, type, grootte) \
+  m << rBerekendVeld{QStringLiteral(#component), QStringLiteral(veld), type, grootte};
+#include "data/U_DataMod_OrdMap.def"
+#undef BR_BEREKEND
+    return m;
+  }();
+  return map;
+}
+
 const rTabelComponent* TabelComponent(const QString& naam) {
   static const QHash<QString, int> index = [] {
     QHash<QString, int> h;

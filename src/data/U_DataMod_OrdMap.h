@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/db/U_DbValue.h"
+
 namespace brevanto {
 
 enum tOrdeSoort : quint8 { otPrimary, otIndex, otFields };
@@ -49,7 +51,16 @@ struct rGeheugenComponent {
   QString databron;
 };
 
+struct rBerekendVeld {
+  QString component;
+  QString veld;
+  tDbFieldType type;
+  int grootte;
+};
+
 const QList<rTabelComponent>& TabelComponenten();
+// The calculated fields the map declares, in its order.
+const QList<rBerekendVeld>& BerekendeVelden();
 const QList<rQueryComponent>& QueryComponenten();
 const QList<rGeheugenComponent>& GeheugenComponenten();
 // The table component of that name (exact), or nullptr.

@@ -248,6 +248,13 @@ void TAdminClaim::ScopeBuiten() {
   } catch (...) {
     genomen = false;
   }
+  // The old session gives its shared claim back itself: the server ends a
+  // closed session a moment later, and until then its lock would still
+  // count as another workstation's.
+  try {
+    vasthouder_->SessionUnlock(false);
+  } catch (...) {
+  }
   vasthouder_.reset();
   if (!genomen) {
     gehouden_ = false;

@@ -798,6 +798,8 @@ std::unique_ptr<TDbQuery> Vraag(const QString& sql) {
   return vraag;
 }
 
+}  // namespace
+
 QString TaalletterNaarTaalcode(const QString& code) {
   static const QHash<QString, QString> letters = {{QStringLiteral("N"), QStringLiteral("NL")},
                                                   {QStringLiteral("D"), QStringLiteral("DE")},
@@ -805,7 +807,6 @@ QString TaalletterNaarTaalcode(const QString& code) {
                                                   {QStringLiteral("E"), QStringLiteral("EN")}};
   return letters.value(code, code.toUpper());
 }
-}  // namespace
 
 QStringList GetEOrders_SelectedLanguages(const QString& shop, bool metBasistaal) {
   if (!shop.isEmpty()) {

@@ -206,10 +206,17 @@ void SetLastPublication();
 void SetLastPublicationVersion();
 void SetLastBackup();
 
+// An interface language code as a shop code: "N" gives "NL", "D" "DE", "F"
+// "FR", "E" "EN"; any other code comes back in capitals.
+QString TaalletterNaarTaalcode(const QString& code);
+
 // With a shop: its stored language codes. Without one: the extra languages of
 // the languages table, the basic language only when asked for, ordered with
 // it last, each as its two-letter code.
 QStringList GetEOrders_SelectedLanguages(const QString& shop = QString(), bool metBasistaal = false);
+// A language's interface letter as the shop's two-letter code: "N" gives
+// "NL", "D" "DE", "F" "FR", "E" "EN"; any other code in upper case.
+QString TaalletterNaarTaalcode(const QString& code);
 void SetEOrders_SelectedLanguages(const QStringList& talen, const QString& shop = QString());
 // The positions of an extra page per shop ("EOrders_XPages_SelPos_" + page +
 // "_" + shop).

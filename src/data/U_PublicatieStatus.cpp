@@ -1,12 +1,13 @@
 #include "data/U_PublicatieStatus.h"
 
-#include "foundation/U_NotBuiltYet.h"
+#include "data/U_DataMod_Ord.h"
 
 namespace brevanto {
 
-void SetPublicatieStatus(tSetPublicatieStatusType soort) {
-  Q_UNUSED(soort);
-  BR_NOT_BUILT_YET("SetPublicatieStatus");
+void SetPublicatieStatus(TDataSet& dataSet, tSetPublicatieStatusType soort, int artikelnummer,
+                         bool zetAlsGepubliceerd) {
+  if (DataMod_Ord)
+    DataMod_Ord->SetPublicatieStatus(dataSet, soort, artikelnummer, zetAlsGepubliceerd);
 }
 
 }  // namespace brevanto

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,7 +80,7 @@ TInputBoxWithFormatDialoog::TInputBoxWithFormatDialoog(QWidget* owner) : QDialog
   ComboBox = new QComboBox(this);
   ComboBox->setObjectName(QStringLiteral("ComboBox"));
   ComboBox->setEditable(false);
-  DoubleEdit = new QLineEdit(this);
+  DoubleEdit = new TDoubleEdit(this);
   DoubleEdit->setObjectName(QStringLiteral("DoubleEdit"));
   auto* bedrag = new QDoubleValidator(DoubleEdit);
   bedrag->setLocale(QLocale());
@@ -102,16 +101,17 @@ TInputBoxWithFormatDialoog::TInputBoxWithFormatDialoog(QWidget* owner) : QDialog
   btnAnnuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
   btnAnnuleren->setObjectName(QStringLiteral("btnAnnuleren"));
 
-  velden_ = new QFormLayout;
+  velden_ = new TdxLayoutControlBrevanto(this);
+  velden_->layout()->setContentsMargins(0, 0, 0, 0);
   for (QWidget* veld :
        {static_cast<QWidget*>(DateEdit), static_cast<QWidget*>(ComboBox), static_cast<QWidget*>(DoubleEdit),
         static_cast<QWidget*>(MaskEdit), static_cast<QWidget*>(Memo), static_cast<QWidget*>(Edit2)})
-    velden_->addRow(new QLabel(this), veld);
+    velden_->AddItem(QString(), veld);
   QHBoxLayout* knoppen = KnoppenRij({btnAccepteren, btnAnnuleren});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblInformatie);
   layout->addSpacing(8);
-  layout->addLayout(velden_);
+  layout->addWidget(velden_);
   layout->addWidget(CheckBox);
   layout->addStretch();
   layout->addLayout(knoppen);
@@ -138,13 +138,15 @@ QWidget* TInputBoxWithFormatDialoog::Veld() const {
 void TInputBoxWithFormatDialoog::Prepare(const QString& caption, const QString& information, const QString& label,
                                          const QString& initial, quint8 kind, bool password, const QString& listEntries,
                                          const QString& secondLabel, const QString& secondValue,
-                                         const QString& checkCaption, bool checked) {
+                                         const QString& checkCaption, bool checked, int maxLength) {
   kind_ = kind > ifLines ? static_cast<quint8>(ifAnyText) : kind;
   setWindowTitle(caption);
   lblInformatie->setText(information);
   lblInformatie->setVisible(!information.isEmpty());
-  for (int rij = 0; rij < velden_->rowCount(); ++rij)
-    velden_->setRowVisible(rij, false);
+  for (QWidget* veld :
+       {static_cast<QWidget*>(DateEdit), static_cast<QWidget*>(ComboBox), static_cast<QWidget*>(DoubleEdit),
+        static_cast<QWidget*>(MaskEdit), static_cast<QWidget*>(Memo), static_cast<QWidget*>(Edit2)})
+    velden_->ItemOf(veld)->SetVisible(false);
 
   switch (kind_) {
     case ifAmount:
@@ -172,15 +174,14 @@ void TInputBoxWithFormatDialoog::Prepare(const QString& caption, const QString& 
     }
   }
   QWidget* veld = Veld();
-  velden_->setRowVisible(veld, true);
-  if (auto* kop = qobject_cast<QLabel*>(velden_->labelForField(veld)))
-    kop->setText(label + QStringLiteral(":"));
+  velden_->ItemOf(veld)->SetCaption(label + QStringLiteral(":"));
+  velden_->ItemOf(veld)->SetVisible(true);
   MaskEdit->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+  MaskEdit->setMaxLength(maxLength > 0 ? maxLength : 32767);
 
   if (!secondLabel.isEmpty()) {
-    velden_->setRowVisible(Edit2, true);
-    if (auto* kop = qobject_cast<QLabel*>(velden_->labelForField(Edit2)))
-      kop->setText(secondLabel + QStringLiteral(":"));
+    velden_->ItemOf(Edit2)->SetCaption(secondLabel + QStringLiteral(":"));
+    velden_->ItemOf(Edit2)->SetVisible(true);
     Edit2->setText(secondValue);
   } else {
     Edit2->clear();
@@ -227,7 +228,7 @@ void TInputBoxWithFormatDialoog::accept() {
 QString InputBoxWithFormat(const QString& caption, const QString& information, const QString& label,
                            const QString& initial, quint8 kind, bool password, bool keepOnCancel,
                            const QString& listEntries, const QString& secondLabel, QString& secondValue,
-                           const QString& checkCaption, bool& checked, QString& result) {
+                           const QString& checkCaption, bool& checked, QString& result, int maxLength) {
   result = keepOnCancel ? initial : QString();
   const QString tweedeBegin = secondValue;
   secondValue.clear();
@@ -243,7 +244,7 @@ QString InputBoxWithFormat(const QString& caption, const QString& information, c
   if (InputBoxWithFormatDialoog == nullptr)
     return result;
   InputBoxWithFormatDialoog->Prepare(caption, information, label, initial, kind, password, listEntries, secondLabel,
-                                     tweedeBegin, checkCaption, aangevinktBegin);
+                                     tweedeBegin, checkCaption, aangevinktBegin, maxLength);
   if (ShowDialogModal(InputBoxWithFormatDialoog, false) == QDialog::Accepted && InputBoxWithFormatDialoog) {
     result = InputBoxWithFormatDialoog->Value();
     secondValue = InputBoxWithFormatDialoog->Edit2->text();

@@ -6,12 +6,14 @@
 // makes the window through the form runner, shows it modally and frees it.
 
 #include <QDialog>
+
 #include <QString>
+#include "platform/ui/U_IntegerEdit.h"
+#include "platform/ui/U_LayoutControl.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -52,14 +54,14 @@ class TInputBoxWithFormatDialoog : public QDialog {
   // Fills the window for one question (see InputBoxWithFormat).
   void Prepare(const QString& caption, const QString& information, const QString& label, const QString& initial,
                quint8 kind, bool password, const QString& listEntries, const QString& secondLabel,
-               const QString& secondValue, const QString& checkCaption, bool checked);
+               const QString& secondValue, const QString& checkCaption, bool checked, int maxLength = 0);
   // The value entered in the field of the prepared kind.
   QString Value() const;
 
   QLabel* lblInformatie = nullptr;
   QDateEdit* DateEdit = nullptr;
   QComboBox* ComboBox = nullptr;
-  QLineEdit* DoubleEdit = nullptr;
+  TDoubleEdit* DoubleEdit = nullptr;
   QLineEdit* MaskEdit = nullptr;
   QPlainTextEdit* Memo = nullptr;
   QLineEdit* Edit2 = nullptr;
@@ -74,7 +76,7 @@ class TInputBoxWithFormatDialoog : public QDialog {
 
  private:
   QWidget* Veld() const;
-  QFormLayout* velden_ = nullptr;
+  TdxLayoutControlBrevanto* velden_ = nullptr;
   quint8 kind_ = ifAnyText;
 };
 
@@ -85,11 +87,13 @@ extern TInputBoxWithFormatDialoog* InputBoxWithFormatDialoog;
 // text (for ifLines the lines joined with kInputListSeparator), secondValue
 // the second field's text and checked the check box's state. After cancel:
 // the result is the initial value when keepOnCancel is set, else empty;
-// secondValue is empty and checked false. Returns the result.
+// secondValue is empty and checked false. Returns the result. A maxLength
+// above 0 limits what can be typed into the text field (a name that must fit
+// its column).
 QString InputBoxWithFormat(const QString& caption, const QString& information, const QString& label,
                            const QString& initial, quint8 kind, bool password, bool keepOnCancel,
                            const QString& listEntries, const QString& secondLabel, QString& secondValue,
-                           const QString& checkCaption, bool& checked, QString& result);
+                           const QString& checkCaption, bool& checked, QString& result, int maxLength = 0);
 
 // InputBoxWithFormat without the second field and the check box.
 QString InputBoxWithFormatShort(const QString& caption, const QString& information, const QString& label,

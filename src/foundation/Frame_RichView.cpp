@@ -170,7 +170,7 @@ void TRichViewFrame::EditText() {
           if (data->State() != dsEdit && data->State() != dsInsert)
             data->Edit();
           data->FieldByName(QStringLiteral("Gewijzigd")).SetAsBoolean(true);
-          SetPublicatieStatus(spstArtikelen);
+          SetPublicatieStatus(*data, spstArtikelen);
         } catch (const std::exception&) {
         }
       }

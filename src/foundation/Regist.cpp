@@ -12,6 +12,9 @@
 
 #include "platform/registry/U_UserStore.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace brevanto {
 namespace {
 
@@ -141,29 +144,54 @@ bool TRegistryBewerken::Compose(const QString& AValue, rTarget& target) {
   return !QStringView(target.keyPath).split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty();
 }
 
+namespace {
+
+// A value as the store keeps it: integers and Booleans (1 or 0) as integers,
+// a date-time in the registry's binary date-time form, an amount in its
+// binary form, everything else as the variant's text.
+rStoreValue StoreValueOf(const QVariant& data) {
+  rStoreValue v;
+  if (data.typeId() == QMetaType::Bool || IsIntegerType(data)) {
+    v.type = tStoreValueType::svtInteger;
+    v.integer = data.typeId() == QMetaType::Bool ? (data.toBool() ? 1 : 0) : data.toLongLong();
+  } else if (data.typeId() == QMetaType::QDateTime || data.typeId() == QMetaType::QDate) {
+    v.type = tStoreValueType::svtBinary;
+    v.binary = DateTimeBytes(data.typeId() == QMetaType::QDate ? data.toDate().startOfDay() : data.toDateTime());
+  } else if (data.typeId() == qMetaTypeId<Currency>()) {
+    v.type = tStoreValueType::svtBinary;
+    v.binary = CurrencyBytes(data.value<Currency>());
+  } else {
+    v.type = tStoreValueType::svtText;
+    v.text = data.toString();
+  }
+  return v;
+}
+
+}  // namespace
+
 void TRegistryBewerken::SetValue(const QString& AValue, const QVariant& AValueData) {
-  rTarget target;
-  if (!Compose(AValue, target))
-    return;
-  TUserStore& store = StoreOf(FRootKey, target.keyPath);
-  bool stored = false;
-  if (AValueData.typeId() == QMetaType::Bool)
-    stored = store.WriteInteger(target.keyPath, target.name, AValueData.toBool() ? 1 : 0);
-  else if (IsIntegerType(AValueData))
-    stored = store.WriteInteger(target.keyPath, target.name, AValueData.toLongLong());
-  else if (AValueData.typeId() == QMetaType::QDateTime)
-    stored = store.WriteBinary(target.keyPath, target.name, DateTimeBytes(AValueData.toDateTime()));
-  else if (AValueData.typeId() == QMetaType::QDate)
-    stored = store.WriteBinary(target.keyPath, target.name, DateTimeBytes(AValueData.toDate().startOfDay()));
-  else if (AValueData.typeId() == qMetaTypeId<Currency>())
-    stored = store.WriteBinary(target.keyPath, target.name, CurrencyBytes(AValueData.value<Currency>()));
-  else
-    stored = store.WriteText(target.keyPath, target.name, AValueData.toString());
-  // Lost per-user state is no reason to interrupt the user; leave a trace for
-  // whoever looks into it.
-  if (!stored)
-    qWarning("cannot store %s\\%s: %s", qPrintable(target.keyPath), qPrintable(target.name),
-             qPrintable(store.LastError()));
+  SetValues({{AValue, AValueData}});
+}
+
+void TRegistryBewerken::SetValues(const QList<QPair<QString, QVariant>>& values) {
+  // One batch per store: one lock, one read and one save for all of them.
+  std::vector<std::pair<TUserStore*, TUserStoreBatch>> batches;
+  for (const auto& [pad, data] : values) {
+    rTarget target;
+    if (!Compose(pad, target))
+      continue;
+    TUserStore* store = &StoreOf(FRootKey, target.keyPath);
+    auto it = std::find_if(batches.begin(), batches.end(), [store](const auto& b) { return b.first == store; });
+    if (it == batches.end())
+      it = batches.insert(batches.end(), {store, TUserStoreBatch()});
+    it->second.WriteValue(target.keyPath, target.name, StoreValueOf(data));
+  }
+  for (auto& [store, batch] : batches) {
+    // Lost per-user state is no reason to interrupt the user; leave a trace
+    // for whoever looks into it.
+    if (!store->Write(batch))
+      qWarning("cannot store %d values: %s", batch.Count(), qPrintable(store->LastError()));
+  }
 }
 
 QVariant TRegistryBewerken::Read(const QString& AValue, const QVariant* defaultValue) {

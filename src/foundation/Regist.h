@@ -2,7 +2,9 @@
 // Per-user values under the program's key, and the string splitter that takes
 // value paths apart.
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,6 +69,9 @@ class TRegistryBewerken : public QObject {
   // a date-time in the registry's binary date-time form, everything else as
   // the variant's text.
   void SetValue(const QString& AValue, const QVariant& AValueData);
+  // Writes several values (paths as for SetValue) with one save of the
+  // store instead of one per value.
+  void SetValues(const QList<QPair<QString, QVariant>>& values);
 
   // A text value as a string, an integer value as an integer; a value of
   // another type, a missing value or a missing key give an empty variant.

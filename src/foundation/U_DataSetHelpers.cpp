@@ -80,7 +80,7 @@ void DataSetToCsvFile(TDataSet& dataSet, const QString& fileName, int separatorK
     if (header)
       line([](const TField& f) { return f.DisplayLabel(); });
     for (; !dataSet.Eof(); dataSet.Next())
-      line([](const TField& f) { return f.AsString(); });
+      line([](const TField& f) { return f.DisplayText(); });
   } catch (...) {
     failure = std::current_exception();
   }

@@ -14,3 +14,24 @@ int NotBuiltYetCalls(const char* routine) noexcept;
 }  // namespace brevanto
 
 #define BR_NOT_BUILT_YET(routine) ::brevanto::NotBuiltYet(routine)
+
+#include <stdexcept>
+#include <string>
+
+namespace brevanto {
+// What an empty routine raises when its caller would store its answer (a
+// price, a stock change): the work it belongs to fails and is undone instead
+// of recording a made-up result.
+class ENotBuiltYet : public std::runtime_error {
+ public:
+  explicit ENotBuiltYet(const char* routine)
+      : std::runtime_error(std::string(routine) + " is not built yet: this work cannot be done in this version") {}
+};
+}  // namespace brevanto
+
+// The marker of such a routine: counted like BR_NOT_BUILT_YET, then raised.
+#define BR_NOT_BUILT_YET_FAIL(routine)       \
+  do {                                       \
+    ::brevanto::NotBuiltYet(routine);        \
+    throw ::brevanto::ENotBuiltYet(routine); \
+  } while (false)

@@ -1,11 +1,62 @@
 #include "relations/U_DataMod_Print.h"
 
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_files.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace brevanto {
 
 void DataMod_PrintAlleBestandenSluiten() {
   BR_NOT_BUILT_YET("TDataMod_Print.AlleBestandenSluiten");
+}
+
+namespace {
+
+// The program's own viewers, chosen by the file's extension before the
+// desktop's program; each answers whether it showed the file.
+bool InterneRtfViewer(const QString&) {
+  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.RtfViewer");
+  return false;
+}
+bool InternePdfViewer(const QString&) {
+  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.PdfViewer");
+  return false;
+}
+bool InterneSpreadsheetViewer(const QString&) {
+  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.SpreadsheetViewer");
+  return false;
+}
+bool AfbeeldingVenster(const QString&) {
+  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.PictureWindow");
+  return false;
+}
+
+}  // namespace
+
+void OpenFile(const QString& cFileName) {
+  const QString bestand = ExpandCompanyFolderMacro(cFileName);
+  const QFileInfo info(bestand);
+  if (!info.exists())
+    return;
+  static const QStringList plaatjes = {QStringLiteral("bmp"),  QStringLiteral("gif"), QStringLiteral("jpg"),
+                                       QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("tiff"),
+                                       QStringLiteral("svg"),  QStringLiteral("emf"), QStringLiteral("wmf"),
+                                       QStringLiteral("ico")};
+  const QString ext = info.suffix().toLower();
+  bool getoond = false;
+  if (ext == QLatin1String("rtf"))
+    getoond = InterneRtfViewer(bestand);
+  else if (ext == QLatin1String("pdf"))
+    getoond = InternePdfViewer(bestand);
+  else if (ext == QLatin1String("xls"))
+    getoond = InterneSpreadsheetViewer(bestand);
+  else if (plaatjes.contains(ext))
+    getoond = AfbeeldingVenster(bestand);
+  if (!getoond)
+    QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
 bool PrintFile(const QString& cFileName, const QString& cPrinterName) {

@@ -8,6 +8,12 @@ namespace brevanto {
 // Closes every dataset of the print data module.
 void DataMod_PrintAlleBestandenSluiten();
 
+// Shows a document file to the user: a leading "[admin_path]" is expanded,
+// a file that does not exist is passed over without a message. The
+// program's own viewers (RTF, PDF, spreadsheet, pictures) are not there yet;
+// every file opens in the desktop's program for its kind.
+void OpenFile(const QString& cFileName);
+
 // Prints a document file on the named printer; false when it was not printed.
 bool PrintFile(const QString& cFileName, const QString& cPrinterName);
 

@@ -28,4 +28,13 @@ void DataMod_MutLocaties_ArtikelVoorraadOntdubbelen() {
   BR_NOT_BUILT_YET("TDataMod_Mut.Locaties_ArtikelVoorraadOntdubbelen");
 }
 
+bool Mutatie_WijzigingVerkoopAantal(int, tVerhogingOfVerlaging, double, double, TMBTable*, int, const QDateTime&, bool,
+                                    bool) {
+  BR_NOT_BUILT_YET_FAIL("TDataMod_Mut.Mutatie_WijzigingVerkoopAantal");
+}
+
+bool Mutatie_WijzigingInkoopAantal(int, tVerhogingOfVerlaging, double, double, TMBTable*, int, const QDateTime&, bool) {
+  BR_NOT_BUILT_YET_FAIL("TDataMod_Mut.Mutatie_WijzigingInkoopAantal");
+}
+
 }  // namespace brevanto

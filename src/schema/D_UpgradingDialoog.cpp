@@ -7,6 +7,7 @@
 #include "platform/ui/U_ActivityIndicator.h"
 #include "schema/U_DataMigrations.h"
 #include "schema/U_DataVersion.h"
+#include "schema/U_OldTableConversion.h"
 #include "schema/U_UpgradeRun.h"
 
 #include <QCloseEvent>
@@ -83,7 +84,7 @@ bool TUpgradingDialoog::OldDatabases() {
   VersionUnknown = false;
   if (Database() == nullptr) {
     DataVersion = ReadDataVersionText(VersionsIniFile(adminFolder_));
-    return IsOldDataVersion(DataVersionFromText(DataVersion));
+    return IsOldDataVersion(DataVersionFromText(DataVersion)) || OldTableFilesWait(adminFolder_);
   }
   try {
     VanVersie = ResolveDataVersion(*Database(), VersionsIniFile(adminFolder_));
@@ -94,7 +95,8 @@ bool TUpgradingDialoog::OldDatabases() {
     return false;
   }
   DataVersion = DataVersionText(VanVersie);
-  return IsOldDataVersion(VanVersie);
+  // Old table files that wait are converted by a run whatever the version.
+  return IsOldDataVersion(VanVersie) || OldTableFilesWait(adminFolder_);
 }
 
 // --- schema operations ------------------------------------------------------------

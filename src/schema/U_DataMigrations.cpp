@@ -1,5 +1,7 @@
 #include "schema/U_DataMigrations.h"
 
+#include "data/U_InstellingGeheim.h"
+#include "data/U_InstellingSleutels.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NumbersAndDates.h"
@@ -38,6 +40,25 @@ qint64 SettingInt(TUpgradeRun& u, const QString& key, qint64 defaultValue, const
 
 QString BoolText(bool value) {
   return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+// The plain value of a secret setting as found (with the shop's suffix, else
+// the base shop's), whatever form it was stored in.
+QString SecretSettingText(TUpgradeRun& u, const QString& key, const QString& suffix) {
+  QString found = key + suffix;
+  std::optional<QString> stored = suffix.isEmpty() ? std::nullopt : Stored(u, found);
+  if (!stored) {
+    found = key;
+    stored = Stored(u, key);
+  }
+  if (!stored)
+    return {};
+  bool ok = true;
+  const QString plain = GeheimOntsleutelen(u.AdminFolder(), found, *stored, &ok);
+  if (!ok)
+    throw EGeheimFout(
+        QStringLiteral("The setting %1 cannot be decrypted with the administration's key").arg(found).toStdString());
+  return plain;
 }
 
 void DeleteSetting(TUpgradeRun& u, const QString& key) {
@@ -123,7 +144,20 @@ void MoveSettingsToDatabase(TUpgradeRun& u) {
       const QString value = eq < 0 ? QString() : line.mid(eq + 1);
       if (name.isEmpty())
         continue;
-      SetSetting(u, name, value);
+      if (IsGeheimeSleutel(name)) {
+        // A secret goes into the database in its protected form; one that
+        // was protected already (under the key it had) is protected again
+        // under its key in the table, never copied as it stood.
+        bool ok = true;
+        const QString plain = GeheimOntsleutelen(u.AdminFolder(), name, value, &ok);
+        if (!ok)
+          throw EGeheimFout(QStringLiteral("The setting %1 cannot be decrypted with the administration's key")
+                                .arg(name)
+                                .toStdString());
+        SetSetting(u, name, GeheimBeschermen(u.AdminFolder(), name, plain));
+      } else {
+        SetSetting(u, name, value);
+      }
       if (name == QLatin1String("AdminID") || name == QLatin1String("AdminRemoteAddress") ||
           name == QLatin1String("AdminRemotePort"))
         serverLines << line;
@@ -190,6 +224,10 @@ void ShowMenuPagesOnce(TUpgradeRun& u) {
   MenuPaginasZichtbaarMaken(u.Db(), /*footerMenu=*/false);
 }
 
+QString FtpProfielWachtwoordSleutel(qint64 nummer) {
+  return QStringLiteral("ftpprofielen.password.%1").arg(nummer);
+}
+
 void CreateFtpProfiles(TUpgradeRun& u) {
   if (!u.Db().Execute(QStringLiteral("SELECT 1 FROM ftpprofielen LIMIT 1")).IsEmpty())
     return;
@@ -203,16 +241,24 @@ void CreateFtpProfiles(TUpgradeRun& u) {
     };
     const QString description = suffix.isEmpty() ? WoordSnelVertalen(QStringLiteral("Basisadministratie"))
                                                  : WoordSnelVertalen(QStringLiteral("Multishop")) + u' ' + suffix;
+    // The kind of login comes with a later step: a database from before it
+    // has no column for it yet, and the later step gives it its default.
+    const bool authentication = u.Has(QStringLiteral("ftpprofielen"), QStringLiteral("authentication"));
     u.Db().Execute(
-        QStringLiteral(
-            "INSERT INTO ftpprofielen (omschrijving, secure, server, username, password, port, passive, "
-            "doelmap, submap, url, padnaarbasis, authentication) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-        {description, flag("EOrders_FTPSecure", true), text("EOrders_FTPServer"), text("EOrders_UserName"),
-         text("EOrders_PassWord"), SettingInt(u, QStringLiteral("EOrders_FTPPort"), 22, suffix),
-         flag("EOrders_FTPPassive", true), text("EOrders_DestFTPDir"), text("EOrders_SubFolder"),
-         text("EOrders_UserAccount"), text("EOrders_PathBase")});
+        QStringLiteral("INSERT INTO ftpprofielen (omschrijving, secure, server, username, password, port, passive, "
+                       "doelmap, submap, url, padnaarbasis%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+            .arg(authentication ? QStringLiteral(", authentication") : QString(),
+                 authentication ? QStringLiteral(", 0") : QString()),
+        {description, flag("EOrders_FTPSecure", true), text("EOrders_FTPServer"), text("EOrders_UserName"), QString(),
+         SettingInt(u, QStringLiteral("EOrders_FTPPort"), 22, suffix), flag("EOrders_FTPPassive", true),
+         text("EOrders_DestFTPDir"), text("EOrders_SubFolder"), text("EOrders_UserAccount"), text("EOrders_PathBase")});
     // The new profile's number (the upgrade runs alone on the database).
     const TDbValue number = u.Db().Execute(QStringLiteral("SELECT MAX(nummer) FROM ftpprofielen")).Scalar();
+    // Its password is a secret like the setting it comes from, protected
+    // under the profile's own key.
+    const QString password = SecretSettingText(u, QStringLiteral("EOrders_PassWord"), suffix);
+    u.Exec(QStringLiteral("UPDATE ftpprofielen SET password = ? WHERE nummer = ?"),
+           {GeheimBeschermen(u.AdminFolder(), FtpProfielWachtwoordSleutel(number.ToInt64()), password), number});
     SetSetting(u, QStringLiteral("FTP_ProfileNr") + suffix, number.ToText());
   }
 }
@@ -282,7 +328,8 @@ void MoveCompareVarsToFreeFields(TUpgradeRun& u) {
     const QString column = QStringLiteral("vergelijkvar%1").arg(i);
     if (!u.Has(QStringLiteral("Artikels"), column))
       continue;
-    if (!u.Db().Execute(QStringLiteral("SELECT 1 FROM Artikels WHERE %1 <> '' LIMIT 1").arg(column)).IsEmpty())
+    // Any value counts, the empty text included.
+    if (!u.Db().Execute(QStringLiteral("SELECT 1 FROM Artikels WHERE %1 IS NOT NULL LIMIT 1").arg(column)).IsEmpty())
       used = i;
   }
   if (used > 0) {
@@ -309,6 +356,7 @@ void MoveCompareVarsToFreeFields(TUpgradeRun& u) {
 }
 
 void GroupHighlightBlocksIntoSets(TUpgradeRun& u) {
+  u.Schema().NoteAddable(QStringLiteral("highlightblocks"), QStringLiteral("setid"));
   if (!u.Schema().FieldExists(QStringLiteral("highlightblocks"), QStringLiteral("setid"))) {
     // One row per shop that has highlight blocks: the multishop's identity
     // and name, 0 and "Base" for the base shop.

@@ -163,8 +163,21 @@ void TSchemaChanges::WidenVarchar(const QString& table, const QString& column, i
   if (c && c->type == ftString && c->size > size)
     return;
   Db().RunAtomically([&] {
-    Redefine(table, column,
-             QStringLiteral("VARCHAR(%1)").arg(size) + (emptyDefault ? QStringLiteral(" DEFAULT ''") : QString()));
+    if (c && c->type == ftString) {
+      // The column keeps its collation, NOT NULL and default (unless the
+      // empty default is asked for): only its size changes.
+      TDbColumnDef wider = *c;
+      wider.size = size;
+      if (emptyDefault) {
+        wider.defaultKind = dkLiteral;
+        wider.defaultValue = TDbValue(QString());
+        wider.defaultColumn.clear();
+      }
+      Checked([&] { Db().AlterColumn(table, wider); });
+    } else {
+      Redefine(table, column,
+               QStringLiteral("VARCHAR(%1)").arg(size) + (emptyDefault ? QStringLiteral(" DEFAULT ''") : QString()));
+    }
     if (emptyDefault)
       Db().Execute(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL")
                        .arg(Db().QuotedTable(def->name), Db().Quote(column)));

@@ -69,16 +69,19 @@ bool TStepSchema::HasKey(const QString& table, const QStringList& key) {
   return def && SameColumns(def->key, key);
 }
 
-void TStepSchema::WidenVarchar(const QString& table, const QString& column, int size, bool emptyDefault) {
-  if (HasDefinition(
-          table, column,
-          QStringLiteral("VARCHAR(%1)").arg(size) + (emptyDefault ? QStringLiteral(" DEFAULT ''") : QString()))) {
+bool TStepSchema::WidenVarchar(const QString& table, const QString& column, int size, bool emptyDefault) {
+  const auto def = db_.ReadTable(table);
+  const TDbColumnDef* c = def ? def->Column(column) : nullptr;
+  const bool hasEmptyDefault = c && c->defaultKind == dkLiteral && c->defaultValue == TDbValue(QString());
+  if (c && c->type == ftString && c->size >= size && (!emptyDefault || hasEmptyDefault)) {
+    // Wide enough already (never narrowed), with the default asked for.
     if (emptyDefault)
       db_.Execute(
           QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL").arg(db_.QuotedTable(table), db_.Quote(column)));
-    return;
+    return false;
   }
   changes_.WidenVarchar(table, column, size, emptyDefault);
+  return true;
 }
 
 void TStepSchema::ColumnToTimestampNow(const QString& table, const QString& column) {

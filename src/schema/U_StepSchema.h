@@ -8,6 +8,7 @@
 
 #include "schema/U_SchemaChanges.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,13 +28,33 @@ class TStepSchema {
   bool FieldExists(const QString& table, const QString& column) { return changes_.FieldExists(table, column); }
   void AddFieldIfMissing(const QString& table, const QString& column, quint8 typeCode, int size,
                          const QString& defaultValue) {
+    NoteAddable(table, column);
     changes_.AddFieldIfMissing(table, column, typeCode, size, defaultValue);
+  }
+  // When set, every column a step adds where it is missing is noted here
+  // with the step's version, whether it was missing or not: the columns an
+  // older database lacks (the tests and the benchmark that take an old
+  // database through the steps plant that state).
+  struct rAddable {
+    QString table;
+    QString column;
+    double version = 0;
+  };
+  QList<rAddable>* addableColumns = nullptr;
+  // The version of the step running now (set by the run).
+  double stepVersion = 0;
+  void NoteAddable(const QString& table, const QString& column) {
+    if (addableColumns)
+      addableColumns->append({table, column, stepVersion});
   }
   void SetFieldWhereEquals(const QString& table, const QString& testColumn, const QString& testValue,
                            const QString& targetColumn, const QString& newValue) {
     changes_.SetFieldWhereEquals(table, testColumn, testValue, targetColumn, newValue);
   }
-  void WidenVarchar(const QString& table, const QString& column, int size, bool emptyDefault);
+  // The one widening of a text column: it keeps its collation, NOT NULL and
+  // default and becomes size wide (never narrower); with emptyDefault its
+  // default becomes '' and its NULLs ''. True when the column changed.
+  bool WidenVarchar(const QString& table, const QString& column, int size, bool emptyDefault);
   void ColumnToTimestampNow(const QString& table, const QString& column);
   void ColumnToDecimal(const QString& table, const QString& column);
   void SetIntegerDefault(const QString& table, const QString& column, const QString& defaultValue);

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <exception>
+#include <optional>
 
 namespace brevanto {
 namespace {
@@ -67,8 +68,15 @@ int TUpgradeRun::Run() {
 
 void TUpgradeRun::RunUpgrade() {
   BeginBusyCursor();
+  std::optional<EOldTableRefused> refusal;
   try {
     Prepare();
+  } catch (const EOldTableRefused& refused) {
+    // The file is named in a message of its own; nothing else went wrong.
+    PreparationFailed = true;
+    OldTablesRefused = true;
+    PreparationError = QString::fromUtf8(refused.what());
+    refusal = refused;
   } catch (...) {
     PreparationFailed = true;
     PreparationError = ErrorText(std::current_exception());
@@ -78,7 +86,9 @@ void TUpgradeRun::RunUpgrade() {
       RunStep(step);
   ProcessMessages();
   EndBusyCursor();
-  if (PreparationFailed)
+  if (refusal)
+    ShowMessage(refusal->Message(), refusal->File(), refusal->Detail(), cMsgOldTableRefusedContent);
+  else if (PreparationFailed)
     ReportUnhandledError(PreparationError);
 }
 
@@ -149,6 +159,7 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
     // A step's changes take effect together: a failed step leaves the
     // database as it was, so a later run repeats it from the start.
     TDbTransaction transaction(db_);
+    schema_.stepVersion = version;
     step.body(*this);
     // The database's version moves with the step's changes: a failed step
     // leaves both at the last step that succeeded.
@@ -228,6 +239,11 @@ void TUpgradeRun::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+void TUpgradeRun::ShowMessage(int message, const QString& fillIn1, const QString& fillIn2, int content) {
+  ShowMessageDialog(WoordSnelVertalen(QStringLiteral("Bijwerken gegevens")), message, fillIn1, fillIn2,
+                    kMsgWaarschuwing, content);
+}
+
 void TUpgradeRun::ShowPlainError(const QString& text) {
   rMessageDialogRequest request;
   request.title = QStringLiteral("Brevanto");
@@ -253,6 +269,8 @@ bool TUpgradeRun::Has(const QString& table, const QString& column) {
 }
 
 bool TUpgradeRun::AddWhenMissing(const QString& table, const QString& testColumn, const QStringList& definitions) {
+  for (const QString& d : definitions)
+    schema_.NoteAddable(table, ParseStepDefinition(d).name);
   if (Has(table, testColumn))
     return false;
   for (const QString& d : definitions)
@@ -263,6 +281,7 @@ bool TUpgradeRun::AddWhenMissing(const QString& table, const QString& testColumn
 void TUpgradeRun::AddEachWhenMissing(const QString& table, const QStringList& definitions) {
   for (const QString& d : definitions) {
     const TDbColumnDef column = ParseStepDefinition(d);
+    schema_.NoteAddable(table, column.name);
     if (!Has(table, column.name))
       db_.AddColumn(table, column);
   }
@@ -279,12 +298,9 @@ bool TUpgradeRun::WidenWhenShorter(const QString& table, const QString& column, 
   const TDbColumnDef* c = def ? def->Column(column) : nullptr;
   if (!c)
     throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(column, table));
-  if (c->type != ftString || c->size >= size)
+  if (c->type != ftString)
     return false;
-  TDbColumnDef wider = *c;
-  wider.size = size;
-  db_.AlterColumn(table, wider);
-  return true;
+  return schema_.WidenVarchar(table, column, size, false);
 }
 
 void TUpgradeRun::AlterColumn(const QString& table, const QString& definition) {

@@ -85,6 +85,9 @@ class TUpgradeRun {
   // True when the run ended before the steps (nothing ran, nothing written).
   bool PreparationFailed = false;
   QString PreparationError;
+  // Set when the preparation ended on an old table file it refused: its
+  // message was shown instead of the general error report.
+  bool OldTablesRefused = false;
 
   // The steps to run; by default UpgradeSteps(). Tests put their own list.
   std::vector<rUpgradeStep> Steps;
@@ -119,6 +122,10 @@ class TUpgradeRun {
 
   // Shows a detail line (the dialog's second label); empty clears it.
   virtual void ShowDetail(const QString& text);
+  // Shows the progress line (the dialog's first label).
+  virtual void ShowState(const QString& text);
+  // A numbered message of the run's own (a warning with its content text).
+  virtual void ShowMessage(int message, const QString& fillIn1, const QString& fillIn2, int content);
   // Lets pending window messages be handled during long work.
   virtual void ProcessMessages();
 
@@ -134,8 +141,9 @@ class TUpgradeRun {
   bool AddWhenMissing(const QString& table, const QString& testColumn, const QStringList& definitions);
   // Adds each column when it is missing, each by its own test.
   void AddEachWhenMissing(const QString& table, const QStringList& definitions);
-  // When the column is shorter than size: it becomes VARCHAR(size) (keeping
-  // its collation, default and not-null); returns whether it changed.
+  // When the text column is shorter than size it becomes that wide, through
+  // the one widening of the schema operations (TStepSchema::WidenVarchar);
+  // returns whether it changed.
   bool WidenWhenShorter(const QString& table, const QString& column, int size);
   // The column's type in the engine (ftUnknown when missing).
   tDbFieldType TypeOf(const QString& table, const QString& column);
@@ -155,7 +163,6 @@ class TUpgradeRun {
 
  protected:
   // What the run shows; the dialog overrides them.
-  virtual void ShowState(const QString& text);
   // The plain text box of the nine oldest steps.
   virtual void ShowPlainError(const QString& text);
   // Message 30960/30961 with the version as fill-in.

@@ -1,5 +1,6 @@
 #include "schema/U_UpgradeStepWalks.h"
 
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_files.h"
 #include "platform/text/U_TextEncoding.h"
 #include "schema/U_LegacyConversions.h"
@@ -182,11 +183,15 @@ void Step2004_026_MemosToTextFiles(TUpgradeRun& u) {
       QString code = row[0].ToText();
       if (m.language)
         code += u'_' + row[1].ToText();
-      // The document is kept as it was stored: the original's own format is
-      // not converted here.
+      // The text files hold RTF: a plain memo becomes a document of its
+      // text; a stream of the former editor is kept as it was stored.
       const TDbValue& value = row[valueIndex];
-      const QByteArray bytes = value.Kind() == TDbValue::vkBlob ? value.Blob() : value.ToText().toUtf8();
       const QString name = (table + QStringLiteral(".db_") + column + u'_' + code + QStringLiteral(".rvf")).toLower();
+      bool converted = true;
+      const QByteArray bytes =
+          MemoAsRichTextFile(value.Kind() == TDbValue::vkBlob ? value.Blob() : value.ToText().toUtf8(), &converted);
+      if (!converted)
+        WriteLogLine(1, QStringLiteral("The memo of %1 is kept as it was stored: it is no text or RTF").arg(name));
       if (!WriteBytes(texts + u'/' + name, bytes))
         throw EDatabaseError(dbeIoError, QStringLiteral("Cannot write %1").arg(name));
       if (m.language)

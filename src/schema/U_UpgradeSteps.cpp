@@ -837,6 +837,8 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
          s.RebuildIndex("ftpprofielen", "omschrijvingindex", {"omschrijving"}, true, false);
          CreateFtpProfiles(u);
          s.AddFieldIfMissing("ftpprofielen", "authentication", ftcInteger, 0, {});
+         // Profiles made before the column came log in with a password.
+         u.Exec(QStringLiteral("UPDATE ftpprofielen SET authentication = 0 WHERE authentication IS NULL"));
          s.AddFieldIfMissing("ftpprofielen", "publickey", ftcClob, 0, {});
          s.AddFieldIfMissing("ftpprofielen", "keys", ftcClob, 0, {});
          s.WidenVarchar("Artikels", "SearchTitle", 70, false);
@@ -845,7 +847,8 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
                                "Subcategorieen", "SubcategorieenTalen", "CatalogusPaginas", "CatalogusPaginasTalen"})
            s.WidenVarchar(QLatin1String(t), "searchtitle", 70, false);
          s.AddFieldIfMissing("Werknemers", "inlogscanapp", ftcBoolean, 0, "FALSE");
-         s.AddFieldIfMissing("Werknemers", "scanappwachtwoord", ftcVarchar, 20, {});
+         // Wide enough for the password's protected form, as in a new database.
+         s.AddFieldIfMissing("Werknemers", "scanappwachtwoord", ftcVarchar, 256, {});
          MigrateNewsletterModuleSetting(u);
        }},
       {"2020.028",

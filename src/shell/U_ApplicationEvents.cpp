@@ -1,4 +1,5 @@
 #include "shell/U_ApplicationEvents.h"
+#include "shell/U_Hoofdscherm.h"
 
 #include "data/U_DataMod_Ord.h"
 #include "foundation/U_FormatSettings.h"
@@ -29,8 +30,9 @@ constexpr quint32 kScanCodeKomma = 59;
 
 // On a till page the first key of a barcode goes to the barcode field,
 // wherever the focus was; the till pages live in the main window.
-void KassaToetsVerwerken(QKeyEvent&) {
-  BR_NOT_BUILT_YET("THoofdscherm.KassaToetsVerwerken");
+void KassaToetsVerwerken(QKeyEvent& event) {
+  if (Hoofdscherm)
+    Hoofdscherm->KassaToetsVerwerken(event.key(), event.text());
 }
 
 // Whether the window belongs to owner (directly or through its owners);

@@ -31,8 +31,10 @@
 #include "platform/net/U_HttpClient.h"
 #include "publication/D_SiteAanmakenVersie7.h"
 #include "schema/D_UpgradingDialoog.h"
+#include "schema/U_OldTableConversion.h"
 #include "shell/U_Hoofdscherm.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -64,6 +66,7 @@ TCentralModule::TCentralModule(QObject* parent)
   for (const char* veld : {"veld1", "veld2", "veld3"})
     MemData->AddField(QString::fromLatin1(veld), ftString, 255);
   MemData->Open();
+  ActionListMainAanmaken();
 }
 
 void TCentralModule::OpschonenHuidigeTijdelijkeMap() {
@@ -79,11 +82,9 @@ void TCentralModule::MeldingenTonen() {
   if (MeldingenZichtbaar)
     return;
   MeldingenZichtbaar = true;
+  if (QAction* meldingen = Actie(QStringLiteral("Action_Messages_Meldingen")))
+    meldingen->setVisible(true);
   emit MeldingenBeschikbaar();
-}
-
-void TCentralModule::ModuleEnRechtenZetten() {
-  BR_NOT_BUILT_YET("TCentralModule.ModuleEnRechtenZetten");
 }
 
 void TCentralModule::RefreshPrinters(bool cFirstPrint) {
@@ -100,6 +101,8 @@ void TCentralModule::RefreshPrinters(bool cFirstPrint) {
 }
 
 TCentralModule::~TCentralModule() {
+  if (CentralModule == this && InstellingenKoppelingen().CommandoZichtbaar)
+    InstellingenKoppelingen().CommandoZichtbaar = nullptr;
   if (CentralModule == this)
     CentralModule = nullptr;
 }
@@ -207,10 +210,6 @@ void TCentralModule::VerwerkParameters() {
     ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, OpstartParams.WachtwoordBestandFout);
 }
 
-void TCentralModule::ResizeImages(bool /*cAutoStart*/) {
-  BR_NOT_BUILT_YET("TCentralModule.ResizeImages");
-}
-
 void TCentralModule::SetAdminFolder(const QString& folder) {
   QString cleaned = folder;
   cleaned.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -296,7 +295,7 @@ bool MapMaken(const QString& map, QString& oorzaak) {
 
 // The base tables of a new database, through the upgrade dialog's schema
 // operations (made without being shown, freed also when the creation fails).
-void BasisTabellenMaken(TDbConnection& db) {
+void BasisTabellenMaken(TDbConnection& db, const QString& adminFolder) {
   CreateDialogForm(UpgradingDialoog, /*freeAfter=*/true, /*ownedByApplication=*/false);
   if (!UpgradingDialoog)
     throw EDatabaseError(dbeGeneral, QStringLiteral("The base tables cannot be made."));
@@ -304,7 +303,12 @@ void BasisTabellenMaken(TDbConnection& db) {
     UpgradingDialoog->SetDatabase(&db);
     UpgradingDialoog->BasisTabellenAanmaken();
     // A new database has had no upgrade step: the opening gives it every one.
-    WriteDatabaseVersion(db, 0);
+    // Beside old table files it takes their version, which the folder's
+    // version file holds: the conversion brings their rows in and the steps
+    // after that version run over them.
+    const std::optional<double> oud =
+        OldTableFilesWait(adminFolder) ? ReadFileVersion(VersionsIniFile(adminFolder)) : std::nullopt;
+    WriteDatabaseVersion(db, oud.value_or(0));
   } catch (...) {
     FreeAndNilSafe(UpgradingDialoog);
     throw;
@@ -407,7 +411,7 @@ bool TCentralModule::ConnectToDatabase() {
       try {
         TDbConnection::CreateDatabase(params);
         auto db = TDbConnection::Open(params);
-        BasisTabellenMaken(*db);
+        BasisTabellenMaken(*db, AdminFolder);
       } catch (const EDatabaseError& fout) {
         dm.EDBEngine.SetActive(false);
         // The database did not exist before: what was half made goes, so
@@ -477,14 +481,6 @@ bool ZipSkipFilterSlaatOver(const QString& fileName, bool exclArchive) {
     if (naam.contains(deel))
       return true;
   return exclArchive && naam.contains(QLatin1String("\\ARCHIVE\\"));
-}
-
-void BackstageMenuSluiten() {
-  BR_NOT_BUILT_YET("THoofdscherm.BackstageMenuSluiten");
-}
-
-void HoofdschermDataSetsSluiten() {
-  BR_NOT_BUILT_YET("THoofdscherm.DataSetsSluiten");
 }
 
 void ArtikelGridFilterHerstellen() {

@@ -8,11 +8,15 @@
 #include "platform/rtf/U_RichDocument.h"
 #include "shell/U_OpstartParams.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+class QAction;
 
 namespace brevanto::net {
 class THttpClient;
@@ -97,8 +101,26 @@ class TCentralModule : public QObject {
   // Deletes this opening's temporary folder of the administration with
   // everything in it; nothing before an administration was opened.
   void OpschonenHuidigeTijdelijkeMap();
-  // Shows and hides the commands as the logged-in employee's rights allow.
+  // Shows and hides the commands by the administration's settings and the
+  // interface language; every command it handles is written each run.
   void ModuleEnRechtenZetten();
+
+  // --- the command list ---------------------------------------------------------
+  // Every command of the program, in the list's order, each found by its
+  // name (objectName "Action_..."); owned by the module.
+  QList<QAction*> ActionList_Main;
+  QAction* Actie(const QString& naam) const;
+  // Gives every caption and hint its text in the interface language.
+  void ActiesVertalen();
+  // What a command without its own handler yet does when it is given.
+  void ActionExecute(QAction* actie);
+  // Runs the enabling rules of the commands that are on a visible control
+  // (the program does this whenever it goes idle).
+  void ActiesBijwerken();
+  // Another employee takes over the open administration: -1 asks the login,
+  // an employee number logs that employee in without asking when known.
+  void EmployeeLogin(bool cTryAutoLogin, int cEmpNrForAutoLogin);
+  void Action_Kassa_AndereMedewerkerExecute();
   // Refreshes the printer lists once per run, or again when cFirstPrint.
   void RefreshPrinters(bool cFirstPrint);
   bool RefreshPrinters_PrintersRefreshed = false;
@@ -261,7 +283,9 @@ class TCentralModule : public QObject {
   void MeldingenBeschikbaar();
 
  private:
+  void ActionListMainAanmaken();
   std::unique_ptr<net::THttpClient> httpClient_;
+  QHash<QString, QAction*> actiesOpNaam_;
 };
 
 // Whether the code is one of the 27 member states of the European Union (ISO

@@ -1,6 +1,7 @@
 #include "shell/U_Hoofdscherm.h"
 #include "shell/U_UpdateCheck.h"
 
+#include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
 #include "data/D_BedrijfSelecteren.h"
 #include "data/MBTable.h"
@@ -17,10 +18,17 @@
 #include "shell/D_Afsluiten.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
+#include "till/U_KassaSchermen.h"
 #include "till/U_KioskModus.h"
 
+#include "platform/ui/U_Iconen.h"
+#include "platform/ui/U_Ribbon.h"
+#include "shell/U_StartTegels.h"
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -51,6 +59,14 @@ constexpr const char* kPostVolgorde[] = {
     "BTW_Table",
 };
 
+QLabel* Icoon(QStatusBar* balk, const QString& naam) {
+  auto* icoon = new QLabel(balk);
+  icoon->setPixmap(ThemaIcoon(naam, /*wit=*/true).pixmap(16, 16));
+  icoon->setFixedWidth(18);
+  balk->addWidget(icoon);
+  return icoon;
+}
+
 QLabel* Veld(QStatusBar* balk, int breedte) {
   auto* veld = new QLabel(balk);
   if (breedte > 0)
@@ -69,9 +85,6 @@ void InstellingenLaden(bool) {
 void VerkoopFilterToepassen() {
   BR_NOT_BUILT_YET("THoofdscherm.VerkoopFilterToepassen");
 }
-void NavigatieInrichten() {
-  BR_NOT_BUILT_YET("THoofdscherm.NavigatieInrichten");
-}
 void AgendaActiveren() {
   BR_NOT_BUILT_YET("THoofdscherm.AgendaActiveren");
 }
@@ -88,9 +101,13 @@ THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QApplication::applicationName());
   ComputerUitschakelen = [] { return ShutdownWindows(12); };
 
-  auto* leeg = new QWidget(this);
-  leeg->setObjectName(QStringLiteral("TabSheet_Leeg"));
-  setCentralWidget(leeg);
+  // The window's font; fontconfig stands in a font of this machine where
+  // the family is not installed.
+  QFont letter = font();
+  letter.setFamilies({QStringLiteral("Segoe UI")});
+  letter.setPointSize(8);
+  setFont(letter);
+  FrameOpbouwen();
 
   // A sensible size for the normal (not maximized) state, also where no
   // window manager maximizes it: most of the screen, centred on it.
@@ -104,11 +121,31 @@ THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
   }
 
   QStatusBar* balk = statusBar();
-  StatusBar_Werknemer = Veld(balk, 200);
-  StatusBar_Versies = Veld(balk, 200);
+  balk->setObjectName(QStringLiteral("StatusBar"));
+  balk->setSizeGripEnabled(false);
+  balk->setStyleSheet(
+      QStringLiteral("QStatusBar { background: #2B579A; color: white; }"
+                     "QStatusBar::item { border: none; }"
+                     "QStatusBar QLabel { color: white; }"));
+  StatusBar_WerknemerIcoon = Icoon(balk, QStringLiteral("user-identity"));
+  StatusBar_Werknemer = Veld(balk, 200 - 20);
+  Icoon(balk, QStringLiteral("documentinfo"));
+  StatusBar_Versies = Veld(balk, 200 - 20);
+  Icoon(balk, QStringLiteral("view-process-tree"));
   StatusBar_Instanties = Veld(balk, 0);
   StatusBar_Instanties->setText(QStringLiteral("1"));
-  StatusBar_Engine = Veld(balk, 125);
+  Icoon(balk, QStringLiteral("globe"));
+  StatusBar_Engine = Veld(balk, 125 - 20);
+  if (CentralModule) {
+    StatusBar_Meldingen =
+        new TRibbonKnop(CentralModule->Actie(QStringLiteral("Action_Messages_Meldingen")), TRibbonKnop::rkKlein, balk);
+    StatusBar_Meldingen->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    StatusBar_Meldingen->setIcon(ThemaIcoon(QStringLiteral("notifications"), /*wit=*/true));
+    StatusBar_Meldingen->setFixedWidth(32);
+    balk->addPermanentWidget(StatusBar_Meldingen);
+    connect(CentralModule, &TCentralModule::MeldingenBeschikbaar, StatusBar_Meldingen,
+            [this] { StatusBar_Meldingen->setIcon(ThemaIcoon(QStringLiteral("notifications"), true)); });
+  }
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(10000);
@@ -137,9 +174,21 @@ THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
     }
     return;
   }
+  // The ribbon waits for an administration; its first group (the
+  // backstage and close buttons) is reached through the application button.
+  Ribbon->setEnabled(false);
+  Ribbon->SetActieveTab(0);
+  if (TRibbonGroep* groep = Ribbon->TabOp(0)->Groepen().value(0))
+    groep->hide();
   CriteriaList = std::make_unique<QStringList>();
   if (!InternationaliseerForm)
     InternationaliseerderAanmaken();
+  // The commands' enabling follows the state whenever the program goes idle.
+  if (auto* dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      if (!ClosingForm && CentralModule && isVisible())
+        CentralModule->ActiesBijwerken();
+    });
 }
 
 THoofdscherm::~THoofdscherm() {
@@ -195,6 +244,7 @@ void THoofdscherm::FormShow() {
   CentralModule->ModuleEnRechtenZetten();
   if (InternationaliseerForm)
     InternationaliseerForm->OpstartVertalen();
+  CentralModule->ActiesVertalen();
   CentralModule->VerwerkParameters();
 
   Stoppen = false;
@@ -249,6 +299,7 @@ void THoofdscherm::FormShow() {
   // Start-up only notifies, and never about soft releases.
   UpdateViaInternet(true, false);
   AgendaActiveren();
+  Ribbon->setEnabled(true);
 }
 
 void THoofdscherm::FormActivate() {
@@ -293,6 +344,7 @@ void THoofdscherm::FormActivate() {
   RestartTimer(HoofdschermInrichtenKassaOfNiet_Timer);
   if (CentralModule && CentralModule->OpstartParams.Actie == opaAutoactions)
     AutoTasksStartenBijOpstart();
+  Ribbon->update();
   ProgrammaNetOpgestart = false;
 }
 
@@ -311,6 +363,10 @@ void THoofdscherm::closeEvent(QCloseEvent* event) {
 }
 
 bool THoofdscherm::FormCloseQuery() {
+  // The window manager's close button cannot be taken away: while the
+  // backstage is open, closing is refused.
+  if (backstageOpen_)
+    return false;
   if (isVisible())
     BlurFormTonen();
   Delay(200, true);
@@ -320,6 +376,15 @@ bool THoofdscherm::FormCloseQuery() {
   }
   VorderingTonen(31024);
   VorderingOnmeetbaar();
+  BackstageMenuSluiten();
+  if (ArtikelenDialoog) {
+    // The articles window is kept alive after use; it goes now.
+    try {
+      ArtikelenDialoog->close();
+    } catch (...) {
+    }
+    FreeAndNilSafe(ArtikelenDialoog);
+  }
   Delay(500, true);
   return true;
 }
@@ -460,14 +525,6 @@ void THoofdscherm::BlurFormSluiten() {
   BlurForm = nullptr;
 }
 
-void THoofdscherm::ZichtbaarheidInrichten() {
-  BR_NOT_BUILT_YET("THoofdscherm.ZichtbaarheidInrichten");
-}
-
-void THoofdscherm::HoofdschermInrichtenKassaOfNiet() {
-  BR_NOT_BUILT_YET("THoofdscherm.HoofdschermInrichtenKassaOfNiet");
-}
-
 void THoofdscherm::HoofdschermInrichtenKassaOfNiet_TimerTimer() {
   if (ClosingForm || !DataMod_Ord || !DataMod_Ord->AdminGeopend)
     return;
@@ -478,6 +535,8 @@ void THoofdscherm::HoofdschermInrichtenKassaOfNiet_TimerTimer() {
 void THoofdscherm::StatusbarGeheugenVernieuwen() {
   if (ClosingForm || !IsFormActive(this))
     return;
+  if (ActievePagina() == QLatin1String("TabSheet_Kassa"))
+    KassaLabelsVullen();
   StatusBar_Instanties->setText(QString::number(CountRunningProcesses(QStringLiteral("brevanto"))));
   if (TrayIcon && TrayIcon->isVisible())
     hide();

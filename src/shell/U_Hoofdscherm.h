@@ -16,11 +16,19 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
+class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
+class QToolButton;
 
 namespace brevanto {
+
+class TBackstage;
+class TRibbon;
+class TRibbonKnop;
+class TStartTegels;
 
 class THoofdscherm : public QMainWindow {
   Q_OBJECT
@@ -46,6 +54,86 @@ class THoofdscherm : public QMainWindow {
   QLabel* StatusBar_Versies = nullptr;
   QLabel* StatusBar_Instanties = nullptr;
   QLabel* StatusBar_Engine = nullptr;
+
+  QLabel* StatusBar_WerknemerIcoon = nullptr;
+  // The notifications button: shown once the first notification is stored.
+  TRibbonKnop* StatusBar_Meldingen = nullptr;
+
+  // The frame: ribbon (with the backstage behind its application button),
+  // the navigation bar and the pages, one shown at a time.
+  TRibbon* Ribbon = nullptr;
+  TBackstage* Backstage = nullptr;
+  QStackedWidget* PageControl_Main = nullptr;
+  QWidget* NavBar = nullptr;
+  QWidget* NavBar_Panel = nullptr;
+  QToolButton* Image_AndereMedewerker = nullptr;
+  TStartTegels* DashboardWidget_Tegels = nullptr;
+  QTimer* NavBar_Timer = nullptr;  // widens the navigation bar, 1 s
+  // The window's own commands: the page commands, "Sluiten", the day
+  // overview's buttons and the classic till's "Nieuw".
+  QAction* Action_Dagoverzicht = nullptr;
+  QAction* Action_ExterneRapporten = nullptr;
+  QAction* Action_Artikelen = nullptr;
+  QAction* Action_Klanten = nullptr;
+  QAction* Action_Verkopen = nullptr;
+  QAction* Action_Inkopen = nullptr;
+  QAction* Action_Agenda = nullptr;
+  QAction* Action_Kassa = nullptr;
+  QAction* Action_Sluiten = nullptr;
+  QAction* Action_Dagoverzicht_Verversen = nullptr;
+  QAction* Action_Dagoverzicht_Instellen = nullptr;
+  QAction* Action_Kassa_Nieuweverkoop = nullptr;
+
+  // Set while an employee switch runs: the arrangement then neither jumps
+  // to the start page nor opens the till.
+  bool WerknemerWisselActief = false;
+
+  // A page by its name ("TabSheet_Artikelen"), the name of the shown one.
+  QWidget* Pagina(const QString& naam) const;
+  QString ActievePagina() const;
+  // Shows a page and runs the page change's steps.
+  void PaginaTonen(const QString& naam);
+  // Runs a page's command unless the page already shows; a till page always
+  // runs "Kassa".
+  void GotoTabSheet(const QString& naam);
+  // The page commands.
+  void PaginaCommando(const QString& naam);
+  bool RibbonIngeschakeld() const;
+
+  // The backstage over the pages; the window cannot close while it is open.
+  void BackstageMenuTonen();
+  void BackstageMenuSluiten();
+  bool BackstageOpen() const { return backstageOpen_; }
+
+  void NavigatieInrichten();
+  void NavigatieBreed(bool breed);
+  bool NavigatieIsBreed() const;
+  QList<QToolButton*> NavigatieKnoppen() const;
+
+  // The external reports page: the link list's first url, or the default
+  // marketing page, docked in the page.
+  void ExterneRapportenOpenen();
+  void MarketingRapportOpenen();
+  void AnalyticsOpenen();
+  QString NavBar_ExtRapporten_BRMarketing_Link;
+
+  // The till's helpers.
+  void KassaBarcodeVeldFocussen();
+  void KassaVerkoopVerversen();
+  void Action_Kassa_NieuweverkoopExecute();
+  bool ArtNegComVoorraadMarkeren = false;
+  // A key on a till page starts the barcode wherever the focus was.
+  void KassaToetsVerwerken(int toets, const QString& tekst);
+
+  // A click on a card of the touch till's waiting queue: that sale and the
+  // current one change places.
+  void Kassa2_WachtrijKaartKlik();
+  // The wheel over the touch till's button grids steps them; true when
+  // handled.
+  bool Kassa2_Wiel(QObject* object, int delta);
+
+  void DagOverzichtVullen();
+  void DataSetsSluiten();
 
   QTimer* Timer1 = nullptr;                                 // status bar, 10 s
   QTimer* HoofdschermInrichtenKassaOfNiet_Timer = nullptr;  // arrangement, 500 ms
@@ -85,6 +173,7 @@ class THoofdscherm : public QMainWindow {
   void StatusbarGeheugenVernieuwen();
 
  protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -98,10 +187,27 @@ class THoofdscherm : public QMainWindow {
   QPointer<QWidget> startDisplay_;
   bool adminWasOpen_ = false;
   bool geactiveerd_ = false;
+  bool backstageOpen_ = false;
+  void FrameOpbouwen();
+  void RibbonVullen();
+  void BackstageVullen();
+  void PaginaGewijzigd(const QString& vorige);
+  QWidget* centraal_ = nullptr;
+  QStackedWidget* werkblad_ = nullptr;  // the pages, or the backstage over them
+  QWidget* paginaGebied_ = nullptr;
+  QWidget* webDock_ = nullptr;
+  QWidget* navKnoppen_ = nullptr;
+  TRibbonKnop* foutenRapporteren_ = nullptr;
+  QList<QAction*> paginaCommandos_;
 };
 
 // The program's main window, or nullptr.
 extern THoofdscherm* Hoofdscherm;
+
+// The installation's list of report links: "name|url" entries separated by
+// "~". The url of the first entry, empty when it has none (then the default
+// marketing page opens).
+QString EersteRapportLink(const QString& lijst);
 
 // Runs the main window's first-show work while the window is still unmapped
 // and shows it when an administration was opened. False when the start

@@ -1,6 +1,7 @@
 // The main block of Brevanto.
 #include <QApplication>
 
+#include "foundation/D_Webbrowser.h"
 #include "platform/files/U_CoreDumps.h"
 #include "platform/files/U_OwnFiles.h"
 #include "shell/U_ApplicationEvents.h"
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[]) {
   brevanto::SwitchCoreDumpsOff();
   brevanto::UseFolderModes(QString());
+  brevanto::WebEngineVoorbereiden();
   brevanto::TBrevantoApplication app(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(BREVANTO_VERSION));
   // The installed desktop entry, which the taskbar progress names too.

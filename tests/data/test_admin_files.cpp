@@ -69,7 +69,7 @@ TEST(AdminFiles, UnderUmask022AnUnrelatedAccountReadsNothingOfAPrivateAdministra
   TSharedTempFolder shared;
   TTestAccount other;
   ASSERT_TRUE(shared.ok() && other.ok());
-  ::umask(022);
+  const TUmask umask(022);
   ASSERT_TRUE(QDir().mkpath(shared.Path("srv")));  // 0755 by the umask
   const QString folder = shared.Path("srv/Winkel");
   ASSERT_TRUE(MakeOwnFolder(folder));
@@ -102,7 +102,7 @@ TEST(AdminFiles, UnderUmask077AColleagueInTheFoldersGroupReadsASharedAdministrat
   ASSERT_TRUE(QDir().mkpath(srv));
   ::chown(QFile::encodeName(srv).constData(), 0, shop.Gid());
   ::chmod(QFile::encodeName(srv).constData(), 02770);
-  ::umask(077);
+  const TUmask umask(077);
   const QString folder = srv + "/Winkel";
   ASSERT_TRUE(MakeOwnFolder(folder));
   EXPECT_EQ(ModeOf(folder) & 07777, 02770u) << "a new administration follows the folder it is made in";

@@ -98,7 +98,6 @@ TEST_F(DataModLifecycle, OpensItsTablesInTheirOrderAndClosesThemInTheirs) {
 
   rVolgorde volgorde;
   volgorde.Volgen(dm);
-  const int rangeCalls = NotBuiltYetCalls("TDataMod_Ord.ZetRangeOpAdressen");
   // The logged-in employee is an administrator in the database but not yet
   // in the rights object: only a reading of the rights makes it one.
   ExecCompanySql(QStringLiteral("INSERT INTO Werknemers (Nummer, Inloggen, RechtenWijzigen) VALUES (5, TRUE, TRUE)"));
@@ -119,7 +118,9 @@ TEST_F(DataModLifecycle, OpensItsTablesInTheirOrderAndClosesThemInTheirs) {
   EXPECT_EQ(dm.ArtikelBestandNG_Table->IndexName(), "");
   EXPECT_NE(dm.KlantenFilter, nullptr);
   EXPECT_TRUE(dm.RangeZettenOpContactpersonen);
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.ZetRangeOpAdressen"), rangeCalls + 1);
+  EXPECT_TRUE(dm.RangeZettenOpAdressen);
+  EXPECT_TRUE(dm.Adressen_Table->HasRange()) << "the addresses follow the current customer from the start";
+  EXPECT_TRUE(dm.Contactpersonen_Table->HasRange());
   EXPECT_FALSE(brModulesEnRechten().ur_Administrator()) << "not upgraded: the rights stay";
   EXPECT_TRUE(dm.KassaWachtrij_Table->Filtered());
 
@@ -322,7 +323,13 @@ TEST_P(RightsAcrossAnUpgrade, RightsReadBeforeAnUpgradeAreReadAgainWithItsNewCol
   ASSERT_TRUE(brModulesEnRechten().ur_Administrator());
   EXPECT_FALSE(brModulesEnRechten().ur_stockmutate()) << "the column is not there yet";
 
-  scope->AnswerForm(1, [](QDialog& d) { static_cast<TUpgradingDialoog&>(d).RunUpgrade(); });
+  // The script runs the upgrade itself, so the dialog's own start (a second
+  // after showing, which a slow run reaches while it pumps events) is stopped.
+  scope->AnswerForm(1, [](QDialog& d) {
+    auto& dialoog = static_cast<TUpgradingDialoog&>(d);
+    dialoog.Timer1->stop();
+    dialoog.RunUpgrade();
+  });
   scope->AnswerForm(1);  // the check after it
   ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
   ASSERT_TRUE(db.ColumnExists("Werknemers", "ur_stockmutate")) << scope->Forms().join(",").toStdString();

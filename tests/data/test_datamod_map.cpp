@@ -91,8 +91,8 @@ bool Bound(const TDataSet& ds, const QString& abbreviation) {
       {"AP", &TDataSet::AfterPost},    {"AC", &TDataSet::AfterCancel},  {"BD", &TDataSet::BeforeDelete},
       {"AD", &TDataSet::AfterDelete},  {"CF", &TDataSet::OnCalcFields}, {"BS", &TDataSet::BeforeScroll},
       {"AO", &TDataSet::AfterOpen}};
-  if (abbreviation == "FR")
-    return static_cast<bool>(ds.OnFilterRecord);
+  if (abbreviation == "FR")  // a callback, or a condition the engine applies
+    return static_cast<bool>(ds.OnFilterRecord) || !ds.FilterCondition().isEmpty();
   if (abbreviation == "PE")
     return static_cast<bool>(ds.OnPostError);
   return static_cast<bool>(ds.*events.value(abbreviation));

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -414,7 +416,11 @@ TEST_F(DBCheck, OldArchiveFilesGoToTheTrashAndEmptyArchiveFoldersAreRemoved) {
   // Through the check, with the years of the window.
   Bestand(archief + "/klant1/ouder.rtf", QDateTime::currentDateTime().addYears(-6));
   Bestand(archief + "/klant1/jonger.rtf", QDateTime::currentDateTime().addYears(-4));
-  const int schalen = NotBuiltYetCalls("TCentralModule.ResizeImages");
+  // The picture option shrinks a picture that outgrew its kind's size,
+  // without asking.
+  QImage groot(600, 400, QImage::Format_RGB32);
+  groot.fill(Qt::darkGreen);
+  ASSERT_TRUE(groot.save(GeefMapPicturesArticlesBig() + "/groot.jpg"));
   TDBCheck check;
   ASSERT_TRUE(check.Uitvoeren(Alleen([](rDBCheckOpties& o) {
     o.archiefbestanden = o.afbeeldingenSchalen = true;
@@ -422,7 +428,7 @@ TEST_F(DBCheck, OldArchiveFilesGoToTheTrashAndEmptyArchiveFoldersAreRemoved) {
   })));
   EXPECT_TRUE(QFileInfo::exists(admin.Folder() + "/trash/archive/klant1/ouder.rtf"));
   EXPECT_TRUE(QFileInfo::exists(archief + "/klant1/jonger.rtf"));
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ResizeImages"), schalen + 1);
+  EXPECT_EQ(QImageReader(GeefMapPicturesArticlesBig() + "/groot.jpg").size(), QSize(400, 267));
 }
 
 }  // namespace

@@ -103,8 +103,10 @@ class Historie : public ::testing::TestWithParam<tDbEngine> {
 TEST_P(Historie, StockAndPurchasesGoToZero) {
   VoorraadEnInkoop();
   VoorraadOpNulZetten(Db());
+  // The three articles of the test; the opening made the order surcharge
+  // article besides them.
   EXPECT_EQ(Tel("SELECT count(*) FROM Artikels WHERE Voorraad = 0 AND Comvoorraad = 0 AND GeplandInkomend = 0 AND "
-                "GeplandUitgaand = 0 AND netstock = 0"),
+                "GeplandUitgaand = 0 AND netstock = 0 AND Omschrijving <> 'Ordertoeslag'"),
             3);
   EXPECT_EQ(Tel("SELECT count(*) FROM artikelvoorraad"), 0);
   EXPECT_EQ(Tel("SELECT count(*) FROM voorraadmutaties"), 0);
@@ -112,7 +114,7 @@ TEST_P(Historie, StockAndPurchasesGoToZero) {
   InkoopVerwijderen(Db());
   EXPECT_EQ(Tel("SELECT count(*) FROM Inkoop"), 0);
   EXPECT_EQ(Tel("SELECT count(*) FROM Inkoophandelingen"), 0);
-  EXPECT_EQ(Tel("SELECT count(*) FROM Artikels"), 3);
+  EXPECT_EQ(Tel("SELECT count(*) FROM Artikels WHERE Omschrijving <> 'Ordertoeslag'"), 3);
 }
 
 TEST_P(Historie, OldSalesGoWithTheirLinesAndInvoicesInBatches) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonObject>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -16,7 +17,10 @@
 #include "foundation/U_Images.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_LogFiles.h"
+#include "foundation/U_System.h"
+#include "foundation_test_helpers.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestHttpServers.h"
 #include "support/core/U_ScriptedPresenter.h"
 
 using namespace brevanto;
@@ -252,6 +256,67 @@ TEST_F(Images, AFailedSaveKeepsTheOldFileAndWarns) {
   EXPECT_FALSE(
       ResizeImageFile(src, dir.filePath(QStringLiteral("gone/t.png")), 20, 20, rmScale, 0, false, false, false));
   EXPECT_TRUE(presenter->Shown(31130));
+}
+
+TEST_F(Images, ATargetFolderTheUserMayNotWriteKeepsItsPictureAndWarns) {
+  // The tests run as root, who writes anywhere: the resize runs as "nobody"
+  // on a folder only root may change.
+  QTemporaryDir dir(QStringLiteral("/tmp/brevanto-readonly-XXXXXX"));
+  ASSERT_TRUE(dir.isValid());
+  const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                        QFile::ReadOther | QFile::ExeOther;
+  QFile::setPermissions(dir.path(), readable);
+  const QString src = MakePicture(dir.filePath(QStringLiteral("src.png")), {60, 60}, Qt::green);
+  const QString target = MakePicture(dir.filePath(QStringLiteral("shop.jpg")), {5, 5}, Qt::black, "JPEG");
+  const QString other = MakePicture(dir.filePath(QStringLiteral("shop.png")), {6, 6});
+  const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+  test::TScriptedPresenterScope presenter;
+  presenter->AnswerButton(100);
+  bool result = true;
+  {
+    test::TAsNobody nobody;
+    ASSERT_TRUE(nobody.ok());
+    result = ResizeImageFile(src, target, 20, 20, rmScale, rsAutomatic, false, false, true);
+  }
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(presenter->Shown(31130));
+  EXPECT_EQ(SizeOf(target), QSize(5, 5)) << "the old picture stays";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "nothing deleted, no temporary file left";
+  EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+TEST_F(Images, AnSvgWithOutsideReferencesIsDrawnWithoutFetchingThem) {
+  test::TPhpHttpServer server(test::SourcePath(QStringLiteral("tests/shell/data/http_router.php")));
+  ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
+  QTemporaryDir dir;
+  const QString svg = dir.filePath(QStringLiteral("logo.svg"));
+  {
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                           "width=\"100\" height=\"50\">"
+                           "<style>@import url(\"%1\"); .x { fill: url(%2#g) }</style>"
+                           "<rect width=\"100\" height=\"50\" fill=\"#00ff00\"/>"
+                           "<rect class=\"x\" width=\"5\" height=\"5\"/>"
+                           "<image x=\"0\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"%3\"/>"
+                           "<image x=\"10\" y=\"0\" width=\"10\" height=\"10\" href=\"%4\"/>"
+                           "<use xlink:href=\"%5#shape\"/>"
+                           "</svg>")
+                .arg(server.Url(QStringLiteral("/hello?css")), server.Url(QStringLiteral("/hello?fill")),
+                     server.Url(QStringLiteral("/hello?image")), server.Url(QStringLiteral("/hello?href")),
+                     server.Url(QStringLiteral("/hello?use")))
+                .toUtf8());
+  }
+  QImage picture;
+  ASSERT_TRUE(LoadPictureSafe(svg, picture, true));
+  EXPECT_EQ(picture.size(), QSize(100, 50));
+  const QString png = dir.filePath(QStringLiteral("logo.png"));
+  ASSERT_TRUE(ResizeImageFile(svg, png, 50, 50, rmScale, rsAutomatic, false, false, false));
+  const QImage resized(png);
+  EXPECT_EQ(resized.size(), QSize(50, 25));
+  EXPECT_EQ(QColor(resized.pixel(40, 20)), QColor(0, 255, 0));
+  PumpEventsFor(200);
+  EXPECT_TRUE(server.Requests().isEmpty()) << "nothing was fetched";
 }
 
 TEST_F(Images, ThePictureControlCopiesAndSaves) {

@@ -133,6 +133,18 @@ TEST_F(RegistryTest, ValuesKeepTheirTypes) {
   }
 }
 
+TEST_F(RegistryTest, SeveralValuesAreWrittenTogetherWithTheirTypes) {
+  registry.SetValues({{QStringLiteral("Links"), QVariant(12)},
+                      {QStringLiteral("Kolommen\\Grid1\\Breedte"), QVariant(300)},
+                      {QStringLiteral("Naam"), QVariant(QStringLiteral("één"))},
+                      {QStringLiteral("Aan"), QVariant(true)}});
+  const QString sleutel = kTestKey + QStringLiteral("\\Splitters\\Sales");
+  EXPECT_EQ(User().ReadInteger(sleutel, QStringLiteral("Links")), 12);
+  EXPECT_EQ(User().ReadInteger(sleutel + QStringLiteral("\\Kolommen\\Grid1"), QStringLiteral("Breedte")), 300);
+  EXPECT_EQ(registry.GetValue(QStringLiteral("Naam")), QVariant(QStringLiteral("één")));
+  EXPECT_EQ(registry.GetValue(QStringLiteral("Aan")), QVariant(1));
+}
+
 TEST_F(RegistryTest, DateTimesAreWrittenAsDayNumbers) {
   const struct {
     QDateTime when;

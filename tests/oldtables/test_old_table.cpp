@@ -11,113 +11,24 @@
 #include <QTime>
 
 #include <gtest/gtest.h>
-extern "C" {
-#include <paradox.h>
-}
 
 #include <cstring>
 #include <vector>
 
 #include "platform/oldtables/U_OldTable.h"
 #include "support/U_TestEnvironment.h"
+#include "support/px/U_PxTable.h"
 
 using namespace brevanto;
+using brevanto::test::PxDate;
+using brevanto::test::PxTime;
+using brevanto::test::PxTimestamp;
 using brevanto::test::ReadFile;
+using brevanto::test::rPxField;
+using brevanto::test::TPxTable;
 using brevanto::test::WriteFile;
 
 namespace {
-
-struct rPxField {
-  const char* name;
-  char type;
-  int length;  // bytes in the record; for BCD its decimals
-};
-
-void QuietErrors(pxdoc_t*, int, const char*, void*) {}
-
-// Writes a table with pxlib: each record is filled through Field(i), then
-// Put() stores it.
-class TPxTable {
- public:
-  TPxTable(const QString& dbPath, const QList<rPxField>& fields, int codePage, quint32 encryption = 0) {
-    doc_ = PX_new2(QuietErrors, nullptr, nullptr, nullptr);
-    auto* pxf = static_cast<pxfield_t*>(doc_->malloc(doc_, sizeof(pxfield_t) * fields.size(), "fields"));
-    int offset = 0;
-    bool blobs = false;
-    for (int i = 0; i < fields.size(); ++i) {
-      pxf[i].px_fname = PX_strdup(doc_, fields[i].name);
-      pxf[i].px_ftype = fields[i].type;
-      const bool bcd = fields[i].type == pxfBCD;
-      pxf[i].px_flen = bcd ? 17 : fields[i].length;
-      pxf[i].px_fdc = bcd ? fields[i].length : 0;
-      offsets_.push_back(offset);
-      lengths_.push_back(pxf[i].px_flen);
-      offset += pxf[i].px_flen;
-      blobs = blobs || (fields[i].type >= pxfMemoBLOb && fields[i].type <= pxfGraphic);
-    }
-    EXPECT_EQ(
-        PX_create_file(doc_, pxf, int(fields.size()), QFile::encodeName(dbPath).constData(), pxfFileTypNonIndexDB), 0);
-    PX_set_tablename(doc_, "table");
-    PX_set_value(doc_, "codepage", float(codePage));
-    if (encryption != 0) {
-      doc_->px_head->px_encryption = encryption;
-    }
-    if (blobs) {
-      QString mb = dbPath;
-      mb.chop(3);
-      EXPECT_EQ(PX_set_blob_file(doc_, QFile::encodeName(mb + ".MB").constData()), 0);
-    }
-    record_.assign(offset, 0);
-  }
-  ~TPxTable() { Close(); }
-  void Close() {
-    if (doc_) {
-      PX_close(doc_);
-      PX_delete(doc_);
-      doc_ = nullptr;
-    }
-  }
-  char* Field(int i) { return record_.data() + offsets_[i]; }
-  int Length(int i) const { return lengths_[i]; }
-  pxdoc_t* Doc() { return doc_; }
-
-  void Alpha(int i, const QByteArray& bytes) {
-    PX_put_data_alpha(doc_, Field(i), Length(i), const_cast<char*>(bytes.constData()));
-  }
-  void Blob(int i, const QByteArray& bytes) {
-    PX_put_data_blob(doc_, Field(i), Length(i), const_cast<char*>(bytes.constData()), int(bytes.size()));
-  }
-  void Put() {
-    ASSERT_GE(PX_put_record(doc_, record_.data()), 0);
-    std::fill(record_.begin(), record_.end(), 0);
-  }
-
- private:
-  pxdoc_t* doc_ = nullptr;
-  std::vector<int> offsets_;
-  std::vector<int> lengths_;
-  std::vector<char> record_;
-};
-
-// pxlib's own calendar arithmetic, so the test does not restate the reader's.
-long PxDate(pxdoc_t* doc, int y, int m, int d) {
-  pxval_t* v = PX_make_date(doc, y, m, d);
-  const long value = v->value.lval;
-  doc->free(doc, v);
-  return value;
-}
-long PxTime(pxdoc_t* doc, int h, int m, int s) {
-  pxval_t* v = PX_make_time(doc, h, m, s);
-  const long value = v->value.lval;
-  doc->free(doc, v);
-  return value;
-}
-double PxTimestamp(pxdoc_t* doc, int y, int mo, int d, int h, int mi, int s) {
-  pxval_t* v = PX_make_timestamp(doc, y, mo, d, h, mi, s);
-  const double value = v->value.dval;
-  doc->free(doc, v);
-  return value;
-}
 
 QList<QVariantList> ReadAll(TOldTable& table) {
   QList<QVariantList> rows;
@@ -203,16 +114,16 @@ class OldTableTest : public test::TTempFolderTest {
     t.Blob(kBlob, QByteArray("\x00\x01\xFF binary", 10));
     t.Blob(kOle, LongText(300));
     t.Blob(kGraphic, Bmp(3, 2));
-    t.Put();
+    EXPECT_TRUE(t.Put());
     PX_put_data_long(doc, t.Field(kAuto), 4, 2);  // every other field empty
-    t.Put();
+    EXPECT_TRUE(t.Put());
     for (int i = 0; i < kExtraRows; ++i) {
       t.Alpha(kName, "rij " + QByteArray::number(i));
       PX_put_data_long(doc, t.Field(kAuto), 4, 3 + i);
       PX_put_data_double(doc, t.Field(kNumber), 8, i * 0.5);
       PX_put_data_byte(doc, t.Field(kLogical), 1, 0);
       t.Blob(kMemo, "kort " + QByteArray::number(i));
-      t.Put();
+      EXPECT_TRUE(t.Put());
     }
     return path;
   }
@@ -305,7 +216,7 @@ TEST_F(OldTableTest, DecodesTextsByTheHeadersCodePage) {
       TPxTable t(path, {{c.fieldName.constData(), pxfAlpha, 40}, {"Memo", pxfMemoBLOb, 11}}, c.codePage);
       t.Alpha(0, c.text);
       t.Blob(1, c.text + " " + c.text);
-      t.Put();
+      EXPECT_TRUE(t.Put());
     }
     TOldTable table;
     ASSERT_TRUE(table.Open(path)) << table.Error().toStdString();
@@ -469,7 +380,7 @@ TEST_F(OldTableTest, RefusesAMissingOrDamagedMemoFile) {
   {
     TPxTable t(other, {{"Memo", pxfMemoBLOb, 11}}, 1252);
     t.Blob(0, "andere");
-    t.Put();
+    EXPECT_TRUE(t.Put());
   }
   ASSERT_TRUE(QFile::remove(mbPath));
   ASSERT_TRUE(QFile::copy(Path(QStringLiteral("Ander.MB")), mbPath));
@@ -481,7 +392,7 @@ TEST_F(OldTableTest, RefusesAPasswordProtectedTable) {
   {
     TPxTable t(path, {{"Naam", pxfAlpha, 20}}, 1252, 0x1234ABCD);
     t.Alpha(0, "verborgen");
-    t.Put();
+    EXPECT_TRUE(t.Put());
   }
   QString file;
   EXPECT_EQ(OpenAndRead(path, &file), tOldTableError::oteProtected);
@@ -519,7 +430,7 @@ TEST_F(OldTableTest, RefusesAnUnknownCodePageWithItsNumber) {
   {
     TPxTable t(path, {{"Naam", pxfAlpha, 20}}, 1252);
     t.Alpha(0, "x");
-    t.Put();
+    EXPECT_TRUE(t.Put());
   }
   PatchFile(path, 0x6A, Le16(9999));
   TOldTable table;

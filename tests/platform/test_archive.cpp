@@ -14,25 +14,19 @@
 
 #include "foundation/U_files.h"
 #include "platform/archive/U_Archive.h"
+#include "support/U_TestAccounts.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_TestArchief.h"
 
 using namespace brevanto;
 using brevanto::test::ReadFile;
+using brevanto::test::rRauweEntry;
+using brevanto::test::SchrijfRauwArchief;
+using brevanto::test::TreeOf;
+using brevanto::test::TUmask;
 using brevanto::test::WriteFile;
 
 namespace {
-
-// Every file below a folder, relative, sorted.
-QStringList TreeOf(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext())
-    files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  return files;
-}
 
 class ArchiveTest : public test::TTempFolderTest {};
 
@@ -41,45 +35,6 @@ class ArchiveTest : public test::TTempFolderTest {};
 // --- archives written and unpacked ---------------------------------------------------
 
 namespace {
-
-struct rRauweEntry {
-  rRauweEntry(QString n, QByteArray i, mode_t s = AE_IFREG, QString l = {}, bool h = false)
-      : naam(std::move(n)), inhoud(std::move(i)), soort(s), link(std::move(l)), hard(h) {}
-  QString naam;
-  QByteArray inhoud;
-  mode_t soort = AE_IFREG;
-  QString link;  // symbolic or hard link target
-  bool hard = false;
-  mode_t perm = 0644;
-};
-
-// A zip (or tar) with exactly the entries given, also ones the program
-// would never write.
-void SchrijfRauwArchief(const QString& file, const QList<rRauweEntry>& entries, bool tar = false) {
-  archive* writer = archive_write_new();
-  if (tar)
-    archive_write_set_format_pax_restricted(writer);
-  else
-    archive_write_set_format_zip(writer);
-  ASSERT_EQ(archive_write_open_filename(writer, QFile::encodeName(file).constData()), ARCHIVE_OK);
-  for (const rRauweEntry& e : entries) {
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, e.naam.toUtf8().constData());
-    archive_entry_set_filetype(entry, e.soort);
-    archive_entry_set_perm(entry, e.perm);
-    if (e.hard)
-      archive_entry_set_hardlink(entry, e.link.toUtf8().constData());
-    else if (!e.link.isEmpty())
-      archive_entry_set_symlink(entry, e.link.toUtf8().constData());
-    archive_entry_set_size(entry, e.soort == AE_IFREG && !e.hard ? e.inhoud.size() : 0);
-    archive_write_header(writer, entry);
-    if (e.soort == AE_IFREG && !e.hard)
-      archive_write_data(writer, e.inhoud.constData(), e.inhoud.size());
-    archive_entry_free(entry);
-  }
-  archive_write_close(writer);
-  archive_write_free(writer);
-}
 
 QStringList Naast(const QString& target) {
   QStringList namen;
@@ -329,16 +284,6 @@ unsigned ModeOf(const QString& file) {
   struct stat st {};
   return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFF;
 }
-
-// Sets a umask for the life of a block.
-class TUmask {
- public:
-  explicit TUmask(mode_t mask) : saved_(::umask(mask)) {}
-  ~TUmask() { ::umask(saved_); }
-
- private:
-  mode_t saved_;
-};
 
 }  // namespace
 

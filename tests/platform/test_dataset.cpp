@@ -169,6 +169,29 @@ TEST_P(DataSetTest, PagesAcrossNullsAndDescendingColumnsInBothDirections) {
   EXPECT_TRUE(t->Eof());
 }
 
+// A long run of NULLs in the leading key column is walked page by page in
+// both directions, each page one index range after the last row read: the
+// walk never reads the run again from its start, nor the rows after it.
+TEST_P(DataSetTest, ARunOfNullKeysIsWalkedAPageAtATime) {
+  TDbConnection& c = database_->Connection();
+  c.StartTransaction();
+  for (int i = 0; i < 1500; ++i)
+    c.Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Code) VALUES (?, ?)"),
+              {i % 100 == 0 ? TDbValue(QStringLiteral("art %1").arg(i)) : TDbValue(), QStringLiteral("C%1").arg(i)});
+  c.Commit();
+  auto t = Table(QStringLiteral("Artikels"));
+  t->Open();
+  const QList<qint64> byKey = EngineOrder(Null("Omschrijving", false) + ", Nummer");
+  ASSERT_EQ(byKey.size(), 1500);
+  const qint64 statements = c.StatementCount(), rows = c.RowsReturned();
+  EXPECT_EQ(WalkForward(*t), byKey);
+  EXPECT_EQ(WalkBackward(*t), byKey);
+  // Two walks of 1,500 rows in pages of 64: about 50 pages, a few of them
+  // at the end of the run of NULLs with a second statement.
+  EXPECT_LE(c.StatementCount() - statements, 60);
+  EXPECT_LE(c.RowsReturned() - rows, 2 * 1500 + 4 * TDbTable::kPageSize);
+}
+
 // An index serves every order the cursor reads, forward and backward:
 // ascending, descending ("X DESC" walks the index of X backward), mixed, and
 // the key; the engine never sorts a page.

@@ -231,6 +231,89 @@ TEST_P(DataSetModelTest, ARecordFilterConditionIsCountedByTheEngine) {
   EXPECT_EQ(t.RecordCount(), 20000);
 }
 
+// A filter the engine applies is counted a screen's worth at a time: the
+// count at the open does not grow with the rows the filter accepts, and
+// grows as the view scrolls to the end, up to the exact count (or, past the
+// exact limit, the numbering of a large table).
+TEST_P(DataSetModelTest, AFilterConditionIsCountedAsTheViewScrolls) {
+  Fill(20000);
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Plaats = 'Zwolle' WHERE Nummer % 10 = 0"));
+  struct TCase {
+    QString condition;
+    QList<TDbValue> values;
+    int first, step, count;
+  };
+  const QList<TCase> cases = {
+      {QStringLiteral("Plaats = ?"), {QStringLiteral("Zwolle")}, 10, 10, 2000},
+      {QStringLiteral("Nummer >= ?"), {1000}, 1000, 1, 19001},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.condition.toStdString());
+    TDbTable& t = Table();
+    t.SetFilterCondition(c.condition, c.values);
+    t.SetFiltered(true);
+    TDataSetModel model(&t);
+    EXPECT_TRUE(model.GrowingCount());
+    EXPECT_FALSE(model.ExactCount());
+    EXPECT_EQ(model.rowCount(), TDataSetModel::kFetch);
+    QTableView view;
+    view.resize(500, 400);
+    view.setModel(&model);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Number(model, 0), c.first);
+    // The view fetches more each time its last row comes into sight.
+    for (int i = 0; i < 20 && model.canFetchMore(QModelIndex()); ++i) {
+      view.scrollToBottom();
+      QApplication::processEvents();
+    }
+    ASSERT_FALSE(model.canFetchMore(QModelIndex()));
+    EXPECT_FALSE(model.GrowingCount());
+    const int rows = model.rowCount();
+    if (c.count <= TDataSetModel::kExactLimit) {
+      EXPECT_TRUE(model.ExactCount());
+      ASSERT_EQ(rows, c.count);
+      for (int r = rows - 1; r >= 0; r -= 7)
+        ASSERT_EQ(Number(model, r), c.first + static_cast<qint64>(r) * c.step) << r;
+    } else {
+      EXPECT_FALSE(model.ExactCount());
+      EXPECT_GT(rows, TDataSetModel::kExactLimit);
+      EXPECT_EQ(Number(model, 0), c.first);
+      EXPECT_EQ(Number(model, rows - 1), 20000);
+    }
+    EXPECT_LT(model.RowsRead(), 4000) << "the count read rows instead of counting them";
+  }
+}
+
+// Opening a grid over a filtered table and showing its top row reads the
+// same at 600 rows as at 100,000: the cursor's first page, a count of a
+// screen at most, and the top rows taken from the cursor's page.
+TEST_P(DataSetModelTest, OpeningAFilteredGridReadsTheSameAtAnySize) {
+  QList<QPair<qint64, qint64>> work;  // statements, rows returned
+  for (const int size : {600, 100000}) {
+    SCOPED_TRACE(size);
+    Db().Execute(QStringLiteral("DELETE FROM Klanten"));
+    Fill(size);
+    Db().Execute(QStringLiteral("UPDATE Klanten SET Plaats = 'Zwolle' WHERE Nummer % 100 = 0"));
+    Table().Close();  // the table's definition is read once, not measured
+    TDbConnection& conn = database_->Connection();
+    const qint64 statements = conn.StatementCount(), rows = conn.RowsReturned();
+    TDbTable& t = *table_;
+    t.SetFilterCondition(QStringLiteral("Plaats = ?"), {QStringLiteral("Zwolle")});
+    t.SetFiltered(true);
+    t.Open();
+    TDataSetModel model(&t);
+    ASSERT_GE(model.rowCount(), 1);
+    EXPECT_EQ(Number(model, 0), 100);
+    work << qMakePair(conn.StatementCount() - statements, conn.RowsReturned() - rows);
+    EXPECT_LE(work.back().second, TDbTable::kFirstPageSize + 1);
+    // The rest of the screen reads on from there.
+    for (int r = 0; r < std::min(model.rowCount(), 30); ++r)
+      ASSERT_EQ(Number(model, r), (r + 1) * 100LL) << r;
+  }
+  EXPECT_EQ(work[0].first, work[1].first);
+}
+
 // An insert lands in its place of the window and a post that changes the
 // order moves its row there, without reading the other rows again.
 TEST_P(DataSetModelTest, AnInsertOrAMovedRowTakesItsPlaceWithoutAReread) {

@@ -423,6 +423,26 @@ TEST_P(DbConnectionTest, CachedStatementsFollowSchemaChangesOfAnyConnection) {
   }
 }
 
+TEST_P(DbConnectionTest, AColumnWhoseDefaultReadsTheClockComesToATableWithRows) {
+  Db().Execute(QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat) VALUES (1, 'S'), (2, 'M')"));
+  Db().AddColumn(QStringLiteral("Standaardmaten"),
+                 TDbSchema::ParseColumn(QStringLiteral("Gewijzigd TIMESTAMP DEFAULT CURRENT_TIMESTAMP")));
+  Db().AddColumn(QStringLiteral("Standaardmaten"),
+                 TDbSchema::ParseColumn(QStringLiteral("Dag DATE NOT NULL DEFAULT CURRENT_DATE")));
+  Db().Execute(QStringLiteral("INSERT INTO Standaardmaten (Artikelgroep, Maat) VALUES (3, 'L')"));
+  const TDbResult rows =
+      Db().Execute(QStringLiteral("SELECT Artikelgroep, Gewijzigd, Dag FROM Standaardmaten ORDER BY Artikelgroep"));
+  ASSERT_EQ(rows.rows.size(), 3u);
+  for (const TDbRow& row : rows.rows) {
+    EXPECT_TRUE(row[1].ToDateTime().isValid()) << "rows present and new rows get the moment";
+    EXPECT_EQ(row[2].ToDate(), QDate::currentDate());
+  }
+  const auto def = Db().ReadTable(QStringLiteral("Standaardmaten"));
+  EXPECT_EQ(def->Column(QStringLiteral("Gewijzigd"))->defaultKind, dkCurrentTimestamp);
+  EXPECT_EQ(def->Column(QStringLiteral("Dag"))->defaultKind, dkCurrentDate);
+  EXPECT_TRUE(def->Column(QStringLiteral("Dag"))->notNull);
+}
+
 TEST_P(DbConnectionTest, PreparesEachStatementOnceAndTakesNamedParameters) {
   // The first run prepares the statement (and may read the table's
   // description once); the next ones prepare nothing.

@@ -1,10 +1,10 @@
 // Copying a whole database: from a local file to a server database, with the
 // tables as the source has them, the rows and the identity counters.
 #include "platform/db/U_DbCopy.h"
+#include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -99,45 +99,6 @@ TEST(DbCopy, AFailureLeavesTheTargetEmpty) {
   EXPECT_EQ(target->TableNames(), QStringList({"Notities"}));
 }
 
-// A value as both engines must give it back: amounts to the ten-thousandth,
-// other numbers by value, the rest by their database text.
-QString Comparable(const TDbValue& v, tDbFieldType type) {
-  if (v.IsNull())
-    return QStringLiteral("<null>");
-  switch (type) {
-    case ftDecimal:
-      return QString::number(v.ToDecimalRaw());
-    case ftFloat:
-      return QString::number(v.ToDouble(), 'g', 12);
-    case ftBoolean:
-      return v.ToBool() ? QStringLiteral("T") : QStringLiteral("F");
-    case ftSmallint:
-    case ftInteger:
-    case ftLargeint:
-      return QString::number(v.ToInt64());
-    case ftBlob:
-      return QString::fromLatin1(v.ToBytes().toHex());
-    default:
-      return v.ToText();
-  }
-}
-
-QStringList TableRows(TDbConnection& db, const TDbTableDef& def) {
-  QStringList columns;
-  for (const auto& c : def.columns)
-    columns << db.Quote(c.name);
-  QStringList rows;
-  for (const auto& row :
-       db.Execute(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), db.Quote(def.name))).rows) {
-    QStringList values;
-    for (int c = 0; c < def.columns.size(); ++c)
-      values << Comparable(row[c], def.columns[c].type);
-    rows << values.join(QChar(0x1f));
-  }
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
-
 // The move of a real administration to its server: thousands of articles
 // (a table of some 270 columns), customers with addresses and sales with
 // their lines, made by the benchmark data generator as the program makes
@@ -146,13 +107,7 @@ TEST(DbCopy, MovesAGeneratedAdministrationToItsServerWhole) {
   ASSERT_TRUE(test::PostgresConfigured());
   QTemporaryDir dir;
   const QString admin = dir.path() + QStringLiteral("/admin");
-  QProcess generator;
-  generator.start(
-      QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"),
-      {QStringLiteral("--folder"), admin, QStringLiteral("--articles"), QStringLiteral("3000"),
-       QStringLiteral("--customers"), QStringLiteral("2000"), QStringLiteral("--sales-lines"), QStringLiteral("6000")});
-  ASSERT_TRUE(generator.waitForFinished(300000));
-  ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+  ASSERT_EQ(test::BenchAdministratieMaken(admin, {3000, 2000, 6000}).toStdString(), "");
   const QStringList files = QDir(admin + QStringLiteral("/db")).entryList({QStringLiteral("*.sqlite")});
   ASSERT_EQ(files.size(), 1);
   TDbConnectionParams sourceParams;
@@ -180,8 +135,8 @@ TEST(DbCopy, MovesAGeneratedAdministrationToItsServerWhole) {
     qint64 rows = 0;
     for (const QString& table : source->TableNames()) {
       const TDbTableDef def = *source->ReadTable(table);
-      const QStringList before = TableRows(*source, def);
-      const QStringList after = TableRows(*target, def);
+      const QStringList before = test::TabelRijen(*source, def);
+      const QStringList after = test::TabelRijen(*target, def);
       rows += before.size();
       EXPECT_EQ(after.size(), before.size()) << table.toStdString();
       const auto differs = std::mismatch(before.begin(), before.end(), after.begin(), after.end());

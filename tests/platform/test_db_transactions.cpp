@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,6 +185,27 @@ TEST_P(DbTransactionTest, InsertReturningGivesTheIdentity) {
                 .Scalar()
                 .ToInt64(),
             102);
+  // Several rows of values, and the rows of a query, each get a number of
+  // their own, and RETURNING sees them.
+  const auto numbers = [&](const QString& sql) {
+    QList<qint64> out;
+    for (const auto& row : Db().Execute(sql).rows)
+      out << (row[0].IsNull() ? qint64{-1} : row[0].ToInt64());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(numbers(QStringLiteral("INSERT INTO Regels (Code) VALUES ('f1'), ('f2'), ('(f3)') RETURNING Nummer")),
+            (QList<qint64>{103, 104, 105}));
+  EXPECT_EQ(numbers(QStringLiteral("INSERT INTO Regels (Code, Bedrag) SELECT Code || '-kopie', Bedrag FROM Regels "
+                                   "WHERE Code IN ('a', 'c') RETURNING Nummer")),
+            (QList<qint64>{106, 107}));
+  EXPECT_EQ(numbers(QStringLiteral("SELECT Nummer FROM Regels WHERE Code LIKE '%-kopie'")), (QList<qint64>{106, 107}));
+  EXPECT_EQ(numbers(QStringLiteral("INSERT INTO Regels (Code) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                   "FROM s WHERE n < 4) SELECT 'g' || n FROM s RETURNING Nummer")),
+            (QList<qint64>{108, 109, 110, 111}));
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code) SELECT 'h' || Nummer FROM Regels WHERE Code LIKE 'g%'"));
+  EXPECT_EQ(numbers(QStringLiteral("SELECT Nummer FROM Regels WHERE Code LIKE 'h%'")),
+            (QList<qint64>{112, 113, 114, 115}));
 
   const TDbConnectionParams params = Params();
   std::vector<pid_t> children;

@@ -21,6 +21,7 @@
 #include "platform/rtf/U_RichText.h"
 #include "platform/rtf/U_Rtf.h"
 #include "platform/rtf/U_RtfConversie.h"
+#include "support/U_TestRichText.h"
 
 using namespace brevanto;
 
@@ -36,28 +37,9 @@ QByteArray ImageBytes(const char* format, QSize size, QColor colour) {
   return bytes;
 }
 
-// Every fragment of the document with its format, in order (tables included).
-QList<QTextFragment> Fragments(const QTextDocument& doc) {
-  QList<QTextFragment> out;
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-      out << it.fragment();
-  return out;
-}
-
-QTextFragment FragmentWith(const QTextDocument& doc, const QString& text) {
-  for (const QTextFragment& f : Fragments(doc))
-    if (f.text().contains(text))
-      return f;
-  return {};
-}
-
-QTextBlock BlockWith(const QTextDocument& doc, const QString& text) {
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-    if (b.text().contains(text))
-      return b;
-  return {};
-}
+using test::BlockWith;
+using test::Fragments;
+using test::FragmentWith;
 
 QTextTable* FirstTable(const QTextDocument& doc) {
   for (QTextFrame* f : doc.rootFrame()->childFrames())

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,4 +180,56 @@ TEST_F(UserStoreTest, AStoreIsNeverReadOrWrittenThroughALink) {
   EXPECT_FALSE(store.WriteInteger("A", "x", 1));
   EXPECT_TRUE(store.LastError().contains("symbolic link")) << store.LastError().toStdString();
   EXPECT_EQ(test::ReadFile(QFileInfo(StoreFile()).path() + "/precious"), "root's own\n");
+}
+
+TEST_F(UserStoreTest, ABatchIsWrittenInOneSaveAndKeepsWhatAnotherProgramWroteMeanwhile) {
+  TUserStore first(StoreFile());
+  TUserStore second(StoreFile());
+  ASSERT_TRUE(first.WriteText(QStringLiteral("K"), QStringLiteral("weg"), QStringLiteral("x")));
+  ASSERT_TRUE(second.WriteText(QStringLiteral("Ander"), QStringLiteral("a"), QStringLiteral("van de ander")));
+  struct stat voor {};
+  ASSERT_EQ(::stat(QFile::encodeName(StoreFile()).constData(), &voor), 0);
+
+  TUserStoreBatch batch;
+  for (int i = 0; i < 1000; ++i)
+    batch.WriteInteger(QStringLiteral("K\\Sub%1").arg(i % 10), QStringLiteral("v%1").arg(i), i);
+  batch.WriteText(QStringLiteral("k"), QStringLiteral("Tekst"), QStringLiteral("één"));
+  batch.DeleteValue(QStringLiteral("K"), QStringLiteral("weg"));
+  batch.DeleteValue(QStringLiteral("K"), QStringLiteral("nooit geweest"));
+  ASSERT_TRUE(first.Write(batch)) << first.LastError().toStdString();
+  // The file was replaced once (a new file under the name), not a thousand times.
+  struct stat na {};
+  ASSERT_EQ(::stat(QFile::encodeName(StoreFile()).constData(), &na), 0);
+  EXPECT_NE(na.st_ino, voor.st_ino);
+
+  TUserStore fresh(StoreFile());
+  EXPECT_EQ(fresh.ReadInteger(QStringLiteral("k\\sub7"), QStringLiteral("V997")), 997);
+  EXPECT_EQ(fresh.ValueNames(QStringLiteral("K\\Sub0")).size(), 100);
+  EXPECT_EQ(fresh.ReadText(QStringLiteral("K"), QStringLiteral("tekst")), QStringLiteral("één"));
+  EXPECT_FALSE(fresh.ValueExists(QStringLiteral("K"), QStringLiteral("weg")));
+  EXPECT_EQ(fresh.ReadText(QStringLiteral("Ander"), QStringLiteral("a")), QStringLiteral("van de ander"));
+}
+
+TEST_F(UserStoreTest, ABatchThatCannotBeSavedLeavesTheStoreAsItWas) {
+  TUserStore store(StoreFile());
+  ASSERT_TRUE(store.WriteInteger(QStringLiteral("K"), QStringLiteral("a"), 1));
+  const QString map = QFileInfo(StoreFile()).path();
+  ASSERT_EQ(::chmod(QFile::encodeName(map).constData(), 0555), 0);
+  TUserStoreBatch batch;
+  batch.WriteInteger(QStringLiteral("K"), QStringLiteral("a"), 2);
+  batch.WriteInteger(QStringLiteral("K"), QStringLiteral("b"), 3);
+  bool geschreven = true;
+  {
+    // Root writes anywhere: the folder refuses only an ordinary user.
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(::seteuid(nobody->pw_uid), 0);
+    geschreven = store.Write(batch);
+    ASSERT_EQ(::seteuid(0), 0);
+  }
+  ::chmod(QFile::encodeName(map).constData(), 0755);
+  EXPECT_FALSE(geschreven);
+  EXPECT_FALSE(store.LastError().isEmpty());
+  EXPECT_EQ(store.ReadInteger(QStringLiteral("K"), QStringLiteral("a")), 1) << "nothing of the batch in memory either";
+  EXPECT_FALSE(store.ValueExists(QStringLiteral("K"), QStringLiteral("b")));
 }

@@ -9,7 +9,6 @@
 #include "data/U_Inlogstatus.h"
 #include "data/U_Modules.h"
 #include "foundation/Frame_RichView.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "platform/rtf/U_RichText.h"
 #include "relations/D_RichViewEditDialoog.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -49,6 +48,7 @@ TEST_F(RichViewFrame, EditingAnArticlesNoteMarksTheArticleForPublication) {
   TMBTable& artikels = *dm.Artikels_Table;
   artikels.Append();
   artikels.FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("Eikenhouten tafel"));
+  artikels.FieldByName(QStringLiteral("PublicatieStatus")).SetAsInteger(2);  // published before
   artikels.Post();
   TDataSource source(&artikels);
   TRichViewFrame frame;
@@ -63,13 +63,12 @@ TEST_F(RichViewFrame, EditingAnArticlesNoteMarksTheArticleForPublication) {
                             QStringLiteral(".rvf")))
       << file.toStdString();
 
-  const int before = NotBuiltYetCalls("SetPublicatieStatus");
   AnswerEditor(QStringLiteral("Massief eiken, zes personen."));
   frame.EditButton()->click();
   EXPECT_EQ(frame.View()->toPlainText(), QStringLiteral("Massief eiken, zes personen."));
   EXPECT_TRUE(QFileInfo::exists(file));
   EXPECT_TRUE(artikels.FieldByName(QStringLiteral("Gewijzigd")).AsBoolean());
-  EXPECT_EQ(NotBuiltYetCalls("SetPublicatieStatus"), before + 1);
+  EXPECT_EQ(artikels.FieldByName(QStringLiteral("PublicatieStatus")).AsInteger(), 3) << "changed since publication";
   artikels.Post();
   EXPECT_FALSE(frame.globEditingStarted);
 }
@@ -85,11 +84,10 @@ TEST_F(RichViewFrame, ACustomersNoteIsNotPublishedAndAnEmptyKeyShowsNothing) {
   frame.SetDataSource(&source);
   frame.DataField = QStringLiteral("Notitie");
   frame.UniqueField1 = QStringLiteral("Nummer");
-  const int before = NotBuiltYetCalls("SetPublicatieStatus");
   AnswerEditor(QStringLiteral("Belt liever na vijf uur."));
   frame.EditText();
   EXPECT_EQ(frame.View()->toPlainText(), QStringLiteral("Belt liever na vijf uur."));
-  EXPECT_EQ(NotBuiltYetCalls("SetPublicatieStatus"), before);
+  EXPECT_EQ(klanten.State(), dsBrowse) << "a customer's note is not marked for publication (no edit)";
 
   // A record without key: an empty view, no editor.
   frame.UniqueField1 = QStringLiteral("Bedrijfsnaam");

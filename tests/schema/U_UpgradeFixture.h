@@ -27,7 +27,8 @@ class TRecordingRun : public TUpgradeRun {
   QStringList stepFailures;  // versions named by message 30960
   QStringList unhandled;     // errors that left the preparation
   QStringList details;
-  QStringList errors;  // the errors of failed later steps
+  QStringList errors;    // the errors of failed later steps
+  QStringList messages;  // numbered messages of the run: "number|fill-in 1|fill-in 2"
 
  protected:
   void ShowState(const QString& text) override { states << text; }
@@ -38,6 +39,9 @@ class TRecordingRun : public TUpgradeRun {
     errors << LastStepError();
   }
   void ReportUnhandledError(const QString& text) override { unhandled << text; }
+  void ShowMessage(int message, const QString& fillIn1, const QString& fillIn2, int) override {
+    messages << QStringLiteral("%1|%2|%3").arg(message).arg(fillIn1, fillIn2);
+  }
 };
 
 class TUpgradeTest : public ::testing::TestWithParam<tDbEngine> {
@@ -65,6 +69,10 @@ class TUpgradeTest : public ::testing::TestWithParam<tDbEngine> {
   void RunStepsFrom(double startVersion, const QStringList& versions);
   // Runs one step from the version just below it; the step must succeed.
   void RunStep(const QString& version);
+  // A second database made from the same base, with an administration
+  // folder of its own (created on first use, dropped with the test).
+  TDbConnection& SecondDb();
+  QString SecondAdminFolder() const { return secondAdmin_.path(); }
   // Drops a column (for a step that adds it).
   void DropColumn(const QString& table, const QString& column) { Db().DropColumn(table, column); }
 
@@ -74,6 +82,10 @@ class TUpgradeTest : public ::testing::TestWithParam<tDbEngine> {
   TDbConnectionParams params_;
   std::unique_ptr<TDbConnection> db_;
   std::unique_ptr<TRecordingRun> run_;
+  QTemporaryDir secondDir_;
+  QTemporaryDir secondAdmin_;
+  TDbConnectionParams secondParams_;
+  std::unique_ptr<TDbConnection> second_;
 };
 
 // The steps of the program's list with these versions, in list order.

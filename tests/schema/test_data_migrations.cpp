@@ -6,6 +6,8 @@
 #include "platform/notify/U_DesktopNotification.h"
 #include "shell/U_Notifications.h"
 
+#include "data/U_InstellingGeheim.h"
+#include "data/U_InstellingSleutels.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "schema/U_DataMigrations.h"
@@ -44,6 +46,24 @@ TEST_P(Migrations, SettingsFileMovesIntoTheDatabaseOnce) {
   Db().Execute("DELETE FROM settings");
   RunStep("2019.015");
   EXPECT_EQ(Count("settings"), 0);
+}
+
+TEST_P(Migrations, SecretsOfTheSettingsFileGoInTheirProtectedForm) {
+  const QString key = QStringLiteral("EMail_SMTP_Password");
+  ASSERT_TRUE(IsGeheimeSleutel(key));
+  // One in the clear, one protected already (under its own key).
+  const QString protectedBefore = GeheimBeschermen(AdminFolder(), key + "2", "tweede");
+  WriteFile(File("bradmin.ini"), (key + "=eerste\n" + key + "2=" + protectedBefore + "\nCommon_X=open\n").toUtf8());
+  RunStep("2019.014");
+  for (const auto& [k, plain] : {std::pair{key, QString("eerste")}, {key + "2", QString("tweede")}}) {
+    const QString stored = Setting(k);
+    EXPECT_TRUE(IsBeschermd(stored)) << k.toStdString();
+    EXPECT_NE(stored, protectedBefore) << "written again, never copied as it stood";
+    bool ok = false;
+    EXPECT_EQ(GeheimOntsleutelen(AdminFolder(), k, stored, &ok), plain);
+    EXPECT_TRUE(ok);
+  }
+  EXPECT_EQ(Setting("Common_X"), "open");
 }
 
 TEST_P(Migrations, WithoutASettingsFileNothingHappens) {
@@ -104,6 +124,27 @@ TEST_P(Migrations, TransferProfilesPerShopAndTheNewsletterModule) {
   EXPECT_EQ(Count("ftpprofielen"), 3);
 }
 
+TEST_P(Migrations, AnFtpProfilesPasswordIsProtectedLikeTheSettingItCameFrom) {
+  Db().Execute("INSERT INTO Catduplicates (Nummer, Naam) VALUES (2, 'Tweede'), (3, 'Derde')");
+  Set("EOrders_PassWord", GeheimBeschermen(AdminFolder(), "EOrders_PassWord", "basis-geheim"));
+  Set("EOrders_PassWord2", "tweede-open");
+  RunStep("2020.021");
+  const auto profiles = Rows("SELECT nummer, password FROM ftpprofielen ORDER BY nummer");
+  ASSERT_EQ(profiles.size(), 3);
+  const QString expected[] = {"basis-geheim", "tweede-open", "basis-geheim"};
+  for (int i = 0; i < 3; ++i) {
+    const QString stored = profiles[i][1];
+    EXPECT_TRUE(IsBeschermd(stored)) << i;
+    bool ok = false;
+    EXPECT_EQ(GeheimOntsleutelen(AdminFolder(), FtpProfielWachtwoordSleutel(profiles[i][0].toLongLong()), stored, &ok),
+              expected[i]);
+    EXPECT_TRUE(ok);
+  }
+  bool ok = true;
+  GeheimOntsleutelen(AdminFolder(), FtpProfielWachtwoordSleutel(profiles[1][0].toLongLong()), profiles[0][1], &ok);
+  EXPECT_FALSE(ok) << "bound to its own profile";
+}
+
 TEST_P(Migrations, KiyohSettingsMoveOnce) {
   Set("EOrders_API_Kiyoh", "TRUE");
   Set("EOrders_API_Kiyoh_Bedrijfsemail", "loc");
@@ -134,11 +175,14 @@ TEST_P(Migrations, CompareColumnsBecomeFreeFields) {
   for (int i = 1; i <= 20; ++i)
     Db().AddColumn("Artikels", TDbSchema::ParseColumn(QString("vergelijkvar%1 VARCHAR(50)").arg(i)));
   Db().Execute(
-      "INSERT INTO Artikels (Omschrijving, vergelijkvar1, vergelijkvar4) VALUES ('a', 'x', 'y'), ('b', NULL, NULL)");
+      "INSERT INTO Artikels (Omschrijving, vergelijkvar1, vergelijkvar4, vergelijkvar5) VALUES ('a', 'x', 'y', ''), "
+      "('b', NULL, NULL, NULL)");
   RunStep("2022.057");
   EXPECT_EQ(Rows("SELECT id, description FROM artfreefieldsdef ORDER BY id"),
-            QList<QStringList>({{"1", "Field 1"}, {"2", "Field 2"}, {"3", "Field 3"}, {"4", "Field 4"}}));
-  EXPECT_EQ(Count("artfreefields"), 8);
+            QList<QStringList>(
+                {{"1", "Field 1"}, {"2", "Field 2"}, {"3", "Field 3"}, {"4", "Field 4"}, {"5", "Field 5"}}))
+      << "an empty text is a value";
+  EXPECT_EQ(Count("artfreefields"), 10);
   EXPECT_EQ(Value("SELECT F.description FROM artfreefields F INNER JOIN Artikels A ON A.Nummer = F.artid "
                   "WHERE A.Omschrijving = 'a' AND F.affdid = 4"),
             "y");

@@ -158,6 +158,25 @@ TEST_P(SchemaChanges, WidenVarcharWidensRepeatsAtTheSameSizeAndNeverNarrows) {
   EXPECT_EQ(Value("SELECT Nummer FROM Artikeloptieregels1 WHERE Optie = 'blauw'").ToInt64(), 6);
 }
 
+TEST_P(SchemaChanges, WideningKeepsTheColumnsNotNullDefaultAndCollation) {
+  Make({"Artikeloptieregels1"});
+  Db().AddColumn("Artikeloptieregels1", TDbSchema::ParseColumn("Code VARCHAR(10) NOT NULL DEFAULT 'x'"));
+  Db().AddColumn("Artikeloptieregels1", TDbSchema::ParseColumn("Kort VARCHAR(5) WITHOUT COLLATION DEFAULT 'k'"));
+  Changes().WidenVarchar("Artikeloptieregels1", "Code", 40, false);
+  Changes().WidenVarchar("Artikeloptieregels1", "Kort", 30, true);
+  const TDbColumnDef code = Column("Artikeloptieregels1", "Code");
+  EXPECT_EQ(code.size, 40);
+  EXPECT_TRUE(code.notNull);
+  EXPECT_EQ(code.defaultValue, TDbValue("x"));
+  EXPECT_TRUE(code.uniCi);
+  const TDbColumnDef kort = Column("Artikeloptieregels1", "Kort");
+  EXPECT_EQ(kort.size, 30);
+  EXPECT_EQ(kort.defaultValue, TDbValue("")) << "the empty default asked for";
+  EXPECT_FALSE(kort.uniCi) << "a column compared with regard to case stays so";
+  Db().Execute("INSERT INTO Artikeloptieregels1 (Artikelnr, Volgorde) VALUES (9, 1)");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Artikeloptieregels1 WHERE Code = 'x' AND Kort = ''"), 1);
+}
+
 TEST_P(SchemaChanges, TypeChangesKeepRowsIndexesTriggersAndIdentity) {
   Make({"Artikels", "Bezorgvormenregels", "Kortingsbonnen"});
   Db().Execute("INSERT INTO Artikels (Omschrijving, Publicatiestatus, Prijs) VALUES ('Tulp', 3, 1.25), ('Roos', 0, 2)");

@@ -17,18 +17,10 @@
 
 using namespace brevanto;
 using test::ReadFile;
+using test::TreeOf;
 using test::WriteFile;
 
 namespace {
-
-QStringList TreeOf(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  return files;
-}
 
 QStringList ZipNames(const QString& file) {
   QStringList names = test::ZipInhoud(file).keys();

@@ -24,13 +24,16 @@
 #include "foundation/foundation_test_helpers.h"
 #include "platform/registry/U_UserStore.h"
 #include "shell/D_Afsluiten.h"
+#include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDbServer.h"
 #include "support/core/U_TestWerknemers.h"
+#include "support/core/U_TestWerkplek.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -298,6 +301,72 @@ TEST_P(Opstart, AWrongPasswordOpensNothingAndCancellingEndsTheProgramQuietly) {
   EXPECT_FALSE(uitgeschakeld) << "a kiosk till whose administration never opened stays on";
   EXPECT_FALSE(scope->Forms().contains("AfsluitenDialoog"));
   EXPECT_EQ(w.StatusBar_Werknemer->text(), QString());
+}
+
+// Ctrl+L at a shared till: another employee takes over the same
+// administration, customer and page, while the database stays connected (a
+// second program asking for the administration exclusively meanwhile is
+// refused); a scanned number nobody has opens the login as the command does.
+TEST_P(Opstart, AnotherEmployeeTakesOverTheWindowOnTheSameCustomerWithTheDatabaseConnected) {
+  THoofdscherm& w = Starten();
+  scope->AnswerForm(2, [](QDialog& form) { static_cast<TBedrijfSelecterenDialoog&>(form).Tile_NieuweAdmin->click(); });
+  scope->AnswerForm(1, [](QDialog& form) { Naam(form, "Wissel"); });
+  ServerInschrijven();
+  scope->AnswerForm(2, WachtTotKlaar);
+  Tonen();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
+  WerknemerToevoegen("Piet", "juist");
+  PumpEventsFor(700);  // the arrangement after the opening
+  w.GotoTabSheet("TabSheet_Artikelen");
+  TMBTable& klanten = *DataMod_Ord->Klanten_Table;
+  klanten.Append();
+  klanten.FieldByName("Bedrijfsnaam").SetAsString("Vaste klant");
+  klanten.Post();
+  const int klant = klanten.FieldByName("Nummer").AsInteger();
+  const QString map = admin->Central().AdminFolder;
+  const QString stempel = admin->Central().AdministratieTempStamp;
+  test::TTestWerkplek ander(map);
+  ASSERT_EQ(ander.Antwoord(), "ready");
+
+  scope->Clear();
+  QString tijdens;
+  bool verplicht = false;
+  bool uitgeschakeld = true;
+  QAction* wissel = admin->Central().Actie("Action_Kassa_AndereMedewerker");
+  scope->AnswerForm(2, [&](QDialog& form) {
+    verplicht = WerknemerWisselBezig && w.WerknemerWisselActief;
+    uitgeschakeld = !wissel->isEnabled();
+    tijdens = ander.Opdracht("exclusive");
+    auto& d = static_cast<TInloggenDialoog&>(form);
+    d.edtInlognaam->setText("Piet");
+    d.edtWachtwoord->setText("juist");
+    d.btnAccepteren->click();
+  });
+  wissel->trigger();
+  EXPECT_EQ(tijdens, "refused") << "the switch keeps the database connected";
+  EXPECT_TRUE(verplicht) << "the login cannot be cancelled and the window stays put";
+  EXPECT_TRUE(uitgeschakeld) << "the command is disabled while it runs";
+  EXPECT_TRUE(wissel->isEnabled());
+  EXPECT_FALSE(WerknemerWisselBezig);
+  EXPECT_FALSE(w.WerknemerWisselActief);
+  EXPECT_EQ(LoggedInEmployeeNumber, 7);
+  EXPECT_EQ(w.StatusBar_Werknemer->text(), "Piet");
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_EQ(admin->Central().AdministratieTempStamp, stempel) << "the same opening";
+  EXPECT_TRUE(klanten.Active());
+  EXPECT_EQ(klanten.FieldByName("Nummer").AsInteger(), klant) << "on the same customer";
+  PumpEventsFor(700);  // the arrangement for the new employee
+  EXPECT_EQ(w.ActievePagina(), "TabSheet_Artikelen") << "a switch does not jump to the start page";
+  EXPECT_EQ(ander.Opdracht("post Ander"), "posted") << "the other program works on";
+
+  // A scanned employee number without a row: the login asks.
+  scope->Clear();
+  Inloggen("Piet", "juist");
+  const int gevraagd = static_cast<int>(scope->Forms().size());
+  admin->Central().EmployeeLogin(true, 99);
+  EXPECT_EQ(scope->Forms().size(), gevraagd + 1) << "the login window was shown";
+  EXPECT_FALSE(WerknemerWisselBezig);
+  Sluiten();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Opstart, ::testing::Values(false, true),

@@ -625,25 +625,13 @@ TEST_F(Reservekopie, NobodyElseOpensTheAdministrationWhileTheBackupPacks) {
   ASSERT_TRUE(IsAdministratieMap(admin.Folder()));
   InstellingOpslaan("WShop_Engine_Tarvelle", "TRUE");
 
-  QString tijdens;
-  QString post;
-  bool geprobeerd = false;
-  ZipLeesHaakVoorTest([&](const QString&, qint64) {
-    if (!geprobeerd) {
-      geprobeerd = true;
-      test::TTestWerkplek ander(admin.Folder());
-      tijdens = ander.Antwoord();
-      if (tijdens == "ready")
-        post = ander.Opdracht("post Tussendoor");
-    }
-    return true;
-  });
+  // Packing reads its first file: another workstation tries to work.
+  test::TWerkplekTijdensInpakken ander(admin.Folder(), "Tussendoor");
   scope->AnswerButton(101);
   scope->AnswerFileDialog({Path("Winkel.brz")});
   Action_Bestand_ReserveKopie_MakenExecute();
-  ZipLeesHaakVoorTest({});
-  ASSERT_TRUE(geprobeerd) << "the other workstation tried while the archive was packed";
-  EXPECT_EQ(tijdens, "failed") << "posted: " << post.toStdString();
+  ASSERT_TRUE(ander.Geprobeerd()) << "the other workstation tried while the archive was packed";
+  EXPECT_EQ(ander.Opening(), "failed") << "posted: " << ander.Post().toStdString();
   ASSERT_TRUE(QFileInfo::exists(Path("Winkel.brz"))) << Meldingen(*scope).toStdString();
   EXPECT_TRUE(admin.DataMod().EDBDatabase.Connected());
   EXPECT_TRUE(admin.DataMod().EDBEngine.Claim.Gehouden());

@@ -10,14 +10,20 @@
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_Inlogstatus.h"
+#include "data/U_Instellingen.h"
 #include "data/U_LokaleInstellingen.h"
 #include "data/U_MBQuery.h"
 #include "data/U_Modules.h"
 #include "data/U_WachtwoordCoderen.h"
+#include "foundation/D_InputCheckboxes.h"
 #include "foundation/U_System.h"
+#include "foundation/U_brcxGrid.h"
 #include "foundation/foundation_test_helpers.h"
 #include "platform/registry/U_UserStore.h"
+#include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_Ribbon.h"
 #include "shell/D_Afsluiten.h"
+#include "shell/D_GridProfiles.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_Hoofdscherm.h"
 #include "shell/shell_test_helpers.h"
@@ -39,9 +45,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QThread>
+#include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -189,6 +198,30 @@ TEST_F(VensterBeeld, TheFirstWindowsShowWholeAtTheirMinimumSizeAndLargerText) {
       Bekijken(d, "afsluiten" + achter);
       d.Timer1->stop();
     }
+    {
+      const QStringList keuzen = {"Verkoopprijs", "BTW-tarief", "Inkoopprijs", "Adviesprijs", "Staffelprijzen"};
+      TInputCheckboxesDialoog d;
+      d.PrepareCheckboxes("Gegevens naar varianten kopiëren", keuzen, true, "Facturen afdrukken", false);
+      Bekijken(d, "keuze-vinkjes" + achter);
+      TInputCheckboxesDialoog r;
+      r.PrepareRadioGroup(QString(), "Welke prijs?", keuzen);
+      Bekijken(r, "keuze-rondjes" + achter);
+    }
+    {
+      // A window with the program's grid, and the profiles of its view.
+      QDialog venster;
+      venster.setObjectName("BeeldVenster");
+      auto* grid = new TbrcxGrid("Grid_Werknemers", &venster);
+      TcxGridDBTableView* view = grid->AddView("View_Werknemers", admin.DataMod().Werknemers_Table);
+      (new QVBoxLayout(&venster))->addWidget(grid);
+      grid->Loaded();
+      Bekijken(venster, "raster" + achter);
+      admin.DataMod().EDBDatabase.Connection().Execute("DELETE FROM settings_gridviews WHERE profilename <> ''");
+      ASSERT_TRUE(grid->StoreGridSettings(QString(), false, QString(), nullptr, "Mijn lijst"));
+      TGridProfiles_Dialoog d;
+      d.SetFilter(view, LoggedInEmployeeNumber);
+      Bekijken(d, "profielen" + achter);
+    }
   }
 }
 
@@ -235,6 +268,75 @@ TEST_F(VensterBeeld, TheMainWindowHasASensibleSizeAndItsClosingDimmingLeavesItsC
   EXPECT_EQ(Helderheid(OpHetScherm(w), midden), Helderheid(voor, midden)) << "undimmed again";
 }
 
+TEST_F(VensterBeeld, TheMainWindowsRibbonBackstageNavigationAndTilesAtItsMinimumSize) {
+  InstellingOpslaan("Pos_StdCustomer", "1");
+  THoofdscherm w;
+  brModulesEnRechten().GetUserrights(1);
+  w.Ribbon->setEnabled(true);
+  w.HoofdschermInrichtenKassaOfNiet();
+  w.ZichtbaarheidInrichten();
+  w.StatusBar_Werknemer->setText("Baas");
+  const auto opnemen = [&](const QString& naam) {
+    PumpEventsFor(300);
+    const QImage beeld = OpHetScherm(w);
+    beeld.save(AfdrukMap() + QLatin1Char('/') + QGuiApplication::platformName() + "-hoofdscherm-" + naam + ".png");
+    return beeld;
+  };
+  for (int tab = 0; tab < 3; ++tab) {
+    w.Ribbon->SetActieveTab(tab);
+    Bekijken(w, QStringLiteral("hoofdscherm-tab%1").arg(tab));
+    EXPECT_EQ(w.size(), QSize(600, 450)) << "the window keeps its minimum size";
+    const QImage beeld = opnemen(QStringLiteral("tab%1").arg(tab));
+    // The line under the ribbon and the status bar are the program's blue;
+    // the status bar's text is white on it.
+    const QWidget* lijn = w.findChild<QWidget*>("Lijn");
+    ASSERT_TRUE(lijn);
+    const QPoint opLijn = lijn->mapTo(&w, QPoint(lijn->width() / 2, 0));
+    EXPECT_EQ(QColor(beeld.pixel(opLijn)).name(), "#2b579a");
+    const QPoint opBalk = w.statusBar()->mapTo(&w, QPoint(w.statusBar()->width() - 60, w.statusBar()->height() / 2));
+    EXPECT_EQ(QColor(beeld.pixel(opBalk)).name(), "#2b579a");
+    int wit = 0;
+    const QRect naam(w.StatusBar_Werknemer->mapTo(&w, QPoint(0, 0)), w.StatusBar_Werknemer->size());
+    for (int x = naam.left(); x < naam.right(); ++x)
+      for (int y = naam.top(); y < naam.bottom(); ++y)
+        wit += qGray(beeld.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(wit, 10) << "the employee's name shows in white";
+    // The ribbon's buttons are drawn: the large ones carry dark text and
+    // pictures on white.
+    int donker = 0;
+    const QRect ribbon(w.Ribbon->mapTo(&w, QPoint(0, 0)), w.Ribbon->size());
+    for (int x = ribbon.left(); x < ribbon.right(); x += 2)
+      for (int y = ribbon.top(); y < ribbon.bottom(); y += 2)
+        donker += qGray(beeld.pixel(x, y)) < 110 ? 1 : 0;
+    EXPECT_GT(donker, 100) << "tab " << tab;
+  }
+  w.Ribbon->ApplicatieKnop->click();
+  Bekijken(w, "hoofdscherm-backstage");
+  w.BackstageMenuSluiten();
+  w.NavigatieBreed(true);
+  opnemen("navigatie-breed");
+  for (QToolButton* knop : w.NavigatieKnoppen())
+    EXPECT_FALSE(knop->geometry().intersects(w.Image_AndereMedewerker->geometry()) &&
+                 knop->parentWidget() == w.Image_AndereMedewerker->parentWidget());
+  EXPECT_EQ(w.NavigatieKnoppen().first()->height(), 50);
+  w.NavigatieBreed(false);
+  w.GotoTabSheet("TabSheet_DagOverzicht3");
+  opnemen("tegels");
+  w.hide();
+
+  // A till-only employee's window.
+  THoofdscherm kassa;
+  test::WerknemerToevoegen({3, "Kassier", {}, true, false, {}, false});
+  TMBQuery q;
+  q.SetSQL("UPDATE Werknemers SET " + UserRightColumn(urtOnlyPOS) + " = :ja WHERE Nummer = 3");
+  q.ParamByName("ja").SetValue(TDbValue(true));
+  q.ExecSQL();
+  brModulesEnRechten().GetUserrights(3);
+  kassa.HoofdschermInrichtenKassaOfNiet();
+  Bekijken(kassa, "hoofdscherm-alleen-kassa");
+  EXPECT_EQ(kassa.ActievePagina(), "TabSheet_Kassa2");
+}
+
 // A free X display number.
 int VrijScherm() {
   for (int n = 90 + getpid() % 300; n < 1000; ++n)
@@ -275,9 +377,12 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   ASSERT_TRUE(test.waitForFinished(300000));
   const QString uitvoer = QString::fromLocal8Bit(test.readAll());
   EXPECT_EQ(test.exitCode(), 0) << uitvoer.right(6000).toStdString();
-  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 2 tests")) << uitvoer.right(3000).toStdString();
+  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 3 tests")) << uitvoer.right(3000).toStdString();
   for (const char* naam :
-       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "hoofdscherm-gedimd"})
+       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "keuze-vinkjes-125",
+        "keuze-rondjes-150", "raster-100", "profielen-125", "hoofdscherm-gedimd", "hoofdscherm-tab0",
+        "hoofdscherm-tab1", "hoofdscherm-tab2", "hoofdscherm-backstage", "hoofdscherm-navigatie-breed",
+        "hoofdscherm-tegels", "hoofdscherm-alleen-kassa"})
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 
   wm.terminate();

@@ -14,11 +14,25 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <memory>
 
 namespace brevanto::test {
+
+// Sets the process's umask for the life of a block, so that the next test in
+// the same process starts with the one it had.
+class TUmask {
+ public:
+  explicit TUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ~TUmask() { ::umask(saved_); }
+  TUmask(const TUmask&) = delete;
+  TUmask& operator=(const TUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
 
 class TTestGroup {
  public:

@@ -61,6 +61,16 @@ QByteArray ReadFile(const QString& path) {
   return file.readAll();
 }
 
+QStringList TreeOf(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
 void TTempFolderTest::SetUp() {
   ASSERT_TRUE(temp_.isValid());
 }

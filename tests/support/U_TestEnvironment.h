@@ -5,6 +5,7 @@
 // touches the real machine or another test's files.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ QString SourcePath(const QString& relative);
 // when that does not work.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// Every file below a folder (hidden ones too), relative, sorted.
+QStringList TreeOf(const QString& folder);
 
 // A fresh temporary folder per test, removed afterwards.
 class TTempFolderTest : public ::testing::Test {

@@ -108,4 +108,14 @@ bool InOwnNetwork(int timeoutMs) {
   return false;
 }
 
+void StopProcess(QProcess& process) {
+  if (process.state() == QProcess::NotRunning)
+    return;
+  process.terminate();
+  if (!process.waitForFinished(3000)) {
+    process.kill();
+    process.waitForFinished(3000);
+  }
+}
+
 }  // namespace brevanto::test

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QProcess;
+
 #include <functional>
 
 namespace brevanto::test {
@@ -22,6 +24,10 @@ quint16 RefusingPort();
 // The path of a command-line tool (also in the administrator's folders, which
 // are not on every PATH); empty when absent.
 QString FindTool(const QString& name);
+
+// Ends a helper program the test started: asked to end, then killed when it
+// does not within three seconds. Nothing when it is not running.
+void StopProcess(QProcess& process);
 
 // For tests that must run without any network but loopback. Inside the private
 // network namespace it brings loopback up, checks that loopback is all there

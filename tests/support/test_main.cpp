@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace brevanto::test {
 void SetTestRoot(const QString& root);
 }
@@ -38,6 +40,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   brevanto::test::SetTestRoot(base);
+  // The embedded browser shares OpenGL contexts, set before the application
+  // object as the program does; the tests run as root, where Chromium's
+  // sandbox refuses to start, so only there it is switched off.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);

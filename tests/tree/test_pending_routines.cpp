@@ -17,7 +17,7 @@
 
 TEST(PendingRoutines, ListsEveryEmptyRoutineOnce) {
   const QString src = brevanto::test::SourcePath(QStringLiteral("src"));
-  const QRegularExpression marker(QStringLiteral(R"(BR_NOT_BUILT_YET\(([^)]*)\))"));
+  const QRegularExpression marker(QStringLiteral(R"(BR_NOT_BUILT_YET(?:_FAIL)?\(([^)]*)\))"));
   const QRegularExpression wellFormed(QStringLiteral(R"(^"[A-Za-z_][A-Za-z0-9_.:]*"$)"));
 
   QMap<QString, QStringList> places;  // routine -> file:line

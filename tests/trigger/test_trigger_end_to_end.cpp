@@ -18,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <memory>
@@ -27,6 +25,7 @@
 
 #include "U_TriggerTestSupport.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestXServer.h"
 #include "trigger/U_TriggerForm.h"
 #include "trigger/U_TriggerSend.h"
 #include "trigger/U_TriggerText.h"
@@ -42,64 +41,6 @@ constexpr int kChecksMs = 1200;
 const QByteArray kOneTriggerByte(1, static_cast<char>(147));
 const QString kNoSuchHost = QStringLiteral("kassapuls-terminal.invalid");
 
-void Stop(QProcess& process) {
-  if (process.state() == QProcess::NotRunning)
-    return;
-  process.terminate();
-  if (!process.waitForFinished(3000)) {
-    process.kill();
-    process.waitForFinished(3000);
-  }
-}
-
-// An X server of its own: Xvfb picks a free display and reports it through a
-// pipe, so tests running side by side never share one.
-class TXServer {
- public:
-  bool Start(QString& error) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-      error = QStringLiteral("pipe failed");
-      return false;
-    }
-    const int reader = ends[0];
-    const int writer = ends[1];
-    // Only Xvfb gets the writing end.
-    process_.setChildProcessModifier([writer] { ::fcntl(writer, F_SETFD, 0); });
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(
-        FindTool(QStringLiteral("Xvfb")),
-        {QStringLiteral("-displayfd"), QString::number(writer), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-         QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
-    ::close(writer);
-    const bool started = process_.waitForStarted(10000);
-    QByteArray number;
-    if (started) {
-      pollfd waiting{reader, POLLIN, 0};
-      while (!number.endsWith('\n') && ::poll(&waiting, 1, 15000) > 0) {
-        char buffer[16];
-        const ssize_t got = ::read(reader, buffer, sizeof buffer);
-        if (got <= 0)
-          break;
-        number.append(buffer, got);
-      }
-    }
-    ::close(reader);
-    display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-    if (!started || number.trimmed().isEmpty()) {
-      error = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(process_.readAll());
-      return false;
-    }
-    return true;
-  }
-  ~TXServer() { Stop(process_); }
-  QString Display() const { return display_; }
-
- private:
-  QProcess process_;
-  QString display_;
-};
-
 // The clipboard of that X server, through xclip: the way another program (the
 // remote desktop connection) puts things there and reads them.
 class TXClipboard {
@@ -110,7 +51,7 @@ class TXClipboard {
   }
   ~TXClipboard() {
     for (auto& owner : owners_)
-      Stop(*owner);
+      StopProcess(*owner);
   }
 
   // Offers bytes under a target from an xclip that owns the clipboard until
@@ -143,7 +84,7 @@ class TXClipboard {
     reader.start(FindTool(QStringLiteral("xclip")), arguments);
     const bool finished = reader.waitForFinished(5000);
     if (!finished)
-      Stop(reader);
+      StopProcess(reader);
     if (ok)
       *ok = finished && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0;
     return reader.readAllStandardOutput();
@@ -193,7 +134,7 @@ TEST(KassapulsEndToEnd, WakesTheTerminalFromTheClipboardOfAnotherProgramUnderX) 
   for (const char* tool : {"Xvfb", "xclip", "env"})
     ASSERT_FALSE(FindTool(QString::fromLatin1(tool)).isEmpty()) << tool << " is missing; run tools/deps";
 
-  TXServer x;
+  TTestXServer x;
   QString error;
   ASSERT_TRUE(x.Start(error)) << error.toStdString();
   TXClipboard clipboard(x.Display());
@@ -201,7 +142,7 @@ TEST(KassapulsEndToEnd, WakesTheTerminalFromTheClipboardOfAnotherProgramUnderX) 
   ASSERT_TRUE(terminal.Listening()) << terminal.Error().toStdString();
   QProcess kassapuls;
   ASSERT_TRUE(StartLikeAtLogin(kassapuls, x.Display(), error)) << error.toStdString();
-  const auto stopKassapuls = qScopeGuard([&] { Stop(kassapuls); });
+  const auto stopKassapuls = qScopeGuard([&] { StopProcess(kassapuls); });
   const auto output = [&] { return kassapuls.readAll().toStdString(); };
 
   // A trigger: exactly one byte 147 arrives, and the clipboard is emptied,

@@ -130,6 +130,11 @@ class TField {
 
   // Called after the field's value changed.
   std::function<void(TField&)> OnChange;
+  // The text grids and exports show for a value of this field (a row's, not
+  // only the current record's); without it they show the value as it is.
+  std::function<QString(const TField&, const TDbValue&)> OnGetText;
+  // The current record's value as grids and exports show it.
+  QString DisplayText() const { return OnGetText ? OnGetText(*this, Value()) : AsString(); }
 
  private:
   friend class TDataSet;

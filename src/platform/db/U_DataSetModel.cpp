@@ -31,7 +31,7 @@ void TDataSetModel::Recount() {
   columns_.clear();
   count_ = 0;
   exact_ = true;
-  lazy_ = more_ = false;
+  lazy_ = more_ = growing_ = false;
   marks_.clear();
   if (!dataSet_ || !dataSet_->Active())
     return;
@@ -48,6 +48,15 @@ void TDataSetModel::Recount() {
     Take(std::move(b.rows), 0);
     return;
   }
+  if (dataSet_->Filtered() &&
+      (!dataSet_->Filter().trimmed().isEmpty() || !dataSet_->FilterCondition().trimmed().isEmpty())) {
+    // The engine counts a filter's rows through its indexes, but the count
+    // grows with the rows it accepts: a screen's worth now, more as the view
+    // scrolls towards the end (fetchMore).
+    growing_ = true;
+    CountOn(kFetch);
+    return;
+  }
   // A small set is counted; a large one is not counted to the end.
   const qint64 counted = dataSet_->CountUpTo(kExactLimit + 1);
   if (counted <= kExactLimit) {
@@ -56,6 +65,22 @@ void TDataSetModel::Recount() {
   }
   exact_ = false;
   count_ = std::max(dataSet_->EstimatedRecordCount(), kExactLimit + 1);
+}
+
+void TDataSetModel::CountOn(qint64 limit) {
+  const qint64 counted = dataSet_->CountUpTo(limit + 1);
+  if (counted <= limit) {
+    count_ = counted;
+    exact_ = true;
+    growing_ = false;
+  } else if (limit >= kExactLimit) {
+    // As many as a large table: numbered by key position from here on.
+    count_ = std::max(dataSet_->EstimatedRecordCount(), kExactLimit + 1);
+    exact_ = growing_ = false;
+  } else {
+    count_ = limit;
+    exact_ = false;
+  }
 }
 
 void TDataSetModel::Reset() {
@@ -81,7 +106,7 @@ qint64 TDataSetModel::PlaceOf(const TDbRow& row) const {
   // after the last only when it ends them.
   if (it == rows_.begin() && first_ > 0)
     return -1;
-  if (it == rows_.end() && (at < count_ || (lazy_ && more_)))
+  if (it == rows_.end() && (at < count_ || (lazy_ && more_) || growing_))
     return -1;
   return at;
 }
@@ -126,7 +151,7 @@ void TDataSetModel::RecordWritten(TDataSet& ds, const TDbRow& before, const TDbR
   }
   // An estimated count has no exact place for a row: only the window's rows
   // are kept up to date, and the numbering stays as it was.
-  const bool numbered = exact_ || lazy_;
+  const bool numbered = exact_ || lazy_ || growing_;
   if (!before.empty() && at < 0 && numbered) {
     // A row outside the window left or moved: its place is not known.
     Reset();
@@ -214,12 +239,26 @@ TDataSet::TRowBatch TDataSetModel::RowsAfter(qint64 index, int count) const {
 }
 
 bool TDataSetModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && dataSet_ && lazy_ && more_;
+  return !parent.isValid() && dataSet_ && ((lazy_ && more_) || growing_);
 }
 
 void TDataSetModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent))
     return;
+  if (growing_) {
+    // Counted again from the start, a few times as far each time: the counts
+    // together cost about as much as the last one.
+    const qint64 before = count_;
+    CountOn(std::min(count_ * 8, kExactLimit));
+    if (count_ > before) {
+      beginInsertRows(QModelIndex(), static_cast<int>(before), static_cast<int>(count_ - 1));
+      endInsertRows();
+    } else if (count_ < before) {
+      // Rows went away since they were counted.
+      Reset();
+    }
+    return;
+  }
   TDataSet::TRowBatch b = RowsAfter(count_ - 1, kFetch);
   const qint64 n = static_cast<qint64>(b.rows.size());
   more_ = !b.reachedEnd && n == kFetch;
@@ -260,7 +299,7 @@ void TDataSetModel::Load(int row) const {
       rows_.pop_front();
       ++first_;
     }
-    if (b.reachedEnd && !exact_) {
+    if (b.reachedEnd && !exact_ && !growing_) {
       // The estimate was too large: the end is known now.
       const_cast<TDataSetModel*>(this)->count_ = first_ + static_cast<qint64>(rows_.size());
     }
@@ -283,7 +322,14 @@ void TDataSetModel::Load(int row) const {
     return;
   }
   const qint64 start = std::max<qint64>(0, row - kBlock / 2);
-  if (exact_) {
+  if (rows_.empty() && row < kFirstRows) {
+    // The top of a grid that has shown nothing yet: a few rows, which a
+    // table has just read for its first record, so that opening a grid
+    // reads its first rows once.
+    Take(dataSet_->PeekRows(nullptr, true, kFirstRows).rows, 0);
+    return;
+  }
+  if (exact_ || growing_) {
     Take(dataSet_->PeekRowsAt(start, kBlock).rows, start);
     return;
   }
@@ -326,6 +372,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   const TDbValue& v = (*row)[columns_[index.column()]];
   if (role == Qt::EditRole)
     return v.ToVariant();
+  if (f->OnGetText)
+    return f->OnGetText(*f, v);
   switch (v.Kind()) {
     case TDbValue::vkNull:
       return QString();

@@ -18,8 +18,10 @@
 // one to the callback, so such a model counts lazily: it holds the rows read
 // so far, a screen more at a time as the view scrolls towards the end
 // (canFetchMore/fetchMore), and reaches a row it has numbered before from the
-// nearest row it remembers by key. A record filter written as a condition
-// (SetFilterCondition) is counted by the engine like a range.
+// nearest row it remembers by key. A filter the engine applies (a filter text
+// or SetFilterCondition) is counted by the engine, a screen's worth at first
+// and further as the view scrolls towards the end, so that opening a grid
+// costs the same however many rows the filter accepts.
 //
 // A posted, cancelled or deleted record changes its own row (or moves it)
 // without reading the other rows again.
@@ -44,6 +46,7 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   static constexpr int kBlock = 64;             // rows read at a time
   static constexpr int kMaxWindow = 512;        // rows kept
   static constexpr int kFetch = 32;             // rows added at a time by a lazy count
+  static constexpr int kFirstRows = 16;         // rows read for the top of a grid that shows none yet
 
   TDataSet* DataSet() const { return dataSet_; }
   // The field shown in a column.
@@ -53,6 +56,9 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   bool ExactCount() const { return exact_; }
   // Whether the count grows as rows are read (a record filter callback).
   bool LazyCount() const { return lazy_; }
+  // Whether the count grows as the view scrolls towards its end, counted
+  // by the engine (a filter the engine applies).
+  bool GrowingCount() const { return growing_; }
   // The model row of the dataset's current record when it lies in the
   // window; -1 otherwise.
   int CurrentRow() const;
@@ -76,6 +82,9 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   void DataSetDestroyed(TDataSet&) override;
   void Reset();
   void Recount();
+  // Counts up to limit rows: exact when there are no more, a lower bound
+  // that can grow otherwise, an estimate past kExactLimit.
+  void CountOn(qint64 limit);
   const TDbRow* Row(int row) const;
   void Load(int row) const;
   void Take(std::vector<TDbRow>&& rows, qint64 first) const;
@@ -100,6 +109,8 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   mutable qint64 rowsRead_ = 0;
   bool lazy_ = false;
   bool more_ = false;  // lazy: rows may follow the counted ones
+  // Counted by the engine so far: the rows below count_ exist, more may follow.
+  bool growing_ = false;
   // Lazy: rows remembered by model row, to read on from by key.
   mutable std::map<qint64, TDbRow> marks_;
 };

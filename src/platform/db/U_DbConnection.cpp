@@ -63,6 +63,8 @@ TDbResult TDbConnection::ExecuteTranslated(const QString& sql, const TDbTranslat
   if (editTransaction_)
     alone.emplace(*this);
   TDbResult result = Run(translated, sql, values);
+  ++statementCount_;
+  rowsReturned_ += static_cast<qint64>(result.rows.size());
   if (translated.changesSchema)
     ForgetCatalogue();
   // Outside the caller's transaction a write takes effect at once, also

@@ -276,6 +276,10 @@ class TDbConnection {
   qint64 RoundTrips() const { return roundTrips_; }
   // The savepoints sent on this connection so far.
   qint64 SavepointCount() const { return savepointCount_; }
+  // The statements run through Execute on this connection so far, and the
+  // rows they returned (for tests and benchmarks of what a task reads).
+  qint64 StatementCount() const { return statementCount_; }
+  qint64 RowsReturned() const { return rowsReturned_; }
 
  protected:
   explicit TDbConnection(const TDbConnectionParams& params) : params_(params) {}
@@ -320,6 +324,8 @@ class TDbConnection {
   TDbConnectionParams params_;
   qint64 prepareCount_ = 0;
   qint64 roundTrips_ = 0;
+  qint64 statementCount_ = 0;
+  qint64 rowsReturned_ = 0;
   qint64 savepointCount_ = 0;
 
  private:

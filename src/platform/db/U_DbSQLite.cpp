@@ -69,6 +69,33 @@ void UniCiMarkFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_subtype(ctx, kUniCiSubtype);
 }
 
+// brv_next_identity(table, column): the identity counter's next value, taken
+// (the counter moves) at every call, so that each row of a statement gets a
+// number of its own. The statement is kept with the call site for the rows
+// that follow.
+void NextIdentityFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3* db = sqlite3_context_db_handle(ctx);
+  auto* st = static_cast<sqlite3_stmt*>(sqlite3_get_auxdata(ctx, 0));
+  const bool fresh = st == nullptr;
+  if (fresh && sqlite3_prepare_v2(db,
+                                  "UPDATE brv_columns SET last_value = last_value + 1 WHERE tbl = ?1 AND col = ?2 AND "
+                                  "identity IS NOT NULL RETURNING last_value",
+                                  -1, &st, nullptr) != SQLITE_OK)
+    return sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+  sqlite3_bind_value(st, 1, argv[0]);
+  sqlite3_bind_value(st, 2, argv[1]);
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW)
+    sqlite3_result_int64(ctx, sqlite3_column_int64(st, 0));
+  else if (rc == SQLITE_DONE)
+    sqlite3_result_error(ctx, "no identity column", -1);
+  else
+    sqlite3_result_error_code(ctx, rc);
+  sqlite3_reset(st);
+  if (fresh)
+    sqlite3_set_auxdata(ctx, 0, st, [](void* p) { sqlite3_finalize(static_cast<sqlite3_stmt*>(p)); });
+}
+
 void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   // like(pattern, text[, escape]) implements "text LIKE pattern": without
   // regard to case for a "UNI_CI" column, exact otherwise.
@@ -553,6 +580,22 @@ class TSQLiteConnection final : public TDbConnection {
     return {QStringLiteral("DROP INDEX %1").arg(Quote(IndexName(t.name, t.Index(index)->name)))};
   }
   QStringList AddColumnSql(const TDbTableDef& t, const TDbColumnDef& c) override {
+    if (c.defaultKind == dkCurrentTimestamp || c.defaultKind == dkCurrentDate || c.defaultKind == dkCurrentTime) {
+      // SQLite adds a column whose default reads the clock only to an empty
+      // table. Elsewhere the column comes without it, the rows present get
+      // the moment of the change (as on PostgreSQL), and the table is
+      // rebuilt with the default.
+      // (t is the table with the column.)
+      TDbColumnDef plain = c;
+      plain.defaultKind = dkNone;
+      plain.notNull = false;
+      TDbTableDef between = t;
+      between.columns[between.ColumnIndex(c.name)] = plain;
+      QStringList s = AddColumnSql(between, plain);
+      s << QStringLiteral("UPDATE %1 SET %2 = %3").arg(Quote(t.name), Quote(c.name), DefaultSql(c));
+      s << AlterColumnSql(between, t, c.name);
+      return s;
+    }
     QStringList s = DropInternalTriggersSql(t);
     s << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Quote(t.name), ColumnSql(c));
     if (c.identity != ikNone) {
@@ -747,12 +790,13 @@ class TSQLiteConnection final : public TDbConnection {
 
   static QString IndexName(const QString& table, const QString& index) { return table + QStringLiteral("__") + index; }
 
-  // A one-row "INSERT INTO t (columns) VALUES (...)" that leaves an identity
-  // column out gets the column with the counter's next value, so that the
-  // row is written once with its number (no rewrite by the insert trigger)
-  // and RETURNING sees it. One writer holds the file, so the value read is
-  // the one the trigger then records. Other statements stay as they are (the
-  // trigger numbers their rows).
+  // An "INSERT INTO t (columns) VALUES (...), ..." or "... SELECT ..." that
+  // leaves an identity column out gets the column, each row with the
+  // counter's next value (brv_next_identity), so that every row is written
+  // once with its number (no rewrite by the insert trigger, which then only
+  // sees that the counter is past it) and RETURNING sees it. Other
+  // statements (no column list, an upsert) stay as they are: the trigger
+  // numbers their rows.
   QString IdentityFilled(const QString& text) {
     auto it = identityFilled_.constFind(text);
     if (it == identityFilled_.constEnd()) {
@@ -764,18 +808,35 @@ class TSQLiteConnection final : public TDbConnection {
     return it->isEmpty() ? text : *it;
   }
 
-  QString FillIdentity(const QString& text) {
-    static const QRegularExpression head(
-        QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\("),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = head.match(text);
-    if (!m.hasMatch() || text.startsWith(QLatin1String("brv_"), Qt::CaseInsensitive))
-      return {};
-    // The one row of values: balanced parentheses outside quotes.
-    qsizetype at = m.capturedEnd(0);
-    int depth = 1;
+  // Where the parenthesis opened at open closes (outside quotes), or -1.
+  static qsizetype CloseOf(const QString& text, qsizetype open) {
+    int depth = 0;
     QChar quote;
-    for (; at < text.size() && depth > 0; ++at) {
+    for (qsizetype at = open; at < text.size(); ++at) {
+      const QChar ch = text[at];
+      if (!quote.isNull()) {
+        if (ch == quote)
+          quote = QChar();
+      } else if (ch == u'\'' || ch == u'"') {
+        quote = ch;
+      } else if (ch == u'(') {
+        ++depth;
+      } else if (ch == u')' && --depth == 0) {
+        return at;
+      }
+    }
+    return -1;
+  }
+
+  // Where the word stands first outside quotes and parentheses from from on,
+  // or -1.
+  static qsizetype TopLevelWord(const QString& text, qsizetype from, QLatin1String word) {
+    int depth = 0;
+    QChar quote;
+    const auto wordChar = [&](qsizetype i) {
+      return i >= 0 && i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_');
+    };
+    for (qsizetype at = from; at < text.size(); ++at) {
       const QChar ch = text[at];
       if (!quote.isNull()) {
         if (ch == quote)
@@ -786,13 +847,23 @@ class TSQLiteConnection final : public TDbConnection {
         ++depth;
       } else if (ch == u')') {
         --depth;
+      } else if (depth == 0 && !wordChar(at - 1) && QStringView(text).mid(at).startsWith(word, Qt::CaseInsensitive) &&
+                 !wordChar(at + word.size())) {
+        return at;
       }
     }
-    if (depth != 0)
-      return {};
-    const qsizetype close = at - 1;
-    const QString rest = text.mid(at).trimmed();
-    if (!rest.isEmpty() && !rest.startsWith(QLatin1String("RETURNING"), Qt::CaseInsensitive) && rest != u';')
+    return -1;
+  }
+
+  QString FillIdentity(const QString& text) {
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*\\(([^()]*)\\)\\s*(VALUES\\s*\\(|"
+                       "(SELECT|WITH)\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression upsert(QStringLiteral("\\bON\\s+CONFLICT\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(text);
+    if (!m.hasMatch() || text.contains(upsert))
       return {};
     QString table = m.captured(1);
     if (table.startsWith(u'"'))
@@ -814,13 +885,55 @@ class TSQLiteConnection final : public TDbConnection {
       if (c.identity == ikNone || listed.contains(c.name.toLower()))
         continue;
       columns += QStringLiteral(", ") + Quote(c.name);
-      values += QStringLiteral(", (SELECT last_value + 1 FROM brv_columns WHERE tbl = %1 AND col = %2)")
-                    .arg(QuoteText(Lower(def->name)), QuoteText(Lower(c.name)));
+      values +=
+          QStringLiteral(", brv_next_identity(%1, %2)").arg(QuoteText(Lower(def->name)), QuoteText(Lower(c.name)));
     }
     if (columns.isEmpty())
       return {};
+    const auto endsWell = [&](qsizetype at) {
+      const QString rest = text.mid(at).trimmed();
+      return rest.isEmpty() || rest == u';' || rest.startsWith(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+    };
     QString out = text;
-    out.insert(close, values);
+    if (m.captured(4).isEmpty()) {
+      // Rows of values: the numbers go at the end of each row.
+      QList<qsizetype> closes;
+      qsizetype at = m.capturedEnd(0) - 1;
+      for (;;) {
+        const qsizetype close = CloseOf(text, at);
+        if (close < 0)
+          return {};
+        closes << close;
+        at = close + 1;
+        while (at < text.size() && text[at].isSpace())
+          ++at;
+        if (at >= text.size() || text[at] != u',')
+          break;
+        ++at;
+        while (at < text.size() && text[at].isSpace())
+          ++at;
+        if (at >= text.size() || text[at] != u'(')
+          return {};
+      }
+      if (!endsWell(closes.last() + 1))
+        return {};
+      for (auto it = closes.crbegin(); it != closes.crend(); ++it)
+        out.insert(*it, values);
+    } else {
+      // A query: its rows, each with its numbers.
+      const qsizetype from = m.capturedStart(4);
+      qsizetype end = TopLevelWord(text, from, QLatin1String("RETURNING"));
+      if (end < 0)
+        end = text.size();
+      QString query = text.mid(from, end - from).trimmed();
+      if (query.endsWith(u';')) {
+        if (end != text.size())
+          return {};
+        query.chop(1);
+      }
+      out = text.left(from) + QStringLiteral("SELECT *%1 FROM (%2) AS brv_rows").arg(values, query) +
+            (end < text.size() ? QStringLiteral(" ") + text.mid(end) : QString());
+    }
     out.insert(m.capturedEnd(2), columns);
     return out;
   }
@@ -1229,6 +1342,10 @@ sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
       fail(r);
   if (int r = sqlite3_create_function_v2(db, "brv_uni_ci", 1, textFlags, nullptr, UniCiMarkFunction, nullptr, nullptr,
                                          nullptr);
+      r != SQLITE_OK)
+    fail(r);
+  if (int r = sqlite3_create_function_v2(db, "brv_next_identity", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                         NextIdentityFunction, nullptr, nullptr, nullptr);
       r != SQLITE_OK)
     fail(r);
   // Durability: WAL with a sync at every commit, so that a posted invoice

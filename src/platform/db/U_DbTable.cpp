@@ -304,7 +304,9 @@ QList<TDbTable::TPart> TDbTable::KeyParts(const TDbRow& key, bool forward, bool 
   // lie on the side of larger (or all of smaller) values of every term, and no
   // NULL can be beyond (the key holds no NULL, and columns where a NULL would
   // lie beyond cannot hold one), a row comparison is exact and PostgreSQL
-  // makes it one index range. SQLite turns a row comparison into a range on
+  // makes it one index range. A NULL that lies beyond in the leading term
+  // only (a walk towards smaller values) comes after all of that range: a
+  // part of its own follows it. SQLite turns a row comparison into a range on
   // its leading columns only, which walks every row that shares them; there
   // the parts below, each an exact range, are cheaper.
   if (rowIdPosition_ < 0) {
@@ -317,7 +319,7 @@ QList<TDbTable::TPart> TDbTable::KeyParts(const TDbRow& key, bool forward, bool 
       const bool g = forward != order_[j].descending;
       if (j == first)
         greater = g;
-      single = g == greater && !key[j].IsNull() && (greater || !nullable_[j]);
+      single = g == greater && !key[j].IsNull() && (greater || !nullable_[j] || j == first);
     }
     if (single) {
       TPart p;
@@ -334,6 +336,11 @@ QList<TDbTable::TPart> TDbTable::KeyParts(const TDbRow& key, bool forward, bool 
                            : QStringLiteral("(%1) %2 (%3)")
                                  .arg(cols.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", "))));
       parts << p;
+      if (!greater && nullable_[first]) {
+        TPart nulls;
+        nulls.conditions << order_[first].sql + QStringLiteral(" IS NULL");
+        parts << nulls;
+      }
       return parts;
     }
   }
@@ -411,13 +418,24 @@ QString TDbTable::OrderBy(bool forward, bool) const {
 }
 
 // Reads up to limit rows of the parts, in order. SQLite runs the parts one
-// after the other (each a cheap call in the process); PostgreSQL gets them in
-// one statement, so that a page costs one round trip.
+// after the other (each a cheap call in the process). PostgreSQL runs the
+// nearest part alone, which mostly fills the page (a walk inside a run of
+// equal values, or of NULLs), and the other parts, if still needed, in one
+// statement: a union of parts is planned anew at every run and reads every
+// part, so it is only sent where the nearest part ran out.
 std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int limit) {
   std::vector<TDbRow> rows;
   if (rangeEmpty_ || parts.isEmpty() || limit <= 0)
     return rows;
   const QString select = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_;
+  if (conn_->Engine() != deSQLite && parts.size() > 1) {
+    rows = Fetch({parts.first()}, forward, limit);
+    if (static_cast<int>(rows.size()) < limit) {
+      std::vector<TDbRow> more = Fetch(parts.mid(1), forward, limit - static_cast<int>(rows.size()));
+      rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return rows;
+  }
   if (conn_->Engine() == deSQLite || parts.size() == 1) {
     for (const TPart& part : parts) {
       QList<TDbValue> params;
@@ -474,16 +492,18 @@ void TDbTable::TrimBack() {
   }
 }
 
+// An end is read with a short page: most opens want a record or a screen,
+// and a walk reads on in full pages.
 bool TDbTable::CursorFirst() {
-  std::vector<TDbRow> rows = Fetch({TPart()}, true, kPageSize);
-  const bool end = static_cast<int>(rows.size()) < kPageSize;
+  std::vector<TDbRow> rows = Fetch({TPart()}, true, kFirstPageSize);
+  const bool end = static_cast<int>(rows.size()) < kFirstPageSize;
   SetWindow(std::move(rows), 0, true, end);
   return cur_ >= 0;
 }
 
 bool TDbTable::CursorLast() {
-  std::vector<TDbRow> rows = Fetch({TPart()}, false, kPageSize);
-  const bool start = static_cast<int>(rows.size()) < kPageSize;
+  std::vector<TDbRow> rows = Fetch({TPart()}, false, kFirstPageSize);
+  const bool start = static_cast<int>(rows.size()) < kFirstPageSize;
   std::reverse(rows.begin(), rows.end());
   const int last = static_cast<int>(rows.size()) - 1;
   SetWindow(std::move(rows), last, start, true);
@@ -648,10 +668,23 @@ TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int cou
     return batch;
   TDbRow key = from ? OrderKey(*from) : TDbRow();
   bool started = from != nullptr;
+  const bool filtering = HasRecordFilter();
+  if (!from && forward && atStart_ && !filtering && !window_.empty()) {
+    // The first rows are the ones the cursor read for its first record (a
+    // grid opening over the table reads them once).
+    const int held = std::min(count, static_cast<int>(window_.size()));
+    batch.rows.assign(window_.begin(), window_.begin() + held);
+    if (held == count || atEnd_) {
+      batch.reachedEnd = atEnd_ && held == static_cast<int>(window_.size());
+      return batch;
+    }
+    key = OrderKey(batch.rows.back());
+    started = true;
+  }
   // A selective record filter rejects most rows of a page: the pages grow
   // while it does, so that a walk over many rejected rows costs few
   // statements. Rows read beyond the wanted count are never shown to it.
-  int page = std::max(count, kPageSize);
+  int page = filtering ? std::max(count, kPageSize) : count - static_cast<int>(batch.rows.size());
   for (;;) {
     std::vector<TDbRow> rows = Fetch(started ? KeyParts(key, forward, false) : QList<TPart>{TPart()}, forward, page);
     const bool last = static_cast<int>(rows.size()) < page;

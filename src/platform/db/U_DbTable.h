@@ -5,8 +5,8 @@
 // The table keeps a window of rows around the current record, read a page at
 // a time in the order of its index (or fields), and moves by key: the next
 // page starts after the key of the last row read (keyset paging). Every order
-// ends in a unique tie-breaker (SQLite's rowid, PostgreSQL's key columns), so
-// a key position is exact. The condition "after this key" is split into
+// ends in a unique tie-breaker (the key's columns; SQLite's rowid for a table
+// without a key), so a key position is exact. The condition "after this key" is split into
 // parts that each are an exact index range (equal leading columns, one column
 // greater, NULLs and descending columns handled by their own part), so a
 // page costs an index descent whatever the size of the table and however many
@@ -57,6 +57,8 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
 
   // Rows per page read from the engine.
   static constexpr int kPageSize = 64;
+  // Rows read at an end (opening, First, Last).
+  static constexpr int kFirstPageSize = 16;
   // Rows kept around the current record.
   static constexpr int kMaxWindow = 4 * kPageSize;
   // The largest page read while a record filter rejects rows.

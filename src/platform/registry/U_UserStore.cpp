@@ -520,4 +520,56 @@ bool TUserStore::DeleteValue(const QString& keyPath, const QString& name) {
   });
 }
 
+void TUserStoreBatch::WriteValue(const QString& keyPath, const QString& name, const rStoreValue& value) {
+  changes_.push_back({keyPath, name, value});
+}
+
+void TUserStoreBatch::WriteInteger(const QString& keyPath, const QString& name, qint64 value) {
+  rStoreValue v;
+  v.type = tStoreValueType::svtInteger;
+  v.integer = value;
+  WriteValue(keyPath, name, v);
+}
+
+void TUserStoreBatch::WriteText(const QString& keyPath, const QString& name, const QString& value) {
+  rStoreValue v;
+  v.type = tStoreValueType::svtText;
+  v.text = value;
+  WriteValue(keyPath, name, v);
+}
+
+void TUserStoreBatch::WriteBinary(const QString& keyPath, const QString& name, const QByteArray& value) {
+  rStoreValue v;
+  v.type = tStoreValueType::svtBinary;
+  v.binary = value;
+  WriteValue(keyPath, name, v);
+}
+
+void TUserStoreBatch::DeleteValue(const QString& keyPath, const QString& name) {
+  changes_.push_back({keyPath, name, rStoreValue()});
+}
+
+bool TUserStore::Write(const TUserStoreBatch& batch) {
+  if (batch.IsEmpty())
+    return true;
+  return Modify([&](TNode& root, bool& changed) {
+    for (const TUserStoreBatch::rChange& c : batch.changes_) {
+      if (!c.value.Exists()) {
+        if (TNode* node = FindKey(root, c.keyPath))
+          changed = node->values.erase(Fold(c.name)) > 0 || changed;
+        continue;
+      }
+      TNode& node = MakeKey(root, c.keyPath);
+      auto& slot = node.values[Fold(c.name)];
+      const rStoreValue& old = slot.value;
+      changed = changed || old.type != c.value.type || old.integer != c.value.integer || old.text != c.value.text ||
+                old.binary != c.value.binary || slot.name.isNull();
+      if (slot.name.isNull())
+        slot.name = c.name.isNull() ? QLatin1String("") : c.name;
+      slot.value = c.value;
+    }
+    return true;
+  });
+}
+
 }  // namespace brevanto

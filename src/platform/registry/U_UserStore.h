@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brevanto {
 
@@ -39,6 +40,30 @@ struct rStoreValue {
   QByteArray binary;
 
   bool Exists() const { return type != tStoreValueType::svtNone; }
+};
+
+class TUserStore;
+
+// Values to write in one go: collected here, then written by
+// TUserStore::Write under one lock, with one read and one atomic save,
+// instead of a whole read and save of the store for every value.
+class TUserStoreBatch {
+ public:
+  void WriteInteger(const QString& keyPath, const QString& name, qint64 value);
+  void WriteText(const QString& keyPath, const QString& name, const QString& value);
+  void WriteBinary(const QString& keyPath, const QString& name, const QByteArray& value);
+  void WriteValue(const QString& keyPath, const QString& name, const rStoreValue& value);
+  void DeleteValue(const QString& keyPath, const QString& name);
+  bool IsEmpty() const { return changes_.empty(); }
+  int Count() const { return static_cast<int>(changes_.size()); }
+
+ private:
+  friend class TUserStore;
+  struct rChange {
+    QString keyPath, name;
+    rStoreValue value;  // no type: delete the value
+  };
+  std::vector<rChange> changes_;
 };
 
 class TUserStore {
@@ -76,6 +101,10 @@ class TUserStore {
   bool WriteBinary(const QString& keyPath, const QString& name, const QByteArray& value);
   bool WriteValue(const QString& keyPath, const QString& name, const rStoreValue& value);
   bool DeleteValue(const QString& keyPath, const QString& name);  // false when it did not exist
+  // Writes every change of the batch, in order, all or nothing: false (and
+  // the store as it was) when the store cannot be saved or a value has no
+  // type. Deleting a value that is not there is no failure here.
+  bool Write(const TUserStoreBatch& batch);
 
   // Why the last failing call failed (empty after a success).
   QString LastError() const { return lastError_; }

@@ -55,11 +55,14 @@ void TPJRegWdwState::Save() {
   const QRect normal = window_->normalGeometry().isValid() && (maximised || minimised)
                            ? window_->normalGeometry()
                            : QRect(window_->pos(), window_->size());
-  store.WriteInteger(SubKey, kLeft, normal.left());
-  store.WriteInteger(SubKey, kTop, normal.top());
-  store.WriteInteger(SubKey, kWidth, normal.width());
-  store.WriteInteger(SubKey, kHeight, normal.height());
-  store.WriteInteger(SubKey, kState, maximised ? 2 : (minimised ? 1 : 0));
+  // The five values in one save of the store.
+  TUserStoreBatch batch;
+  batch.WriteInteger(SubKey, kLeft, normal.left());
+  batch.WriteInteger(SubKey, kTop, normal.top());
+  batch.WriteInteger(SubKey, kWidth, normal.width());
+  batch.WriteInteger(SubKey, kHeight, normal.height());
+  batch.WriteInteger(SubKey, kState, maximised ? 2 : (minimised ? 1 : 0));
+  store.Write(batch);
 }
 
 bool TPJRegWdwState::eventFilter(QObject* watched, QEvent* event) {

@@ -106,6 +106,18 @@ switch ($path) {
       readfile($file);
     }
     break;
+  case '/signin':  // a sign-in page: keeps a session cookie, then its script goes on to "next"
+    setcookie('sessie', 'ingelogd', time() + 3600, '/');
+    header('Content-Type: text/html; charset=utf-8');
+    echo '<html><head><title>Aanmelden bij de dienst</title></head><body><p>Aanmelden</p><script>';
+    echo 'setTimeout(function () { location.href = ' . json_encode($q['next'] ?? '/hello') . '; }, 300);';
+    echo '</script></body></html>';
+    break;
+  case '/report':  // a titled page that shows the session cookie
+    header('Content-Type: text/html; charset=utf-8');
+    echo '<html><head><title>Rapport ' . htmlspecialchars($q['n'] ?? '') . '</title></head>';
+    echo '<body>cookie=' . htmlspecialchars($_COOKIE['sessie'] ?? '') . '</body></html>';
+    break;
   default:
     http_response_code(404);
     echo 'not here';

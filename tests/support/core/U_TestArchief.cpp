@@ -4,6 +4,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <gtest/gtest.h>
 
 namespace brevanto::test {
 
@@ -24,6 +25,32 @@ QMap<QString, QByteArray> ZipInhoud(const QString& file) {
   }
   archive_read_free(reader);
   return entries;
+}
+
+void SchrijfRauwArchief(const QString& file, const QList<rRauweEntry>& entries, bool tar) {
+  archive* writer = archive_write_new();
+  if (tar)
+    archive_write_set_format_pax_restricted(writer);
+  else
+    archive_write_set_format_zip(writer);
+  ASSERT_EQ(archive_write_open_filename(writer, QFile::encodeName(file).constData()), ARCHIVE_OK);
+  for (const rRauweEntry& e : entries) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, e.naam.toUtf8().constData());
+    archive_entry_set_filetype(entry, e.soort);
+    archive_entry_set_perm(entry, e.perm);
+    if (e.hard)
+      archive_entry_set_hardlink(entry, e.link.toUtf8().constData());
+    else if (!e.link.isEmpty())
+      archive_entry_set_symlink(entry, e.link.toUtf8().constData());
+    archive_entry_set_size(entry, e.soort == AE_IFREG && !e.hard ? e.inhoud.size() : 0);
+    archive_write_header(writer, entry);
+    if (e.soort == AE_IFREG && !e.hard)
+      archive_write_data(writer, e.inhoud.constData(), e.inhoud.size());
+    archive_entry_free(entry);
+  }
+  archive_write_close(writer);
+  archive_write_free(writer);
 }
 
 }  // namespace brevanto::test

@@ -1,5 +1,7 @@
 #include "support/core/U_TestWerkplek.h"
 
+#include "platform/archive/U_Archive.h"
+
 namespace brevanto::test {
 
 TTestWerkplek::TTestWerkplek(const QString& adminFolder) {
@@ -30,6 +32,23 @@ bool TTestWerkplek::Stoppen() {
     return true;
   process_.write("quit\n");
   return process_.waitForFinished(10000);
+}
+
+TWerkplekTijdensInpakken::TWerkplekTijdensInpakken(const QString& adminFolder, const QString& klant) {
+  ZipLeesHaakVoorTest([this, adminFolder, klant](const QString&, qint64) {
+    if (!geprobeerd_) {
+      geprobeerd_ = true;
+      TTestWerkplek ander(adminFolder);
+      opening_ = ander.Antwoord();
+      if (opening_ == QLatin1String("ready"))
+        post_ = ander.Opdracht(QStringLiteral("post ") + klant);
+    }
+    return true;
+  });
+}
+
+TWerkplekTijdensInpakken::~TWerkplekTijdensInpakken() {
+  ZipLeesHaakVoorTest({});
 }
 
 }  // namespace brevanto::test

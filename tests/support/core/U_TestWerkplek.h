@@ -28,4 +28,27 @@ class TTestWerkplek {
   QProcess process_;
 };
 
+// Another workstation that tries once to open the administration and post a
+// customer, at the moment the first file is read to be packed into an
+// archive (through the archive writer's read hook, given back when this
+// goes).
+class TWerkplekTijdensInpakken {
+ public:
+  TWerkplekTijdensInpakken(const QString& adminFolder, const QString& klant);
+  ~TWerkplekTijdensInpakken();
+  TWerkplekTijdensInpakken(const TWerkplekTijdensInpakken&) = delete;
+  TWerkplekTijdensInpakken& operator=(const TWerkplekTijdensInpakken&) = delete;
+
+  bool Geprobeerd() const { return geprobeerd_; }
+  // Its answer to the opening ("ready" or "failed"), and to the post when it
+  // was ready.
+  QString Opening() const { return opening_; }
+  QString Post() const { return post_; }
+
+ private:
+  bool geprobeerd_ = false;
+  QString opening_;
+  QString post_;
+};
+
 }  // namespace brevanto::test

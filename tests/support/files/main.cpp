@@ -9,15 +9,27 @@
 //   work-folder PREFIX             makes a work folder as a backup does, prints
 //                                  its path and holds it until killed or until
 //                                  its input ends
+//   resize-pictures ADMINFOLDER PROGRAMFOLDER KIND...
+//                                  shrinks the pictures of those kinds in the
+//                                  administration folder (no database: the
+//                                  sizes' defaults; the message texts of the
+//                                  program folder), prints every message it
+//                                  would show and the number of entries handled
 //
 // Ends with 0 when every write reported success, 1 otherwise (the reasons on
 // the output), 2 for a wrong command line.
 #include "data/U_DbVerbinding.h"
 #include "data/U_LokaleInstellingen.h"
+#include "foundation/U_Internationaliseer.h"
 #include "platform/files/U_WorkFolder.h"
 #include "platform/ini/U_SectionlessIni.h"
+#include "platform/ui/U_Presenter.h"
+#include "shell/U_CentralModule.h"
+#include "shell/U_ResizeImages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,9 +62,39 @@ int Links(const QString& path, const QString& target, const QString& stopFile) {
   return 0;
 }
 
+// Nobody answers: every message is printed and closed.
+class TOnbemand : public TPresenter {
+ public:
+  rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
+    std::printf("message: %s\n", qPrintable(request.footer));
+    return {};
+  }
+  void PlaySound(tSystemSound) override {}
+  int ShowModalForm(QDialog&) override { return QDialog::Rejected; }
+  rFileDialogAnswer ShowFileDialog(const rFileDialogRequest&) override { return {}; }
+};
+
+int PicturesResize(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("BREVANTO_PROGRAM_DIR", argc > 3 ? argv[3] : "");
+  QApplication app(argc, argv);
+  const QStringList a = QCoreApplication::arguments().mid(2);
+  InstallPresenter(std::make_unique<TOnbemand>());
+  InternationaliseerderAanmaken();
+  TCentralModule central;
+  central.SetAdminFolder(a.value(0));
+  QList<int> kinds;
+  for (const QString& kind : a.mid(2))
+    kinds << kind.toInt();
+  std::printf("handled: %d\n", AfbeeldingenTerugSchalen(kinds));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && QByteArray(argv[1]) == "resize-pictures")
+    return PicturesResize(argc, argv);
   QCoreApplication app(argc, argv);
   const QStringList a = QCoreApplication::arguments().mid(1);
   if (a.size() == 4 && a[0] == QLatin1String("ini-keys")) {

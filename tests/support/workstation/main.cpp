@@ -15,6 +15,7 @@
 // answered as closed, so that a refused opening ends instead of waiting.
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
+#include "data/U_ExclusieveToegang.h"
 #include "platform/ui/U_Presenter.h"
 #include "shell/U_CentralModule.h"
 
@@ -96,6 +97,10 @@ int main(int argc, char** argv) {
     } else if (command == QLatin1String("cancel")) {
       dm.Klanten_Table->Cancel();
       std::printf("cancelled\n");
+    } else if (command == QLatin1String("exclusive")) {
+      // What the database check and the restore ask before they start.
+      TExclusieveToegang toegang;
+      std::printf(toegang.Verkregen() ? "exclusive\n" : "refused\n");
     } else if (command == QLatin1String("quit")) {
       break;
     }

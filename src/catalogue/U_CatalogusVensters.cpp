@@ -1,0 +1,7 @@
+#include "catalogue/U_CatalogusVensters.h"
+
+namespace brevanto {
+
+QDialog* ArtikelenDialoog = nullptr;
+
+}  // namespace brevanto

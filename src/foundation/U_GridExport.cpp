@@ -1,0 +1,190 @@
+#include "foundation/U_GridExport.h"
+
+#include "platform/db/U_DataSet.h"
+#include "platform/ui/U_GridTableView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <xlsxwriter.h>
+
+#include <functional>
+
+namespace brevanto {
+
+namespace {
+
+constexpr int kPagina = 500;
+
+struct rKolom {
+  int veld;  // field index in the rows
+  QString kop;
+  tDbFieldType type;
+};
+
+QList<rKolom> Kolommen(const TcxGridDBTableView& view) {
+  QList<rKolom> kolommen;
+  TDataSet* ds = view.DataSet();
+  for (const QString& naam : view.ColumnFields()) {
+    if (!view.ColumnVisible(naam))
+      continue;
+    const TField* veld = ds->FindField(naam);
+    if (veld != nullptr)
+      kolommen.append({veld->Index(), veld->DisplayLabel(), veld->DataType()});
+  }
+  return kolommen;
+}
+
+// Walks every row of the view's dataset, a page at a time; false as soon as
+// each returns false.
+bool ElkeRij(TDataSet& ds, const std::function<bool(const TDbRow&)>& each) {
+  TDataSet::TRowBatch pagina = ds.PeekRows(nullptr, true, kPagina);
+  for (;;) {
+    for (const TDbRow& rij : pagina.rows)
+      if (!each(rij))
+        return false;
+    if (pagina.reachedEnd || pagina.rows.empty())
+      return true;
+    const TDbRow laatste = pagina.rows.back();
+    pagina = ds.PeekRows(&laatste, true, kPagina);
+  }
+}
+
+bool Fout(QString* error, const QString& tekst) {
+  if (error)
+    *error = tekst;
+  return false;
+}
+
+bool Klaar(TcxGridDBTableView& view, QString* error) {
+  if (view.DataSet() == nullptr || !view.DataSet()->Active())
+    return Fout(error, QStringLiteral("the grid shows no open dataset"));
+  if (view.DataSet()->CountUpTo(kGridExportMaxRows + 1) > kGridExportMaxRows)
+    return Fout(error, QStringLiteral("more than %1 rows do not fit on one sheet").arg(kGridExportMaxRows));
+  return true;
+}
+
+bool IsGetal(tDbFieldType type) {
+  return type == ftInteger || type == ftLargeint || type == ftSmallint || type == ftFloat || type == ftDecimal;
+}
+
+}  // namespace
+
+bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* error) {
+  if (!Klaar(view, error))
+    return false;
+  const QList<rKolom> kolommen = Kolommen(view);
+  // The workbook is written to a name of its own and renamed when complete,
+  // so that no half-written file carries the export's name.
+  const QString tijdelijk = file + QStringLiteral(".part");
+  QFile::remove(tijdelijk);
+  lxw_workbook_options opties{};
+  opties.constant_memory = LXW_TRUE;  // rows go straight to the file
+  const QByteArray tmpMap = QFile::encodeName(QFileInfo(file).absolutePath());
+  opties.tmpdir = const_cast<char*>(tmpMap.constData());
+  const QByteArray pad = QFile::encodeName(tijdelijk);
+  lxw_workbook* boek = workbook_new_opt(pad.constData(), &opties);
+  if (boek == nullptr)
+    return Fout(error, QStringLiteral("%1 cannot be made").arg(file));
+  lxw_worksheet* blad = workbook_add_worksheet(boek, nullptr);
+  lxw_format* vet = workbook_add_format(boek);
+  format_set_bold(vet);
+  lxw_format* datum = workbook_add_format(boek);
+  format_set_num_format(datum, "dd-mm-yyyy");
+  lxw_format* moment = workbook_add_format(boek);
+  format_set_num_format(moment, "dd-mm-yyyy hh:mm:ss");
+  bool goed = blad != nullptr;
+  for (int c = 0; goed && c < kolommen.size(); ++c)
+    goed = worksheet_write_string(blad, 0, static_cast<lxw_col_t>(c), kolommen.at(c).kop.toUtf8().constData(), vet) ==
+           LXW_NO_ERROR;
+  lxw_row_t rij = 1;
+  const auto schrijf = [&](const TDbRow& r) {
+    for (int c = 0; c < kolommen.size(); ++c) {
+      const TDbValue& v = r[static_cast<size_t>(kolommen.at(c).veld)];
+      const auto kol = static_cast<lxw_col_t>(c);
+      lxw_error e = LXW_NO_ERROR;
+      if (v.IsNull())
+        continue;
+      if (kolommen.at(c).type == ftBoolean) {
+        e = worksheet_write_boolean(blad, rij, kol, v.ToBool() ? 1 : 0, nullptr);
+      } else if (IsGetal(kolommen.at(c).type)) {
+        e = worksheet_write_number(blad, rij, kol, v.ToDouble(), nullptr);
+      } else if (v.Kind() == TDbValue::vkDate || v.Kind() == TDbValue::vkDateTime) {
+        const QDateTime d = v.ToDateTime();
+        lxw_datetime dt{d.date().year(), d.date().month(),  d.date().day(),
+                        d.time().hour(), d.time().minute(), d.time().second() + d.time().msec() / 1000.0};
+        e = worksheet_write_datetime(blad, rij, kol, &dt, v.Kind() == TDbValue::vkDate ? datum : moment);
+      } else if (v.Kind() == TDbValue::vkBlob) {
+        continue;
+      } else {
+        // Always a text cell: a value starting with "=" stays a text.
+        e = worksheet_write_string(blad, rij, kol, v.ToText().toUtf8().constData(), nullptr);
+      }
+      if (e != LXW_NO_ERROR) {
+        Fout(error, QString::fromUtf8(lxw_strerror(e)));
+        return false;
+      }
+    }
+    ++rij;
+    return true;
+  };
+  goed = goed && ElkeRij(*view.DataSet(), schrijf);
+  const lxw_error sluiten = workbook_close(boek);
+  if (!goed || sluiten != LXW_NO_ERROR) {
+    QFile::remove(tijdelijk);
+    if (sluiten != LXW_NO_ERROR)
+      Fout(error, QStringLiteral("%1 cannot be written: %2").arg(file, QString::fromUtf8(lxw_strerror(sluiten))));
+    return false;
+  }
+  QFile::remove(file);
+  if (!QFile::rename(tijdelijk, file)) {
+    QFile::remove(tijdelijk);
+    return Fout(error, QStringLiteral("%1 cannot be written").arg(file));
+  }
+  return true;
+}
+
+bool GridViewNaarHtml(TcxGridDBTableView& view, const QString& file, QString* error) {
+  if (!Klaar(view, error))
+    return false;
+  const QList<rKolom> kolommen = Kolommen(view);
+  QSaveFile uit(file);
+  if (!uit.open(QIODevice::WriteOnly))
+    return Fout(error, QStringLiteral("%1 cannot be written: %2").arg(file, uit.errorString()));
+  const auto cel = [](const QString& tag, const QString& tekst) {
+    return QStringLiteral("<%1>%2</%1>").arg(tag, tekst.toHtmlEscaped());
+  };
+  QString kop;
+  for (const rKolom& k : kolommen)
+    kop += cel(QStringLiteral("th"), k.kop);
+  uit.write(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>%1</title>\n</head>\n"
+                           "<body>\n<table border=\"1\">\n<tr>%2</tr>\n")
+                .arg(view.objectName().toHtmlEscaped(), kop)
+                .toUtf8());
+  ElkeRij(*view.DataSet(), [&](const TDbRow& r) {
+    QString regel = QStringLiteral("<tr>");
+    for (const rKolom& k : kolommen) {
+      const TDbValue& v = r[static_cast<size_t>(k.veld)];
+      regel += cel(QStringLiteral("td"), v.IsNull() || v.Kind() == TDbValue::vkBlob ? QString() : v.ToText());
+    }
+    regel += QStringLiteral("</tr>\n");
+    return uit.write(regel.toUtf8()) >= 0;
+  });
+  uit.write("</table>\n</body>\n</html>\n");
+  if (!uit.commit())
+    return Fout(error, QStringLiteral("%1 cannot be written: %2").arg(file, uit.errorString()));
+  return true;
+}
+
+QString GridExportBestand(const QString& folder, const QString& extension) {
+  const QString basis = QDir(folder).filePath(QStringLiteral("GridExport~%1") + extension);
+  for (int n = 1;; ++n) {
+    const QString kandidaat = basis.arg(n);
+    if (!QFileInfo::exists(kandidaat) || QFile::remove(kandidaat))
+      return kandidaat;
+  }
+}
+
+}  // namespace brevanto

@@ -1,0 +1,455 @@
+#include "platform/ui/U_GridTableView.h"
+
+#include "platform/db/U_DataSet.h"
+#include "platform/db/U_DataSetModel.h"
+
+#include "foundation/U_MessageDialog.h"
+#include "platform/db/U_DbError.h"
+
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace brevanto {
+
+namespace {
+
+QString Sleutel(const QString& veld) {
+  return veld.toLower();
+}
+
+// Draws a cell with the alignment the user gave its column.
+class TUitlijning : public QStyledItemDelegate {
+ public:
+  TUitlijning(const QHash<QString, Qt::Alignment>& uitlijning, const TcxGridDBTableView& view)
+      : QStyledItemDelegate(const_cast<TcxGridDBTableView*>(&view)), uitlijning_(uitlijning), view_(view) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto eigen = uitlijning_.constFind(Sleutel(view_.FieldOfColumn(index.column())));
+    if (eigen != uitlijning_.constEnd())
+      option->displayAlignment = *eigen | Qt::AlignVCenter;
+  }
+
+ private:
+  const QHash<QString, Qt::Alignment>& uitlijning_;
+  const TcxGridDBTableView& view_;
+};
+
+QString UitlijningTekst(Qt::Alignment a) {
+  if (a & Qt::AlignRight)
+    return QStringLiteral("right");
+  if (a & Qt::AlignHCenter)
+    return QStringLiteral("center");
+  return QStringLiteral("left");
+}
+
+bool UitlijningUitTekst(const QString& tekst, Qt::Alignment& a) {
+  if (tekst == QLatin1String("left"))
+    a = Qt::AlignLeft;
+  else if (tekst == QLatin1String("right"))
+    a = Qt::AlignRight;
+  else if (tekst == QLatin1String("center"))
+    a = Qt::AlignHCenter;
+  else
+    return false;
+  return true;
+}
+
+// The dataset's rows as the view shows them, editable where the view
+// allows: the value typed goes into the row's field.
+class TCellen : public QIdentityProxyModel {
+ public:
+  explicit TCellen(TcxGridDBTableView& view) : QIdentityProxyModel(&view), view_(view) {}
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    if (index.isValid() && view_.CanEdit(index.column()))
+      f |= IsVinkje(index) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid())
+      return false;
+    if (role == Qt::CheckStateRole && IsVinkje(index))
+      return view_.WriteCell(index.row(), index.column(), value.toInt() == Qt::Checked);
+    if (role != Qt::EditRole)
+      return false;
+    return view_.WriteCell(index.row(), index.column(), value);
+  }
+  // A Boolean field shows as a check box, without a text.
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (IsVinkje(index)) {
+      if (role == Qt::DisplayRole)
+        return {};
+      if (role == Qt::CheckStateRole) {
+        const QVariant waarde = QIdentityProxyModel::data(index, Qt::EditRole);
+        return waarde.isValid() && waarde.toBool() ? Qt::Checked : Qt::Unchecked;
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  bool IsVinkje(const QModelIndex& index) const {
+    const TDataSetModel* model = view_.Model();
+    const TField* veld = model ? model->FieldOfColumn(index.column()) : nullptr;
+    return veld != nullptr && veld->DataType() == ftBoolean;
+  }
+
+ public:
+ private:
+  TcxGridDBTableView& view_;
+};
+
+void Melding(QWidget*, const QString& tekst) {
+  ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, tekst);
+}
+
+}  // namespace
+
+TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : QTableView(parent) {
+  setObjectName(name);
+  setItemDelegate(new TUitlijning(alignments_, *this));
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setShowGrid(false);
+  setAlternatingRowColors(false);
+  setMouseTracking(true);  // hot tracking
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionsMovable(true);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& punt) {
+    emit HeaderMenuRequested(horizontalHeader()->logicalIndexAt(punt), horizontalHeader()->mapToGlobal(punt));
+  });
+}
+
+TcxGridDBTableView::~TcxGridDBTableView() {
+  setModel(nullptr);
+  delete cellen_;
+}
+
+void TcxGridDBTableView::SetDataSet(TDataSet* dataSet) {
+  dataSet_ = dataSet;
+  Rebind();
+}
+
+void TcxGridDBTableView::Rebind() {
+  setModel(nullptr);
+  delete cellen_;
+  cellen_ = nullptr;
+  model_.reset(dataSet_ ? new TDataSetModel(dataSet_) : nullptr);
+  if (model_) {
+    auto* cellen = new TCellen(*this);
+    cellen->setSourceModel(model_.get());
+    cellen_ = cellen;
+  }
+  setModel(cellen_);
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::DoubleClicked);
+  if (model_ && selectionModel()) {
+    // View row and dataset record follow each other; leaving a row posts it.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& nu, const QModelIndex& oud) {
+              if (terug_ || !nu.isValid() || !model_ || model_->CurrentRow() == nu.row())
+                return;
+              if (!NaarRij(nu.row()) && oud.isValid()) {
+                terug_ = true;
+                setCurrentIndex(oud);
+                terug_ = false;
+              }
+            });
+  }
+}
+
+bool TcxGridDBTableView::NaarRij(int row) {
+  try {
+    model_->SelectRow(row);
+    return true;
+  } catch (const EAbort&) {
+    return false;  // the post said why itself
+  } catch (const EDatabaseError& e) {
+    Melding(this, e.Message());
+    return false;
+  }
+}
+
+void TcxGridDBTableView::SetColumnReadOnly(const QString& field, bool readOnly) {
+  if (readOnly)
+    readOnly_.insert(Sleutel(field));
+  else
+    readOnly_.remove(Sleutel(field));
+}
+
+bool TcxGridDBTableView::CanEdit(int logical) const {
+  if (!Editing || !dataSet_ || !dataSet_->Active() || !dataSet_->CanModify())
+    return false;
+  const TField* veld = model_ ? model_->FieldOfColumn(logical) : nullptr;
+  return veld != nullptr && !veld->IsCalculated() && !veld->ReadOnly() && !veld->IsAutoInc() &&
+         veld->DataType() != ftBlob && !readOnly_.contains(Sleutel(veld->FieldName()));
+}
+
+bool TcxGridDBTableView::WriteCell(int row, int logical, const QVariant& value) {
+  if (!CanEdit(logical))
+    return false;
+  TField* veld = model_->FieldOfColumn(logical);
+  try {
+    if (model_->CurrentRow() != row && !NaarRij(row))
+      return false;
+    if (dataSet_->State() == dsBrowse)
+      dataSet_->Edit();
+    veld->SetAsVariant(value);
+    return true;
+  } catch (const EAbort&) {
+    return false;
+  } catch (const EDatabaseError& e) {
+    Melding(this, e.Message());
+    return false;
+  }
+}
+
+void TcxGridDBTableView::keyPressEvent(QKeyEvent* event) {
+  const bool bewerkt = dataSet_ && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert);
+  if (event->key() == Qt::Key_Escape && bewerkt && state() != QAbstractItemView::EditingState) {
+    dataSet_->Cancel();  // the row goes back to what is stored
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier) && AllowDelete && Editing &&
+      dataSet_ && dataSet_->CanModify() && currentIndex().isValid()) {
+    try {
+      if (NaarRij(currentIndex().row()))
+        dataSet_->Delete();
+    } catch (const EAbort&) {
+      // refused by the dataset's delete guard, which said why
+    } catch (const EDatabaseError& e) {
+      Melding(this, e.Message());
+    }
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+QStringList TcxGridDBTableView::ColumnFields() const {
+  QStringList velden;
+  const QHeaderView* kop = horizontalHeader();
+  for (int v = 0; v < kop->count(); ++v)
+    velden << FieldOfColumn(kop->logicalIndex(v));
+  return velden;
+}
+
+QString TcxGridDBTableView::FieldOfColumn(int logical) const {
+  const TField* veld = model_ ? model_->FieldOfColumn(logical) : nullptr;
+  return veld ? veld->FieldName() : QString();
+}
+
+int TcxGridDBTableView::ColumnOfField(const QString& field) const {
+  if (!model_)
+    return -1;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (FieldOfColumn(c).compare(field, Qt::CaseInsensitive) == 0)
+      return c;
+  return -1;
+}
+
+void TcxGridDBTableView::SetColumnVisible(const QString& field, bool visible) {
+  const int c = ColumnOfField(field);
+  if (c >= 0)
+    setColumnHidden(c, !visible);
+}
+
+bool TcxGridDBTableView::ColumnVisible(const QString& field) const {
+  const int c = ColumnOfField(field);
+  return c >= 0 && !isColumnHidden(c);
+}
+
+void TcxGridDBTableView::SetColumnAlignment(const QString& field, Qt::Alignment alignment) {
+  if (ColumnOfField(field) < 0)
+    return;
+  alignments_.insert(Sleutel(field), alignment & Qt::AlignHorizontal_Mask);
+  viewport()->update();
+}
+
+Qt::Alignment TcxGridDBTableView::ColumnAlignment(const QString& field) const {
+  const auto eigen = alignments_.constFind(Sleutel(field));
+  if (eigen != alignments_.constEnd())
+    return *eigen;
+  const int c = ColumnOfField(field);
+  if (c < 0 || !model_)
+    return Qt::AlignLeft;
+  return Qt::Alignment(model_->data(model_->index(0, c), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+}
+
+void TcxGridDBTableView::BestFit(const QString& field) {
+  const int c = ColumnOfField(field);
+  if (c >= 0)
+    resizeColumnToContents(c);  // measures the rows on screen only
+}
+
+void TcxGridDBTableView::BestFitAll() {
+  for (const QString& veld : ColumnFields())
+    if (ColumnVisible(veld))
+      BestFit(veld);
+}
+
+bool TcxGridDBTableView::CanSort(const QString& field) const {
+  if (!dataSet_ || dataSet_->HasRange() || dataSet_->MasterSource() != nullptr)
+    return false;
+  const TField* veld = dataSet_->FindField(field);
+  return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob;
+}
+
+bool TcxGridDBTableView::SortBy(const QString& field, bool descending) {
+  if (!dataSet_)
+    return false;
+  if (!field.isEmpty() && !CanSort(field))
+    return false;
+  if (!ownOrderKept_) {
+    ownIndexName_ = dataSet_->IndexName();
+    ownIndexFieldNames_ = dataSet_->IndexFieldNames();
+    ownOrderKept_ = true;
+  }
+  if (field.isEmpty()) {
+    if (!ownIndexName_.isEmpty())
+      dataSet_->SetIndexName(ownIndexName_);
+    else
+      dataSet_->SetIndexFieldNames(ownIndexFieldNames_);
+    sortField_.clear();
+    sortDescending_ = false;
+    horizontalHeader()->setSortIndicatorShown(false);
+    return true;
+  }
+  // The field's name as the dataset spells it: the order is ours, never text
+  // from outside.
+  const QString naam = dataSet_->FindField(field)->FieldName();
+  dataSet_->SetIndexFieldNames(descending ? naam + QStringLiteral(" DESC") : naam);
+  sortField_ = naam;
+  sortDescending_ = descending;
+  horizontalHeader()->setSortIndicatorShown(true);
+  horizontalHeader()->setSortIndicator(ColumnOfField(naam), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  return true;
+}
+
+QString TcxGridDBTableView::StoreLayout() const {
+  QJsonArray kolommen;
+  const QHeaderView* kop = horizontalHeader();
+  for (int v = 0; v < kop->count(); ++v) {
+    const int c = kop->logicalIndex(v);
+    const QString veld = FieldOfColumn(c);
+    QJsonObject kolom{{QStringLiteral("field"), veld},
+                      {QStringLiteral("width"), kop->sectionSize(c) > 0 ? kop->sectionSize(c) : columnWidth(c)},
+                      {QStringLiteral("visible"), !isColumnHidden(c)},
+                      {QStringLiteral("align"), UitlijningTekst(ColumnAlignment(veld))}};
+    if (isColumnHidden(c))
+      kolom.insert(QStringLiteral("width"), kop->defaultSectionSize());
+    kolommen.append(kolom);
+  }
+  QJsonArray sortering;
+  if (!sortField_.isEmpty())
+    sortering.append(QJsonObject{{QStringLiteral("field"), sortField_}, {QStringLiteral("desc"), sortDescending_}});
+  const QJsonObject schakelaars{{QStringLiteral("footer"), ShowFooter},
+                                {QStringLiteral("groupFooters"), ShowGroupFooters},
+                                {QStringLiteral("groupByBox"), ShowGroupByBox},
+                                {QStringLiteral("searchPanel"), ShowSearchPanel},
+                                {QStringLiteral("filterRow"), ShowFilterRow}};
+  const QJsonObject layout{{QStringLiteral("kind"), QString::fromLatin1(kLayoutKind)},
+                           {QStringLiteral("version"), kLayoutVersion},
+                           {QStringLiteral("columns"), kolommen},
+                           {QStringLiteral("sort"), sortering},
+                           {QStringLiteral("switches"), schakelaars}};
+  return QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact));
+}
+
+bool TcxGridDBTableView::RestoreLayout(const QString& text, QString* error) {
+  const auto fout = [error](const QString& waarom) {
+    if (error)
+      *error = waarom;
+    return false;
+  };
+  if (text.size() > kMaxLayoutSize)
+    return fout(QStringLiteral("the layout text is larger than %1 characters").arg(kMaxLayoutSize));
+  QJsonParseError parse{};
+  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parse);
+  if (parse.error != QJsonParseError::NoError || !doc.isObject())
+    return fout(QStringLiteral("the layout text is not a layout of this program"));
+  const QJsonObject layout = doc.object();
+  if (layout.value(QStringLiteral("kind")).toString() != QLatin1String(kLayoutKind))
+    return fout(QStringLiteral("the layout text is not a layout of this program"));
+  const int versie = layout.value(QStringLiteral("version")).toInt(0);
+  if (versie < 1 || versie > kLayoutVersion)
+    return fout(
+        QStringLiteral("the layout text has version %1, this program reads up to %2").arg(versie).arg(kLayoutVersion));
+  if (!model_)
+    return fout(QStringLiteral("the view has no dataset"));
+
+  // Columns: those of fields the view shows, in the stored order; columns
+  // the text does not name keep their place after them.
+  QHeaderView* kop = horizontalHeader();
+  int plaats = 0;
+  const QJsonArray kolommen = layout.value(QStringLiteral("columns")).toArray();
+  QList<int> gezien;
+  for (const QJsonValue& waarde : kolommen) {
+    const QJsonObject kolom = waarde.toObject();
+    const int c = ColumnOfField(kolom.value(QStringLiteral("field")).toString());
+    if (c < 0 || gezien.contains(c))
+      continue;  // a field this view does not show
+    gezien << c;
+    kop->moveSection(kop->visualIndex(c), plaats++);
+    const QJsonValue breedte = kolom.value(QStringLiteral("width"));
+    if (breedte.isDouble() && breedte.toInt() > 0)
+      setColumnWidth(c, std::min(breedte.toInt(), 5000));
+    const QJsonValue zichtbaar = kolom.value(QStringLiteral("visible"));
+    if (zichtbaar.isBool())
+      setColumnHidden(c, !zichtbaar.toBool());
+    Qt::Alignment uitlijning;
+    if (UitlijningUitTekst(kolom.value(QStringLiteral("align")).toString(), uitlijning))
+      alignments_.insert(Sleutel(FieldOfColumn(c)), uitlijning);
+  }
+
+  // Sorting: only on a field that may be sorted on.
+  const QJsonArray sortering = layout.value(QStringLiteral("sort")).toArray();
+  const QJsonObject sort = sortering.isEmpty() ? QJsonObject() : sortering.first().toObject();
+  const QString sortVeld = sort.value(QStringLiteral("field")).toString();
+  if (!sortVeld.isEmpty() && CanSort(sortVeld))
+    SortBy(sortVeld, sort.value(QStringLiteral("desc")).toBool(false));
+  else if (!sortField_.isEmpty())
+    SortBy(QString(), false);
+
+  const QJsonObject schakelaars = layout.value(QStringLiteral("switches")).toObject();
+  const auto schakelaar = [&schakelaars](const char* naam, bool& doel) {
+    const QJsonValue w = schakelaars.value(QLatin1String(naam));
+    if (w.isBool())
+      doel = w.toBool();
+  };
+  schakelaar("footer", ShowFooter);
+  schakelaar("groupFooters", ShowGroupFooters);
+  schakelaar("groupByBox", ShowGroupByBox);
+  schakelaar("searchPanel", ShowSearchPanel);
+  schakelaar("filterRow", ShowFilterRow);
+  viewport()->update();
+  return true;
+}
+
+void TcxGridDBTableView::ResetLayout() {
+  QHeaderView* kop = horizontalHeader();
+  for (int c = 0; c < kop->count(); ++c) {
+    kop->moveSection(kop->visualIndex(c), c);
+    setColumnHidden(c, false);
+    setColumnWidth(c, kop->defaultSectionSize());
+  }
+  alignments_.clear();
+  if (!sortField_.isEmpty())
+    SortBy(QString(), false);
+  ShowFooter = ShowGroupFooters = ShowGroupByBox = ShowSearchPanel = ShowFilterRow = false;
+  viewport()->update();
+}
+
+}  // namespace brevanto

@@ -1,0 +1,126 @@
+#pragma once
+// A database table view of the program's grid: the rows of a dataset in a
+// table, with columns the user moves, sizes, hides, aligns and sorts, and a
+// layout that travels as text (StoreLayout / RestoreLayout) so that the grid
+// can keep it per employee and as named profiles.
+//
+// The view never loads a table: it shows the dataset through TDataSetModel,
+// which reads a window of rows. Sorting is the engine's (the dataset's order,
+// which ends in its key); it is offered only for fields of the table (not for
+// fields computed in the program) and only while the window has set no range
+// or master link, which depend on the dataset's own order and which the view
+// never changes.
+//
+// The layout text is our own, versioned JSON: columns by field name (order,
+// width, visible, alignment), the sort order and the view's switches.
+// Restoring reads it strictly: unknown keys and columns of fields the dataset
+// does not have (or computes) are dropped, and a text that is not ours, or
+// too large to be ours, leaves the view as it was.
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QTableView>
+
+#include <memory>
+
+namespace brevanto {
+
+class TDataSet;
+class TDataSetModel;
+
+class TcxGridDBTableView : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TcxGridDBTableView(const QString& name, QWidget* parent = nullptr);
+  ~TcxGridDBTableView() override;
+
+  // The text that marks a layout as ours, and its version.
+  static constexpr const char* kLayoutKind = "brevanto-gridview";
+  static constexpr int kLayoutVersion = 1;
+  // A larger text is not a layout of ours.
+  static constexpr qsizetype kMaxLayoutSize = 1024 * 1024;
+
+  void SetDataSet(TDataSet* dataSet);
+  TDataSet* DataSet() const { return dataSet_; }
+  TDataSetModel* Model() const { return model_.get(); }
+
+  // The id of the stored layout restored last (0: none).
+  int Tag = 0;
+
+  // --- columns, by field name; a logical column is a column of the model ---
+  QStringList ColumnFields() const;               // in the order shown
+  int ColumnOfField(const QString& field) const;  // logical column, -1 when none
+  QString FieldOfColumn(int logical) const;
+  void SetColumnVisible(const QString& field, bool visible);
+  bool ColumnVisible(const QString& field) const;
+  void SetColumnAlignment(const QString& field, Qt::Alignment alignment);
+  Qt::Alignment ColumnAlignment(const QString& field) const;
+  void BestFit(const QString& field);
+  void BestFitAll();
+
+  // --- sorting -------------------------------------------------------------
+  bool CanSort(const QString& field) const;
+  // Sorts on one field (ascending or descending); an empty field restores
+  // the dataset's own order. False when the field cannot be sorted on.
+  bool SortBy(const QString& field, bool descending);
+  QString SortField() const { return sortField_; }
+  bool SortDescending() const { return sortDescending_; }
+
+  // --- editing in cells -----------------------------------------------------
+  // Off by default. When on, typing in a cell (or F2, a double click) edits
+  // the field of that row: the dataset goes into edit, leaving the row posts
+  // it (a post that fails keeps the user on the row), Esc cancels it. Fields
+  // the program computes, read-only fields and read-only columns are never
+  // edited. With AllowDelete, Ctrl+Delete deletes the row through the
+  // dataset (its record events decide).
+  bool Editing = false;
+  bool AllowDelete = false;
+  void SetColumnReadOnly(const QString& field, bool readOnly);
+  bool CanEdit(int logical) const;
+  // Writes an edited value into the row's field (the editor's commit).
+  bool WriteCell(int row, int logical, const QVariant& value);
+
+  // --- switches kept with the layout ---------------------------------------
+  bool ShowFooter = false;
+  bool ShowGroupFooters = false;
+  bool ShowGroupByBox = false;
+  bool ShowSearchPanel = false;
+  bool ShowFilterRow = false;
+
+  // --- the layout as text --------------------------------------------------
+  QString StoreLayout() const;
+  // False (and the view unchanged) when the text is not a layout of ours;
+  // error then says why.
+  bool RestoreLayout(const QString& text, QString* error = nullptr);
+  // The designed state: every column visible in the model's order, default
+  // widths and alignments, the dataset's own order, the switches off.
+  void ResetLayout();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ signals:
+  // The header's context menu was asked for on a column.
+  void HeaderMenuRequested(int logical, const QPoint& globalPos);
+
+ private:
+  void Rebind();
+  // Moves the dataset onto the view's row; false (and a message) when the
+  // record being edited could not be posted.
+  bool NaarRij(int row);
+  TDataSet* dataSet_ = nullptr;
+  std::unique_ptr<TDataSetModel> model_;
+  QAbstractItemModel* cellen_ = nullptr;      // the model the view shows: model_ with editing
+  QSet<QString> readOnly_;                    // columns, by field name in lower case
+  bool terug_ = false;                        // moving back to a row whose post failed
+  QHash<QString, Qt::Alignment> alignments_;  // by field name, lower case
+  QString sortField_;
+  bool sortDescending_ = false;
+  // The dataset's order before the view sorted it.
+  bool ownOrderKept_ = false;
+  QString ownIndexName_, ownIndexFieldNames_;
+};
+
+}  // namespace brevanto

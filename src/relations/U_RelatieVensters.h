@@ -1,0 +1,13 @@
+#pragma once
+// The global variables of the customers and suppliers windows: each holds its
+// window while it exists and is null otherwise. The windows themselves are
+// made where this part of the program lives; until then they stay null.
+
+class QDialog;
+
+namespace brevanto {
+
+extern QDialog* KlantenDialoog;
+extern QDialog* LeveranciersDialoog;
+
+}  // namespace brevanto

@@ -1,0 +1,9 @@
+#include "sales/U_VerkoopVensters.h"
+
+namespace brevanto {
+
+QDialog* VerkoophandelingDialoog = nullptr;
+QDialog* Inkoophandelingen2Dialoog = nullptr;
+QDialog* InkomendeGoederenRegistrerenDialoog = nullptr;
+
+}  // namespace brevanto

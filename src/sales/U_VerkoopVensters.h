@@ -1,0 +1,14 @@
+#pragma once
+// The global variables of the sales window (its property "Group_Type" holds the selected value of its type group, empty
+// when none), the purchases window and the stock-mutation window: each holds its window while it exists and is null
+// otherwise. The windows themselves are made where this part of the program lives; until then they stay null.
+
+class QDialog;
+
+namespace brevanto {
+
+extern QDialog* VerkoophandelingDialoog;
+extern QDialog* Inkoophandelingen2Dialoog;
+extern QDialog* InkomendeGoederenRegistrerenDialoog;
+
+}  // namespace brevanto

@@ -1,0 +1,428 @@
+// The grid's stored layouts on a real administration, on both engines: an
+// employee rearranges a grid and finds it so when the window opens again, a
+// colleague sees the designed layout and opens a shared profile, the one
+// overwrite question per call, layout texts that are not ours, and the
+// header menu.
+#include "data/MBTable.h"
+#include "data/U_DataMod_Ord.h"
+#include "data/U_Inlogstatus.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_brcxGrid.h"
+#include "platform/db/U_DataSetModel.h"
+#include "platform/ui/U_GridTableView.h"
+#include "shell/U_Hoofdscherm.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace brevanto;
+
+namespace {
+
+// A window with one grid of two views, as a form of the program has them.
+class TRasterVenster : public QDialog {
+ public:
+  explicit TRasterVenster(TDataSet* talen, TDataSet* shops, const QString& naam = "TestVenster") {
+    setObjectName(naam);
+    grid = new TbrcxGrid("Grid_Test", this);
+    talenView = grid->AddView("View_Talen", talen);
+    shopsView = grid->AddView("View_Shops", shops);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid);
+    resize(600, 400);
+    grid->Loaded();
+  }
+  TbrcxGrid* grid;
+  TcxGridDBTableView* talenView;
+  TcxGridDBTableView* shopsView;
+};
+
+class Raster : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(admin.Verbinden());
+    admin.VersieActueel();
+    if (GetParam() == dePostgreSQL)
+      admin.NaarPostgres();
+    ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+    Db().Execute("DELETE FROM Talen");
+    for (const char* code : {"NL", "EN", "DE", "FR", "ES"})
+      Db().Execute("INSERT INTO Talen (Code, Geselecteerd, Basis, Quindrataal) VALUES (?, ?, ?, ?)",
+                   {TDbValue(QString::fromLatin1(code)), TDbValue(true), TDbValue(false),
+                    TDbValue(QString::fromLatin1(code).toLower())});
+    Db().Execute("INSERT INTO Catduplicates (Nummer, Naam) VALUES (1001, 'Noord')");
+    talen = std::make_unique<TMBTable>(&admin.DataMod().EDBDatabase);
+    talen->SetTableName("Talen");
+    // A field the program computes: no sorting on it.
+    talen->AddCalculatedField("Naam", ftString, 30);
+    talen->OnCalcFields = [](TDataSet& ds) {
+      ds.FieldByName("Naam").SetAsString(ds.FieldByName("Code").AsString() + "!");
+    };
+    talen->Open();
+    shops = std::make_unique<TMBTable>(&admin.DataMod().EDBDatabase);
+    shops->SetTableName("Catduplicates");
+    shops->Open();
+    hoofdscherm = std::make_unique<THoofdscherm>();
+    LoggedInEmployeeNumber = 1;
+  }
+  void TearDown() override {
+    LoggedInEmployeeNumber = 0;
+    HuidigeTaal = QStringLiteral("N");
+  }
+  TDbConnection& Db() { return admin.DataMod().EDBDatabase.Connection(); }
+  qint64 Rijen(const QString& waar = "1 = 1", const QList<TDbValue>& waarden = {}) {
+    return Db().Execute("SELECT count(*) FROM settings_gridviews WHERE " + waar, waarden).Scalar().ToInt64();
+  }
+  std::unique_ptr<TRasterVenster> Venster() { return std::make_unique<TRasterVenster>(talen.get(), shops.get()); }
+
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+  std::unique_ptr<TMBTable> talen, shops;
+  std::unique_ptr<THoofdscherm> hoofdscherm;
+};
+
+// What the user changes on the languages view.
+void Herschikken(TcxGridDBTableView& v) {
+  QHeaderView* kop = v.horizontalHeader();
+  kop->moveSection(kop->visualIndex(v.ColumnOfField("Quindrataal")), 0);
+  v.SetColumnVisible("Basis", false);
+  v.setColumnWidth(v.ColumnOfField("Code"), 177);
+  v.SetColumnAlignment("Code", Qt::AlignRight);
+  ASSERT_TRUE(v.SortBy("Code", true));
+  v.ShowFooter = true;
+}
+
+// Field names as the engine spells them (PostgreSQL: lower case).
+bool Zelfde(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void IsHerschikt(const TcxGridDBTableView& v) {
+  EXPECT_TRUE(Zelfde(v.ColumnFields().first(), "Quindrataal"));
+  EXPECT_FALSE(v.ColumnVisible("Basis"));
+  EXPECT_EQ(v.columnWidth(v.ColumnOfField("Code")), 177);
+  EXPECT_EQ(v.ColumnAlignment("Code"), Qt::AlignRight);
+  EXPECT_TRUE(Zelfde(v.SortField(), "Code"));
+  EXPECT_TRUE(v.SortDescending());
+  EXPECT_TRUE(v.ShowFooter);
+  // The engine sorted: the first row is the highest code.
+  EXPECT_EQ(v.model()->data(v.model()->index(0, v.ColumnOfField("Code"))).toString(), QStringLiteral("NL"));
+}
+
+void IsOntworpen(const TcxGridDBTableView& v) {
+  EXPECT_FALSE(Zelfde(v.ColumnFields().first(), "Quindrataal"));
+  EXPECT_TRUE(v.ColumnVisible("Basis"));
+  EXPECT_TRUE(v.SortField().isEmpty());
+  EXPECT_FALSE(v.ShowFooter);
+}
+
+}  // namespace
+
+TEST_P(Raster, AnEmployeeFindsHisArrangementAgainAndAColleagueTheDesignedOne) {
+  {
+    auto venster = Venster();
+    IsOntworpen(*venster->talenView);
+    Herschikken(*venster->talenView);
+  }  // closing the window stores its grid
+  EXPECT_EQ(Rijen(), 2) << "one private row per view";
+  EXPECT_EQ(Rijen("private = ? AND userid = 1 AND form = 'TestVenster' AND grid = 'Grid_Test'"
+                  " AND view = 'View_Talen' AND (profilename = '' OR profilename IS NULL)",
+                  {TDbValue(true)}),
+            1);
+  {
+    auto venster = Venster();
+    IsHerschikt(*venster->talenView);
+    EXPECT_NE(venster->talenView->Tag, 0) << "the row's id";
+  }
+  EXPECT_EQ(Rijen(), 2) << "the same rows again, no new ones";
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << "the own default is overwritten without a question";
+
+  LoggedInEmployeeNumber = 2;
+  {
+    auto venster = Venster();
+    IsOntworpen(*venster->talenView);
+  }
+  EXPECT_EQ(Rijen(), 4);
+  LoggedInEmployeeNumber = 1;
+  auto venster = Venster();
+  IsHerschikt(*venster->talenView);
+}
+
+TEST_P(Raster, ASharedProfileIsOpenedByAColleagueAndOverwrittenAfterOneQuestion) {
+  {
+    auto venster = Venster();
+    Herschikken(*venster->talenView);
+    EXPECT_TRUE(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Mijn lijst!"));
+    EXPECT_EQ(Rijen("profilename = 'Mijn lijst!'"), 2);
+    venster->talenView->ResetLayout();
+  }
+  LoggedInEmployeeNumber = 2;
+  auto venster = Venster();
+  IsOntworpen(*venster->talenView);
+  venster->grid->RestoreGridSettings(QString(), false, "Mijn lijst!");
+  IsHerschikt(*venster->talenView);
+  const qint64 id = Db().Execute("SELECT id FROM settings_gridviews WHERE profilename = ? AND view = ?",
+                                 {TDbValue(QString("Mijn lijst!")), TDbValue(QString("View_Talen"))})
+                        .Scalar()
+                        .ToInt64();
+  EXPECT_EQ(venster->talenView->Tag, id);
+
+  // Storing the name again, even as private: one question for the whole
+  // grid; "no" leaves both views' rows as they were.
+  const QString voor =
+      Db().Execute("SELECT gridviewconfig FROM settings_gridviews WHERE id = ?", {TDbValue(id)}).Scalar().ToText();
+  venster->talenView->SetColumnVisible("Code", false);
+  scope->AnswerButton(101);  // "&Nee"
+  EXPECT_FALSE(venster->grid->StoreGridSettings(QString(), true, QString(), nullptr, "Mijn lijst!"));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31220"}));
+  EXPECT_EQ(
+      Db().Execute("SELECT gridviewconfig FROM settings_gridviews WHERE id = ?", {TDbValue(id)}).Scalar().ToText(),
+      voor);
+  scope->AnswerButton(100);  // "&Ja"
+  EXPECT_TRUE(venster->grid->StoreGridSettings(QString(), true, QString(), nullptr, "Mijn lijst!"));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31220", "31220"})) << "asked once for both views";
+  EXPECT_EQ(Rijen("profilename = 'Mijn lijst!'"), 2) << "overwritten, not added";
+  EXPECT_EQ(Rijen("profilename = 'Mijn lijst!' AND private = ?", {TDbValue(true)}), 0) << "a shared row stays shared";
+}
+
+TEST_P(Raster, AnotherEmployeesPrivateProfileIsNeverFoundOrOverwritten) {
+  {
+    auto venster = Venster();
+    Herschikken(*venster->talenView);
+    EXPECT_TRUE(venster->grid->StoreGridSettings(QString(), true, QString(), nullptr, "Eigen"));
+  }
+  LoggedInEmployeeNumber = 2;
+  auto venster = Venster();
+  venster->grid->RestoreGridSettings(QString(), true, "Eigen");
+  IsOntworpen(*venster->talenView);
+  EXPECT_TRUE(venster->grid->StoreGridSettings(QString(), true, QString(), nullptr, "Eigen"));
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << "nothing of this employee's was found";
+  EXPECT_EQ(Rijen("profilename = 'Eigen'"), 4);
+}
+
+TEST_P(Raster, NothingIsStoredWithoutTheMainWindowOrWhileItCloses) {
+  auto venster = Venster();
+  Herschikken(*venster->talenView);
+  hoofdscherm->ClosingForm = true;
+  EXPECT_FALSE(venster->grid->StoreGridSettings(QString(), true, QString(), nullptr, QString()));
+  hoofdscherm->ClosingForm = false;
+  hoofdscherm.reset();
+  EXPECT_FALSE(venster->grid->StoreGridSettings(QString(), true, QString(), nullptr, QString()));
+  venster.reset();  // nor when the window closes
+  EXPECT_EQ(Rijen(), 0);
+}
+
+TEST_P(Raster, LayoutTextsThatAreNotOursLeaveTheViewAsItWas) {
+  const QString tienMB = QString(10 * 1024 * 1024, QLatin1Char('x'));
+  const struct {
+    const char* wat;
+    QString tekst;
+    bool toegepast;
+  } gevallen[] = {
+      {"the old grid library's ini text", "[View_Talen]\r\nVersion=1\r\nColumn0=Code", false},
+      {"truncated", R"({"kind":"brevanto-gridview","version":1,"columns":[{"field":"Quindrataal")", false},
+      {"10 MB", tienMB, false},
+      {"another kind", R"({"kind":"other","version":1,"columns":[]})", false},
+      {"a newer version", R"({"kind":"brevanto-gridview","version":99,"columns":[]})", false},
+      {"empty", "", false},
+      {"binary", QString::fromLatin1(QByteArray("\x01\x02\xff{", 4)), false},
+      // Ours, with fields that are missing, computed or SQL, and values of the
+      // wrong type: what can be used is, the rest dropped.
+      {"ours with bad parts",
+       R"({"kind":"brevanto-gridview","version":1,"unknown":5,)"
+       R"("columns":[{"field":"Bestaat niet","width":50},{"field":"Code; DROP TABLE Talen","visible":false},)"
+       R"({"field":"Quindrataal","width":"breed","visible":"nee","align":7}],)"
+       R"("sort":[{"field":"Naam","desc":true}],"switches":{"footer":"ja","filterRow":true}})",
+       true},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.wat);
+    hoofdscherm->ClosingForm = false;
+    Db().Execute("DELETE FROM settings_gridviews");
+    Db().Execute(
+        "INSERT INTO settings_gridviews (form, grid, view, private, userid, profilename, gridviewconfig) "
+        "VALUES ('TestVenster', 'Grid_Test', 'View_Talen', ?, 1, '', ?)",
+        {TDbValue(true), TDbValue(g.tekst)});
+    auto venster = Venster();
+    TcxGridDBTableView& v = *venster->talenView;
+    EXPECT_TRUE(v.SortField().isEmpty()) << "a computed field is never sorted on";
+    EXPECT_TRUE(v.ColumnVisible("Code"));
+    EXPECT_FALSE(v.ShowFooter);
+    EXPECT_EQ(v.ShowFilterRow, g.toegepast);
+    EXPECT_EQ(Zelfde(v.ColumnFields().first(), "Quindrataal"), g.toegepast);
+    EXPECT_EQ(v.Tag != 0, g.toegepast);
+    EXPECT_TRUE(Db().Execute("SELECT count(*) FROM Talen").Scalar().ToInt64() == 5);
+    venster->grid->RestoreDefaultViews();
+    IsOntworpen(v);
+    hoofdscherm->ClosingForm = true;  // this case's row stays as read
+  }
+  hoofdscherm->ClosingForm = false;
+}
+
+TEST_P(Raster, TheDataModuleStoresEveryGridOfAWindowAndRestoresThem) {
+  TbrcxGrid* tweede = nullptr;
+  {
+    auto venster = Venster();
+    tweede = new TbrcxGrid("Grid_Tweede", venster.get());
+    TcxGridDBTableView* v = tweede->AddView("View_Talen", talen.get());
+    tweede->Loaded();
+    Herschikken(*venster->talenView);
+    v->SetColumnVisible("Code", false);
+    admin.DataMod().StoreGridSettings(venster.get());
+    EXPECT_EQ(Rijen(), 3);
+    hoofdscherm->ClosingForm = true;  // the destructors store nothing more
+  }
+  hoofdscherm->ClosingForm = false;
+  auto venster = Venster();
+  venster->talenView->ResetLayout();
+  tweede = new TbrcxGrid("Grid_Tweede", venster.get());
+  TcxGridDBTableView* v = tweede->AddView("View_Talen", talen.get());
+  admin.DataMod().RestoreGridSettings(venster.get());
+  IsHerschikt(*venster->talenView);
+  EXPECT_FALSE(v->ColumnVisible("Code")) << "same view name, another grid: its own row";
+
+  // An import writes the given text into one view only.
+  const QString tekst = v->StoreLayout();
+  EXPECT_TRUE(venster->grid->StoreGridSettings(QString(), false, tekst, venster->shopsView, "Uit bestand"));
+  EXPECT_EQ(Rijen("profilename = 'Uit bestand' AND view = 'View_Shops'"), 1);
+  EXPECT_EQ(Rijen("profilename = 'Uit bestand'"), 1);
+}
+
+TEST_P(Raster, TheHeaderMenuHasTheProgramsEntriesInTheInterfaceLanguage) {
+  HuidigeTaal = QStringLiteral("E");
+  auto venster = Venster();
+  TcxGridDBTableView& v = *venster->talenView;
+  std::unique_ptr<QMenu> menu(venster->grid->MakeHeaderMenu(&v, v.ColumnOfField("Code")));
+  QStringList teksten;
+  int scheidingen = 0;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator())
+      ++scheidingen;
+    else
+      teksten << a->text();
+  }
+  ASSERT_EQ(teksten.size(), 19);
+  EXPECT_EQ(scheidingen, 10);
+  EXPECT_EQ(teksten.at(0), QStringLiteral("Search"));
+  EXPECT_EQ(teksten.at(9), QStringLiteral("Delete colomn"));
+  EXPECT_EQ(teksten.at(18), QStringLiteral("Export to excel"));
+  const auto actie = [&](const QString& tekst) {
+    for (QAction* a : menu->actions())
+      if (a->text() == tekst)
+        return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  ASSERT_TRUE(actie("Sort descending")->isEnabled());
+  EXPECT_EQ(actie("Sort descending")->data().toInt(), 1);
+  EXPECT_EQ(actie("Align centre")->data().toInt(), 2);
+  EXPECT_FALSE(actie("Disable sorting")->isEnabled());
+  actie("Sort descending")->trigger();
+  EXPECT_TRUE(Zelfde(v.SortField(), "Code"));
+  actie("Align right")->trigger();
+  EXPECT_EQ(v.ColumnAlignment("Code"), Qt::AlignRight);
+  actie("Delete colomn")->trigger();
+  EXPECT_FALSE(v.ColumnVisible("Code"));
+
+  // A computed column offers no sorting.
+  std::unique_ptr<QMenu> berekend(venster->grid->MakeHeaderMenu(&v, v.ColumnOfField("Naam")));
+  for (QAction* a : berekend->actions()) {
+    if (a->text().startsWith("Sort")) {
+      EXPECT_FALSE(a->isEnabled());
+    }
+  }
+  HuidigeTaal = QStringLiteral("F");
+  std::unique_ptr<QMenu> frans(venster->grid->MakeHeaderMenu(&v, 0));
+  EXPECT_EQ(frans->actions().first()->text(), QStringLiteral("Recherche"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Raster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+namespace {
+
+void Toets(QWidget* doel, int toets, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& tekst = {}) {
+  QKeyEvent in(QEvent::KeyPress, toets, mods, tekst);
+  QApplication::sendEvent(doel, &in);
+  QKeyEvent uit(QEvent::KeyRelease, toets, mods, tekst);
+  QApplication::sendEvent(doel, &uit);
+}
+
+}  // namespace
+
+TEST_P(Raster, TypingEditsACellLeavingTheRowPostsAndEscCancels) {
+  auto venster = Venster();
+  venster->show();
+  TcxGridDBTableView& v = *venster->talenView;
+  const int kolom = v.ColumnOfField("Quindrataal");
+  EXPECT_FALSE(v.model()->flags(v.model()->index(0, kolom)) & Qt::ItemIsEditable) << "editing is off by default";
+  v.Editing = true;
+  EXPECT_TRUE(v.model()->flags(v.model()->index(0, kolom)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(v.model()->flags(v.model()->index(0, v.ColumnOfField("Naam"))) & Qt::ItemIsEditable)
+      << "a computed field is never edited";
+  v.SetColumnReadOnly("Basis", true);
+  EXPECT_FALSE(v.model()->flags(v.model()->index(0, v.ColumnOfField("Basis"))) & Qt::ItemIsEditable);
+
+  // Row 0 edited through the model as the cell editor commits it, then the
+  // user moves on: the row is posted.
+  v.setCurrentIndex(v.model()->index(0, kolom));
+  const QString code = v.model()->data(v.model()->index(0, v.ColumnOfField("Code"))).toString();
+  ASSERT_TRUE(v.model()->setData(v.model()->index(0, kolom), QStringLiteral("nieuw")));
+  EXPECT_EQ(talen->State(), dsEdit);
+  v.setCurrentIndex(v.model()->index(1, kolom));
+  EXPECT_EQ(talen->State(), dsBrowse);
+  EXPECT_EQ(Db().Execute("SELECT Quindrataal FROM Talen WHERE Code = ?", {TDbValue(code)}).Scalar().ToText(),
+            QStringLiteral("nieuw"));
+
+  // Esc (outside the cell editor) gives the row back as stored.
+  ASSERT_TRUE(v.model()->setData(v.model()->index(1, kolom), QStringLiteral("weg")));
+  Toets(&v, Qt::Key_Escape);
+  EXPECT_EQ(talen->State(), dsBrowse);
+  EXPECT_NE(v.model()->data(v.model()->index(1, kolom)).toString(), QStringLiteral("weg"));
+
+  // Deleting only where allowed, through the dataset.
+  const qint64 voor = Db().Execute("SELECT count(*) FROM Talen").Scalar().ToInt64();
+  Toets(&v, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Db().Execute("SELECT count(*) FROM Talen").Scalar().ToInt64(), voor);
+  v.AllowDelete = true;
+  Toets(&v, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Db().Execute("SELECT count(*) FROM Talen").Scalar().ToInt64(), voor - 1);
+}
+
+TEST_P(Raster, EnterOrEscInACellEditorEndsTheEditNotTheWindow) {
+  for (const int toets : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+    auto venster = Venster();
+    auto* ok = new QPushButton("A&ccepteren", venster.get());
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, venster.get(), &QDialog::accept);
+    venster->show();
+    TcxGridDBTableView& v = *venster->talenView;
+    v.Editing = true;
+    const QModelIndex cel = v.model()->index(0, v.ColumnOfField("Quindrataal"));
+    v.setCurrentIndex(cel);
+    v.edit(cel);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("getypt");
+    Toets(editor, toets);
+    QApplication::processEvents();
+    EXPECT_TRUE(venster->isVisible()) << "the key ended the edit only";
+    EXPECT_NE(QApplication::focusWidget(), editor) << "the editor closed";
+    EXPECT_EQ(v.model()->data(cel).toString() == QStringLiteral("getypt"), toets == Qt::Key_Return);
+    talen->Cancel();
+  }
+}

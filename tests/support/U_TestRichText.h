@@ -1,0 +1,37 @@
+#pragma once
+
+// Finding text in a rich-text document, for tests that check what a reader
+// or a round trip made of it.
+
+#include <QList>
+#include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+namespace brevanto::test {
+
+// Every fragment of the document with its format, in order (tables included).
+inline QList<QTextFragment> Fragments(const QTextDocument& doc) {
+  QList<QTextFragment> out;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      out << it.fragment();
+  return out;
+}
+
+inline QTextFragment FragmentWith(const QTextDocument& doc, const QString& text) {
+  for (const QTextFragment& f : Fragments(doc))
+    if (f.text().contains(text))
+      return f;
+  return {};
+}
+
+inline QTextBlock BlockWith(const QTextDocument& doc, const QString& text) {
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    if (b.text().contains(text))
+      return b;
+  return {};
+}
+
+}  // namespace brevanto::test

@@ -1,0 +1,35 @@
+#pragma once
+// A real X server of the test's own (Xvfb), for what the offscreen platform
+// cannot show: Xvfb picks a free display and reports it through a pipe, so
+// tests running side by side never share one. A window manager (openbox)
+// can run on it, as on a desktop.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace brevanto::test {
+
+class TTestXServer {
+ public:
+  TTestXServer() = default;
+  ~TTestXServer();
+  TTestXServer(const TTestXServer&) = delete;
+  TTestXServer& operator=(const TTestXServer&) = delete;
+
+  // Starts Xvfb with one screen of the given size; false with error when it
+  // does not come up.
+  bool Start(QString& error, const QString& screen = QStringLiteral("800x600x24"));
+  // Starts openbox on the display; false with error when it does not run.
+  bool StartWindowManager(QString& error);
+  QString Display() const { return display_; }
+  // The test's environment with DISPLAY set to this server and Qt on xcb.
+  QProcessEnvironment Environment() const;
+
+ private:
+  QProcess server_;
+  QProcess windowManager_;
+  QString display_;
+};
+
+}  // namespace brevanto::test

@@ -1,0 +1,111 @@
+#include "support/core/U_TestBenchData.h"
+
+#include "platform/db/U_DbCopy.h"
+
+#include <QProcess>
+
+#include <algorithm>
+
+namespace brevanto::test {
+
+QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& grootte) {
+  QProcess generator;
+  generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"),
+                  {QStringLiteral("--folder"), folder, QStringLiteral("--articles"), QString::number(grootte.articles),
+                   QStringLiteral("--customers"), QString::number(grootte.customers), QStringLiteral("--sales-lines"),
+                   QString::number(grootte.salesLines)});
+  if (!generator.waitForFinished(300000))
+    return QStringLiteral("brevanto-benchdata did not end: ") + generator.errorString();
+  if (generator.exitStatus() != QProcess::NormalExit || generator.exitCode() != 0)
+    return QStringLiteral("brevanto-benchdata failed: ") + QString::fromLocal8Bit(generator.readAllStandardError());
+  return {};
+}
+
+QString VergelijkbareWaarde(const TDbValue& v, tDbFieldType type) {
+  if (v.IsNull())
+    return QStringLiteral("<null>");
+  switch (type) {
+    case ftDecimal:
+      return QString::number(v.ToDecimalRaw());
+    case ftFloat:
+      return QString::number(v.ToDouble(), 'g', 12);
+    case ftBoolean:
+      return v.ToBool() ? QStringLiteral("T") : QStringLiteral("F");
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+      return QString::number(v.ToInt64());
+    case ftBlob:
+      return QString::fromLatin1(v.ToBytes().toHex());
+    default:
+      return v.ToText();
+  }
+}
+
+QStringList TabelRijen(TDbConnection& db, const TDbTableDef& def) {
+  QStringList columns;
+  for (const auto& c : def.columns)
+    columns << db.Quote(c.name);
+  QStringList rows;
+  for (const auto& row :
+       db.Execute(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), db.Quote(def.name))).rows) {
+    QStringList values;
+    for (int c = 0; c < def.columns.size(); ++c)
+      values << VergelijkbareWaarde(row[c], def.columns[c].type);
+    rows << values.join(QChar(0x1f));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+TDatabaseInhoud DatabaseInhoud(TDbConnection& db) {
+  TDatabaseInhoud inhoud;
+  for (const QString& tabel : db.TableNames()) {
+    const TDbTableDef def = *db.ReadTable(tabel);
+    rTabelInhoud& t = inhoud[tabel.toLower()];
+    t.rijen = TabelRijen(db, def);
+    for (const auto& c : def.columns)
+      if (c.identity != ikNone)
+        t.tellers[c.name.toLower()] = IdentityCounter(db, tabel, c.name);
+  }
+  return inhoud;
+}
+
+QString InhoudVerschil(const TDatabaseInhoud& verwacht, const TDatabaseInhoud& gevonden) {
+  QStringList verschillen;
+  const auto kort = [](const QString& rij) { return rij.left(300).replace(QChar(0x1f), QLatin1Char('|')); };
+  for (auto it = verwacht.begin(); it != verwacht.end() && verschillen.size() < 10; ++it) {
+    if (!gevonden.contains(it.key())) {
+      verschillen << QStringLiteral("%1: missing").arg(it.key());
+      continue;
+    }
+    const rTabelInhoud& g = gevonden[it.key()];
+    if (g.rijen.size() != it->rijen.size())
+      verschillen
+          << QStringLiteral("%1: %2 rows instead of %3").arg(it.key()).arg(g.rijen.size()).arg(it->rijen.size());
+    const auto anders = std::mismatch(it->rijen.begin(), it->rijen.end(), g.rijen.begin(), g.rijen.end());
+    if (anders.first != it->rijen.end() || anders.second != g.rijen.end())
+      verschillen << QStringLiteral("%1 differs:\n    %2\n    %3")
+                         .arg(it.key(), anders.first != it->rijen.end() ? kort(*anders.first) : QStringLiteral("(end)"),
+                              anders.second != g.rijen.end() ? kort(*anders.second) : QStringLiteral("(end)"));
+    for (auto teller = it->tellers.begin(); teller != it->tellers.end(); ++teller)
+      if (g.tellers.value(teller.key(), -1) != teller.value())
+        verschillen << QStringLiteral("%1.%2: identity counter %3 instead of %4")
+                           .arg(it.key(), teller.key())
+                           .arg(g.tellers.value(teller.key(), -1))
+                           .arg(teller.value());
+  }
+  for (auto it = gevonden.begin(); it != gevonden.end(); ++it)
+    if (!verwacht.contains(it.key()))
+      verschillen << QStringLiteral("%1: not expected").arg(it.key());
+  return verschillen.join(QLatin1Char('\n'));
+}
+
+qint64 RijenTotaal(const TDatabaseInhoud& inhoud) {
+  qint64 totaal = 0;
+  for (const rTabelInhoud& t : inhoud)
+    totaal += t.rijen.size();
+  return totaal;
+}
+
+}  // namespace brevanto::test

@@ -1,0 +1,50 @@
+#pragma once
+// Administrations of real size for tests, made by the benchmark data
+// generator (brevanto-benchdata) as a program of its own, and a database's
+// contents in a form that both engines give back alike, so that a copy, a
+// backup or a restore can be compared with what it came from row by row.
+//
+//   ASSERT_EQ(test::BenchAdministratieMaken(folder, {3000, 2000, 6000}), "");
+//   const auto voor = test::DatabaseInhoud(db);
+//   ...
+//   EXPECT_EQ(test::InhoudVerschil(voor, test::DatabaseInhoud(kopie)), "");
+
+#include "platform/db/U_DbConnection.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace brevanto::test {
+
+struct rBenchGrootte {
+  int articles = 0;
+  int customers = 0;
+  int salesLines = 0;
+};
+
+// Runs brevanto-benchdata to make an administration of that size in folder
+// (made when missing; brought to the current data version). Empty on
+// success, else what went wrong.
+QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& grootte);
+
+// A value as both engines must give it back: amounts to the ten-thousandth,
+// other numbers by value, the rest by their database text.
+QString VergelijkbareWaarde(const TDbValue& v, tDbFieldType type);
+// Every row of a table in that form, sorted.
+QStringList TabelRijen(TDbConnection& db, const TDbTableDef& def);
+
+// Every table of a database: its rows in that form, and its identity
+// counters, under the table's lower-case name.
+struct rTabelInhoud {
+  QStringList rijen;
+  QMap<QString, qint64> tellers;  // lower-case column -> the counter's value
+};
+using TDatabaseInhoud = QMap<QString, rTabelInhoud>;
+TDatabaseInhoud DatabaseInhoud(TDbConnection& db);
+// How two contents differ (the first few differences), empty when alike.
+QString InhoudVerschil(const TDatabaseInhoud& verwacht, const TDatabaseInhoud& gevonden);
+// The number of rows in all tables together.
+qint64 RijenTotaal(const TDatabaseInhoud& inhoud);
+
+}  // namespace brevanto::test
