@@ -4,6 +4,7 @@
 #include "support/core/U_TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,12 +59,24 @@ class TBases {
     if (found != bases_.end())
       return found->second;
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString stamp = QString::number(program.lastModified().toMSecsSinceEpoch(), 16);
-    const QString folder = QStringLiteral(BREVANTO_BUILD_BIN_DIR) + QStringLiteral("/test-bases");
+    // The bases belong to this build: named after it, so another build on
+    // the same cluster never takes or drops them.
+    const QString build = QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayLiteral(BREVANTO_BUILD_BIN_DIR), QCryptographicHash::Sha1).toHex().left(8));
+    const QString stamp = build + u'_' + QString::number(program.lastModified().toMSecsSinceEpoch(), 16);
+    // Every test process has a private temporary folder, so the lock that
+    // lets one process make the bases while the others wait must lie in a
+    // folder they share: beside the cluster, else in the build's output.
+    const QString runFolder = qEnvironmentVariable("BREVANTO_TESTDB_DIR");
+    const QString folder = (runFolder.isEmpty() ? QStringLiteral(BREVANTO_BUILD_BIN_DIR) : runFolder) +
+                           QStringLiteral("/upgrade-bases-") + build;
     QDir().mkpath(folder);
     QLockFile fileLock(folder + QStringLiteral("/base.lock"));
     fileLock.setStaleLockTime(0);
-    fileLock.lock();
+    if (!fileLock.lock())
+      throw EDatabaseError(dbeIoError, QStringLiteral("cannot lock %1 (error %2)")
+                                           .arg(fileLock.fileName())
+                                           .arg(static_cast<int>(fileLock.error())));
     TDbConnectionParams p = FreshDatabaseParams(engine, folder);
     if (engine == deSQLite)
       p.file = folder + QStringLiteral("/upgrade-base-%1.sqlite").arg(stamp);
@@ -76,14 +89,16 @@ class TBases {
           QFile::remove(folder + u'/' + old);
       } else {
         for (const QString& old :
-             PgCommand(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'brvbase_upgrade_%'")))
+             PgCommand(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'brvbase_upgrade_%1_%' "
+                                      "AND datname NOT LIKE '%2%'")
+                           .arg(build, p.database)))
           PgCommand(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(old));
       }
       TDbConnectionParams work = p;
       if (engine == deSQLite)
         work.file = p.file + QStringLiteral(".making");
       else
-        work.database = p.database + QStringLiteral("_making");
+        work.database = p.database + QStringLiteral("_making_%1").arg(QCoreApplication::applicationPid());
       if (TDbConnection::DatabaseExists(work))
         TDbConnection::DropDatabase(work);
       TDbConnection::CreateDatabase(work);
@@ -150,11 +165,26 @@ void TUpgradeTest::SetUp() {
   }
 }
 
+TDbConnection& TUpgradeTest::SecondDb() {
+  if (!second_) {
+    secondParams_ = Clone(Engine(), secondDir_.path());
+    second_ = TDbConnection::Open(secondParams_);
+  }
+  return *second_;
+}
+
 void TUpgradeTest::TearDown() {
   run_.reset();
   db_.reset();
   if (Engine() == dePostgreSQL && !PostgresConfigured())
     return;
+  if (second_) {
+    second_.reset();
+    try {
+      TDbConnection::DropDatabase(secondParams_);
+    } catch (...) {
+    }
+  }
   try {
     TDbConnection::DropDatabase(params_);
   } catch (...) {
