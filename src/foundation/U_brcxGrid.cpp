@@ -104,7 +104,8 @@ TbrcxGrid::TbrcxGrid(const QString& name, QWidget* parent) : QWidget(parent) {
 }
 
 TbrcxGrid::~TbrcxGrid() {
-  TBusyCursor busy;
+  // No busy cursor here: it runs the pending events, which would reach the
+  // window this grid is being destroyed with.
   if (loaded_) {
     try {
       StoreGridSettings(QString(), true, QString(), nullptr, QString());
@@ -115,9 +116,18 @@ TbrcxGrid::~TbrcxGrid() {
 }
 
 TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, const QString& caption) {
-  auto* view = new TcxGridDBTableView(name, tabs_);
+  // A level's page: the view with its strips around it.
+  auto* pagina = new QWidget(tabs_);
+  pagina->setObjectName(name + QStringLiteral("_Page"));
+  auto* view = new TcxGridDBTableView(name, pagina);
   view->SetDataSet(dataSet);
-  tabs_->addTab(view, caption.isEmpty() ? name : caption);
+  auto* kolom = new QVBoxLayout(pagina);
+  kolom->setContentsMargins(0, 0, 0, 0);
+  kolom->setSpacing(0);
+  kolom->addWidget(view, 1);
+  kolom->addWidget(view->Footer());
+  view->UpdateStrips();
+  tabs_->addTab(pagina, caption.isEmpty() ? name : caption);
   views_.append(view);
   connect(view, &TcxGridDBTableView::HeaderMenuRequested, this, [this, view](int kolom, const QPoint& waar) {
     std::unique_ptr<QMenu> menu(MakeHeaderMenu(view, kolom));
@@ -127,7 +137,8 @@ TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, c
 }
 
 TcxGridDBTableView* TbrcxGrid::ActiveView() const {
-  return qobject_cast<TcxGridDBTableView*>(tabs_->currentWidget());
+  QWidget* pagina = tabs_->currentWidget();
+  return pagina ? pagina->findChild<TcxGridDBTableView*>() : nullptr;
 }
 
 QString TbrcxGrid::FormName() const {
@@ -292,7 +303,12 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
   entry(Tekst("Groeperen op dit veld", "Group on this field", "Grouper par champ"), "view-list-tree", true, 0, false,
         {});
   entry(Tekst("Vak groeperen op", "Group box by", "Grouper le champ par"), "view-list-details", false, 0, false, {});
-  entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, false, {});
+  QAction* voet = entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, true, [view] {
+    view->ShowFooter = !view->ShowFooter;
+    view->UpdateStrips();
+  });
+  voet->setCheckable(true);
+  voet->setChecked(view->ShowFooter);
   entry(Tekst("Groepsvoetnoten", "Group footnotes", "Pied de page par groupe"), "view-statistics", false, 0, false, {});
   entry(Tekst("Deze kolom verwijderen", "Delete colomn", "Supprimer cette colonne"), "edit-delete", true, 0, kolom,
         [view, veld] { view->SetColumnVisible(veld, false); });

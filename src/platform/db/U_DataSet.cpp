@@ -1319,8 +1319,7 @@ bool TDataSet::AggregateAllowed(tAggregate kind, const TField* field) {
   }
 }
 
-void TDataSet::CheckAggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within,
-                               int groupField) const {
+void TDataSet::CheckAggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within) const {
   CheckActive();
   const auto veld = [&](int f) -> const TField* {
     if (f < 0 || f >= FieldCount())
@@ -1335,12 +1334,8 @@ void TDataSet::CheckAggregates(const QList<TAggregate>& aggregates, const QList<
                                                 .arg(a.kind)
                                                 .arg(f ? f->FieldName() : QString::number(a.field)));
   }
-  QList<int> groupFields;
-  for (const TFieldValue& w : within)
-    groupFields << w.field;
-  if (groupField != -1)
-    groupFields << groupField;
-  for (int g : groupFields) {
+  for (const TFieldValue& w : within) {
+    const int g = w.field;
     const TField* f = veld(g);
     if (f == nullptr || f->IsCalculated() || f->DataType() == ftBlob || f->DataType() == ftMemo)
       throw EDatabaseError(dbeInvalidValue, QStringLiteral("%1: no groups of field %2")
@@ -1515,7 +1510,7 @@ QList<TDbValue> TDataSet::Aggregates(const QList<TAggregate>& aggregates, const 
 std::vector<TDataSet::TGroupRow> TDataSet::Groups(int field, bool descending, const QList<TFieldValue>& within,
                                                   const TDbValue* after, int count,
                                                   const QList<TAggregate>& aggregates) {
-  CheckAggregates(aggregates, within, field);
+  CheckAggregates(aggregates, within + QList<TFieldValue>{{field, TDbValue()}});
   const bool uniCi = Fields(field).IsUniCi();
   // key -> totals, in the field's order (NULL first)
   struct TLess {

@@ -477,8 +477,9 @@ class TDataSet {
   // that filter rows themselves).
   bool MatchesFilters(const TDbRow& row) const;
   QList<TFilterField> FilterFields() const;
-  // Checks the totals asked for; throws EDatabaseError (dbeInvalidValue).
-  void CheckAggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within, int groupField = -1) const;
+  // Checks the totals and the group fields asked for; throws EDatabaseError
+  // (dbeInvalidValue).
+  void CheckAggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within) const;
   // Range values on the leading order fields (master range first).
   struct TRangeBound {
     QList<TDbValue> start;

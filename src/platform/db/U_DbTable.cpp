@@ -1111,7 +1111,7 @@ QList<TDbValue> TDbTable::Aggregates(const QList<TAggregate>& aggregates, const 
 std::vector<TDataSet::TGroupRow> TDbTable::Groups(int field, bool descending, const QList<TFieldValue>& within,
                                                   const TDbValue* after, int count,
                                                   const QList<TAggregate>& aggregates) {
-  CheckAggregates(aggregates, within, field);
+  CheckAggregates(aggregates, within + QList<TFieldValue>{{field, TDbValue()}});
   std::vector<TGroupRow> out;
   if (!CanAggregate() || rangeEmpty_ || count <= 0)
     return out;

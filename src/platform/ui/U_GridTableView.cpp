@@ -3,8 +3,10 @@
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DataSetModel.h"
 
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbError.h"
+#include "platform/ui/U_GridTexts.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -12,7 +14,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace brevanto {
@@ -111,7 +118,125 @@ void Melding(QWidget*, const QString& tekst) {
   ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, tekst);
 }
 
+// The kinds of totals as the layout text names them, and their captions.
+constexpr struct {
+  TDataSet::tAggregate kind;
+  const char* naam;
+  tGridText tekst;
+} kTotalen[] = {{TDataSet::agNone, "none", gtNone},   {TDataSet::agSum, "sum", gtSum},
+                {TDataSet::agMin, "min", gtMin},      {TDataSet::agMax, "max", gtMax},
+                {TDataSet::agCount, "count", gtCount}, {TDataSet::agAverage, "average", gtAverage}};
+
+QString TotaalNaam(TDataSet::tAggregate kind) {
+  for (const auto& t : kTotalen)
+    if (t.kind == kind)
+      return QString::fromLatin1(t.naam);
+  return {};
+}
+
+bool TotaalUitNaam(const QString& naam, TDataSet::tAggregate& kind) {
+  for (const auto& t : kTotalen)
+    if (naam == QLatin1String(t.naam)) {
+      kind = t.kind;
+      return true;
+    }
+  return false;
+}
+
+QJsonArray TotalenTekst(const QHash<QString, TDataSet::tAggregate>& totalen, const TcxGridDBTableView& view) {
+  QJsonArray uit;
+  for (const QString& veld : view.ColumnFields()) {
+    const auto t = totalen.constFind(veld.toLower());
+    if (t != totalen.constEnd() && *t != TDataSet::agNone)
+      uit.append(QJsonObject{{QStringLiteral("field"), veld}, {QStringLiteral("kind"), TotaalNaam(*t)}});
+  }
+  return uit;
+}
+
 }  // namespace
+
+// Hears the dataset's rows change, for the totals.
+class TcxGridDBTableView::TVolger : public TDataLink {
+ public:
+  TVolger(TcxGridDBTableView& view, TDataSet* ds) : view_(view), ds_(ds) {
+    if (ds_)
+      ds_->AddLink(this);
+  }
+  ~TVolger() override {
+    if (ds_)
+      ds_->RemoveLink(this);
+  }
+  void ActiveChanged(TDataSet&) override { view_.PlanTotalen(); }
+  void DataSetChanged(TDataSet&) override { view_.PlanTotalen(); }
+  void RecordWritten(TDataSet&, const TDbRow&, const TDbRow*) override { view_.PlanTotalen(); }
+  void DataSetDestroyed(TDataSet&) override { ds_ = nullptr; }
+
+ private:
+  TcxGridDBTableView& view_;
+  TDataSet* ds_;
+};
+
+// The footer: each column's total under it, moving with the columns; its
+// context menu chooses the total of the column under the mouse.
+class TcxGridDBTableView::TVoet : public QWidget {
+ public:
+  explicit TVoet(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("Footer"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    QHeaderView* kop = view.horizontalHeader();
+    connect(kop, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    connect(kop, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
+    connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+  }
+  QSize sizeHint() const override { return {100, fontMetrics().height() + 8}; }
+
+  // The column under a point of the footer (logical), -1 when none.
+  int KolomBij(int x) const { return view_.horizontalHeader()->logicalIndexAt(x - Verschuiving()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(0, 0, width(), 0);
+    p.setPen(palette().color(QPalette::ButtonText));
+    const QHeaderView* kop = view_.horizontalHeader();
+    for (int v = 0; v < kop->count(); ++v) {
+      const int c = kop->logicalIndex(v);
+      if (kop->isSectionHidden(c))
+        continue;
+      const QString veld = view_.FieldOfColumn(c);
+      const QString tekst = view_.FooterText(veld);
+      if (tekst.isEmpty())
+        continue;
+      const QRect vak(kop->sectionViewportPosition(c) + Verschuiving() + 4, 1, kop->sectionSize(c) - 8, height() - 2);
+      p.drawText(vak, static_cast<int>(view_.ColumnAlignment(veld) | Qt::AlignVCenter),
+                 fontMetrics().elidedText(tekst, Qt::ElideRight, vak.width()));
+    }
+  }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    const QString veld = view_.FieldOfColumn(KolomBij(event->pos().x()));
+    if (veld.isEmpty())
+      return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("FooterMenu"));
+    const TDataSet::tAggregate nu = view_.Summary(veld);
+    for (const auto& t : kTotalen) {
+      QAction* a = menu.addAction(GridText(t.tekst));
+      a->setCheckable(true);
+      a->setChecked(t.kind == nu);
+      a->setEnabled(view_.CanSummarize(veld, t.kind));
+      const TDataSet::tAggregate kind = t.kind;
+      connect(a, &QAction::triggered, this, [this, veld, kind] { view_.SetSummary(veld, kind); });
+    }
+    menu.exec(event->globalPos());
+  }
+
+ private:
+  // Where the view's viewport starts within the footer's width.
+  int Verschuiving() const { return view_.viewport()->mapTo(&view_, QPoint()).x() - (x() - view_.x()); }
+  TcxGridDBTableView& view_;
+};
 
 TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : QTableView(parent) {
   setObjectName(name);
@@ -126,19 +251,136 @@ TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : Q
   horizontalHeader()->setSectionsMovable(true);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  voet_ = new TVoet(*this);
+  voet_->hide();
+  totalenTimer_.setSingleShot(true);
+  totalenTimer_.setInterval(0);
+  connect(&totalenTimer_, &QTimer::timeout, this, [this] { RecalcFooter(); });
   connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& punt) {
     emit HeaderMenuRequested(horizontalHeader()->logicalIndexAt(punt), horizontalHeader()->mapToGlobal(punt));
   });
 }
 
 TcxGridDBTableView::~TcxGridDBTableView() {
+  volger_.reset();
   setModel(nullptr);
   delete cellen_;
+  // The grid laid the strips out beside the view: they go with it.
+  if (voet_ && voet_->parentWidget() != this)
+    delete voet_;
 }
 
 void TcxGridDBTableView::SetDataSet(TDataSet* dataSet) {
   dataSet_ = dataSet;
+  volger_ = std::make_unique<TVolger>(*this, dataSet);
   Rebind();
+  PlanTotalen();
+}
+
+QWidget* TcxGridDBTableView::Footer() const {
+  return voet_;
+}
+
+void TcxGridDBTableView::UpdateStrips() {
+  // A strip shows only where the grid laid it out.
+  if (voet_->parentWidget() != this) {
+    voet_->setVisible(ShowFooter);
+    if (ShowFooter)
+      PlanTotalen();
+  }
+  voet_->update();
+}
+
+// --- totals -----------------------------------------------------------------------------
+
+bool TcxGridDBTableView::CanSummarize(const QString& field, TDataSet::tAggregate kind) const {
+  if (!dataSet_ || ColumnOfField(field) < 0)
+    return false;
+  return TDataSet::AggregateAllowed(kind, dataSet_->FindField(field));
+}
+
+bool TcxGridDBTableView::SetSummary(const QString& field, TDataSet::tAggregate kind) {
+  if (!CanSummarize(field, kind))
+    return false;
+  if (kind == TDataSet::agNone)
+    summaries_.remove(Sleutel(field));
+  else
+    summaries_.insert(Sleutel(field), kind);
+  RecalcFooter();
+  return true;
+}
+
+TDataSet::tAggregate TcxGridDBTableView::Summary(const QString& field) const {
+  return summaries_.value(Sleutel(field), TDataSet::agNone);
+}
+
+bool TcxGridDBTableView::SetGroupSummary(const QString& field, TDataSet::tAggregate kind) {
+  if (!CanSummarize(field, kind))
+    return false;
+  if (kind == TDataSet::agNone)
+    groupSummaries_.remove(Sleutel(field));
+  else
+    groupSummaries_.insert(Sleutel(field), kind);
+  viewport()->update();
+  return true;
+}
+
+TDataSet::tAggregate TcxGridDBTableView::GroupSummary(const QString& field) const {
+  return groupSummaries_.value(Sleutel(field), TDataSet::agNone);
+}
+
+QString TcxGridDBTableView::FooterText(const QString& field) const {
+  return footerTexts_.value(Sleutel(field));
+}
+
+QString TcxGridDBTableView::SummaryText(TDataSet::tAggregate kind, const TField* field, const TDbValue& value) {
+  QString naam;
+  for (const auto& t : kTotalen)
+    if (t.kind == kind)
+      naam = GridText(t.tekst);
+  // A count is a number of rows, never a value of the field.
+  const QString waarde = kind == TDataSet::agCount ? QLocale().toString(value.ToInt64())
+                         : field                   ? TDataSetModel::DisplayText(*field, value)
+                                                   : value.ToText();
+  return naam + QStringLiteral(": ") + waarde;
+}
+
+QList<TDataSet::TAggregate> TcxGridDBTableView::AggregatesOf(const QHash<QString, TDataSet::tAggregate>& totals,
+                                                             QStringList* fields) const {
+  QList<TDataSet::TAggregate> vraag;
+  for (auto t = totals.constBegin(); t != totals.constEnd(); ++t) {
+    const TField* f = dataSet_ ? dataSet_->FindField(t.key()) : nullptr;
+    if (f == nullptr || !TDataSet::AggregateAllowed(t.value(), f) || t.value() == TDataSet::agNone)
+      continue;
+    vraag.append({t.value(), t.value() == TDataSet::agCount ? -1 : f->Index()});
+    if (fields)
+      *fields << t.key();
+  }
+  return vraag;
+}
+
+void TcxGridDBTableView::PlanTotalen() {
+  // Soon after the rows changed, once for many changes; never while scrolling.
+  if (ShowFooter && !summaries_.isEmpty())
+    totalenTimer_.start();
+}
+
+void TcxGridDBTableView::RecalcFooter() {
+  totalenTimer_.stop();
+  footerTexts_.clear();
+  QStringList velden;
+  const QList<TDataSet::TAggregate> vraag = AggregatesOf(summaries_, &velden);
+  if (dataSet_ && dataSet_->Active() && !vraag.isEmpty() && dataSet_->CanAggregate()) {
+    try {
+      const QList<TDbValue> waarden = dataSet_->Aggregates(vraag);
+      for (int i = 0; i < waarden.size() && i < velden.size(); ++i)
+        footerTexts_.insert(velden[i], SummaryText(vraag[i].kind, dataSet_->FindField(velden[i]), waarden[i]));
+    } catch (const EDatabaseError& e) {
+      // A footer that cannot be made stays empty; the rows still show.
+      WriteLogLine(0, QStringLiteral("Grid footer of %1 not made: %2").arg(objectName(), e.Message()));
+    }
+  }
+  voet_->update();
 }
 
 void TcxGridDBTableView::Rebind() {
@@ -364,6 +606,8 @@ QString TcxGridDBTableView::StoreLayout() const {
                            {QStringLiteral("version"), kLayoutVersion},
                            {QStringLiteral("columns"), kolommen},
                            {QStringLiteral("sort"), sortering},
+                           {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
+                           {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
                            {QStringLiteral("switches"), schakelaars}};
   return QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact));
 }
@@ -434,6 +678,24 @@ bool TcxGridDBTableView::RestoreLayout(const QString& text, QString* error) {
   schakelaar("groupByBox", ShowGroupByBox);
   schakelaar("searchPanel", ShowSearchPanel);
   schakelaar("filterRow", ShowFilterRow);
+
+  // Totals: only those the view can make of a field it shows.
+  const auto totalen = [&](const char* sleutel, QHash<QString, TDataSet::tAggregate>& doel) {
+    doel.clear();
+    for (const QJsonValue& waarde : layout.value(QLatin1String(sleutel)).toArray()) {
+      const QJsonObject t = waarde.toObject();
+      const QString veld = t.value(QStringLiteral("field")).toString();
+      TDataSet::tAggregate kind = TDataSet::agNone;
+      if (TotaalUitNaam(t.value(QStringLiteral("kind")).toString(), kind) && kind != TDataSet::agNone &&
+          CanSummarize(veld, kind))
+        doel.insert(Sleutel(veld), kind);
+    }
+  };
+  totalen("summaries", summaries_);
+  totalen("groupSummaries", groupSummaries_);
+  footerTexts_.clear();
+  UpdateStrips();
+  PlanTotalen();
   viewport()->update();
   return true;
 }
@@ -449,6 +711,10 @@ void TcxGridDBTableView::ResetLayout() {
   if (!sortField_.isEmpty())
     SortBy(QString(), false);
   ShowFooter = ShowGroupFooters = ShowGroupByBox = ShowSearchPanel = ShowFilterRow = false;
+  summaries_.clear();
+  groupSummaries_.clear();
+  footerTexts_.clear();
+  UpdateStrips();
   viewport()->update();
 }
 

@@ -11,16 +11,24 @@
 // or master link, which depend on the dataset's own order and which the view
 // never changes.
 //
+// The footer shows a total under a column (None/Sum/Min/Max/Count/Average),
+// made by the engine over the rows the window shows (its range, master link
+// and filter) whenever they change, never while the view scrolls.
+//
 // The layout text is our own, versioned JSON: columns by field name (order,
-// width, visible, alignment), the sort order and the view's switches.
+// width, visible, alignment), the sort order, the totals of the footer and
+// of the group footers, and the view's switches.
 // Restoring reads it strictly: unknown keys and columns of fields the dataset
 // does not have (or computes) are dropped, and a text that is not ours, or
 // too large to be ours, leaves the view as it was.
+
+#include "platform/db/U_DataSet.h"
 
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QTableView>
+#include <QTimer>
 
 #include <memory>
 
@@ -82,6 +90,28 @@ class TcxGridDBTableView : public QTableView {
   // Writes an edited value into the row's field (the editor's commit).
   bool WriteCell(int row, int logical, const QVariant& value);
 
+  // --- totals in the footer and the group footers ---------------------------
+  // Whether that total can be shown under the field's column (never of a
+  // field the program computes, Sum and Average only of numbers).
+  bool CanSummarize(const QString& field, TDataSet::tAggregate kind) const;
+  // Sets the footer's total under a column (agNone removes it); false when
+  // it cannot be shown.
+  bool SetSummary(const QString& field, TDataSet::tAggregate kind);
+  TDataSet::tAggregate Summary(const QString& field) const;
+  bool SetGroupSummary(const QString& field, TDataSet::tAggregate kind);
+  TDataSet::tAggregate GroupSummary(const QString& field) const;
+  // The footer's text under a column as last made ("Sum: 12,50"; empty when
+  // the column has none).
+  QString FooterText(const QString& field) const;
+  // Makes the footer's totals now (the view does so itself, soon after the
+  // rows changed).
+  void RecalcFooter();
+  // The totals asked of a dataset for the given totals by field (lower case).
+  QList<TDataSet::TAggregate> AggregatesOf(const QHash<QString, TDataSet::tAggregate>& totals,
+                                           QStringList* fields) const;
+  // The text of a total: its name and value.
+  static QString SummaryText(TDataSet::tAggregate kind, const TField* field, const TDbValue& value);
+
   // --- switches kept with the layout ---------------------------------------
   bool ShowFooter = false;
   bool ShowGroupFooters = false;
@@ -95,8 +125,15 @@ class TcxGridDBTableView : public QTableView {
   // error then says why.
   bool RestoreLayout(const QString& text, QString* error = nullptr);
   // The designed state: every column visible in the model's order, default
-  // widths and alignments, the dataset's own order, the switches off.
+  // widths and alignments, the dataset's own order, no totals, the switches
+  // off.
   void ResetLayout();
+
+  // The strips the view shows around its rows, which the grid lays out
+  // around the view: the footer below it. Each shows while its switch is on.
+  QWidget* Footer() const;
+  // Shows or hides the strips after a switch changed.
+  void UpdateStrips();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -106,7 +143,10 @@ class TcxGridDBTableView : public QTableView {
   void HeaderMenuRequested(int logical, const QPoint& globalPos);
 
  private:
+  class TVolger;
+  class TVoet;
   void Rebind();
+  void PlanTotalen();
   // Moves the dataset onto the view's row; false (and a message) when the
   // record being edited could not be posted.
   bool NaarRij(int row);
@@ -121,6 +161,12 @@ class TcxGridDBTableView : public QTableView {
   // The dataset's order before the view sorted it.
   bool ownOrderKept_ = false;
   QString ownIndexName_, ownIndexFieldNames_;
+  // Totals by field name in lower case, and the footer's texts made of them.
+  QHash<QString, TDataSet::tAggregate> summaries_, groupSummaries_;
+  QHash<QString, QString> footerTexts_;
+  std::unique_ptr<TVolger> volger_;  // hears the rows change
+  TVoet* voet_ = nullptr;
+  QTimer totalenTimer_;
 };
 
 }  // namespace brevanto
