@@ -124,6 +124,7 @@ TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, c
   auto* kolom = new QVBoxLayout(pagina);
   kolom->setContentsMargins(0, 0, 0, 0);
   kolom->setSpacing(0);
+  kolom->addWidget(view->GroupByBox());
   kolom->addWidget(view, 1);
   kolom->addWidget(view->Footer());
   view->UpdateStrips();
@@ -300,9 +301,19 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
         kolom && view->CanSort(veld), [view, veld] { view->SortBy(veld, true); });
   entry(Tekst("Sortering uitschakelen", "Disable sorting", "Désactiver le tri"), "", false, 0,
         !view->SortField().isEmpty(), [view] { view->SortBy(QString(), false); });
-  entry(Tekst("Groeperen op dit veld", "Group on this field", "Grouper par champ"), "view-list-tree", true, 0, false,
-        {});
-  entry(Tekst("Vak groeperen op", "Group box by", "Grouper le champ par"), "view-list-details", false, 0, false, {});
+  entry(Tekst("Groeperen op dit veld", "Group on this field", "Grouper par champ"), "view-list-tree", true, 0,
+        kolom && view->CanGroup(veld), [view, veld] {
+          view->GroupBy(view->GroupField().compare(veld, Qt::CaseInsensitive) == 0 ? QString() : veld);
+          view->ShowGroupByBox = true;
+          view->UpdateStrips();
+        });
+  QAction* vak = entry(Tekst("Vak groeperen op", "Group box by", "Grouper le champ par"), "view-list-details", false,
+                       0, true, [view] {
+                         view->ShowGroupByBox = !view->ShowGroupByBox;
+                         view->UpdateStrips();
+                       });
+  vak->setCheckable(true);
+  vak->setChecked(view->ShowGroupByBox);
   QAction* voet = entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, true, [view] {
     view->ShowFooter = !view->ShowFooter;
     view->UpdateStrips();

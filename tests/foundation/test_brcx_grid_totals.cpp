@@ -9,6 +9,8 @@
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_GridTexts.h"
+#include "foundation/U_System.h"
+#include "support/U_TestXServer.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestBenchData.h"
@@ -16,6 +18,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -31,19 +39,6 @@ namespace {
 
 // Sales lines well past any page or batch of the grid.
 constexpr test::rBenchGrootte kGrootte{1500, 300, 20000};
-
-QString Sjabloon(QString& fout) {
-  static QTemporaryDir map;
-  static QString gemaakt;
-  static QString eerdereFout;
-  if (gemaakt.isEmpty() && eerdereFout.isEmpty()) {
-    eerdereFout = test::BenchAdministratieMaken(map.filePath(QStringLiteral("Groot")), kGrootte);
-    if (eerdereFout.isEmpty())
-      gemaakt = map.filePath(QStringLiteral("Groot"));
-  }
-  fout = eerdereFout;
-  return gemaakt;
-}
 
 class TVerkoopVenster : public QDialog {
  public:
@@ -63,7 +58,7 @@ class GridTotalen : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override {
     QString fout;
-    const QString sjabloon = Sjabloon(fout);
+    const QString sjabloon = test::BenchAdministratieSjabloon(kGrootte, fout);
     ASSERT_FALSE(sjabloon.isEmpty()) << fout.toStdString();
     folder = map.filePath(QStringLiteral("Winkel"));
     ASSERT_TRUE(CopyFolderTree(sjabloon, folder, false));
@@ -98,6 +93,7 @@ class GridTotalen : public ::testing::TestWithParam<tDbEngine> {
                         {TDbValue(van), TDbValue(tot)});
   }
   static QString Bedrag(const TDbValue& v) { return QLocale().toString(v.ToDouble(), 'f', 2); }
+  static bool Zelfde(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
   test::TScriptedPresenterScope scope;
   QTemporaryDir map;
@@ -214,6 +210,141 @@ TEST_P(GridTotalen, TheFootersMenuOffersTheTotalsThatFitTheColumn) {
   EXPECT_EQ(toegestaan("Bedrag"), "0,1,2,3,4,5");
   EXPECT_EQ(toegestaan("btwnaam"), "0,2,3,4");
   EXPECT_EQ(toegestaan("Dubbel"), "");
+}
+
+// Grouped on a field: a group row per value with the engine's count, read a
+// page of groups at a time; an opened group shows its lines in order, a
+// selected line is the dataset's record; group totals; the grouping comes
+// back with the layout, never on a field the program computes.
+TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
+  const qint64 groepen = Sql(QStringLiteral("SELECT count(DISTINCT Artikelnr)")).Scalar().ToInt64();
+  ASSERT_GT(groepen, 200) << "more groups than a page of them";
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  venster.show();
+  EXPECT_FALSE(v.CanGroup(QStringLiteral("Dubbel")));
+  EXPECT_FALSE(v.GroupBy(QStringLiteral("Dubbel")));
+  ASSERT_TRUE(v.GroupBy(QStringLiteral("Artikelnr")));
+  QAbstractItemModel* m = v.model();
+  EXPECT_LT(m->rowCount(), groepen) << "the groups are read a page at a time";
+  while (m->canFetchMore({}))
+    m->fetchMore({});
+  ASSERT_EQ(m->rowCount(), groepen);
+  const int nummer = v.ColumnOfField(QStringLiteral("Nummer"));
+  ASSERT_TRUE(v.IsGroupRow(0));
+  const qint64 eersteArtikel = van;  // the range starts at the lowest article
+  const TDbResult regels =
+      Db().Execute(QStringLiteral("SELECT Nummer, Bedrag FROM Verkoop WHERE Artikelnr = ? ORDER BY Nummer"),
+                   {TDbValue(eersteArtikel)});
+  const qint64 n = static_cast<qint64>(regels.rows.size());
+  ASSERT_GT(n, 1);
+  EXPECT_EQ(v.GroupRowCount(0), n);
+  EXPECT_FALSE(v.IsExpanded(0));
+  v.SetExpanded(0, true);
+  EXPECT_TRUE(v.IsExpanded(0));
+  EXPECT_EQ(m->rowCount(), groepen + n);
+  for (qint64 i = 0; i < n; ++i)
+    ASSERT_EQ(m->data(m->index(static_cast<int>(i) + 1, nummer), Qt::EditRole).toLongLong(),
+              regels.rows[static_cast<size_t>(i)][0].ToInt64());
+  EXPECT_TRUE(v.IsGroupRow(static_cast<int>(n) + 1));
+  // A line chosen in the grid is the dataset's record.
+  v.setCurrentIndex(m->index(2, nummer));
+  EXPECT_EQ(verkoop->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), regels.rows[1][0].ToInt64());
+  // Totals per group, by the engine.
+  ASSERT_TRUE(v.SetGroupSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  v.RecalcFooter();
+  verkoop->Refresh();
+  QApplication::processEvents();
+  qint64 som = 0;
+  for (const auto& r : regels.rows)
+    som += r[1].ToDecimalRaw();
+  EXPECT_EQ(v.GroupRowText(0, QStringLiteral("Bedrag")), "Sum: " + Bedrag(TDbValue::Decimal(som)));
+  EXPECT_TRUE(v.GroupRowText(0, QStringLiteral("Nummer")).isEmpty());
+  // The group stayed open when the rows were read again.
+  EXPECT_TRUE(v.IsExpanded(0));
+  // Closing it with the keyboard.
+  v.setCurrentIndex(m->index(0, nummer));
+  QKeyEvent links(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(&v, &links);
+  EXPECT_FALSE(v.IsExpanded(0));
+
+  const QString layout = v.StoreLayout();
+  EXPECT_TRUE(layout.contains(QStringLiteral("\"grouping\"")));
+  ASSERT_TRUE(v.GroupBy(QString()));
+  EXPECT_FALSE(v.Grouped());
+  EXPECT_EQ(v.model()->rowCount(), v.Model()->rowCount());
+  EXPECT_FALSE(v.IsGroupRow(0));
+  EXPECT_EQ(v.model()->data(v.model()->index(0, v.ColumnOfField(QStringLiteral("Artikelnr")))).toLongLong(),
+            eersteArtikel);
+
+  // The grouping comes back with the layout; a layout naming a computed or
+  // missing field groups nothing.
+  TVerkoopVenster ander(verkoop.get());
+  ASSERT_TRUE(ander.view->RestoreLayout(layout));
+  EXPECT_TRUE(Zelfde(ander.view->GroupField(), QStringLiteral("Artikelnr")));
+  EXPECT_EQ(ander.view->GroupSummary(QStringLiteral("Bedrag")), TDataSet::agSum);
+  for (const char* veld : {"Dubbel", "Bestaatniet"}) {
+    QString tekst = layout;
+    tekst.replace(QStringLiteral("\"grouping\":[{\"field\":\"%1\"}]").arg(ander.view->GroupField()),
+                  QStringLiteral("\"grouping\":[{\"field\":\"%1\"}]").arg(QString::fromLatin1(veld)));
+    ASSERT_NE(tekst, layout);
+    ASSERT_TRUE(ander.view->RestoreLayout(tekst));
+    EXPECT_FALSE(ander.view->Grouped()) << veld;
+  }
+}
+
+// The look of a grouped grid with its footer and group-by box, kept as a
+// picture in the build tree (on a real X server when run from the test
+// below): nothing of the grid is clipped at the window's size.
+TEST_P(GridTotalen, AGroupedGridWithItsFooterAsShown) {
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  v.ShowFooter = true;
+  v.ShowGroupByBox = true;
+  ASSERT_TRUE(v.GroupBy(QStringLiteral("Artikelnr")));
+  ASSERT_TRUE(v.SetSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
+  ASSERT_TRUE(v.SetGroupSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  v.UpdateStrips();
+  venster.show();
+  v.SetExpanded(1, true);
+  PumpEventsFor(300);
+  const QRect binnen = venster.rect();
+  for (QWidget* deel : {static_cast<QWidget*>(&v), v.Footer(), v.GroupByBox()}) {
+    ASSERT_TRUE(deel->isVisible()) << deel->objectName().toStdString();
+    EXPECT_TRUE(binnen.contains(QRect(deel->mapTo(&venster, QPoint()), deel->size())))
+        << deel->objectName().toStdString();
+  }
+  EXPECT_LT(v.GroupByBox()->mapTo(&venster, QPoint()).y(), v.mapTo(&venster, QPoint()).y());
+  EXPECT_GE(v.Footer()->mapTo(&venster, QPoint()).y(), v.mapTo(&venster, QPoint()).y() + v.height());
+  EXPECT_FALSE(v.FooterText(QStringLiteral("Bedrag")).isEmpty());
+  const QString map = QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
+  QDir().mkpath(map);
+  const QString platform = QGuiApplication::platformName();
+  const QPixmap beeld = platform == QLatin1String("xcb") && venster.screen()
+                            ? venster.screen()->grabWindow(venster.winId())
+                            : venster.grab();
+  EXPECT_TRUE(beeld.save(map + QLatin1Char('/') + platform + QStringLiteral("-grid-grouped-") +
+                         (GetParam() == deSQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")) +
+                         QStringLiteral(".png")));
+}
+
+TEST(GridTotalenOpX, TheGroupedGridAsShownOnARealXServerWithAWindowManager) {
+  test::TTestXServer x;
+  QString fout;
+  ASSERT_TRUE(x.Start(fout, QStringLiteral("1280x1024x24"))) << fout.toStdString();
+  ASSERT_TRUE(x.StartWindowManager(fout)) << fout.toStdString();
+  QProcess run;
+  QProcessEnvironment omgeving = x.Environment();
+  omgeving.remove(QStringLiteral("QT_SCALE_FACTOR"));
+  run.setProcessEnvironment(omgeving);
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=Engines/GridTotalen.AGroupedGridWithItsFooterAsShown/SQLite")});
+  ASSERT_TRUE(run.waitForFinished(240000));
+  const QString uitvoer = QString::fromLocal8Bit(run.readAll());
+  EXPECT_EQ(run.exitCode(), 0) << uitvoer.right(6000).toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridTotalen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -8,6 +8,7 @@
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_GridTexts.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QJsonArray>
@@ -16,11 +17,16 @@
 #include <QJsonParseError>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <algorithm>
+#include <climits>
 
 namespace brevanto {
 
@@ -238,6 +244,247 @@ class TcxGridDBTableView::TVoet : public QWidget {
   TcxGridDBTableView& view_;
 };
 
+// The rows grouped on one field: group rows counted by the engine (a page
+// of groups at a time as the view scrolls), and the rows of each opened
+// group read a page at a time by key.
+class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
+ public:
+  static constexpr int kPagina = 64;
+
+  TGroepen(TcxGridDBTableView& view, int veld) : view_(view), ds_(*view.DataSet()), veld_(veld) { Laden(); }
+
+  struct rGroep {
+    TDbValue sleutel;
+    qint64 rijen = 0;
+    QList<TDbValue> totalen;
+    bool open = false;
+    std::vector<TDbRow> gelezen;
+    bool alles = false;
+  };
+
+  // Reads the groups again (the rows changed); open groups stay open.
+  void Laden() {
+    beginResetModel();
+    QList<TDbValue> open;
+    for (const auto& g : groepen_)
+      if (g.open)
+        open << g.sleutel;
+    groepen_.clear();
+    meer_ = true;
+    velden_.clear();
+    totalen_ = view_.AggregatesOf(view_.groupSummaries_, &velden_);
+    try {
+      // A closed dataset, or one whose rows a callback decides on, has none.
+      if (ds_.Active() && ds_.CanAggregate())
+        LeesGroepen(std::max<qint64>(kPagina, static_cast<qint64>(open.size()) + kPagina));
+      else
+        meer_ = false;
+    } catch (...) {
+      groepen_.clear();
+      meer_ = false;
+      Nummeren();
+      endResetModel();
+      throw;
+    }
+    for (auto& g : groepen_)
+      for (const auto& o : open)
+        if (o == g.sleutel)
+          g.open = true;
+    Nummeren();
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(std::min<qint64>(totaal_, INT_MAX));
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() || !view_.Model() ? 0 : view_.Model()->columnCount();
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    return view_.Model() ? view_.Model()->headerData(section, o, role) : QVariant();
+  }
+  bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && meer_; }
+  void fetchMore(const QModelIndex& parent) override {
+    if (parent.isValid() || !meer_)
+      return;
+    const int voor = static_cast<int>(groepen_.size());
+    const qint64 rijenVoor = totaal_;
+    LeesGroepen(kPagina);
+    if (static_cast<int>(groepen_.size()) == voor)
+      return;
+    beginInsertRows({}, static_cast<int>(rijenVoor), static_cast<int>(rijenVoor) + static_cast<int>(groepen_.size()) - voor - 1);
+    Nummeren();
+    endInsertRows();
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid())
+      return {};
+    const auto [g, i] = Plaats(index.row());
+    if (g < 0)
+      return {};
+    const TField* veld = view_.Model()->FieldOfColumn(index.column());
+    if (i < 0) {  // a group row
+      if (role == Qt::FontRole) {
+        QFont f = view_.font();
+        f.setBold(true);
+        return f;
+      }
+      if (role == Qt::BackgroundRole)
+        return view_.palette().alternateBase();
+      if (role == Qt::DisplayRole)
+        return Tekst(g, veld);
+      return {};
+    }
+    if (role == Qt::TextAlignmentRole)
+      return view_.Model()->data(view_.Model()->index(0, index.column()), role);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+      return {};
+    const TDbRow* rij = Rij(g, i);
+    if (!rij || !veld)
+      return {};
+    const TDbValue& v = (*rij)[veld->Index()];
+    return role == Qt::EditRole ? v.ToVariant() : QVariant(TDataSetModel::DisplayText(*veld, v));
+  }
+
+  // The caption of a group row in the first column shown, its totals in
+  // their columns.
+  QString Tekst(int g, const TField* veld) const {
+    const rGroep& groep = groepen_[static_cast<size_t>(g)];
+    if (veld == nullptr)
+      return {};
+    const QHeaderView* kop = view_.horizontalHeader();
+    int eerste = -1;
+    for (int v = 0; v < kop->count() && eerste < 0; ++v)
+      if (!kop->isSectionHidden(kop->logicalIndex(v)))
+        eerste = kop->logicalIndex(v);
+    if (view_.Model()->FieldOfColumn(eerste) == veld) {
+      const TField& groepVeld = ds_.Fields(veld_);
+      return QStringLiteral("%1 %2: %3 (%4)")
+          .arg(groep.open ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"), groepVeld.DisplayLabel(),
+               TDataSetModel::DisplayText(groepVeld, groep.sleutel), QLocale().toString(groep.rijen));
+    }
+    const int t = velden_.indexOf(veld->FieldName().toLower());
+    if (t < 0 || t >= groep.totalen.size())
+      return {};
+    return SummaryText(totalen_[t].kind, veld, groep.totalen[t]);
+  }
+
+  // The group and the row in it of a model row (-1: the group row).
+  std::pair<int, qint64> Plaats(qint64 rij) const {
+    if (rij < 0 || rij >= totaal_)
+      return {-1, -1};
+    const auto na = std::upper_bound(begin_.begin(), begin_.end(), rij);
+    const int g = static_cast<int>(na - begin_.begin()) - 1;
+    return {g, rij - begin_[static_cast<size_t>(g)] - 1};
+  }
+
+  const TDbRow* Rij(int g, qint64 i) const {
+    rGroep& groep = const_cast<rGroep&>(groepen_[static_cast<size_t>(g)]);
+    while (static_cast<qint64>(groep.gelezen.size()) <= i && !groep.alles) {
+      const TDbRow* van = groep.gelezen.empty() ? nullptr : &groep.gelezen.back();
+      TDataSet::TRowBatch b = ds_.PeekGroupRows({{veld_, groep.sleutel}}, van, true, kPagina);
+      groep.alles = b.reachedEnd || b.rows.empty();
+      for (auto& r : b.rows)
+        groep.gelezen.push_back(std::move(r));
+    }
+    return i < static_cast<qint64>(groep.gelezen.size()) ? &groep.gelezen[static_cast<size_t>(i)] : nullptr;
+  }
+
+  void Openen(int g, bool open) {
+    rGroep& groep = groepen_[static_cast<size_t>(g)];
+    if (groep.open == open || groep.rijen == 0)
+      return;
+    const int kop = static_cast<int>(begin_[static_cast<size_t>(g)]);
+    const int n = static_cast<int>(std::min<qint64>(groep.rijen, INT_MAX - totaal_ - 1));
+    if (open) {
+      beginInsertRows({}, kop + 1, kop + n);
+      groep.open = true;
+      Nummeren();
+      endInsertRows();
+    } else {
+      beginRemoveRows({}, kop + 1, kop + n);
+      groep.open = false;
+      Nummeren();
+      endRemoveRows();
+    }
+    emit dataChanged(index(kop, 0), index(kop, columnCount() - 1));
+  }
+
+  const rGroep& Groep(int g) const { return groepen_[static_cast<size_t>(g)]; }
+
+ private:
+  void LeesGroepen(qint64 aantal) {
+    const TDbValue* na = groepen_.empty() ? nullptr : &groepen_.back().sleutel;
+    const TDbValue laatste = na ? *na : TDbValue();
+    std::vector<TDataSet::TGroupRow> gelezen =
+        ds_.Groups(veld_, false, {}, na ? &laatste : nullptr, static_cast<int>(aantal), totalen_);
+    meer_ = static_cast<qint64>(gelezen.size()) == aantal;
+    for (auto& r : gelezen) {
+      rGroep g;
+      g.sleutel = std::move(r.key);
+      g.rijen = r.count;
+      g.totalen = std::move(r.values);
+      groepen_.push_back(std::move(g));
+    }
+  }
+  void Nummeren() {
+    begin_.clear();
+    qint64 n = 0;
+    for (const auto& g : groepen_) {
+      begin_.push_back(n);
+      n += 1 + (g.open ? g.rijen : 0);
+    }
+    totaal_ = n;
+  }
+
+  TcxGridDBTableView& view_;
+  TDataSet& ds_;
+  int veld_;
+  std::vector<rGroep> groepen_;
+  std::vector<qint64> begin_;  // the model row of each group's row
+  qint64 totaal_ = 0;
+  bool meer_ = false;
+  QList<TDataSet::TAggregate> totalen_;
+  QStringList velden_;
+};
+
+// The group-by box: the prompt, or the field the rows are grouped on with a
+// button that ends the grouping.
+class TcxGridDBTableView::TGroepVak : public QWidget {
+ public:
+  explicit TGroepVak(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("GroupByBox"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    auto* rij = new QHBoxLayout(this);
+    rij->setContentsMargins(6, 4, 6, 4);
+    tekst_ = new QLabel(this);
+    tekst_->setObjectName(QStringLiteral("GroupByBoxText"));
+    opheffen_ = new QToolButton(this);
+    opheffen_->setObjectName(QStringLiteral("GroupByBoxRemove"));
+    opheffen_->setText(QStringLiteral("\u00D7"));
+    opheffen_->setAutoRaise(true);
+    connect(opheffen_, &QToolButton::clicked, this, [this] { view_.GroupBy(QString()); });
+    rij->addWidget(tekst_);
+    rij->addWidget(opheffen_);
+    rij->addStretch(1);
+    Bijwerken();
+  }
+  void Bijwerken() {
+    const TField* veld = view_.DataSet() && view_.Grouped() ? view_.DataSet()->FindField(view_.GroupField()) : nullptr;
+    tekst_->setText(veld ? veld->DisplayLabel() : GridText(gtGroupByBox));
+    tekst_->setFrameShape(veld ? QFrame::StyledPanel : QFrame::NoFrame);
+    tekst_->setForegroundRole(veld ? QPalette::WindowText : QPalette::PlaceholderText);
+    opheffen_->setVisible(veld != nullptr);
+  }
+
+ private:
+  TcxGridDBTableView& view_;
+  QLabel* tekst_;
+  QToolButton* opheffen_;
+};
+
 TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : QTableView(parent) {
   setObjectName(name);
   setItemDelegate(new TUitlijning(alignments_, *this));
@@ -253,9 +500,16 @@ TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : Q
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   voet_ = new TVoet(*this);
   voet_->hide();
+  groepVak_ = new TGroepVak(*this);
+  groepVak_->hide();
   totalenTimer_.setSingleShot(true);
   totalenTimer_.setInterval(0);
-  connect(&totalenTimer_, &QTimer::timeout, this, [this] { RecalcFooter(); });
+  connect(&totalenTimer_, &QTimer::timeout, this, [this] { Bijwerken(); });
+  // A click on a group row opens or closes it.
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (index.isValid() && IsGroupRow(index.row()))
+      SetExpanded(index.row(), !IsExpanded(index.row()));
+  });
   connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& punt) {
     emit HeaderMenuRequested(horizontalHeader()->logicalIndexAt(punt), horizontalHeader()->mapToGlobal(punt));
   });
@@ -268,6 +522,8 @@ TcxGridDBTableView::~TcxGridDBTableView() {
   // The grid laid the strips out beside the view: they go with it.
   if (voet_ && voet_->parentWidget() != this)
     delete voet_;
+  if (groepVak_ && groepVak_->parentWidget() != this)
+    delete groepVak_;
 }
 
 void TcxGridDBTableView::SetDataSet(TDataSet* dataSet) {
@@ -281,6 +537,10 @@ QWidget* TcxGridDBTableView::Footer() const {
   return voet_;
 }
 
+QWidget* TcxGridDBTableView::GroupByBox() const {
+  return groepVak_;
+}
+
 void TcxGridDBTableView::UpdateStrips() {
   // A strip shows only where the grid laid it out.
   if (voet_->parentWidget() != this) {
@@ -288,7 +548,76 @@ void TcxGridDBTableView::UpdateStrips() {
     if (ShowFooter)
       PlanTotalen();
   }
+  if (groepVak_->parentWidget() != this)
+    groepVak_->setVisible(ShowGroupByBox);
+  groepVak_->Bijwerken();
   voet_->update();
+}
+
+// --- grouping -----------------------------------------------------------------------------
+
+bool TcxGridDBTableView::CanGroup(const QString& field) const {
+  if (!dataSet_ || !dataSet_->Active() || !dataSet_->CanAggregate() || ColumnOfField(field) < 0)
+    return false;
+  const TField* veld = dataSet_->FindField(field);
+  return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob && veld->DataType() != ftMemo;
+}
+
+void TcxGridDBTableView::ZetModel(QAbstractItemModel* model) {
+  // The columns as the user arranged them stay.
+  const QByteArray kop = horizontalHeader()->saveState();
+  setModel(model);
+  horizontalHeader()->restoreState(kop);
+  VolgSelectie();
+}
+
+bool TcxGridDBTableView::GroupBy(const QString& field) {
+  if (!field.isEmpty() && !CanGroup(field))
+    return false;
+  if (field.isEmpty()) {
+    if (groepen_) {
+      groupField_.clear();
+      ZetModel(cellen_);
+      groepen_.reset();
+    }
+  } else {
+    const QString naam = dataSet_->FindField(field)->FieldName();
+    try {
+      auto groepen = std::make_unique<TGroepen>(*this, dataSet_->FindField(naam)->Index());
+      groupField_ = naam;
+      ZetModel(groepen.get());
+      groepen_ = std::move(groepen);
+    } catch (const EDatabaseError& e) {
+      Melding(this, e.Message());
+      return false;
+    }
+  }
+  groepVak_->Bijwerken();
+  return true;
+}
+
+bool TcxGridDBTableView::IsGroupRow(int row) const {
+  return groepen_ && groepen_->Plaats(row).first >= 0 && groepen_->Plaats(row).second < 0;
+}
+
+bool TcxGridDBTableView::IsExpanded(int row) const {
+  return IsGroupRow(row) && groepen_->Groep(groepen_->Plaats(row).first).open;
+}
+
+void TcxGridDBTableView::SetExpanded(int row, bool expanded) {
+  if (IsGroupRow(row))
+    groepen_->Openen(groepen_->Plaats(row).first, expanded);
+}
+
+qint64 TcxGridDBTableView::GroupRowCount(int row) const {
+  return IsGroupRow(row) ? groepen_->Groep(groepen_->Plaats(row).first).rijen : -1;
+}
+
+QString TcxGridDBTableView::GroupRowText(int row, const QString& field) const {
+  const int c = ColumnOfField(field);
+  if (!IsGroupRow(row) || c < 0)
+    return {};
+  return groepen_->Tekst(groepen_->Plaats(row).first, model_->FieldOfColumn(c));
 }
 
 // --- totals -----------------------------------------------------------------------------
@@ -299,13 +628,20 @@ bool TcxGridDBTableView::CanSummarize(const QString& field, TDataSet::tAggregate
   return TDataSet::AggregateAllowed(kind, dataSet_->FindField(field));
 }
 
-bool TcxGridDBTableView::SetSummary(const QString& field, TDataSet::tAggregate kind) {
+bool TcxGridDBTableView::ZetTotaal(QHash<QString, TDataSet::tAggregate>& totalen, const QString& field,
+                                   TDataSet::tAggregate kind) {
   if (!CanSummarize(field, kind))
     return false;
   if (kind == TDataSet::agNone)
-    summaries_.remove(Sleutel(field));
+    totalen.remove(Sleutel(field));
   else
-    summaries_.insert(Sleutel(field), kind);
+    totalen.insert(Sleutel(field), kind);
+  return true;
+}
+
+bool TcxGridDBTableView::SetSummary(const QString& field, TDataSet::tAggregate kind) {
+  if (!ZetTotaal(summaries_, field, kind))
+    return false;
   RecalcFooter();
   return true;
 }
@@ -315,12 +651,8 @@ TDataSet::tAggregate TcxGridDBTableView::Summary(const QString& field) const {
 }
 
 bool TcxGridDBTableView::SetGroupSummary(const QString& field, TDataSet::tAggregate kind) {
-  if (!CanSummarize(field, kind))
+  if (!ZetTotaal(groupSummaries_, field, kind))
     return false;
-  if (kind == TDataSet::agNone)
-    groupSummaries_.remove(Sleutel(field));
-  else
-    groupSummaries_.insert(Sleutel(field), kind);
   viewport()->update();
   return true;
 }
@@ -361,8 +693,19 @@ QList<TDataSet::TAggregate> TcxGridDBTableView::AggregatesOf(const QHash<QString
 
 void TcxGridDBTableView::PlanTotalen() {
   // Soon after the rows changed, once for many changes; never while scrolling.
-  if (ShowFooter && !summaries_.isEmpty())
+  if ((ShowFooter && !summaries_.isEmpty()) || groepen_)
     totalenTimer_.start();
+}
+
+void TcxGridDBTableView::Bijwerken() {
+  if (groepen_) {
+    try {
+      groepen_->Laden();
+    } catch (const EDatabaseError& e) {
+      WriteLogLine(0, QStringLiteral("Groups of %1 not read: %2").arg(objectName(), e.Message()));
+    }
+  }
+  RecalcFooter();
 }
 
 void TcxGridDBTableView::RecalcFooter() {
@@ -384,6 +727,8 @@ void TcxGridDBTableView::RecalcFooter() {
 }
 
 void TcxGridDBTableView::Rebind() {
+  groepen_.reset();
+  groupField_.clear();
   setModel(nullptr);
   delete cellen_;
   cellen_ = nullptr;
@@ -396,18 +741,47 @@ void TcxGridDBTableView::Rebind() {
   setModel(cellen_);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::DoubleClicked);
-  if (model_ && selectionModel()) {
-    // View row and dataset record follow each other; leaving a row posts it.
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& nu, const QModelIndex& oud) {
-              if (terug_ || !nu.isValid() || !model_ || model_->CurrentRow() == nu.row())
-                return;
-              if (!NaarRij(nu.row()) && oud.isValid()) {
+  VolgSelectie();
+}
+
+void TcxGridDBTableView::VolgSelectie() {
+  if (!model_ || !selectionModel())
+    return;
+  // View row and dataset record follow each other; leaving a row posts it.
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& nu, const QModelIndex& oud) {
+            if (terug_ || !nu.isValid() || !model_)
+              return;
+            if (groepen_) {
+              // A row of an opened group: the dataset goes to its record.
+              const auto [g, i] = groepen_->Plaats(nu.row());
+              const TDbRow* rij = g >= 0 && i >= 0 ? groepen_->Rij(g, i) : nullptr;
+              if (rij && !NaarRecord(*rij) && oud.isValid()) {
                 terug_ = true;
                 setCurrentIndex(oud);
                 terug_ = false;
               }
-            });
+              return;
+            }
+            if (model_->CurrentRow() == nu.row())
+              return;
+            if (!NaarRij(nu.row()) && oud.isValid()) {
+              terug_ = true;
+              setCurrentIndex(oud);
+              terug_ = false;
+            }
+          });
+}
+
+bool TcxGridDBTableView::NaarRecord(const TDbRow& row) {
+  try {
+    dataSet_->GotoRow(row);
+    return true;
+  } catch (const EAbort&) {
+    return false;
+  } catch (const EDatabaseError& e) {
+    Melding(this, e.Message());
+    return false;
   }
 }
 
@@ -431,7 +805,7 @@ void TcxGridDBTableView::SetColumnReadOnly(const QString& field, bool readOnly) 
 }
 
 bool TcxGridDBTableView::CanEdit(int logical) const {
-  if (!Editing || !dataSet_ || !dataSet_->Active() || !dataSet_->CanModify())
+  if (!Editing || groepen_ || !dataSet_ || !dataSet_->Active() || !dataSet_->CanModify())
     return false;
   const TField* veld = model_ ? model_->FieldOfColumn(logical) : nullptr;
   return veld != nullptr && !veld->IsCalculated() && !veld->ReadOnly() && !veld->IsAutoInc() &&
@@ -458,6 +832,16 @@ bool TcxGridDBTableView::WriteCell(int row, int logical, const QVariant& value) 
 }
 
 void TcxGridDBTableView::keyPressEvent(QKeyEvent* event) {
+  // On a group row: right or "+" opens it, left or "-" closes it.
+  if (groepen_ && currentIndex().isValid() && IsGroupRow(currentIndex().row())) {
+    const int rij = currentIndex().row();
+    const int k = event->key();
+    if (k == Qt::Key_Right || k == Qt::Key_Plus || k == Qt::Key_Left || k == Qt::Key_Minus) {
+      SetExpanded(rij, k == Qt::Key_Right || k == Qt::Key_Plus);
+      event->accept();
+      return;
+    }
+  }
   const bool bewerkt = dataSet_ && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert);
   if (event->key() == Qt::Key_Escape && bewerkt && state() != QAbstractItemView::EditingState) {
     dataSet_->Cancel();  // the row goes back to what is stored
@@ -606,6 +990,10 @@ QString TcxGridDBTableView::StoreLayout() const {
                            {QStringLiteral("version"), kLayoutVersion},
                            {QStringLiteral("columns"), kolommen},
                            {QStringLiteral("sort"), sortering},
+                           {QStringLiteral("grouping"), groupField_.isEmpty() ? QJsonArray()
+                                                                               : QJsonArray{QJsonObject{
+                                                                                     {QStringLiteral("field"),
+                                                                                      groupField_}}}},
                            {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
                            {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
                            {QStringLiteral("switches"), schakelaars}};
@@ -694,6 +1082,11 @@ bool TcxGridDBTableView::RestoreLayout(const QString& text, QString* error) {
   totalen("summaries", summaries_);
   totalen("groupSummaries", groupSummaries_);
   footerTexts_.clear();
+  // Grouping: on a field the view can group on, else none.
+  const QJsonArray groepering = layout.value(QStringLiteral("grouping")).toArray();
+  const QString groepVeld =
+      groepering.isEmpty() ? QString() : groepering.first().toObject().value(QStringLiteral("field")).toString();
+  GroupBy(CanGroup(groepVeld) ? groepVeld : QString());
   UpdateStrips();
   PlanTotalen();
   viewport()->update();
@@ -714,6 +1107,7 @@ void TcxGridDBTableView::ResetLayout() {
   summaries_.clear();
   groupSummaries_.clear();
   footerTexts_.clear();
+  GroupBy(QString());
   UpdateStrips();
   viewport()->update();
 }

@@ -112,6 +112,25 @@ class TcxGridDBTableView : public QTableView {
   // The text of a total: its name and value.
   static QString SummaryText(TDataSet::tAggregate kind, const TField* field, const TDbValue& value);
 
+  // --- grouping ---------------------------------------------------------------
+  // The rows grouped on one field: a group row per value (counted by the
+  // engine, read a page of groups at a time), each opened to show its rows
+  // in the dataset's order. Not on fields the program computes, and not
+  // while a callback decides on the rows. Cells are not edited while grouped.
+  bool CanGroup(const QString& field) const;
+  // Groups on the field (empty: no grouping); false when it cannot.
+  bool GroupBy(const QString& field);
+  QString GroupField() const { return groupField_; }
+  bool Grouped() const { return !groupField_.isEmpty(); }
+  // Group rows by view row.
+  bool IsGroupRow(int row) const;
+  bool IsExpanded(int row) const;
+  void SetExpanded(int row, bool expanded);
+  // The number of rows of the group of a group row (-1 for other rows).
+  qint64 GroupRowCount(int row) const;
+  // The text of a group row's caption or a group total in its column.
+  QString GroupRowText(int row, const QString& field) const;
+
   // --- switches kept with the layout ---------------------------------------
   bool ShowFooter = false;
   bool ShowGroupFooters = false;
@@ -132,6 +151,7 @@ class TcxGridDBTableView : public QTableView {
   // The strips the view shows around its rows, which the grid lays out
   // around the view: the footer below it. Each shows while its switch is on.
   QWidget* Footer() const;
+  QWidget* GroupByBox() const;
   // Shows or hides the strips after a switch changed.
   void UpdateStrips();
 
@@ -145,8 +165,15 @@ class TcxGridDBTableView : public QTableView {
  private:
   class TVolger;
   class TVoet;
+  class TGroepen;
+  class TGroepVak;
+  void Bijwerken();
+  void ZetModel(QAbstractItemModel* model);
   void Rebind();
+  void VolgSelectie();
+  bool NaarRecord(const TDbRow& row);
   void PlanTotalen();
+  bool ZetTotaal(QHash<QString, TDataSet::tAggregate>& totalen, const QString& field, TDataSet::tAggregate kind);
   // Moves the dataset onto the view's row; false (and a message) when the
   // record being edited could not be posted.
   bool NaarRij(int row);
@@ -166,6 +193,9 @@ class TcxGridDBTableView : public QTableView {
   QHash<QString, QString> footerTexts_;
   std::unique_ptr<TVolger> volger_;  // hears the rows change
   TVoet* voet_ = nullptr;
+  TGroepVak* groepVak_ = nullptr;
+  QString groupField_;
+  std::unique_ptr<TGroepen> groepen_;
   QTimer totalenTimer_;
 };
 
