@@ -23,6 +23,9 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -259,7 +262,10 @@ TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
   for (const auto& r : regels.rows)
     som += r[1].ToDecimalRaw();
   EXPECT_EQ(v.GroupRowText(0, QStringLiteral("Bedrag")), "Sum: " + Bedrag(TDbValue::Decimal(som)));
-  EXPECT_TRUE(v.GroupRowText(0, QStringLiteral("Nummer")).isEmpty());
+  // The caption stands in the first column, with the group's count.
+  EXPECT_TRUE(v.GroupRowText(0, QStringLiteral("Nummer")).endsWith("(" + QLocale().toString(n) + ")"))
+      << v.GroupRowText(0, QStringLiteral("Nummer")).toStdString();
+  EXPECT_TRUE(v.GroupRowText(0, QStringLiteral("Aantal")).isEmpty());
   // The group stayed open when the rows were read again.
   EXPECT_TRUE(v.IsExpanded(0));
   // Closing it with the keyboard.
@@ -284,11 +290,12 @@ TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
   EXPECT_TRUE(Zelfde(ander.view->GroupField(), QStringLiteral("Artikelnr")));
   EXPECT_EQ(ander.view->GroupSummary(QStringLiteral("Bedrag")), TDataSet::agSum);
   for (const char* veld : {"Dubbel", "Bestaatniet"}) {
-    QString tekst = layout;
-    tekst.replace(QStringLiteral("\"grouping\":[{\"field\":\"%1\"}]").arg(ander.view->GroupField()),
-                  QStringLiteral("\"grouping\":[{\"field\":\"%1\"}]").arg(QString::fromLatin1(veld)));
-    ASSERT_NE(tekst, layout);
-    ASSERT_TRUE(ander.view->RestoreLayout(tekst));
+    QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
+    tekst.insert(QStringLiteral("grouping"),
+                 QJsonArray{QJsonObject{{QStringLiteral("field"), QString::fromLatin1(veld)}}});
+    ASSERT_TRUE(ander.view->RestoreLayout(layout));
+    ASSERT_TRUE(ander.view->Grouped());
+    ASSERT_TRUE(ander.view->RestoreLayout(QString::fromUtf8(QJsonDocument(tekst).toJson())));
     EXPECT_FALSE(ander.view->Grouped()) << veld;
   }
 }
