@@ -125,7 +125,10 @@ TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, c
   kolom->setContentsMargins(0, 0, 0, 0);
   kolom->setSpacing(0);
   kolom->addWidget(view->GroupByBox());
+  kolom->addWidget(view->SearchPanel());
+  kolom->addWidget(view->FilterRow());
   kolom->addWidget(view, 1);
+  kolom->addWidget(view->FilterBox());
   kolom->addWidget(view->Footer());
   view->UpdateStrips();
   tabs_->addTab(pagina, caption.isEmpty() ? name : caption);
@@ -287,7 +290,17 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
   };
   const bool kolom = !veld.isEmpty();
   // Entries whose work is not in the program yet stay disabled.
-  entry(Tekst("Zoeken", "Search", "Recherche"), "edit-find", false, 0, false, {});
+  // Search and filters switch on every table view of the grid alike.
+  const auto alle = [this](bool TcxGridDBTableView::*schakelaar, bool aan) {
+    for (TcxGridDBTableView* v : std::as_const(views_)) {
+      v->*schakelaar = aan;
+      v->UpdateStrips();
+    }
+  };
+  QAction* zoeken = entry(Tekst("Zoeken", "Search", "Recherche"), "edit-find", false, 0, true,
+                          [view, alle] { alle(&TcxGridDBTableView::ShowSearchPanel, !view->ShowSearchPanel); });
+  zoeken->setCheckable(true);
+  zoeken->setChecked(view->ShowSearchPanel);
   entry(Tekst("Profielen", "Profiles", "Profiles"), "document-properties", true, 0, true, [view] {
     CreateDialogForm(GridProfiles_Dialoog, true, false);
     if (GridProfiles_Dialoog == nullptr)
@@ -344,7 +357,10 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
         [view, veld] { view->BestFit(veld); });
   entry(Tekst("Best passend (alle kolommen)", "Best fitting (all columns)", "Ajustement (toutes colonnes)"),
         "zoom-fit-best", false, 0, true, [view] { view->BestFitAll(); });
-  entry(Tekst("Filters", "Filters", "Filtres"), "view-filter", true, 0, false, {});
+  QAction* filters = entry(Tekst("Filters", "Filters", "Filtres"), "view-filter", true, 0, true,
+                           [view, alle] { alle(&TcxGridDBTableView::ShowFilterRow, !view->ShowFilterRow); });
+  filters->setCheckable(true);
+  filters->setChecked(view->ShowFilterRow);
   entry(Tekst("Filter bewerken", "Edit filter", "Modifier le filtre"), "view-filter", true, 0, false, {});
   entry(Tekst("Exporteren naar spreadsheet", "Export to excel", "Exporter vers une feuille de calcul"),
         "x-office-spreadsheet", true, 0, view->DataSet() != nullptr, [this] { GridExporteren(this, false); });

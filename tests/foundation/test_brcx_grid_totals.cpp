@@ -21,12 +21,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QLocale>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -337,21 +339,205 @@ TEST_P(GridTotalen, AGroupedGridWithItsFooterAsShown) {
 }
 
 TEST(GridTotalenOpX, TheGroupedGridAsShownOnARealXServerWithAWindowManager) {
-  test::TTestXServer x;
-  QString fout;
-  ASSERT_TRUE(x.Start(fout, QStringLiteral("1280x1024x24"))) << fout.toStdString();
-  ASSERT_TRUE(x.StartWindowManager(fout)) << fout.toStdString();
-  QProcess run;
-  QProcessEnvironment omgeving = x.Environment();
-  omgeving.remove(QStringLiteral("QT_SCALE_FACTOR"));
-  run.setProcessEnvironment(omgeving);
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=Engines/GridTotalen.AGroupedGridWithItsFooterAsShown/SQLite")});
-  ASSERT_TRUE(run.waitForFinished(240000));
-  const QString uitvoer = QString::fromLocal8Bit(run.readAll());
-  EXPECT_EQ(run.exitCode(), 0) << uitvoer.right(6000).toStdString();
+  QString uitvoer;
+  EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Engines/GridTotalen.AGroupedGridWithItsFooterAsShown/SQLite"),
+                                    uitvoer),
+            0)
+      << uitvoer.right(6000).toStdString();
   EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
+}
+
+namespace {
+
+void Typ(QWidget* doel, const QString& tekst) {
+  for (const QChar c : tekst) {
+    QKeyEvent in(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(doel, &in);
+  }
+}
+
+}  // namespace
+
+// The search panel: words, "phrases" and -words in the text columns shown,
+// the wildcards of LIKE and quotes as themselves, applied 500 ms after the
+// last key; the program's own filter never touched; kept in the layout.
+TEST_P(GridTotalen, TheSearchPanelFindsWordsPhrasesAndWildcardsAsTyped) {
+  const struct {
+    int nummer;
+    const char* tekst;
+  } artikelen[] = {{1, "Fiets 50% korting"}, {2, "Band_maat 28\""}, {3, "Slot \\ sleutel 'extra'"},
+                   {4, "fiets rood"},        {5, "FIETS blauw"},    {6, "Band maat 26"}};
+  for (const auto& a : artikelen)
+    Db().Execute(QStringLiteral("UPDATE Artikels SET Omschrijving = ? WHERE Nummer = ?"),
+                 {TDbValue(QString::fromUtf8(a.tekst)), TDbValue(static_cast<std::int64_t>(a.nummer))});
+  TMBTable artikels(&admin->DataMod().EDBDatabase);
+  artikels.SetTableName(QStringLiteral("Artikels"));
+  artikels.Open();
+  TVerkoopVenster venster(&artikels);
+  TcxGridDBTableView& v = *venster.view;
+  // Only the description shows: the search looks in the text columns shown.
+  for (const QString& veld : v.ColumnFields())
+    v.SetColumnVisible(veld, Zelfde(veld, QStringLiteral("Nummer")) || Zelfde(veld, QStringLiteral("Omschrijving")));
+  const auto telling = [&](const QString& woord) {
+    return Db()
+        .Execute(QStringLiteral("SELECT count(*) FROM Artikels WHERE lower(Omschrijving) LIKE ?"),
+                 {TDbValue(QStringLiteral("%") + woord.toLower() + QStringLiteral("%"))})
+        .Scalar()
+        .ToInt64();
+  };
+  const qint64 fietsen = telling(QStringLiteral("fiets"));
+  const qint64 alle = artikels.RecordCount();
+  const struct {
+    const char* zoek;
+    qint64 rijen;
+  } gevallen[] = {{"fiets", fietsen},
+                  {"50%", 1},
+                  {"%", 1},
+                  {"_maat", 1},
+                  {"\\", 1},
+                  {"'extra'", 1},
+                  {"\"fiets rood\"", 1},
+                  {"fiets -rood", fietsen - 1},
+                  {"-\"band\"", alle - telling(QStringLiteral("band"))},
+                  {"\"", alle},
+                  {"'; DROP TABLE Artikels; --", 0},
+                  {"", alle}};
+  for (const auto& g : gevallen) {
+    v.SetSearchText(QString::fromUtf8(g.zoek));
+    EXPECT_EQ(artikels.RecordCount(), g.rijen) << g.zoek;
+    EXPECT_EQ(v.model()->rowCount(), g.rijen) << g.zoek;
+  }
+  EXPECT_TRUE(artikels.Filter().isEmpty());
+  EXPECT_TRUE(artikels.FilterCondition().isEmpty());
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Artikels")).Scalar().ToInt64(), alle);
+
+  // Typing in the panel: nothing until 500 ms after the last key.
+  v.ShowSearchPanel = true;
+  v.UpdateStrips();
+  venster.show();
+  auto* tekst = v.SearchPanel()->findChild<QLineEdit*>(QStringLiteral("SearchText"));
+  ASSERT_NE(tekst, nullptr);
+  ASSERT_TRUE(v.SearchPanel()->isVisible());
+  Typ(tekst, QStringLiteral("FIETS"));
+  EXPECT_EQ(artikels.RecordCount(), alle);
+  PumpEventsFor(TcxGridDBTableView::kSearchDelay + 300);
+  EXPECT_EQ(v.SearchText(), "FIETS");
+  EXPECT_EQ(artikels.RecordCount(), fietsen);
+  EXPECT_TRUE(v.FilterBox()->isVisible());
+  const QString layout = v.StoreLayout();
+  v.SearchPanel()->findChild<QToolButton*>(QStringLiteral("SearchClear"))->click();
+  EXPECT_TRUE(tekst->text().isEmpty());
+  EXPECT_EQ(artikels.RecordCount(), alle);
+  EXPECT_FALSE(v.FilterBox()->isVisible());
+  Typ(tekst, QStringLiteral("rood"));
+  v.SearchPanel()->findChild<QToolButton*>(QStringLiteral("SearchClose"))->click();
+  EXPECT_FALSE(v.SearchPanel()->isVisible());
+  EXPECT_FALSE(v.ShowSearchPanel);
+  EXPECT_EQ(artikels.RecordCount(), alle);
+  // The search comes back with the layout.
+  ASSERT_TRUE(v.RestoreLayout(layout));
+  EXPECT_EQ(v.SearchText(), "FIETS");
+  EXPECT_EQ(artikels.RecordCount(), fietsen);
+  EXPECT_EQ(tekst->text(), "FIETS");
+}
+
+// The filter row compares by the column's type; a value of the wrong type is
+// refused and marked; the filter box shows the conditions, switches them off
+// and clears them; a layout's filter on missing or computed fields, or with
+// values of the wrong type, is dropped.
+TEST_P(GridTotalen, TheFilterRowComparesByTypeAndTheFilterBoxSwitchesAndClears) {
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  v.ShowFilterRow = true;
+  v.UpdateStrips();
+  venster.show();
+  PumpEventsFor(50);
+  const qint64 alle = Sql(QStringLiteral("SELECT count(*)")).Scalar().ToInt64();
+  ASSERT_EQ(verkoop->RecordCount(), alle);
+  const auto aantal = [&](const QString& waar) {
+    return Db()
+        .Execute(QStringLiteral("SELECT count(*) FROM Verkoop WHERE Artikelnr BETWEEN ? AND ? AND ") + waar,
+                 {TDbValue(van), TDbValue(tot)})
+        .Scalar()
+        .ToInt64();
+  };
+  ASSERT_TRUE(v.SetColumnFilter(QStringLiteral("Aantal"), QStringLiteral(">= 4")));
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+  ASSERT_TRUE(v.SetColumnFilter(QStringLiteral("Verkoophandelingnr"), QStringLiteral("< 2000")));
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4 AND Verkoophandelingnr < 2000")));
+  // The footer totals what the filters leave.
+  v.ShowFooter = true;
+  ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
+  EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")),
+            "Count: " + QLocale().toString(aantal(QStringLiteral("Aantal >= 4 AND Verkoophandelingnr < 2000"))));
+  // Values of the wrong type are refused and leave the condition.
+  const qint64 gefilterd = verkoop->RecordCount();
+  for (const char* fout : {"abc", ">= ", "<> 12x", "1e999999"}) {
+    QString waarom;
+    EXPECT_FALSE(v.SetColumnFilter(QStringLiteral("Verkoophandelingnr"), QString::fromLatin1(fout), &waarom)) << fout;
+    EXPECT_FALSE(waarom.isEmpty()) << fout;
+    EXPECT_EQ(verkoop->RecordCount(), gefilterd) << fout;
+  }
+  EXPECT_FALSE(v.SetColumnFilter(QStringLiteral("Dubbel"), QStringLiteral("1")));
+  // Through the row's editor: a wrong value is marked.
+  auto* editor = v.FilterRow()->findChild<QLineEdit*>(
+      QStringLiteral("Filter_") + v.FieldOfColumn(v.ColumnOfField(QStringLiteral("Verkoophandelingnr"))));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->text(), "< 2000");
+  editor->setText(QStringLiteral("twee"));
+  emit editor->editingFinished();
+  EXPECT_TRUE(editor->property("invalid").toBool());
+  EXPECT_EQ(verkoop->RecordCount(), gefilterd);
+  editor->setText(QString());
+  emit editor->editingFinished();
+  EXPECT_FALSE(editor->property("invalid").toBool());
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+
+  // The filter box: the conditions, the switch, the clear button.
+  ASSERT_TRUE(v.FilterBox()->isVisible());
+  auto* schakelaar = v.FilterBox()->findChild<QCheckBox*>(QStringLiteral("FilterSwitch"));
+  ASSERT_NE(schakelaar, nullptr);
+  EXPECT_TRUE(schakelaar->isChecked());
+  EXPECT_TRUE(schakelaar->text().contains(QStringLiteral(">= 4"))) << schakelaar->text().toStdString();
+  const QString layout = v.StoreLayout();
+  schakelaar->click();
+  EXPECT_FALSE(v.FilterActive());
+  EXPECT_EQ(verkoop->RecordCount(), alle);
+  schakelaar->click();
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+  v.FilterBox()->findChild<QToolButton*>(QStringLiteral("FilterClear"))->click();
+  EXPECT_EQ(verkoop->RecordCount(), alle);
+  EXPECT_TRUE(v.ColumnFilter(QStringLiteral("Aantal")).isEmpty());
+  EXPECT_FALSE(v.FilterBox()->isVisible());
+  EXPECT_TRUE(verkoop->FilterCondition().isEmpty());
+
+  // Back with the layout; a layout's conditions on missing or computed
+  // fields, with unknown comparisons or values of the wrong type, dropped.
+  ASSERT_TRUE(v.RestoreLayout(layout));
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+  QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
+  QJsonObject filter = tekst.value(QStringLiteral("filter")).toObject();
+  QJsonArray kolommen = filter.value(QStringLiteral("columns")).toArray();
+  const auto kolom = [](const char* veld, const char* op, const QJsonValue& waarde) {
+    return QJsonObject{{QStringLiteral("field"), QString::fromLatin1(veld)},
+                       {QStringLiteral("op"), QString::fromLatin1(op)},
+                       {QStringLiteral("value"), waarde}};
+  };
+  kolommen.append(kolom("Verkoophandelingnr", "<", QStringLiteral("veel")));
+  kolommen.append(kolom("Bedrag", "; DELETE FROM Verkoop", QStringLiteral("1")));
+  kolommen.append(kolom("Dubbel", "=", QStringLiteral("1")));
+  kolommen.append(kolom("Bestaatniet", "=", QStringLiteral("1")));
+  kolommen.append(kolom("btwnaam", "=", QStringLiteral("Hoog")));
+  kolommen.append(kolom("Klantnr", "=", 5));
+  filter.insert(QStringLiteral("columns"), kolommen);
+  tekst.insert(QStringLiteral("filter"), filter);
+  ASSERT_TRUE(v.RestoreLayout(QString::fromUtf8(QJsonDocument(tekst).toJson())));
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+  for (const char* veld : {"Verkoophandelingnr", "Bedrag", "Dubbel", "btwnaam", "Klantnr"})
+    EXPECT_TRUE(v.ColumnFilter(QString::fromLatin1(veld)).isEmpty()) << veld;
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Verkoop")).Scalar().ToInt64(),
+            kGrootte.salesLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridTotalen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

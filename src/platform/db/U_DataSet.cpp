@@ -882,7 +882,7 @@ void TDataSet::RebuildFilter() {
   else
     activeCondition_ = TDbFilter();
   if (!viewConditionText_.trimmed().isEmpty())
-    activeViewCondition_ = TDbFilter::Parse(viewConditionText_, FilterFields(), false, false, viewConditionValues_);
+    activeViewCondition_ = TDbFilter::Parse(viewConditionText_, FilterFields(), true, false, viewConditionValues_);
   else
     activeViewCondition_ = TDbFilter();
 }

@@ -359,8 +359,9 @@ class TDataSet {
   // and filter builder), in the filter language with "?" for values bound in
   // order. It applies on top of the range, master link and filters the
   // program set, whether Filtered is on or not, and never changes them; a
-  // table hands it to the engine. Throws EDatabaseError for a condition that
-  // does not read (the old one stays).
+  // table hands it to the engine. Texts compare without regard to case, as a
+  // user searching a grid expects. Throws EDatabaseError for a condition
+  // that does not read (the old one stays).
   void SetViewCondition(const QString& condition, const QList<TDbValue>& values = {});
   QString ViewCondition() const { return viewConditionText_; }
 

@@ -6,6 +6,7 @@
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbError.h"
+#include "platform/db/U_DbText.h"
 #include "platform/ui/U_GridTexts.h"
 
 #include <QHBoxLayout>
@@ -15,13 +16,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -161,6 +166,65 @@ QJsonArray TotalenTekst(const QHash<QString, TDataSet::tAggregate>& totalen, con
 
 }  // namespace
 
+// Where the view's viewport starts within a strip laid out beside the view
+// (the strip and the view share a parent): columns stand in the strip where
+// they stand in the view.
+int KolomVerschuiving(const QWidget& strip, const TcxGridDBTableView& view) {
+  return view.viewport()->mapTo(&view, QPoint()).x() - (strip.x() - view.x());
+}
+
+// A search text in its parts: words, "quoted phrases", and either with a
+// leading "-" for what must not occur.
+struct rZoekTerm {
+  QString tekst;
+  bool niet = false;
+};
+
+QList<rZoekTerm> ZoekTermen(const QString& tekst) {
+  QList<rZoekTerm> termen;
+  int i = 0;
+  const int n = static_cast<int>(tekst.size());
+  while (i < n) {
+    while (i < n && tekst[i].isSpace())
+      ++i;
+    if (i >= n)
+      break;
+    rZoekTerm t;
+    if (tekst[i] == QLatin1Char('-') && i + 1 < n && !tekst[i + 1].isSpace()) {
+      t.niet = true;
+      ++i;
+    }
+    if (tekst[i] == QLatin1Char('"')) {
+      const int eind = static_cast<int>(tekst.indexOf(QLatin1Char('"'), i + 1));
+      t.tekst = tekst.mid(i + 1, eind < 0 ? -1 : eind - i - 1);
+      i = eind < 0 ? n : eind + 1;
+    } else {
+      const int begin = i;
+      while (i < n && !tekst[i].isSpace())
+        ++i;
+      t.tekst = tekst.mid(begin, i - begin);
+    }
+    if (!t.tekst.trimmed().isEmpty())
+      termen << t;
+  }
+  return termen;
+}
+
+// A field as a condition names it: the dataset's own name, in brackets.
+QString VeldInVoorwaarde(const TField& veld) {
+  return QLatin1Char('[') + veld.FieldName() + QLatin1Char(']');
+}
+
+const QStringList& Vergelijkingen() {
+  static const QStringList ops{QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+                               QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("=")};
+  return ops;
+}
+
+bool Filterbaar(const TField* veld) {
+  return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob;
+}
+
 // Hears the dataset's rows change, for the totals.
 class TcxGridDBTableView::TVolger : public TDataLink {
  public:
@@ -239,8 +303,7 @@ class TcxGridDBTableView::TVoet : public QWidget {
   }
 
  private:
-  // Where the view's viewport starts within the footer's width.
-  int Verschuiving() const { return view_.viewport()->mapTo(&view_, QPoint()).x() - (x() - view_.x()); }
+  int Verschuiving() const { return KolomVerschuiving(*this, view_); }
   TcxGridDBTableView& view_;
 };
 
@@ -485,12 +548,179 @@ class TcxGridDBTableView::TGroepVak : public QWidget {
   QToolButton* opheffen_;
 };
 
+// The search panel: the text, and buttons to find, clear and close.
+class TcxGridDBTableView::TZoekPaneel : public QWidget {
+ public:
+  explicit TZoekPaneel(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("SearchPanel"));
+    auto* rij = new QHBoxLayout(this);
+    rij->setContentsMargins(6, 4, 6, 4);
+    tekst_ = new QLineEdit(this);
+    tekst_->setObjectName(QStringLiteral("SearchText"));
+    tekst_->setPlaceholderText(GridText(gtSearchPrompt));
+    const auto knop = [&](const char* naam, tGridText tekst) {
+      auto* k = new QToolButton(this);
+      k->setObjectName(QString::fromLatin1(naam));
+      k->setText(GridText(tekst));
+      return k;
+    };
+    QToolButton* zoeken = knop("SearchFind", gtFind);
+    QToolButton* wissen = knop("SearchClear", gtClear);
+    QToolButton* sluiten = knop("SearchClose", gtClose);
+    rij->addWidget(tekst_, 1);
+    rij->addWidget(zoeken);
+    rij->addWidget(wissen);
+    rij->addWidget(sluiten);
+    wacht_.setSingleShot(true);
+    wacht_.setInterval(kSearchDelay);
+    connect(&wacht_, &QTimer::timeout, this, [this] { Zoek(); });
+    connect(tekst_, &QLineEdit::textEdited, this, [this] { wacht_.start(); });
+    connect(tekst_, &QLineEdit::returnPressed, this, [this] { Zoek(); });
+    connect(zoeken, &QToolButton::clicked, this, [this] { Zoek(); });
+    connect(wissen, &QToolButton::clicked, this, [this] {
+      tekst_->clear();
+      Zoek();
+    });
+    connect(sluiten, &QToolButton::clicked, this, [this] {
+      tekst_->clear();
+      Zoek();
+      view_.ShowSearchPanel = false;
+      view_.UpdateStrips();
+      view_.setFocus();
+    });
+  }
+  void Bijwerken() {
+    if (tekst_->text() != view_.SearchText())
+      tekst_->setText(view_.SearchText());
+  }
+  bool Wacht() const { return wacht_.isActive(); }
+
+ private:
+  void Zoek() {
+    wacht_.stop();
+    view_.SetSearchText(tekst_->text());
+  }
+  TcxGridDBTableView& view_;
+  QLineEdit* tekst_;
+  QTimer wacht_;
+};
+
+// The filter row: an editor above each column, where it stands.
+class TcxGridDBTableView::TFilterRij : public QWidget {
+ public:
+  explicit TFilterRij(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("FilterRow"));
+    QHeaderView* kop = view.horizontalHeader();
+    connect(kop, &QHeaderView::sectionResized, this, [this] { Schikken(); });
+    connect(kop, &QHeaderView::sectionMoved, this, [this] { Schikken(); });
+    connect(kop, &QHeaderView::sectionCountChanged, this, [this] { Schikken(); });
+    connect(kop, &QHeaderView::geometriesChanged, this, [this] { Schikken(); });
+    connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Schikken(); });
+  }
+  QSize sizeHint() const override { return {100, QLineEdit().sizeHint().height() + 2}; }
+  QLineEdit* Editor(const QString& veld) const { return editors_.value(veld.toLower()); }
+
+  // Puts an editor above each column shown, with the column's condition.
+  void Schikken() {
+    const QHeaderView* kop = view_.horizontalHeader();
+    QSet<QString> gezien;
+    for (int c = 0; c < kop->count(); ++c) {
+      const QString veld = view_.FieldOfColumn(c);
+      if (veld.isEmpty())
+        continue;
+      gezien.insert(veld.toLower());
+      QLineEdit*& e = editors_[veld.toLower()];
+      if (e == nullptr) {
+        e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Filter_") + veld);
+        e->setFrame(false);
+        connect(e, &QLineEdit::editingFinished, this, [this, veld] { Lezen(veld); });
+        e->setText(view_.ColumnFilter(veld));
+      }
+      const TField* f = view_.DataSet() ? view_.DataSet()->FindField(veld) : nullptr;
+      e->setEnabled(Filterbaar(f));
+      e->setVisible(!kop->isSectionHidden(c));
+      e->setGeometry(kop->sectionViewportPosition(c) + KolomVerschuiving(*this, view_), 1, kop->sectionSize(c) - 1,
+                     height() - 2);
+    }
+    for (auto it = editors_.begin(); it != editors_.end();) {
+      if (!gezien.contains(it.key())) {
+        delete it.value();
+        it = editors_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  void Bijwerken() {
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
+      const QString tekst = view_.ColumnFilter(it.key());
+      if (it.value()->text() != tekst && !it.value()->hasFocus())
+        it.value()->setText(tekst);
+      Markeren(it.value(), true);
+    }
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Schikken(); }
+  void showEvent(QShowEvent*) override { Schikken(); }
+
+ private:
+  void Lezen(const QString& veld) {
+    QLineEdit* e = Editor(veld);
+    if (e == nullptr || e->text() == view_.ColumnFilter(veld))
+      return;
+    Markeren(e, view_.SetColumnFilter(veld, e->text()));
+  }
+  // A value that is not of the column's type: the editor says so.
+  static void Markeren(QLineEdit* e, bool goed) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, goed ? QApplication::palette().color(QPalette::Base) : QColor(0xFF, 0xDD, 0xDD));
+    e->setPalette(p);
+    e->setProperty("invalid", !goed);
+  }
+  TcxGridDBTableView& view_;
+  QHash<QString, QLineEdit*> editors_;
+};
+
+// The filter box: the conditions in force, a switch and a clear button.
+class TcxGridDBTableView::TFilterVak : public QWidget {
+ public:
+  explicit TFilterVak(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("FilterBox"));
+    auto* rij = new QHBoxLayout(this);
+    rij->setContentsMargins(6, 2, 6, 2);
+    wissen_ = new QToolButton(this);
+    wissen_->setObjectName(QStringLiteral("FilterClear"));
+    wissen_->setText(QStringLiteral("\u00D7"));
+    wissen_->setAutoRaise(true);
+    schakelaar_ = new QCheckBox(this);
+    schakelaar_->setObjectName(QStringLiteral("FilterSwitch"));
+    rij->addWidget(wissen_);
+    rij->addWidget(schakelaar_, 1);
+    connect(wissen_, &QToolButton::clicked, this, [this] { view_.ClearFilter(); });
+    connect(schakelaar_, &QCheckBox::toggled, this, [this](bool aan) { view_.SetFilterActive(aan); });
+  }
+  bool Nodig() const { return !view_.FilterDescription().isEmpty(); }
+  void Bijwerken() {
+    const QSignalBlocker stil(schakelaar_);
+    schakelaar_->setChecked(view_.FilterActive());
+    schakelaar_->setText(view_.FilterDescription());
+  }
+
+ private:
+  TcxGridDBTableView& view_;
+  QToolButton* wissen_;
+  QCheckBox* schakelaar_;
+};
+
 TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : QTableView(parent) {
   setObjectName(name);
   setItemDelegate(new TUitlijning(alignments_, *this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setShowGrid(false);
+  setWordWrap(false);  // a cell too narrow for its text elides it
   setAlternatingRowColors(false);
   setMouseTracking(true);  // hot tracking
   verticalHeader()->hide();
@@ -502,6 +732,12 @@ TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : Q
   voet_->hide();
   groepVak_ = new TGroepVak(*this);
   groepVak_->hide();
+  zoekPaneel_ = new TZoekPaneel(*this);
+  zoekPaneel_->hide();
+  filterRij_ = new TFilterRij(*this);
+  filterRij_->hide();
+  filterVak_ = new TFilterVak(*this);
+  filterVak_->hide();
   totalenTimer_.setSingleShot(true);
   totalenTimer_.setInterval(0);
   connect(&totalenTimer_, &QTimer::timeout, this, [this] { Bijwerken(); });
@@ -522,8 +758,9 @@ TcxGridDBTableView::~TcxGridDBTableView() {
   // The grid laid the strips out beside the view: they go with it.
   if (voet_ && voet_->parentWidget() != this)
     delete voet_;
-  if (groepVak_ && groepVak_->parentWidget() != this)
-    delete groepVak_;
+  for (QWidget* strip : std::initializer_list<QWidget*>{groepVak_, zoekPaneel_, filterRij_, filterVak_})
+    if (strip && strip->parentWidget() != this)
+      delete strip;
 }
 
 void TcxGridDBTableView::SetDataSet(TDataSet* dataSet) {
@@ -541,6 +778,18 @@ QWidget* TcxGridDBTableView::GroupByBox() const {
   return groepVak_;
 }
 
+QWidget* TcxGridDBTableView::SearchPanel() const {
+  return zoekPaneel_;
+}
+
+QWidget* TcxGridDBTableView::FilterRow() const {
+  return filterRij_;
+}
+
+QWidget* TcxGridDBTableView::FilterBox() const {
+  return filterVak_;
+}
+
 void TcxGridDBTableView::UpdateStrips() {
   // A strip shows only where the grid laid it out.
   if (voet_->parentWidget() != this) {
@@ -548,10 +797,224 @@ void TcxGridDBTableView::UpdateStrips() {
     if (ShowFooter)
       PlanTotalen();
   }
-  if (groepVak_->parentWidget() != this)
-    groepVak_->setVisible(ShowGroupByBox);
+  const auto toon = [this](QWidget* strip, bool aan) {
+    if (strip->parentWidget() != this)
+      strip->setVisible(aan);
+  };
+  toon(groepVak_, ShowGroupByBox);
+  toon(zoekPaneel_, ShowSearchPanel);
+  toon(filterRij_, ShowFilterRow);
+  toon(filterVak_, filterVak_->Nodig());
   groepVak_->Bijwerken();
+  zoekPaneel_->Bijwerken();
+  filterRij_->Bijwerken();
+  filterVak_->Bijwerken();
   voet_->update();
+}
+
+// --- search and filters -------------------------------------------------------------------
+
+bool TcxGridDBTableView::LeesKolomFilter(const TField& veld, const QString& tekst, rKolomFilter& uit, QString* fout) {
+  QString waarde = tekst.trimmed();
+  uit = rKolomFilter();
+  uit.tekst = tekst.trimmed();
+  if (IsTextType(veld.DataType())) {
+    uit.op = QStringLiteral("like");
+    uit.waarde = TDbValue(waarde);
+    return true;
+  }
+  uit.op = QStringLiteral("=");
+  for (const QString& op : Vergelijkingen())
+    if (waarde.startsWith(op)) {
+      uit.op = op;
+      waarde = waarde.mid(op.size()).trimmed();
+      break;
+    }
+  try {
+    if (waarde.isEmpty())
+      throw EDatabaseError(dbeInvalidValue, QStringLiteral("no value after %1").arg(uit.op));
+    const QLocale taal;
+    bool ok = false;
+    const tDbFieldType type = veld.DataType();
+    if (IsIntegerType(type)) {
+      const qlonglong n = taal.toLongLong(waarde, &ok);
+      uit.waarde = ok ? TDbValue(static_cast<std::int64_t>(n)).ConvertedTo(type) : TDbValue(waarde).ConvertedTo(type);
+    } else if (IsNumericType(type)) {
+      const double d = taal.toDouble(waarde, &ok);
+      uit.waarde = ok ? TDbValue(d).ConvertedTo(type) : TDbValue(waarde).ConvertedTo(type);
+    } else if (type == ftDate) {
+      const QDate d = taal.toDate(waarde, QLocale::ShortFormat);
+      uit.waarde = d.isValid() ? TDbValue(d) : TDbValue(waarde).ConvertedTo(type);
+    } else if (type == ftDateTime) {
+      const QDateTime d = taal.toDateTime(waarde, QLocale::ShortFormat);
+      uit.waarde = d.isValid() ? TDbValue(d) : TDbValue(waarde).ConvertedTo(type);
+    } else {
+      uit.waarde = TDbValue(waarde).ConvertedTo(type);
+    }
+    if (uit.waarde.IsNull())
+      throw EDatabaseError(dbeInvalidValue, QStringLiteral("no value"));
+  } catch (const EDatabaseError& e) {
+    if (fout)
+      *fout = e.Message();
+    return false;
+  }
+  return true;
+}
+
+void TcxGridDBTableView::SetSearchText(const QString& text) {
+  if (text == searchText_)
+    return;
+  searchText_ = text;
+  Filteren();
+}
+
+bool TcxGridDBTableView::SetColumnFilter(const QString& field, const QString& text, QString* error) {
+  const TField* veld = dataSet_ ? dataSet_->FindField(field) : nullptr;
+  if (!Filterbaar(veld) || ColumnOfField(field) < 0) {
+    if (error)
+      *error = QStringLiteral("the column %1 cannot be filtered on").arg(field);
+    return false;
+  }
+  if (text.trimmed().isEmpty()) {
+    kolomFilters_.remove(Sleutel(field));
+  } else {
+    rKolomFilter f;
+    if (!LeesKolomFilter(*veld, text, f, error))
+      return false;
+    kolomFilters_.insert(Sleutel(field), f);
+  }
+  Filteren();
+  return true;
+}
+
+QString TcxGridDBTableView::ColumnFilter(const QString& field) const {
+  return kolomFilters_.value(Sleutel(field)).tekst;
+}
+
+void TcxGridDBTableView::SetFilterActive(bool active) {
+  if (active == filterActive_)
+    return;
+  filterActive_ = active;
+  Filteren();
+}
+
+void TcxGridDBTableView::ClearFilter() {
+  searchText_.clear();
+  kolomFilters_.clear();
+  filterActive_ = true;
+  Filteren();
+}
+
+QString TcxGridDBTableView::FilterDescription() const {
+  QStringList delen;
+  if (!searchText_.trimmed().isEmpty())
+    delen << QStringLiteral("“%1”").arg(searchText_.trimmed());
+  for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
+    const TField* veld = dataSet_ ? dataSet_->FindField(it.key()) : nullptr;
+    const QString naam = veld ? veld->DisplayLabel() : it.key();
+    delen << (it->op == QLatin1String("like") ? QStringLiteral("%1: %2").arg(naam, it->tekst)
+                                              : QStringLiteral("%1 %2").arg(naam, it->tekst.startsWith(it->op)
+                                                                                     ? it->tekst
+                                                                                     : it->op + QLatin1Char(' ') +
+                                                                                           it->tekst));
+  }
+  return delen.join(QStringLiteral("  •  "));
+}
+
+QJsonObject TcxGridDBTableView::FilterTekst() const {
+  // Typed conditions: the field, the comparison and the value in the
+  // database's text form, never the user's format and never SQL.
+  QJsonArray kolommen;
+  for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
+    const TField* f = dataSet_ ? dataSet_->FindField(it.key()) : nullptr;
+    if (f)
+      kolommen.append(QJsonObject{{QStringLiteral("field"), f->FieldName()},
+                                  {QStringLiteral("op"), it->op},
+                                  {QStringLiteral("value"), it->waarde.ToText()}});
+  }
+  return {{QStringLiteral("search"), searchText_},
+          {QStringLiteral("active"), filterActive_},
+          {QStringLiteral("columns"), kolommen}};
+}
+
+void TcxGridDBTableView::FilterUitTekst(const QJsonObject& filter) {
+  searchText_ = filter.value(QStringLiteral("search")).toString().left(1000);
+  filterActive_ = filter.value(QStringLiteral("active")).toBool(true);
+  kolomFilters_.clear();
+  for (const QJsonValue& waarde : filter.value(QStringLiteral("columns")).toArray()) {
+    const QJsonObject k = waarde.toObject();
+    const QString veld = k.value(QStringLiteral("field")).toString();
+    const QString op = k.value(QStringLiteral("op")).toString();
+    const TField* f = dataSet_ ? dataSet_->FindField(veld) : nullptr;
+    if (!Filterbaar(f) || ColumnOfField(veld) < 0 || !k.value(QStringLiteral("value")).isString())
+      continue;  // a field the view does not have, or computes
+    rKolomFilter kf;
+    kf.op = op;
+    if (IsTextType(f->DataType()) != (op == QLatin1String("like")) ||
+        (op != QLatin1String("like") && !Vergelijkingen().contains(op)))
+      continue;
+    try {
+      kf.waarde = TDbValue(k.value(QStringLiteral("value")).toString()).ConvertedTo(f->DataType());
+    } catch (const EDatabaseError&) {
+      continue;  // a value not of the field's type
+    }
+    if (kf.waarde.IsNull())
+      continue;
+    kf.tekst = op == QLatin1String("like")   ? kf.waarde.ToText()
+               : op == QLatin1String("=")    ? TDataSetModel::DisplayText(*f, kf.waarde)
+                                             : op + QLatin1Char(' ') + TDataSetModel::DisplayText(*f, kf.waarde);
+    kolomFilters_.insert(Sleutel(veld), kf);
+  }
+  Filteren();
+}
+
+void TcxGridDBTableView::Filteren() {
+  QStringList delen;
+  QList<TDbValue> waarden;
+  if (filterActive_ && dataSet_) {
+    // The search looks in the text columns shown, as the user sees them.
+    QList<const TField*> tekstVelden;
+    for (const QString& naam : ColumnFields()) {
+      const TField* f = dataSet_->FindField(naam);
+      if (ColumnVisible(naam) && Filterbaar(f) && IsTextType(f->DataType()))
+        tekstVelden << f;
+    }
+    for (const rZoekTerm& term : ZoekTermen(searchText_)) {
+      if (tekstVelden.isEmpty())
+        break;
+      const TDbValue patroon(QLatin1Char('%') + EscapeLike(term.tekst) + QLatin1Char('%'));
+      QStringList in;
+      for (const TField* f : tekstVelden) {
+        in << (term.niet ? QStringLiteral("(%1 IS NULL OR %1 NOT LIKE ?)").arg(VeldInVoorwaarde(*f))
+                         : QStringLiteral("%1 LIKE ?").arg(VeldInVoorwaarde(*f)));
+        waarden << patroon;
+      }
+      delen << QStringLiteral("(%1)").arg(in.join(term.niet ? QStringLiteral(" AND ") : QStringLiteral(" OR ")));
+    }
+    for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
+      const TField* f = dataSet_->FindField(it.key());
+      if (!Filterbaar(f))
+        continue;
+      if (it->op == QLatin1String("like")) {
+        delen << QStringLiteral("%1 LIKE ?").arg(VeldInVoorwaarde(*f));
+        waarden << TDbValue(QLatin1Char('%') + EscapeLike(it->waarde.ToText()) + QLatin1Char('%'));
+      } else if (Vergelijkingen().contains(it->op)) {
+        delen << QStringLiteral("%1 %2 ?").arg(VeldInVoorwaarde(*f), it->op);
+        waarden << it->waarde;
+      }
+    }
+  }
+  const QString voorwaarde = delen.join(QStringLiteral(" AND "));
+  // The same condition again leaves the dataset where it stands.
+  if (dataSet_ && (voorwaarde != dataSet_->ViewCondition() || waarden != viewValues_)) {
+    try {
+      dataSet_->SetViewCondition(voorwaarde, waarden);
+      viewValues_ = waarden;
+    } catch (const EDatabaseError& e) {
+      WriteLogLine(0, QStringLiteral("Grid filter of %1 not applied: %2").arg(objectName(), e.Message()));
+    }
+  }
+  UpdateStrips();
 }
 
 // --- grouping -----------------------------------------------------------------------------
@@ -752,20 +1215,16 @@ void TcxGridDBTableView::VolgSelectie() {
           [this](const QModelIndex& nu, const QModelIndex& oud) {
             if (terug_ || !nu.isValid() || !model_)
               return;
+            bool goed = true;
             if (groepen_) {
               // A row of an opened group: the dataset goes to its record.
               const auto [g, i] = groepen_->Plaats(nu.row());
               const TDbRow* rij = g >= 0 && i >= 0 ? groepen_->Rij(g, i) : nullptr;
-              if (rij && !NaarRecord(*rij) && oud.isValid()) {
-                terug_ = true;
-                setCurrentIndex(oud);
-                terug_ = false;
-              }
-              return;
+              goed = rij == nullptr || NaarRecord(*rij);
+            } else if (model_->CurrentRow() != nu.row()) {
+              goed = NaarRij(nu.row());
             }
-            if (model_->CurrentRow() == nu.row())
-              return;
-            if (!NaarRij(nu.row()) && oud.isValid()) {
+            if (!goed && oud.isValid()) {
               terug_ = true;
               setCurrentIndex(oud);
               terug_ = false;
@@ -994,6 +1453,7 @@ QString TcxGridDBTableView::StoreLayout() const {
                                                                                : QJsonArray{QJsonObject{
                                                                                      {QStringLiteral("field"),
                                                                                       groupField_}}}},
+                           {QStringLiteral("filter"), FilterTekst()},
                            {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
                            {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
                            {QStringLiteral("switches"), schakelaars}};
@@ -1082,6 +1542,7 @@ bool TcxGridDBTableView::RestoreLayout(const QString& text, QString* error) {
   totalen("summaries", summaries_);
   totalen("groupSummaries", groupSummaries_);
   footerTexts_.clear();
+  FilterUitTekst(layout.value(QStringLiteral("filter")).toObject());
   // Grouping: on a field the view can group on, else none.
   const QJsonArray groepering = layout.value(QStringLiteral("grouping")).toArray();
   const QString groepVeld =
@@ -1108,6 +1569,10 @@ void TcxGridDBTableView::ResetLayout() {
   groupSummaries_.clear();
   footerTexts_.clear();
   GroupBy(QString());
+  searchText_.clear();
+  kolomFilters_.clear();
+  filterActive_ = true;
+  Filteren();
   UpdateStrips();
   viewport()->update();
 }

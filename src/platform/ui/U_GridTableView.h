@@ -25,6 +25,8 @@
 #include "platform/db/U_DataSet.h"
 
 #include <QHash>
+#include <QJsonObject>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QTableView>
@@ -131,6 +133,34 @@ class TcxGridDBTableView : public QTableView {
   // The text of a group row's caption or a group total in its column.
   QString GroupRowText(int row, const QString& field) const;
 
+  // --- search panel, filter row and filter box --------------------------------
+  // All of them filter through the dataset's view condition (typed
+  // conditions with bound values on top of what the window set), never
+  // through SQL text, and only on fields of the table, never computed ones.
+  //
+  // The search text: words, "quoted phrases" and -words that must not occur,
+  // each looked for (without regard to case, "%", "_" and "\" as themselves)
+  // in the text columns shown. Typing in the panel applies it 500 ms after
+  // the last key; Enter or the find button at once.
+  static constexpr int kSearchDelay = 500;
+  void SetSearchText(const QString& text);
+  QString SearchText() const { return searchText_; }
+  // The filter row's condition of a column: a text column holds the rows
+  // containing the text; other columns compare with "=" or the operator the
+  // text starts with (<, <=, >, >=, <>), the value read in the user's format
+  // of the column's type. Empty text removes it. False (and error) for a
+  // value that is not of the column's type; the column's condition then
+  // stays as it was.
+  bool SetColumnFilter(const QString& field, const QString& text, QString* error = nullptr);
+  QString ColumnFilter(const QString& field) const;
+  // The filter box's switch: the search and filters apply while it is on.
+  void SetFilterActive(bool active);
+  bool FilterActive() const { return filterActive_; }
+  // Removes the search text and every column's condition.
+  void ClearFilter();
+  // The conditions as the filter box shows them.
+  QString FilterDescription() const;
+
   // --- switches kept with the layout ---------------------------------------
   bool ShowFooter = false;
   bool ShowGroupFooters = false;
@@ -152,6 +182,9 @@ class TcxGridDBTableView : public QTableView {
   // around the view: the footer below it. Each shows while its switch is on.
   QWidget* Footer() const;
   QWidget* GroupByBox() const;
+  QWidget* SearchPanel() const;
+  QWidget* FilterRow() const;
+  QWidget* FilterBox() const;
   // Shows or hides the strips after a switch changed.
   void UpdateStrips();
 
@@ -167,6 +200,18 @@ class TcxGridDBTableView : public QTableView {
   class TVoet;
   class TGroepen;
   class TGroepVak;
+  class TZoekPaneel;
+  class TFilterRij;
+  class TFilterVak;
+  void Filteren();
+  QJsonObject FilterTekst() const;
+  void FilterUitTekst(const QJsonObject& filter);
+  struct rKolomFilter {
+    QString op;  // "like" for a text column, else a comparison
+    TDbValue waarde;
+    QString tekst;  // as the user typed it
+  };
+  static bool LeesKolomFilter(const TField& veld, const QString& tekst, rKolomFilter& uit, QString* fout);
   void Bijwerken();
   void ZetModel(QAbstractItemModel* model);
   void Rebind();
@@ -195,6 +240,13 @@ class TcxGridDBTableView : public QTableView {
   TVoet* voet_ = nullptr;
   TGroepVak* groepVak_ = nullptr;
   QString groupField_;
+  TZoekPaneel* zoekPaneel_ = nullptr;
+  TFilterRij* filterRij_ = nullptr;
+  TFilterVak* filterVak_ = nullptr;
+  QString searchText_;
+  QMap<QString, rKolomFilter> kolomFilters_;  // by field name in lower case
+  bool filterActive_ = true;
+  QList<TDbValue> viewValues_;  // the values of the view condition set last
   std::unique_ptr<TGroepen> groepen_;
   QTimer totalenTimer_;
 };

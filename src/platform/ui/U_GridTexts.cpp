@@ -18,6 +18,10 @@ constexpr std::array<const char*, gtGridTextCount> kEngels = {
     "Columns",
     "Data Levels:",
     "select value",
+    "Find",
+    "Clear",
+    "Close",
+    "Enter text to search...",
 };
 
 std::array<QString, gtGridTextCount>& Teksten() {

@@ -19,6 +19,10 @@ enum tGridText : int {
   gtColumns,       // "Columns"
   gtDataLevels,    // "Data Levels:"
   gtSelectValue,   // "select value"
+  gtFind,          // "Find"
+  gtClear,         // "Clear"
+  gtClose,         // "Close"
+  gtSearchPrompt,  // "Enter text to search..."
   gtGridTextCount
 };
 
