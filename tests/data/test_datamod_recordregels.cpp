@@ -5,9 +5,12 @@
 #include "data/MBTable.h"
 #include "data/U_Inlogstatus.h"
 #include "data/U_Instellingen.h"
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +278,19 @@ TEST_P(DataModRecordregels, AMasterBeingEditedIsPostedBeforeItsDetailIsInserted)
   ASSERT_EQ(regels.State(), dsInsert);
   EXPECT_EQ(regels.FieldByName("Van").AsInteger(), 1);
   regels.Cancel();
+}
+
+TEST_P(DataModRecordregels, ANewContractIsLoggedBeforeItIsInserted) {
+  TDataSet& contracten = Component("Klantcontract_Table");
+  contracten.Insert();
+  EXPECT_FALSE(contracten.FieldByName("Opgezegd").AsBoolean());
+  contracten.Cancel();
+  QFile log(LogFilePath(15));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString tekst = QString::fromUtf8(log.readAll());
+  const qsizetype regel = tekst.lastIndexOf(QLatin1String("Before insert  | "));
+  ASSERT_GE(regel, 0) << tekst.toStdString();
+  EXPECT_TRUE(tekst.mid(regel).contains(QLatin1String(", opgezegd: "))) << "one item per field, comma-separated";
 }
 
 // --- post rules ---------------------------------------------------------------------------------
