@@ -302,14 +302,19 @@ TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
   }
 }
 
-// The look of a grouped grid with its footer and group-by box, kept as a
-// picture in the build tree (on a real X server when run from the test
-// below): nothing of the grid is clipped at the window's size.
+// The look of a grouped grid with its footer, group-by box, search panel,
+// filter row and filter box, kept as a picture in the build tree (on a real
+// X server when run from the test below): nothing of the grid is clipped at
+// the window's size.
 TEST_P(GridTotalen, AGroupedGridWithItsFooterAsShown) {
   TVerkoopVenster venster(verkoop.get());
   TcxGridDBTableView& v = *venster.view;
   v.ShowFooter = true;
   v.ShowGroupByBox = true;
+  v.ShowSearchPanel = true;
+  v.ShowFilterRow = true;
+  ASSERT_TRUE(v.SetColumnFilter(QStringLiteral("Aantal"), QStringLiteral(">= 2")));
+  v.SetSearchText(QStringLiteral("hoog"));
   ASSERT_TRUE(v.GroupBy(QStringLiteral("Artikelnr")));
   ASSERT_TRUE(v.SetSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
   ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
@@ -319,7 +324,8 @@ TEST_P(GridTotalen, AGroupedGridWithItsFooterAsShown) {
   v.SetExpanded(1, true);
   PumpEventsFor(300);
   const QRect binnen = venster.rect();
-  for (QWidget* deel : {static_cast<QWidget*>(&v), v.Footer(), v.GroupByBox()}) {
+  for (QWidget* deel : {static_cast<QWidget*>(&v), v.Footer(), v.GroupByBox(), v.SearchPanel(), v.FilterRow(),
+                        v.FilterBox()}) {
     ASSERT_TRUE(deel->isVisible()) << deel->objectName().toStdString();
     EXPECT_TRUE(binnen.contains(QRect(deel->mapTo(&venster, QPoint()), deel->size())))
         << deel->objectName().toStdString();
