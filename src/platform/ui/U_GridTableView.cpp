@@ -225,6 +225,15 @@ bool Filterbaar(const TField* veld) {
   return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob;
 }
 
+// The small "×" button of a strip that removes what the strip shows.
+QToolButton* WegKnop(QWidget* strip, const char* naam) {
+  auto* knop = new QToolButton(strip);
+  knop->setObjectName(QString::fromLatin1(naam));
+  knop->setText(QStringLiteral("\u00D7"));
+  knop->setAutoRaise(true);
+  return knop;
+}
+
 // Hears the dataset's rows change, for the totals.
 class TcxGridDBTableView::TVolger : public TDataLink {
  public:
@@ -524,10 +533,7 @@ class TcxGridDBTableView::TGroepVak : public QWidget {
     rij->setContentsMargins(6, 4, 6, 4);
     tekst_ = new QLabel(this);
     tekst_->setObjectName(QStringLiteral("GroupByBoxText"));
-    opheffen_ = new QToolButton(this);
-    opheffen_->setObjectName(QStringLiteral("GroupByBoxRemove"));
-    opheffen_->setText(QStringLiteral("\u00D7"));
-    opheffen_->setAutoRaise(true);
+    opheffen_ = WegKnop(this, "GroupByBoxRemove");
     connect(opheffen_, &QToolButton::clicked, this, [this] { view_.GroupBy(QString()); });
     rij->addWidget(tekst_);
     rij->addWidget(opheffen_);
@@ -690,10 +696,7 @@ class TcxGridDBTableView::TFilterVak : public QWidget {
     setObjectName(QStringLiteral("FilterBox"));
     auto* rij = new QHBoxLayout(this);
     rij->setContentsMargins(6, 2, 6, 2);
-    wissen_ = new QToolButton(this);
-    wissen_->setObjectName(QStringLiteral("FilterClear"));
-    wissen_->setText(QStringLiteral("\u00D7"));
-    wissen_->setAutoRaise(true);
+    wissen_ = WegKnop(this, "FilterClear");
     schakelaar_ = new QCheckBox(this);
     schakelaar_->setObjectName(QStringLiteral("FilterSwitch"));
     rij->addWidget(wissen_);
