@@ -55,10 +55,10 @@ void BewakingMetToestemming(TDataSet& ds, S soort) {
 // date, and the work joined to the transaction of the line's delete.
 bool BestelregelVoorbereiden(TDataSet& regel, const char* handelingVeld, const char* handelingen, int& locatie,
                              QDateTime& tht) {
-  const QString type = OpzoekWaarde(QStringLiteral("SELECT Type FROM %1 WHERE Nummer = ?")
-                                        .arg(QString::fromLatin1(handelingen)),
-                                    {regel.FieldByName(QString::fromLatin1(handelingVeld)).Value()})
-                           .ToText();
+  const QString type =
+      OpzoekWaarde(QStringLiteral("SELECT Type FROM %1 WHERE Nummer = ?").arg(QString::fromLatin1(handelingen)),
+                   {regel.FieldByName(QString::fromLatin1(handelingVeld)).Value()})
+          .ToText();
   if (type.toUpper() != QLatin1String("BESTELLING"))
     return false;
   VerwijderTransactieStarten(OpzoekVerbinding());
@@ -85,13 +85,13 @@ void DetailLegen(TDbConnection& db, const QString& sql, const TDbValue& sleutel,
 
 // --- the plain guards -----------------------------------------------------------------------
 
-#define BR_GEWONE_BEWAKING(component, soort)              \
+#define BR_GEWONE_BEWAKING(component, soort)                 \
   void TDataMod_Ord::component##BeforeDelete(TDataSet& ds) { \
-    GewoneBewaking(ds, S::soort);                          \
+    GewoneBewaking(ds, S::soort);                            \
   }
-#define BR_BEWAKING_MET_TOESTEMMING(component, soort)     \
+#define BR_BEWAKING_MET_TOESTEMMING(component, soort)        \
   void TDataMod_Ord::component##BeforeDelete(TDataSet& ds) { \
-    BewakingMetToestemming(ds, S::soort);                  \
+    BewakingMetToestemming(ds, S::soort);                    \
   }
 
 BR_GEWONE_BEWAKING(Klanten_Table, Klanten)
@@ -310,8 +310,8 @@ void TDataMod_Ord::SliderTalen_TableBeforeDelete(TDataSet& dataSet) {
 
 void TDataMod_Ord::CatalogusPaginas_TableBeforeDelete(TDataSet& dataSet) {
   // An extra page takes its media blocks along, unasked.
-  const QString map = GeefMediablokMap(1, dataSet.FieldByName(QStringLiteral("Nummer")).AsString(), QString(),
-                                       QString(), false);
+  const QString map =
+      GeefMediablokMap(1, dataSet.FieldByName(QStringLiteral("Nummer")).AsString(), QString(), QString(), false);
   if (map.isEmpty())
     return;
   NaVerwijderen([map] {
@@ -333,10 +333,9 @@ void TaalregelsMeeVerwijderen(TDataSet& regel, const QString& taalTabel, TDataSe
 
 }  // namespace
 
-#define BR_OPTIEREGELS_BEWAKING(n)                                                                          \
-  void TDataMod_Ord::Artikeloptieregels##n##_TableBeforeDelete(TDataSet& ds) {                              \
-    TaalregelsMeeVerwijderen(ds, QStringLiteral("Artikeloptieregels" #n "Talen"),                         \
-                             Artikeloptieregels##n##Talen_Table);                                          \
+#define BR_OPTIEREGELS_BEWAKING(n)                                                                                     \
+  void TDataMod_Ord::Artikeloptieregels##n##_TableBeforeDelete(TDataSet& ds) {                                         \
+    TaalregelsMeeVerwijderen(ds, QStringLiteral("Artikeloptieregels" #n "Talen"), Artikeloptieregels##n##Talen_Table); \
   }
 BR_OPTIEREGELS_BEWAKING(1)
 BR_OPTIEREGELS_BEWAKING(2)

@@ -289,8 +289,7 @@ QList<TDbValue> Sleutel(const TDataSet& ds, const rRegel& regel) {
   return sleutel;
 }
 
-void NietGevondenMelden(TDbConnection& db, const rRegel& regel, const QList<TDbValue>& sleutel,
-                        const QString& titel) {
+void NietGevondenMelden(TDbConnection& db, const rRegel& regel, const QList<TDbValue>& sleutel, const QString& titel) {
   const QString veld = QString::fromLatin1(regel.sleutel).section(QLatin1Char(';'), 0, 0);
   const QString sql =
       QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(QString::fromLatin1(regel.tabel), veld);

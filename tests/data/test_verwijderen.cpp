@@ -68,11 +68,13 @@ class Verwijderen : public ::testing::TestWithParam<tDbEngine> {
   void Aanhang(int klant) {
     Db().Execute("INSERT INTO Klantcriteria (KlantNummer, Omschrijving) VALUES (?, 'Vast')", {klant});
     Db().Execute("INSERT INTO klantaccountlinks (klantnr, volgorde, tekst) VALUES (?, 1, 'site')", {klant});
-    Db().Execute("INSERT INTO Contactpersonen (Relatietype, Relatienummer, Volgorde, Achternaam) VALUES ('K', ?, 1, 'A')",
-                 {klant});
-    Db().Execute("INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Plaats) "
-                 "VALUES ('K', ?, 'F', 1, 'Ede')",
-                 {klant});
+    Db().Execute(
+        "INSERT INTO Contactpersonen (Relatietype, Relatienummer, Volgorde, Achternaam) VALUES ('K', ?, 1, 'A')",
+        {klant});
+    Db().Execute(
+        "INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Plaats) "
+        "VALUES ('K', ?, 'F', 1, 'Ede')",
+        {klant});
     Db().Execute("INSERT INTO Bestanden (DataSource, Code, Beschrijving) VALUES (1, ?, 'Gebeld')",
                  {QString::number(klant)});
   }
@@ -273,9 +275,10 @@ TEST_P(Verwijderen, TermsStatusesAndFormsInUseAnywhereAreRefused) {
   const int k1 = Klant("Een");
   const int k2 = Klant("Twee");
   Db().Execute("INSERT INTO Betalingstermijnen (Nummer, Omschrijving, TermijnInDagen) VALUES (8, 'Acht', 8)");
-  Db().Execute("INSERT INTO Verkoophandelingen (Nummer, Klantnr, Datum, Betalingstermijnnr, Status) "
-               "VALUES (9201, ?, '2024-01-01', 8, 3)",
-               {k2});
+  Db().Execute(
+      "INSERT INTO Verkoophandelingen (Nummer, Klantnr, Datum, Betalingstermijnnr, Status) "
+      "VALUES (9201, ?, '2024-01-01', 8, 3)",
+      {k2});
   Db().Execute("INSERT INTO Status (Nummer, Omschrijving) VALUES (3, 'Drie')");
   Db().Execute("INSERT INTO Status (Nummer, Omschrijving) VALUES (4, 'Vier')");
   Db().Execute("INSERT INTO Status (Nummer, Omschrijving) VALUES (5, 'Vijf')");
@@ -345,9 +348,10 @@ bool Bestaat(const QString& map, const QString& naam) {
 
 TEST_P(Verwijderen, ASoldArticleIsArchivedACostArticleStaysAndAnUnusedOneGoesWithItsFiles) {
   for (const int n : {501, 502, 503, 504, 505})
-    Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Categorie, Subcategorie, "
-                 "OpnemenInWebShop) VALUES (?, ?, 1, 2, 3, TRUE)",
-                 {n, QStringLiteral("Artikel %1").arg(n)});
+    Db().Execute(
+        "INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Categorie, Subcategorie, "
+        "OpnemenInWebShop) VALUES (?, ?, 1, 2, 3, TRUE)",
+        {n, QStringLiteral("Artikel %1").arg(n)});
   Db().Execute("UPDATE Artikels SET Snelkoppeling = 501, IsSnelkoppeling = TRUE WHERE Nummer = 502");
   Db().Execute("INSERT INTO Artikelvarianten (Artikel, Volgorde, Variant) VALUES (505, 1, 501)");
   Db().Execute("INSERT INTO Verkoop (Nummer, Verkoophandelingnr, Artikelnr, Aantal) VALUES (1, 1, 501, 1)");
@@ -355,8 +359,9 @@ TEST_P(Verwijderen, ASoldArticleIsArchivedACostArticleStaysAndAnUnusedOneGoesWit
   Db().Execute("INSERT INTO Criteria (ArtikelNummer, Omschrijving) VALUES (504, 'Rood')");
   Db().Execute("INSERT INTO Artikelprijzen (ArtikelNummer, PrijssoortNummer, Prijs) VALUES (504, 1, 2)");
   Db().Execute("INSERT INTO Artikeloptieregels3 (Artikelnr, Volgorde, Nummer, Optie) VALUES (504, 1, 31, 'L')");
-  Db().Execute("INSERT INTO Artikeloptieregels3Talen (Artikelnr, Volgorde, Nummer, Taalcode, Optie) "
-               "VALUES (504, 1, 31, 'EN', 'L')");
+  Db().Execute(
+      "INSERT INTO Artikeloptieregels3Talen (Artikelnr, Volgorde, Nummer, Taalcode, Optie) "
+      "VALUES (504, 1, 31, 'EN', 'L')");
   Db().Execute("INSERT INTO artfreefields (artid, affdid, description) VALUES (504, 1, 'x')");
   const QString groot = GeefMapPicturesArticlesBig();
   const QString klein = GeefMapPicturesArticlesSmall();
@@ -376,8 +381,9 @@ TEST_P(Verwijderen, ASoldArticleIsArchivedACostArticleStaysAndAnUnusedOneGoesWit
   test::VerwijderVraagBeantwoorden(*scope, true);
   EXPECT_FALSE(Weg(artikels));
   EXPECT_TRUE(scope->Dialogs().isEmpty());
-  const TDbRow rij = Db().Execute("SELECT Artikelgroep, Categorie, Subcategorie, OpnemenInWebShop FROM Artikels "
-                                  "WHERE Nummer = 501")
+  const TDbRow rij = Db().Execute(
+                             "SELECT Artikelgroep, Categorie, Subcategorie, OpnemenInWebShop FROM Artikels "
+                             "WHERE Nummer = 501")
                          .rows.at(0);
   EXPECT_EQ(rij[0].ToInt64(), -2);
   EXPECT_TRUE(rij[1].IsNull());
@@ -414,9 +420,10 @@ TEST_P(Verwijderen, ASoldArticleIsArchivedACostArticleStaysAndAnUnusedOneGoesWit
 TEST_P(Verwijderen, TheLastShortcutGoneClearsItsMothersMark) {
   Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Snelkoppeling) VALUES (700, 'Moeder', 1, 9)");
   for (const int n : {701, 702})
-    Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Snelkoppeling, IsSnelkoppeling) "
-                 "VALUES (?, 'Kopie', 1, 700, TRUE)",
-                 {n});
+    Db().Execute(
+        "INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Snelkoppeling, IsSnelkoppeling) "
+        "VALUES (?, 'Kopie', 1, 700, TRUE)",
+        {n});
   TMBTable& artikels = *Dm().Artikels_Table;
   const auto snelkoppelingMoeder = [&] {
     return Db().Execute("SELECT Snelkoppeling FROM Artikels WHERE Nummer = 700").Scalar();
@@ -435,17 +442,21 @@ TEST_P(Verwijderen, TheLastShortcutGoneClearsItsMothersMark) {
 
 TEST_P(Verwijderen, AnOrderLineCannotGoUntilItsStockCanBeCorrectedAQuotationLineGoes) {
   const int k = Klant("Regels");
-  Db().Execute("INSERT INTO Verkoophandelingen (Nummer, Klantnr, Datum, Type) VALUES (9301, ?, '2024-02-01', 'bestelling')",
-               {k});
-  Db().Execute("INSERT INTO Verkoophandelingen (Nummer, Klantnr, Datum, Type) VALUES (9302, ?, '2024-02-01', "
-               "'Prijsofferte')",
-               {k});
-  Db().Execute("INSERT INTO Verkoop (Nummer, Verkoophandelingnr, Klantnr, Artikelnr, Aantal, AantalGeleverd, "
-               "Artikelindexering) VALUES (11, 9301, ?, 1, 3, 1, 1)",
-               {k});
-  Db().Execute("INSERT INTO Verkoop (Nummer, Verkoophandelingnr, Klantnr, Artikelnr, Aantal, AantalGeleverd, "
-               "Artikelindexering) VALUES (12, 9302, ?, 1, 3, 0, 1)",
-               {k});
+  Db().Execute(
+      "INSERT INTO Verkoophandelingen (Nummer, Klantnr, Datum, Type) VALUES (9301, ?, '2024-02-01', 'bestelling')",
+      {k});
+  Db().Execute(
+      "INSERT INTO Verkoophandelingen (Nummer, Klantnr, Datum, Type) VALUES (9302, ?, '2024-02-01', "
+      "'Prijsofferte')",
+      {k});
+  Db().Execute(
+      "INSERT INTO Verkoop (Nummer, Verkoophandelingnr, Klantnr, Artikelnr, Aantal, AantalGeleverd, "
+      "Artikelindexering) VALUES (11, 9301, ?, 1, 3, 1, 1)",
+      {k});
+  Db().Execute(
+      "INSERT INTO Verkoop (Nummer, Verkoophandelingnr, Klantnr, Artikelnr, Aantal, AantalGeleverd, "
+      "Artikelindexering) VALUES (12, 9302, ?, 1, 3, 0, 1)",
+      {k});
   ASSERT_TRUE(NaarKlant(k));
   TMBTable& handelingen = *Dm().Verkoophandelingen_Table;
   TMBTable& regels = *Dm().Verkoop_Table;
@@ -490,8 +501,9 @@ TEST_P(Verwijderen, ASliderPictureGoesWithItsRowButNeverOneOutsideItsFolder) {
 
 TEST_P(Verwijderen, AHeadCashierIsMarkedNotRemoved) {
   LoggedInEmployeeName = QStringLiteral("Beheer");
-  Db().Execute("INSERT INTO kassahoofdcassieres (code, nummer, omschrijving, verwijderd) VALUES ('HC1', 1, 'Eerste', "
-               "FALSE)");
+  Db().Execute(
+      "INSERT INTO kassahoofdcassieres (code, nummer, omschrijving, verwijderd) VALUES ('HC1', 1, 'Eerste', "
+      "FALSE)");
   TMBTable& hc = *Dm().KassaHoofdcassieres_Table;
   if (!hc.Active())
     hc.Open();
@@ -511,10 +523,12 @@ TEST_P(Verwijderen, AHeadCashierIsMarkedNotRemoved) {
 TEST_P(Verwijderen, OptionLinesAndExtraPagesTakeTheirRowsAndFoldersUnasked) {
   Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep) VALUES (800, 'Opties', 1)");
   Db().Execute("INSERT INTO Artikeloptieregels2 (Artikelnr, Volgorde, Nummer, Optie) VALUES (800, 1, 21, 'S')");
-  Db().Execute("INSERT INTO Artikeloptieregels2Talen (Artikelnr, Volgorde, Nummer, Taalcode, Optie) "
-               "VALUES (800, 1, 21, 'EN', 'S')");
-  Db().Execute("INSERT INTO Artikeloptieregels2Talen (Artikelnr, Volgorde, Nummer, Taalcode, Optie) "
-               "VALUES (800, 2, 22, 'EN', 'M')");
+  Db().Execute(
+      "INSERT INTO Artikeloptieregels2Talen (Artikelnr, Volgorde, Nummer, Taalcode, Optie) "
+      "VALUES (800, 1, 21, 'EN', 'S')");
+  Db().Execute(
+      "INSERT INTO Artikeloptieregels2Talen (Artikelnr, Volgorde, Nummer, Taalcode, Optie) "
+      "VALUES (800, 2, 22, 'EN', 'M')");
   TMBTable& artikels = *Dm().Artikels_Table;
   artikels.Refresh();
   ASSERT_TRUE(artikels.Locate("Nummer", {800}));

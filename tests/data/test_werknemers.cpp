@@ -6,8 +6,8 @@
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_Presenter.h"
 #include "support/core/U_ScriptedPresenter.h"
-#include "support/core/U_TestVerwijderen.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestVerwijderen.h"
 
 #include <gtest/gtest.h>
 

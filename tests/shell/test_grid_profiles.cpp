@@ -16,9 +16,9 @@
 #include "shell/D_GridProfiles.h"
 #include "shell/U_Hoofdscherm.h"
 #include "support/core/U_ScriptedPresenter.h"
-#include "support/core/U_TestVerwijderen.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVerwijderen.h"
 
 #include <QApplication>
 #include <QCheckBox>

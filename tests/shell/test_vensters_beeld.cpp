@@ -388,10 +388,10 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   EXPECT_EQ(test.exitCode(), 0) << uitvoer.right(6000).toStdString();
   EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 3 tests")) << uitvoer.right(3000).toStdString();
   for (const char* naam :
-       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "verwijderen-125", "keuze-vinkjes-125",
-        "keuze-rondjes-150", "raster-100", "profielen-125", "hoofdscherm-gedimd", "hoofdscherm-tab0",
-        "hoofdscherm-tab1", "hoofdscherm-tab2", "hoofdscherm-backstage", "hoofdscherm-navigatie-breed",
-        "hoofdscherm-tegels", "hoofdscherm-alleen-kassa"})
+       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "verwijderen-125",
+        "keuze-vinkjes-125", "keuze-rondjes-150", "raster-100", "profielen-125", "hoofdscherm-gedimd",
+        "hoofdscherm-tab0", "hoofdscherm-tab1", "hoofdscherm-tab2", "hoofdscherm-backstage",
+        "hoofdscherm-navigatie-breed", "hoofdscherm-tegels", "hoofdscherm-alleen-kassa"})
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 
   wm.terminate();

@@ -15,7 +15,6 @@ namespace brevanto::test {
 
 // Presses "&Ja" (ja) or "&Nee" on the next show of the dialog; look (when
 // given) sees the dialog first, as it is shown.
-void VerwijderVraagBeantwoorden(TScriptedPresenter& presenter, bool ja,
-                                std::function<void(QDialog&)> look = {});
+void VerwijderVraagBeantwoorden(TScriptedPresenter& presenter, bool ja, std::function<void(QDialog&)> look = {});
 
 }  // namespace brevanto::test
