@@ -11,6 +11,7 @@
 #include "platform/ui/U_KnoppenRij.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -78,6 +79,14 @@ void TVerwijderUitDB_OrdDialoog::showEvent(QShowEvent* event) {
   if (ItemToDelete == tItemsToDelete::Bestanden)
     vraag += QStringLiteral(" (") + WoordSnelVertalen(QString::fromLatin1(kContactmoment)) + QStringLiteral(")");
   Label1->setText(vraag);
+  // The wrapped question decides the height: the window never gets lower
+  // than what the question needs at the window's smallest width.
+  if (layout() != nullptr) {
+    layout()->activate();
+    const int breedte = minimumSizeHint().width();
+    if (layout()->hasHeightForWidth())
+      setMinimumHeight(layout()->totalHeightForWidth(breedte));
+  }
   if (!(DeleteBatchMode && DeleteBatchConfirmed))
     ProgressBar1->hide();
   QDialog::showEvent(event);

@@ -140,7 +140,7 @@ void Bekijken(QWidget& venster, const QString& naam) {
                                                                        : venster.grab();
   EXPECT_FALSE(beeld.isNull());
   EXPECT_TRUE(beeld.save(AfdrukMap() + QLatin1Char('/') + platform + QLatin1Char('-') + naam + QStringLiteral(".png")));
-  EXPECT_EQ(Afgesneden(venster), QStringList())
+  EXPECT_EQ(Afgesneden(venster).join(" | ").toStdString(), std::string())
       << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
 }
 
