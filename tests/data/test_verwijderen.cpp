@@ -34,11 +34,7 @@ const QString kDialoog = QStringLiteral("VerwijderUitDB_OrdDialoog");
 class Verwijderen : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override {
-    admin.VersieActueel();
-    ASSERT_TRUE(admin.Verbinden());
-    if (GetParam() == dePostgreSQL)
-      admin.NaarPostgres();
-    ASSERT_TRUE(Dm().BestandenOpenen(false, false));
+    ASSERT_TRUE(admin.OpenenOp(GetParam()));
     VerwijderUitDB_OrdDialoogMaken();
     ASSERT_NE(VerwijderUitDB_OrdDialoog, nullptr);
   }
