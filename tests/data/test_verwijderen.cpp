@@ -603,6 +603,62 @@ TEST_P(Verwijderen, ASecondComponentChecksItsOwnRow) {
   EXPECT_EQ(scope->Forms(), QStringList({kDialoog, kDialoog}));
 }
 
+TEST_P(Verwijderen, APurchaseHandlingGoesWithItsLinesOrKeepsThemAll) {
+  Db().Execute("INSERT INTO Leveranciers (Nummer, Bedrijfsnaam) VALUES (41, 'Groothandel')");
+  Db().Execute("INSERT INTO Inkoophandelingen (Nummer, Leveranciersnr, Type) VALUES (51, 41, 'Offerte')");
+  Db().Execute("INSERT INTO Inkoophandelingen (Nummer, Leveranciersnr, Type) VALUES (52, 41, 'Offerte')");
+  const struct {
+    int nummer, handeling;
+    double geleverd;
+  } regels[] = {{61, 51, 0}, {62, 51, 2}, {63, 52, 0}, {64, 52, 0}};
+  for (const auto& r : regels)
+    Db().Execute(
+        "INSERT INTO Inkoop (Nummer, Inkoophandelingnr, Artikelnr, AantalIngekocht, AantalGeleverd, "
+        "Artikelindexering) VALUES (?, ?, 1, 2, ?, ?)",
+        {r.nummer, r.handeling, r.geleverd, r.nummer});
+  ASSERT_TRUE(Dm().Leverancier_Vinden(41));
+  TMBTable& handelingen = *Dm().Inkoophandelingen_Table;
+  if (!Dm().Inkoop_Table->Active())
+    Dm().Inkoop_Table->Open();
+  handelingen.Refresh();
+  // A delivered line keeps the handling and every line, also the ones the
+  // cascade had deleted before it.
+  ASSERT_TRUE(handelingen.Locate("Nummer", {51}));
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  scope->AnswerButton(100);
+  EXPECT_FALSE(Weg(handelingen));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"7001"}));
+  EXPECT_EQ(Aantal("Inkoop", "Inkoophandelingnr = 51"), 2);
+  EXPECT_EQ(Aantal("Inkoophandelingen", "Nummer = 51"), 1);
+  handelingen.Refresh();
+  ASSERT_TRUE(handelingen.Locate("Nummer", {52}));
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  EXPECT_TRUE(Weg(handelingen));
+  EXPECT_EQ(Aantal("Inkoop", "Inkoophandelingnr = 52"), 0);
+  EXPECT_EQ(Aantal("Inkoophandelingen", "Nummer = 52"), 0);
+  EXPECT_EQ(scope->Forms(), QStringList({kDialoog, kDialoog})) << "the lines go without a question";
+}
+
+// Only a server connection can be lost.
+class VerwijderenOpServer : public Verwijderen {};
+
+TEST_P(VerwijderenOpServer, AConnectionLostDuringTheCheckShows5007AndNothingGoes) {
+  const int k = Klant("Verbinding");
+  Aanhang(k);
+  ASSERT_TRUE(NaarKlant(k));
+  auto tweede = TDbConnection::Open(Dm().EDBDatabase.Params());
+  const qint64 pid = Db().Execute("SELECT pg_backend_pid()").Scalar().ToInt64();
+  test::VerwijderVraagBeantwoorden(*scope, true, [&](QDialog&) {
+    tweede->Execute("SELECT pg_terminate_backend(?::int)", {static_cast<std::int64_t>(pid)});
+  });
+  scope->AnswerButton(100);
+  EXPECT_FALSE(Weg(*Dm().Klanten_Table));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5007"}));
+  EXPECT_EQ(tweede->Execute("SELECT COUNT(*) FROM Klanten WHERE Nummer = ?", {k}).Scalar().ToInt64(), 1);
+  EXPECT_EQ(tweede->Execute("SELECT COUNT(*) FROM Klantcriteria WHERE KlantNummer = ?", {k}).Scalar().ToInt64(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Verwijderen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+INSTANTIATE_TEST_SUITE_P(Server, VerwijderenOpServer, ::testing::Values(dePostgreSQL), test::EngineName);
 
 }  // namespace
