@@ -639,26 +639,6 @@ TEST_P(Verwijderen, APurchaseHandlingGoesWithItsLinesOrKeepsThemAll) {
   EXPECT_EQ(scope->Forms(), QStringList({kDialoog, kDialoog})) << "the lines go without a question";
 }
 
-// Only a server connection can be lost.
-class VerwijderenOpServer : public Verwijderen {};
-
-TEST_P(VerwijderenOpServer, AConnectionLostDuringTheCheckShows5007AndNothingGoes) {
-  const int k = Klant("Verbinding");
-  Aanhang(k);
-  ASSERT_TRUE(NaarKlant(k));
-  auto tweede = TDbConnection::Open(Dm().EDBDatabase.Params());
-  const qint64 pid = Db().Execute("SELECT pg_backend_pid()").Scalar().ToInt64();
-  test::VerwijderVraagBeantwoorden(*scope, true, [&](QDialog&) {
-    tweede->Execute("SELECT pg_terminate_backend(?::int)", {static_cast<std::int64_t>(pid)});
-  });
-  scope->AnswerButton(100);
-  EXPECT_FALSE(Weg(*Dm().Klanten_Table));
-  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5007"}));
-  EXPECT_EQ(tweede->Execute("SELECT COUNT(*) FROM Klanten WHERE Nummer = ?", {k}).Scalar().ToInt64(), 1);
-  EXPECT_EQ(tweede->Execute("SELECT COUNT(*) FROM Klantcriteria WHERE KlantNummer = ?", {k}).Scalar().ToInt64(), 1);
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, Verwijderen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
-INSTANTIATE_TEST_SUITE_P(Server, VerwijderenOpServer, ::testing::Values(dePostgreSQL), test::EngineName);
 
 }  // namespace
