@@ -1,5 +1,6 @@
 #include "data/MBTable.h"
 
+#include "data/U_VerwijderRonde.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbDatabase.h"
@@ -71,6 +72,25 @@ void ReportOpenFailure(const std::exception& failure, bool isQuery, const QStrin
 TMBTable::TMBTable(TDbDatabase* database) : TDbTable(database) {
   if (!database)
     SetDatabaseName(QString::fromLatin1(kCompanyDatabaseName));
+}
+
+void TMBTable::Delete() {
+  TVerwijderRonde ronde;
+  try {
+    TDbTable::Delete();
+  } catch (const EDatabaseError& e) {
+    if (e.ErrorCode() != dbeRecordChanged || !ronde.RijAlWeg()) {
+      ronde.Einde(false);
+      throw;
+    }
+    ronde.Einde(true);
+    Refresh();
+    return;
+  } catch (...) {
+    ronde.Einde(false);
+    throw;
+  }
+  ronde.Einde(true);
 }
 
 void TMBTable::Open() {

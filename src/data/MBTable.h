@@ -33,6 +33,10 @@ class TMBTable : public TDbTable {
 
   void Open();
   void Post() override;
+  // The delete, its guard's check and cascade commit together (see
+  // U_VerwijderRonde.h); a row another workstation removed already, which
+  // the guard has reported, leaves the view without an error.
+  void Delete() override;
   bool Locate(const QString& fields, const QList<TDbValue>& values, int options = 0) override;
 };
 

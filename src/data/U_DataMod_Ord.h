@@ -426,6 +426,10 @@ class TDataMod_Ord : public QObject {
 bool FilterConditieKoppelen(TDataSet& dataset, const QString& handler);
 // Makes the indexes of our own that the lookups search by, where missing.
 void InterneIndexenAanleggen(TDbConnection& db);
+// Moves the article of the dataset's current row into the archive group
+// (-2), out of its categories and the web shop; false when the post was
+// refused (reported, the row back as it was).
+bool ArtikelInArchiefGroepZetten(TDataSet& artikel);
 // Brings the copied columns of shortcut articles in line with their
 // mothers (below 1: all; -1 also repairs snelkopmoeder); never raises.
 void UpdateVeldenVanSnelkoppelingen(TDbConnection& db, int cArtikelnummer);

@@ -530,19 +530,26 @@ void TDataMod_Ord::ArtikelArchiveren() {
   // together.
   TDbConnection& db = OpzoekVerbinding();
   TDbTransaction tx(db);
-  t.Edit();
-  t.FieldByName(QStringLiteral("Artikelgroep")).SetAsInteger(-2);
-  t.FieldByName(QStringLiteral("Categorie")).Clear();
-  t.FieldByName(QStringLiteral("Subcategorie")).Clear();
-  t.FieldByName(QStringLiteral("OpnemenInWebShop")).SetAsBoolean(false);
-  t.Post();
-  if (InBewerking(t)) {
-    t.Cancel();
+  if (!ArtikelInArchiefGroepZetten(t))
     return;  // the post was refused and reported
-  }
   db.Execute(QStringLiteral("DELETE FROM Artikels WHERE Snelkoppeling = ? AND IsSnelkoppeling = TRUE"), {nummer});
   tx.Commit();
   t.Refresh();
+}
+
+bool ArtikelInArchiefGroepZetten(TDataSet& artikel) {
+  if (InBewerking(artikel))
+    artikel.Cancel();
+  artikel.Edit();
+  artikel.FieldByName(QStringLiteral("Artikelgroep")).SetAsInteger(-2);
+  artikel.FieldByName(QStringLiteral("Categorie")).Clear();
+  artikel.FieldByName(QStringLiteral("Subcategorie")).Clear();
+  artikel.FieldByName(QStringLiteral("OpnemenInWebShop")).SetAsBoolean(false);
+  artikel.Post();
+  if (!InBewerking(artikel))
+    return true;
+  artikel.Cancel();
+  return false;
 }
 
 void TDataMod_Ord::VerwijderAfbeelding(const QString& Map, const QString& BestandsNaam, QLabel* DeImage) {

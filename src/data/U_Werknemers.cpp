@@ -70,8 +70,7 @@ bool WerknemerVerwijderenToegestaan(TDataSet& werknemer) {
     NiemandMeerBeheerder();
     return false;
   }
-  const TField* naam = werknemer.FindField(QStringLiteral("Naam"));
-  return ShowMessageDialog(QString(), 5023, naam ? naam->AsString() : QString(), QString(), kMsgJaNee) == kMrYes;
+  return true;
 }
 
 }  // namespace brevanto

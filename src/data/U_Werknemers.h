@@ -14,8 +14,8 @@ class TDataSet;
 bool WerknemerPostToegestaan(TDataSet& werknemer);
 
 // The check before an employee's row is deleted: refused (message 5027,
-// false) when no other employee may both log in and change rights; otherwise
-// the user confirms the deletion (message 5023, false on "no").
+// false) when no other employee may both log in and change rights. The
+// confirmation is the checked deletion's.
 bool WerknemerVerwijderenToegestaan(TDataSet& werknemer);
 
 }  // namespace brevanto

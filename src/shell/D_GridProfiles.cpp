@@ -186,10 +186,7 @@ void TGridProfiles_Dialoog::Verwijderen() {
   if (!RijGekozen())
     return;
   TMBTable& tabel = *Profielen();
-  // Until the table's own delete guard asks, the window asks once itself.
-  if (ShowMessageDialog(QString(), -1, tabel.FieldByName(QStringLiteral("profilename")).AsString(), QString(),
-                        kMsgJaNee, -1, WoordSnelVertalen(QStringLiteral("Profiel \"@@1\" verwijderen?"))) != kMrYes)
-    return;
+  // The table's delete guard asks, once.
   try {
     tabel.Delete();
   } catch (const EAbort&) {

@@ -3,6 +3,7 @@
 #include "shell/U_Reservekopie.h"
 
 #include "data/D_BedrijfSelecteren.h"
+#include "data/D_VerwijderUitDB_Ord.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_Modules.h"
 #include "foundation/U_FormRunner.h"
@@ -50,6 +51,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
     // once it exists; the other data modules, the mail-merge form and the
     // checked delete dialog follow the data module.
     dataModOrd = std::make_unique<TDataMod_Ord>();
+    VerwijderUitDB_OrdDialoogMaken();
     Delay(1500, true);
   } catch (...) {
     if (BedrijfSelecterenDialoog)
@@ -63,6 +65,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   // that stopped ends here, quietly.
   const int result = HoofdschermDraaien(*hoofdscherm);
   FreeAndNilSafe(BedrijfSelecterenDialoog);
+  FreeAndNilSafe(VerwijderUitDB_OrdDialoog);
   hoofdscherm.reset();
   dataModOrd.reset();
   centralModule.reset();

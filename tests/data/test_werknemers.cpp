@@ -7,6 +7,7 @@
 #include "platform/ui/U_Presenter.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestVerwijderen.h"
 
 #include <gtest/gtest.h>
 
@@ -111,14 +112,16 @@ TEST_F(Werknemers, DeletingAsksAndNeverTakesTheLastAdministrator) {
   EXPECT_TRUE(scope->Dialogs()[0].footer.contains(QStringLiteral("5027")));
   EXPECT_TRUE(RecordExists(QStringLiteral("Werknemers"), QStringLiteral("Nummer"), "1", false));
 
+  EXPECT_TRUE(scope->Forms().isEmpty()) << "refused before any question";
+
   Toevoegen(3, true, true);
   Naar(1);
-  scope->AnswerButton(101);  // "&Nee"
+  test::VerwijderVraagBeantwoorden(*scope, false);  // "&Nee"
   EXPECT_THROW(t->Delete(), EAbort);
   EXPECT_TRUE(RecordExists(QStringLiteral("Werknemers"), QStringLiteral("Nummer"), "1", false)) << "answered no";
-  ASSERT_EQ(scope->Dialogs().size(), 2);
-  EXPECT_TRUE(scope->Dialogs()[1].instruction.contains(QStringLiteral("W1")));
-  scope->AnswerButton(100);  // "&Ja"
+  EXPECT_EQ(scope->Forms(), QStringList({"VerwijderUitDB_OrdDialoog"}));
+  EXPECT_EQ(scope->Dialogs().size(), 1) << "the checked deletion asks, no message of its own";
+  test::VerwijderVraagBeantwoorden(*scope, true);  // "&Ja"
   t->Delete();
   EXPECT_FALSE(RecordExists(QStringLiteral("Werknemers"), QStringLiteral("Nummer"), "1", false));
 }

@@ -17,6 +17,7 @@
 #include "foundation/U_FormRunner.h"
 #include "shell/U_ApplicationEvents.h"
 #include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestVerwijderen.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestWerknemers.h"
 
@@ -281,11 +282,12 @@ TEST_F(WerknemersDialoog_, DeletingNeverTakesTheLastEmployeeWhoMayChangeRights) 
   scope->Clear();
   Venster(
       [this](TWerknemersDialoog& d) {
-        scope->AnswerButton(100);  // "&Ja"
+        test::VerwijderVraagBeantwoorden(*scope, true);  // "&Ja"
         d.btnVerwijderen->click();
       },
       2);
-  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5023"}));
+  EXPECT_TRUE(scope->MessageNumbers().isEmpty());
+  EXPECT_TRUE(scope->Forms().contains(QStringLiteral("VerwijderUitDB_OrdDialoog")));
   EXPECT_FALSE(RecordExists("Werknemers", "Nummer", "2", false));
 }
 

@@ -18,6 +18,7 @@
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVerwijderen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -169,18 +170,20 @@ TEST_P(Profielen, SavedProfilesAreListedForTheirEmployeeAndOpenedAgain) {
 TEST_P(Profielen, DeletingAsksAndGoesThroughTheSharedTable) {
   Opslaan("Weg", false);
   auto d = Dialoog();
-  scope->AnswerButton(101);  // "&Nee"
+  test::VerwijderVraagBeantwoorden(*scope, false);  // "&Nee"
   d->Verwijderen();
   EXPECT_EQ(Rijen("profilename = 'Weg'"), 1);
-  scope->AnswerButton(100);  // "&Ja"
+  test::VerwijderVraagBeantwoorden(*scope, true);  // "&Ja"
   d->Verwijderen();
   EXPECT_EQ(Rijen("profilename = 'Weg'"), 0);
-  EXPECT_EQ(scope->Dialogs().size(), 2) << "one question per delete, never two";
+  EXPECT_EQ(scope->Forms().count("VerwijderUitDB_OrdDialoog"), 2) << "one question per delete, never two";
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
   // Nothing selected: the commands that need a row do nothing.
   d->Verwijderen();
   d->Openen();
   d->Exporteren();
-  EXPECT_EQ(scope->Dialogs().size(), 2);
+  EXPECT_EQ(scope->Forms().count("VerwijderUitDB_OrdDialoog"), 2);
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
 }
 

@@ -6,6 +6,7 @@
 // kept in the build tree's "screenshots" folder.
 #include "data/D_BedrijfSelecteren.h"
 #include "data/D_Inloggen.h"
+#include "data/D_VerwijderUitDB_Ord.h"
 #include "data/D_Werknemers.h"
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -138,7 +140,7 @@ void Bekijken(QWidget& venster, const QString& naam) {
                                                                        : venster.grab();
   EXPECT_FALSE(beeld.isNull());
   EXPECT_TRUE(beeld.save(AfdrukMap() + QLatin1Char('/') + platform + QLatin1Char('-') + naam + QStringLiteral(".png")));
-  EXPECT_EQ(Afgesneden(venster), QStringList())
+  EXPECT_EQ(Afgesneden(venster).join(" | ").toStdString(), std::string())
       << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
 }
 
@@ -197,6 +199,13 @@ TEST_F(VensterBeeld, TheFirstWindowsShowWholeAtTheirMinimumSizeAndLargerText) {
       TAfsluitenDialoog d;
       Bekijken(d, "afsluiten" + achter);
       d.Timer1->stop();
+    }
+    {
+      TVerwijderUitDB_OrdDialoog d;
+      d.ItemToDelete = tItemsToDelete::Bestanden;  // the longest question
+      Bekijken(d, "verwijderen" + achter);
+      EXPECT_TRUE(d.ProgressBar1->isHidden());
+      d.done(QDialog::Rejected);
     }
     {
       const QStringList keuzen = {"Verkoopprijs", "BTW-tarief", "Inkoopprijs", "Adviesprijs", "Staffelprijzen"};
@@ -379,10 +388,10 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   EXPECT_EQ(test.exitCode(), 0) << uitvoer.right(6000).toStdString();
   EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 3 tests")) << uitvoer.right(3000).toStdString();
   for (const char* naam :
-       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "keuze-vinkjes-125",
-        "keuze-rondjes-150", "raster-100", "profielen-125", "hoofdscherm-gedimd", "hoofdscherm-tab0",
-        "hoofdscherm-tab1", "hoofdscherm-tab2", "hoofdscherm-backstage", "hoofdscherm-navigatie-breed",
-        "hoofdscherm-tegels", "hoofdscherm-alleen-kassa"})
+       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "verwijderen-125",
+        "keuze-vinkjes-125", "keuze-rondjes-150", "raster-100", "profielen-125", "hoofdscherm-gedimd",
+        "hoofdscherm-tab0", "hoofdscherm-tab1", "hoofdscherm-tab2", "hoofdscherm-backstage",
+        "hoofdscherm-navigatie-breed", "hoofdscherm-tegels", "hoofdscherm-alleen-kassa"})
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 
   wm.terminate();

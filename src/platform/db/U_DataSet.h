@@ -237,7 +237,8 @@ class TDataSet {
   // does so also when a move posts a pending record.
   virtual void Post();
   void Cancel();
-  void Delete();
+  // Virtual: a class that wraps a delete in work of its own (TMBTable).
+  virtual void Delete();
   bool Modified() const { return modified_; }
   bool CanModify() const { return !readOnly_ && CanModifyRows(); }
   bool ReadOnlyDataSet() const { return readOnly_; }

@@ -29,8 +29,19 @@ int TScriptedPresenter::ShowModalForm(QDialog& form) {
     return 0;
   }
   const rFormAnswer answer = formAnswers_.takeFirst();
-  // The form runs its real modal loop; the script acts once it is shown.
   QPointer<QDialog> guarded(&form);
+  if (answer.itself) {
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &form, [guarded] {
+      ADD_FAILURE() << "the form did not answer by itself";
+      if (guarded)
+        guarded->done(0);
+    });
+    limit.start(5000);
+    return form.exec();
+  }
+  // The form runs its real modal loop; the script acts once it is shown.
   QTimer::singleShot(0, &form, [guarded, answer] {
     if (!guarded)
       return;
@@ -60,6 +71,10 @@ QStringList TScriptedPresenter::MessageNumbers() const {
 
 void TScriptedPresenter::AnswerForm(int result, std::function<void(QDialog&)> action) {
   formAnswers_ << rFormAnswer{result, std::move(action)};
+}
+
+void TScriptedPresenter::LetFormAnswer() {
+  formAnswers_ << rFormAnswer{0, {}, true};
 }
 
 void TScriptedPresenter::AnswerFileDialog(const QStringList& paths) {

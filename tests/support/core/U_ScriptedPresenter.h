@@ -28,6 +28,10 @@ class TScriptedPresenter : public TPresenter {
   // action (when given) is done to it once it shows, then it closes with
   // the result.
   void AnswerForm(int result, std::function<void(QDialog&)> action = {});
+  // Queues a show of a form that answers by itself (its own timer presses
+  // its button): the script only waits for it to close, and fails the test
+  // when it has not closed within a few seconds.
+  void LetFormAnswer();
   // Queues the answer to the next open, save or folder window.
   void AnswerFileDialog(const QStringList& paths);
   void CancelFileDialog();
@@ -53,6 +57,7 @@ class TScriptedPresenter : public TPresenter {
   struct rFormAnswer {
     int result = 0;
     std::function<void(QDialog&)> action;
+    bool itself = false;
   };
 
   QList<rMessageDialogRequest> dialogs_;

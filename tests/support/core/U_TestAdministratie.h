@@ -44,6 +44,10 @@ class TTestAdministratie {
   // module to it (the claim moved along); dropped again when the
   // administration goes.
   void NaarPostgres();
+  // The usual start of a data-module test: the current data version,
+  // connected on the engine (PostgreSQL through NaarPostgres), the tables
+  // opened; false when any step failed.
+  bool OpenenOp(tDbEngine engine);
 
  private:
   QTemporaryDir dir_;
