@@ -34,9 +34,6 @@ void TDataMod_Ord::Agenda_TableBeforePost(TDataSet&) {
 void TDataMod_Ord::artattributen_TableAfterPost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artattributen_TableAfterPost");
 }
-void TDataMod_Ord::artattributen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artattributen_TableCalcFields");
-}
 void TDataMod_Ord::ArtEcotaxes_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtEcotaxes_TableAfterInsert");
 }
@@ -45,9 +42,6 @@ void TDataMod_Ord::ArtEcotaxes_TableAfterPost(TDataSet&) {
 }
 void TDataMod_Ord::ArtEcotaxes_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtEcotaxes_TableBeforeDelete");
-}
-void TDataMod_Ord::Artfreefields_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artfreefields_TableCalcFields");
 }
 void TDataMod_Ord::Artfreefieldsdef_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artfreefieldsdef_TableAfterInsert");
@@ -61,17 +55,11 @@ void TDataMod_Ord::artikelafbbiblio_TableAfterInsert(TDataSet&) {
 void TDataMod_Ord::artikelafbbiblio_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelafbbiblio_TableBeforeDelete");
 }
-void TDataMod_Ord::artikelafbbiblio_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikelafbbiblio_TableCalcFields");
-}
 void TDataMod_Ord::artikelartikeltag_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelartikeltag_TableAfterDelete");
 }
 void TDataMod_Ord::artikelartikeltag_TableAfterPost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelartikeltag_TableAfterPost");
-}
-void TDataMod_Ord::artikelartikeltag_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikelartikeltag_TableCalcFields");
 }
 void TDataMod_Ord::Artikelbarcodes_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelbarcodes_TablePostError");
@@ -85,17 +73,11 @@ void TDataMod_Ord::Artikelbetaalwuitsl_TableAfterPost(TDataSet&) {
 void TDataMod_Ord::Artikelbetaalwuitsl_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelbetaalwuitsl_TableBeforeDelete");
 }
-void TDataMod_Ord::Artikelbetaalwuitsl_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelbetaalwuitsl_TableCalcFields");
-}
 void TDataMod_Ord::ArtikelbezorgvormUitsluiten_TableAfterPost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelbezorgvormUitsluiten_TableAfterPost");
 }
 void TDataMod_Ord::ArtikelbezorgvormUitsluiten_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelbezorgvormUitsluiten_TableBeforeDelete");
-}
-void TDataMod_Ord::ArtikelbezorgvormUitsluiten_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelbezorgvormUitsluiten_TableCalcFields");
 }
 void TDataMod_Ord::Artikelcombinatie_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelcombinatie_TableAfterInsert");
@@ -105,9 +87,6 @@ void TDataMod_Ord::Artikelcombinatie_TableAfterPost(TDataSet&) {
 }
 void TDataMod_Ord::Artikelcombinatie_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelcombinatie_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikelcombinatie_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelcombinatie_TableCalcFields");
 }
 void TDataMod_Ord::Artikeldatumtijd_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeldatumtijd_TableBeforeDelete");
@@ -120,9 +99,6 @@ void TDataMod_Ord::ArtikelenCM_TableAfterInsert(TDataSet&) {
 }
 void TDataMod_Ord::ArtikelenCM_TableAfterPost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelenCM_TableAfterPost");
-}
-void TDataMod_Ord::ArtikelenCM_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelenCM_TableCalcFields");
 }
 void TDataMod_Ord::ArtikelenTalen_TableAfterPost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelenTalen_TableAfterPost");
@@ -144,9 +120,6 @@ void TDataMod_Ord::ArtikelgroepenNG_TablePostError(TDataSet&, const EDatabaseErr
 }
 void TDataMod_Ord::ArtikelgroepenTalen_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelgroepenTalen_TableBeforePost");
-}
-void TDataMod_Ord::Artikelleveranciers_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelleveranciers_TableCalcFields");
 }
 void TDataMod_Ord::artikelmultishopprijs_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelmultishopprijs_TableBeforeDelete");
@@ -223,14 +196,8 @@ void TDataMod_Ord::ArtikeloptieregelsTalen_TableAfterPost(TDataSet&) {
 void TDataMod_Ord::artikeloptieuitsluitingconditie_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingconditie_TableBeforeDelete");
 }
-void TDataMod_Ord::artikeloptieuitsluitingconditie_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingconditie_TableCalcFields");
-}
 void TDataMod_Ord::artikeloptieuitsluitingoptie_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingoptie_TableBeforeDelete");
-}
-void TDataMod_Ord::artikeloptieuitsluitingoptie_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingoptie_TableCalcFields");
 }
 void TDataMod_Ord::artikeloptieuitsluitingsregel_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingsregel_TableAfterInsert");
@@ -253,9 +220,6 @@ void TDataMod_Ord::Artikelprijzen_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Artikelprijzen_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelprijzen_TableBeforePost");
 }
-void TDataMod_Ord::Artikelprijzen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelprijzen_TableCalcFields");
-}
 void TDataMod_Ord::Artikelreviews_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelreviews_TableAfterInsert");
 }
@@ -264,9 +228,6 @@ void TDataMod_Ord::Artikelreviews_TableAfterPost(TDataSet&) {
 }
 void TDataMod_Ord::Artikelreviews_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelreviews_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikelreviews_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelreviews_TableCalcFields");
 }
 void TDataMod_Ord::Artikels_TableAfterCancel(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableAfterCancel");
@@ -286,9 +247,6 @@ void TDataMod_Ord::Artikels_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Artikels_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableBeforePost");
 }
-void TDataMod_Ord::Artikels_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableCalcFields");
-}
 void TDataMod_Ord::artikeltag_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeltag_TableAfterInsert");
 }
@@ -304,9 +262,6 @@ void TDataMod_Ord::Artikelvarianten_TableAfterPost(TDataSet&) {
 void TDataMod_Ord::Artikelvarianten_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelvarianten_TableBeforePost");
 }
-void TDataMod_Ord::Artikelvarianten_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelvarianten_TableCalcFields");
-}
 void TDataMod_Ord::artikelvoorraad_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelvoorraad_TableBeforeDelete");
 }
@@ -319,9 +274,6 @@ void TDataMod_Ord::ArtikelvoorraadNG_TableBeforePost(TDataSet&) {
 void TDataMod_Ord::artsmengstlddeellevrng_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artsmengstlddeellevrng_TableBeforeDelete");
 }
-void TDataMod_Ord::artsmengstlddeellevrng_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artsmengstlddeellevrng_TableCalcFields");
-}
 void TDataMod_Ord::assortimentsuitsluiting_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.assortimentsuitsluiting_TableBeforeDelete");
 }
@@ -333,9 +285,6 @@ void TDataMod_Ord::assortuitslarts_TableBeforeDelete(TDataSet&) {
 }
 void TDataMod_Ord::assortuitslarts_TableBeforeInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.assortuitslarts_TableBeforeInsert");
-}
-void TDataMod_Ord::assortuitslarts_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.assortuitslarts_TableCalcFields");
 }
 void TDataMod_Ord::attributen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.attributen_TableAfterInsert");
@@ -355,17 +304,11 @@ void TDataMod_Ord::Autoactions_TableAfterInsert(TDataSet&) {
 void TDataMod_Ord::Autoactions_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Autoactions_TableBeforeDelete");
 }
-void TDataMod_Ord::Autoactions_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Autoactions_TableCalcFields");
-}
 void TDataMod_Ord::Beschikbaarheid_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Beschikbaarheid_TableBeforeDelete");
 }
 void TDataMod_Ord::Betalingssystemen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Betalingssystemen_TableAfterInsert");
-}
-void TDataMod_Ord::Betalingssystemen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Betalingssystemen_TableCalcFields");
 }
 void TDataMod_Ord::Betalingstermijnen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Betalingstermijnen_TableBeforeDelete");
@@ -385,14 +328,8 @@ void TDataMod_Ord::Betalingswijzen_TableNewRecord(TDataSet&) {
 void TDataMod_Ord::betwijzbvormsel_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.betwijzbvormsel_TableBeforeDelete");
 }
-void TDataMod_Ord::betwijzbvormsel_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.betwijzbvormsel_TableCalcFields");
-}
 void TDataMod_Ord::Betwijzlandsel_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Betwijzlandsel_TableBeforeDelete");
-}
-void TDataMod_Ord::Betwijzlandsel_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Betwijzlandsel_TableCalcFields");
 }
 void TDataMod_Ord::Betwijzspecgroep_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Betwijzspecgroep_TableBeforeDelete");
@@ -405,9 +342,6 @@ void TDataMod_Ord::Bezorgtijdstip_TableBeforeDelete(TDataSet&) {
 }
 void TDataMod_Ord::Bezorgvlandsel_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Bezorgvlandsel_TableBeforeDelete");
-}
-void TDataMod_Ord::Bezorgvlandsel_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Bezorgvlandsel_TableCalcFields");
 }
 void TDataMod_Ord::BezorgVorm_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.BezorgVorm_TableAfterInsert");
@@ -445,9 +379,6 @@ void TDataMod_Ord::CadArtArtikelen_TableAfterInsert(TDataSet&) {
 void TDataMod_Ord::CadArtArtikelen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CadArtArtikelen_TableBeforeDelete");
 }
-void TDataMod_Ord::CadArtArtikelen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CadArtArtikelen_TableCalcFields");
-}
 void TDataMod_Ord::CadArtGroep_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CadArtGroep_TableAfterInsert");
 }
@@ -471,9 +402,6 @@ void TDataMod_Ord::CatalogusPaginas_TableBeforeDelete(TDataSet&) {
 }
 void TDataMod_Ord::CatalogusPaginas_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableBeforePost");
-}
-void TDataMod_Ord::CatalogusPaginas_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableCalcFields");
 }
 void TDataMod_Ord::CatalogusPaginasTalen_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginasTalen_TableBeforePost");
@@ -535,9 +463,6 @@ void TDataMod_Ord::Fabrikanten_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Factuurartikel_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Factuurartikel_TableBeforePost");
 }
-void TDataMod_Ord::Factuurartikel_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Factuurartikel_TableCalcFields");
-}
 void TDataMod_Ord::Ftpprofielen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Ftpprofielen_TableAfterInsert");
 }
@@ -556,9 +481,6 @@ void TDataMod_Ord::Highlightblocks_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Highlightblocksets_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Highlightblocksets_TableBeforeDelete");
 }
-void TDataMod_Ord::Highlightblocksets_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Highlightblocksets_TableCalcFields");
-}
 void TDataMod_Ord::HighlightblocksTalen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.HighlightblocksTalen_TableBeforeDelete");
 }
@@ -574,17 +496,11 @@ void TDataMod_Ord::Inkoop_TableAfterInsert(TDataSet&) {
 void TDataMod_Ord::Inkoop_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableBeforeDelete");
 }
-void TDataMod_Ord::Inkoop_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableCalcFields");
-}
 void TDataMod_Ord::Inkoophandelingen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoophandelingen_TableAfterInsert");
 }
 void TDataMod_Ord::Inkoophandelingen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoophandelingen_TableBeforeDelete");
-}
-void TDataMod_Ord::Inkoophandelingen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Inkoophandelingen_TableCalcFields");
 }
 void TDataMod_Ord::Kassabetalingen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kassabetalingen_TableAfterInsert");
@@ -594,9 +510,6 @@ void TDataMod_Ord::Kassabetalingen_TableBeforeDelete(TDataSet&) {
 }
 void TDataMod_Ord::Kassadagverslag_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kassadagverslag_TableBeforeDelete");
-}
-void TDataMod_Ord::Kassadagverslagregels_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Kassadagverslagregels_TableCalcFields");
 }
 void TDataMod_Ord::KassaHoofdcassieres_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.KassaHoofdcassieres_TableAfterInsert");
@@ -631,9 +544,6 @@ void TDataMod_Ord::kel_ingredientenbiebporties_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::kel_ingredientenbiebporties_TableBeforeInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_ingredientenbiebporties_TableBeforeInsert");
 }
-void TDataMod_Ord::kel_ingredientenbiebporties_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_ingredientenbiebporties_TableCalcFields");
-}
 void TDataMod_Ord::kel_klant_menutype_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_klant_menutype_TableBeforeDelete");
 }
@@ -652,9 +562,6 @@ void TDataMod_Ord::kel_menuartikellabelingredienten_TableBeforeDelete(TDataSet&)
 void TDataMod_Ord::kel_menuartikellabelingredienten_TableBeforeInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabelingredienten_TableBeforeInsert");
 }
-void TDataMod_Ord::kel_menuartikellabelingredienten_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabelingredienten_TableCalcFields");
-}
 void TDataMod_Ord::kel_menuartikellabels_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabels_TableAfterInsert");
 }
@@ -664,9 +571,6 @@ void TDataMod_Ord::kel_menuartikellabels_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::kel_menuartikellabels_TableBeforeInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabels_TableBeforeInsert");
 }
-void TDataMod_Ord::kel_menuartikellabels_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabels_TableCalcFields");
-}
 void TDataMod_Ord::kel_menuonderdelen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuonderdelen_TableAfterInsert");
 }
@@ -675,9 +579,6 @@ void TDataMod_Ord::kel_menuonderdelen_TableBeforeDelete(TDataSet&) {
 }
 void TDataMod_Ord::kel_menuonderdelen_TableBeforeInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuonderdelen_TableBeforeInsert");
-}
-void TDataMod_Ord::kel_menuonderdelen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuonderdelen_TableCalcFields");
 }
 void TDataMod_Ord::kel_menusperdag_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menusperdag_TableBeforeDelete");
@@ -709,9 +610,6 @@ void TDataMod_Ord::Klanten_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::klantenlimshop_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.klantenlimshop_TableBeforeDelete");
 }
-void TDataMod_Ord::KlantenVrijevelden_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.KlantenVrijevelden_TableCalcFields");
-}
 void TDataMod_Ord::KlantenVrijeveldenDef_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.KlantenVrijeveldenDef_TableAfterInsert");
 }
@@ -724,17 +622,11 @@ void TDataMod_Ord::kortingsbonart_TableAfterInsert(TDataSet&) {
 void TDataMod_Ord::kortingsbonart_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kortingsbonart_TableBeforeDelete");
 }
-void TDataMod_Ord::kortingsbonart_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kortingsbonart_TableCalcFields");
-}
 void TDataMod_Ord::kortingsboncust_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kortingsboncust_TableAfterInsert");
 }
 void TDataMod_Ord::kortingsboncust_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kortingsboncust_TableBeforeDelete");
-}
-void TDataMod_Ord::kortingsboncust_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kortingsboncust_TableCalcFields");
 }
 void TDataMod_Ord::Kortingsbonnen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kortingsbonnen_TableAfterInsert");
@@ -778,20 +670,11 @@ void TDataMod_Ord::multishopdocs_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Orderpattern_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Orderpattern_TableBeforeDelete");
 }
-void TDataMod_Ord::Orderpattern_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Orderpattern_TableCalcFields");
-}
 void TDataMod_Ord::Orderpatternitemarticles_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Orderpatternitemarticles_TableBeforeDelete");
 }
-void TDataMod_Ord::Orderpatternitemarticles_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Orderpatternitemarticles_TableCalcFields");
-}
 void TDataMod_Ord::Orderpatternitems_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Orderpatternitems_TableBeforeDelete");
-}
-void TDataMod_Ord::postedformfields_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.postedformfields_TableCalcFields");
 }
 void TDataMod_Ord::Prijssoort_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Prijssoort_TableBeforeDelete");
@@ -801,9 +684,6 @@ void TDataMod_Ord::prijssoortartgrpuitlsuiten_TableBeforeDelete(TDataSet&) {
 }
 void TDataMod_Ord::Prijssoortuitgeslotengroepen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Prijssoortuitgeslotengroepen_TableBeforeDelete");
-}
-void TDataMod_Ord::Prijssoortuitgeslotengroepen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Prijssoortuitgeslotengroepen_TableCalcFields");
 }
 void TDataMod_Ord::Settings_TableBeforePost(TDataSet& dataSet) {
   // The store's own stamp: who changed a setting, and when.
@@ -908,9 +788,6 @@ void TDataMod_Ord::Verkoop_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Verkoop_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableBeforePost");
 }
-void TDataMod_Ord::Verkoop_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableCalcFields");
-}
 void TDataMod_Ord::Verkoophandelingen_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableAfterInsert");
 }
@@ -922,9 +799,6 @@ void TDataMod_Ord::Verkoophandelingen_TableBeforeInsert(TDataSet&) {
 }
 void TDataMod_Ord::Verkoophandelingen_TableBeforePost(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableBeforePost");
-}
-void TDataMod_Ord::Verkoophandelingen_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableCalcFields");
 }
 void TDataMod_Ord::Verkoopopties_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoopopties_TableAfterInsert");
@@ -941,9 +815,6 @@ void TDataMod_Ord::Verkoopretouren_TableCalcFields(TDataSet&) {
 void TDataMod_Ord::Verzekerdeclaratie_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verzekerdeclaratie_TableAfterInsert");
 }
-void TDataMod_Ord::Verzekerdeclaratie_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verzekerdeclaratie_TableCalcFields");
-}
 void TDataMod_Ord::Werknemers_TableAfterInsert(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Werknemers_TableAfterInsert");
 }
@@ -956,9 +827,6 @@ void TDataMod_Ord::Werknemers_TableBeforeDelete(TDataSet& dataSet) {
 void TDataMod_Ord::Werknemers_TableBeforePost(TDataSet& dataSet) {
   if (!WerknemerPostToegestaan(dataSet))
     Abort();
-}
-void TDataMod_Ord::Query_BestellingenCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Query_BestellingenCalcFields");
 }
 
 void TDataMod_Ord::SchedulerDBStorageRemindersAlertReminder() {

@@ -50,16 +50,7 @@ constexpr test::rBenchGrootte kGrootte{3000, 2000, 6000};
 // The generated administration, made once per test process; each test works
 // on a copy of it.
 QString Sjabloon(QString& fout) {
-  static QTemporaryDir map;
-  static QString gemaakt;
-  static QString eerdereFout;
-  if (gemaakt.isEmpty() && eerdereFout.isEmpty()) {
-    eerdereFout = test::BenchAdministratieMaken(map.filePath(QStringLiteral("Groot")), kGrootte);
-    if (eerdereFout.isEmpty())
-      gemaakt = map.filePath(QStringLiteral("Groot"));
-  }
-  fout = eerdereFout;
-  return gemaakt;
+  return test::GedeeldeBenchAdministratie(kGrootte, fout);
 }
 
 QString Meldingen(const test::TScriptedPresenter& p) {

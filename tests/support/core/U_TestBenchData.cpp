@@ -2,7 +2,9 @@
 
 #include "platform/db/U_DbCopy.h"
 
+#include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -19,6 +21,23 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
   if (generator.exitStatus() != QProcess::NormalExit || generator.exitCode() != 0)
     return QStringLiteral("brevanto-benchdata failed: ") + QString::fromLocal8Bit(generator.readAllStandardError());
   return {};
+}
+
+QString GedeeldeBenchAdministratie(const rBenchGrootte& grootte, QString& fout) {
+  static QTemporaryDir map;
+  struct rGemaakt {
+    QString folder, fout;
+  };
+  static QMap<QString, rGemaakt> gemaakt;
+  const QString sleutel =
+      QStringLiteral("%1-%2-%3").arg(grootte.articles).arg(grootte.customers).arg(grootte.salesLines);
+  if (!gemaakt.contains(sleutel)) {
+    const QString folder = map.filePath(QStringLiteral("Groot-") + sleutel);
+    const QString f = BenchAdministratieMaken(folder, grootte);
+    gemaakt.insert(sleutel, {f.isEmpty() ? folder : QString(), f});
+  }
+  fout = gemaakt.value(sleutel).fout;
+  return gemaakt.value(sleutel).folder;
 }
 
 QString VergelijkbareWaarde(const TDbValue& v, tDbFieldType type) {
