@@ -661,6 +661,10 @@ TEST_P(DataSetTest, ADetailFollowsItsMaster) {
   EXPECT_EQ(master->FieldByName(QStringLiteral("Naam")).AsString(), "drie");
   master->Close();
   EXPECT_TRUE(detail->IsEmpty());
+  // Let go of its master, an open detail shows every row of its table.
+  detail->SetMasterSource(nullptr);
+  EXPECT_EQ(detail->RecordCount(), 6);
+  EXPECT_FALSE(detail->IsEmpty());
 }
 
 TEST_P(DataSetTest, BookmarksCalculatedFieldsAndObservers) {

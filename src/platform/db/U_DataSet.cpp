@@ -1225,8 +1225,18 @@ void TDataSet::SetMasterSource(TDataSource* source) {
     source->AddLink(masterLink_.get());
   }
   masterKeyValid_ = false;
-  if (Active())
+  if (!Active())
+    return;
+  if (source) {
     MasterChanged();
+    return;
+  }
+  // Let go of its master: the rows are read again without the master's range.
+  CheckBrowseMode();
+  masterKey_.clear();
+  Reposition();
+  DataEvent(deChanged);
+  First();
 }
 
 void TDataSet::SetMasterFields(const QString& fields) {
