@@ -32,7 +32,6 @@
 #include <random>
 #include <vector>
 
-
 using namespace brevanto;
 
 namespace {
@@ -83,13 +82,15 @@ double Meten(TCentralModule& central, bool postgres, int lines, int rijen, int r
   regels.SetMasterSource(nullptr);
   verkopen.SetMasterSource(nullptr);
   TDbConnection& db = dm.EDBDatabase.Connection();
-  const qint64 hoogsteVerkoop =
-      db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Verkoophandelingen")).Scalar().ToInt64();
-  const qint64 hoogsteKlant = db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Klanten")).Scalar().ToInt64();
+  // The highest keys to start from with R rows still after them (not timed).
+  const auto laatsteStart = [&](const QString& sql) { return db.Execute(sql.arg(rijen)).Scalar().ToInt64(); };
+  const qint64 hoogsteVerkoop = laatsteStart(
+      QStringLiteral("SELECT Verkoophandelingnr FROM Verkoop ORDER BY Verkoophandelingnr DESC LIMIT 1 OFFSET %1"));
+  const qint64 hoogsteKlant =
+      laatsteStart(QStringLiteral("SELECT Klantnr FROM Verkoophandelingen ORDER BY Klantnr DESC LIMIT 1 OFFSET %1"));
   std::mt19937 rng(11);
-  // Start where a thousand rows still follow.
-  std::uniform_int_distribution<qint64> verkoop(1, std::max<qint64>(1, hoogsteVerkoop - rijen));
-  std::uniform_int_distribution<qint64> klant(1, std::max<qint64>(1, hoogsteKlant * 9 / 10));
+  std::uniform_int_distribution<qint64> verkoop(1, std::max<qint64>(1, hoogsteVerkoop));
+  std::uniform_int_distribution<qint64> klant(1, std::max<qint64>(1, hoogsteKlant));
 
   std::vector<double> tijden;
   for (int run = 0; run <= runs; ++run) {  // run 0 warms the caches
