@@ -14,6 +14,7 @@
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "schema/U_BaseSchema.h"
+#include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestBenchData.h"
@@ -113,10 +114,12 @@ TEST(KassaTotaalAfronden, RoundsToFiveOrTenCents) {
 
 // --- the events, on both engines --------------------------------------------------------------------
 
-class Berekend : public ::testing::TestWithParam<tDbEngine> {
+class Berekend : public test::TDataModTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(admin.Openen(GetParam()));
+    test::TDataModTest::SetUp();
+    if (HasFatalFailure())
+      return;
     Sql("INSERT INTO BTW (Naam, Hoogte, Omschrijving, Basistarief) VALUES ('Hoog', 21, 'BTW hoog', ?)", {true});
     Sql("INSERT INTO BTW (Naam, Hoogte, Omschrijving, Basistarief) VALUES ('Laag', 9, 'BTW laag', ?)", {false});
     Sql("INSERT INTO Leveranciers (Nummer, Bedrijfsnaam, Trefwoord) VALUES (7, 'Groothandel Oost', 'OOST')");
@@ -147,9 +150,8 @@ class Berekend : public ::testing::TestWithParam<tDbEngine> {
   void TearDown() override {
     if (Dm().Settings_Table->Active())
       InstellingNrOpslaanInt(tInstellingNr::POS_RoundingTotal, QString(), 0);
+    test::TDataModTest::TearDown();
   }
-  TDataMod_Ord& Dm() { return admin.DataMod(); }
-  TDbConnection& Db() { return Dm().EDBDatabase.Connection(); }
   void Sql(const QString& sql, const QList<TDbValue>& waarden = {}) { Db().Execute(sql, waarden); }
   // The sale 71 of customer 61, its lines in their order.
   void NaarVerkoop() {
@@ -169,9 +171,6 @@ class Berekend : public ::testing::TestWithParam<tDbEngine> {
   bool NaarRegel(int nummer) { return Dm().Verkoop_Table->Locate("Nummer", {nummer}); }
   QString Tekst(TDataSet& ds, const char* veld) { return ds.FieldByName(veld).AsString(); }
   Currency Geld(TDataSet& ds, const char* veld) { return ds.FieldByName(veld).AsCurrency(); }
-
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
 };
 
 TEST_P(Berekend, ASalesLineShowsItsArticleAndItsPricesWithVat) {

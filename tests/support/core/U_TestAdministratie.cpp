@@ -58,15 +58,6 @@ void TTestAdministratie::Herstarten(bool clientServer) {
   dataMod_ = std::make_unique<TDataMod_Ord>();
 }
 
-bool TTestAdministratie::Openen(tDbEngine engine) {
-  VersieActueel();
-  if (!Verbinden())
-    return false;
-  if (engine == dePostgreSQL)
-    NaarPostgres();
-  return dataMod_->BestandenOpenen(false, false);
-}
-
 void TTestAdministratie::NaarPostgres() {
   TDataMod_Ord& dm = *dataMod_;
   pg_ = FreshDatabaseParams(dePostgreSQL, dir_.path());

@@ -44,9 +44,6 @@ class TTestAdministratie {
   // module to it (the claim moved along); dropped again when the
   // administration goes.
   void NaarPostgres();
-  // Marks the version current, connects, moves to PostgreSQL for that
-  // engine and opens the data module's tables; false when that fails.
-  bool Openen(tDbEngine engine);
 
  private:
   QTemporaryDir dir_;
