@@ -387,7 +387,7 @@ class VerkoopRaster : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override {
     QString fout;
-    const QString sjabloon = test::GedeeldeBenchAdministratie(kGrootte, fout);
+    const QString sjabloon = test::BenchAdministratieSjabloon(kGrootte, fout);
     ASSERT_FALSE(sjabloon.isEmpty()) << fout.toStdString();
     ASSERT_TRUE(CopyFolderTree(sjabloon, map.filePath("Winkel"), false));
     admin = std::make_unique<test::TTestAdministratie>(false, map.filePath("Winkel"));

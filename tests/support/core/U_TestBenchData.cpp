@@ -2,9 +2,12 @@
 
 #include "platform/db/U_DbCopy.h"
 
-#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include <algorithm>
 
@@ -23,21 +26,21 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
   return {};
 }
 
-QString GedeeldeBenchAdministratie(const rBenchGrootte& grootte, QString& fout) {
-  static QTemporaryDir map;
-  struct rGemaakt {
-    QString folder, fout;
+QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error) {
+  struct rSjabloon {
+    std::unique_ptr<QTemporaryDir> map;
+    QString folder, error;
   };
-  static QMap<QString, rGemaakt> gemaakt;
-  const QString sleutel =
-      QStringLiteral("%1-%2-%3").arg(grootte.articles).arg(grootte.customers).arg(grootte.salesLines);
-  if (!gemaakt.contains(sleutel)) {
-    const QString folder = map.filePath(QStringLiteral("Groot-") + sleutel);
-    const QString f = BenchAdministratieMaken(folder, grootte);
-    gemaakt.insert(sleutel, {f.isEmpty() ? folder : QString(), f});
+  static std::map<std::tuple<int, int, int>, rSjabloon> gemaakt;
+  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines}];
+  if (!s.map) {
+    s.map = std::make_unique<QTemporaryDir>();
+    s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);
+    if (s.error.isEmpty())
+      s.folder = s.map->filePath(QStringLiteral("Groot"));
   }
-  fout = gemaakt.value(sleutel).fout;
-  return gemaakt.value(sleutel).folder;
+  error = s.error;
+  return s.folder;
 }
 
 QString VergelijkbareWaarde(const TDbValue& v, tDbFieldType type) {

@@ -27,10 +27,10 @@ struct rBenchGrootte {
 // (made when missing; brought to the current data version). Empty on
 // success, else what went wrong.
 QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& grootte);
-// An administration of that size made once per test process and kept for
-// its other tests (each works on a copy of it); empty, with the reason in
-// fout, when it cannot be made.
-QString GedeeldeBenchAdministratie(const rBenchGrootte& grootte, QString& fout);
+
+// The administration of that size made once per test process (each test
+// copies it): its folder, or empty with the reason in error.
+QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error);
 
 // A value as both engines must give it back: amounts to the ten-thousandth,
 // other numbers by value, the rest by their database text.
