@@ -10,6 +10,7 @@
 // the median per kind and, per engine:
 //   lookups: barcode lookup at 300k articles X us median; ratio to 1k articles R <engine>
 #include "benchdata/U_BenchData.h"
+#include "benchdata/U_BenchOpen.h"
 
 #include "data/MBTable.h"
 #include "data/U_BTWOpzoeken.h"
@@ -36,26 +37,10 @@
 #include <random>
 #include <vector>
 
-#include <sys/stat.h>
 
 using namespace brevanto;
 
 namespace {
-
-class TBenchPresenter : public TPresenter {
- public:
-  rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
-    std::fprintf(stderr, "message: %s %s %s\n", qPrintable(request.instruction), qPrintable(request.content),
-                 qPrintable(request.footer));
-    return {};
-  }
-  void PlaySound(tSystemSound) override {}
-  int ShowModalForm(QDialog& form) override {
-    std::fprintf(stderr, "form: %s\n", qPrintable(form.objectName()));
-    return 2;
-  }
-  rFileDialogAnswer ShowFileDialog(const rFileDialogRequest&) override { return {}; }
-};
 
 void Say(const QString& line) {
   std::printf("  %s\n", qPrintable(line));
@@ -116,43 +101,8 @@ struct rUitkomst {
 // Opens the administration (on PostgreSQL: its data moved into a fresh
 // database of the benchmark cluster first) and times the mix.
 rUitkomst Meten(TCentralModule& central, bool postgres, int articles, int rounds) {
-  LokaleInstellingOpslaan(QStringLiteral("BRS-m30-c"), QStringLiteral("FALSE"));
-  InstellingenCacheWissen();
-  TDataMod_Ord dm;
-  if (!central.ConnectToDatabase())
-    throw std::runtime_error(QStringLiteral("%1 does not connect").arg(central.AdminFolder).toStdString());
-  TDbConnectionParams pg;
-  if (postgres) {
-    pg = bench::BenchPostgresParams(QStringLiteral("lookups"), QString::number(articles));
-    TDbConnection::CreateDatabase(pg);
-    {
-      auto doel = TDbConnection::Open(pg);
-      CopyDatabase(dm.EDBDatabase.Connection(), *doel);
-      doel->Analyze();
-    }
-    dm.EDBEngine.Claim.Loslaten();
-    dm.EDBDatabase.Close();
-    dm.EDBDatabase.SetParams(pg);
-    dm.EDBDatabase.Open();
-    dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, GeefDatabaseMap());
-  }
-  struct TOpruimen {
-    TDataMod_Ord& dm;
-    TDbConnectionParams pg;
-    ~TOpruimen() {
-      if (pg.database.isEmpty())
-        return;
-      try {
-        dm.BestandenSluiten(false);
-        dm.EDBEngine.Claim.Loslaten();
-        dm.EDBDatabase.Close();
-        TDbConnection::DropDatabase(pg);
-      } catch (const std::exception&) {
-      }
-    }
-  } opruimen{dm, pg};
-  if (!dm.BestandenOpenen(false, false))
-    throw std::runtime_error(QStringLiteral("%1 does not open").arg(central.AdminFolder).toStdString());
+  bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("lookups"), QString::number(articles));
+  TDataMod_Ord& dm = open.dm;
   TDbConnection& db = dm.EDBDatabase.Connection();
   if (db.Execute(QStringLiteral("SELECT Naam FROM BTW WHERE Naam = 'Hoog'")).IsEmpty())
     db.Execute(QStringLiteral("INSERT INTO BTW (Naam, Hoogte, Basistarief) VALUES ('Hoog', 21, TRUE)"));
@@ -192,17 +142,7 @@ rUitkomst Meten(TCentralModule& central, bool postgres, int articles, int rounds
 }  // namespace
 
 int main(int argc, char** argv) {
-  QString work = QStringLiteral("/tmp/brevanto-bench-lookups");
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--work"))
-      work = QDir::cleanPath(QString::fromLocal8Bit(argv[i + 1]));
-  QDir().mkpath(work + QStringLiteral("/machine"));
-  QDir().mkpath(work + QStringLiteral("/program"));
-  for (const QString& f : {work, work + QStringLiteral("/machine")})
-    ::chmod(QFile::encodeName(f).constData(), 0755);
-  qputenv("BREVANTO_MACHINE_DIR", QFile::encodeName(work + QStringLiteral("/machine")));
-  qputenv("BREVANTO_PROGRAM_DIR", QFile::encodeName(work + QStringLiteral("/program")));
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QString work = bench::PrepareBenchPlaces(argc, argv, QStringLiteral("/tmp/brevanto-bench-lookups"));
   QApplication app(argc, argv);
   QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
   QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
@@ -219,7 +159,7 @@ int main(int argc, char** argv) {
                                         QStringLiteral("R"), QStringLiteral("200"));
   parser.addOptions({workOption, small, large, roundsOption});
   parser.process(app);
-  InstallPresenter(std::make_unique<TBenchPresenter>());
+  bench::InstallBenchPresenter();
   const int rounds = std::max(1, parser.value(roundsOption).toInt());
 
   struct rAdmin {

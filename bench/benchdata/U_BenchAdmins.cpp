@@ -1,5 +1,6 @@
 #include "U_BenchAdmins.h"
 #include "U_BenchData.h"
+#include "U_BenchOpen.h"
 #include "U_BenchServer.h"
 
 #include "data/U_LokaleInstellingen.h"
@@ -26,22 +27,6 @@
 namespace brevanto::bench {
 
 namespace {
-
-// Nothing may wait for a user: every question is printed and closed.
-class TBenchPresenter : public TPresenter {
- public:
-  rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
-    std::fprintf(stderr, "message: %s %s %s\n", qPrintable(request.instruction), qPrintable(request.content),
-                 qPrintable(request.footer));
-    return {};
-  }
-  void PlaySound(tSystemSound) override {}
-  int ShowModalForm(QDialog& form) override {
-    std::fprintf(stderr, "form: %s\n", qPrintable(form.objectName()));
-    return 2;
-  }
-  rFileDialogAnswer ShowFileDialog(const rFileDialogRequest&) override { return {}; }
-};
 
 int FreePort() {
   QTcpServer server;
@@ -93,7 +78,7 @@ int MeasureOnFourAdministrations(int argc, char** argv, const QString& defaultWo
                                 QStringLiteral("5"));
   parser.addOptions({workOption, articles, customers, salesLines, runs});
   parser.process(app);
-  InstallPresenter(std::make_unique<TBenchPresenter>());
+  InstallBenchPresenter();
 
   rBenchDataOptions full;
   full.articles = parser.value(articles).toInt();

@@ -242,14 +242,43 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     tx.Commit();
   }
 
+  // The VAT tariffs, sales statuses and suppliers that articles, sales and
+  // their lines refer to, when the administration has none yet.
+  std::vector<qint64> suppliers;
+  if (options.articles > 0 || options.salesLines > 0) {
+    TDbTransaction tx(db);
+    if (db.Execute(QStringLiteral("SELECT count(*) FROM BTW")).Scalar().ToInt64() == 0) {
+      TBulkInsert btw(db, "BTW", {"Naam", "Hoogte", "Omschrijving", "Basistarief"});
+      btw.Add({QStringLiteral("Hoog"), TDbValue::Decimal(210000), QStringLiteral("BTW hoog"), true});
+      btw.Add({QStringLiteral("Laag"), TDbValue::Decimal(90000), QStringLiteral("BTW laag"), false});
+      btw.Add({QStringLiteral("Nul"), TDbValue::Decimal(0), QStringLiteral("Geen BTW"), false});
+      btw.Flush();
+    }
+    if (db.Execute(QStringLiteral("SELECT count(*) FROM Status")).Scalar().ToInt64() == 0) {
+      TBulkInsert status(db, "Status", {"Omschrijving", "Verbergen"});
+      for (const char* name : {"Nieuw", "In behandeling", "Verzonden", "Afgerond"})
+        status.Add({QString::fromLatin1(name), false});
+      status.Flush();
+    }
+    if (options.articles > 0) {
+      TBulkInsert ins(db, "Leveranciers", {"Bedrijfsnaam", "Trefwoord", "Plaats", "Land"});
+      for (int i = 0; i < 25; ++i)
+        ins.Add({QStringLiteral("%1 Groothandel %2").arg(Pick(rng, kLastNames)).arg(i + 1),
+                 QStringLiteral("LEV%1").arg(i + 1), Pick(rng, kTowns), QStringLiteral("Nederland")});
+      ins.Flush();
+      suppliers = Numbers(db, "Leveranciers", "Nummer");
+    }
+    tx.Commit();
+  }
+
   std::vector<qint64> articles;
   std::vector<QString> barcodes;
   if (options.articles > 0) {
     TDbTransaction tx(db);
-    TBulkInsert ins(
-        db, "Artikels",
-        {"Omschrijving", "Maat", "Artikelgroep", "Categorie", "Subcategorie", "Artikelcode", "Barcode", "BTWTarief",
-         "Prijs", "Inkoopprijs", "Voorraad", "MinimumVoorraad", "Gewicht", "KorteOmschrijving", "Artikelcode2"});
+    TBulkInsert ins(db, "Artikels",
+                    {"Omschrijving", "Maat", "Artikelgroep", "Categorie", "Subcategorie", "Artikelcode", "Barcode",
+                     "BTWTarief", "Prijs", "Inkoopprijs", "Voorraad", "MinimumVoorraad", "Gewicht", "KorteOmschrijving",
+                     "Artikelcode2", "Leverancier"});
     for (int i = 0; i < options.articles; ++i) {
       const rSub& s = subs[Between(rng, 0, static_cast<int>(subs.size()) - 1)];
       const QString name = QStringLiteral("%1 %2 %3").arg(Pick(rng, kWords), Pick(rng, kColours)).arg(i + 1);
@@ -265,7 +294,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
                TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 500)) * 10000),
                TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 20)) * 10000),
                TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 50, 50000)) * 10),
-               QStringLiteral("Artikel %1").arg(i + 1), QStringLiteral("B%1").arg(100000 + i)});
+               QStringLiteral("Artikel %1").arg(i + 1), QStringLiteral("B%1").arg(100000 + i),
+               suppliers.empty() ? TDbValue() : TDbValue(suppliers[static_cast<size_t>(i) % suppliers.size()])});
       if ((i + 1) % 100000 == 0)
         say(QStringLiteral("articles: %1").arg(i + 1));
     }
@@ -364,14 +394,16 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     }
     const std::vector<qint64> sales = Numbers(db, "Verkoophandelingen", "Nummer");
     TBulkInsert ins(db, "Verkoop",
-                    {"Klantnr", "Artikelnr", "Aantal", "AantalGeleverd", "Verkoophandelingnr", "Bedrag", "btwnaam"});
+                    {"Klantnr", "Artikelnr", "Aantal", "AantalGeleverd", "Verkoophandelingnr", "Bedrag", "btwnaam",
+                     "btwhoogte", "Verleendekorting"});
     int written = 0;
     for (size_t s = 0; s < sales.size(); ++s) {
       for (int l = 0; l < linesPerSale[s]; ++l) {
         const qint64 article = articles[Between(rng, 0, static_cast<int>(articles.size()) - 1)];
         const int quantity = Between(rng, 1, 6);
         ins.Add({TDbValue(), article, TDbValue::Decimal(quantity * 10000LL), TDbValue::Decimal(quantity * 10000LL),
-                 sales[s], Amount(rng, 100 * quantity, 25000 * quantity), QStringLiteral("Hoog")});
+                 sales[s], Amount(rng, 100 * quantity, 25000 * quantity), QStringLiteral("Hoog"),
+                 TDbValue::Decimal(210000), TDbValue::Decimal(0)});
         if (++written % 100000 == 0)
           say(QStringLiteral("sales lines: %1").arg(written));
       }

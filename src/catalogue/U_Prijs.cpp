@@ -1,5 +1,6 @@
 #include "catalogue/U_Prijs.h"
 
+#include "data/U_Instellingen.h"
 #include "data/U_OverigeOpzoeken.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_NotBuiltYet.h"
@@ -31,6 +32,25 @@ double AfrondenOp(int decimals, double amount) {
 
 Currency AfrondenOp(int decimals, Currency amount) {
   return amount.RoundedTo(decimals);
+}
+
+Currency AfrondenOpVijfCent(Currency amount) {
+  return RoundToMultiple(amount, Currency::FromRaw(500));
+}
+
+Currency AfrondenOpTienCent(Currency amount) {
+  return RoundToMultiple(amount, Currency::FromRaw(1000));
+}
+
+Currency KassaTotaalAfronden(Currency amount) {
+  switch (InstellingNrOphalenInt(tInstellingNr::POS_RoundingTotal, QString(), 0)) {
+    case 1:
+      return AfrondenOpVijfCent(amount);
+    case 2:
+      return AfrondenOpTienCent(amount);
+    default:
+      return amount;
+  }
 }
 
 QString BedragFormatteren(int decimals, bool pointNotation, double amount) {

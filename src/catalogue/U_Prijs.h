@@ -16,6 +16,13 @@ namespace brevanto {
 double AfrondenOp(int decimals, double amount);
 // The same on an amount, exactly.
 Currency AfrondenOp(int decimals, Currency amount);
+// The amount rounded to a multiple of 0.05 / 0.10 by the program's rule
+// (12.37 -> 12.35 / 12.40).
+Currency AfrondenOpVijfCent(Currency amount);
+Currency AfrondenOpTienCent(Currency amount);
+// A till total rounded as the administration pays cash ("POS_RoundingTotal":
+// 1 to five cents, 2 to ten cents, anything else unchanged).
+Currency KassaTotaalAfronden(Currency amount);
 
 // The amount written with "#0." and that many zeros ("#0" for none or fewer):
 // no thousands grouping, "." decimals with pointNotation (files and the shop),

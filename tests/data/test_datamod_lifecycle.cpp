@@ -231,7 +231,9 @@ TEST_F(DataModLifecycle, ADetailFollowsItsMasterAndSecondCursorsStayApart) {
   EXPECT_TRUE(dm.Verkoophandelingen_Table->IsEmpty());
   EXPECT_EQ(dm.Klanten_Table->Tag, 1) << "a locate leaves its mark for the customer timer";
 
-  // The lookup cursor on the same table moves on its own.
+  // The lookup cursor on the same table moves on its own. (The handlings'
+  // calculation puts it on its rows' customers: not wanted here.)
+  dm.Verkoophandelingen_CalcFields_Enabled = false;
   dm.Klanten_TableLookUp->First();
   const QString lookup = dm.Klanten_TableLookUp->FieldByName("Bedrijfsnaam").AsString();
   dm.Klanten_Table->Last();

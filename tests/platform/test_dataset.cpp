@@ -661,6 +661,10 @@ TEST_P(DataSetTest, ADetailFollowsItsMaster) {
   EXPECT_EQ(master->FieldByName(QStringLiteral("Naam")).AsString(), "drie");
   master->Close();
   EXPECT_TRUE(detail->IsEmpty());
+  // Let go of its master, an open detail shows every row of its table.
+  detail->SetMasterSource(nullptr);
+  EXPECT_EQ(detail->RecordCount(), 6);
+  EXPECT_FALSE(detail->IsEmpty());
 }
 
 TEST_P(DataSetTest, BookmarksCalculatedFieldsAndObservers) {
@@ -738,6 +742,28 @@ TEST_P(QueryTest, RunsWithParametersAndLeavesASelectOpen) {
   u.ExecSQL();
   ASSERT_TRUE(u.Active());
   EXPECT_EQ(u.FieldByName(QStringLiteral("n")).AsInteger(), 10);
+}
+
+TEST_P(QueryTest, ComputesItsCalculatedFieldsForEveryRowItReads) {
+  FillArticles(30);
+  TDbQuery q(database_.get());
+  q.AddCalculatedField(QStringLiteral("Label"), ftString, 20);
+  q.OnCalcFields = [](TDataSet& ds) {
+    ds.FieldByName(QStringLiteral("Label")).SetAsString(ds.FieldByName(QStringLiteral("Code")).AsString() + "!");
+  };
+  // The first opening, then another statement with other columns before the code.
+  for (const char* sql :
+       {"SELECT Code, Nummer FROM Artikels WHERE Nummer <= 3 ORDER BY Nummer",
+        "SELECT Nummer, Omschrijving, Barcode, Code FROM Artikels WHERE Nummer <= 3 ORDER BY Nummer"}) {
+    q.Close();
+    q.SetSQL(QString::fromLatin1(sql));
+    q.Open();
+    QStringList labels;
+    for (q.First(); !q.Eof(); q.Next())
+      labels << q.FieldByName(QStringLiteral("Label")).AsString();
+    EXPECT_EQ(labels, (QStringList{"C0!", "C1!", "C2!"})) << sql;
+    EXPECT_EQ(q.Fields(q.FieldCount() - 1).FieldName(), "Label") << "the calculated field comes last";
+  }
 }
 
 BREVANTO_ON_BOTH_ENGINES(QueryTest);

@@ -265,6 +265,18 @@ TField& TDataSet::CreateField(const QString& name, tDbFieldType type, int size, 
 
 // --- open and close --------------------------------------------------------------
 
+void TDataSet::FieldsMade() {
+  // Fields left over from an earlier open that were not made again go; the
+  // calculated ones stay, after the data fields.
+  std::vector<std::unique_ptr<TField>> kept;
+  for (int i = 0; i < static_cast<int>(fields_.size()); ++i)
+    if (i < dataFieldCount_ || fields_[i]->kind_ == fkCalculated)
+      kept.push_back(std::move(fields_[i]));
+  fields_ = std::move(kept);
+  for (int i = 0; i < static_cast<int>(fields_.size()); ++i)
+    fields_[i]->index_ = i;
+}
+
 void TDataSet::Open() {
   if (Active())
     return;
@@ -274,14 +286,7 @@ void TDataSet::Open() {
   dataFieldCount_ = 0;
   try {
     DoOpen();
-    // Fields left over from an earlier open that were not made again.
-    std::vector<std::unique_ptr<TField>> kept;
-    for (int i = 0; i < static_cast<int>(fields_.size()); ++i)
-      if (i < dataFieldCount_ || fields_[i]->kind_ == fkCalculated)
-        kept.push_back(std::move(fields_[i]));
-    fields_ = std::move(kept);
-    for (int i = 0; i < static_cast<int>(fields_.size()); ++i)
-      fields_[i]->index_ = i;
+    FieldsMade();
     RebuildFilter();
     state_ = dsBrowse;
     if (masterSource_)
@@ -1226,8 +1231,18 @@ void TDataSet::SetMasterSource(TDataSource* source) {
     source->AddLink(masterLink_.get());
   }
   masterKeyValid_ = false;
-  if (Active())
+  if (!Active())
+    return;
+  if (source) {
     MasterChanged();
+    return;
+  }
+  // Let go of its master: the rows are read again without the master's range.
+  CheckBrowseMode();
+  masterKey_.clear();
+  Reposition();
+  DataEvent(deChanged);
+  First();
 }
 
 void TDataSet::SetMasterFields(const QString& fields) {

@@ -464,6 +464,11 @@ class TDataSet {
   // For DoOpen: fields in order. An existing field of that name keeps its attributes.
   TField& CreateField(const QString& name, tDbFieldType type, int size, bool readOnly, bool required, bool autoInc,
                       bool uniCi);
+  // For DoOpen of kinds that read their rows while opening: the fields are
+  // all made (those of an earlier open that were not made again are gone),
+  // so that rows can be laid out and their calculated fields computed.
+  // Open settles them itself after DoOpen.
+  void FieldsMade();
   // For DoClose of kinds that drop their fields.
   int DataFieldCount() const { return dataFieldCount_; }
   // The calculated fields and the filter callback on a row fresh from the engine.

@@ -131,6 +131,7 @@ void TDbQuery::DoOpen() {
     CreateField(name, c.type == ftUnknown ? ftMemo : c.type, c.type == ftString ? c.size : 0, true, false, false,
                 c.uniCi);
   }
+  FieldsMade();
   ClearRows();
   for (const auto& row : r.rows)
     AddRow(row);

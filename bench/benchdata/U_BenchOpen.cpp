@@ -1,0 +1,103 @@
+#include "U_BenchOpen.h"
+
+#include "U_BenchData.h"
+#include "data/U_Instellingen.h"
+#include "data/U_LokaleInstellingen.h"
+#include "data/U_Mappen.h"
+#include "platform/db/U_DbCopy.h"
+#include "platform/ui/U_Presenter.h"
+#include "shell/U_CentralModule.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+namespace brevanto::bench {
+
+namespace {
+
+class TBenchPresenter : public TPresenter {
+ public:
+  rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
+    std::fprintf(stderr, "message: %s %s %s\n", qPrintable(request.instruction), qPrintable(request.content),
+                 qPrintable(request.footer));
+    return {};
+  }
+  void PlaySound(tSystemSound) override {}
+  int ShowModalForm(QDialog& form) override {
+    std::fprintf(stderr, "form: %s\n", qPrintable(form.objectName()));
+    return 2;
+  }
+  rFileDialogAnswer ShowFileDialog(const rFileDialogRequest&) override { return {}; }
+};
+
+}  // namespace
+
+QString PrepareBenchPlaces(int argc, char** argv, const QString& defaultWork) {
+  QString work = defaultWork;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--work"))
+      work = QDir::cleanPath(QString::fromLocal8Bit(argv[i + 1]));
+  QDir().mkpath(work + QStringLiteral("/machine"));
+  QDir().mkpath(work + QStringLiteral("/program"));
+  for (const QString& f : {work, work + QStringLiteral("/machine")})
+    ::chmod(QFile::encodeName(f).constData(), 0755);
+  qputenv("BREVANTO_MACHINE_DIR", QFile::encodeName(work + QStringLiteral("/machine")));
+  qputenv("BREVANTO_PROGRAM_DIR", QFile::encodeName(work + QStringLiteral("/program")));
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return work;
+}
+
+void InstallBenchPresenter() {
+  InstallPresenter(std::make_unique<TBenchPresenter>());
+}
+
+TOpenBenchAdmin::TOpenBenchAdmin(TCentralModule& central, bool postgres, const QString& prefix, const QString& n) {
+  LokaleInstellingOpslaan(QStringLiteral("BRS-m30-c"), QStringLiteral("FALSE"));
+  InstellingenCacheWissen();
+  if (!central.ConnectToDatabase())
+    throw std::runtime_error(QStringLiteral("%1 does not connect").arg(central.AdminFolder).toStdString());
+  if (postgres) {
+    pg_ = BenchPostgresParams(prefix, n);
+    TDbConnection::CreateDatabase(pg_);
+    {
+      auto doel = TDbConnection::Open(pg_);
+      CopyDatabase(dm.EDBDatabase.Connection(), *doel);
+      doel->Analyze();
+    }
+    dm.EDBEngine.Claim.Loslaten();
+    dm.EDBDatabase.Close();
+    dm.EDBDatabase.SetParams(pg_);
+    dm.EDBDatabase.Open();
+    dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, GeefDatabaseMap());
+  }
+  if (!dm.BestandenOpenen(false, false)) {
+    Opruimen();
+    throw std::runtime_error(QStringLiteral("%1 does not open").arg(central.AdminFolder).toStdString());
+  }
+}
+
+TOpenBenchAdmin::~TOpenBenchAdmin() {
+  Opruimen();
+}
+
+void TOpenBenchAdmin::Opruimen() {
+  if (pg_.database.isEmpty())
+    return;
+  try {
+    dm.BestandenSluiten(false);
+    dm.EDBEngine.Claim.Loslaten();
+    dm.EDBDatabase.Close();
+    TDbConnection::DropDatabase(pg_);
+  } catch (const std::exception&) {
+  }
+  pg_ = {};
+}
+
+}  // namespace brevanto::bench
