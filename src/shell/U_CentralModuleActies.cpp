@@ -7,6 +7,7 @@
 #include "shell/U_Hoofdscherm.h"
 #include "shell/U_Notifications.h"
 #include "shell/U_Reservekopie.h"
+#include "shell/U_ResizeImages.h"
 
 #include "data/D_BedrijfSelecteren.h"
 #include "data/D_Inloggen.h"
@@ -15,7 +16,6 @@
 #include "data/U_Inlogstatus.h"
 #include "data/U_Instellingen.h"
 #include "data/U_MBQuery.h"
-#include "data/U_VerkoophandelingVinden.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
@@ -110,6 +110,8 @@ void TCentralModule::ActionExecute(QAction* actie) {
     Action_Bestand_ReserveKopie_TerugzettenExecute();
   } else if (naam == QLatin1String("Action_Extra_HistorieOpenen")) {
     Action_Extra_HistorieOpenenExecute();
+  } else if (naam == QLatin1String("Action_Beheer_ResizeImages")) {
+    Action_Beheer_ResizeImagesExecute();
   } else if (naam == QLatin1String("Action_Messages_Meldingen")) {
     BRWindowsShowNotifications();
   } else if (naam == QLatin1String("Action_Bestand_TerugNaarHetHoofdVenster")) {
@@ -216,7 +218,8 @@ void TCentralModule::EmployeeLogin(bool /*cTryAutoLogin*/, int cEmpNrForAutoLogi
       if (Hoofdscherm)
         Hoofdscherm->WerknemerWisselActief = false;
       WerknemerWisselBezig = false;
-      Verkoophandeling_Vinden(klant, verkoop);
+      if (DataMod_Ord)
+        DataMod_Ord->Verkoophandeling_Vinden(klant, verkoop);
     };
     try {
       // 6, 7. The same administration, logged in again: tables, the
@@ -237,7 +240,8 @@ void TCentralModule::EmployeeLogin(bool /*cTryAutoLogin*/, int cEmpNrForAutoLogi
     if (Hoofdscherm)
       Hoofdscherm->WerknemerWisselActief = false;
     WerknemerWisselBezig = false;
-    Verkoophandeling_Vinden(klant, verkoop);
+    if (DataMod_Ord)
+      DataMod_Ord->Verkoophandeling_Vinden(klant, verkoop);
     // 11.
     if (Hoofdscherm && Hoofdscherm->ActievePagina() == QLatin1String("TabSheet_DagOverzicht3"))
       Hoofdscherm->DagOverzichtVullen();
