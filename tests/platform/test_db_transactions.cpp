@@ -8,6 +8,8 @@
 #include "support/core/U_TestDatabase.h"
 
 #include <QElapsedTimer>
+#include <QMap>
+#include <QSet>
 
 #include <QDir>
 #include <QFileInfo>
@@ -157,6 +159,91 @@ TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
     Db().Execute(QStringLiteral("UPDATE Regels SET Bedrag = 12 WHERE Code = 'A'"));
     EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'A'")).Scalar().ToInt64(), 12);
   }
+}
+
+// A bulk append through a dataset in one transaction: each record gets the
+// number the engine gave its row, a row that fails (a duplicate in the
+// middle) fails its own post and stays in insert with what the user typed,
+// the rows before and after it are kept, a schema change in between leaves
+// the posts working, and a rollback takes every row of its transaction away.
+TEST_P(DbTransactionTest, AppendsThroughADatasetInOneTransaction) {
+  TDbDatabase database(QStringLiteral("AppendDb_%1").arg(reinterpret_cast<quintptr>(this)));
+  database.SetParams(Params());
+  database.Open();
+  TDbConnection& c = database.Connection();
+  TDbTable table(&database);
+  table.SetTableName(QStringLiteral("Regels"));
+  table.Open();
+  QMap<QString, qint64> given;  // the number each record showed after its post
+  const auto append = [&](const QString& code, int i) {
+    table.Append();
+    table.FieldByName(QStringLiteral("Code")).SetAsString(code);
+    // Rows with and without an amount: inserts of other columns in turn.
+    if (i % 3 != 0)
+      table.FieldByName(QStringLiteral("Bedrag")).SetAsInteger(i);
+    table.Post();
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Code")).AsString(), code);
+    given.insert(code, table.FieldByName(QStringLiteral("Nummer")).AsLargeInt());
+  };
+  const auto failingAppend = [&](const QString& code) {
+    table.Append();
+    table.FieldByName(QStringLiteral("Code")).SetAsString(code);
+    table.FieldByName(QStringLiteral("Bedrag")).SetAsInteger(77);
+    EXPECT_EQ(ErrorCodeOf([&] { table.Post(); }), dbeDuplicateKey);
+    EXPECT_EQ(table.State(), dsInsert) << "the record stays in insert";
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Code")).AsString(), code) << "with the user's input";
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Bedrag")).AsInteger(), 77);
+    EXPECT_FALSE(c.TransactionFailed());
+  };
+
+  c.StartTransaction();
+  for (int i = 0; i < 150; ++i)
+    append(QStringLiteral("A%1").arg(i), i);
+  failingAppend(QStringLiteral("A10"));
+  // The user corrects the record and posts it again.
+  table.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("A10-b"));
+  table.Post();
+  given.insert(QStringLiteral("A10-b"), table.FieldByName(QStringLiteral("Nummer")).AsLargeInt());
+  for (int i = 150; i < 300; ++i)
+    append(QStringLiteral("A%1").arg(i), i);
+  // A schema change through the connection drops its prepared statements.
+  TDbColumnDef note;
+  note.name = QStringLiteral("Opmerking");
+  note.type = ftString;
+  note.size = 20;
+  c.AddColumn(QStringLiteral("Regels"), note);
+  failingAppend(QStringLiteral("A200"));
+  table.Cancel();
+  for (int i = 300; i < 400; ++i)
+    append(QStringLiteral("A%1").arg(i), i);
+  c.Commit();
+
+  EXPECT_EQ(Count(), 401);
+  QMap<QString, qint64> stored;
+  for (const auto& row : c.Execute(QStringLiteral("SELECT Code, Nummer, Bedrag FROM Regels")).rows) {
+    stored.insert(row[0].ToText(), row[1].ToInt64());
+    const QString code = row[0].ToText();
+    const int i = code.mid(1).toInt();
+    if (code != QLatin1String("A10-b"))
+      EXPECT_EQ(row[2].IsNull(), i % 3 == 0) << code.toStdString();
+  }
+  EXPECT_EQ(stored, given) << "every record showed the number of its own row";
+  EXPECT_EQ(QSet<qint64>(given.begin(), given.end()).size(), 401);
+
+  // A rollback takes the whole transaction's rows away, posted or failed.
+  c.StartTransaction();
+  for (int i = 400; i < 450; ++i)
+    append(QStringLiteral("A%1").arg(i), i);
+  failingAppend(QStringLiteral("A420"));
+  table.Cancel();
+  c.Rollback();
+  EXPECT_EQ(Count(), 401);
+  EXPECT_EQ(c.Execute(QStringLiteral("SELECT count(*) FROM Regels WHERE Code = 'A420'")).Scalar().ToInt64(), 0);
+  // The dataset appends again after the rollback, with a number not used before.
+  append(QStringLiteral("na"), 1);
+  EXPECT_GT(given.value(QStringLiteral("na")), *std::max_element(stored.begin(), stored.end()));
+  EXPECT_EQ(Count(), 402);
 }
 
 // INSERT … RETURNING gives the number the identity handed out, on both

@@ -509,6 +509,12 @@ class TPostgresConnection final : public TDbConnection {
     QByteArray name;
     std::vector<Oid> paramTypes;
     qint64 lastUse = 0;
+    // What its results look like, kept after the first run: a statement's
+    // columns stay as they are while it is prepared (the server refuses to
+    // run it once they change, see Run).
+    bool described = false;
+    std::vector<Oid> resultTypes;
+    QList<TDbResultColumn> resultColumns;
   };
 
   [[noreturn]] void ThrowConnectionLost() {
@@ -599,12 +605,13 @@ class TPostgresConnection final : public TDbConnection {
     CheckUsable();
     const bool guarded = inTransaction_ && StatementsGuarded();
     if (guarded) {
-      SendPlain(QStringLiteral("SAVEPOINT brv_sp"));
+      PrepareSavepointCommands();
+      SendPrepared(kSavepoint);
       ++savepointCount_;
     }
     sendInner();
     if (guarded)
-      SendPlain(QStringLiteral("RELEASE SAVEPOINT brv_sp"));
+      SendPrepared(kRelease);
     auto results = Sync(innerCount + (guarded ? 2 : 0));
     for (const auto& r : results) {
       if (Failed(r.r) && PQresultStatus(r.r) != PGRES_PIPELINE_ABORTED) {
@@ -620,6 +627,26 @@ class TPostgresConnection final : public TDbConnection {
     for (size_t i = guarded ? 1 : 0; i < results.size() && static_cast<int>(inner.size()) < innerCount; ++i)
       inner.push_back(std::move(results[i]));
     return inner;
+  }
+
+  // The savepoint's two commands, prepared once per session: every guarded
+  // statement (each row a dataset posts) sends both.
+  static constexpr const char* kSavepoint = "brv_savepoint";
+  static constexpr const char* kRelease = "brv_release";
+  void PrepareSavepointCommands() {
+    if (savepointCommandsPrepared_)
+      return;
+    if (PQsendPrepare(conn_, kSavepoint, "SAVEPOINT brv_sp", 0, nullptr) != 1 ||
+        PQsendPrepare(conn_, kRelease, "RELEASE SAVEPOINT brv_sp", 0, nullptr) != 1)
+      ThrowConnectionLost();
+    for (const auto& r : Sync(2))
+      if (Failed(r.r))
+        ThrowResult(r.r, QStringLiteral("SAVEPOINT"));
+    savepointCommandsPrepared_ = true;
+  }
+  void SendPrepared(const char* name) {
+    if (PQsendQueryPrepared(conn_, name, 0, nullptr, nullptr, nullptr, 0) != 1)
+      ThrowConnectionLost();
   }
 
   TPrepared& Prepare(const TDbTranslatedSql& sql, const QString& original) {
@@ -966,9 +993,10 @@ class TPostgresConnection final : public TDbConnection {
   // prepare again when the server says their plan changed, see Run).
   void SchemaChanged() override {
     columnInfo_.clear();
-    if (prepared_.isEmpty())
+    if (prepared_.isEmpty() && !savepointCommandsPrepared_)
       return;
     prepared_.clear();
+    savepointCommandsPrepared_ = false;
     // Names are never used again, so a failure here only leaves statements
     // behind on the server until the connection ends.
     if (!broken_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
@@ -1008,6 +1036,7 @@ class TPostgresConnection final : public TDbConnection {
   Oid citextOid_ = 0;
   bool inTransaction_ = false;
   bool broken_ = false;
+  bool savepointCommandsPrepared_ = false;
   QHash<QString, TPrepared> prepared_;
   qint64 useCounter_ = 0;
   qint64 nameCounter_ = 0;
@@ -1043,9 +1072,10 @@ TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& o
         },
         original);
   };
+  QByteArray used = p.name;
   std::vector<TPgResult> results;
   try {
-    results = execute(p.name);
+    results = execute(used);
   } catch (const EDatabaseError& e) {
     // Another connection changed the columns of a table the statement reads
     // ("cached plan must not change result type"): prepared again, once,
@@ -1059,26 +1089,43 @@ TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& o
       Simple({QStringLiteral("DEALLOCATE ") + QString::fromLatin1(old)});
     } catch (const EDatabaseError&) {
     }
-    results = execute(Prepare(sql, original).name);
+    used = Prepare(sql, original).name;
+    results = execute(used);
   }
   const PGresult* r = results.front().r;
   TDbResult result;
   const int fields = PQnfields(r);
-  std::vector<Oid> types(fields);
-  for (int c = 0; c < fields; ++c) {
-    types[c] = PQftype(r, c);
-    result.columns.append({QString::fromUtf8(PQfname(r, c)), FieldTypeOf(types[c])});
-  }
-  // Text columns read straight from a table keep that column's size and collation.
-  for (int c = 0; c < fields; ++c) {
-    const Oid table = PQftable(r, c);
-    const int column = PQftablecol(r, c);
-    if (table == InvalidOid || column <= 0 || (types[c] != citextOid_ && types[c] != oidText && types[c] != oidVarchar))
-      continue;
-    const auto info = ColumnInfo(table, column);
-    result.columns[c].type = info.first > 0 ? ftString : ftMemo;
-    result.columns[c].size = info.first;
-    result.columns[c].uniCi = info.second;
+  std::vector<Oid> types;
+  const auto known = prepared_.constFind(sql.text);
+  if (known != prepared_.constEnd() && known->name == used && known->described &&
+      static_cast<int>(known->resultTypes.size()) == fields) {
+    types = known->resultTypes;
+    result.columns = known->resultColumns;
+  } else {
+    types.resize(fields);
+    for (int c = 0; c < fields; ++c) {
+      types[c] = PQftype(r, c);
+      result.columns.append({QString::fromUtf8(PQfname(r, c)), FieldTypeOf(types[c])});
+    }
+    // Text columns read straight from a table keep that column's size and collation.
+    for (int c = 0; c < fields; ++c) {
+      const Oid table = PQftable(r, c);
+      const int column = PQftablecol(r, c);
+      if (table == InvalidOid || column <= 0 ||
+          (types[c] != citextOid_ && types[c] != oidText && types[c] != oidVarchar))
+        continue;
+      const auto info = ColumnInfo(table, column);
+      result.columns[c].type = info.first > 0 ? ftString : ftMemo;
+      result.columns[c].size = info.first;
+      result.columns[c].uniCi = info.second;
+    }
+    // Looked up again: reading a column's size may have prepared statements.
+    const auto again = prepared_.find(sql.text);
+    if (again != prepared_.end() && again->name == used) {
+      again->described = true;
+      again->resultTypes = types;
+      again->resultColumns = result.columns;
+    }
   }
   const int rows = PQntuples(r);
   result.rows.reserve(rows);

@@ -60,6 +60,9 @@ void TDbTable::DoOpen() {
   }
   def_ = *def;
   quotedTable_ = conn_->Quote(def_.name);
+  selectList_.clear();
+  insertColumns_.clear();
+  insertStatements_.clear();
   for (const auto& c : def_.columns) {
     const bool required = c.notNull && c.identity == ikNone && c.defaultKind == dkNone;
     CreateField(c.name, c.type, c.type == ftString ? c.size : 0, c.identity == ikAlways, required, c.identity != ikNone,
@@ -101,6 +104,9 @@ QList<QPair<int, bool>> TDbTable::ResolveOrder() const {
 }
 
 void TDbTable::BuildOrder() {
+  selectList_.clear();
+  insertColumns_.clear();
+  insertStatements_.clear();
   logicalOrder_ = ResolveOrder();
   order_.clear();
   QList<int> used;
@@ -150,12 +156,58 @@ void TDbTable::OrderChanged() {
 }
 
 QString TDbTable::SelectList() const {
+  if (!selectList_.isEmpty())
+    return selectList_;
   QStringList cols;
   for (int i = 0; i < DataFieldCount(); ++i)
     cols << conn_->Quote(Field(i)->FieldName());
   if (rowIdPosition_ >= 0)
     cols << conn_->RowIdColumn();
-  return cols.join(QStringLiteral(", "));
+  selectList_ = cols.join(QStringLiteral(", "));
+  return selectList_;
+}
+
+const std::vector<TDbTable::TInsertColumn>& TDbTable::InsertColumns() const {
+  if (static_cast<int>(insertColumns_.size()) == DataFieldCount())
+    return insertColumns_;
+  insertColumns_.assign(DataFieldCount(), TInsertColumn());
+  for (int i = 0; i < DataFieldCount(); ++i) {
+    const TDbColumnDef* c = def_.Column(Field(i)->FieldName());
+    if (!c)
+      continue;
+    insertColumns_[i].literalDefault = c->defaultKind == dkLiteral;
+    insertColumns_[i].defaultValue = c->defaultValue;
+    insertColumns_[i].identity = c->identity != ikNone;
+    if (c->defaultKind == dkColumn)
+      insertColumns_[i].defaultSource = FieldByName(c->defaultColumn).Index();
+  }
+  return insertColumns_;
+}
+
+// The insert of the fields in set, returning the row as the record shows it
+// (on SQLite only its rowid: see InsertRow).
+const QString& TDbTable::InsertStatement(const std::vector<bool>& set) const {
+  QByteArray signature(DataFieldCount(), '0');
+  for (int i = 0; i < DataFieldCount(); ++i)
+    if (set[i])
+      signature[i] = '1';
+  auto it = insertStatements_.constFind(signature);
+  if (it != insertStatements_.constEnd())
+    return *it;
+  QStringList cols, marks;
+  for (int i = 0; i < DataFieldCount(); ++i) {
+    if (!set[i])
+      continue;
+    cols << conn_->Quote(Field(i)->FieldName());
+    marks << QStringLiteral("?");
+  }
+  const QString into = cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                      : QStringLiteral(" (%1) VALUES (%2)")
+                                            .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  const QString returning = rowIdPosition_ >= 0 ? conn_->RowIdColumn() : SelectList();
+  return *insertStatements_.insert(signature,
+                                   QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") +
+                                       returning);
 }
 
 TDbRow TDbTable::RowFromResult(TDbRow&& values, int skip) const {
@@ -847,11 +899,10 @@ void TDbTable::RefreshRows() {
 void TDbTable::InitNewRecord(TDbRow& row, std::vector<bool>& assigned) {
   // Constant defaults show in the new record; they are written only when the
   // program changes them, so that the engine's own default applies otherwise.
-  for (int i = 0; i < DataFieldCount(); ++i) {
-    const TDbColumnDef* c = def_.Column(Field(i)->FieldName());
-    if (c && c->defaultKind == dkLiteral)
-      row[i] = c->defaultValue;
-  }
+  const std::vector<TInsertColumn>& columns = InsertColumns();
+  for (int i = 0; i < DataFieldCount(); ++i)
+    if (columns[i].literalDefault)
+      row[i] = columns[i].defaultValue;
   TDataSet::InitNewRecord(row, assigned);
 }
 
@@ -862,54 +913,41 @@ void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
   TDbRow written = row;
   std::vector<bool> set = assigned;
   TDbRow result;
+  const std::vector<TInsertColumn>& columns = InsertColumns();
   conn.RunAtomically([&] {
     // Identities the engine lets the layer choose are chosen here, and a
     // default taken from another column follows them: the row is then
     // written once, without a second update by the engine's trigger.
     for (int i = 0; i < DataFieldCount(); ++i) {
-      const TDbColumnDef* c = def_.Column(Field(i)->FieldName());
-      if (!c || c->identity == ikNone || set[i])
+      if (!columns[i].identity || set[i])
         continue;
-      if (const auto id = conn.ReserveIdentity(def_.name, c->name)) {
+      if (const auto id = conn.ReserveIdentity(def_.name, Field(i)->FieldName())) {
         written[i] = TDbValue(static_cast<std::int64_t>(*id));
         set[i] = true;
       }
     }
     for (int i = 0; i < DataFieldCount(); ++i) {
-      const TDbColumnDef* c = def_.Column(Field(i)->FieldName());
-      if (!c || c->defaultKind != dkColumn || set[i] || !written[i].IsNull())
+      const int source = columns[i].defaultSource;
+      if (source < 0 || set[i] || !written[i].IsNull())
         continue;
-      const int source = FieldByName(c->defaultColumn).Index();
       if (set[source]) {
         written[i] = written[source];
         set[i] = true;
       }
     }
-    QStringList cols, marks;
     QList<TDbValue> params;
-    for (int i = 0; i < DataFieldCount(); ++i) {
-      if (!set[i])
-        continue;
-      cols << conn.Quote(Field(i)->FieldName());
-      marks << QStringLiteral("?");
-      params << written[i];
-    }
-    const QString into = cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                        : QStringLiteral(" (%1) VALUES (%2)")
-                                              .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    for (int i = 0; i < DataFieldCount(); ++i)
+      if (set[i])
+        params << written[i];
+    const TDbResult r = conn.Execute(InsertStatement(set), params);
     if (rowIdPosition_ >= 0) {
       // SQLite's RETURNING does not see what its triggers changed: read the row back.
-      const TDbResult r = conn.Execute(
-          QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") + conn.RowIdColumn(),
-          params);
       const TDbResult back =
           conn.Execute(QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
                            QStringLiteral(" WHERE ") + conn.RowIdColumn() + QStringLiteral(" = ?"),
                        {r.Scalar()});
       result = back.rows.at(0);
     } else {
-      const TDbResult r = conn.Execute(
-          QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") + SelectList(), params);
       result = r.rows.at(0);
     }
   });

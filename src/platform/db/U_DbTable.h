@@ -122,6 +122,18 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   void BuildOrder();
   void BuildFixedConditions();
   QString SelectList() const;
+  // What a new record shows and an insert writes besides the user's values,
+  // per data field: a constant default, an identity the engine may let the
+  // layer choose, and the field whose value a column's default copies (-1:
+  // none). Read from the table once per open.
+  struct TInsertColumn {
+    bool literalDefault = false;
+    TDbValue defaultValue;
+    bool identity = false;
+    int defaultSource = -1;
+  };
+  const std::vector<TInsertColumn>& InsertColumns() const;
+  const QString& InsertStatement(const std::vector<bool>& set) const;
   TDbRow RowFromResult(TDbRow&& values, int skip = 0) const;
   TDbRow OrderKey(const TDbRow& row) const;
   QList<TPart> KeyParts(const TDbRow& key, bool forward, bool inclusive) const;
@@ -162,6 +174,12 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   bool atStart_ = false;
   bool atEnd_ = false;
   TDbRow editKey_;  // the identity of the record in edit
+  // Built once per open and order (a bulk append posts thousands of rows
+  // with the same statement): the select list, the insert columns and the
+  // insert statement of each combination of fields written.
+  mutable QString selectList_;
+  mutable std::vector<TInsertColumn> insertColumns_;
+  mutable QHash<QByteArray, QString> insertStatements_;
 };
 
 }  // namespace brevanto
