@@ -2,7 +2,8 @@
 // picture) and one a hundred times larger from RTF to the shop's HTML and
 // back to RTF, and prints the time of each conversion. The conversion must
 // grow linearly: the ratio stays near 100.
-//   richtext: small S µs, large L µs, ratio R
+//   richtext: small S µs, large L µs, ratio R (RTF to HTML)
+//   richtext: small S µs, large L µs, ratio R (HTML to RTF)
 
 #include <QApplication>
 #include <QBuffer>
@@ -66,25 +67,37 @@ QByteArray ArticleRtf(int copies) {
   return WriteRtf(doc);
 }
 
-// RTF to HTML and back to RTF, in microseconds (the best of a few runs).
-qint64 Convert(const QByteArray& rtf, int runs) {
+// Each conversion's time in microseconds, the best of a few runs.
+struct rTimes {
+  qint64 toHtml = -1;
+  qint64 toRtf = -1;
+};
+
+rTimes Convert(const QByteArray& rtf, int runs) {
   QTemporaryDir pictures;
-  qint64 best = -1;
+  rTimes best;
+  const auto keep = [](qint64& slot, qint64 us) { slot = slot < 0 ? us : std::min(slot, us); };
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer timer;
     timer.start();
     TRichDocument doc;
     ReadRtf(rtf, doc);
     const QString html = WriteShopHtml(doc, pictures.path(), QStringLiteral("images/"));
+    keep(best.toHtml, timer.nsecsElapsed() / 1000);
+    timer.restart();
     TRichDocument back;
     ImportHtml(html, back);
     const QByteArray again = WriteRtf(back);
-    const qint64 us = timer.nsecsElapsed() / 1000;
+    keep(best.toRtf, timer.nsecsElapsed() / 1000);
     if (again.isEmpty())
       std::fprintf(stderr, "empty conversion\n");
-    best = best < 0 ? us : std::min(best, us);
   }
   return best;
+}
+
+void Report(const char* conversion, qint64 s, qint64 l) {
+  std::printf("richtext: small %lld µs, large %lld µs, ratio %.1f (%s)\n", static_cast<long long>(s),
+              static_cast<long long>(l), double(l) / double(std::max<qint64>(1, s)), conversion);
 }
 
 }  // namespace
@@ -94,10 +107,11 @@ int main(int argc, char** argv) {
   const QByteArray small = ArticleRtf(1);
   const QByteArray large = ArticleRtf(100);
   Convert(small, 5);  // warm up
-  const qint64 s = Convert(small, 20);
-  const qint64 l = Convert(large, 3);
-  std::printf("richtext: small %lld µs, large %lld µs, ratio %.1f (RTF %lld and %lld bytes)\n",
-              static_cast<long long>(s), static_cast<long long>(l), double(l) / double(std::max<qint64>(1, s)),
-              static_cast<long long>(small.size()), static_cast<long long>(large.size()));
+  const rTimes s = Convert(small, 20);
+  const rTimes l = Convert(large, 5);
+  std::printf("richtext: RTF of %lld and %lld bytes\n", static_cast<long long>(small.size()),
+              static_cast<long long>(large.size()));
+  Report("RTF to HTML", s.toHtml, l.toHtml);
+  Report("HTML to RTF", s.toRtf, l.toRtf);
   return 0;
 }

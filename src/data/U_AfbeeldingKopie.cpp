@@ -33,12 +33,7 @@ bool BinnenMap(const QString& map, const QString& naam) {
   if (naam.isEmpty() || QDir::isAbsolutePath(naam) || naam.contains(QLatin1Char('/')) ||
       naam.contains(QLatin1Char('\\')) || naam == QLatin1String("..") || naam == QLatin1String("."))
     return false;
-  const QFileInfo info(QDir(map).filePath(naam));
-  if (!info.isSymLink())
-    return true;
-  const QString doel = info.canonicalFilePath();
-  const QString dir = QFileInfo(map).canonicalFilePath();
-  return !doel.isEmpty() && doel.startsWith(dir + QLatin1Char('/'));
+  return IsPathInsideFolder(map, QDir(map).filePath(naam));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/U_ArtikelOpzoeken.h"
 #include "data/U_BTWOpzoeken.h"
 #include "data/U_DataMod_Ord.h"
+#include "foundation/U_files.h"
 #include "data/U_Opzoeken.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_NumbersAndDates.h"
@@ -105,14 +106,7 @@ bool VeiligeAfbeeldingsnaam(const QString& map, const QString& naam) {
 
 // A file of the folder that is a link pointing out of it does not count.
 bool BinnenMap(const QString& map, const QString& pad) {
-  const QFileInfo info(pad);
-  if (!info.exists())
-    return false;
-  if (!info.isSymLink())
-    return true;
-  const QString doel = info.canonicalFilePath();
-  const QString dir = QFileInfo(map).canonicalFilePath();
-  return !doel.isEmpty() && doel.startsWith(dir + QLatin1Char('/'));
+  return QFileInfo::exists(pad) && IsPathInsideFolder(map, pad);
 }
 
 }  // namespace

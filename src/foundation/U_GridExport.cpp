@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <xlsxwriter.h>
@@ -22,6 +23,12 @@ struct rKolom {
   int veld;  // field index in the rows
   QString kop;
   tDbFieldType type;
+  const TField* field;
+  // A field with a text event (a purchase price hidden from an employee
+  // without the right, say) is exported as the grid shows it, never as the
+  // stored value.
+  bool AlsTekst() const { return static_cast<bool>(field->OnGetText); }
+  QString Tekst(const TDbValue& v) const { return field->OnGetText(*field, v); }
 };
 
 QList<rKolom> Kolommen(const TcxGridDBTableView& view) {
@@ -32,7 +39,7 @@ QList<rKolom> Kolommen(const TcxGridDBTableView& view) {
       continue;
     const TField* veld = ds->FindField(naam);
     if (veld != nullptr)
-      kolommen.append({veld->Index(), veld->DisplayLabel(), veld->DataType()});
+      kolommen.append({veld->Index(), veld->DisplayLabel(), veld->DataType(), veld});
   }
   return kolommen;
 }
@@ -105,9 +112,19 @@ bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* er
       const TDbValue& v = r[static_cast<size_t>(kolommen.at(c).veld)];
       const auto kol = static_cast<lxw_col_t>(c);
       lxw_error e = LXW_NO_ERROR;
-      if (v.IsNull())
+      if (kolommen.at(c).AlsTekst()) {
+        // A number the event shows as a number stays a number cell.
+        const QString tekst = kolommen.at(c).Tekst(v);
+        bool getal = false;
+        if (IsGetal(kolommen.at(c).type) && !v.IsNull())
+          QLocale().toDouble(tekst, &getal);
+        if (getal)
+          e = worksheet_write_number(blad, rij, kol, v.ToDouble(), nullptr);
+        else if (!tekst.isEmpty())
+          e = worksheet_write_string(blad, rij, kol, tekst.toUtf8().constData(), nullptr);
+      } else if (v.IsNull()) {
         continue;
-      if (kolommen.at(c).type == ftBoolean) {
+      } else if (kolommen.at(c).type == ftBoolean) {
         e = worksheet_write_boolean(blad, rij, kol, v.ToBool() ? 1 : 0, nullptr);
       } else if (IsGetal(kolommen.at(c).type)) {
         e = worksheet_write_number(blad, rij, kol, v.ToDouble(), nullptr);
@@ -167,7 +184,9 @@ bool GridViewNaarHtml(TcxGridDBTableView& view, const QString& file, QString* er
     QString regel = QStringLiteral("<tr>");
     for (const rKolom& k : kolommen) {
       const TDbValue& v = r[static_cast<size_t>(k.veld)];
-      regel += cel(QStringLiteral("td"), v.IsNull() || v.Kind() == TDbValue::vkBlob ? QString() : v.ToText());
+      regel += cel(QStringLiteral("td"), k.AlsTekst()                                     ? k.Tekst(v)
+                                         : v.IsNull() || v.Kind() == TDbValue::vkBlob ? QString()
+                                                                                       : v.ToText());
     }
     regel += QStringLiteral("</tr>\n");
     return uit.write(regel.toUtf8()) >= 0;

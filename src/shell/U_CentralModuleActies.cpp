@@ -7,6 +7,7 @@
 #include "shell/U_Hoofdscherm.h"
 #include "shell/U_Notifications.h"
 #include "shell/U_Reservekopie.h"
+#include "shell/U_ResizeImages.h"
 
 #include "data/D_BedrijfSelecteren.h"
 #include "data/D_Inloggen.h"
@@ -110,6 +111,8 @@ void TCentralModule::ActionExecute(QAction* actie) {
     Action_Bestand_ReserveKopie_TerugzettenExecute();
   } else if (naam == QLatin1String("Action_Extra_HistorieOpenen")) {
     Action_Extra_HistorieOpenenExecute();
+  } else if (naam == QLatin1String("Action_Beheer_ResizeImages")) {
+    Action_Beheer_ResizeImagesExecute();
   } else if (naam == QLatin1String("Action_Messages_Meldingen")) {
     BRWindowsShowNotifications();
   } else if (naam == QLatin1String("Action_Bestand_TerugNaarHetHoofdVenster")) {

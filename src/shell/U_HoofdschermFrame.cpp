@@ -69,9 +69,6 @@ int DashboardDialoogTonen() {
   BR_NOT_BUILT_YET("TDashboardDialoog");
   return 0;
 }
-void KlantenZoekFilterUitschakelen() {
-  BR_NOT_BUILT_YET("TDataMod_Ord.KlantenZoekFilterUitschakelen");
-}
 
 QAction* CentraleActie(const char* naam) {
   return CentralModule ? CentralModule->Actie(QString::fromLatin1(naam)) : nullptr;
@@ -807,7 +804,8 @@ void THoofdscherm::DagOverzichtVullen() {
 }
 
 void THoofdscherm::DataSetsSluiten() {
-  KlantenZoekFilterUitschakelen();
+  if (DataMod_Ord)
+    DataMod_Ord->KlantenZoekFilterUitschakelen();
   BR_NOT_BUILT_YET("THoofdscherm.DataSetsSluiten");
 }
 

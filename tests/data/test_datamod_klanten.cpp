@@ -13,8 +13,12 @@
 #include "data/U_RelatieOpzoeken.h"
 #include "foundation/Regist.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_GridExport.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_brcxGrid.h"
+#include "platform/archive/U_Archive.h"
 #include "platform/db/U_DataSetModel.h"
+#include "platform/ui/U_GridTableView.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
@@ -598,10 +602,29 @@ TEST_P(DataModKlanten, PurchasePricesShowOnlyWithTheRight) {
       kolom = c;
   ASSERT_NE(kolom, -1);
   TField& prijs = art.FieldByName("Inkoopprijs");
+  // The grid's exports write what the grid shows.
+  QTemporaryDir uit;
+  TbrcxGrid grid("Grid_Artikels", nullptr);
+  TcxGridDBTableView* view = grid.AddView("View_Artikels", &art);
+  const auto exporten = [&](const QString& naam) {
+    QString fout;
+    EXPECT_TRUE(GridViewNaarXlsx(*view, uit.filePath(naam + ".xlsx"), &fout)) << fout.toStdString();
+    EXPECT_TRUE(GridViewNaarHtml(*view, uit.filePath(naam + ".html"), &fout)) << fout.toStdString();
+    QFile html(uit.filePath(naam + ".html"));
+    EXPECT_TRUE(html.open(QIODevice::ReadOnly));
+    return std::make_pair(ZipEntryLezen(uit.filePath(naam + ".xlsx"), "xl/worksheets/sheet1.xml"), html.readAll());
+  };
   brModulesEnRechten().Clear();
   EXPECT_EQ(model.data(model.index(0, kolom), Qt::DisplayRole).toString(), "******");
   EXPECT_EQ(prijs.DisplayText(), "******");
   EXPECT_TRUE(prijs.ReadOnly());
+  {
+    const auto [xlsx, html] = exporten("zonder");
+    EXPECT_TRUE(xlsx.contains("<t>******</t>")) << xlsx.toStdString();
+    EXPECT_FALSE(xlsx.contains("<v>12.5</v>"));
+    EXPECT_TRUE(html.contains("<td>******</td>"));
+    EXPECT_FALSE(html.contains("12.5") || html.contains(QLocale().toString(12.5, 'f', 2).toUtf8()));
+  }
   Db().Execute(QStringLiteral("INSERT INTO Werknemers (Nummer, Inloggen, %1) VALUES (5, TRUE, TRUE)")
                    .arg(UserRightColumn(urtPurchasesViewEditPrices)));
   brModulesEnRechten().GetUserrights(5);
@@ -609,6 +632,12 @@ TEST_P(DataModKlanten, PurchasePricesShowOnlyWithTheRight) {
   EXPECT_EQ(model.data(model.index(0, kolom), Qt::DisplayRole).toString(), QLocale().toString(12.5, 'f', 2));
   EXPECT_EQ(prijs.DisplayText(), QLocale().toString(12.5, 'f', 2));
   EXPECT_FALSE(prijs.ReadOnly());
+  {
+    const auto [xlsx, html] = exporten("met");
+    EXPECT_TRUE(xlsx.contains("<v>12.5</v>")) << "a number cell again";
+    EXPECT_FALSE(xlsx.contains("******"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>%1</td>").arg(QLocale().toString(12.5, 'f', 2)).toUtf8()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataModKlanten, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -124,7 +124,7 @@ TEST_F(ResizeImages, AsksWhichKindsAndForConfirmation) {
 
   scope->AnswerForm(kMrOk);
   scope->AnswerButton(100);  // yes
-  Action_Beheer_ResizeImagesExecute();
+  CentralModule->Actie("Action_Beheer_ResizeImages")->trigger();
   EXPECT_EQ(Identify(big), "400 267 JPEG JPEG");
 }
 
@@ -163,6 +163,9 @@ TEST_F(ResizeImages, TheBarMovesOverTheChosenKindsAndClosingTheWindowStops) {
 // As an account that may read but not write a kind's folder: the picture
 // there is reported and left, the next kind is still shrunk.
 TEST(ResizeImagesAsAnotherUser, APictureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  // An administration opened earlier in this process left its private umask;
+  // the other account must read what is written here.
+  test::TUmask umask(022);
   test::TSharedTempFolder gedeeld;
   test::TTestAccount account;
   ASSERT_TRUE(gedeeld.ok() && account.ok());
