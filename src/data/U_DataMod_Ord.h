@@ -290,6 +290,14 @@ class TDataMod_Ord : public QObject {
   void InkoophandelingTotalenBijwerken();
   double OldAantalIngekocht = 0;
   double OldAantalOntvangen = 0;
+  // The quantities of the sales line being edited as they were read: the
+  // stock of an order moves by the difference when the line is posted.
+  double OldAantalVerkoop = 0;
+  double OldAantalGeleverd = 0;
+  // The article posted last through the article tables.
+  int LastPostedArticle = -1;
+  // A new page's starting values (only while its Volgorde is empty).
+  void CatalogusPaginas_TableZetStartWaardes(TDataSet& DataSet);
 
   // --- sales lines ----------------------------------------------------------------------------
   struct rVerkoopgegevens {

@@ -19,29 +19,11 @@ void TDataMod_Ord::Adressen_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::afbbiblio_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.afbbiblio_TableBeforeDelete");
 }
-void TDataMod_Ord::afbbibliobeelden_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.afbbibliobeelden_TableAfterInsert");
-}
 void TDataMod_Ord::afbbibliobeelden_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.afbbibliobeelden_TableBeforeDelete");
 }
-void TDataMod_Ord::Agenda_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Agenda_TableAfterPost");
-}
-void TDataMod_Ord::Agenda_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Agenda_TableBeforePost");
-}
-void TDataMod_Ord::artattributen_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artattributen_TableAfterPost");
-}
 void TDataMod_Ord::artattributen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artattributen_TableCalcFields");
-}
-void TDataMod_Ord::ArtEcotaxes_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtEcotaxes_TableAfterInsert");
-}
-void TDataMod_Ord::ArtEcotaxes_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtEcotaxes_TableAfterPost");
 }
 void TDataMod_Ord::ArtEcotaxes_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtEcotaxes_TableBeforeDelete");
@@ -49,14 +31,8 @@ void TDataMod_Ord::ArtEcotaxes_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Artfreefields_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artfreefields_TableCalcFields");
 }
-void TDataMod_Ord::Artfreefieldsdef_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artfreefieldsdef_TableAfterInsert");
-}
 void TDataMod_Ord::Artfreefieldsdef_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artfreefieldsdef_TableBeforeDelete");
-}
-void TDataMod_Ord::artikelafbbiblio_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikelafbbiblio_TableAfterInsert");
 }
 void TDataMod_Ord::artikelafbbiblio_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelafbbiblio_TableBeforeDelete");
@@ -67,20 +43,8 @@ void TDataMod_Ord::artikelafbbiblio_TableCalcFields(TDataSet&) {
 void TDataMod_Ord::artikelartikeltag_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelartikeltag_TableAfterDelete");
 }
-void TDataMod_Ord::artikelartikeltag_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikelartikeltag_TableAfterPost");
-}
 void TDataMod_Ord::artikelartikeltag_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelartikeltag_TableCalcFields");
-}
-void TDataMod_Ord::Artikelbarcodes_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelbarcodes_TablePostError");
-}
-void TDataMod_Ord::ArtikelBestandNG_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelBestandNG_TableBeforePost");
-}
-void TDataMod_Ord::Artikelbetaalwuitsl_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelbetaalwuitsl_TableAfterPost");
 }
 void TDataMod_Ord::Artikelbetaalwuitsl_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelbetaalwuitsl_TableBeforeDelete");
@@ -88,20 +52,11 @@ void TDataMod_Ord::Artikelbetaalwuitsl_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Artikelbetaalwuitsl_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelbetaalwuitsl_TableCalcFields");
 }
-void TDataMod_Ord::ArtikelbezorgvormUitsluiten_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelbezorgvormUitsluiten_TableAfterPost");
-}
 void TDataMod_Ord::ArtikelbezorgvormUitsluiten_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelbezorgvormUitsluiten_TableBeforeDelete");
 }
 void TDataMod_Ord::ArtikelbezorgvormUitsluiten_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelbezorgvormUitsluiten_TableCalcFields");
-}
-void TDataMod_Ord::Artikelcombinatie_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelcombinatie_TableAfterInsert");
-}
-void TDataMod_Ord::Artikelcombinatie_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelcombinatie_TableAfterPost");
 }
 void TDataMod_Ord::Artikelcombinatie_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelcombinatie_TableBeforeDelete");
@@ -115,35 +70,14 @@ void TDataMod_Ord::Artikeldatumtijd_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::ArtikelenCM_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelenCM_TableAfterDelete");
 }
-void TDataMod_Ord::ArtikelenCM_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelenCM_TableAfterInsert");
-}
-void TDataMod_Ord::ArtikelenCM_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelenCM_TableAfterPost");
-}
 void TDataMod_Ord::ArtikelenCM_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelenCM_TableCalcFields");
-}
-void TDataMod_Ord::ArtikelenTalen_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelenTalen_TableAfterPost");
 }
 void TDataMod_Ord::ArtikelExtraDoc_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelExtraDoc_TableBeforeDelete");
 }
-void TDataMod_Ord::ArtikelGroepen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelGroepen_TableAfterInsert");
-}
 void TDataMod_Ord::ArtikelGroepen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelGroepen_TableBeforeDelete");
-}
-void TDataMod_Ord::ArtikelGroepen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelGroepen_TableBeforePost");
-}
-void TDataMod_Ord::ArtikelgroepenNG_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelgroepenNG_TablePostError");
-}
-void TDataMod_Ord::ArtikelgroepenTalen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelgroepenTalen_TableBeforePost");
 }
 void TDataMod_Ord::Artikelleveranciers_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelleveranciers_TableCalcFields");
@@ -151,74 +85,38 @@ void TDataMod_Ord::Artikelleveranciers_TableCalcFields(TDataSet&) {
 void TDataMod_Ord::artikelmultishopprijs_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelmultishopprijs_TableBeforeDelete");
 }
-void TDataMod_Ord::Artikeloptieregels10_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels10_TableAfterInsert");
-}
 void TDataMod_Ord::Artikeloptieregels10_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels10_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikeloptieregels1_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels1_TableAfterInsert");
 }
 void TDataMod_Ord::Artikeloptieregels1_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels1_TableBeforeDelete");
 }
-void TDataMod_Ord::Artikeloptieregels2_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels2_TableAfterInsert");
-}
 void TDataMod_Ord::Artikeloptieregels2_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels2_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikeloptieregels3_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels3_TableAfterInsert");
 }
 void TDataMod_Ord::Artikeloptieregels3_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels3_TableBeforeDelete");
 }
-void TDataMod_Ord::Artikeloptieregels4_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels4_TableAfterInsert");
-}
 void TDataMod_Ord::Artikeloptieregels4_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels4_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikeloptieregels5_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels5_TableAfterInsert");
 }
 void TDataMod_Ord::Artikeloptieregels5_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels5_TableBeforeDelete");
 }
-void TDataMod_Ord::Artikeloptieregels6_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels6_TableAfterInsert");
-}
 void TDataMod_Ord::Artikeloptieregels6_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels6_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikeloptieregels7_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels7_TableAfterInsert");
 }
 void TDataMod_Ord::Artikeloptieregels7_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels7_TableBeforeDelete");
 }
-void TDataMod_Ord::Artikeloptieregels8_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels8_TableAfterInsert");
-}
 void TDataMod_Ord::Artikeloptieregels8_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels8_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikeloptieregels9_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels9_TableAfterInsert");
 }
 void TDataMod_Ord::Artikeloptieregels9_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels9_TableBeforeDelete");
 }
 void TDataMod_Ord::Artikeloptieregels_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels_TableAfterDelete");
-}
-void TDataMod_Ord::Artikeloptieregels_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptieregels_TableAfterPost");
-}
-void TDataMod_Ord::ArtikeloptieregelsTalen_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikeloptieregelsTalen_TableAfterPost");
 }
 void TDataMod_Ord::artikeloptieuitsluitingconditie_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingconditie_TableBeforeDelete");
@@ -232,35 +130,14 @@ void TDataMod_Ord::artikeloptieuitsluitingoptie_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::artikeloptieuitsluitingoptie_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingoptie_TableCalcFields");
 }
-void TDataMod_Ord::artikeloptieuitsluitingsregel_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingsregel_TableAfterInsert");
-}
 void TDataMod_Ord::artikeloptieuitsluitingsregel_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeloptieuitsluitingsregel_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikeloptievarianten_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikeloptievarianten_TableAfterPost");
-}
-void TDataMod_Ord::Artikelprijzen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelprijzen_TableAfterInsert");
-}
-void TDataMod_Ord::Artikelprijzen_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelprijzen_TableAfterPost");
 }
 void TDataMod_Ord::Artikelprijzen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelprijzen_TableBeforeDelete");
 }
-void TDataMod_Ord::Artikelprijzen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelprijzen_TableBeforePost");
-}
 void TDataMod_Ord::Artikelprijzen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelprijzen_TableCalcFields");
-}
-void TDataMod_Ord::Artikelreviews_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelreviews_TableAfterInsert");
-}
-void TDataMod_Ord::Artikelreviews_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelreviews_TableAfterPost");
 }
 void TDataMod_Ord::Artikelreviews_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelreviews_TableBeforeDelete");
@@ -268,53 +145,23 @@ void TDataMod_Ord::Artikelreviews_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Artikelreviews_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelreviews_TableCalcFields");
 }
-void TDataMod_Ord::Artikels_TableAfterCancel(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableAfterCancel");
-}
 void TDataMod_Ord::Artikels_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableAfterDelete");
-}
-void TDataMod_Ord::Artikels_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableAfterInsert");
-}
-void TDataMod_Ord::Artikels_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableAfterPost");
 }
 void TDataMod_Ord::Artikels_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableBeforeDelete");
 }
-void TDataMod_Ord::Artikels_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableBeforePost");
-}
 void TDataMod_Ord::Artikels_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikels_TableCalcFields");
 }
-void TDataMod_Ord::artikeltag_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikeltag_TableAfterInsert");
-}
 void TDataMod_Ord::artikeltag_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikeltag_TableBeforeDelete");
-}
-void TDataMod_Ord::Artikelvarianten_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelvarianten_TableAfterInsert");
-}
-void TDataMod_Ord::Artikelvarianten_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelvarianten_TableAfterPost");
-}
-void TDataMod_Ord::Artikelvarianten_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Artikelvarianten_TableBeforePost");
 }
 void TDataMod_Ord::Artikelvarianten_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Artikelvarianten_TableCalcFields");
 }
 void TDataMod_Ord::artikelvoorraad_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artikelvoorraad_TableBeforeDelete");
-}
-void TDataMod_Ord::artikelvoorraad_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.artikelvoorraad_TableBeforePost");
-}
-void TDataMod_Ord::ArtikelvoorraadNG_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.ArtikelvoorraadNG_TableBeforePost");
 }
 void TDataMod_Ord::artsmengstlddeellevrng_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.artsmengstlddeellevrng_TableBeforeDelete");
@@ -325,32 +172,17 @@ void TDataMod_Ord::artsmengstlddeellevrng_TableCalcFields(TDataSet&) {
 void TDataMod_Ord::assortimentsuitsluiting_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.assortimentsuitsluiting_TableBeforeDelete");
 }
-void TDataMod_Ord::assortuitslarts_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.assortuitslarts_TableAfterInsert");
-}
 void TDataMod_Ord::assortuitslarts_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.assortuitslarts_TableBeforeDelete");
-}
-void TDataMod_Ord::assortuitslarts_TableBeforeInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.assortuitslarts_TableBeforeInsert");
 }
 void TDataMod_Ord::assortuitslarts_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.assortuitslarts_TableCalcFields");
 }
-void TDataMod_Ord::attributen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.attributen_TableAfterInsert");
-}
 void TDataMod_Ord::attributen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.attributen_TableBeforeDelete");
 }
-void TDataMod_Ord::attribuutopties_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.attribuutopties_TableAfterInsert");
-}
 void TDataMod_Ord::attribuutopties_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.attribuutopties_TableBeforeDelete");
-}
-void TDataMod_Ord::Autoactions_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Autoactions_TableAfterInsert");
 }
 void TDataMod_Ord::Autoactions_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Autoactions_TableBeforeDelete");
@@ -361,26 +193,14 @@ void TDataMod_Ord::Autoactions_TableCalcFields(TDataSet&) {
 void TDataMod_Ord::Beschikbaarheid_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Beschikbaarheid_TableBeforeDelete");
 }
-void TDataMod_Ord::Betalingssystemen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Betalingssystemen_TableAfterInsert");
-}
 void TDataMod_Ord::Betalingssystemen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Betalingssystemen_TableCalcFields");
 }
 void TDataMod_Ord::Betalingstermijnen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Betalingstermijnen_TableBeforeDelete");
 }
-void TDataMod_Ord::Betalingswijzen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Betalingswijzen_TableAfterInsert");
-}
 void TDataMod_Ord::Betalingswijzen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Betalingswijzen_TableBeforeDelete");
-}
-void TDataMod_Ord::Betalingswijzen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Betalingswijzen_TableBeforePost");
-}
-void TDataMod_Ord::Betalingswijzen_TableNewRecord(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Betalingswijzen_TableNewRecord");
 }
 void TDataMod_Ord::betwijzbvormsel_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.betwijzbvormsel_TableBeforeDelete");
@@ -409,29 +229,8 @@ void TDataMod_Ord::Bezorgvlandsel_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Bezorgvlandsel_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Bezorgvlandsel_TableCalcFields");
 }
-void TDataMod_Ord::BezorgVorm_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.BezorgVorm_TableAfterInsert");
-}
 void TDataMod_Ord::BezorgVorm_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.BezorgVorm_TableBeforeDelete");
-}
-void TDataMod_Ord::BezorgVorm_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.BezorgVorm_TableBeforePost");
-}
-void TDataMod_Ord::BezorgVorm_TableNewRecord(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.BezorgVorm_TableNewRecord");
-}
-void TDataMod_Ord::BezorgVorm_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.BezorgVorm_TablePostError");
-}
-void TDataMod_Ord::Bezorgvormenregels2_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Bezorgvormenregels2_TableBeforePost");
-}
-void TDataMod_Ord::Bezorgvormenregels_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Bezorgvormenregels_TableBeforePost");
-}
-void TDataMod_Ord::BTW_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.BTW_TableAfterInsert");
 }
 void TDataMod_Ord::BTW_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.BTW_TableBeforeDelete");
@@ -439,47 +238,20 @@ void TDataMod_Ord::BTW_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::btwperland_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.btwperland_TableBeforeDelete");
 }
-void TDataMod_Ord::CadArtArtikelen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CadArtArtikelen_TableAfterInsert");
-}
 void TDataMod_Ord::CadArtArtikelen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CadArtArtikelen_TableBeforeDelete");
 }
 void TDataMod_Ord::CadArtArtikelen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CadArtArtikelen_TableCalcFields");
 }
-void TDataMod_Ord::CadArtGroep_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CadArtGroep_TableAfterInsert");
-}
 void TDataMod_Ord::CadArtGroep_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CadArtGroep_TableBeforeDelete");
-}
-void TDataMod_Ord::Catalogusblokken_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Catalogusblokken_TableBeforePost");
-}
-void TDataMod_Ord::CatalogusblokkenTalen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusblokkenTalen_TableBeforePost");
-}
-void TDataMod_Ord::CatalogusPaginas_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableAfterInsert");
-}
-void TDataMod_Ord::CatalogusPaginas_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableAfterPost");
 }
 void TDataMod_Ord::CatalogusPaginas_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableBeforeDelete");
 }
-void TDataMod_Ord::CatalogusPaginas_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableBeforePost");
-}
 void TDataMod_Ord::CatalogusPaginas_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginas_TableCalcFields");
-}
-void TDataMod_Ord::CatalogusPaginasTalen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPaginasTalen_TableBeforePost");
-}
-void TDataMod_Ord::CatalogusPgnForm_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPgnForm_TableAfterInsert");
 }
 void TDataMod_Ord::CatalogusPgnForm_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.CatalogusPgnForm_TableBeforeDelete");
@@ -487,29 +259,11 @@ void TDataMod_Ord::CatalogusPgnForm_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Catduplicates_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Catduplicates_TableBeforeDelete");
 }
-void TDataMod_Ord::Categorieen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Categorieen_TableAfterInsert");
-}
 void TDataMod_Ord::Categorieen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Categorieen_TableBeforeDelete");
 }
-void TDataMod_Ord::Categorieen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Categorieen_TableBeforePost");
-}
-void TDataMod_Ord::Categorieen_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Categorieen_TablePostError");
-}
-void TDataMod_Ord::CategorieenNG_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CategorieenNG_TablePostError");
-}
-void TDataMod_Ord::CategorieenTalen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CategorieenTalen_TableBeforePost");
-}
 void TDataMod_Ord::Contactpersonen_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableAfterDelete");
-}
-void TDataMod_Ord::Contactpersonen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableAfterInsert");
 }
 void TDataMod_Ord::Contactpersonen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Contactpersonen_TableBeforeDelete");
@@ -526,29 +280,17 @@ void TDataMod_Ord::Ecotaxes_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Emailcampagne_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Emailcampagne_TableBeforeDelete");
 }
-void TDataMod_Ord::Fabrikanten_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Fabrikanten_TableAfterInsert");
-}
 void TDataMod_Ord::Fabrikanten_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Fabrikanten_TableBeforeDelete");
 }
-void TDataMod_Ord::Factuurartikel_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Factuurartikel_TableBeforePost");
-}
 void TDataMod_Ord::Factuurartikel_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Factuurartikel_TableCalcFields");
-}
-void TDataMod_Ord::Ftpprofielen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Ftpprofielen_TableAfterInsert");
 }
 void TDataMod_Ord::Ftpprofielen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Ftpprofielen_TableBeforeDelete");
 }
 void TDataMod_Ord::Grootboeknummers_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Grootboeknummers_TableBeforeDelete");
-}
-void TDataMod_Ord::Highlightblocks_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Highlightblocks_TableAfterInsert");
 }
 void TDataMod_Ord::Highlightblocks_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Highlightblocks_TableBeforeDelete");
@@ -568,26 +310,17 @@ void TDataMod_Ord::Hoofdlocatie_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Inkoop_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableAfterDelete");
 }
-void TDataMod_Ord::Inkoop_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableAfterInsert");
-}
 void TDataMod_Ord::Inkoop_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableBeforeDelete");
 }
 void TDataMod_Ord::Inkoop_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoop_TableCalcFields");
 }
-void TDataMod_Ord::Inkoophandelingen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Inkoophandelingen_TableAfterInsert");
-}
 void TDataMod_Ord::Inkoophandelingen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoophandelingen_TableBeforeDelete");
 }
 void TDataMod_Ord::Inkoophandelingen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Inkoophandelingen_TableCalcFields");
-}
-void TDataMod_Ord::Kassabetalingen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Kassabetalingen_TableAfterInsert");
 }
 void TDataMod_Ord::Kassabetalingen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kassabetalingen_TableBeforeDelete");
@@ -598,23 +331,14 @@ void TDataMod_Ord::Kassadagverslag_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Kassadagverslagregels_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kassadagverslagregels_TableCalcFields");
 }
-void TDataMod_Ord::KassaHoofdcassieres_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.KassaHoofdcassieres_TableAfterInsert");
-}
 void TDataMod_Ord::KassaHoofdcassieres_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.KassaHoofdcassieres_TableBeforeDelete");
 }
 void TDataMod_Ord::Kassas_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kassas_TableBeforeDelete");
 }
-void TDataMod_Ord::kel_alternativelabels_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_alternativelabels_TableAfterInsert");
-}
 void TDataMod_Ord::kel_alternativelabels_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_alternativelabels_TableBeforeDelete");
-}
-void TDataMod_Ord::kel_gangtypes_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_gangtypes_TableAfterInsert");
 }
 void TDataMod_Ord::kel_gangtypes_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_gangtypes_TableBeforeDelete");
@@ -622,14 +346,8 @@ void TDataMod_Ord::kel_gangtypes_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::kel_ingredientenbieb_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_ingredientenbieb_TableBeforeDelete");
 }
-void TDataMod_Ord::kel_ingredientenbiebporties_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_ingredientenbiebporties_TableAfterInsert");
-}
 void TDataMod_Ord::kel_ingredientenbiebporties_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_ingredientenbiebporties_TableBeforeDelete");
-}
-void TDataMod_Ord::kel_ingredientenbiebporties_TableBeforeInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_ingredientenbiebporties_TableBeforeInsert");
 }
 void TDataMod_Ord::kel_ingredientenbiebporties_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_ingredientenbiebporties_TableCalcFields");
@@ -643,38 +361,20 @@ void TDataMod_Ord::kel_menu_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::kel_menuartikelen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikelen_TableBeforeDelete");
 }
-void TDataMod_Ord::kel_menuartikellabelingredienten_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabelingredienten_TableAfterInsert");
-}
 void TDataMod_Ord::kel_menuartikellabelingredienten_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabelingredienten_TableBeforeDelete");
-}
-void TDataMod_Ord::kel_menuartikellabelingredienten_TableBeforeInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabelingredienten_TableBeforeInsert");
 }
 void TDataMod_Ord::kel_menuartikellabelingredienten_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabelingredienten_TableCalcFields");
 }
-void TDataMod_Ord::kel_menuartikellabels_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabels_TableAfterInsert");
-}
 void TDataMod_Ord::kel_menuartikellabels_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabels_TableBeforeDelete");
-}
-void TDataMod_Ord::kel_menuartikellabels_TableBeforeInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabels_TableBeforeInsert");
 }
 void TDataMod_Ord::kel_menuartikellabels_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuartikellabels_TableCalcFields");
 }
-void TDataMod_Ord::kel_menuonderdelen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuonderdelen_TableAfterInsert");
-}
 void TDataMod_Ord::kel_menuonderdelen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuonderdelen_TableBeforeDelete");
-}
-void TDataMod_Ord::kel_menuonderdelen_TableBeforeInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuonderdelen_TableBeforeInsert");
 }
 void TDataMod_Ord::kel_menuonderdelen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menuonderdelen_TableCalcFields");
@@ -682,26 +382,11 @@ void TDataMod_Ord::kel_menuonderdelen_TableCalcFields(TDataSet&) {
 void TDataMod_Ord::kel_menusperdag_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_menusperdag_TableBeforeDelete");
 }
-void TDataMod_Ord::kel_onderdeellabels_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kel_onderdeellabels_TableAfterInsert");
-}
 void TDataMod_Ord::kel_onderdeellabels_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kel_onderdeellabels_TableBeforeDelete");
 }
-void TDataMod_Ord::klantaccountlinks_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.klantaccountlinks_TableAfterInsert");
-}
 void TDataMod_Ord::klantaccountlinks_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.klantaccountlinks_TableBeforeDelete");
-}
-void TDataMod_Ord::Klantcontract_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klantcontract_TableAfterInsert");
-}
-void TDataMod_Ord::Klantcontract_TableBeforeInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klantcontract_TableBeforeInsert");
-}
-void TDataMod_Ord::Klanten_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableAfterInsert");
 }
 void TDataMod_Ord::Klanten_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Klanten_TableBeforeDelete");
@@ -712,14 +397,8 @@ void TDataMod_Ord::klantenlimshop_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::KlantenVrijevelden_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.KlantenVrijevelden_TableCalcFields");
 }
-void TDataMod_Ord::KlantenVrijeveldenDef_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.KlantenVrijeveldenDef_TableAfterInsert");
-}
 void TDataMod_Ord::KlantenVrijeveldenDef_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.KlantenVrijeveldenDef_TableBeforeDelete");
-}
-void TDataMod_Ord::kortingsbonart_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kortingsbonart_TableAfterInsert");
 }
 void TDataMod_Ord::kortingsbonart_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kortingsbonart_TableBeforeDelete");
@@ -727,41 +406,20 @@ void TDataMod_Ord::kortingsbonart_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::kortingsbonart_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kortingsbonart_TableCalcFields");
 }
-void TDataMod_Ord::kortingsboncust_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.kortingsboncust_TableAfterInsert");
-}
 void TDataMod_Ord::kortingsboncust_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kortingsboncust_TableBeforeDelete");
 }
 void TDataMod_Ord::kortingsboncust_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.kortingsboncust_TableCalcFields");
 }
-void TDataMod_Ord::Kortingsbonnen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Kortingsbonnen_TableAfterInsert");
-}
 void TDataMod_Ord::Kortingsbonnen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kortingsbonnen_TableBeforeDelete");
-}
-void TDataMod_Ord::Kortingschema_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Kortingschema_TableAfterInsert");
 }
 void TDataMod_Ord::Kortingschema_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kortingschema_TableBeforeDelete");
 }
-void TDataMod_Ord::Kortingschema_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Kortingschema_TableBeforePost");
-}
-void TDataMod_Ord::Kortingschema_TableNewRecord(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Kortingschema_TableNewRecord");
-}
-void TDataMod_Ord::Kortingschemaregels_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Kortingschemaregels_TableAfterInsert");
-}
 void TDataMod_Ord::Kortingsvormen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Kortingsvormen_TableBeforeDelete");
-}
-void TDataMod_Ord::Leveranciers_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Leveranciers_TableAfterInsert");
 }
 void TDataMod_Ord::Leveranciers_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Leveranciers_TableBeforeDelete");
@@ -812,32 +470,17 @@ void TDataMod_Ord::Settings_TableBeforePost(TDataSet& dataSet) {
 void TDataMod_Ord::SettingsAutoactions_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.SettingsAutoactions_TableBeforeDelete");
 }
-void TDataMod_Ord::Slider_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Slider_TableAfterInsert");
-}
 void TDataMod_Ord::Slider_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Slider_TableBeforeDelete");
 }
 void TDataMod_Ord::SliderTalen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.SliderTalen_TableBeforeDelete");
 }
-void TDataMod_Ord::Standaardcoupures_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Standaardcoupures_TableAfterInsert");
-}
 void TDataMod_Ord::Standaardcoupures_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Standaardcoupures_TableBeforeDelete");
 }
-void TDataMod_Ord::Standaardmaten_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Standaardmaten_TableAfterInsert");
-}
 void TDataMod_Ord::Standaardmaten_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Standaardmaten_TableBeforeDelete");
-}
-void TDataMod_Ord::Standaardmaten_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Standaardmaten_TablePostError");
-}
-void TDataMod_Ord::Status_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Status_TableAfterInsert");
 }
 void TDataMod_Ord::Status_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Status_TableBeforeDelete");
@@ -845,23 +488,8 @@ void TDataMod_Ord::Status_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::StdCriteria_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.StdCriteria_TableBeforeDelete");
 }
-void TDataMod_Ord::Subcategorieen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Subcategorieen_TableAfterInsert");
-}
 void TDataMod_Ord::Subcategorieen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Subcategorieen_TableBeforeDelete");
-}
-void TDataMod_Ord::Subcategorieen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Subcategorieen_TableBeforePost");
-}
-void TDataMod_Ord::Subcategorieen_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Subcategorieen_TablePostError");
-}
-void TDataMod_Ord::SubcategorieenNG_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.SubcategorieenNG_TablePostError");
-}
-void TDataMod_Ord::SubcategorieenTalen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.SubcategorieenTalen_TableBeforePost");
 }
 void TDataMod_Ord::TaakStatus_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.TaakStatus_TableBeforeDelete");
@@ -869,68 +497,26 @@ void TDataMod_Ord::TaakStatus_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::TaakType_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.TaakType_TableBeforeDelete");
 }
-void TDataMod_Ord::Taken_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Taken_TableAfterInsert");
-}
 void TDataMod_Ord::Taken_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Taken_TableBeforeDelete");
-}
-void TDataMod_Ord::Taken_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Taken_TableBeforePost");
-}
-void TDataMod_Ord::Valuta_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Valuta_TableAfterInsert");
 }
 void TDataMod_Ord::Valuta_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Valuta_TableBeforeDelete");
 }
-void TDataMod_Ord::Valuta_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Valuta_TableBeforePost");
-}
-void TDataMod_Ord::Valuta_TablePostError(TDataSet&, const EDatabaseError&, tDataAction&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Valuta_TablePostError");
-}
 void TDataMod_Ord::Verkoop_TableAfterDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableAfterDelete");
-}
-void TDataMod_Ord::Verkoop_TableAfterEdit(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableAfterEdit");
-}
-void TDataMod_Ord::Verkoop_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableAfterInsert");
-}
-void TDataMod_Ord::Verkoop_TableAfterPost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableAfterPost");
 }
 void TDataMod_Ord::Verkoop_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableBeforeDelete");
 }
-void TDataMod_Ord::Verkoop_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableBeforePost");
-}
 void TDataMod_Ord::Verkoop_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoop_TableCalcFields");
-}
-void TDataMod_Ord::Verkoophandelingen_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableAfterInsert");
 }
 void TDataMod_Ord::Verkoophandelingen_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableBeforeDelete");
 }
-void TDataMod_Ord::Verkoophandelingen_TableBeforeInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableBeforeInsert");
-}
-void TDataMod_Ord::Verkoophandelingen_TableBeforePost(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableBeforePost");
-}
 void TDataMod_Ord::Verkoophandelingen_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoophandelingen_TableCalcFields");
-}
-void TDataMod_Ord::Verkoopopties_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoopopties_TableAfterInsert");
-}
-void TDataMod_Ord::verkoopparcel_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.verkoopparcel_TableAfterInsert");
 }
 void TDataMod_Ord::verkoopparcel_TableBeforeDelete(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.verkoopparcel_TableBeforeDelete");
@@ -938,14 +524,8 @@ void TDataMod_Ord::verkoopparcel_TableBeforeDelete(TDataSet&) {
 void TDataMod_Ord::Verkoopretouren_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verkoopretouren_TableCalcFields");
 }
-void TDataMod_Ord::Verzekerdeclaratie_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verzekerdeclaratie_TableAfterInsert");
-}
 void TDataMod_Ord::Verzekerdeclaratie_TableCalcFields(TDataSet&) {
   BR_NOT_BUILT_YET("TDataMod_Ord.Verzekerdeclaratie_TableCalcFields");
-}
-void TDataMod_Ord::Werknemers_TableAfterInsert(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Werknemers_TableAfterInsert");
 }
 void TDataMod_Ord::Werknemers_TableBeforeDelete(TDataSet& dataSet) {
   // Until the reference-checking delete exists: a confirmation, and never

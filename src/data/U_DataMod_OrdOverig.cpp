@@ -281,6 +281,10 @@ void ContractLoggen(TDataSet& ds, const QString& voorvoegsel) {
 
 }  // namespace
 
+void TDataMod_Ord::Klantcontract_TableBeforeInsert(TDataSet& ds) {
+  ContractLoggen(ds, QStringLiteral("Before insert  |"));
+}
+
 void TDataMod_Ord::Klantcontract_TableBeforeEdit(TDataSet& ds) {
   ContractLoggen(ds, QStringLiteral("Before edit    |"));
 }

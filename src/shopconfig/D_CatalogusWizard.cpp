@@ -4,8 +4,15 @@
 #include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
 
 namespace brevanto {
+
+bool CatalogusWizardNieuweAdministratieTonen() {
+  // The wizard that sets up a shop has no pages of its own yet.
+  BR_NOT_BUILT_YET("TCatalogusWizard.NieuweAdministratieTonen");
+  return false;
+}
 
 bool CatalogusWizardTerugzetten(const QString& voorstelNaam, const QString& voorstelRoot, QString& naam,
                                 QString& root) {

@@ -19,6 +19,7 @@
 #include "platform/archive/U_Archive.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
+#include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
@@ -35,21 +36,8 @@ using namespace brevanto;
 
 namespace {
 
-class DataModKlanten : public ::testing::TestWithParam<tDbEngine> {
+class DataModKlanten : public test::TDataModTest {
  protected:
-  void SetUp() override {
-    admin.VersieActueel();
-    ASSERT_TRUE(admin.Verbinden());
-    if (GetParam() == dePostgreSQL)
-      admin.NaarPostgres();
-    ASSERT_TRUE(Dm().BestandenOpenen(false, false));
-  }
-  void TearDown() override {
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-  }
-  TDataMod_Ord& Dm() { return admin.DataMod(); }
-  TDbConnection& Db() { return Dm().EDBDatabase.Connection(); }
   qint64 Waarde(const QString& sql, const QList<TDbValue>& params = {}) {
     return Db().Execute(sql, params).Scalar().ToInt64();
   }
@@ -72,8 +60,6 @@ class DataModKlanten : public ::testing::TestWithParam<tDbEngine> {
     while (t.elapsed() < ms)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
 };
 
 TEST_P(DataModKlanten, ACustomersFirstAddressAndContactFollowTheirRows) {

@@ -251,11 +251,13 @@ TEST_F(DataModLifecycle, ADetailFollowsItsMasterAndSecondCursorsStayApart) {
 TEST_F(DataModLifecycle, InsertingThroughASecondComponentRunsTheMainComponentsHandlers) {
   TDataMod_Ord& dm = admin.DataMod();
   ASSERT_TRUE(dm.BestandenOpenen(false, false));
-  const int before = NotBuiltYetCalls("TDataMod_Ord.Artikels_TableAfterInsert");
-  dm.Artikels_TableLookUp->Open();  // opened on first use
+  dm.Artikels_TableLookUp->Open();    // opened on first use
+  dm.ArtikelenAanHetKopieren = true;  // the new article stays in insert
   dm.Artikels_TableLookUp->Append();
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.Artikels_TableAfterInsert"), before + 1);
+  EXPECT_EQ(dm.Artikels_TableLookUp->FieldByName("LevendDoodOfBijzMat").AsString(), "Levend")
+      << "the articles' own starting values";
   dm.Artikels_TableLookUp->Cancel();
+  dm.ArtikelenAanHetKopieren = false;
 }
 
 class DataModUpgrade : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "data/U_PublicatieStatus.h"
 #include "data/U_RelatieOpzoeken.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
@@ -30,22 +31,8 @@ using namespace brevanto;
 
 namespace {
 
-class DataModOpzoeken : public ::testing::TestWithParam<tDbEngine> {
+class DataModOpzoeken : public test::TDataModTest {
  protected:
-  void SetUp() override {
-    admin.VersieActueel();
-    ASSERT_TRUE(admin.Verbinden());
-    if (GetParam() == dePostgreSQL)
-      admin.NaarPostgres();
-    ASSERT_EQ(Db().Engine(), GetParam());
-    ASSERT_TRUE(Dm().BestandenOpenen(false, false));
-  }
-  void TearDown() override {
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-  }
-  TDataMod_Ord& Dm() { return admin.DataMod(); }
-  TDbConnection& Db() { return Dm().EDBDatabase.Connection(); }
   int Waarde(const QString& sql, const QList<TDbValue>& params = {}) {
     return static_cast<int>(Db().Execute(sql, params).Scalar().ToInt64());
   }
@@ -64,8 +51,6 @@ class DataModOpzoeken : public ::testing::TestWithParam<tDbEngine> {
                  waarden);
     return Waarde(QStringLiteral("SELECT MAX(Nummer) FROM Artikels WHERE Omschrijving = ?"), {omschrijving});
   }
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
 };
 
 TEST_P(DataModOpzoeken, AnOpenedAdministrationHasItsSurchargeArticleInTheAdministrativeGroup) {

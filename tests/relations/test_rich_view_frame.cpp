@@ -47,9 +47,13 @@ TEST_F(RichViewFrame, EditingAnArticlesNoteMarksTheArticleForPublication) {
   TDataMod_Ord& dm = admin.DataMod();
   TMBTable& artikels = *dm.Artikels_Table;
   artikels.Append();
-  artikels.FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("Eikenhouten tafel"));
-  artikels.FieldByName(QStringLiteral("PublicatieStatus")).SetAsInteger(2);  // published before
-  artikels.Post();
+  ASSERT_EQ(artikels.State(), dsBrowse) << "a new article is stored at once";
+  // Published before.
+  dm.EDBDatabase.Connection().Execute(
+      QStringLiteral("UPDATE Artikels SET Omschrijving = 'Eikenhouten tafel', PublicatieStatus = 2 WHERE Nummer = ?"),
+      {artikels.FieldByName(QStringLiteral("Nummer")).Value()});
+  artikels.Refresh();
+  ASSERT_EQ(artikels.FieldByName(QStringLiteral("PublicatieStatus")).AsInteger(), 2);
   TDataSource source(&artikels);
   TRichViewFrame frame;
   frame.SetDataSource(&source);
