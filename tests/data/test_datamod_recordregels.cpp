@@ -435,6 +435,98 @@ TEST_P(DataModRecordregels, ACurrencyShownInTheShopNeedsItsCountryCode) {
   EXPECT_EQ(valuta.FieldByName("ISOLandcode").AsString(), "NL");
 }
 
+TEST_P(DataModRecordregels, ANewSaleTakesTheCustomersAddressesAndFirstContact) {
+  const int klant = Klant("Jansen BV");
+  Db().Execute(
+      "INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Plaats) VALUES ('K', ?, 'F', 1, "
+      "'Ede'), ('K', ?, 'A', 2, 'Epe')",
+      {klant, klant});
+  Db().Execute(
+      "INSERT INTO Contactpersonen (Relatietype, Relatienummer, Volgorde, Achternaam) VALUES ('K', ?, 2, "
+      "'Tweede'), ('K', ?, 1, 'Eerste')",
+      {klant, klant});
+  const qint64 factuur = Waarde("SELECT Nummer FROM Adressen WHERE Plaats = 'Ede'").ToInt64();
+  const qint64 aflever = Waarde("SELECT Nummer FROM Adressen WHERE Plaats = 'Epe'").ToInt64();
+  const qint64 eerste = Waarde("SELECT Nummer FROM Contactpersonen WHERE Achternaam = 'Eerste'").ToInt64();
+  TMBTable& handelingen = *Dm().Verkoophandelingen_Table;
+  handelingen.Append();
+  handelingen.Post();
+  const TDbResult rij =
+      Db().Execute("SELECT Postadresnr, Afleveradresnr, Postcontactnr, Aflevercontactnr FROM Verkoophandelingen");
+  ASSERT_EQ(rij.rows.size(), 1u);
+  EXPECT_EQ(rij.rows[0][0].ToInt64(), factuur) << "no postal address: the first address";
+  EXPECT_EQ(rij.rows[0][1].ToInt64(), aflever) << "the delivery address";
+  EXPECT_EQ(rij.rows[0][2].ToInt64(), eerste) << "the first contact by its order";
+  EXPECT_EQ(rij.rows[0][3].ToInt64(), eerste);
+}
+
+TEST_P(DataModRecordregels, RowsThatMayNotBeStoredAreDroppedAndDefaultsFillEmptyColumns) {
+  Db().Execute("INSERT INTO Artikels (Omschrijving) VALUES ('Taart')");
+  Dm().Artikels_Table->Refresh();
+  Dm().Artikels_Table->Last();
+  TDataSet& prijzen = Component("Artikelprijzen_Table");
+  prijzen.Insert();
+  EXPECT_THROW(prijzen.Post(), EAbort);
+  EXPECT_EQ(prijzen.State(), dsBrowse) << "a price without its kind is dropped";
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelprijzen").ToInt64(), 0);
+
+  TDataSet& varianten = Component("Artikelvarianten_Table");
+  varianten.Insert();
+  varianten.FieldByName("Artikel").SetAsInteger(1);
+  EXPECT_THROW(varianten.Post(), EAbort);
+  EXPECT_EQ(varianten.State(), dsBrowse);
+
+  Db().Execute("INSERT INTO Bezorgvormen (Omschrijving, volgorde, Artikelnr) VALUES ('Post', 1, 1)");
+  TDataSet& bezorg = Component("BezorgVorm_Table");
+  bezorg.Refresh();
+  bezorg.First();
+  TDataSet& regels = Component("Bezorgvormenregels_Table");
+  regels.Insert();
+  regels.FieldByName("VormID").SetValue(bezorg.FieldByName("VormID").Value());
+  regels.Post();
+  const TDbResult rij = Db().Execute("SELECT Van, Kosten FROM Bezorgvormenregels");
+  ASSERT_EQ(rij.rows.size(), 1u);
+  EXPECT_EQ(rij.rows[0][0].ToDouble(), 0.0);
+  EXPECT_EQ(rij.rows[0][1].ToDouble(), 0.0);
+
+  // A block shown on one line keeps its first line only.
+  TDataSet& blokken = Component("Catalogusblokken_Table");
+  blokken.Insert();
+  blokken.FieldByName("Blokcategorie").SetAsInteger(1);
+  blokken.FieldByName("Volgorde").SetAsInteger(1);
+  blokken.FieldByName("Formaat3").SetAsString("L");
+  blokken.FieldByName("Memo").SetAsString("Welkom\r\nin onze winkel");
+  blokken.Post();
+  EXPECT_EQ(Waarde("SELECT Memo FROM Catalogusblokken").ToText(), "Welkom");
+}
+
+TEST_P(DataModRecordregels, AChangedGroupIsMarkedForTheNextPublication) {
+  const QDateTime lang(QDate(2020, 1, 1), QTime(12, 0));
+  Db().Execute("INSERT INTO Artikelgroepen (Omschrijving, Volgorde, editedon) VALUES ('Taarten', 1, ?)", {lang});
+  TMBTable& groepen = *Dm().ArtikelGroepen_Table;
+  groepen.Refresh();
+  ASSERT_TRUE(groepen.Locate("Omschrijving", {QStringLiteral("Taarten")}));
+  groepen.Edit();
+  groepen.FieldByName("Omschrijving").SetAsString("Gebak");
+  groepen.Post();
+  const QDateTime gewijzigd = Waarde("SELECT editedon FROM Artikelgroepen WHERE Omschrijving = 'Gebak'").ToDateTime();
+  EXPECT_GT(gewijzigd, lang.addYears(1)) << "marked changed now";
+}
+
+TEST_P(DataModRecordregels, CancellingAnArticleCancelsItsPendingLanguageText) {
+  Db().Execute("INSERT INTO Artikels (Omschrijving) VALUES ('Taart')");
+  TMBTable& artikels = *Dm().Artikels_Table;
+  artikels.Refresh();
+  artikels.Last();
+  TDataSet& talen = Component("ArtikelenTalen_Table");
+  artikels.Edit();
+  talen.Insert();
+  talen.FieldByName("Artikelnummer").SetValue(artikels.FieldByName("Nummer").Value());
+  artikels.Cancel();
+  EXPECT_EQ(talen.State(), dsBrowse);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM ArtikelenTalen").ToInt64(), 0);
+}
+
 BREVANTO_ON_BOTH_ENGINES(DataModRecordregels);
 
 }  // namespace
