@@ -104,7 +104,8 @@ TbrcxGrid::TbrcxGrid(const QString& name, QWidget* parent) : QWidget(parent) {
 }
 
 TbrcxGrid::~TbrcxGrid() {
-  TBusyCursor busy;
+  // No busy cursor here: it runs the pending events, which would reach the
+  // window this grid is being destroyed with.
   if (loaded_) {
     try {
       StoreGridSettings(QString(), true, QString(), nullptr, QString());
@@ -115,9 +116,22 @@ TbrcxGrid::~TbrcxGrid() {
 }
 
 TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, const QString& caption) {
-  auto* view = new TcxGridDBTableView(name, tabs_);
+  // A level's page: the view with its strips around it.
+  auto* pagina = new QWidget(tabs_);
+  pagina->setObjectName(name + QStringLiteral("_Page"));
+  auto* view = new TcxGridDBTableView(name, pagina);
   view->SetDataSet(dataSet);
-  tabs_->addTab(view, caption.isEmpty() ? name : caption);
+  auto* kolom = new QVBoxLayout(pagina);
+  kolom->setContentsMargins(0, 0, 0, 0);
+  kolom->setSpacing(0);
+  kolom->addWidget(view->GroupByBox());
+  kolom->addWidget(view->SearchPanel());
+  kolom->addWidget(view->FilterRow());
+  kolom->addWidget(view, 1);
+  kolom->addWidget(view->FilterBox());
+  kolom->addWidget(view->Footer());
+  view->UpdateStrips();
+  tabs_->addTab(pagina, caption.isEmpty() ? name : caption);
   views_.append(view);
   connect(view, &TcxGridDBTableView::HeaderMenuRequested, this, [this, view](int kolom, const QPoint& waar) {
     std::unique_ptr<QMenu> menu(MakeHeaderMenu(view, kolom));
@@ -127,7 +141,8 @@ TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, c
 }
 
 TcxGridDBTableView* TbrcxGrid::ActiveView() const {
-  return qobject_cast<TcxGridDBTableView*>(tabs_->currentWidget());
+  QWidget* pagina = tabs_->currentWidget();
+  return pagina ? pagina->findChild<TcxGridDBTableView*>() : nullptr;
 }
 
 QString TbrcxGrid::FormName() const {
@@ -275,7 +290,17 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
   };
   const bool kolom = !veld.isEmpty();
   // Entries whose work is not in the program yet stay disabled.
-  entry(Tekst("Zoeken", "Search", "Recherche"), "edit-find", false, 0, false, {});
+  // Search and filters switch on every table view of the grid alike.
+  const auto alle = [this](bool TcxGridDBTableView::*schakelaar, bool aan) {
+    for (TcxGridDBTableView* v : std::as_const(views_)) {
+      v->*schakelaar = aan;
+      v->UpdateStrips();
+    }
+  };
+  QAction* zoeken = entry(Tekst("Zoeken", "Search", "Recherche"), "edit-find", false, 0, true,
+                          [view, alle] { alle(&TcxGridDBTableView::ShowSearchPanel, !view->ShowSearchPanel); });
+  zoeken->setCheckable(true);
+  zoeken->setChecked(view->ShowSearchPanel);
   entry(Tekst("Profielen", "Profiles", "Profiles"), "document-properties", true, 0, true, [view] {
     CreateDialogForm(GridProfiles_Dialoog, true, false);
     if (GridProfiles_Dialoog == nullptr)
@@ -289,10 +314,25 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
         kolom && view->CanSort(veld), [view, veld] { view->SortBy(veld, true); });
   entry(Tekst("Sortering uitschakelen", "Disable sorting", "Désactiver le tri"), "", false, 0,
         !view->SortField().isEmpty(), [view] { view->SortBy(QString(), false); });
-  entry(Tekst("Groeperen op dit veld", "Group on this field", "Grouper par champ"), "view-list-tree", true, 0, false,
-        {});
-  entry(Tekst("Vak groeperen op", "Group box by", "Grouper le champ par"), "view-list-details", false, 0, false, {});
-  entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, false, {});
+  entry(Tekst("Groeperen op dit veld", "Group on this field", "Grouper par champ"), "view-list-tree", true, 0,
+        kolom && view->CanGroup(veld), [view, veld] {
+          view->GroupBy(view->GroupField().compare(veld, Qt::CaseInsensitive) == 0 ? QString() : veld);
+          view->ShowGroupByBox = true;
+          view->UpdateStrips();
+        });
+  QAction* vak = entry(Tekst("Vak groeperen op", "Group box by", "Grouper le champ par"), "view-list-details", false,
+                       0, true, [view] {
+                         view->ShowGroupByBox = !view->ShowGroupByBox;
+                         view->UpdateStrips();
+                       });
+  vak->setCheckable(true);
+  vak->setChecked(view->ShowGroupByBox);
+  QAction* voet = entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, true, [view] {
+    view->ShowFooter = !view->ShowFooter;
+    view->UpdateStrips();
+  });
+  voet->setCheckable(true);
+  voet->setChecked(view->ShowFooter);
   entry(Tekst("Groepsvoetnoten", "Group footnotes", "Pied de page par groupe"), "view-statistics", false, 0, false, {});
   entry(Tekst("Deze kolom verwijderen", "Delete colomn", "Supprimer cette colonne"), "edit-delete", true, 0, kolom,
         [view, veld] { view->SetColumnVisible(veld, false); });
@@ -317,7 +357,10 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
         [view, veld] { view->BestFit(veld); });
   entry(Tekst("Best passend (alle kolommen)", "Best fitting (all columns)", "Ajustement (toutes colonnes)"),
         "zoom-fit-best", false, 0, true, [view] { view->BestFitAll(); });
-  entry(Tekst("Filters", "Filters", "Filtres"), "view-filter", true, 0, false, {});
+  QAction* filters = entry(Tekst("Filters", "Filters", "Filtres"), "view-filter", true, 0, true,
+                           [view, alle] { alle(&TcxGridDBTableView::ShowFilterRow, !view->ShowFilterRow); });
+  filters->setCheckable(true);
+  filters->setChecked(view->ShowFilterRow);
   entry(Tekst("Filter bewerken", "Edit filter", "Modifier le filtre"), "view-filter", true, 0, false, {});
   entry(Tekst("Exporteren naar spreadsheet", "Export to excel", "Exporter vers une feuille de calcul"),
         "x-office-spreadsheet", true, 0, view->DataSet() != nullptr, [this] { GridExporteren(this, false); });

@@ -284,19 +284,8 @@ TEST_F(Webbrowser, AtItsMinimumSizeThePageAndCancelFitAndOnlyEscCloses) {
 }
 
 TEST(WebbrowserOpX, TheBrowserTestsPassOnARealXServerWithAWindowManager) {
-  test::TTestXServer x;
-  QString error;
-  ASSERT_TRUE(x.Start(error, QStringLiteral("1280x1024x24"))) << error.toStdString();
-  ASSERT_TRUE(x.StartWindowManager(error)) << error.toStdString();
-  QProcess run;
-  QProcessEnvironment environment = x.Environment();
-  environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-  run.setProcessEnvironment(environment);
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Webbrowser.*")});
-  ASSERT_TRUE(run.waitForFinished(240000));
-  const QString output = QString::fromLocal8Bit(run.readAll());
-  EXPECT_EQ(run.exitCode(), 0) << output.right(6000).toStdString();
+  QString output;
+  EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Webbrowser.*"), output), 0) << output.right(6000).toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 6 tests"))) << output.right(3000).toStdString();
 }
 

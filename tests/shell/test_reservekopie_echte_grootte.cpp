@@ -47,21 +47,6 @@ namespace {
 // a while, small enough that each test runs in seconds.
 constexpr test::rBenchGrootte kGrootte{3000, 2000, 6000};
 
-// The generated administration, made once per test process; each test works
-// on a copy of it.
-QString Sjabloon(QString& fout) {
-  static QTemporaryDir map;
-  static QString gemaakt;
-  static QString eerdereFout;
-  if (gemaakt.isEmpty() && eerdereFout.isEmpty()) {
-    eerdereFout = test::BenchAdministratieMaken(map.filePath(QStringLiteral("Groot")), kGrootte);
-    if (eerdereFout.isEmpty())
-      gemaakt = map.filePath(QStringLiteral("Groot"));
-  }
-  fout = eerdereFout;
-  return gemaakt;
-}
-
 QString Meldingen(const test::TScriptedPresenter& p) {
   QStringList all;
   for (const auto& d : p.Dialogs())
@@ -87,7 +72,7 @@ class EchteGrootte : public ::testing::TestWithParam<tDbEngine> {
   void SetUp() override {
     ASSERT_TRUE(server.IsValid());
     QString fout;
-    const QString sjabloon = Sjabloon(fout);
+    const QString sjabloon = test::BenchAdministratieSjabloon(kGrootte, fout);
     ASSERT_FALSE(sjabloon.isEmpty()) << fout.toStdString();
     ASSERT_TRUE(map.isValid());
     // Reachable by the server account (temporary folders are private).

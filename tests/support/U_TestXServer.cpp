@@ -2,6 +2,8 @@
 
 #include "support/U_TestNetwork.h"
 
+#include <QCoreApplication>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -66,6 +68,27 @@ QProcessEnvironment TTestXServer::Environment() const {
   environment.insert(QStringLiteral("DISPLAY"), display_);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   return environment;
+}
+
+int RunTestsOnXServer(const QString& filter, QString& output) {
+  TTestXServer x;
+  if (!x.Start(output, QStringLiteral("1280x1024x24")) || !x.StartWindowManager(output))
+    return -1;
+  QProcess run;
+  QProcessEnvironment environment = x.Environment();
+  environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+  run.setProcessEnvironment(environment);
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+  const bool finished = run.waitForFinished(240000);
+  output = QString::fromLocal8Bit(run.readAll());
+  if (!finished) {
+    run.kill();
+    run.waitForFinished(5000);
+    output += QStringLiteral("\n(the run did not finish in time)");
+    return -1;
+  }
+  return run.exitCode();
 }
 
 }  // namespace brevanto::test

@@ -32,4 +32,10 @@ class TTestXServer {
   QString display_;
 };
 
+// Runs the tests of this test program that match filter again, on an X
+// server of their own with a window manager (1280x1024): the exit code of
+// that run (-1 when the server, the window manager or the run did not come
+// about), and what it wrote, or why it did not run, in output.
+int RunTestsOnXServer(const QString& filter, QString& output);
+
 }  // namespace brevanto::test

@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+#include <map>
+
 namespace brevanto {
 
 namespace {
@@ -879,6 +881,10 @@ void TDataSet::RebuildFilter() {
     activeCondition_ = TDbFilter::Parse(conditionText_, FilterFields(), false, false, conditionValues_);
   else
     activeCondition_ = TDbFilter();
+  if (!viewConditionText_.trimmed().isEmpty())
+    activeViewCondition_ = TDbFilter::Parse(viewConditionText_, FilterFields(), true, false, viewConditionValues_);
+  else
+    activeViewCondition_ = TDbFilter();
 }
 
 void TDataSet::SetFilterCondition(const QString& condition, const QList<TDbValue>& values) {
@@ -1264,6 +1270,286 @@ void TDataSet::MasterChanged() {
   Reposition();
   DataEvent(deChanged);
   First();
+}
+
+// --- a grid view's own filter, totals and groups ---------------------------------------
+
+void TDataSet::SetViewCondition(const QString& condition, const QList<TDbValue>& values) {
+  if (Active())
+    CheckBrowseMode();
+  const QString oldText = viewConditionText_;
+  const QList<TDbValue> oldValues = viewConditionValues_;
+  viewConditionText_ = condition;
+  viewConditionValues_ = values;
+  if (!Active())
+    return;
+  try {
+    RebuildFilter();
+  } catch (...) {
+    viewConditionText_ = oldText;
+    viewConditionValues_ = oldValues;
+    RebuildFilter();
+    throw;
+  }
+  Reposition();
+  DataEvent(deChanged);
+  First();
+}
+
+bool TDataSet::MatchesFilters(const TDbRow& row) const {
+  const auto value = [&](int f) -> const TDbValue& { return row[f]; };
+  return activeFilter_.Matches(value) && activeCondition_.Matches(value) && activeViewCondition_.Matches(value);
+}
+
+bool TDataSet::AggregateAllowed(tAggregate kind, const TField* field) {
+  if (kind == agNone || kind == agCount)
+    return field == nullptr || !field->IsCalculated();
+  if (field == nullptr || field->IsCalculated())
+    return false;
+  const tDbFieldType t = field->DataType();
+  switch (kind) {
+    case agSum:
+    case agAverage:
+      return IsNumericType(t);
+    case agMin:
+    case agMax:
+      return IsNumericType(t) || t == ftString || t == ftDate || t == ftTime || t == ftDateTime;
+    default:
+      return false;
+  }
+}
+
+void TDataSet::CheckAggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within) const {
+  CheckActive();
+  const auto veld = [&](int f) -> const TField* {
+    if (f < 0 || f >= FieldCount())
+      return nullptr;
+    return fields_[f].get();
+  };
+  for (const TAggregate& a : aggregates) {
+    const TField* f = veld(a.field);
+    if ((a.field >= 0 && f == nullptr) || !AggregateAllowed(a.kind, f))
+      throw EDatabaseError(dbeInvalidValue, QStringLiteral("%1: no total of kind %2 of field %3")
+                                                .arg(Name)
+                                                .arg(a.kind)
+                                                .arg(f ? f->FieldName() : QString::number(a.field)));
+  }
+  for (const TFieldValue& w : within) {
+    const int g = w.field;
+    const TField* f = veld(g);
+    if (f == nullptr || f->IsCalculated() || f->DataType() == ftBlob || f->DataType() == ftMemo)
+      throw EDatabaseError(dbeInvalidValue, QStringLiteral("%1: no groups of field %2")
+                                                .arg(Name)
+                                                .arg(f ? f->FieldName() : QString::number(g)));
+  }
+}
+
+TDbValue TDataSet::AggregateValue(tAggregate kind, const TField* field, const TDbValue& raw) {
+  if (kind == agCount)
+    return TDbValue(static_cast<std::int64_t>(raw.ToInt64()));
+  if (raw.IsNull() || kind == agNone || field == nullptr)
+    return {};
+  const tDbFieldType t = field->DataType();
+  switch (kind) {
+    case agSum:
+      if (IsIntegerType(t))
+        return TDbValue(static_cast<std::int64_t>(raw.ToInt64()));
+      return raw.ConvertedTo(t == ftDecimal ? ftDecimal : ftFloat);
+    case agAverage: {
+      const double d = raw.ToDouble();
+      std::int64_t dec = 0;
+      if (t == ftDecimal && DecimalFromDouble(d, dec))
+        return TDbValue::Decimal(dec);
+      return TDbValue(d);
+    }
+    default:
+      return raw.ConvertedTo(t);
+  }
+}
+
+namespace {
+
+bool InGroup(const TDbRow& row, const QList<TDataSet::TFieldValue>& within, const TDataSet& ds) {
+  for (const auto& w : within) {
+    const TDbValue& v = row[w.field];
+    if (v.IsNull() != w.value.IsNull())
+      return false;
+    if (!v.IsNull() && CompareDbValues(v, w.value, ds.Fields(w.field).IsUniCi()) != 0)
+      return false;
+  }
+  return true;
+}
+
+// The running totals of one set of rows, as a kind without an engine makes them.
+struct TTotals {
+  QList<TDataSet::TAggregate> aggregates;
+  qint64 rows = 0;
+  QList<TDbValue> best;           // Min / Max
+  QList<std::int64_t> whole;      // sums of whole numbers and of amounts (raw)
+  QList<double> real;             // sums of floats
+  QList<qint64> filled;           // values counted for Average
+
+  explicit TTotals(const QList<TDataSet::TAggregate>& a)
+      : aggregates(a), best(a.size()), whole(a.size(), 0), real(a.size(), 0.0), filled(a.size(), 0) {}
+
+  void Add(const TDbRow& row, const TDataSet& ds) {
+    ++rows;
+    for (int i = 0; i < aggregates.size(); ++i) {
+      const auto& a = aggregates[i];
+      if (a.field < 0 || a.kind == TDataSet::agCount || a.kind == TDataSet::agNone)
+        continue;
+      const TDbValue& v = row[a.field];
+      if (v.IsNull())
+        continue;
+      const TField& f = ds.Fields(a.field);
+      switch (a.kind) {
+        case TDataSet::agMin:
+        case TDataSet::agMax: {
+          const int c = best[i].IsNull() ? 0 : CompareDbValues(v, best[i], f.IsUniCi());
+          if (best[i].IsNull() || (a.kind == TDataSet::agMin ? c < 0 : c > 0))
+            best[i] = v;
+          break;
+        }
+        default:
+          ++filled[i];
+          if (IsIntegerType(f.DataType()))
+            whole[i] += v.ToInt64();
+          else if (f.DataType() == ftDecimal)
+            whole[i] += v.ToDecimalRaw();
+          else
+            real[i] += v.ToDouble();
+      }
+    }
+  }
+
+  QList<TDbValue> Values(const TDataSet& ds) const {
+    QList<TDbValue> out;
+    for (int i = 0; i < aggregates.size(); ++i) {
+      const auto& a = aggregates[i];
+      const TField* f = a.field >= 0 ? &ds.Fields(a.field) : nullptr;
+      TDbValue raw;
+      switch (a.kind) {
+        case TDataSet::agCount:
+          raw = TDbValue(static_cast<std::int64_t>(rows));
+          break;
+        case TDataSet::agMin:
+        case TDataSet::agMax:
+          raw = best[i];
+          break;
+        case TDataSet::agSum:
+        case TDataSet::agAverage: {
+          if (filled[i] == 0)
+            break;
+          const bool amount = f->DataType() == ftDecimal;
+          const double sum = IsIntegerType(f->DataType()) ? static_cast<double>(whole[i])
+                             : amount                     ? static_cast<double>(whole[i]) / 10000.0
+                                                          : real[i];
+          if (a.kind == TDataSet::agAverage)
+            raw = TDbValue(sum / static_cast<double>(filled[i]));
+          else if (IsIntegerType(f->DataType()))
+            raw = TDbValue(whole[i]);
+          else if (amount)
+            raw = TDbValue::Decimal(whole[i]);
+          else
+            raw = TDbValue(sum);
+          break;
+        }
+        default:
+          break;
+      }
+      out << TDataSet::AggregateValue(a.kind, f, raw);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TDataSet::TRowBatch TDataSet::PeekGroupRows(const QList<TFieldValue>& within, const TDbRow* from, bool forward,
+                                            int count) {
+  // Kinds without an engine hold their rows: read on until enough match.
+  TRowBatch batch;
+  TDbRow last;
+  for (;;) {
+    TRowBatch step = PeekRows(from, forward, 256);
+    bool left = false;  // rows of the group beyond the batch
+    for (auto& row : step.rows) {
+      if (!InGroup(row, within, *this))
+        continue;
+      if (static_cast<int>(batch.rows.size()) < count)
+        batch.rows.push_back(row);
+      else
+        left = true;
+    }
+    if (step.rows.empty() || step.reachedEnd || static_cast<int>(batch.rows.size()) >= count) {
+      batch.reachedEnd = (step.reachedEnd || step.rows.empty()) && !left;
+      return batch;
+    }
+    last = step.rows.back();
+    from = &last;
+  }
+}
+
+QList<TDbValue> TDataSet::Aggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within) {
+  CheckAggregates(aggregates, within);
+  TTotals totals(aggregates);
+  const TDbRow* from = nullptr;
+  TDbRow last;
+  for (;;) {
+    const TRowBatch step = PeekRows(from, true, 256);
+    for (const auto& row : step.rows)
+      if (InGroup(row, within, *this))
+        totals.Add(row, *this);
+    if (step.rows.empty() || step.reachedEnd)
+      return totals.Values(*this);
+    last = step.rows.back();
+    from = &last;
+  }
+}
+
+std::vector<TDataSet::TGroupRow> TDataSet::Groups(int field, bool descending, const QList<TFieldValue>& within,
+                                                  const TDbValue* after, int count,
+                                                  const QList<TAggregate>& aggregates) {
+  CheckAggregates(aggregates, within + QList<TFieldValue>{{field, TDbValue()}});
+  const bool uniCi = Fields(field).IsUniCi();
+  // key -> totals, in the field's order (NULL first)
+  struct TLess {
+    bool uniCi;
+    bool operator()(const TDbValue& a, const TDbValue& b) const { return CompareDbValues(a, b, uniCi) < 0; }
+  };
+  std::map<TDbValue, TTotals, TLess> groups(TLess{uniCi});
+  const TDbRow* from = nullptr;
+  TDbRow last;
+  for (;;) {
+    const TRowBatch step = PeekRows(from, true, 256);
+    for (const auto& row : step.rows) {
+      if (!InGroup(row, within, *this))
+        continue;
+      auto it = groups.try_emplace(row[field], aggregates).first;
+      it->second.Add(row, *this);
+    }
+    if (step.rows.empty() || step.reachedEnd)
+      break;
+    last = step.rows.back();
+    from = &last;
+  }
+  std::vector<TGroupRow> out;
+  const auto take = [&](const TDbValue& key, const TTotals& t) {
+    if (after) {
+      const int c = CompareDbValues(key, *after, uniCi);
+      if (descending ? c >= 0 : c <= 0)
+        return;
+    }
+    if (static_cast<int>(out.size()) < count)
+      out.push_back(TGroupRow{key, t.rows, t.Values(*this)});
+  };
+  if (descending)
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+      take(it->first, it->second);
+  else
+    for (const auto& [key, t] : groups)
+      take(key, t);
+  return out;
 }
 
 }  // namespace brevanto

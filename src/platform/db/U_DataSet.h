@@ -354,6 +354,58 @@ class TDataSet {
   const TDbRow* ActiveRecord() const;
   TField* Field(int i) const { return fields_[i].get(); }
 
+  // --- a grid view's own filter, totals and groups ----------------------------
+  // A condition a grid view puts on the rows (its search panel, filter row
+  // and filter builder), in the filter language with "?" for values bound in
+  // order. It applies on top of the range, master link and filters the
+  // program set, whether Filtered is on or not, and never changes them; a
+  // table hands it to the engine. Texts compare without regard to case, as a
+  // user searching a grid expects. Throws EDatabaseError for a condition
+  // that does not read (the old one stays).
+  void SetViewCondition(const QString& condition, const QList<TDbValue>& values = {});
+  QString ViewCondition() const { return viewConditionText_; }
+
+  enum tAggregate : std::uint8_t { agNone, agSum, agMin, agMax, agCount, agAverage };
+  struct TAggregate {
+    tAggregate kind = agNone;
+    int field = -1;  // agCount counts rows and needs no field
+  };
+  // A field and the value it holds in the rows of one group (NULL: no value).
+  struct TFieldValue {
+    int field = -1;
+    TDbValue value;
+  };
+  struct TGroupRow {
+    TDbValue key;
+    qint64 count = 0;
+    QList<TDbValue> values;  // one per aggregate asked for
+  };
+  // Whether a total of that kind can be made of the field: Sum and Average of
+  // numbers, Min and Max of numbers, texts and times, Count always; never of
+  // a field the program computes.
+  static bool AggregateAllowed(tAggregate kind, const TField* field);
+  // An engine's total as Aggregates gives it (see there).
+  static TDbValue AggregateValue(tAggregate kind, const TField* field, const TDbValue& raw);
+  // Whether totals and groups can be had without showing every row to
+  // OnFilterRecord (a table with a record filter callback cannot).
+  virtual bool CanAggregate() const { return true; }
+  // Totals over the rows (range, master link, filters and view condition),
+  // within one group when given: one value per aggregate (null for agNone
+  // and for totals of no rows; a count of no rows is 0). Sum and Min/Max keep
+  // the field's kind of value (sums of whole numbers are 64-bit), Average is
+  // a float, or an amount for amounts. Throws EDatabaseError (dbeInvalidValue)
+  // for a total AggregateAllowed refuses; empty when !CanAggregate().
+  virtual QList<TDbValue> Aggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within = {});
+  // The groups of the rows on a field, within a group of other fields, in
+  // the field's order (NULL first; descending: reversed) with their number of
+  // rows and totals: count groups after the group after (nullptr: from the
+  // first). Empty when !CanAggregate().
+  virtual std::vector<TGroupRow> Groups(int field, bool descending, const QList<TFieldValue>& within,
+                                        const TDbValue* after, int count,
+                                        const QList<TAggregate>& aggregates = {});
+  // The rows of one group in the dataset's order, as PeekRows reads them.
+  virtual TRowBatch PeekGroupRows(const QList<TFieldValue>& within, const TDbRow* from, bool forward, int count);
+
  protected:
   // --- what a kind of dataset provides ------------------------------------
   // Opening: make the fields (CreateField) and get ready to read.
@@ -420,7 +472,15 @@ class TDataSet {
   const TDbFilter& ActiveFilter() const { return activeFilter_; }
   // The record filter written as a condition (empty when off).
   const TDbFilter& ActiveCondition() const { return activeCondition_; }
+  // A grid view's condition (empty when none).
+  const TDbFilter& ActiveViewCondition() const { return activeViewCondition_; }
+  // Whether a row read from the engine passes the view's condition (kinds
+  // that filter rows themselves).
+  bool MatchesFilters(const TDbRow& row) const;
   QList<TFilterField> FilterFields() const;
+  // Checks the totals and the group fields asked for; throws EDatabaseError
+  // (dbeInvalidValue).
+  void CheckAggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within) const;
   // Range values on the leading order fields (master range first).
   struct TRangeBound {
     QList<TDbValue> start;
@@ -477,6 +537,9 @@ class TDataSet {
   QString conditionText_;
   QList<TDbValue> conditionValues_;
   TDbFilter activeCondition_;
+  QString viewConditionText_;
+  QList<TDbValue> viewConditionValues_;
+  TDbFilter activeViewCondition_;
   int controlsDisabled_ = 0;
   bool changedWhileDisabled_ = false;
   QList<TDataLink*> links_;

@@ -372,14 +372,18 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   const TDbValue& v = (*row)[columns_[index.column()]];
   if (role == Qt::EditRole)
     return v.ToVariant();
-  if (f->OnGetText)
-    return f->OnGetText(*f, v);
+  return DisplayText(*f, v);
+}
+
+QString TDataSetModel::DisplayText(const TField& field, const TDbValue& v) {
+  if (field.OnGetText)
+    return field.OnGetText(field, v);
   switch (v.Kind()) {
     case TDbValue::vkNull:
       return QString();
     case TDbValue::vkDecimal:
     case TDbValue::vkFloat:
-      return QLocale().toString(v.ToDouble(), 'f', f->DataType() == ftDecimal ? 2 : 4);
+      return QLocale().toString(v.ToDouble(), 'f', field.DataType() == ftDecimal ? 2 : 4);
     case TDbValue::vkDate:
       return QLocale().toString(v.Date(), QLocale::ShortFormat);
     case TDbValue::vkDateTime:

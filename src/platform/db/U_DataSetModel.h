@@ -67,6 +67,10 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   // Rows read from the dataset since the model was made (for tests).
   qint64 RowsRead() const { return rowsRead_; }
 
+  // A value of a field as the grid shows it: the field's own text, else
+  // numbers, dates and times in the user's locale.
+  static QString DisplayText(const TField& field, const TDbValue& value);
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

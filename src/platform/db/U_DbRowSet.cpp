@@ -89,8 +89,7 @@ void TRowSetDataSet::Reposition() {
     const TDbRow& row = store_[i];
     if (!InRange(row, order, range))
       continue;
-    const auto value = [&](int f) -> const TDbValue& { return row[f]; };
-    if (!ActiveFilter().Matches(value) || !ActiveCondition().Matches(value))
+    if (!MatchesFilters(row))
       continue;
     view_.push_back(i);
   }

@@ -243,7 +243,7 @@ void TDbTable::BuildFixedConditions() {
   bound(range.start, true);
   bound(range.end, false);
   // The filter text, as SQL with bound values.
-  for (const TDbFilter* filter : {&ActiveFilter(), &ActiveCondition()})
+  for (const TDbFilter* filter : {&ActiveFilter(), &ActiveCondition(), &ActiveViewCondition()})
     if (!filter->IsEmpty())
       fixedConditions_ << filter->ToSql([&](int field) { return conn_->Quote(Field(field)->FieldName()); },
                                         fixedParams_);
@@ -1034,6 +1034,143 @@ void TDbTable::DeleteRow(const TDbRow& row) {
     if (!before.empty())
       SetWindow(std::move(before), 0, false, true);
   }
+}
+
+// --- totals and groups -------------------------------------------------------------------
+
+TDbTable::TPart TDbTable::GroupPart(const QList<TFieldValue>& within) const {
+  TPart part;
+  for (const TFieldValue& w : within) {
+    const TField* f = Field(w.field);
+    const QString col = conn_->Quote(f->FieldName());
+    if (w.value.IsNull()) {
+      part.conditions << col + QStringLiteral(" IS NULL");
+    } else {
+      part.conditions << col + QStringLiteral(" = ?");
+      part.params << w.value.ConvertedTo(f->DataType());
+    }
+  }
+  return part;
+}
+
+QStringList TDbTable::AggregateTerms(const QList<TAggregate>& aggregates) const {
+  QStringList terms;
+  for (const TAggregate& a : aggregates) {
+    const QString col = a.field >= 0 ? conn_->Quote(Field(a.field)->FieldName()) : QString();
+    switch (a.kind) {
+      case agSum:
+        terms << QStringLiteral("sum(%1)").arg(col);
+        break;
+      case agMin:
+        terms << QStringLiteral("min(%1)").arg(col);
+        break;
+      case agMax:
+        terms << QStringLiteral("max(%1)").arg(col);
+        break;
+      case agCount:
+        terms << QStringLiteral("count(*)");
+        break;
+      case agAverage:
+        // The engines average whole numbers differently (PostgreSQL as an
+        // exact numeric of many places): as floats both alike. Amounts stay exact.
+        terms << (Field(a.field)->DataType() == ftDecimal
+                      ? QStringLiteral("avg(%1)").arg(col)
+                      : QStringLiteral("avg(CAST(%1 AS DOUBLE PRECISION))").arg(col));
+        break;
+      default:
+        terms << QStringLiteral("NULL");
+    }
+  }
+  return terms;
+}
+
+QList<TDbValue> TDbTable::Aggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within) {
+  CheckAggregates(aggregates, within);
+  if (!CanAggregate())
+    return {};
+  QList<TDbValue> out;
+  if (aggregates.isEmpty())
+    return out;
+  TDbRow raw(aggregates.size());
+  if (!rangeEmpty_) {
+    QList<TDbValue> params;
+    const QString sql = QStringLiteral("SELECT ") + AggregateTerms(aggregates).join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM ") + quotedTable_ + WhereClause(GroupPart(within), params);
+    TDbResult r = Conn().Execute(sql, params);
+    if (!r.rows.empty())
+      raw = std::move(r.rows.front());
+  }
+  for (int i = 0; i < aggregates.size(); ++i) {
+    const TAggregate& a = aggregates[i];
+    out << AggregateValue(a.kind, a.field >= 0 ? Field(a.field) : nullptr,
+                          a.kind == agCount && raw[i].IsNull() ? TDbValue(std::int64_t{0}) : raw[i]);
+  }
+  return out;
+}
+
+std::vector<TDataSet::TGroupRow> TDbTable::Groups(int field, bool descending, const QList<TFieldValue>& within,
+                                                  const TDbValue* after, int count,
+                                                  const QList<TAggregate>& aggregates) {
+  CheckAggregates(aggregates, within + QList<TFieldValue>{{field, TDbValue()}});
+  std::vector<TGroupRow> out;
+  if (!CanAggregate() || rangeEmpty_ || count <= 0)
+    return out;
+  const TField* f = Field(field);
+  const QString col = conn_->Quote(f->FieldName());
+  TPart part = GroupPart(within);
+  // The next page of groups starts after the last key shown: NULL stands
+  // first ascending and last descending, as the rows are ordered.
+  if (after) {
+    if (after->IsNull()) {
+      if (descending)
+        return out;
+      part.conditions << col + QStringLiteral(" IS NOT NULL");
+    } else if (descending) {
+      part.conditions << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(col);
+      part.params << after->ConvertedTo(f->DataType());
+    } else {
+      part.conditions << col + QStringLiteral(" > ?");
+      part.params << after->ConvertedTo(f->DataType());
+    }
+  }
+  QStringList terms{col, QStringLiteral("count(*)")};
+  terms << AggregateTerms(aggregates);
+  QList<TDbValue> params;
+  const QString sql = QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                      quotedTable_ + WhereClause(part, params) + QStringLiteral(" GROUP BY ") + col +
+                      QStringLiteral(" ORDER BY ") + conn_->OrderTerm(col, descending) +
+                      QStringLiteral(" LIMIT %1").arg(count);
+  TDbResult r = Conn().Execute(sql, params);
+  for (auto& row : r.rows) {
+    TGroupRow g;
+    g.key = row[0].IsNull() ? TDbValue() : row[0].ConvertedTo(f->DataType());
+    g.count = row[1].ToInt64();
+    for (int i = 0; i < aggregates.size(); ++i) {
+      const TAggregate& a = aggregates[i];
+      g.values << AggregateValue(a.kind, a.field >= 0 ? Field(a.field) : nullptr, row[2 + i]);
+    }
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+TDataSet::TRowBatch TDbTable::PeekGroupRows(const QList<TFieldValue>& within, const TDbRow* from, bool forward,
+                                            int count) {
+  CheckAggregates({}, within);
+  TRowBatch batch;
+  if (!CanAggregate() || rangeEmpty_ || count <= 0)
+    return batch;
+  const TPart group = GroupPart(within);
+  QList<TPart> parts = from ? KeyParts(OrderKey(*from), forward, false) : QList<TPart>{TPart()};
+  for (TPart& p : parts) {
+    p.conditions << group.conditions;
+    p.params << group.params;
+  }
+  batch.rows = Fetch(parts, forward, count);
+  batch.reachedEnd = static_cast<int>(batch.rows.size()) < count;
+  if (!forward)
+    std::reverse(batch.rows.begin(), batch.rows.end());
+  return batch;
 }
 
 }  // namespace brevanto

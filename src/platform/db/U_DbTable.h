@@ -72,6 +72,13 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   TRowBatch PeekRowsNear(double fraction, int count) override;
   qint64 CountUpTo(qint64 limit) override;
   qint64 EstimatedRecordCount() override;
+  // Totals and groups by the engine (aggregates and GROUP BY over the same
+  // conditions the rows are read with), groups paged by their key.
+  bool CanAggregate() const override { return !HasRecordFilter(); }
+  QList<TDbValue> Aggregates(const QList<TAggregate>& aggregates, const QList<TFieldValue>& within = {}) override;
+  std::vector<TGroupRow> Groups(int field, bool descending, const QList<TFieldValue>& within, const TDbValue* after,
+                                int count, const QList<TAggregate>& aggregates = {}) override;
+  TRowBatch PeekGroupRows(const QList<TFieldValue>& within, const TDbRow* from, bool forward, int count) override;
 
  protected:
   void DoOpen() override;
@@ -122,6 +129,9 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   QString WhereClause(const TPart& part, QList<TDbValue>& params) const;
   QString OrderBy(bool forward, bool outer) const;
   QString IdentityCondition(const TDbRow& row, QList<TDbValue>& params) const;
+  // The conditions of one group, and the totals as the statement names them.
+  TPart GroupPart(const QList<TFieldValue>& within) const;
+  QStringList AggregateTerms(const QList<TAggregate>& aggregates) const;
   void SetWindow(std::vector<TDbRow> rows, int current, bool atStart, bool atEnd);
   void TrimFront();
   void TrimBack();

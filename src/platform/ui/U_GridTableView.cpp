@@ -3,17 +3,35 @@
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DataSetModel.h"
 
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbError.h"
+#include "platform/db/U_DbText.h"
+#include "platform/ui/U_GridTexts.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <algorithm>
+#include <climits>
 
 namespace brevanto {
 
@@ -111,7 +129,590 @@ void Melding(QWidget*, const QString& tekst) {
   ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, tekst);
 }
 
+// The kinds of totals as the layout text names them, and their captions.
+constexpr struct {
+  TDataSet::tAggregate kind;
+  const char* naam;
+  tGridText tekst;
+} kTotalen[] = {{TDataSet::agNone, "none", gtNone},   {TDataSet::agSum, "sum", gtSum},
+                {TDataSet::agMin, "min", gtMin},      {TDataSet::agMax, "max", gtMax},
+                {TDataSet::agCount, "count", gtCount}, {TDataSet::agAverage, "average", gtAverage}};
+
+QString TotaalNaam(TDataSet::tAggregate kind) {
+  for (const auto& t : kTotalen)
+    if (t.kind == kind)
+      return QString::fromLatin1(t.naam);
+  return {};
+}
+
+bool TotaalUitNaam(const QString& naam, TDataSet::tAggregate& kind) {
+  for (const auto& t : kTotalen)
+    if (naam == QLatin1String(t.naam)) {
+      kind = t.kind;
+      return true;
+    }
+  return false;
+}
+
+QJsonArray TotalenTekst(const QHash<QString, TDataSet::tAggregate>& totalen, const TcxGridDBTableView& view) {
+  QJsonArray uit;
+  for (const QString& veld : view.ColumnFields()) {
+    const auto t = totalen.constFind(veld.toLower());
+    if (t != totalen.constEnd() && *t != TDataSet::agNone)
+      uit.append(QJsonObject{{QStringLiteral("field"), veld}, {QStringLiteral("kind"), TotaalNaam(*t)}});
+  }
+  return uit;
+}
+
 }  // namespace
+
+// Where the view's viewport starts within a strip laid out beside the view
+// (the strip and the view share a parent): columns stand in the strip where
+// they stand in the view.
+int KolomVerschuiving(const QWidget& strip, const TcxGridDBTableView& view) {
+  return view.viewport()->mapTo(&view, QPoint()).x() - (strip.x() - view.x());
+}
+
+// A search text in its parts: words, "quoted phrases", and either with a
+// leading "-" for what must not occur.
+struct rZoekTerm {
+  QString tekst;
+  bool niet = false;
+};
+
+QList<rZoekTerm> ZoekTermen(const QString& tekst) {
+  QList<rZoekTerm> termen;
+  int i = 0;
+  const int n = static_cast<int>(tekst.size());
+  while (i < n) {
+    while (i < n && tekst[i].isSpace())
+      ++i;
+    if (i >= n)
+      break;
+    rZoekTerm t;
+    if (tekst[i] == QLatin1Char('-') && i + 1 < n && !tekst[i + 1].isSpace()) {
+      t.niet = true;
+      ++i;
+    }
+    if (tekst[i] == QLatin1Char('"')) {
+      const int eind = static_cast<int>(tekst.indexOf(QLatin1Char('"'), i + 1));
+      t.tekst = tekst.mid(i + 1, eind < 0 ? -1 : eind - i - 1);
+      i = eind < 0 ? n : eind + 1;
+    } else {
+      const int begin = i;
+      while (i < n && !tekst[i].isSpace())
+        ++i;
+      t.tekst = tekst.mid(begin, i - begin);
+    }
+    if (!t.tekst.trimmed().isEmpty())
+      termen << t;
+  }
+  return termen;
+}
+
+// A field as a condition names it: the dataset's own name, in brackets.
+QString VeldInVoorwaarde(const TField& veld) {
+  return QLatin1Char('[') + veld.FieldName() + QLatin1Char(']');
+}
+
+const QStringList& Vergelijkingen() {
+  static const QStringList ops{QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+                               QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("=")};
+  return ops;
+}
+
+bool Filterbaar(const TField* veld) {
+  return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob;
+}
+
+// Hears the dataset's rows change, for the totals.
+class TcxGridDBTableView::TVolger : public TDataLink {
+ public:
+  TVolger(TcxGridDBTableView& view, TDataSet* ds) : view_(view), ds_(ds) {
+    if (ds_)
+      ds_->AddLink(this);
+  }
+  ~TVolger() override {
+    if (ds_)
+      ds_->RemoveLink(this);
+  }
+  void ActiveChanged(TDataSet&) override { view_.PlanTotalen(); }
+  void DataSetChanged(TDataSet&) override { view_.PlanTotalen(); }
+  void RecordWritten(TDataSet&, const TDbRow&, const TDbRow*) override { view_.PlanTotalen(); }
+  void DataSetDestroyed(TDataSet&) override { ds_ = nullptr; }
+
+ private:
+  TcxGridDBTableView& view_;
+  TDataSet* ds_;
+};
+
+// The footer: each column's total under it, moving with the columns; its
+// context menu chooses the total of the column under the mouse.
+class TcxGridDBTableView::TVoet : public QWidget {
+ public:
+  explicit TVoet(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("Footer"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    QHeaderView* kop = view.horizontalHeader();
+    connect(kop, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    connect(kop, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
+    connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+  }
+  QSize sizeHint() const override { return {100, fontMetrics().height() + 8}; }
+
+  // The column under a point of the footer (logical), -1 when none.
+  int KolomBij(int x) const { return view_.horizontalHeader()->logicalIndexAt(x - Verschuiving()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(0, 0, width(), 0);
+    p.setPen(palette().color(QPalette::ButtonText));
+    const QHeaderView* kop = view_.horizontalHeader();
+    for (int v = 0; v < kop->count(); ++v) {
+      const int c = kop->logicalIndex(v);
+      if (kop->isSectionHidden(c))
+        continue;
+      const QString veld = view_.FieldOfColumn(c);
+      const QString tekst = view_.FooterText(veld);
+      if (tekst.isEmpty())
+        continue;
+      const QRect vak(kop->sectionViewportPosition(c) + Verschuiving() + 4, 1, kop->sectionSize(c) - 8, height() - 2);
+      p.drawText(vak, static_cast<int>(view_.ColumnAlignment(veld) | Qt::AlignVCenter),
+                 fontMetrics().elidedText(tekst, Qt::ElideRight, vak.width()));
+    }
+  }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    const QString veld = view_.FieldOfColumn(KolomBij(event->pos().x()));
+    if (veld.isEmpty())
+      return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("FooterMenu"));
+    const TDataSet::tAggregate nu = view_.Summary(veld);
+    for (const auto& t : kTotalen) {
+      QAction* a = menu.addAction(GridText(t.tekst));
+      a->setCheckable(true);
+      a->setChecked(t.kind == nu);
+      a->setEnabled(view_.CanSummarize(veld, t.kind));
+      const TDataSet::tAggregate kind = t.kind;
+      connect(a, &QAction::triggered, this, [this, veld, kind] { view_.SetSummary(veld, kind); });
+    }
+    menu.exec(event->globalPos());
+  }
+
+ private:
+  int Verschuiving() const { return KolomVerschuiving(*this, view_); }
+  TcxGridDBTableView& view_;
+};
+
+// The rows grouped on one field: group rows counted by the engine (a page
+// of groups at a time as the view scrolls), and the rows of each opened
+// group read a page at a time by key.
+class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
+ public:
+  static constexpr int kPagina = 64;
+
+  TGroepen(TcxGridDBTableView& view, int veld) : view_(view), ds_(*view.DataSet()), veld_(veld) { Laden(); }
+
+  struct rGroep {
+    TDbValue sleutel;
+    qint64 rijen = 0;
+    QList<TDbValue> totalen;
+    bool open = false;
+    std::vector<TDbRow> gelezen;
+    bool alles = false;
+  };
+
+  // Reads the groups again (the rows changed); open groups stay open.
+  void Laden() {
+    beginResetModel();
+    QList<TDbValue> open;
+    for (const auto& g : groepen_)
+      if (g.open)
+        open << g.sleutel;
+    groepen_.clear();
+    meer_ = true;
+    velden_.clear();
+    totalen_ = view_.AggregatesOf(view_.groupSummaries_, &velden_);
+    try {
+      // A closed dataset, or one whose rows a callback decides on, has none.
+      if (ds_.Active() && ds_.CanAggregate())
+        LeesGroepen(std::max<qint64>(kPagina, static_cast<qint64>(open.size()) + kPagina));
+      else
+        meer_ = false;
+    } catch (...) {
+      groepen_.clear();
+      meer_ = false;
+      Nummeren();
+      endResetModel();
+      throw;
+    }
+    for (auto& g : groepen_)
+      for (const auto& o : open)
+        if (o == g.sleutel)
+          g.open = true;
+    Nummeren();
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(std::min<qint64>(totaal_, INT_MAX));
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() || !view_.Model() ? 0 : view_.Model()->columnCount();
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    return view_.Model() ? view_.Model()->headerData(section, o, role) : QVariant();
+  }
+  bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && meer_; }
+  void fetchMore(const QModelIndex& parent) override {
+    if (parent.isValid() || !meer_)
+      return;
+    const int voor = static_cast<int>(groepen_.size());
+    const qint64 rijenVoor = totaal_;
+    LeesGroepen(kPagina);
+    if (static_cast<int>(groepen_.size()) == voor)
+      return;
+    beginInsertRows({}, static_cast<int>(rijenVoor), static_cast<int>(rijenVoor) + static_cast<int>(groepen_.size()) - voor - 1);
+    Nummeren();
+    endInsertRows();
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid())
+      return {};
+    const auto [g, i] = Plaats(index.row());
+    if (g < 0)
+      return {};
+    const TField* veld = view_.Model()->FieldOfColumn(index.column());
+    if (i < 0) {  // a group row
+      if (role == Qt::FontRole) {
+        QFont f = view_.font();
+        f.setBold(true);
+        return f;
+      }
+      if (role == Qt::BackgroundRole)
+        return view_.palette().alternateBase();
+      if (role == Qt::DisplayRole)
+        return Tekst(g, veld);
+      return {};
+    }
+    if (role == Qt::TextAlignmentRole)
+      return view_.Model()->data(view_.Model()->index(0, index.column()), role);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+      return {};
+    const TDbRow* rij = Rij(g, i);
+    if (!rij || !veld)
+      return {};
+    const TDbValue& v = (*rij)[veld->Index()];
+    return role == Qt::EditRole ? v.ToVariant() : QVariant(TDataSetModel::DisplayText(*veld, v));
+  }
+
+  // The caption of a group row in the first column shown, its totals in
+  // their columns.
+  QString Tekst(int g, const TField* veld) const {
+    const rGroep& groep = groepen_[static_cast<size_t>(g)];
+    if (veld == nullptr)
+      return {};
+    const QHeaderView* kop = view_.horizontalHeader();
+    int eerste = -1;
+    for (int v = 0; v < kop->count() && eerste < 0; ++v)
+      if (!kop->isSectionHidden(kop->logicalIndex(v)))
+        eerste = kop->logicalIndex(v);
+    if (view_.Model()->FieldOfColumn(eerste) == veld) {
+      const TField& groepVeld = ds_.Fields(veld_);
+      return QStringLiteral("%1 %2: %3 (%4)")
+          .arg(groep.open ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"), groepVeld.DisplayLabel(),
+               TDataSetModel::DisplayText(groepVeld, groep.sleutel), QLocale().toString(groep.rijen));
+    }
+    const int t = velden_.indexOf(veld->FieldName().toLower());
+    if (t < 0 || t >= groep.totalen.size())
+      return {};
+    return SummaryText(totalen_[t].kind, veld, groep.totalen[t]);
+  }
+
+  // The group and the row in it of a model row (-1: the group row).
+  std::pair<int, qint64> Plaats(qint64 rij) const {
+    if (rij < 0 || rij >= totaal_)
+      return {-1, -1};
+    const auto na = std::upper_bound(begin_.begin(), begin_.end(), rij);
+    const int g = static_cast<int>(na - begin_.begin()) - 1;
+    return {g, rij - begin_[static_cast<size_t>(g)] - 1};
+  }
+
+  const TDbRow* Rij(int g, qint64 i) const {
+    rGroep& groep = const_cast<rGroep&>(groepen_[static_cast<size_t>(g)]);
+    while (static_cast<qint64>(groep.gelezen.size()) <= i && !groep.alles) {
+      const TDbRow* van = groep.gelezen.empty() ? nullptr : &groep.gelezen.back();
+      TDataSet::TRowBatch b = ds_.PeekGroupRows({{veld_, groep.sleutel}}, van, true, kPagina);
+      groep.alles = b.reachedEnd || b.rows.empty();
+      for (auto& r : b.rows)
+        groep.gelezen.push_back(std::move(r));
+    }
+    return i < static_cast<qint64>(groep.gelezen.size()) ? &groep.gelezen[static_cast<size_t>(i)] : nullptr;
+  }
+
+  void Openen(int g, bool open) {
+    rGroep& groep = groepen_[static_cast<size_t>(g)];
+    if (groep.open == open || groep.rijen == 0)
+      return;
+    const int kop = static_cast<int>(begin_[static_cast<size_t>(g)]);
+    const int n = static_cast<int>(std::min<qint64>(groep.rijen, INT_MAX - totaal_ - 1));
+    if (open) {
+      beginInsertRows({}, kop + 1, kop + n);
+      groep.open = true;
+      Nummeren();
+      endInsertRows();
+    } else {
+      beginRemoveRows({}, kop + 1, kop + n);
+      groep.open = false;
+      Nummeren();
+      endRemoveRows();
+    }
+    emit dataChanged(index(kop, 0), index(kop, columnCount() - 1));
+  }
+
+  const rGroep& Groep(int g) const { return groepen_[static_cast<size_t>(g)]; }
+
+ private:
+  void LeesGroepen(qint64 aantal) {
+    const TDbValue* na = groepen_.empty() ? nullptr : &groepen_.back().sleutel;
+    const TDbValue laatste = na ? *na : TDbValue();
+    std::vector<TDataSet::TGroupRow> gelezen =
+        ds_.Groups(veld_, false, {}, na ? &laatste : nullptr, static_cast<int>(aantal), totalen_);
+    meer_ = static_cast<qint64>(gelezen.size()) == aantal;
+    for (auto& r : gelezen) {
+      rGroep g;
+      g.sleutel = std::move(r.key);
+      g.rijen = r.count;
+      g.totalen = std::move(r.values);
+      groepen_.push_back(std::move(g));
+    }
+  }
+  void Nummeren() {
+    begin_.clear();
+    qint64 n = 0;
+    for (const auto& g : groepen_) {
+      begin_.push_back(n);
+      n += 1 + (g.open ? g.rijen : 0);
+    }
+    totaal_ = n;
+  }
+
+  TcxGridDBTableView& view_;
+  TDataSet& ds_;
+  int veld_;
+  std::vector<rGroep> groepen_;
+  std::vector<qint64> begin_;  // the model row of each group's row
+  qint64 totaal_ = 0;
+  bool meer_ = false;
+  QList<TDataSet::TAggregate> totalen_;
+  QStringList velden_;
+};
+
+// The group-by box: the prompt, or the field the rows are grouped on with a
+// button that ends the grouping.
+class TcxGridDBTableView::TGroepVak : public QWidget {
+ public:
+  explicit TGroepVak(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("GroupByBox"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    auto* rij = new QHBoxLayout(this);
+    rij->setContentsMargins(6, 4, 6, 4);
+    tekst_ = new QLabel(this);
+    tekst_->setObjectName(QStringLiteral("GroupByBoxText"));
+    opheffen_ = new QToolButton(this);
+    opheffen_->setObjectName(QStringLiteral("GroupByBoxRemove"));
+    opheffen_->setText(QStringLiteral("\u00D7"));
+    opheffen_->setAutoRaise(true);
+    connect(opheffen_, &QToolButton::clicked, this, [this] { view_.GroupBy(QString()); });
+    rij->addWidget(tekst_);
+    rij->addWidget(opheffen_);
+    rij->addStretch(1);
+    Bijwerken();
+  }
+  void Bijwerken() {
+    const TField* veld = view_.DataSet() && view_.Grouped() ? view_.DataSet()->FindField(view_.GroupField()) : nullptr;
+    tekst_->setText(veld ? veld->DisplayLabel() : GridText(gtGroupByBox));
+    tekst_->setFrameShape(veld ? QFrame::StyledPanel : QFrame::NoFrame);
+    tekst_->setForegroundRole(veld ? QPalette::WindowText : QPalette::PlaceholderText);
+    opheffen_->setVisible(veld != nullptr);
+  }
+
+ private:
+  TcxGridDBTableView& view_;
+  QLabel* tekst_;
+  QToolButton* opheffen_;
+};
+
+// The search panel: the text, and buttons to find, clear and close.
+class TcxGridDBTableView::TZoekPaneel : public QWidget {
+ public:
+  explicit TZoekPaneel(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("SearchPanel"));
+    auto* rij = new QHBoxLayout(this);
+    rij->setContentsMargins(6, 4, 6, 4);
+    tekst_ = new QLineEdit(this);
+    tekst_->setObjectName(QStringLiteral("SearchText"));
+    tekst_->setPlaceholderText(GridText(gtSearchPrompt));
+    const auto knop = [&](const char* naam, tGridText tekst) {
+      auto* k = new QToolButton(this);
+      k->setObjectName(QString::fromLatin1(naam));
+      k->setText(GridText(tekst));
+      return k;
+    };
+    QToolButton* zoeken = knop("SearchFind", gtFind);
+    QToolButton* wissen = knop("SearchClear", gtClear);
+    QToolButton* sluiten = knop("SearchClose", gtClose);
+    rij->addWidget(tekst_, 1);
+    rij->addWidget(zoeken);
+    rij->addWidget(wissen);
+    rij->addWidget(sluiten);
+    wacht_.setSingleShot(true);
+    wacht_.setInterval(kSearchDelay);
+    connect(&wacht_, &QTimer::timeout, this, [this] { Zoek(); });
+    connect(tekst_, &QLineEdit::textEdited, this, [this] { wacht_.start(); });
+    connect(tekst_, &QLineEdit::returnPressed, this, [this] { Zoek(); });
+    connect(zoeken, &QToolButton::clicked, this, [this] { Zoek(); });
+    connect(wissen, &QToolButton::clicked, this, [this] {
+      tekst_->clear();
+      Zoek();
+    });
+    connect(sluiten, &QToolButton::clicked, this, [this] {
+      tekst_->clear();
+      Zoek();
+      view_.ShowSearchPanel = false;
+      view_.UpdateStrips();
+      view_.setFocus();
+    });
+  }
+  void Bijwerken() {
+    if (tekst_->text() != view_.SearchText())
+      tekst_->setText(view_.SearchText());
+  }
+  bool Wacht() const { return wacht_.isActive(); }
+
+ private:
+  void Zoek() {
+    wacht_.stop();
+    view_.SetSearchText(tekst_->text());
+  }
+  TcxGridDBTableView& view_;
+  QLineEdit* tekst_;
+  QTimer wacht_;
+};
+
+// The filter row: an editor above each column, where it stands.
+class TcxGridDBTableView::TFilterRij : public QWidget {
+ public:
+  explicit TFilterRij(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("FilterRow"));
+    QHeaderView* kop = view.horizontalHeader();
+    connect(kop, &QHeaderView::sectionResized, this, [this] { Schikken(); });
+    connect(kop, &QHeaderView::sectionMoved, this, [this] { Schikken(); });
+    connect(kop, &QHeaderView::sectionCountChanged, this, [this] { Schikken(); });
+    connect(kop, &QHeaderView::geometriesChanged, this, [this] { Schikken(); });
+    connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Schikken(); });
+  }
+  QSize sizeHint() const override { return {100, QLineEdit().sizeHint().height() + 2}; }
+  QLineEdit* Editor(const QString& veld) const { return editors_.value(veld.toLower()); }
+
+  // Puts an editor above each column shown, with the column's condition.
+  void Schikken() {
+    const QHeaderView* kop = view_.horizontalHeader();
+    QSet<QString> gezien;
+    for (int c = 0; c < kop->count(); ++c) {
+      const QString veld = view_.FieldOfColumn(c);
+      if (veld.isEmpty())
+        continue;
+      gezien.insert(veld.toLower());
+      QLineEdit*& e = editors_[veld.toLower()];
+      if (e == nullptr) {
+        e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Filter_") + veld);
+        e->setFrame(false);
+        connect(e, &QLineEdit::editingFinished, this, [this, veld] { Lezen(veld); });
+        e->setText(view_.ColumnFilter(veld));
+      }
+      const TField* f = view_.DataSet() ? view_.DataSet()->FindField(veld) : nullptr;
+      e->setEnabled(Filterbaar(f));
+      e->setVisible(!kop->isSectionHidden(c));
+      e->setGeometry(kop->sectionViewportPosition(c) + KolomVerschuiving(*this, view_), 1, kop->sectionSize(c) - 1,
+                     height() - 2);
+    }
+    for (auto it = editors_.begin(); it != editors_.end();) {
+      if (!gezien.contains(it.key())) {
+        delete it.value();
+        it = editors_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  void Bijwerken() {
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
+      const QString tekst = view_.ColumnFilter(it.key());
+      if (it.value()->text() != tekst && !it.value()->hasFocus())
+        it.value()->setText(tekst);
+      Markeren(it.value(), true);
+    }
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Schikken(); }
+  void showEvent(QShowEvent*) override { Schikken(); }
+
+ private:
+  void Lezen(const QString& veld) {
+    QLineEdit* e = Editor(veld);
+    if (e == nullptr || e->text() == view_.ColumnFilter(veld))
+      return;
+    Markeren(e, view_.SetColumnFilter(veld, e->text()));
+  }
+  // A value that is not of the column's type: the editor says so.
+  static void Markeren(QLineEdit* e, bool goed) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, goed ? QApplication::palette().color(QPalette::Base) : QColor(0xFF, 0xDD, 0xDD));
+    e->setPalette(p);
+    e->setProperty("invalid", !goed);
+  }
+  TcxGridDBTableView& view_;
+  QHash<QString, QLineEdit*> editors_;
+};
+
+// The filter box: the conditions in force, a switch and a clear button.
+class TcxGridDBTableView::TFilterVak : public QWidget {
+ public:
+  explicit TFilterVak(TcxGridDBTableView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("FilterBox"));
+    auto* rij = new QHBoxLayout(this);
+    rij->setContentsMargins(6, 2, 6, 2);
+    wissen_ = new QToolButton(this);
+    wissen_->setObjectName(QStringLiteral("FilterClear"));
+    wissen_->setText(QStringLiteral("\u00D7"));
+    wissen_->setAutoRaise(true);
+    schakelaar_ = new QCheckBox(this);
+    schakelaar_->setObjectName(QStringLiteral("FilterSwitch"));
+    rij->addWidget(wissen_);
+    rij->addWidget(schakelaar_, 1);
+    connect(wissen_, &QToolButton::clicked, this, [this] { view_.ClearFilter(); });
+    connect(schakelaar_, &QCheckBox::toggled, this, [this](bool aan) { view_.SetFilterActive(aan); });
+  }
+  bool Nodig() const { return !view_.FilterDescription().isEmpty(); }
+  void Bijwerken() {
+    const QSignalBlocker stil(schakelaar_);
+    schakelaar_->setChecked(view_.FilterActive());
+    schakelaar_->setText(view_.FilterDescription());
+  }
+
+ private:
+  TcxGridDBTableView& view_;
+  QToolButton* wissen_;
+  QCheckBox* schakelaar_;
+};
 
 TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : QTableView(parent) {
   setObjectName(name);
@@ -119,6 +720,7 @@ TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : Q
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setShowGrid(false);
+  setWordWrap(false);  // a cell too narrow for its text elides it
   setAlternatingRowColors(false);
   setMouseTracking(true);  // hot tracking
   verticalHeader()->hide();
@@ -126,22 +728,470 @@ TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : Q
   horizontalHeader()->setSectionsMovable(true);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  voet_ = new TVoet(*this);
+  voet_->hide();
+  groepVak_ = new TGroepVak(*this);
+  groepVak_->hide();
+  zoekPaneel_ = new TZoekPaneel(*this);
+  zoekPaneel_->hide();
+  filterRij_ = new TFilterRij(*this);
+  filterRij_->hide();
+  filterVak_ = new TFilterVak(*this);
+  filterVak_->hide();
+  totalenTimer_.setSingleShot(true);
+  totalenTimer_.setInterval(0);
+  connect(&totalenTimer_, &QTimer::timeout, this, [this] { Bijwerken(); });
+  // A click on a group row opens or closes it.
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (index.isValid() && IsGroupRow(index.row()))
+      SetExpanded(index.row(), !IsExpanded(index.row()));
+  });
   connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& punt) {
     emit HeaderMenuRequested(horizontalHeader()->logicalIndexAt(punt), horizontalHeader()->mapToGlobal(punt));
   });
 }
 
 TcxGridDBTableView::~TcxGridDBTableView() {
+  volger_.reset();
   setModel(nullptr);
   delete cellen_;
+  // The grid laid the strips out beside the view: they go with it.
+  if (voet_ && voet_->parentWidget() != this)
+    delete voet_;
+  for (QWidget* strip : std::initializer_list<QWidget*>{groepVak_, zoekPaneel_, filterRij_, filterVak_})
+    if (strip && strip->parentWidget() != this)
+      delete strip;
 }
 
 void TcxGridDBTableView::SetDataSet(TDataSet* dataSet) {
   dataSet_ = dataSet;
+  volger_ = std::make_unique<TVolger>(*this, dataSet);
   Rebind();
+  PlanTotalen();
+}
+
+QWidget* TcxGridDBTableView::Footer() const {
+  return voet_;
+}
+
+QWidget* TcxGridDBTableView::GroupByBox() const {
+  return groepVak_;
+}
+
+QWidget* TcxGridDBTableView::SearchPanel() const {
+  return zoekPaneel_;
+}
+
+QWidget* TcxGridDBTableView::FilterRow() const {
+  return filterRij_;
+}
+
+QWidget* TcxGridDBTableView::FilterBox() const {
+  return filterVak_;
+}
+
+void TcxGridDBTableView::UpdateStrips() {
+  // A strip shows only where the grid laid it out.
+  if (voet_->parentWidget() != this) {
+    voet_->setVisible(ShowFooter);
+    if (ShowFooter)
+      PlanTotalen();
+  }
+  const auto toon = [this](QWidget* strip, bool aan) {
+    if (strip->parentWidget() != this)
+      strip->setVisible(aan);
+  };
+  toon(groepVak_, ShowGroupByBox);
+  toon(zoekPaneel_, ShowSearchPanel);
+  toon(filterRij_, ShowFilterRow);
+  toon(filterVak_, filterVak_->Nodig());
+  groepVak_->Bijwerken();
+  zoekPaneel_->Bijwerken();
+  filterRij_->Bijwerken();
+  filterVak_->Bijwerken();
+  voet_->update();
+}
+
+// --- search and filters -------------------------------------------------------------------
+
+bool TcxGridDBTableView::LeesKolomFilter(const TField& veld, const QString& tekst, rKolomFilter& uit, QString* fout) {
+  QString waarde = tekst.trimmed();
+  uit = rKolomFilter();
+  uit.tekst = tekst.trimmed();
+  if (IsTextType(veld.DataType())) {
+    uit.op = QStringLiteral("like");
+    uit.waarde = TDbValue(waarde);
+    return true;
+  }
+  uit.op = QStringLiteral("=");
+  for (const QString& op : Vergelijkingen())
+    if (waarde.startsWith(op)) {
+      uit.op = op;
+      waarde = waarde.mid(op.size()).trimmed();
+      break;
+    }
+  try {
+    if (waarde.isEmpty())
+      throw EDatabaseError(dbeInvalidValue, QStringLiteral("no value after %1").arg(uit.op));
+    const QLocale taal;
+    bool ok = false;
+    const tDbFieldType type = veld.DataType();
+    if (IsIntegerType(type)) {
+      const qlonglong n = taal.toLongLong(waarde, &ok);
+      uit.waarde = ok ? TDbValue(static_cast<std::int64_t>(n)).ConvertedTo(type) : TDbValue(waarde).ConvertedTo(type);
+    } else if (IsNumericType(type)) {
+      const double d = taal.toDouble(waarde, &ok);
+      uit.waarde = ok ? TDbValue(d).ConvertedTo(type) : TDbValue(waarde).ConvertedTo(type);
+    } else if (type == ftDate) {
+      const QDate d = taal.toDate(waarde, QLocale::ShortFormat);
+      uit.waarde = d.isValid() ? TDbValue(d) : TDbValue(waarde).ConvertedTo(type);
+    } else if (type == ftDateTime) {
+      const QDateTime d = taal.toDateTime(waarde, QLocale::ShortFormat);
+      uit.waarde = d.isValid() ? TDbValue(d) : TDbValue(waarde).ConvertedTo(type);
+    } else {
+      uit.waarde = TDbValue(waarde).ConvertedTo(type);
+    }
+    if (uit.waarde.IsNull())
+      throw EDatabaseError(dbeInvalidValue, QStringLiteral("no value"));
+  } catch (const EDatabaseError& e) {
+    if (fout)
+      *fout = e.Message();
+    return false;
+  }
+  return true;
+}
+
+void TcxGridDBTableView::SetSearchText(const QString& text) {
+  if (text == searchText_)
+    return;
+  searchText_ = text;
+  Filteren();
+}
+
+bool TcxGridDBTableView::SetColumnFilter(const QString& field, const QString& text, QString* error) {
+  const TField* veld = dataSet_ ? dataSet_->FindField(field) : nullptr;
+  if (!Filterbaar(veld) || ColumnOfField(field) < 0) {
+    if (error)
+      *error = QStringLiteral("the column %1 cannot be filtered on").arg(field);
+    return false;
+  }
+  if (text.trimmed().isEmpty()) {
+    kolomFilters_.remove(Sleutel(field));
+  } else {
+    rKolomFilter f;
+    if (!LeesKolomFilter(*veld, text, f, error))
+      return false;
+    kolomFilters_.insert(Sleutel(field), f);
+  }
+  Filteren();
+  return true;
+}
+
+QString TcxGridDBTableView::ColumnFilter(const QString& field) const {
+  return kolomFilters_.value(Sleutel(field)).tekst;
+}
+
+void TcxGridDBTableView::SetFilterActive(bool active) {
+  if (active == filterActive_)
+    return;
+  filterActive_ = active;
+  Filteren();
+}
+
+void TcxGridDBTableView::ClearFilter() {
+  searchText_.clear();
+  kolomFilters_.clear();
+  filterActive_ = true;
+  Filteren();
+}
+
+QString TcxGridDBTableView::FilterDescription() const {
+  QStringList delen;
+  if (!searchText_.trimmed().isEmpty())
+    delen << QStringLiteral("“%1”").arg(searchText_.trimmed());
+  for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
+    const TField* veld = dataSet_ ? dataSet_->FindField(it.key()) : nullptr;
+    const QString naam = veld ? veld->DisplayLabel() : it.key();
+    delen << (it->op == QLatin1String("like") ? QStringLiteral("%1: %2").arg(naam, it->tekst)
+                                              : QStringLiteral("%1 %2").arg(naam, it->tekst.startsWith(it->op)
+                                                                                     ? it->tekst
+                                                                                     : it->op + QLatin1Char(' ') +
+                                                                                           it->tekst));
+  }
+  return delen.join(QStringLiteral("  •  "));
+}
+
+QJsonObject TcxGridDBTableView::FilterTekst() const {
+  // Typed conditions: the field, the comparison and the value in the
+  // database's text form, never the user's format and never SQL.
+  QJsonArray kolommen;
+  for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
+    const TField* f = dataSet_ ? dataSet_->FindField(it.key()) : nullptr;
+    if (f)
+      kolommen.append(QJsonObject{{QStringLiteral("field"), f->FieldName()},
+                                  {QStringLiteral("op"), it->op},
+                                  {QStringLiteral("value"), it->waarde.ToText()}});
+  }
+  return {{QStringLiteral("search"), searchText_},
+          {QStringLiteral("active"), filterActive_},
+          {QStringLiteral("columns"), kolommen}};
+}
+
+void TcxGridDBTableView::FilterUitTekst(const QJsonObject& filter) {
+  searchText_ = filter.value(QStringLiteral("search")).toString().left(1000);
+  filterActive_ = filter.value(QStringLiteral("active")).toBool(true);
+  kolomFilters_.clear();
+  for (const QJsonValue& waarde : filter.value(QStringLiteral("columns")).toArray()) {
+    const QJsonObject k = waarde.toObject();
+    const QString veld = k.value(QStringLiteral("field")).toString();
+    const QString op = k.value(QStringLiteral("op")).toString();
+    const TField* f = dataSet_ ? dataSet_->FindField(veld) : nullptr;
+    if (!Filterbaar(f) || ColumnOfField(veld) < 0 || !k.value(QStringLiteral("value")).isString())
+      continue;  // a field the view does not have, or computes
+    rKolomFilter kf;
+    kf.op = op;
+    if (IsTextType(f->DataType()) != (op == QLatin1String("like")) ||
+        (op != QLatin1String("like") && !Vergelijkingen().contains(op)))
+      continue;
+    try {
+      kf.waarde = TDbValue(k.value(QStringLiteral("value")).toString()).ConvertedTo(f->DataType());
+    } catch (const EDatabaseError&) {
+      continue;  // a value not of the field's type
+    }
+    if (kf.waarde.IsNull())
+      continue;
+    kf.tekst = op == QLatin1String("like")   ? kf.waarde.ToText()
+               : op == QLatin1String("=")    ? TDataSetModel::DisplayText(*f, kf.waarde)
+                                             : op + QLatin1Char(' ') + TDataSetModel::DisplayText(*f, kf.waarde);
+    kolomFilters_.insert(Sleutel(veld), kf);
+  }
+  Filteren();
+}
+
+void TcxGridDBTableView::Filteren() {
+  QStringList delen;
+  QList<TDbValue> waarden;
+  if (filterActive_ && dataSet_) {
+    // The search looks in the text columns shown, as the user sees them.
+    QList<const TField*> tekstVelden;
+    for (const QString& naam : ColumnFields()) {
+      const TField* f = dataSet_->FindField(naam);
+      if (ColumnVisible(naam) && Filterbaar(f) && IsTextType(f->DataType()))
+        tekstVelden << f;
+    }
+    for (const rZoekTerm& term : ZoekTermen(searchText_)) {
+      if (tekstVelden.isEmpty())
+        break;
+      const TDbValue patroon(QLatin1Char('%') + EscapeLike(term.tekst) + QLatin1Char('%'));
+      QStringList in;
+      for (const TField* f : tekstVelden) {
+        in << (term.niet ? QStringLiteral("(%1 IS NULL OR %1 NOT LIKE ?)").arg(VeldInVoorwaarde(*f))
+                         : QStringLiteral("%1 LIKE ?").arg(VeldInVoorwaarde(*f)));
+        waarden << patroon;
+      }
+      delen << QStringLiteral("(%1)").arg(in.join(term.niet ? QStringLiteral(" AND ") : QStringLiteral(" OR ")));
+    }
+    for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
+      const TField* f = dataSet_->FindField(it.key());
+      if (!Filterbaar(f))
+        continue;
+      if (it->op == QLatin1String("like")) {
+        delen << QStringLiteral("%1 LIKE ?").arg(VeldInVoorwaarde(*f));
+        waarden << TDbValue(QLatin1Char('%') + EscapeLike(it->waarde.ToText()) + QLatin1Char('%'));
+      } else if (Vergelijkingen().contains(it->op)) {
+        delen << QStringLiteral("%1 %2 ?").arg(VeldInVoorwaarde(*f), it->op);
+        waarden << it->waarde;
+      }
+    }
+  }
+  const QString voorwaarde = delen.join(QStringLiteral(" AND "));
+  // The same condition again leaves the dataset where it stands.
+  if (dataSet_ && (voorwaarde != dataSet_->ViewCondition() || waarden != viewValues_)) {
+    try {
+      dataSet_->SetViewCondition(voorwaarde, waarden);
+      viewValues_ = waarden;
+    } catch (const EDatabaseError& e) {
+      WriteLogLine(0, QStringLiteral("Grid filter of %1 not applied: %2").arg(objectName(), e.Message()));
+    }
+  }
+  UpdateStrips();
+}
+
+// --- grouping -----------------------------------------------------------------------------
+
+bool TcxGridDBTableView::CanGroup(const QString& field) const {
+  if (!dataSet_ || !dataSet_->Active() || !dataSet_->CanAggregate() || ColumnOfField(field) < 0)
+    return false;
+  const TField* veld = dataSet_->FindField(field);
+  return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob && veld->DataType() != ftMemo;
+}
+
+void TcxGridDBTableView::ZetModel(QAbstractItemModel* model) {
+  // The columns as the user arranged them stay.
+  const QByteArray kop = horizontalHeader()->saveState();
+  setModel(model);
+  horizontalHeader()->restoreState(kop);
+  VolgSelectie();
+}
+
+bool TcxGridDBTableView::GroupBy(const QString& field) {
+  if (!field.isEmpty() && !CanGroup(field))
+    return false;
+  if (field.isEmpty()) {
+    if (groepen_) {
+      groupField_.clear();
+      ZetModel(cellen_);
+      groepen_.reset();
+    }
+  } else {
+    const QString naam = dataSet_->FindField(field)->FieldName();
+    try {
+      auto groepen = std::make_unique<TGroepen>(*this, dataSet_->FindField(naam)->Index());
+      groupField_ = naam;
+      ZetModel(groepen.get());
+      groepen_ = std::move(groepen);
+    } catch (const EDatabaseError& e) {
+      Melding(this, e.Message());
+      return false;
+    }
+  }
+  groepVak_->Bijwerken();
+  return true;
+}
+
+bool TcxGridDBTableView::IsGroupRow(int row) const {
+  return groepen_ && groepen_->Plaats(row).first >= 0 && groepen_->Plaats(row).second < 0;
+}
+
+bool TcxGridDBTableView::IsExpanded(int row) const {
+  return IsGroupRow(row) && groepen_->Groep(groepen_->Plaats(row).first).open;
+}
+
+void TcxGridDBTableView::SetExpanded(int row, bool expanded) {
+  if (IsGroupRow(row))
+    groepen_->Openen(groepen_->Plaats(row).first, expanded);
+}
+
+qint64 TcxGridDBTableView::GroupRowCount(int row) const {
+  return IsGroupRow(row) ? groepen_->Groep(groepen_->Plaats(row).first).rijen : -1;
+}
+
+QString TcxGridDBTableView::GroupRowText(int row, const QString& field) const {
+  const int c = ColumnOfField(field);
+  if (!IsGroupRow(row) || c < 0)
+    return {};
+  return groepen_->Tekst(groepen_->Plaats(row).first, model_->FieldOfColumn(c));
+}
+
+// --- totals -----------------------------------------------------------------------------
+
+bool TcxGridDBTableView::CanSummarize(const QString& field, TDataSet::tAggregate kind) const {
+  if (!dataSet_ || ColumnOfField(field) < 0)
+    return false;
+  return TDataSet::AggregateAllowed(kind, dataSet_->FindField(field));
+}
+
+bool TcxGridDBTableView::ZetTotaal(QHash<QString, TDataSet::tAggregate>& totalen, const QString& field,
+                                   TDataSet::tAggregate kind) {
+  if (!CanSummarize(field, kind))
+    return false;
+  if (kind == TDataSet::agNone)
+    totalen.remove(Sleutel(field));
+  else
+    totalen.insert(Sleutel(field), kind);
+  return true;
+}
+
+bool TcxGridDBTableView::SetSummary(const QString& field, TDataSet::tAggregate kind) {
+  if (!ZetTotaal(summaries_, field, kind))
+    return false;
+  RecalcFooter();
+  return true;
+}
+
+TDataSet::tAggregate TcxGridDBTableView::Summary(const QString& field) const {
+  return summaries_.value(Sleutel(field), TDataSet::agNone);
+}
+
+bool TcxGridDBTableView::SetGroupSummary(const QString& field, TDataSet::tAggregate kind) {
+  if (!ZetTotaal(groupSummaries_, field, kind))
+    return false;
+  viewport()->update();
+  return true;
+}
+
+TDataSet::tAggregate TcxGridDBTableView::GroupSummary(const QString& field) const {
+  return groupSummaries_.value(Sleutel(field), TDataSet::agNone);
+}
+
+QString TcxGridDBTableView::FooterText(const QString& field) const {
+  return footerTexts_.value(Sleutel(field));
+}
+
+QString TcxGridDBTableView::SummaryText(TDataSet::tAggregate kind, const TField* field, const TDbValue& value) {
+  QString naam;
+  for (const auto& t : kTotalen)
+    if (t.kind == kind)
+      naam = GridText(t.tekst);
+  // A count is a number of rows, never a value of the field.
+  const QString waarde = kind == TDataSet::agCount ? QLocale().toString(value.ToInt64())
+                         : field                   ? TDataSetModel::DisplayText(*field, value)
+                                                   : value.ToText();
+  return naam + QStringLiteral(": ") + waarde;
+}
+
+QList<TDataSet::TAggregate> TcxGridDBTableView::AggregatesOf(const QHash<QString, TDataSet::tAggregate>& totals,
+                                                             QStringList* fields) const {
+  QList<TDataSet::TAggregate> vraag;
+  for (auto t = totals.constBegin(); t != totals.constEnd(); ++t) {
+    const TField* f = dataSet_ ? dataSet_->FindField(t.key()) : nullptr;
+    if (f == nullptr || !TDataSet::AggregateAllowed(t.value(), f) || t.value() == TDataSet::agNone)
+      continue;
+    vraag.append({t.value(), t.value() == TDataSet::agCount ? -1 : f->Index()});
+    if (fields)
+      *fields << t.key();
+  }
+  return vraag;
+}
+
+void TcxGridDBTableView::PlanTotalen() {
+  // Soon after the rows changed, once for many changes; never while scrolling.
+  if ((ShowFooter && !summaries_.isEmpty()) || groepen_)
+    totalenTimer_.start();
+}
+
+void TcxGridDBTableView::Bijwerken() {
+  if (groepen_) {
+    try {
+      groepen_->Laden();
+    } catch (const EDatabaseError& e) {
+      WriteLogLine(0, QStringLiteral("Groups of %1 not read: %2").arg(objectName(), e.Message()));
+    }
+  }
+  RecalcFooter();
+}
+
+void TcxGridDBTableView::RecalcFooter() {
+  totalenTimer_.stop();
+  footerTexts_.clear();
+  QStringList velden;
+  const QList<TDataSet::TAggregate> vraag = AggregatesOf(summaries_, &velden);
+  if (dataSet_ && dataSet_->Active() && !vraag.isEmpty() && dataSet_->CanAggregate()) {
+    try {
+      const QList<TDbValue> waarden = dataSet_->Aggregates(vraag);
+      for (int i = 0; i < waarden.size() && i < velden.size(); ++i)
+        footerTexts_.insert(velden[i], SummaryText(vraag[i].kind, dataSet_->FindField(velden[i]), waarden[i]));
+    } catch (const EDatabaseError& e) {
+      // A footer that cannot be made stays empty; the rows still show.
+      WriteLogLine(0, QStringLiteral("Grid footer of %1 not made: %2").arg(objectName(), e.Message()));
+    }
+  }
+  voet_->update();
 }
 
 void TcxGridDBTableView::Rebind() {
+  groepen_.reset();
+  groupField_.clear();
   setModel(nullptr);
   delete cellen_;
   cellen_ = nullptr;
@@ -154,18 +1204,43 @@ void TcxGridDBTableView::Rebind() {
   setModel(cellen_);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::DoubleClicked);
-  if (model_ && selectionModel()) {
-    // View row and dataset record follow each other; leaving a row posts it.
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& nu, const QModelIndex& oud) {
-              if (terug_ || !nu.isValid() || !model_ || model_->CurrentRow() == nu.row())
-                return;
-              if (!NaarRij(nu.row()) && oud.isValid()) {
-                terug_ = true;
-                setCurrentIndex(oud);
-                terug_ = false;
-              }
-            });
+  VolgSelectie();
+}
+
+void TcxGridDBTableView::VolgSelectie() {
+  if (!model_ || !selectionModel())
+    return;
+  // View row and dataset record follow each other; leaving a row posts it.
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& nu, const QModelIndex& oud) {
+            if (terug_ || !nu.isValid() || !model_)
+              return;
+            bool goed = true;
+            if (groepen_) {
+              // A row of an opened group: the dataset goes to its record.
+              const auto [g, i] = groepen_->Plaats(nu.row());
+              const TDbRow* rij = g >= 0 && i >= 0 ? groepen_->Rij(g, i) : nullptr;
+              goed = rij == nullptr || NaarRecord(*rij);
+            } else if (model_->CurrentRow() != nu.row()) {
+              goed = NaarRij(nu.row());
+            }
+            if (!goed && oud.isValid()) {
+              terug_ = true;
+              setCurrentIndex(oud);
+              terug_ = false;
+            }
+          });
+}
+
+bool TcxGridDBTableView::NaarRecord(const TDbRow& row) {
+  try {
+    dataSet_->GotoRow(row);
+    return true;
+  } catch (const EAbort&) {
+    return false;
+  } catch (const EDatabaseError& e) {
+    Melding(this, e.Message());
+    return false;
   }
 }
 
@@ -189,7 +1264,7 @@ void TcxGridDBTableView::SetColumnReadOnly(const QString& field, bool readOnly) 
 }
 
 bool TcxGridDBTableView::CanEdit(int logical) const {
-  if (!Editing || !dataSet_ || !dataSet_->Active() || !dataSet_->CanModify())
+  if (!Editing || groepen_ || !dataSet_ || !dataSet_->Active() || !dataSet_->CanModify())
     return false;
   const TField* veld = model_ ? model_->FieldOfColumn(logical) : nullptr;
   return veld != nullptr && !veld->IsCalculated() && !veld->ReadOnly() && !veld->IsAutoInc() &&
@@ -216,6 +1291,16 @@ bool TcxGridDBTableView::WriteCell(int row, int logical, const QVariant& value) 
 }
 
 void TcxGridDBTableView::keyPressEvent(QKeyEvent* event) {
+  // On a group row: right or "+" opens it, left or "-" closes it.
+  if (groepen_ && currentIndex().isValid() && IsGroupRow(currentIndex().row())) {
+    const int rij = currentIndex().row();
+    const int k = event->key();
+    if (k == Qt::Key_Right || k == Qt::Key_Plus || k == Qt::Key_Left || k == Qt::Key_Minus) {
+      SetExpanded(rij, k == Qt::Key_Right || k == Qt::Key_Plus);
+      event->accept();
+      return;
+    }
+  }
   const bool bewerkt = dataSet_ && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert);
   if (event->key() == Qt::Key_Escape && bewerkt && state() != QAbstractItemView::EditingState) {
     dataSet_->Cancel();  // the row goes back to what is stored
@@ -364,6 +1449,13 @@ QString TcxGridDBTableView::StoreLayout() const {
                            {QStringLiteral("version"), kLayoutVersion},
                            {QStringLiteral("columns"), kolommen},
                            {QStringLiteral("sort"), sortering},
+                           {QStringLiteral("grouping"), groupField_.isEmpty() ? QJsonArray()
+                                                                               : QJsonArray{QJsonObject{
+                                                                                     {QStringLiteral("field"),
+                                                                                      groupField_}}}},
+                           {QStringLiteral("filter"), FilterTekst()},
+                           {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
+                           {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
                            {QStringLiteral("switches"), schakelaars}};
   return QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact));
 }
@@ -434,6 +1526,30 @@ bool TcxGridDBTableView::RestoreLayout(const QString& text, QString* error) {
   schakelaar("groupByBox", ShowGroupByBox);
   schakelaar("searchPanel", ShowSearchPanel);
   schakelaar("filterRow", ShowFilterRow);
+
+  // Totals: only those the view can make of a field it shows.
+  const auto totalen = [&](const char* sleutel, QHash<QString, TDataSet::tAggregate>& doel) {
+    doel.clear();
+    for (const QJsonValue& waarde : layout.value(QLatin1String(sleutel)).toArray()) {
+      const QJsonObject t = waarde.toObject();
+      const QString veld = t.value(QStringLiteral("field")).toString();
+      TDataSet::tAggregate kind = TDataSet::agNone;
+      if (TotaalUitNaam(t.value(QStringLiteral("kind")).toString(), kind) && kind != TDataSet::agNone &&
+          CanSummarize(veld, kind))
+        doel.insert(Sleutel(veld), kind);
+    }
+  };
+  totalen("summaries", summaries_);
+  totalen("groupSummaries", groupSummaries_);
+  footerTexts_.clear();
+  FilterUitTekst(layout.value(QStringLiteral("filter")).toObject());
+  // Grouping: on a field the view can group on, else none.
+  const QJsonArray groepering = layout.value(QStringLiteral("grouping")).toArray();
+  const QString groepVeld =
+      groepering.isEmpty() ? QString() : groepering.first().toObject().value(QStringLiteral("field")).toString();
+  GroupBy(CanGroup(groepVeld) ? groepVeld : QString());
+  UpdateStrips();
+  PlanTotalen();
   viewport()->update();
   return true;
 }
@@ -449,6 +1565,15 @@ void TcxGridDBTableView::ResetLayout() {
   if (!sortField_.isEmpty())
     SortBy(QString(), false);
   ShowFooter = ShowGroupFooters = ShowGroupByBox = ShowSearchPanel = ShowFilterRow = false;
+  summaries_.clear();
+  groupSummaries_.clear();
+  footerTexts_.clear();
+  GroupBy(QString());
+  searchText_.clear();
+  kolomFilters_.clear();
+  filterActive_ = true;
+  Filteren();
+  UpdateStrips();
   viewport()->update();
 }
 

@@ -11,16 +11,26 @@
 // or master link, which depend on the dataset's own order and which the view
 // never changes.
 //
+// The footer shows a total under a column (None/Sum/Min/Max/Count/Average),
+// made by the engine over the rows the window shows (its range, master link
+// and filter) whenever they change, never while the view scrolls.
+//
 // The layout text is our own, versioned JSON: columns by field name (order,
-// width, visible, alignment), the sort order and the view's switches.
+// width, visible, alignment), the sort order, the totals of the footer and
+// of the group footers, and the view's switches.
 // Restoring reads it strictly: unknown keys and columns of fields the dataset
 // does not have (or computes) are dropped, and a text that is not ours, or
 // too large to be ours, leaves the view as it was.
 
+#include "platform/db/U_DataSet.h"
+
 #include <QHash>
+#include <QJsonObject>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QTableView>
+#include <QTimer>
 
 #include <memory>
 
@@ -82,6 +92,75 @@ class TcxGridDBTableView : public QTableView {
   // Writes an edited value into the row's field (the editor's commit).
   bool WriteCell(int row, int logical, const QVariant& value);
 
+  // --- totals in the footer and the group footers ---------------------------
+  // Whether that total can be shown under the field's column (never of a
+  // field the program computes, Sum and Average only of numbers).
+  bool CanSummarize(const QString& field, TDataSet::tAggregate kind) const;
+  // Sets the footer's total under a column (agNone removes it); false when
+  // it cannot be shown.
+  bool SetSummary(const QString& field, TDataSet::tAggregate kind);
+  TDataSet::tAggregate Summary(const QString& field) const;
+  bool SetGroupSummary(const QString& field, TDataSet::tAggregate kind);
+  TDataSet::tAggregate GroupSummary(const QString& field) const;
+  // The footer's text under a column as last made ("Sum: 12,50"; empty when
+  // the column has none).
+  QString FooterText(const QString& field) const;
+  // Makes the footer's totals now (the view does so itself, soon after the
+  // rows changed).
+  void RecalcFooter();
+  // The totals asked of a dataset for the given totals by field (lower case).
+  QList<TDataSet::TAggregate> AggregatesOf(const QHash<QString, TDataSet::tAggregate>& totals,
+                                           QStringList* fields) const;
+  // The text of a total: its name and value.
+  static QString SummaryText(TDataSet::tAggregate kind, const TField* field, const TDbValue& value);
+
+  // --- grouping ---------------------------------------------------------------
+  // The rows grouped on one field: a group row per value (counted by the
+  // engine, read a page of groups at a time), each opened to show its rows
+  // in the dataset's order. Not on fields the program computes, and not
+  // while a callback decides on the rows. Cells are not edited while grouped.
+  bool CanGroup(const QString& field) const;
+  // Groups on the field (empty: no grouping); false when it cannot.
+  bool GroupBy(const QString& field);
+  QString GroupField() const { return groupField_; }
+  bool Grouped() const { return !groupField_.isEmpty(); }
+  // Group rows by view row.
+  bool IsGroupRow(int row) const;
+  bool IsExpanded(int row) const;
+  void SetExpanded(int row, bool expanded);
+  // The number of rows of the group of a group row (-1 for other rows).
+  qint64 GroupRowCount(int row) const;
+  // The text of a group row's caption or a group total in its column.
+  QString GroupRowText(int row, const QString& field) const;
+
+  // --- search panel, filter row and filter box --------------------------------
+  // All of them filter through the dataset's view condition (typed
+  // conditions with bound values on top of what the window set), never
+  // through SQL text, and only on fields of the table, never computed ones.
+  //
+  // The search text: words, "quoted phrases" and -words that must not occur,
+  // each looked for (without regard to case, "%", "_" and "\" as themselves)
+  // in the text columns shown. Typing in the panel applies it 500 ms after
+  // the last key; Enter or the find button at once.
+  static constexpr int kSearchDelay = 500;
+  void SetSearchText(const QString& text);
+  QString SearchText() const { return searchText_; }
+  // The filter row's condition of a column: a text column holds the rows
+  // containing the text; other columns compare with "=" or the operator the
+  // text starts with (<, <=, >, >=, <>), the value read in the user's format
+  // of the column's type. Empty text removes it. False (and error) for a
+  // value that is not of the column's type; the column's condition then
+  // stays as it was.
+  bool SetColumnFilter(const QString& field, const QString& text, QString* error = nullptr);
+  QString ColumnFilter(const QString& field) const;
+  // The filter box's switch: the search and filters apply while it is on.
+  void SetFilterActive(bool active);
+  bool FilterActive() const { return filterActive_; }
+  // Removes the search text and every column's condition.
+  void ClearFilter();
+  // The conditions as the filter box shows them.
+  QString FilterDescription() const;
+
   // --- switches kept with the layout ---------------------------------------
   bool ShowFooter = false;
   bool ShowGroupFooters = false;
@@ -95,8 +174,19 @@ class TcxGridDBTableView : public QTableView {
   // error then says why.
   bool RestoreLayout(const QString& text, QString* error = nullptr);
   // The designed state: every column visible in the model's order, default
-  // widths and alignments, the dataset's own order, the switches off.
+  // widths and alignments, the dataset's own order, no totals, the switches
+  // off.
   void ResetLayout();
+
+  // The strips the view shows around its rows, which the grid lays out
+  // around the view: the footer below it. Each shows while its switch is on.
+  QWidget* Footer() const;
+  QWidget* GroupByBox() const;
+  QWidget* SearchPanel() const;
+  QWidget* FilterRow() const;
+  QWidget* FilterBox() const;
+  // Shows or hides the strips after a switch changed.
+  void UpdateStrips();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -106,7 +196,29 @@ class TcxGridDBTableView : public QTableView {
   void HeaderMenuRequested(int logical, const QPoint& globalPos);
 
  private:
+  class TVolger;
+  class TVoet;
+  class TGroepen;
+  class TGroepVak;
+  class TZoekPaneel;
+  class TFilterRij;
+  class TFilterVak;
+  void Filteren();
+  QJsonObject FilterTekst() const;
+  void FilterUitTekst(const QJsonObject& filter);
+  struct rKolomFilter {
+    QString op;  // "like" for a text column, else a comparison
+    TDbValue waarde;
+    QString tekst;  // as the user typed it
+  };
+  static bool LeesKolomFilter(const TField& veld, const QString& tekst, rKolomFilter& uit, QString* fout);
+  void Bijwerken();
+  void ZetModel(QAbstractItemModel* model);
   void Rebind();
+  void VolgSelectie();
+  bool NaarRecord(const TDbRow& row);
+  void PlanTotalen();
+  bool ZetTotaal(QHash<QString, TDataSet::tAggregate>& totalen, const QString& field, TDataSet::tAggregate kind);
   // Moves the dataset onto the view's row; false (and a message) when the
   // record being edited could not be posted.
   bool NaarRij(int row);
@@ -121,6 +233,22 @@ class TcxGridDBTableView : public QTableView {
   // The dataset's order before the view sorted it.
   bool ownOrderKept_ = false;
   QString ownIndexName_, ownIndexFieldNames_;
+  // Totals by field name in lower case, and the footer's texts made of them.
+  QHash<QString, TDataSet::tAggregate> summaries_, groupSummaries_;
+  QHash<QString, QString> footerTexts_;
+  std::unique_ptr<TVolger> volger_;  // hears the rows change
+  TVoet* voet_ = nullptr;
+  TGroepVak* groepVak_ = nullptr;
+  QString groupField_;
+  TZoekPaneel* zoekPaneel_ = nullptr;
+  TFilterRij* filterRij_ = nullptr;
+  TFilterVak* filterVak_ = nullptr;
+  QString searchText_;
+  QMap<QString, rKolomFilter> kolomFilters_;  // by field name in lower case
+  bool filterActive_ = true;
+  QList<TDbValue> viewValues_;  // the values of the view condition set last
+  std::unique_ptr<TGroepen> groepen_;
+  QTimer totalenTimer_;
 };
 
 }  // namespace brevanto

@@ -3,6 +3,11 @@
 #include "platform/db/U_DbCopy.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include <algorithm>
 
@@ -19,6 +24,23 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
   if (generator.exitStatus() != QProcess::NormalExit || generator.exitCode() != 0)
     return QStringLiteral("brevanto-benchdata failed: ") + QString::fromLocal8Bit(generator.readAllStandardError());
   return {};
+}
+
+QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error) {
+  struct rSjabloon {
+    std::unique_ptr<QTemporaryDir> map;
+    QString folder, error;
+  };
+  static std::map<std::tuple<int, int, int>, rSjabloon> gemaakt;
+  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines}];
+  if (!s.map) {
+    s.map = std::make_unique<QTemporaryDir>();
+    s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);
+    if (s.error.isEmpty())
+      s.folder = s.map->filePath(QStringLiteral("Groot"));
+  }
+  error = s.error;
+  return s.folder;
 }
 
 QString VergelijkbareWaarde(const TDbValue& v, tDbFieldType type) {

@@ -28,6 +28,10 @@ struct rBenchGrootte {
 // success, else what went wrong.
 QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& grootte);
 
+// The administration of that size made once per test process (each test
+// copies it): its folder, or empty with the reason in error.
+QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error);
+
 // A value as both engines must give it back: amounts to the ten-thousandth,
 // other numbers by value, the rest by their database text.
 QString VergelijkbareWaarde(const TDbValue& v, tDbFieldType type);

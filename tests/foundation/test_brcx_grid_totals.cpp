@@ -1,0 +1,549 @@
+// The grid's totals and groups on an administration of real size made by the
+// benchmark data generator, on both engines: the footer's totals made by the
+// engine over the range the window set, kept in the layout and made again
+// when rows change; layout texts naming fields that are missing or computed.
+#include "data/MBTable.h"
+#include "data/U_DataMod_Ord.h"
+#include "foundation/U_brcxGrid.h"
+#include "foundation/U_files.h"
+#include "platform/db/U_DataSetModel.h"
+#include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_GridTexts.h"
+#include "foundation/U_System.h"
+#include "support/U_TestXServer.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestAdministratie.h"
+#include "support/core/U_TestBenchData.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QLocale>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace brevanto;
+
+namespace {
+
+// Sales lines well past any page or batch of the grid.
+constexpr test::rBenchGrootte kGrootte{1500, 300, 20000};
+
+class TVerkoopVenster : public QDialog {
+ public:
+  explicit TVerkoopVenster(TDataSet* verkoop) {
+    setObjectName(QStringLiteral("VerkoopVenster"));
+    grid = new TbrcxGrid(QStringLiteral("Grid_Verkoop"), this);
+    view = grid->AddView(QStringLiteral("View_Verkoop"), verkoop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid);
+    resize(900, 500);
+  }
+  TbrcxGrid* grid;
+  TcxGridDBTableView* view;
+};
+
+class GridTotalen : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  void SetUp() override {
+    QString fout;
+    const QString sjabloon = test::BenchAdministratieSjabloon(kGrootte, fout);
+    ASSERT_FALSE(sjabloon.isEmpty()) << fout.toStdString();
+    folder = map.filePath(QStringLiteral("Winkel"));
+    ASSERT_TRUE(CopyFolderTree(sjabloon, folder, false));
+    admin = std::make_unique<test::TTestAdministratie>(false, folder);
+    ASSERT_TRUE(admin->Verbinden());
+    admin->VersieActueel();
+    if (GetParam() == dePostgreSQL)
+      admin->NaarPostgres();
+    ASSERT_EQ(Db().Engine(), GetParam());
+    verkoop = std::make_unique<TMBTable>(&admin->DataMod().EDBDatabase);
+    verkoop->SetTableName(QStringLiteral("Verkoop"));
+    verkoop->SetIndexName(QStringLiteral("Artikelnr"));
+    // A field the program computes: no totals of it.
+    verkoop->AddCalculatedField(QStringLiteral("Dubbel"), ftDecimal);
+    verkoop->OnCalcFields = [](TDataSet& ds) {
+      ds.FieldByName(QStringLiteral("Dubbel")).SetAsDecimalRaw(2 * ds.FieldByName(QStringLiteral("Bedrag")).AsDecimalRaw());
+    };
+    verkoop->Open();
+    // The window shows the lines of a range of articles.
+    const TDbResult grenzen = Db().Execute(QStringLiteral("SELECT min(Artikelnr), max(Artikelnr) FROM Verkoop"));
+    van = grenzen.rows[0][0].ToInt64();
+    tot = van + (grenzen.rows[0][1].ToInt64() - van) / 2;
+    verkoop->SetRange({TDbValue(van)}, {TDbValue(tot)});
+  }
+  void TearDown() override {
+    verkoop.reset();
+    admin.reset();
+  }
+  TDbConnection& Db() { return admin->DataMod().EDBDatabase.Connection(); }
+  TDbResult Sql(const QString& select) {
+    return Db().Execute(select + QStringLiteral(" FROM Verkoop WHERE Artikelnr BETWEEN ? AND ?"),
+                        {TDbValue(van), TDbValue(tot)});
+  }
+  static QString Bedrag(const TDbValue& v) { return QLocale().toString(v.ToDouble(), 'f', 2); }
+  static bool Zelfde(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+  test::TScriptedPresenterScope scope;
+  QTemporaryDir map;
+  QString folder;
+  std::unique_ptr<test::TTestAdministratie> admin;
+  std::unique_ptr<TMBTable> verkoop;
+  qint64 van = 0, tot = 0;
+};
+
+}  // namespace
+
+// The footer totals the window's range, not the table, and not only the rows
+// on screen; it comes back with the layout and follows a posted line.
+TEST_P(GridTotalen, TheFooterTotalsTheWindowsRowsAndComesBackWithTheLayout) {
+  const TDbResult verwacht = Sql(QStringLiteral("SELECT sum(Bedrag), count(*), max(Aantal)"));
+  const qint64 rijen = verwacht.rows[0][1].ToInt64();
+  ASSERT_GT(rijen, 5000) << "the range holds far more lines than a grid reads";
+  QString layout;
+  {
+    TVerkoopVenster venster(verkoop.get());
+    TcxGridDBTableView& v = *venster.view;
+    venster.show();
+    v.ShowFooter = true;
+    v.UpdateStrips();
+    EXPECT_TRUE(v.Footer()->isVisible());
+    ASSERT_TRUE(v.SetSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+    ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
+    ASSERT_TRUE(v.SetSummary(QStringLiteral("Aantal"), TDataSet::agMax));
+    EXPECT_EQ(v.FooterText(QStringLiteral("Bedrag")), "Sum: " + Bedrag(verwacht.rows[0][0]));
+    EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), "Count: " + QLocale().toString(rijen));
+    EXPECT_EQ(v.FooterText(QStringLiteral("Aantal")), "Max: " + Bedrag(verwacht.rows[0][2]));
+    // Totals that cannot be made are refused.
+    EXPECT_FALSE(v.SetSummary(QStringLiteral("Dubbel"), TDataSet::agSum));
+    EXPECT_FALSE(v.SetSummary(QStringLiteral("btwnaam"), TDataSet::agSum));
+    EXPECT_FALSE(v.SetSummary(QStringLiteral("Bestaatniet"), TDataSet::agCount));
+    EXPECT_TRUE(v.FooterText(QStringLiteral("Dubbel")).isEmpty());
+    // The model read a screen of rows, not the range.
+    EXPECT_LT(v.Model()->RowsRead(), 2000);
+
+    // A line of the range posted elsewhere in the program: the footer
+    // follows once the events have run.
+    verkoop->First();
+    const qint64 oud = verkoop->FieldByName(QStringLiteral("Bedrag")).AsDecimalRaw();
+    verkoop->Edit();
+    verkoop->FieldByName(QStringLiteral("Bedrag")).SetAsDecimalRaw(oud + 1000000);
+    verkoop->Post();
+    QApplication::processEvents();
+    EXPECT_EQ(v.FooterText(QStringLiteral("Bedrag")),
+              "Sum: " + Bedrag(Sql(QStringLiteral("SELECT sum(Bedrag)")).rows[0][0]));
+    EXPECT_NE(v.FooterText(QStringLiteral("Bedrag")), "Sum: " + Bedrag(verwacht.rows[0][0]));
+    layout = v.StoreLayout();
+  }
+  // Another window with the stored layout has the same totals.
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  EXPECT_TRUE(v.FooterText(QStringLiteral("Bedrag")).isEmpty());
+  ASSERT_TRUE(v.RestoreLayout(layout));
+  EXPECT_TRUE(v.ShowFooter);
+  EXPECT_EQ(v.Summary(QStringLiteral("Bedrag")), TDataSet::agSum);
+  EXPECT_EQ(v.Summary(QStringLiteral("Aantal")), TDataSet::agMax);
+  QApplication::processEvents();
+  EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), "Count: " + QLocale().toString(rijen));
+  // The translation's step replaces the names of the totals.
+  SetGridText(gtCount, QStringLiteral("Aantal"));
+  v.RecalcFooter();
+  EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), "Aantal: " + QLocale().toString(rijen));
+  SetGridText(gtCount, QString());
+  // The designed layout has none.
+  v.ResetLayout();
+  EXPECT_EQ(v.Summary(QStringLiteral("Bedrag")), TDataSet::agNone);
+  EXPECT_TRUE(v.FooterText(QStringLiteral("Bedrag")).isEmpty());
+}
+
+// Totals in a layout text that name missing or computed fields, kinds that
+// do not exist or do not fit the field are dropped; the rest is restored.
+TEST_P(GridTotalen, TotalsOfMissingOrComputedFieldsInALayoutAreDropped) {
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  const QString tekst = QStringLiteral(
+      R"({"kind":"brevanto-gridview","version":1,"columns":[],"sort":[],)"
+      R"("summaries":[{"field":"Bestaatniet","kind":"sum"},{"field":"Dubbel","kind":"sum"},)"
+      R"({"field":"btwnaam","kind":"average"},{"field":"Bedrag","kind":"median"},{"field":"Bedrag","kind":7},)"
+      R"({"field":"Aantal","kind":"min"},"rubbish"],)"
+      R"("groupSummaries":{"field":"Aantal"},"switches":{"footer":true}})");
+  ASSERT_TRUE(v.RestoreLayout(tekst));
+  EXPECT_EQ(v.Summary(QStringLiteral("Aantal")), TDataSet::agMin);
+  for (const char* veld : {"Bestaatniet", "Dubbel", "btwnaam", "Bedrag"})
+    EXPECT_EQ(v.Summary(QString::fromLatin1(veld)), TDataSet::agNone) << veld;
+  EXPECT_EQ(v.GroupSummary(QStringLiteral("Aantal")), TDataSet::agNone);
+  v.RecalcFooter();
+  EXPECT_EQ(v.FooterText(QStringLiteral("Aantal")),
+            "Min: " + Bedrag(Sql(QStringLiteral("SELECT min(Aantal)")).rows[0][0]));
+  // What the layout keeps names only what was restored.
+  EXPECT_FALSE(v.StoreLayout().contains(QStringLiteral("Bestaatniet")));
+  EXPECT_FALSE(v.StoreLayout().contains(QStringLiteral("median")));
+}
+
+// The footer's menu offers the totals that fit the column under the mouse.
+TEST_P(GridTotalen, TheFootersMenuOffersTheTotalsThatFitTheColumn) {
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  venster.show();
+  v.ShowFooter = true;
+  v.UpdateStrips();
+  QApplication::processEvents();
+  const auto toegestaan = [&](const char* veld) {
+    QStringList aan;
+    for (TDataSet::tAggregate k : {TDataSet::agNone, TDataSet::agSum, TDataSet::agMin, TDataSet::agMax,
+                                   TDataSet::agCount, TDataSet::agAverage})
+      if (v.CanSummarize(QString::fromLatin1(veld), k))
+        aan << QString::number(k);
+    return aan.join(',');
+  };
+  EXPECT_EQ(toegestaan("Bedrag"), "0,1,2,3,4,5");
+  EXPECT_EQ(toegestaan("btwnaam"), "0,2,3,4");
+  EXPECT_EQ(toegestaan("Dubbel"), "");
+}
+
+// Grouped on a field: a group row per value with the engine's count, read a
+// page of groups at a time; an opened group shows its lines in order, a
+// selected line is the dataset's record; group totals; the grouping comes
+// back with the layout, never on a field the program computes.
+TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
+  const qint64 groepen = Sql(QStringLiteral("SELECT count(DISTINCT Artikelnr)")).Scalar().ToInt64();
+  ASSERT_GT(groepen, 200) << "more groups than a page of them";
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  venster.show();
+  EXPECT_FALSE(v.CanGroup(QStringLiteral("Dubbel")));
+  EXPECT_FALSE(v.GroupBy(QStringLiteral("Dubbel")));
+  ASSERT_TRUE(v.GroupBy(QStringLiteral("Artikelnr")));
+  QAbstractItemModel* m = v.model();
+  EXPECT_LT(m->rowCount(), groepen) << "the groups are read a page at a time";
+  while (m->canFetchMore({}))
+    m->fetchMore({});
+  ASSERT_EQ(m->rowCount(), groepen);
+  const int nummer = v.ColumnOfField(QStringLiteral("Nummer"));
+  ASSERT_TRUE(v.IsGroupRow(0));
+  const qint64 eersteArtikel = van;  // the range starts at the lowest article
+  const TDbResult regels =
+      Db().Execute(QStringLiteral("SELECT Nummer, Bedrag FROM Verkoop WHERE Artikelnr = ? ORDER BY Nummer"),
+                   {TDbValue(eersteArtikel)});
+  const qint64 n = static_cast<qint64>(regels.rows.size());
+  ASSERT_GT(n, 1);
+  EXPECT_EQ(v.GroupRowCount(0), n);
+  EXPECT_FALSE(v.IsExpanded(0));
+  v.SetExpanded(0, true);
+  EXPECT_TRUE(v.IsExpanded(0));
+  EXPECT_EQ(m->rowCount(), groepen + n);
+  for (qint64 i = 0; i < n; ++i)
+    ASSERT_EQ(m->data(m->index(static_cast<int>(i) + 1, nummer), Qt::EditRole).toLongLong(),
+              regels.rows[static_cast<size_t>(i)][0].ToInt64());
+  EXPECT_TRUE(v.IsGroupRow(static_cast<int>(n) + 1));
+  // A line chosen in the grid is the dataset's record.
+  v.setCurrentIndex(m->index(2, nummer));
+  EXPECT_EQ(verkoop->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), regels.rows[1][0].ToInt64());
+  // Totals per group, by the engine.
+  ASSERT_TRUE(v.SetGroupSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  v.RecalcFooter();
+  verkoop->Refresh();
+  QApplication::processEvents();
+  qint64 som = 0;
+  for (const auto& r : regels.rows)
+    som += r[1].ToDecimalRaw();
+  EXPECT_EQ(v.GroupRowText(0, QStringLiteral("Bedrag")), "Sum: " + Bedrag(TDbValue::Decimal(som)));
+  // The caption stands in the first column, with the group's count.
+  EXPECT_TRUE(v.GroupRowText(0, QStringLiteral("Nummer")).endsWith("(" + QLocale().toString(n) + ")"))
+      << v.GroupRowText(0, QStringLiteral("Nummer")).toStdString();
+  EXPECT_TRUE(v.GroupRowText(0, QStringLiteral("Aantal")).isEmpty());
+  // The group stayed open when the rows were read again.
+  EXPECT_TRUE(v.IsExpanded(0));
+  // Closing it with the keyboard.
+  v.setCurrentIndex(m->index(0, nummer));
+  QKeyEvent links(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(&v, &links);
+  EXPECT_FALSE(v.IsExpanded(0));
+
+  const QString layout = v.StoreLayout();
+  EXPECT_TRUE(layout.contains(QStringLiteral("\"grouping\"")));
+  ASSERT_TRUE(v.GroupBy(QString()));
+  EXPECT_FALSE(v.Grouped());
+  EXPECT_EQ(v.model()->rowCount(), v.Model()->rowCount());
+  EXPECT_FALSE(v.IsGroupRow(0));
+  EXPECT_EQ(v.model()->data(v.model()->index(0, v.ColumnOfField(QStringLiteral("Artikelnr")))).toLongLong(),
+            eersteArtikel);
+
+  // The grouping comes back with the layout; a layout naming a computed or
+  // missing field groups nothing.
+  TVerkoopVenster ander(verkoop.get());
+  ASSERT_TRUE(ander.view->RestoreLayout(layout));
+  EXPECT_TRUE(Zelfde(ander.view->GroupField(), QStringLiteral("Artikelnr")));
+  EXPECT_EQ(ander.view->GroupSummary(QStringLiteral("Bedrag")), TDataSet::agSum);
+  for (const char* veld : {"Dubbel", "Bestaatniet"}) {
+    QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
+    tekst.insert(QStringLiteral("grouping"),
+                 QJsonArray{QJsonObject{{QStringLiteral("field"), QString::fromLatin1(veld)}}});
+    ASSERT_TRUE(ander.view->RestoreLayout(layout));
+    ASSERT_TRUE(ander.view->Grouped());
+    ASSERT_TRUE(ander.view->RestoreLayout(QString::fromUtf8(QJsonDocument(tekst).toJson())));
+    EXPECT_FALSE(ander.view->Grouped()) << veld;
+  }
+}
+
+// The look of a grouped grid with its footer, group-by box, search panel,
+// filter row and filter box, kept as a picture in the build tree (on a real
+// X server when run from the test below): nothing of the grid is clipped at
+// the window's size.
+TEST_P(GridTotalen, AGroupedGridWithItsFooterAsShown) {
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  v.ShowFooter = true;
+  v.ShowGroupByBox = true;
+  v.ShowSearchPanel = true;
+  v.ShowFilterRow = true;
+  ASSERT_TRUE(v.SetColumnFilter(QStringLiteral("Aantal"), QStringLiteral(">= 2")));
+  v.SetSearchText(QStringLiteral("hoog"));
+  ASSERT_TRUE(v.GroupBy(QStringLiteral("Artikelnr")));
+  ASSERT_TRUE(v.SetSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
+  ASSERT_TRUE(v.SetGroupSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  v.UpdateStrips();
+  venster.show();
+  v.SetExpanded(1, true);
+  PumpEventsFor(300);
+  const QRect binnen = venster.rect();
+  for (QWidget* deel : {static_cast<QWidget*>(&v), v.Footer(), v.GroupByBox(), v.SearchPanel(), v.FilterRow(),
+                        v.FilterBox()}) {
+    ASSERT_TRUE(deel->isVisible()) << deel->objectName().toStdString();
+    EXPECT_TRUE(binnen.contains(QRect(deel->mapTo(&venster, QPoint()), deel->size())))
+        << deel->objectName().toStdString();
+  }
+  EXPECT_LT(v.GroupByBox()->mapTo(&venster, QPoint()).y(), v.mapTo(&venster, QPoint()).y());
+  EXPECT_GE(v.Footer()->mapTo(&venster, QPoint()).y(), v.mapTo(&venster, QPoint()).y() + v.height());
+  EXPECT_FALSE(v.FooterText(QStringLiteral("Bedrag")).isEmpty());
+  const QString map = QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
+  QDir().mkpath(map);
+  const QString platform = QGuiApplication::platformName();
+  const QPixmap beeld = platform == QLatin1String("xcb") && venster.screen()
+                            ? venster.screen()->grabWindow(venster.winId())
+                            : venster.grab();
+  EXPECT_TRUE(beeld.save(map + QLatin1Char('/') + platform + QStringLiteral("-grid-grouped-") +
+                         (GetParam() == deSQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")) +
+                         QStringLiteral(".png")));
+}
+
+TEST(GridTotalenOpX, TheGroupedGridAsShownOnARealXServerWithAWindowManager) {
+  QString uitvoer;
+  EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Engines/GridTotalen.AGroupedGridWithItsFooterAsShown/SQLite"),
+                                    uitvoer),
+            0)
+      << uitvoer.right(6000).toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
+}
+
+namespace {
+
+void Typ(QWidget* doel, const QString& tekst) {
+  for (const QChar c : tekst) {
+    QKeyEvent in(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(doel, &in);
+  }
+}
+
+}  // namespace
+
+// The search panel: words, "phrases" and -words in the text columns shown,
+// the wildcards of LIKE and quotes as themselves, applied 500 ms after the
+// last key; the program's own filter never touched; kept in the layout.
+TEST_P(GridTotalen, TheSearchPanelFindsWordsPhrasesAndWildcardsAsTyped) {
+  const struct {
+    int nummer;
+    const char* tekst;
+  } artikelen[] = {{1, "Fiets 50% korting"}, {2, "Band_maat 28\""}, {3, "Slot \\ sleutel 'extra'"},
+                   {4, "fiets rood"},        {5, "FIETS blauw"},    {6, "Band maat 26"}};
+  for (const auto& a : artikelen)
+    Db().Execute(QStringLiteral("UPDATE Artikels SET Omschrijving = ? WHERE Nummer = ?"),
+                 {TDbValue(QString::fromUtf8(a.tekst)), TDbValue(static_cast<std::int64_t>(a.nummer))});
+  TMBTable artikels(&admin->DataMod().EDBDatabase);
+  artikels.SetTableName(QStringLiteral("Artikels"));
+  artikels.Open();
+  TVerkoopVenster venster(&artikels);
+  TcxGridDBTableView& v = *venster.view;
+  // Only the description shows: the search looks in the text columns shown.
+  for (const QString& veld : v.ColumnFields())
+    v.SetColumnVisible(veld, Zelfde(veld, QStringLiteral("Nummer")) || Zelfde(veld, QStringLiteral("Omschrijving")));
+  const auto telling = [&](const QString& woord) {
+    return Db()
+        .Execute(QStringLiteral("SELECT count(*) FROM Artikels WHERE lower(Omschrijving) LIKE ?"),
+                 {TDbValue(QStringLiteral("%") + woord.toLower() + QStringLiteral("%"))})
+        .Scalar()
+        .ToInt64();
+  };
+  const qint64 fietsen = telling(QStringLiteral("fiets"));
+  const qint64 alle = artikels.RecordCount();
+  const struct {
+    const char* zoek;
+    qint64 rijen;
+  } gevallen[] = {{"fiets", fietsen},
+                  {"50%", 1},
+                  {"%", 1},
+                  {"_maat", 1},
+                  {"\\", 1},
+                  {"'extra'", 1},
+                  {"\"fiets rood\"", 1},
+                  {"fiets -rood", fietsen - 1},
+                  {"-\"band\"", alle - telling(QStringLiteral("band"))},
+                  {"\"", alle},
+                  {"'; DROP TABLE Artikels; --", 0},
+                  {"", alle}};
+  for (const auto& g : gevallen) {
+    v.SetSearchText(QString::fromUtf8(g.zoek));
+    EXPECT_EQ(artikels.RecordCount(), g.rijen) << g.zoek;
+    EXPECT_EQ(v.model()->rowCount(), g.rijen) << g.zoek;
+  }
+  EXPECT_TRUE(artikels.Filter().isEmpty());
+  EXPECT_TRUE(artikels.FilterCondition().isEmpty());
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Artikels")).Scalar().ToInt64(), alle);
+
+  // Typing in the panel: nothing until 500 ms after the last key.
+  v.ShowSearchPanel = true;
+  v.UpdateStrips();
+  venster.show();
+  auto* tekst = v.SearchPanel()->findChild<QLineEdit*>(QStringLiteral("SearchText"));
+  ASSERT_NE(tekst, nullptr);
+  ASSERT_TRUE(v.SearchPanel()->isVisible());
+  Typ(tekst, QStringLiteral("FIETS"));
+  EXPECT_EQ(artikels.RecordCount(), alle);
+  PumpEventsFor(TcxGridDBTableView::kSearchDelay + 300);
+  EXPECT_EQ(v.SearchText(), "FIETS");
+  EXPECT_EQ(artikels.RecordCount(), fietsen);
+  EXPECT_TRUE(v.FilterBox()->isVisible());
+  const QString layout = v.StoreLayout();
+  v.SearchPanel()->findChild<QToolButton*>(QStringLiteral("SearchClear"))->click();
+  EXPECT_TRUE(tekst->text().isEmpty());
+  EXPECT_EQ(artikels.RecordCount(), alle);
+  EXPECT_FALSE(v.FilterBox()->isVisible());
+  Typ(tekst, QStringLiteral("rood"));
+  v.SearchPanel()->findChild<QToolButton*>(QStringLiteral("SearchClose"))->click();
+  EXPECT_FALSE(v.SearchPanel()->isVisible());
+  EXPECT_FALSE(v.ShowSearchPanel);
+  EXPECT_EQ(artikels.RecordCount(), alle);
+  // The search comes back with the layout.
+  ASSERT_TRUE(v.RestoreLayout(layout));
+  EXPECT_EQ(v.SearchText(), "FIETS");
+  EXPECT_EQ(artikels.RecordCount(), fietsen);
+  EXPECT_EQ(tekst->text(), "FIETS");
+}
+
+// The filter row compares by the column's type; a value of the wrong type is
+// refused and marked; the filter box shows the conditions, switches them off
+// and clears them; a layout's filter on missing or computed fields, or with
+// values of the wrong type, is dropped.
+TEST_P(GridTotalen, TheFilterRowComparesByTypeAndTheFilterBoxSwitchesAndClears) {
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  v.ShowFilterRow = true;
+  v.UpdateStrips();
+  venster.show();
+  PumpEventsFor(50);
+  const qint64 alle = Sql(QStringLiteral("SELECT count(*)")).Scalar().ToInt64();
+  ASSERT_EQ(verkoop->RecordCount(), alle);
+  const auto aantal = [&](const QString& waar) {
+    return Db()
+        .Execute(QStringLiteral("SELECT count(*) FROM Verkoop WHERE Artikelnr BETWEEN ? AND ? AND ") + waar,
+                 {TDbValue(van), TDbValue(tot)})
+        .Scalar()
+        .ToInt64();
+  };
+  ASSERT_TRUE(v.SetColumnFilter(QStringLiteral("Aantal"), QStringLiteral(">= 4")));
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+  ASSERT_TRUE(v.SetColumnFilter(QStringLiteral("Verkoophandelingnr"), QStringLiteral("< 2000")));
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4 AND Verkoophandelingnr < 2000")));
+  // The footer totals what the filters leave.
+  v.ShowFooter = true;
+  ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
+  EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")),
+            "Count: " + QLocale().toString(aantal(QStringLiteral("Aantal >= 4 AND Verkoophandelingnr < 2000"))));
+  // Values of the wrong type are refused and leave the condition.
+  const qint64 gefilterd = verkoop->RecordCount();
+  for (const char* fout : {"abc", ">= ", "<> 12x", "1e999999"}) {
+    QString waarom;
+    EXPECT_FALSE(v.SetColumnFilter(QStringLiteral("Verkoophandelingnr"), QString::fromLatin1(fout), &waarom)) << fout;
+    EXPECT_FALSE(waarom.isEmpty()) << fout;
+    EXPECT_EQ(verkoop->RecordCount(), gefilterd) << fout;
+  }
+  EXPECT_FALSE(v.SetColumnFilter(QStringLiteral("Dubbel"), QStringLiteral("1")));
+  // Through the row's editor: a wrong value is marked.
+  auto* editor = v.FilterRow()->findChild<QLineEdit*>(
+      QStringLiteral("Filter_") + v.FieldOfColumn(v.ColumnOfField(QStringLiteral("Verkoophandelingnr"))));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->text(), "< 2000");
+  editor->setText(QStringLiteral("twee"));
+  emit editor->editingFinished();
+  EXPECT_TRUE(editor->property("invalid").toBool());
+  EXPECT_EQ(verkoop->RecordCount(), gefilterd);
+  editor->setText(QString());
+  emit editor->editingFinished();
+  EXPECT_FALSE(editor->property("invalid").toBool());
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+
+  // The filter box: the conditions, the switch, the clear button.
+  ASSERT_TRUE(v.FilterBox()->isVisible());
+  auto* schakelaar = v.FilterBox()->findChild<QCheckBox*>(QStringLiteral("FilterSwitch"));
+  ASSERT_NE(schakelaar, nullptr);
+  EXPECT_TRUE(schakelaar->isChecked());
+  EXPECT_TRUE(schakelaar->text().contains(QStringLiteral(">= 4"))) << schakelaar->text().toStdString();
+  const QString layout = v.StoreLayout();
+  schakelaar->click();
+  EXPECT_FALSE(v.FilterActive());
+  EXPECT_EQ(verkoop->RecordCount(), alle);
+  schakelaar->click();
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+  v.FilterBox()->findChild<QToolButton*>(QStringLiteral("FilterClear"))->click();
+  EXPECT_EQ(verkoop->RecordCount(), alle);
+  EXPECT_TRUE(v.ColumnFilter(QStringLiteral("Aantal")).isEmpty());
+  EXPECT_FALSE(v.FilterBox()->isVisible());
+  EXPECT_TRUE(verkoop->FilterCondition().isEmpty());
+
+  // Back with the layout; a layout's conditions on missing or computed
+  // fields, with unknown comparisons or values of the wrong type, dropped.
+  ASSERT_TRUE(v.RestoreLayout(layout));
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+  QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
+  QJsonObject filter = tekst.value(QStringLiteral("filter")).toObject();
+  QJsonArray kolommen = filter.value(QStringLiteral("columns")).toArray();
+  const auto kolom = [](const char* veld, const char* op, const QJsonValue& waarde) {
+    return QJsonObject{{QStringLiteral("field"), QString::fromLatin1(veld)},
+                       {QStringLiteral("op"), QString::fromLatin1(op)},
+                       {QStringLiteral("value"), waarde}};
+  };
+  kolommen.append(kolom("Verkoophandelingnr", "<", QStringLiteral("veel")));
+  kolommen.append(kolom("Bedrag", "; DELETE FROM Verkoop", QStringLiteral("1")));
+  kolommen.append(kolom("Dubbel", "=", QStringLiteral("1")));
+  kolommen.append(kolom("Bestaatniet", "=", QStringLiteral("1")));
+  kolommen.append(kolom("btwnaam", "=", QStringLiteral("Hoog")));
+  kolommen.append(kolom("Klantnr", "=", 5));
+  filter.insert(QStringLiteral("columns"), kolommen);
+  tekst.insert(QStringLiteral("filter"), filter);
+  ASSERT_TRUE(v.RestoreLayout(QString::fromUtf8(QJsonDocument(tekst).toJson())));
+  EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
+  for (const char* veld : {"Verkoophandelingnr", "Bedrag", "Dubbel", "btwnaam", "Klantnr"})
+    EXPECT_TRUE(v.ColumnFilter(QString::fromLatin1(veld)).isEmpty()) << veld;
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Verkoop")).Scalar().ToInt64(),
+            kGrootte.salesLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridTotalen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
