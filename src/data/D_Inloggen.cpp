@@ -468,20 +468,25 @@ void TInloggenDialoog::AccepterenClick() {
 
 void TInloggenDialoog::Accept(bool skipPasswordCheck) {
   setResult(0);
-  if (cbKassa->count() > 0) {
-    if (cbKassa->currentIndex() < 0) {
-      PlaySystemSound(0);
-      return;
-    }
-    HuidigeKassanummer = cbKassa->currentData().toInt();
-    HuidigeKassaOmschrijving = cbKassa->currentText().section(QLatin1Char(' '), 1);
-    RegistryWaardeOpslaan(QStringLiteral("POS\\") + GeefAdminNaamUitMap(adminFolder_), QStringLiteral("SelectedPoint"),
-                          QString::number(HuidigeKassanummer));
-  } else {
-    HuidigeKassanummer = 0;
-    HuidigeKassaOmschrijving.clear();
+  if (cbKassa->count() > 0 && cbKassa->currentIndex() < 0) {
+    PlaySystemSound(0);
+    return;
   }
+  // The till is taken only with the login: a refused one leaves the
+  // employee at work (an employee switch) on his own till.
+  const auto kassaNemen = [this] {
+    if (cbKassa->count() > 0) {
+      HuidigeKassanummer = cbKassa->currentData().toInt();
+      HuidigeKassaOmschrijving = cbKassa->currentText().section(QLatin1Char(' '), 1);
+      RegistryWaardeOpslaan(QStringLiteral("POS\\") + GeefAdminNaamUitMap(adminFolder_),
+                            QStringLiteral("SelectedPoint"), QString::number(HuidigeKassanummer));
+    } else {
+      HuidigeKassanummer = 0;
+      HuidigeKassaOmschrijving.clear();
+    }
+  };
   if (BackupTerugzettenBezig) {
+    kassaNemen();
     Ingelogd = true;
     Sluiten();
     return;
@@ -515,9 +520,14 @@ void TInloggenDialoog::Accept(bool skipPasswordCheck) {
   // ask again, and no copy of the password is left in memory.
   CommandLine().wachtwoord.fill(QChar(0));
   CommandLine() = {};
+  // The rights are read before anything changes: a database that fails
+  // here leaves whoever was logged in as he was.
+  TbrModulesEnRechten rechten;
+  rechten.GetUserrights(w.nummer);
+  kassaNemen();
   LoggedInEmployeeNumber = w.nummer;
   LoggedInEmployeeName = w.inlognaam;
-  brModulesEnRechten().GetUserrights(w.nummer);
+  brModulesEnRechten() = rechten;
   InlognaamInStatusbalk(w.inlognaam);
   Ingelogd = true;
   WerknemerWisselBezig = false;

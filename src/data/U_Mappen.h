@@ -90,6 +90,7 @@ QString GeefMapPicturesSlider();
 QString GeefMapPicturesHighlightblocks();
 QString GeefMapPicturesPaymentbanner();
 QString GeefMapPicturesShipmentbanner();
+QString GeefMapTexts();
 QString GeefMapTextsNotes();
 QString GeefMapMailtemplates();
 QString GeefMapMailtemplatesCustomer();

@@ -205,10 +205,27 @@ QString LocalFilePath(const QString& path) {
   return LocalPath(path);
 }
 
+namespace {
+QString& ScopedAdminFolder() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+TAdminFolderScope::TAdminFolderScope(const QString& folder) : previous_(ScopedAdminFolder()) {
+  ScopedAdminFolder() = folder;
+}
+
+TAdminFolderScope::~TAdminFolderScope() {
+  ScopedAdminFolder() = previous_;
+}
+
 QString AdminFolderExpanded() {
-  if (CentralModule == nullptr || CentralModule->AdminFolder.isEmpty())
+  const QString& scoped = ScopedAdminFolder();
+  const QString stored = !scoped.isEmpty() ? scoped : CentralModule ? CentralModule->AdminFolder : QString();
+  if (stored.isEmpty())
     return {};
-  const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(FromStoredPath(CentralModule->AdminFolder)));
+  const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(FromStoredPath(stored)));
   return folder == QLatin1String("/") ? QString() : folder;
 }
 

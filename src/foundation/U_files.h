@@ -54,6 +54,21 @@ QString LocalFilePath(const QString& path);
 // delimiter; empty while no administration is open.
 QString AdminFolderExpanded();
 
+// While it lives, AdminFolderExpanded (and with it the macro and every
+// folder getter of the administration) names this folder: for work on an
+// administration given by its folder rather than the open one, such as the
+// upgrade run. Scopes nest; the innermost holds.
+class TAdminFolderScope {
+ public:
+  explicit TAdminFolderScope(const QString& folder);
+  ~TAdminFolderScope();
+  TAdminFolderScope(const TAdminFolderScope&) = delete;
+  TAdminFolderScope& operator=(const TAdminFolderScope&) = delete;
+
+ private:
+  QString previous_;
+};
+
 // Adds "/" unless the text ends with a delimiter, then expands the macro. An
 // empty path gives "/".
 QString IncludeTrailingBackslashExpanded(const QString& path);

@@ -83,24 +83,12 @@ QStringList FilesOfTable(const QString& folder, const QString& table) {
   return files;
 }
 
-// The folder the old files are put aside in.
-QString BackupFolder(const QString& adminFolder) {
-  // The getter follows the open administration; a run on a folder of its
-  // own (a tool, a test) keeps the same place in that folder.
-  const QString viaGetter = GeefOudeParadoxMap();
-  if (!viaGetter.isEmpty() && QDir::cleanPath(QFileInfo(viaGetter).absolutePath()) ==
-                                  QDir::cleanPath(QFileInfo(adminFolder).absoluteFilePath()))
-    return viaGetter;
-  return adminFolder + QStringLiteral("/db_old_paradox");
-}
-
 // Moves the table's files into the backup folder. A name the folder already
 // holds (an older copy put aside before) is not overwritten: the files then
 // go under the table's name with the first free number ("Artikels_2.DB").
 void MoveFilesAside(TUpgradeRun& run, const QString& table) {
   const QString folder = run.AdminFolder();
-  const QString backup = BackupFolder(folder);
-  QDir().mkpath(backup);
+  const QString backup = GeefOudeParadoxMap();
   const QStringList files = FilesOfTable(folder, table);
   QString base = table;
   for (int n = 2;; ++n) {
@@ -484,7 +472,7 @@ void ReportOutcomes(TUpgradeRun& run, const QList<rTableOutcome>& outcomes) {
     return;
   WriteLogLine(
       1, QStringLiteral("Old tables converted with rows left out or replaced: ") + lines.join(QStringLiteral("; ")));
-  run.ShowMessage(cMsgOldRowsNotTaken, lines.join(u'\n'), QDir::toNativeSeparators(BackupFolder(run.AdminFolder())),
+  run.ShowMessage(cMsgOldRowsNotTaken, lines.join(u'\n'), QDir::toNativeSeparators(GeefOudeParadoxMap()),
                   cMsgOldRowsNotTakenContent);
 }
 

@@ -2,13 +2,14 @@
 
 #include "data/U_DataMod_Ord.h"
 #include "data/U_DatabaseBackups.h"
+#include "data/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "foundation/U_files.h"
 #include "platform/ini/U_IniFile.h"
-#include "platform/paths/U_Locations.h"
 #include "platform/ui/U_Presenter.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_OldTableConversion.h"
@@ -40,6 +41,41 @@ QString ErrorText(const std::exception_ptr& error) {
   }
 }
 
+// Another workstation holds what the run must change (a table in use, a
+// row in edit, its own upgrade of the same administration): nothing is wrong
+// with the data, the run can simply be tried again.
+bool IsBusy(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EDatabaseError& e) {
+    return e.ErrorCode() == dbeLocked || e.ErrorCode() == dbeInUse;
+  } catch (...) {
+    return false;
+  }
+}
+
+// While the run holds a transaction, the server ends its session when the
+// program stops sending (hung or gone), so that the tables it holds are free
+// again for the other workstations.
+constexpr int kIdleStepSeconds = 30;
+
+class TIdleLimit {
+ public:
+  explicit TIdleLimit(TDbConnection& db) : db_(db) { db_.SetIdleTransactionLimit(kIdleStepSeconds); }
+  ~TIdleLimit() {
+    try {
+      db_.SetIdleTransactionLimit(0);
+    } catch (...) {
+      // A session that is gone has no limit left to lift.
+    }
+  }
+  TIdleLimit(const TIdleLimit&) = delete;
+  TIdleLimit& operator=(const TIdleLimit&) = delete;
+
+ private:
+  TDbConnection& db_;
+};
+
 }  // namespace
 
 double rUpgradeStep::Version() const {
@@ -48,7 +84,7 @@ double rUpgradeStep::Version() const {
 
 TUpgradeRun::TUpgradeRun(TDbConnection& db, const QString& adminFolder)
     : Steps(UpgradeSteps()), db_(db), schema_(db), adminFolder_(adminFolder) {
-  ProgramDocumentsFolder = locations::ProgramFolder() + QStringLiteral("/documents");
+  ProgramDocumentsFolder = GeefProgrammaDocumentenMap();
   IniBestandNaam = VersionsIniFile(adminFolder);
 }
 
@@ -67,9 +103,13 @@ int TUpgradeRun::Run() {
 }
 
 void TUpgradeRun::RunUpgrade() {
+  // The steps find the administration's folders through the folder getters.
+  TAdminFolderScope folder(adminFolder_);
   BeginBusyCursor();
   std::optional<EOldTableRefused> refusal;
+  std::optional<TIdleLimit> limit;
   try {
+    limit.emplace(db_);
     Prepare();
   } catch (const EOldTableRefused& refused) {
     // The file is named in a message of its own; nothing else went wrong.
@@ -80,16 +120,24 @@ void TUpgradeRun::RunUpgrade() {
   } catch (...) {
     PreparationFailed = true;
     PreparationError = ErrorText(std::current_exception());
+    Busy = IsBusy(std::current_exception());
   }
   if (!PreparationFailed)
     for (const rUpgradeStep& step : Steps)
       RunStep(step);
+  limit.reset();
   ProcessMessages();
   EndBusyCursor();
   if (refusal)
     ShowMessage(refusal->Message(), refusal->File(), refusal->Detail(), cMsgOldTableRefusedContent);
+  else if (PreparationFailed && Busy)
+    ShowBusy(PreparationError);
   else if (PreparationFailed)
     ReportUnhandledError(PreparationError);
+}
+
+void TUpgradeRun::ShowBusy(const QString& error) {
+  ShowMessage(30821, error, QString(), 30822);
 }
 
 void TUpgradeRun::ReadVersion() {
@@ -98,7 +146,9 @@ void TUpgradeRun::ReadVersion() {
 }
 
 void TUpgradeRun::RunStepsOnly() {
+  TAdminFolderScope folder(adminFolder_);
   ReadVersion();
+  TIdleLimit limit(db_);
   for (const rUpgradeStep& step : Steps)
     RunStep(step);
 }
@@ -112,7 +162,7 @@ void TUpgradeRun::Prepare() {
   RefreshLanguageList(db_);
   ShowState(QStringLiteral("Copying standard documents to the administration"));
   ProcessMessages();
-  CopyStandardDocuments(ProgramDocumentsFolder, adminFolder_ + QStringLiteral("/documents"));
+  CopyStandardDocuments(ProgramDocumentsFolder, GeefAdminDocumentenMap(false));
   SeedCashDenominations(db_, CurrentLanguageCode());
   // Sales without a date get the day they were made.
   Exec(QStringLiteral("UPDATE Verkoophandelingen SET Datum = %1 WHERE Datum IS NULL")
@@ -177,6 +227,16 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
     onRollback_.clear();
     const QString error = ErrorText(std::current_exception());
     failureText_ = error;
+    if (IsBusy(std::current_exception())) {
+      // Not a failed step: the same step runs again at the next opening,
+      // also among the oldest ones, whose failure the next step's version
+      // would otherwise cover for good.
+      Busy = true;
+      VanVersie = kSkipEveryStep;
+      UpgradeGeslaagd = false;
+      ShowBusy(error);
+      return;
+    }
     if (version <= cLastForgivingStep + kVersionEpsilon) {
       ShowPlainError(QStringLiteral("Error occured while Updating to version ") + step.version);
     } else {
@@ -331,7 +391,7 @@ void TUpgradeRun::CreateIndex(const QString& table, const QString& index, const 
   try {
     db_.CreateIndex(table, ix);
   } catch (...) {
-    if (!ignoreFailure)
+    if (!ignoreFailure || IsBusy(std::current_exception()))
       throw;
   }
 }

@@ -88,6 +88,10 @@ class TUpgradeRun {
   // Set when the preparation ended on an old table file it refused: its
   // message was shown instead of the general error report.
   bool OldTablesRefused = false;
+  // Set when another workstation held what the run had to change: the run
+  // stopped without failing a step (message 30821/30822), wrote no version
+  // for it, and the next opening tries again.
+  bool Busy = false;
 
   // The steps to run; by default UpgradeSteps(). Tests put their own list.
   std::vector<rUpgradeStep> Steps;
@@ -169,6 +173,8 @@ class TUpgradeRun {
   virtual void ShowStepFailure(const QString& versionText);
   // An error that left the preparation: the application's general report.
   virtual void ReportUnhandledError(const QString& text);
+  // The administration is busy elsewhere; try again later (30821/30822).
+  void ShowBusy(const QString& error);
 
  private:
   void Prepare();

@@ -1,5 +1,7 @@
 #include "schema/U_UpgradeStepWalks.h"
 
+#include "data/U_Mappen.h"
+
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_files.h"
 #include "platform/text/U_TextEncoding.h"
@@ -52,38 +54,6 @@ bool WriteBytes(const QString& fileName, const QByteArray& bytes) {
 }
 
 }  // namespace
-
-QString TextsFolder(const TUpgradeRun& u) {
-  const QString folder = u.AdminFolder() + QStringLiteral("/texts");
-  QDir().mkpath(folder);
-  return folder;
-}
-
-QString MediaBlockFolder(const TUpgradeRun& u, int kind, const QString& item, const QString& sub1,
-                         const QString& sub2) {
-  QString base;
-  switch (kind) {
-    case 1:
-      base = QStringLiteral("mediablocks/extrapages");
-      break;
-    case 2:
-      base = QStringLiteral("mediablocks/articlegroups/level");
-      break;
-    case 3:
-      base = QStringLiteral("mediablocks/welcometext");
-      break;
-    default:
-      base = QStringLiteral("mediablocks/articles");
-      break;
-  }
-  QString path = base + u'/' + item;
-  for (const QString& s : {sub1, sub2})
-    if (!s.isEmpty())
-      path += u'/' + s;
-  const QString folder = u.AdminFolder() + u'/' + path.toLower();
-  QDir().mkpath(folder);
-  return folder;
-}
 
 void ReplaceInColumn(TUpgradeRun& u, const QString& table, const QString& column, const QString& from,
                      const QString& to, bool caseSensitive, const QString& where) {
@@ -168,7 +138,7 @@ void Step2004_026_MemosToTextFiles(TUpgradeRun& u) {
       {"Catalogusblokken", "BlobMemo", "Nummer", false},
       {"CatalogusblokkenTalen", "BlobMemo", "Nummer", true},
   };
-  const QString texts = TextsFolder(u);
+  const QString texts = GeefMapTexts();
   for (const rMemo& m : memos) {
     const QString table = QLatin1String(m.table);
     const QString column = QLatin1String(m.column);
@@ -204,10 +174,8 @@ void Step2004_026_MemosToTextFiles(TUpgradeRun& u) {
 }
 
 void Step2004_039_PicturesToFiles(TUpgradeRun& u) {
-  const QString blocks = u.AdminFolder() + QStringLiteral("/pictures/catalogbloks");
-  const QString groups = u.AdminFolder() + QStringLiteral("/pictures/groups");
-  QDir().mkpath(blocks);
-  QDir().mkpath(groups);
+  const QString blocks = GeefMapPicturesCatalogbloks();
+  const QString groups = GeefMapPicturesGroups();
   QList<TDbValue> picturedBlocks;
   for (const TDbRow& row :
        u.Db().Execute("SELECT Nummer, Graphic, Formaat3 FROM Catalogusblokken WHERE Graphic IS NOT NULL").rows) {
@@ -365,8 +333,8 @@ void Step2006_015_TwoLetterLanguageCodes(TUpgradeRun& u) {
       u.Exec(QStringLiteral("UPDATE %1 SET Taalcode = ? WHERE Taalcode = ?").arg(QLatin1String(table)), {to, from});
 }
 
-void Step2006_016_TextFilesToNewCodes(TUpgradeRun& u) {
-  const QDir texts(TextsFolder(u));
+void Step2006_016_TextFilesToNewCodes(TUpgradeRun&) {
+  const QDir texts(GeefMapTexts());
   const QList<QPair<QString, QString>> codes = {{"n", "nl"}, {"e", "en"}, {"d", "de"}, {"f", "fr"}};
   for (const auto& [from, to] : codes) {
     const QString oldEnd = u'_' + from + QStringLiteral(".rvf");
@@ -415,7 +383,7 @@ void Step2006_05_ArticleOrder(TUpgradeRun& u) {
 }
 
 void Step2009_003_TextFilesToMediaBlocks(TUpgradeRun& u) {
-  const QDir texts(TextsFolder(u));
+  const QDir texts(GeefMapTexts());
   struct rKind {
     const char* mask;
     const char* table;
@@ -472,7 +440,7 @@ void Step2009_003_TextFilesToMediaBlocks(TUpgradeRun& u) {
             if (!files.contains(name))
               continue;
             if (folder.isEmpty())
-              folder = MediaBlockFolder(u, k.mediaKind, item, sub, code);
+              folder = GeefMediablokMap(k.mediaKind, item, sub, code, /*maken=*/true);
             const QString target = folder + u'/' + QLatin1String(v.target);
             QFile::remove(target);
             QFile::copy(texts.filePath(files.value(name)), target);
@@ -490,9 +458,8 @@ void Step2009_003_TextFilesToMediaBlocks(TUpgradeRun& u) {
 }
 
 void Step2009_012_MiniPictures(TUpgradeRun& u) {
-  const QDir small(u.AdminFolder() + QStringLiteral("/pictures/articles/small"));
-  const QString mini = u.AdminFolder() + QStringLiteral("/pictures/articles/mini");
-  QDir().mkpath(mini);
+  const QDir small(GeefMapPicturesArticlesSmall());
+  const QString mini = GeefMapPicturesArticlesMini();
   const QStringList files = small.entryList(QDir::Files);
   int number = 0;
   for (const QString& name : files) {
@@ -554,8 +521,7 @@ void Step2015_037_SliderPerShop(TUpgradeRun& u) {
   for (const TDbRow& row : u.Db().Execute("SELECT Nummer FROM Catduplicates ORDER BY Nummer").rows)
     shops << row[0].ToText();
   const TDbResult pictures = u.Db().Execute("SELECT filename, url FROM slider ORDER BY volgorde, id");
-  const QString folder = u.AdminFolder() + QStringLiteral("/pictures/slider");
-  QDir().mkpath(folder);
+  const QString folder = GeefMapPicturesSlider();
   for (const QString& shop : shops) {
     for (const TDbRow& picture : pictures.rows) {
       QString fileName;
@@ -581,8 +547,7 @@ void Step2015_037_SliderPerShop(TUpgradeRun& u) {
 }
 
 void Step2017_008_OrderDocumentsToFiles(TUpgradeRun& u) {
-  const QString folder = u.AdminFolder() + QStringLiteral("/orders/xml");
-  QDir().mkpath(folder);
+  const QString folder = GeefMapOrdersXml();
   u.ShowDetail({});
   int counter = 0;
   try {

@@ -37,10 +37,4 @@ void Step2017_008_OrderDocumentsToFiles(TUpgradeRun& u);
 void ReplaceInColumn(TUpgradeRun& u, const QString& table, const QString& column, const QString& from,
                      const QString& to, bool caseSensitive, const QString& where = {});
 
-// The administration's folder of text files ("texts"), made when missing.
-QString TextsFolder(const TUpgradeRun& u);
-// The media-block folder of one item (kind 1 pages, 2 article groups, 3
-// welcome texts, other articles), lower case, made when missing.
-QString MediaBlockFolder(const TUpgradeRun& u, int kind, const QString& item, const QString& sub1, const QString& sub2);
-
 }  // namespace brevanto

@@ -16,6 +16,7 @@
 #include "data/U_Inlogstatus.h"
 #include "data/U_Instellingen.h"
 #include "data/U_MBQuery.h"
+#include "data/U_Modules.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
@@ -181,6 +182,53 @@ void TCentralModule::Action_Kassa_AndereMedewerkerExecute() {
   actie->setEnabled(true);
 }
 
+namespace {
+
+// Everything a login sets, as it stands before an employee switch.
+struct rAangemeld {
+  int nummer = -1;
+  QString naam;
+  int kassa = 0;
+  QString kassaOmschrijving;
+  TbrModulesEnRechten rechten;
+  bool ingelogd = false;
+  bool adminGeopend = false;
+};
+
+rAangemeld Aangemeld() {
+  rAangemeld a;
+  a.nummer = LoggedInEmployeeNumber;
+  a.naam = LoggedInEmployeeName;
+  a.kassa = HuidigeKassanummer;
+  a.kassaOmschrijving = HuidigeKassaOmschrijving;
+  a.rechten = brModulesEnRechten();
+  a.ingelogd = Ingelogd;
+  a.adminGeopend = DataMod_Ord && DataMod_Ord->AdminGeopend;
+  return a;
+}
+
+void AangemeldHerstellen(const rAangemeld& a) {
+  LoggedInEmployeeNumber = a.nummer;
+  LoggedInEmployeeName = a.naam;
+  HuidigeKassanummer = a.kassa;
+  HuidigeKassaOmschrijving = a.kassaOmschrijving;
+  brModulesEnRechten() = a.rechten;
+  Ingelogd = a.ingelogd;
+  if (DataMod_Ord)
+    DataMod_Ord->AdminGeopend = a.adminGeopend;
+  if (Hoofdscherm)
+    Hoofdscherm->InlognaamInStatusbalk(a.naam);
+  if (CentralModule) {
+    try {
+      CentralModule->ModuleEnRechtenZetten();
+    } catch (...) {
+      // Commands follow their rules again at the next refresh.
+    }
+  }
+}
+
+}  // namespace
+
 void TCentralModule::EmployeeLogin(bool /*cTryAutoLogin*/, int cEmpNrForAutoLogin) {
   // 1. The cashier who leaves the touch till, when the sale is parked for
   // him.
@@ -204,11 +252,25 @@ void TCentralModule::EmployeeLogin(bool /*cTryAutoLogin*/, int cEmpNrForAutoLogi
     BackstageMenuSluiten();
     const int klant = DataMod_Ord ? HuidigNummer(DataMod_Ord->Klanten_Table) : -1;
     const int verkoop = DataMod_Ord ? HuidigNummer(DataMod_Ord->Verkoophandelingen_Table) : -1;
+    // 10. Back on the sale of the customer, or on the customer when there
+    // was no sale.
+    const auto terugNaarVerkoop = [klant, verkoop] {
+      if (!DataMod_Ord || klant == -1)
+        return;
+      if (verkoop == -1)
+        DataMod_Ord->Klant_Vinden(klant);
+      else
+        DataMod_Ord->Verkoophandeling_Vinden(klant, verkoop);
+    };
     // 5. While the switch runs the window stays where it is and the login
     // cannot be cancelled.
     if (Hoofdscherm)
       Hoofdscherm->WerknemerWisselActief = true;
     WerknemerWisselBezig = true;
+    // Who works now, with everything that follows from it: a switch that
+    // does not end with the new employee logged in and the administration
+    // open again leaves this one at work, never half of each.
+    const rAangemeld voor = Aangemeld();
     bool losgemaakt = false;
     const auto opruimen = [&] {
       if (BedrijfSelecterenDialoog)
@@ -218,8 +280,12 @@ void TCentralModule::EmployeeLogin(bool /*cTryAutoLogin*/, int cEmpNrForAutoLogi
       if (Hoofdscherm)
         Hoofdscherm->WerknemerWisselActief = false;
       WerknemerWisselBezig = false;
-      if (DataMod_Ord)
-        DataMod_Ord->Verkoophandeling_Vinden(klant, verkoop);
+      AangemeldHerstellen(voor);
+      try {
+        terugNaarVerkoop();
+      } catch (...) {
+        // The failure that undoes the switch is the one to report.
+      }
     };
     try {
       // 6, 7. The same administration, logged in again: tables, the
@@ -227,8 +293,15 @@ void TCentralModule::EmployeeLogin(bool /*cTryAutoLogin*/, int cEmpNrForAutoLogi
       Kassa2_KnoppenGridsLosmaken();
       losgemaakt = true;
       CreateDialogForm(BedrijfSelecterenDialoog, /*freeAfter=*/true, /*ownedByApplication=*/true);
-      TBedrijfSelecterenDialoog::OpenAdmin(AdminFolder, false, true, false, automatisch, inlognaam);
+      const bool geopend =
+          TBedrijfSelecterenDialoog::OpenAdmin(AdminFolder, false, true, false, automatisch, inlognaam);
       FreeAndNilSafe(BedrijfSelecterenDialoog);
+      if (!geopend) {
+        // Told already where it failed (the connection, the login).
+        opruimen();
+        parkerenAlsNodig();
+        return;
+      }
       // 8.
       Kassa2_KnoppenGridsKoppelen();
       losgemaakt = false;
@@ -240,8 +313,7 @@ void TCentralModule::EmployeeLogin(bool /*cTryAutoLogin*/, int cEmpNrForAutoLogi
     if (Hoofdscherm)
       Hoofdscherm->WerknemerWisselActief = false;
     WerknemerWisselBezig = false;
-    if (DataMod_Ord)
-      DataMod_Ord->Verkoophandeling_Vinden(klant, verkoop);
+    terugNaarVerkoop();
     // 11.
     if (Hoofdscherm && Hoofdscherm->ActievePagina() == QLatin1String("TabSheet_DagOverzicht3"))
       Hoofdscherm->DagOverzichtVullen();

@@ -134,6 +134,7 @@ TEST_F(Mappen, EveryFolderOfTheAdministration) {
       {"Highlightblocks", GeefMapPicturesHighlightblocks, "pictures/highlightblocks", true},
       {"Paymentbanner", GeefMapPicturesPaymentbanner, "pictures/paymentbanner", true},
       {"Shipmentbanner", GeefMapPicturesShipmentbanner, "pictures/shipmentbanner", true},
+      {"Texts", GeefMapTexts, "texts", true},
       {"TextsNotes", GeefMapTextsNotes, "texts/notes", true},
       {"Mailtemplates", GeefMapMailtemplates, "documents/nl/mailtemplates", true},
       {"MailtemplatesCustomer", GeefMapMailtemplatesCustomer, "documents/nl/mailtemplates/customer", true},

@@ -51,6 +51,7 @@ class TUpgradeTest : public ::testing::TestWithParam<tDbEngine> {
 
   tDbEngine Engine() const { return GetParam(); }
   TDbConnection& Db() { return *db_; }
+  const TDbConnectionParams& Params() const { return params_; }
   QString AdminFolder() const { return admin_.path(); }
   // A run on this test's database and folder (created on first use).
   TRecordingRun& Run();

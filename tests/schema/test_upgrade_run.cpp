@@ -228,7 +228,7 @@ TEST_P(UpgradeRun, AFailedStepLeavesNothingHalfDoneAndTheNextRunResumesThere) {
   first.Steps = StepsOf({"2014.004", "2014.006"});
   first.Steps.insert(first.Steps.begin() + 1, {"2014.005", [](TUpgradeRun& u) {
                                                  if (u.Db().TableExists("blocker"))
-                                                   throw EDatabaseError(dbeLocked, "locked");
+                                                   throw EDatabaseError(dbeGeneral, "planted problem");
                                                }});
   EXPECT_EQ(first.Run(), kUpgradeFailed);
   EXPECT_EQ(first.stepFailures, QStringList({DataVersionText(2014.005)}));
@@ -273,6 +273,80 @@ TEST_P(UpgradeRun, AFailureBeforeTheStepsCancelsTheOpening) {
   EXPECT_EQ(Count("Betalingssystemen"), 0) << "and no payment system either";
   EXPECT_EQ(ReadDatabaseVersion(Db()), 0.0) << "the version stays where it was";
   EXPECT_EQ(StoredVersion(), 0.0);
+}
+
+// Another workstation holds a row the run must change (a record in edit,
+// its own upgrade of the same administration): the run says the
+// administration is busy and stops, without counting a failed step (not even
+// among the oldest nine, whose failure the next step's version would cover
+// for good), and the next run does the work.
+TEST_P(UpgradeRun, WhatAnotherWorkstationHoldsMakesTheRunSayBusyAndTheNextRunDoesIt) {
+  Db().Execute("INSERT INTO settings (\"key\", value) VALUES ('held', 'before')");
+  const QStringList versions = {"2003.16", "2004.019", "2009.012"};
+  std::vector<rUpgradeStep> steps = ProbeSteps(versions, {});
+  steps[0].body = [](TUpgradeRun& u) {
+    u.Exec("INSERT INTO settings (\"key\", value) VALUES ('probe 2003.16', 'ran')");
+    u.Exec("UPDATE settings SET value = 'ran' WHERE \"key\" = 'held'");
+  };
+  const auto probes = [this] {
+    QStringList ran;
+    for (const QStringList& r : Rows("SELECT \"key\" FROM settings WHERE \"key\" LIKE 'probe %' ORDER BY \"key\""))
+      ran << r[0].mid(6);
+    return ran;
+  };
+  SetVersion(0);
+  {
+    test::TOtherWriter other(Params(), "UPDATE settings SET value = 'other' WHERE \"key\" = 'held'", false);
+    ASSERT_TRUE(other.Holds());
+    TRecordingRun& run = Run();
+    run.Steps = steps;
+    run.RunStepsOnly();
+    EXPECT_TRUE(run.Busy);
+    EXPECT_FALSE(run.UpgradeGeslaagd) << "the opening does not go on";
+    EXPECT_TRUE(run.plainErrors.isEmpty()) << run.plainErrors.join('\n').toStdString();
+    EXPECT_TRUE(run.stepFailures.isEmpty());
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages[0].startsWith("30821|")) << run.messages[0].toStdString();
+    EXPECT_EQ(probes(), QStringList()) << "no step after it ran";
+    EXPECT_DOUBLE_EQ(StoredVersion(), 0);
+    EXPECT_TRUE(other.Release());
+  }
+  // On a server, a step whose program stops sending while it holds its
+  // transaction loses its session, and with it what it holds.
+  QString limit;
+  steps[1].body = [&limit](TUpgradeRun& u) {
+    u.Exec("INSERT INTO settings (\"key\", value) VALUES ('probe 2004.019', 'ran')");
+    if (u.Db().Engine() == dePostgreSQL)
+      limit = u.Db().Execute("SHOW idle_in_transaction_session_timeout").Scalar().ToText();
+  };
+  NewRun();
+  Run().Steps = steps;
+  Run().RunStepsOnly();
+  if (Engine() == dePostgreSQL) {
+    EXPECT_EQ(limit, "30s");
+    EXPECT_EQ(Db().Execute("SHOW idle_in_transaction_session_timeout").Scalar().ToText(), "0")
+        << "the program's own sessions keep their edits as long as the user needs";
+  }
+  EXPECT_FALSE(Run().Busy);
+  EXPECT_TRUE(Run().messages.isEmpty());
+  EXPECT_EQ(probes(), versions);
+  EXPECT_EQ(Value("SELECT value FROM settings WHERE \"key\" = 'held'"), "ran");
+  EXPECT_DOUBLE_EQ(StoredVersion(), 2009.012);
+
+  // Busy before the steps: the same message, no general error report.
+  Db().Execute("INSERT INTO Verkoophandelingen (Datum, CreatedOn) VALUES (NULL, ?)", {QDateTime::currentDateTime()});
+  const QString sale = Value("SELECT MAX(Nummer) FROM Verkoophandelingen");
+  test::TOtherWriter other(Params(), "UPDATE Verkoophandelingen SET Datum = NULL WHERE Nummer = " + sale, false);
+  ASSERT_TRUE(other.Holds());
+  NewRun();
+  Run().Steps = steps;
+  EXPECT_EQ(Run().Run(), kUpgradeFailed);
+  EXPECT_TRUE(Run().PreparationFailed);
+  EXPECT_TRUE(Run().Busy);
+  EXPECT_TRUE(Run().unhandled.isEmpty()) << Run().unhandled.join('\n').toStdString();
+  ASSERT_EQ(Run().messages.size(), 1);
+  EXPECT_TRUE(Run().messages[0].startsWith("30821|")) << Run().messages[0].toStdString();
+  EXPECT_TRUE(other.Release());
 }
 
 TEST_P(UpgradeRun, MissingSaleDatesAreFilledFromTheCreationTime) {

@@ -1,8 +1,9 @@
 // Connecting administrations in client/server mode on real database servers
 // (brevanto-dbserver on 127.0.0.1): registering an administration on this
 // machine's server, starting it when asked, two workstations on one database,
-// moving a local administration to its server, and the refusals that keep
-// one store per administration.
+// moving a local administration to its server, the refusals that keep one
+// store per administration, and a workstation that goes away without
+// closing (killed, cut off) giving the administration back within seconds.
 #include "data/D_ClientServerSettings.h"
 #include "data/MBTable.h"
 #include "data/U_DBCheck.h"
@@ -22,11 +23,13 @@
 #include "support/core/U_TestDbServer.h"
 #include "support/core/U_TestWerkplek.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,7 @@ QString Messages(const test::TScriptedPresenter& p) {
 class ConnectServer : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server.IsValid()); }
+  bool OpOpenServer(test::TTestAdministratie& admin, const QString& id);
   test::TTestDbServer server;  // first made, last gone: stops every server
   test::TScriptedPresenterScope scope;
 };
@@ -368,4 +372,109 @@ TEST_F(ConnectServer, KeysTheServerWouldTakeForOneAreToldBeforeTheMove) {
   EXPECT_FALSE(TDbConnection::DatabaseExists(admin.DataMod().EDBSession.params)) << "nothing made on the server";
   EXPECT_NE(AdminIniOphalen("AdminStore"), "server");
   EXPECT_TRUE(QFileInfo::exists(bestand));
+}
+
+// --- a workstation that goes away without closing -------------------------------------
+
+namespace {
+
+// Exclusive access (what the check and the restores ask) within the time,
+// tried twice a second; how long it took, or -1.
+qint64 ExclusiefBinnen(int ms) {
+  QElapsedTimer klok;
+  klok.start();
+  while (klok.elapsed() < ms) {
+    if (AdminClaim().ScopeBinnen()) {
+      AdminClaim().ScopeBuiten();
+      return klok.elapsed();
+    }
+    QThread::msleep(500);
+  }
+  return -1;
+}
+
+// A network between the workstations and the server that the test can cut.
+class TKabel {
+ public:
+  explicit TKabel(int serverPoort) {
+    proces_.setProgram(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-test-tcpproxy"));
+    proces_.setArguments({QString::number(serverPoort)});
+    proces_.start();
+    if (proces_.waitForReadyRead(10000))
+      poort_ = QString::fromLatin1(proces_.readLine()).trimmed().toInt();
+  }
+  ~TKabel() {
+    proces_.write("quit\n");
+    if (!proces_.waitForFinished(5000))
+      proces_.kill();
+  }
+  int Poort() const { return poort_; }
+  QString Doorknippen() {
+    proces_.write("cut\n");
+    if (!proces_.waitForReadyRead(10000))
+      return QStringLiteral("(no answer)");
+    return QString::fromLatin1(proces_.readLine()).trimmed();
+  }
+
+ private:
+  QProcess proces_;
+  int poort_ = 0;
+};
+
+}  // namespace
+
+// An administration moved to its server on this machine and opened there.
+bool ConnectServer::OpOpenServer(test::TTestAdministratie& admin, const QString& id) {
+  if (!admin.Verbinden())
+    return false;
+  admin.VersieActueel();
+  ServerStarten(server, admin, id);
+  if (::testing::Test::HasFatalFailure() || !admin.Verbinden()) {
+    ADD_FAILURE() << Messages(*scope).toStdString();
+    return false;
+  }
+  return admin.DataMod().BestandenOpenen(false, false);
+}
+
+// A workstation that crashes or is killed while it has the administration
+// open: the server ends its session with its claim at once, so the check
+// and the restores are not kept out by a program that is gone.
+TEST_F(ConnectServer, AWorkstationKilledWithTheAdministrationOpenLetsItGoAtOnce) {
+  test::TTestAdministratie admin(/*clientServer=*/false);
+  ASSERT_TRUE(OpOpenServer(admin, "BR20000023"));
+
+  test::TTestWerkplek ander(admin.Folder());
+  ASSERT_EQ(ander.Antwoord(), "ready");
+  EXPECT_EQ(ExclusiefBinnen(1000), -1) << "the other workstation has it open";
+  ASSERT_TRUE(ander.Doden());
+  const qint64 ms = ExclusiefBinnen(10000);
+  EXPECT_GE(ms, 0) << "the killed workstation's claim stayed";
+  EXPECT_LT(ms, 3000);
+}
+
+// A workstation cut off from the server (switched off, unplugged) sends
+// nothing more, not even the end of its connection: the server's own probes
+// find it gone within seconds and its claim goes with its session.
+TEST_F(ConnectServer, AWorkstationCutOffFromTheServerLetsTheAdministrationGoWithinSeconds) {
+  test::TTestAdministratie admin(/*clientServer=*/false);
+  ASSERT_TRUE(OpOpenServer(admin, "BR20000024"));
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  EXPECT_EQ(db.Execute("SHOW tcp_keepalives_idle").Scalar().ToText(), "5") << "the server probes idle clients";
+
+  // The other workstation reaches the server through the cable.
+  const QString poort = GetAdminRemotePort();
+  TKabel kabel(poort.toInt());
+  ASSERT_GT(kabel.Poort(), 0);
+  SetAdminRemotePort(QString::number(kabel.Poort()));
+  test::TTestWerkplek ander(admin.Folder());
+  const QString antwoord = ander.Antwoord();
+  SetAdminRemotePort(poort);
+  ASSERT_EQ(antwoord, "ready");
+  EXPECT_EQ(ExclusiefBinnen(1000), -1) << "the other workstation has it open";
+
+  ASSERT_EQ(kabel.Doorknippen(), "cut");
+  const qint64 ms = ExclusiefBinnen(40000);
+  EXPECT_GE(ms, 0) << "the cut-off workstation's claim stayed";
+  EXPECT_LT(ms, 30000);
+  ander.Doden();
 }

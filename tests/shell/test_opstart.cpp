@@ -168,6 +168,30 @@ class Opstart : public ::testing::TestWithParam<bool> {
     scope->AnswerButton(100);  // yes, start the server
   }
 
+  // A new administration opened through the first show, with Piet
+  // (employee 7) beside the Administrator and a new customer current on the
+  // articles page; the customer's number, or -1 when it did not open.
+  int OpenMetKlant(THoofdscherm& w, const QString& naam) {
+    scope->AnswerForm(2,
+                      [](QDialog& form) { static_cast<TBedrijfSelecterenDialoog&>(form).Tile_NieuweAdmin->click(); });
+    scope->AnswerForm(1, [naam](QDialog& form) { Naam(form, naam); });
+    ServerInschrijven();
+    scope->AnswerForm(2, WachtTotKlaar);
+    Tonen();
+    if (!DataMod_Ord->AdminGeopend) {
+      ADD_FAILURE() << scope->MessageNumbers().join(",").toStdString();
+      return -1;
+    }
+    WerknemerToevoegen("Piet", "juist");
+    PumpEventsFor(700);  // the arrangement after the opening
+    w.GotoTabSheet("TabSheet_Artikelen");
+    TMBTable& klanten = *DataMod_Ord->Klanten_Table;
+    klanten.Append();
+    klanten.FieldByName("Bedrijfsnaam").SetAsString("Vaste klant");
+    klanten.Post();
+    return klanten.FieldByName("Nummer").AsInteger();
+  }
+
   void WerknemerToevoegen(const QString& naam, const QString& wachtwoord) {
     TMBQuery q;
     q.SetSQL(
@@ -309,20 +333,20 @@ TEST_P(Opstart, AWrongPasswordOpensNothingAndCancellingEndsTheProgramQuietly) {
 // refused); a scanned number nobody has opens the login as the command does.
 TEST_P(Opstart, AnotherEmployeeTakesOverTheWindowOnTheSameCustomerWithTheDatabaseConnected) {
   THoofdscherm& w = Starten();
-  scope->AnswerForm(2, [](QDialog& form) { static_cast<TBedrijfSelecterenDialoog&>(form).Tile_NieuweAdmin->click(); });
-  scope->AnswerForm(1, [](QDialog& form) { Naam(form, "Wissel"); });
-  ServerInschrijven();
-  scope->AnswerForm(2, WachtTotKlaar);
-  Tonen();
-  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
-  WerknemerToevoegen("Piet", "juist");
-  PumpEventsFor(700);  // the arrangement after the opening
-  w.GotoTabSheet("TabSheet_Artikelen");
+  const int klant = OpenMetKlant(w, "Wissel");
+  ASSERT_NE(klant, -1);
   TMBTable& klanten = *DataMod_Ord->Klanten_Table;
-  klanten.Append();
-  klanten.FieldByName("Bedrijfsnaam").SetAsString("Vaste klant");
-  klanten.Post();
-  const int klant = klanten.FieldByName("Nummer").AsInteger();
+  TMBQuery verkoop;
+  verkoop.SetSQL("INSERT INTO Verkoophandelingen (Klantnr, Datum) VALUES (:klant, CURRENT_DATE)");
+  verkoop.ParamByName("klant").SetValue(TDbValue(klant));
+  verkoop.ExecSQL();
+  const int eerste =
+      static_cast<int>(DataMod_Ord->EDBDatabase.Connection()
+                           .Execute("SELECT MAX(Nummer) FROM Verkoophandelingen WHERE Klantnr = ?", {klant})
+                           .Scalar()
+                           .ToInt64());
+  verkoop.ExecSQL();  // a later sale of the same customer: the switch must find the first again
+  ASSERT_TRUE(DataMod_Ord->Verkoophandeling_Vinden(klant, eerste));
   const QString map = admin->Central().AdminFolder;
   const QString stempel = admin->Central().AdministratieTempStamp;
   test::TTestWerkplek ander(map);
@@ -355,6 +379,7 @@ TEST_P(Opstart, AnotherEmployeeTakesOverTheWindowOnTheSameCustomerWithTheDatabas
   EXPECT_EQ(admin->Central().AdministratieTempStamp, stempel) << "the same opening";
   EXPECT_TRUE(klanten.Active());
   EXPECT_EQ(klanten.FieldByName("Nummer").AsInteger(), klant) << "on the same customer";
+  EXPECT_EQ(DataMod_Ord->Verkoophandelingen_Table->FieldByName("Nummer").AsInteger(), eerste) << "and sale";
   PumpEventsFor(700);  // the arrangement for the new employee
   EXPECT_EQ(w.ActievePagina(), "TabSheet_Artikelen") << "a switch does not jump to the start page";
   EXPECT_EQ(ander.Opdracht("post Ander"), "posted") << "the other program works on";
@@ -366,6 +391,106 @@ TEST_P(Opstart, AnotherEmployeeTakesOverTheWindowOnTheSameCustomerWithTheDatabas
   admin->Central().EmployeeLogin(true, 99);
   EXPECT_EQ(scope->Forms().size(), gevraagd + 1) << "the login window was shown";
   EXPECT_FALSE(WerknemerWisselBezig);
+  Sluiten();
+}
+
+// What the window shows of who works: the employee, his rights and every
+// command's visibility and enabling.
+QString Aanzicht(THoofdscherm& w, TCentralModule& central) {
+  QStringList staat{QStringLiteral("employee %1 %2 %3 till %4 open %5 logged-in %6")
+                        .arg(LoggedInEmployeeNumber)
+                        .arg(LoggedInEmployeeName, w.StatusBar_Werknemer->text())
+                        .arg(HuidigeKassanummer)
+                        .arg(DataMod_Ord->AdminGeopend)
+                        .arg(Ingelogd),
+                    QStringLiteral("administrator %1 till-only %2")
+                        .arg(brModulesEnRechten().ur_Administrator())
+                        .arg(brModulesEnRechten().ur_OnlyPOS())};
+  for (QAction* a : central.ActionList_Main)
+    staat << QStringLiteral("%1 %2 %3").arg(a->objectName()).arg(a->isVisible()).arg(a->isEnabled());
+  return staat.join(u'\n');
+}
+
+// A switch that does not end with the new employee logged in (his login
+// refused and the window gone; the database refusing the reconnect) leaves
+// the employee who was at work logged in as he was: the same status bar,
+// rights and commands, the window free again, on the same customer.
+TEST_P(Opstart, ASwitchThatFailsMidwayLeavesTheEmployeeAtWorkAsHeWas) {
+  THoofdscherm& w = Starten();
+  const int klant = OpenMetKlant(w, "Mislukt");
+  ASSERT_NE(klant, -1);
+  {
+    // A cashier: none of the Administrator's rights.
+    TMBQuery q;
+    q.SetSQL("UPDATE Werknemers SET RechtenWijzigen = FALSE WHERE Nummer = 7");
+    q.ExecSQL();
+  }
+  TMBTable& klanten = *DataMod_Ord->Klanten_Table;
+  TCentralModule& central = admin->Central();
+  central.ActiesBijwerken();
+  const QString voor = Aanzicht(w, central);
+  ASSERT_EQ(LoggedInEmployeeName, "Administrator");
+  QAction* wissel = central.Actie("Action_Kassa_AndereMedewerker");
+
+  const auto nagaan = [&](const char* waarom) {
+    SCOPED_TRACE(waarom);
+    EXPECT_FALSE(WerknemerWisselBezig);
+    EXPECT_FALSE(w.WerknemerWisselActief);
+    EXPECT_TRUE(wissel->isEnabled());
+    central.ActiesBijwerken();
+    EXPECT_EQ(Aanzicht(w, central).toStdString(), voor.toStdString());
+  };
+
+  // Piet's password is refused and the login goes without anybody.
+  scope->Clear();
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TInloggenDialoog&>(form);
+    d.edtInlognaam->setText("Piet");
+    d.edtWachtwoord->setText("fout");
+    d.btnAccepteren->click();
+  });
+  scope->AnswerButton(1);  // the refusal (5025)
+  wissel->trigger();
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5025"}));
+  nagaan("the login refused");
+  EXPECT_TRUE(klanten.Active());
+  EXPECT_EQ(klanten.FieldByName("Nummer").AsInteger(), klant) << "on the same customer";
+
+  if (ServerModus()) {
+    // The database server refuses the reconnect.
+    TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+    auto zijlijn = db.Clone();
+    const QString naam = db.Params().database;
+    zijlijn->Execute(QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT 0").arg(zijlijn->Quote(naam)));
+    scope->Clear();
+    for (int i = 0; i < 3; ++i)
+      scope->AnswerButton(1);
+    bool fout = false;
+    try {
+      wissel->trigger();
+    } catch (const EDatabaseError&) {
+      fout = true;  // the application's handler would report it
+    }
+    zijlijn->Execute(QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT -1").arg(zijlijn->Quote(naam)));
+    EXPECT_TRUE(fout || !scope->MessageNumbers().isEmpty()) << "the failure is told";
+    EXPECT_FALSE(scope->Forms().contains("InloggenDialoog")) << "nobody was asked to log in";
+    nagaan("the reconnect refused");
+    // The data is out of reach until the server lets it in again; the
+    // reconnect then finds the same employee at work.
+    ASSERT_TRUE(central.ConnectToDatabase()) << scope->MessageNumbers().join(",").toStdString();
+    ASSERT_TRUE(DataMod_Ord->BestandenOpenen(false, true));
+    EXPECT_TRUE(klanten.Active());
+    EXPECT_EQ(LoggedInEmployeeName, "Administrator");
+  }
+
+  // The same switch with the right password does change what shows.
+  scope->Clear();
+  Inloggen("Piet", "juist");
+  wissel->trigger();
+  EXPECT_EQ(LoggedInEmployeeNumber, 7);
+  central.ActiesBijwerken();
+  EXPECT_NE(Aanzicht(w, central).section(u'\n', 1), voor.section(u'\n', 1))
+      << "his rights and commands are not the Administrator's";
   Sluiten();
 }
 

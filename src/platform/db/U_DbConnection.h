@@ -204,6 +204,13 @@ class TDbConnection {
   // Lets the engine gather statistics for its planner (and for estimates)
   // and tidy its log; for maintenance moments, not for every change.
   virtual void Analyze() = 0;
+  // How long a transaction of this session may stand idle (no statement
+  // from the client) before the engine ends the session and with it its
+  // locks; 0: as the server is set up. For work whose transactions never wait on
+  // a user (an upgrade), so that a program that hangs halfway cannot keep
+  // the tables it holds from the other workstations. Without row locks of
+  // other sessions to hold (SQLite) it changes nothing.
+  virtual void SetIdleTransactionLimit(int seconds) = 0;
 
   // --- the administration's session lock ------------------------------
   // Whether the engine holds locks for the life of a session (a database

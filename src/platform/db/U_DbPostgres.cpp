@@ -165,6 +165,10 @@ PGconn* Connect(const TDbConnectionParams& p, const QString& database) {
                    user = p.user.toUtf8(), password = p.password.toUtf8(), ssl = p.sslMode.toUtf8(),
                    timeout = QByteArray::number(p.connectTimeoutSeconds), options = SessionOptions(p),
                    rootCert = QFile::encodeName(p.sslRootCert);
+  // A server that was switched off or cut off is noticed within about half a
+  // minute (keepalive probes on an idle connection, unacknowledged data on a
+  // busy one): the program then reports the lost connection instead of
+  // waiting for ever.
   const char* keys[] = {"host",
                         "port",
                         "dbname",
@@ -179,6 +183,7 @@ PGconn* Connect(const TDbConnectionParams& p, const QString& database) {
                         "keepalives_idle",
                         "keepalives_interval",
                         "keepalives_count",
+                        "tcp_user_timeout",
                         p.sslRootCert.isEmpty() ? nullptr : "sslrootcert",
                         nullptr};
   const char* values[] = {host.constData(),
@@ -192,9 +197,10 @@ PGconn* Connect(const TDbConnectionParams& p, const QString& database) {
                           "Brevanto",
                           "UTF8",
                           "1",
-                          "30",
                           "10",
+                          "5",
                           "3",
+                          "30000",
                           rootCert.constData(),
                           nullptr};
   PGconn* conn = PQconnectdbParams(keys, values, 0);
@@ -334,6 +340,11 @@ class TPostgresConnection final : public TDbConnection {
   }
 
   void Analyze() override { Execute(QStringLiteral("ANALYZE")); }
+
+  void SetIdleTransactionLimit(int seconds) override {
+    Simple({seconds > 0 ? QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(seconds * 1000)
+                        : QStringLiteral("RESET idle_in_transaction_session_timeout")});
+  }
 
   QString QueryPlan(const QString& sql, const QList<TDbValue>& params) override {
     Simple({QStringLiteral("SET enable_seqscan = off")});

@@ -434,6 +434,8 @@ class TSQLiteConnection final : public TDbConnection {
 
   // Statistics for the planner, and the write-ahead log folded back into the
   // database file so that the next commits start from a short log.
+  void SetIdleTransactionLimit(int) override {}
+
   void Analyze() override {
     Exec("ANALYZE");
     if (!InTransaction())

@@ -354,7 +354,7 @@ bool TDbCluster::WriteAccessRules() {
   return true;
 }
 
-void TDbCluster::WriteSettings() {
+bool TDbCluster::WriteSettings() {
   const QString listen = block_.address.trimmed().isEmpty() ? QStringLiteral("*") : block_.address.trimmed();
   const QString text = QStringLiteral(
                            "# Written by brevanto-dbserver at every start, from the server's ini.\n"
@@ -367,12 +367,28 @@ void TDbCluster::WriteSettings() {
                            "ssl_min_protocol_version = 'TLSv1.2'\n"
                            "password_encryption = 'scram-sha-256'\n"
                            "max_connections = 200\n"
-                           "shared_buffers = 128MB\n")
+                           "shared_buffers = 128MB\n"
+                           // A workstation that is switched off, unplugged or
+                           // killed must not keep its locks (the administration's
+                           // claim, a record in edit, an upgrade step's tables):
+                           // an idle connection is probed after 5 s and ended
+                           // after three probes without answer, data the client
+                           // never acknowledges ends it after 20 s, and a
+                           // statement that runs long sees a client that went
+                           // away within 5 s.
+                           "tcp_keepalives_idle = 5\n"
+                           "tcp_keepalives_interval = 5\n"
+                           "tcp_keepalives_count = 3\n"
+                           "tcp_user_timeout = 20000\n"
+                           "client_connection_check_interval = 5000\n")
                            .arg(ConfigText(listen))
                            .arg(block_.port)
                            .arg(ConfigText(block_.socketFolder));
   const QString path = DataFolder() + QStringLiteral("/brevanto.conf");
+  if (ReadAll(path) == text.toUtf8())
+    return false;
   WriteAccountFile(path, text.toUtf8(), false);
+  return true;
 }
 
 void TDbCluster::EnsureRole() {
@@ -476,10 +492,12 @@ void TDbCluster::Start(const std::function<void(const QString&)>& progress) {
   }
   if (!QFileInfo::exists(DataFolder() + QStringLiteral("/PG_VERSION")))
     Create(progress);
-  WriteSettings();
+  // A server started by an older version takes the settings it can change
+  // while it runs (the connection probes) at once.
+  const bool settingsChanged = WriteSettings();
   const bool rulesChanged = WriteAccessRules();
   if (Running()) {
-    if (rulesChanged)
+    if (rulesChanged || settingsChanged)
       Run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), DataFolder(), QStringLiteral("reload")});
   } else {
     if (progress)

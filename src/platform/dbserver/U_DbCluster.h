@@ -108,7 +108,8 @@ class TDbCluster {
           int timeoutMs = 120000) const;
   void Create(const std::function<void(const QString&)>& progress);
   class TStartLock;
-  void WriteSettings();
+  // Each true when the file changed (a running server then reloads).
+  bool WriteSettings();
   bool WriteAccessRules();
   void EnsureRole();
   void HandOverCertificate();

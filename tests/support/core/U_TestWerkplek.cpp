@@ -34,6 +34,13 @@ bool TTestWerkplek::Stoppen() {
   return process_.waitForFinished(10000);
 }
 
+bool TTestWerkplek::Doden() {
+  if (process_.state() == QProcess::NotRunning)
+    return true;
+  process_.kill();
+  return process_.waitForFinished(10000);
+}
+
 TWerkplekTijdensInpakken::TWerkplekTijdensInpakken(const QString& adminFolder, const QString& klant) {
   ZipLeesHaakVoorTest([this, adminFolder, klant](const QString&, qint64) {
     if (!geprobeerd_) {

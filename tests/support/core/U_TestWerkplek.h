@@ -23,6 +23,9 @@ class TTestWerkplek {
   QString Opdracht(const QString& command);
   // Ends it the way the program ends: true once the process is gone.
   bool Stoppen();
+  // Ends it at once, as a crash or a pulled plug does (SIGKILL): nothing of
+  // it says goodbye; true once the process is gone.
+  bool Doden();
 
  private:
   QProcess process_;
