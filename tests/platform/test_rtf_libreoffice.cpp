@@ -77,8 +77,27 @@ class TWriter {
     }
     return QFileInfo::exists(output) ? output : QString();
   }
+  // Writes content into the file name in the work folder, converts it and
+  // returns the converted file's bytes: empty when it could not be written,
+  // converted or read (Log() tells which).
+  QByteArray ConvertBytes(const QString& name, const QByteArray& content, const QString& target,
+                          const QString& inputFilter = {}) {
+    const QString input = dir_.path() + QLatin1Char('/') + name;
+    QFile in(input);
+    if (!in.open(QIODevice::WriteOnly) || in.write(content) != content.size()) {
+      log_ = QStringLiteral("cannot write ") + input;
+      return {};
+    }
+    in.close();
+    const QString output = Convert(input, target, inputFilter);
+    QFile out(output);
+    if (output.isEmpty() || !out.open(QIODevice::ReadOnly)) {
+      log_ += QStringLiteral("\nno converted file to read");
+      return {};
+    }
+    return out.readAll();
+  }
   QString Log() const { return log_; }
-  QString Folder() const { return dir_.path(); }
 
  private:
   QString Out() const { return dir_.path() + QStringLiteral("/out"); }
@@ -90,6 +109,15 @@ class TWriter {
 using test::BlockWith;
 using test::Fragments;
 using test::FragmentWith;
+
+// The pictures of the document, in order.
+QList<QTextImageFormat> Images(const QTextDocument& doc) {
+  QList<QTextImageFormat> images;
+  for (const QTextFragment& f : Fragments(doc))
+    if (f.charFormat().isImageFormat())
+      images << f.charFormat().toImageFormat();
+  return images;
+}
 
 QList<QTextTable*> Tables(const QTextDocument& doc) {
   QList<QTextTable*> tables;
@@ -181,17 +209,9 @@ TEST(RtfLibreOffice, WritersRtfOfAnHtmlDocumentOpensWithEveryFeature) {
   TWriter writer;
   ASSERT_TRUE(writer.Ready()) << "LibreOffice Writer (libreoffice-writer-nogui) is installed by tools/deps";
   const QByteArray png = Png(QSize(40, 30), Qt::red);
-  const QString input = writer.Folder() + QStringLiteral("/foreign.html");
-  {
-    QFile f(input);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(ForeignHtml(png).toUtf8());
-  }
-  const QString rtfPath = writer.Convert(input, QStringLiteral("rtf"), QStringLiteral("HTML (StarWriter)"));
-  ASSERT_FALSE(rtfPath.isEmpty()) << writer.Log().toStdString();
-  QFile rtfFile(rtfPath);
-  ASSERT_TRUE(rtfFile.open(QIODevice::ReadOnly));
-  const QByteArray rtf = rtfFile.readAll();
+  const QByteArray rtf = writer.ConvertBytes(QStringLiteral("foreign.html"), ForeignHtml(png).toUtf8(),
+                                             QStringLiteral("rtf"), QStringLiteral("HTML (StarWriter)"));
+  ASSERT_FALSE(rtf.isEmpty()) << writer.Log().toStdString();
 
   TRichDocument doc;
   ASSERT_TRUE(ReadRtf(rtf, doc));
@@ -255,10 +275,7 @@ TEST(RtfLibreOffice, WritersRtfOfAnHtmlDocumentOpensWithEveryFeature) {
   EXPECT_EQ(FragmentWith(d, "maillink").charFormat().anchorHref(), "mailto:info@example.org");
 
   // The picture: the same pixels at its display size.
-  QList<QTextImageFormat> images;
-  for (const QTextFragment& f : Fragments(d))
-    if (f.charFormat().isImageFormat())
-      images << f.charFormat().toImageFormat();
+  const QList<QTextImageFormat> images = Images(d);
   ASSERT_EQ(images.size(), 1);
   const QImage picture = QImage::fromData(doc.PictureBytes(images[0].name()));
   ASSERT_FALSE(picture.isNull());
@@ -277,18 +294,11 @@ TEST(RtfLibreOffice, WritersRtfOfAFlatOdfDocumentKeepsItsNamedStylesMergesAndPic
   TWriter writer;
   ASSERT_TRUE(writer.Ready()) << "LibreOffice Writer (libreoffice-writer-nogui) is installed by tools/deps";
   const QByteArray png = Png(QSize(20, 10), Qt::blue);
-  const QString input = writer.Folder() + QStringLiteral("/product.fodt");
-  {
-    QFile f(input);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(ForeignFlatOdf(png).toUtf8());
-  }
-  const QString rtfPath = writer.Convert(input, QStringLiteral("rtf"));
-  ASSERT_FALSE(rtfPath.isEmpty()) << writer.Log().toStdString();
-  QFile rtfFile(rtfPath);
-  ASSERT_TRUE(rtfFile.open(QIODevice::ReadOnly));
+  const QByteArray rtf =
+      writer.ConvertBytes(QStringLiteral("product.fodt"), ForeignFlatOdf(png).toUtf8(), QStringLiteral("rtf"));
+  ASSERT_FALSE(rtf.isEmpty()) << writer.Log().toStdString();
   TRichDocument doc;
-  ASSERT_TRUE(ReadRtf(rtfFile.readAll(), doc));
+  ASSERT_TRUE(ReadRtf(rtf, doc));
   const QTextDocument& d = doc.Doc();
 
   const QTextBlock kop = BlockWith(d, "Fiets van het jaar");
@@ -308,10 +318,7 @@ TEST(RtfLibreOffice, WritersRtfOfAFlatOdfDocumentKeepsItsNamedStylesMergesAndPic
   EXPECT_EQ(CellWith(table, "samen").rowSpan(), 2);
   EXPECT_TRUE(CellWith(table, "r2").isValid());
 
-  QList<QTextImageFormat> images;
-  for (const QTextFragment& f : Fragments(d))
-    if (f.charFormat().isImageFormat())
-      images << f.charFormat().toImageFormat();
+  const QList<QTextImageFormat> images = Images(d);
   ASSERT_EQ(images.size(), 1);
   const QImage picture = QImage::fromData(doc.PictureBytes(images[0].name()));
   ASSERT_FALSE(picture.isNull());
@@ -419,18 +426,10 @@ TEST(RtfLibreOffice, OurRtfOpensInWriterWithItsTextCellsLinksAndPictures) {
   image.setHeight(32);
   after.insertImage(image);
 
-  const QString rtfPath = writer.Folder() + QStringLiteral("/artikel.rtf");
-  {
-    QFile f(rtfPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(WriteRtf(doc));
-  }
-  const QString odfPath = writer.Convert(rtfPath, QStringLiteral("fodt"));
-  ASSERT_FALSE(odfPath.isEmpty()) << writer.Log().toStdString();
-  QFile odfFile(odfPath);
-  ASSERT_TRUE(odfFile.open(QIODevice::ReadOnly));
+  const QByteArray odfText = writer.ConvertBytes(QStringLiteral("artikel.rtf"), WriteRtf(doc), QStringLiteral("fodt"));
+  ASSERT_FALSE(odfText.isEmpty()) << writer.Log().toStdString();
   QDomDocument odf;
-  ASSERT_TRUE(odf.setContent(&odfFile));
+  ASSERT_TRUE(odf.setContent(odfText));
   rOdfContent content;
   Walk(odf.documentElement().firstChildElement("office:body"), content, 0);
 
