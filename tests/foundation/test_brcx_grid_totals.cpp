@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QLocale>
+#include <QMap>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -309,6 +310,32 @@ TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
   }
 }
 
+namespace {
+
+// Keeps a picture of the window in the build tree ("screenshots/", named by
+// the platform, what it shows and the engine); on a real X server as the
+// screen shows it.
+bool BeeldBewaren(QWidget& venster, const QString& wat, tDbEngine engine) {
+  const QString map = QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
+  QDir().mkpath(map);
+  const QString platform = QGuiApplication::platformName();
+  const QPixmap beeld = platform == QLatin1String("xcb") && venster.screen()
+                            ? venster.screen()->grabWindow(venster.winId())
+                            : venster.grab();
+  return beeld.save(map + QLatin1Char('/') + platform + QLatin1Char('-') + wat + QLatin1Char('-') +
+                    (engine == deSQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")) +
+                    QStringLiteral(".png"));
+}
+
+// Runs the test again on an X server of its own with a window manager.
+void OpXServer(const QString& filter) {
+  QString uitvoer;
+  EXPECT_EQ(test::RunTestsOnXServer(filter, uitvoer), 0) << uitvoer.right(6000).toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
+}
+
+}  // namespace
+
 // The look of a grouped grid with its footer, group-by box, search panel,
 // filter row and filter box, kept as a picture in the build tree (on a real
 // X server when run from the test below): nothing of the grid is clipped at
@@ -340,24 +367,11 @@ TEST_P(GridTotalen, AGroupedGridWithItsFooterAsShown) {
   EXPECT_LT(v.GroupByBox()->mapTo(&venster, QPoint()).y(), v.mapTo(&venster, QPoint()).y());
   EXPECT_GE(v.Footer()->mapTo(&venster, QPoint()).y(), v.mapTo(&venster, QPoint()).y() + v.height());
   EXPECT_FALSE(v.FooterText(QStringLiteral("Bedrag")).isEmpty());
-  const QString map = QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
-  QDir().mkpath(map);
-  const QString platform = QGuiApplication::platformName();
-  const QPixmap beeld = platform == QLatin1String("xcb") && venster.screen()
-                            ? venster.screen()->grabWindow(venster.winId())
-                            : venster.grab();
-  EXPECT_TRUE(beeld.save(map + QLatin1Char('/') + platform + QStringLiteral("-grid-grouped-") +
-                         (GetParam() == deSQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")) +
-                         QStringLiteral(".png")));
+  EXPECT_TRUE(BeeldBewaren(venster, QStringLiteral("grid-grouped"), GetParam()));
 }
 
 TEST(GridTotalenOpX, TheGroupedGridAsShownOnARealXServerWithAWindowManager) {
-  QString uitvoer;
-  EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Engines/GridTotalen.AGroupedGridWithItsFooterAsShown/SQLite"),
-                                    uitvoer),
-            0)
-      << uitvoer.right(6000).toStdString();
-  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
+  OpXServer(QStringLiteral("Engines/GridTotalen.AGroupedGridWithItsFooterAsShown/SQLite"));
 }
 
 namespace {
@@ -627,11 +641,23 @@ TEST_P(GridTotalen, WrappedCellsGrowTheRowsOnScreenOnly) {
     gegroeid = gegroeid || v.rowHeight(r) > standaard;
   EXPECT_TRUE(gegroeid);
   EXPECT_LT(v.Model()->RowsRead(), 600);
-  // A wide column needs one line: the rows shrink back.
+  // In a wide column the note needs its two lines only: the rows shrink, the
+  // short ones stay as they were.
+  QMap<int, int> smal;
+  for (int r : RijenOpScherm(v))
+    smal.insert(r, v.rowHeight(r));
   v.setColumnWidth(kolom, 3000);
   PumpEventsFor(100);
-  for (int r : RijenOpScherm(v))
-    EXPECT_EQ(v.rowHeight(r), standaard) << r;
+  for (int r : RijenOpScherm(v)) {
+    if (v.model()->index(r, kolom).data().toString() != kLangeNotitie) {
+      EXPECT_EQ(v.rowHeight(r), standaard) << r;
+    } else {
+      EXPECT_GT(v.rowHeight(r), standaard) << r;
+      if (smal.contains(r)) {
+        EXPECT_LT(v.rowHeight(r), smal.value(r)) << r;
+      }
+    }
+  }
   v.setColumnWidth(kolom, 220);
   PumpEventsFor(100);
 
@@ -856,24 +882,11 @@ TEST_P(GridTotalen, AGridWithWrappedCellsAsShown) {
   for (int r : RijenOpScherm(v))
     gegroeid = gegroeid || v.rowHeight(r) > v.verticalHeader()->defaultSectionSize();
   EXPECT_TRUE(gegroeid);
-  const QString map = QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
-  QDir().mkpath(map);
-  const QString platform = QGuiApplication::platformName();
-  const QPixmap beeld = platform == QLatin1String("xcb") && venster.screen()
-                            ? venster.screen()->grabWindow(venster.winId())
-                            : venster.grab();
-  EXPECT_TRUE(beeld.save(map + QLatin1Char('/') + platform + QStringLiteral("-grid-wrapped-") +
-                         (GetParam() == deSQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")) +
-                         QStringLiteral(".png")));
+  EXPECT_TRUE(BeeldBewaren(venster, QStringLiteral("grid-wrapped"), GetParam()));
 }
 
 TEST(GridTotalenOpX, TheWrappedGridAsShownOnARealXServerWithAWindowManager) {
-  QString uitvoer;
-  EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Engines/GridTotalen.AGridWithWrappedCellsAsShown/SQLite"),
-                                    uitvoer),
-            0)
-      << uitvoer.right(6000).toStdString();
-  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
+  OpXServer(QStringLiteral("Engines/GridTotalen.AGridWithWrappedCellsAsShown/SQLite"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridTotalen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

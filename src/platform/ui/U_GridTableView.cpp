@@ -1446,8 +1446,14 @@ int TcxGridDBTableView::RowHeightNeeded(int row) const {
   int hoogte = standaard;
   QStyleOptionViewItem optie;
   initViewItemOption(&optie);
-  // The room a row of one line leaves around its text, kept around the lines.
-  const int rand = std::max(0, standaard - fontMetrics().lineSpacing()) / 2;
+  // The room a row of one line leaves around its text, kept around the
+  // lines: a text that fits on one line leaves the row as it is.
+  QStyleOptionViewItem eenRegel = optie;
+  eenRegel.features |= QStyleOptionViewItem::HasDisplay;
+  eenRegel.text = QStringLiteral("X");
+  eenRegel.rect = QRect(0, 0, 100, standaard);
+  const int rand =
+      std::max(0, standaard - style()->sizeFromContents(QStyle::CT_ItemViewItem, &eenRegel, QSize(), this).height());
   for (int c = 0; c < model()->columnCount(); ++c) {
     if (isColumnHidden(c) || !ColumnWordWrap(FieldOfColumn(c)))
       continue;
