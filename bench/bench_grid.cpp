@@ -106,6 +106,8 @@ rFigures Measure(TDbDatabase& db) {
     Paint(venster);
     plain.push_back(Ms(Clock::now() - opGewicht));
 
+    // In the table's own order again, so that only the wrapping is measured.
+    view->SortBy(QString(), false);
     view->SetColumnWordWrap(QStringLiteral("Omschrijving"), true);
     view->setColumnWidth(view->ColumnOfField(QStringLiteral("Omschrijving")), 70);
     Paint(venster);

@@ -586,7 +586,8 @@ void NotitieKolommen(TcxGridDBTableView& v, int breedte) {
 // The rows whose top lies on screen.
 QList<int> RijenOpScherm(const TcxGridDBTableView& v) {
   QList<int> rijen;
-  for (int r = v.rowAt(0); r >= 0 && v.rowViewportPosition(r) < v.viewport()->height(); ++r)
+  for (int r = v.rowAt(0); r >= 0 && r < v.model()->rowCount() && v.rowViewportPosition(r) < v.viewport()->height();
+       ++r)
     rijen << r;
   return rijen;
 }
@@ -660,6 +661,21 @@ TEST_P(GridTotalen, WrappedCellsGrowTheRowsOnScreenOnly) {
   }
   v.setColumnWidth(kolom, 220);
   PumpEventsFor(100);
+
+  // The last row, reached with Ctrl+End, stays in sight when the rows above
+  // it grow as they come into view.
+  v.setFocus();
+  QKeyEvent einde(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QApplication::sendEvent(&v, &einde);
+  PumpEventsFor(150);
+  const int laatste = v.model()->rowCount() - 1;
+  ASSERT_EQ(v.currentIndex().row(), laatste);
+  EXPECT_LE(v.rowViewportPosition(laatste) + v.rowHeight(laatste), v.viewport()->height());
+  EXPECT_GE(v.rowViewportPosition(laatste), 0);
+  bool onderGegroeid = false;
+  for (int r : RijenOpScherm(v))
+    onderGegroeid = onderGegroeid || v.rowHeight(r) > standaard;
+  EXPECT_TRUE(onderGegroeid);
 
   // A note longer than the view makes a row as tall as the view, no taller
   // (near the top, where rows are numbered exactly).

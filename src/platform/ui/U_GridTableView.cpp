@@ -1474,7 +1474,9 @@ void TcxGridDBTableView::Groeien() {
   const int n = model()->rowCount();
   const int hoog = viewport()->height();
   const int huidig = currentIndex().isValid() ? currentIndex().row() : -1;
-  bool huidigZichtbaar = false;
+  // Whether the current row showed whole before the rows grew.
+  const int huidigY = huidig >= 0 && huidigVolgen_ ? rowViewportPosition(huidig) : -1;
+  const bool huidigZichtbaar = huidigY >= 0 && huidigY + rowHeight(huidig) <= hoog;
   QList<std::pair<int, int>> nieuw;
   int r = rowAt(0);
   int y = r >= 0 ? rowViewportPosition(r) : 0;
@@ -1484,8 +1486,6 @@ void TcxGridDBTableView::Groeien() {
     const int nodig = RowHeightNeeded(r);
     if (nodig != rowHeight(r))
       nieuw.append({r, nodig});
-    if (r == huidig)
-      huidigZichtbaar = y + rowHeight(r) <= hoog;
     y += nodig;
   }
   if (!nieuw.isEmpty()) {
@@ -1496,17 +1496,27 @@ void TcxGridDBTableView::Groeien() {
     for (const auto& [rij, hoogte] : nieuw)
       setRowHeight(rij, hoogte);
     kop->setUpdatesEnabled(aan);
-    // The chosen row stays in sight when the rows above it grew.
+    // A row just chosen (Ctrl+End, the arrows) stays in sight when the rows
+    // above it grew; rows scrolled into view by the wheel stay where they are.
     if (huidigZichtbaar)
       QMetaObject::invokeMethod(
           this,
           [this, huidig] {
-            if (currentIndex().isValid() && currentIndex().row() == huidig)
-              scrollTo(currentIndex());
+            if (!currentIndex().isValid() || currentIndex().row() != huidig)
+              return;
+            updateGeometries();  // the scroll bar's end moved with the heights
+            scrollTo(currentIndex());
+            huidigVolgen_ = true;  // rows that came into view may grow in turn
           },
           Qt::QueuedConnection);
   }
+  huidigVolgen_ = false;
   groeiend_ = false;
+}
+
+void TcxGridDBTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  huidigVolgen_ = true;
 }
 
 void TcxGridDBTableView::SetHotTrack(bool on) {

@@ -222,6 +222,7 @@ class TcxGridDBTableView : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  signals:
   // The header's context menu was asked for on a column.
@@ -288,6 +289,7 @@ class TcxGridDBTableView : public QTableView {
   QSet<QString> wrap_;      // wrapping columns, by field name in lower case
   bool gegroeid_ = false;   // rows may have a height of their own
   bool groeiend_ = false;   // growing rows now
+  bool huidigVolgen_ = false;  // the current row changed since rows last grew
   bool hotTrack_ = false;
   int hotRow_ = -1;
   bool gridMode_ = false;
