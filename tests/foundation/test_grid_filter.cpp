@@ -135,6 +135,10 @@ class GridFilter : public ::testing::TestWithParam<tDbEngine> {
                  {TDbValue(QStringLiteral("band_maat 'extra'")), TDbValue(QDate(2026, 5, 20)), TDbValue(false)});
     Db().Execute(QStringLiteral("UPDATE Verkoop SET Extraomschrijving = ? WHERE Nummer % 7 = 2"),
                  {TDbValue(QString())});
+    Db().Execute(QStringLiteral("UPDATE Verkoop SET CreatedOn = ? WHERE Nummer % 5 = 0"),
+                 {TDbValue(QDateTime(QDate(2026, 3, 1), QTime(14, 30)))});
+    Db().Execute(QStringLiteral("UPDATE Verkoop SET CreatedOn = ? WHERE Nummer % 5 = 1"),
+                 {TDbValue(QDateTime(QDate(2026, 3, 2), QTime(0, 0)))});
     verkoop = std::make_unique<TMBTable>(&admin->DataMod().EDBDatabase);
     verkoop->SetTableName(QStringLiteral("Verkoop"));
     verkoop->SetIndexName(QStringLiteral("Artikelnr"));
@@ -251,6 +255,26 @@ TEST_P(GridFilter, GroupsOfConditionsByTypeFilterInTheEngine) {
        F::Group(false, {F::Condition("EersteLevering", gfoBetween, {QDate(2026, 1, 1), QDate(2026, 3, 31)})}),
        "EersteLevering BETWEEN ? AND ?",
        {TDbValue(QDate(2026, 1, 1)), TDbValue(QDate(2026, 3, 31))}},
+      {"a day of a time stamp is the whole day",
+       F::Group(false, {F::Condition("CreatedOn", gfoEqual, {QDate(2026, 3, 1)})}),
+       "Nummer % 5 = 0",
+       {}},
+      {"up to and including a day",
+       F::Group(false, {F::Condition("CreatedOn", gfoLessEqual, {QDate(2026, 3, 1)})}),
+       "Nummer % 5 = 0",
+       {}},
+      {"after a day",
+       F::Group(false, {F::Condition("CreatedOn", gfoGreater, {QDate(2026, 3, 1)})}),
+       "CreatedOn >= ?",
+       {TDbValue(QDateTime(QDate(2026, 3, 2), QTime(0, 0)))}},
+      {"a moment is a moment",
+       F::Group(false, {F::Condition("CreatedOn", gfoEqual, {QDateTime(QDate(2026, 3, 1), QTime(14, 30))})}),
+       "Nummer % 5 = 0",
+       {}},
+      {"between two days",
+       F::Group(false, {F::Condition("CreatedOn", gfoBetween, {QDate(2026, 3, 2), QDate(2026, 3, 1)})}),
+       "Nummer % 5 IN (0, 1)",
+       {}},
       {"checked", F::Group(false, {F::Condition("Projectregel", gfoTrue)}), "Projectregel = ?", {TDbValue(true)}},
       {"not checked (never set counts)",
        F::Group(false, {F::Condition("Projectregel", gfoFalse)}),
@@ -599,6 +623,8 @@ TEST_P(GridFilter, TheWindowAtItsMinimumSizeAsShown) {
   }
   EXPECT_LT(d.btnOK->mapTo(&d, QPoint()).x() + d.btnOK->width(), d.btnAnnuleren->mapTo(&d, QPoint()).x() + 1);
   EXPECT_EQ(QApplication::focusWidget(), Waarde(d, "0"));
+  for (QPushButton* knop : d.findChildren<QPushButton*>())
+    EXPECT_FALSE(knop->isDefault() || knop->autoDefault()) << knop->text().toStdString();
   const QString map = QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
   QDir().mkpath(map);
   const QString platform = QGuiApplication::platformName();

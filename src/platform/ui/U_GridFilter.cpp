@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <utility>
+
 namespace brevanto {
 
 namespace {
@@ -94,6 +96,30 @@ QString VoorwaardeSql(const TGridFilter& v, const TField& f, QList<TDbValue>& wa
     return TDbValue((voor ? QStringLiteral("%") : QString()) + EscapeLike(w.ToText()) +
                     (na ? QStringLiteral("%") : QString()));
   };
+  // A day given for a time stamp means the whole day: "= 18-12-2026"
+  // holds every moment of it, "<= 18-12-2026" runs to its end.
+  const auto dag = [&f](const TDbValue& d) {
+    return f.DataType() == ftDateTime && !d.IsNull() && d.ToDateTime().time() == QTime(0, 0);
+  };
+  const auto volgende = [](const TDbValue& d) { return TDbValue(d.ToDateTime().addDays(1)); };
+  if (dag(w)) {
+    switch (v.op) {
+      case gfoEqual:
+        waarden << w << volgende(w);
+        return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(veld);
+      case gfoNotEqual:
+        waarden << w << volgende(w);
+        return QStringLiteral("(%1 < ? OR %1 >= ?)").arg(veld);
+      case gfoLessEqual:
+        waarden << volgende(w);
+        return veld + QStringLiteral(" < ?");
+      case gfoGreater:
+        waarden << volgende(w);
+        return veld + QStringLiteral(" >= ?");
+      default:
+        break;
+    }
+  }
   switch (v.op) {
     case gfoContains:
       waarden << patroon(true, true);
@@ -113,7 +139,12 @@ QString VoorwaardeSql(const TGridFilter& v, const TField& f, QList<TDbValue>& wa
       TDbValue van = w, tot = v.values.value(1);
       if (CompareDbValues(van, tot, true) > 0)
         std::swap(van, tot);
-      waarden << van << tot;
+      waarden << van;
+      if (dag(tot)) {
+        waarden << volgende(tot);
+        return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(veld);
+      }
+      waarden << tot;
       return QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(veld);
     }
     case gfoEmpty:

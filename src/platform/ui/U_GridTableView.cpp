@@ -1030,21 +1030,10 @@ void TcxGridDBTableView::Filteren() {
       }
       delen << QStringLiteral("(%1)").arg(in.join(term.niet ? QStringLiteral(" AND ") : QStringLiteral(" OR ")));
     }
-    for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
-      const TField* f = dataSet_->FindField(it.key());
-      if (!Filterbaar(f))
-        continue;
-      if (it->op == QLatin1String("like")) {
-        delen << QStringLiteral("%1 LIKE ?").arg(VeldInVoorwaarde(*f));
-        waarden << TDbValue(QLatin1Char('%') + EscapeLike(it->waarde.ToText()) + QLatin1Char('%'));
-      } else if (Vergelijkingen().contains(it->op)) {
-        delen << QStringLiteral("%1 %2 ?").arg(VeldInVoorwaarde(*f), it->op);
-        waarden << it->waarde;
-      }
-    }
-    const QString bouwer = GridFilterCondition(bouwer_, *dataSet_, waarden);
-    if (!bouwer.isEmpty())
-      delen << QLatin1Char('(') + bouwer + QLatin1Char(')');
+    // The filter row's conditions and the builder's, written alike.
+    const QString filter = GridFilterCondition(FilterTree(), *dataSet_, waarden);
+    if (!filter.isEmpty())
+      delen << QLatin1Char('(') + filter + QLatin1Char(')');
   }
   const QString voorwaarde = delen.join(QStringLiteral(" AND "));
   // The same condition again leaves the dataset where it stands.
