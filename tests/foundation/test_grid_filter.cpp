@@ -354,6 +354,18 @@ TEST_P(GridFilter, TheViewKeepsOnlyConditionsThatHoldAndHandsSimpleOnesToTheRow)
   EXPECT_EQ(verkoop->RecordCount(), Alle());
   v.SetFilterActive(true);
   EXPECT_EQ(verkoop->RecordCount(), Aantal("Aantal IN (1, 2) AND Verkoophandelingnr < 3000"));
+
+  // A view in grid mode filters nothing: the builder's conditions go, its
+  // menu entry is off and none are taken.
+  v.SetGridMode(true);
+  EXPECT_TRUE(v.FilterTree().IsEmpty());
+  EXPECT_EQ(verkoop->RecordCount(), Alle());
+  v.SetFilterTree(F::Group(false, {F::Condition("Aantal", gfoEqual, {1})}));
+  EXPECT_EQ(verkoop->RecordCount(), Alle());
+  std::unique_ptr<QMenu> menu(venster.grid->MakeHeaderMenu(&v, v.ColumnOfField("Aantal")));
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("Edit filter"))
+      EXPECT_FALSE(a->isEnabled());
 }
 
 // The layout keeps the builder's conditions as typed data (version 2), a
