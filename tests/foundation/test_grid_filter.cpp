@@ -363,9 +363,11 @@ TEST_P(GridFilter, TheViewKeepsOnlyConditionsThatHoldAndHandsSimpleOnesToTheRow)
   v.SetFilterTree(F::Group(false, {F::Condition("Aantal", gfoEqual, {1})}));
   EXPECT_EQ(verkoop->RecordCount(), Alle());
   std::unique_ptr<QMenu> menu(venster.grid->MakeHeaderMenu(&v, v.ColumnOfField("Aantal")));
-  for (QAction* a : menu->actions())
-    if (a->text() == QStringLiteral("Edit filter"))
+  for (QAction* a : menu->actions()) {
+    if (a->text() == QStringLiteral("Edit filter")) {
       EXPECT_FALSE(a->isEnabled());
+    }
+  }
 }
 
 // The layout keeps the builder's conditions as typed data (version 2), a
