@@ -4,6 +4,7 @@
 #include "data/U_DataMod_Ord.h"
 #include "data/U_Inlogstatus.h"
 #include "data/U_Mappen.h"
+#include "foundation/D_GridFilter.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_GridExport.h"
@@ -365,7 +366,12 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
                            [view, alle] { alle(&TcxGridDBTableView::ShowFilterRow, !view->ShowFilterRow); });
   filters->setCheckable(true);
   filters->setChecked(view->ShowFilterRow);
-  entry(Tekst("Filter bewerken", "Edit filter", "Modifier le filtre"), "view-filter", true, 0, false, {});
+  // The filter builder edits this view's filter, on the columns it can filter.
+  bool filterbaar = false;
+  for (const QString& v : view->ColumnFields())
+    filterbaar = filterbaar || view->CanFilter(v);
+  entry(Tekst("Filter bewerken", "Edit filter", "Modifier le filtre"), "view-filter", true, 0,
+        filterbaar && view->DataSet()->Active(), [view, veld] { GridFilterBewerken(view, veld); });
   entry(Tekst("Exporteren naar spreadsheet", "Export to excel", "Exporter vers une feuille de calcul"),
         "x-office-spreadsheet", true, 0, view->DataSet() != nullptr, [this] { GridExporteren(this, false); });
   return menu;

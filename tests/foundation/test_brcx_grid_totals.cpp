@@ -128,9 +128,9 @@ TEST_P(GridTotalen, TheFooterTotalsTheWindowsRowsAndComesBackWithTheLayout) {
     ASSERT_TRUE(v.SetSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
     ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
     ASSERT_TRUE(v.SetSummary(QStringLiteral("Aantal"), TDataSet::agMax));
-    EXPECT_EQ(v.FooterText(QStringLiteral("Bedrag")), "Sum: " + Bedrag(verwacht.rows[0][0]));
-    EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), "Count: " + QLocale().toString(rijen));
-    EXPECT_EQ(v.FooterText(QStringLiteral("Aantal")), "Max: " + Bedrag(verwacht.rows[0][2]));
+    EXPECT_EQ(v.FooterText(QStringLiteral("Bedrag")), GridText(gtSum) + ": " + Bedrag(verwacht.rows[0][0]));
+    EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), GridText(gtCount) + ": " + QLocale().toString(rijen));
+    EXPECT_EQ(v.FooterText(QStringLiteral("Aantal")), GridText(gtMax) + ": " + Bedrag(verwacht.rows[0][2]));
     // Totals that cannot be made are refused.
     EXPECT_FALSE(v.SetSummary(QStringLiteral("Dubbel"), TDataSet::agSum));
     EXPECT_FALSE(v.SetSummary(QStringLiteral("btwnaam"), TDataSet::agSum));
@@ -148,8 +148,8 @@ TEST_P(GridTotalen, TheFooterTotalsTheWindowsRowsAndComesBackWithTheLayout) {
     verkoop->Post();
     QApplication::processEvents();
     EXPECT_EQ(v.FooterText(QStringLiteral("Bedrag")),
-              "Sum: " + Bedrag(Sql(QStringLiteral("SELECT sum(Bedrag)")).rows[0][0]));
-    EXPECT_NE(v.FooterText(QStringLiteral("Bedrag")), "Sum: " + Bedrag(verwacht.rows[0][0]));
+              GridText(gtSum) + ": " + Bedrag(Sql(QStringLiteral("SELECT sum(Bedrag)")).rows[0][0]));
+    EXPECT_NE(v.FooterText(QStringLiteral("Bedrag")), GridText(gtSum) + ": " + Bedrag(verwacht.rows[0][0]));
     layout = v.StoreLayout();
   }
   // Another window with the stored layout has the same totals.
@@ -161,11 +161,11 @@ TEST_P(GridTotalen, TheFooterTotalsTheWindowsRowsAndComesBackWithTheLayout) {
   EXPECT_EQ(v.Summary(QStringLiteral("Bedrag")), TDataSet::agSum);
   EXPECT_EQ(v.Summary(QStringLiteral("Aantal")), TDataSet::agMax);
   QApplication::processEvents();
-  EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), "Count: " + QLocale().toString(rijen));
+  EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), GridText(gtCount) + ": " + QLocale().toString(rijen));
   // The translation's step replaces the names of the totals.
-  SetGridText(gtCount, QStringLiteral("Aantal"));
+  SetGridText(gtCount, QStringLiteral("Anzahl"));
   v.RecalcFooter();
-  EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), "Aantal: " + QLocale().toString(rijen));
+  EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")), "Anzahl: " + QLocale().toString(rijen));
   SetGridText(gtCount, QString());
   // The designed layout has none.
   v.ResetLayout();
@@ -191,7 +191,7 @@ TEST_P(GridTotalen, TotalsOfMissingOrComputedFieldsInALayoutAreDropped) {
   EXPECT_EQ(v.GroupSummary(QStringLiteral("Aantal")), TDataSet::agNone);
   v.RecalcFooter();
   EXPECT_EQ(v.FooterText(QStringLiteral("Aantal")),
-            "Min: " + Bedrag(Sql(QStringLiteral("SELECT min(Aantal)")).rows[0][0]));
+            GridText(gtMin) + ": " + Bedrag(Sql(QStringLiteral("SELECT min(Aantal)")).rows[0][0]));
   // What the layout keeps names only what was restored.
   EXPECT_FALSE(v.StoreLayout().contains(QStringLiteral("Bestaatniet")));
   EXPECT_FALSE(v.StoreLayout().contains(QStringLiteral("median")));
@@ -264,7 +264,7 @@ TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
   qint64 som = 0;
   for (const auto& r : regels.rows)
     som += r[1].ToDecimalRaw();
-  EXPECT_EQ(v.GroupRowText(0, QStringLiteral("Bedrag")), "Sum: " + Bedrag(TDbValue::Decimal(som)));
+  EXPECT_EQ(v.GroupRowText(0, QStringLiteral("Bedrag")), GridText(gtSum) + ": " + Bedrag(TDbValue::Decimal(som)));
   // The caption stands in the first column, with the group's count.
   EXPECT_TRUE(v.GroupRowText(0, QStringLiteral("Nummer")).endsWith("(" + QLocale().toString(n) + ")"))
       << v.GroupRowText(0, QStringLiteral("Nummer")).toStdString();
@@ -489,7 +489,7 @@ TEST_P(GridTotalen, TheFilterRowComparesByTypeAndTheFilterBoxSwitchesAndClears) 
   v.ShowFooter = true;
   ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
   EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")),
-            "Count: " + QLocale().toString(aantal(QStringLiteral("Aantal >= 4 AND Verkoophandelingnr < 2000"))));
+            GridText(gtCount) + ": " + QLocale().toString(aantal(QStringLiteral("Aantal >= 4 AND Verkoophandelingnr < 2000"))));
   // Values of the wrong type are refused and leave the condition.
   const qint64 gefilterd = verkoop->RecordCount();
   for (const char* fout : {"abc", ">= ", "<> 12x", "1e999999"}) {

@@ -264,7 +264,7 @@ const QStringList& Vergelijkingen() {
 }
 
 bool Filterbaar(const TField* veld) {
-  return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob;
+  return GridFilterFieldAllowed(veld);
 }
 
 // The small "×" button of a strip that removes what the strip shows.
@@ -721,12 +721,7 @@ class TcxGridDBTableView::TFilterRij : public QWidget {
     Markeren(e, view_.SetColumnFilter(veld, e->text()));
   }
   // A value that is not of the column's type: the editor says so.
-  static void Markeren(QLineEdit* e, bool goed) {
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, goed ? QApplication::palette().color(QPalette::Base) : QColor(0xFF, 0xDD, 0xDD));
-    e->setPalette(p);
-    e->setProperty("invalid", !goed);
-  }
+  static void Markeren(QLineEdit* e, bool goed) { GridFilterMark(e, goed); }
   TcxGridDBTableView& view_;
   QHash<QString, QLineEdit*> editors_;
 };
@@ -883,35 +878,63 @@ bool TcxGridDBTableView::LeesKolomFilter(const TField& veld, const QString& teks
       waarde = waarde.mid(op.size()).trimmed();
       break;
     }
-  try {
-    if (waarde.isEmpty())
-      throw EDatabaseError(dbeInvalidValue, QStringLiteral("no value after %1").arg(uit.op));
-    const QLocale taal;
-    bool ok = false;
-    const tDbFieldType type = veld.DataType();
-    if (IsIntegerType(type)) {
-      const qlonglong n = taal.toLongLong(waarde, &ok);
-      uit.waarde = ok ? TDbValue(static_cast<std::int64_t>(n)).ConvertedTo(type) : TDbValue(waarde).ConvertedTo(type);
-    } else if (IsNumericType(type)) {
-      const double d = taal.toDouble(waarde, &ok);
-      uit.waarde = ok ? TDbValue(d).ConvertedTo(type) : TDbValue(waarde).ConvertedTo(type);
-    } else if (type == ftDate) {
-      const QDate d = taal.toDate(waarde, QLocale::ShortFormat);
-      uit.waarde = d.isValid() ? TDbValue(d) : TDbValue(waarde).ConvertedTo(type);
-    } else if (type == ftDateTime) {
-      const QDateTime d = taal.toDateTime(waarde, QLocale::ShortFormat);
-      uit.waarde = d.isValid() ? TDbValue(d) : TDbValue(waarde).ConvertedTo(type);
-    } else {
-      uit.waarde = TDbValue(waarde).ConvertedTo(type);
-    }
-    if (uit.waarde.IsNull())
-      throw EDatabaseError(dbeInvalidValue, QStringLiteral("no value"));
-  } catch (const EDatabaseError& e) {
-    if (fout)
-      *fout = e.Message();
-    return false;
+  return GridFilterReadValue(veld, waarde, uit.waarde, fout);
+}
+
+QString TcxGridDBTableView::KolomFilterTekst(const TField& veld, const rKolomFilter& f) {
+  // As the user would type it in the filter row.
+  if (f.op == QLatin1String("like"))
+    return f.waarde.ToText();
+  const QString waarde = GridFilterValueText(veld, f.waarde);
+  return f.op == QLatin1String("=") ? waarde : f.op + QLatin1Char(' ') + waarde;
+}
+
+bool TcxGridDBTableView::CanFilter(const QString& field) const {
+  return !gridMode_ && dataSet_ != nullptr && Filterbaar(dataSet_->FindField(field)) && ColumnOfField(field) >= 0;
+}
+
+TGridFilter TcxGridDBTableView::FilterTree() const {
+  if (kolomFilters_.isEmpty())
+    return bouwer_.IsEmpty() ? TGridFilter::Group(false) : bouwer_;
+  TGridFilter boom = TGridFilter::Group(false);
+  for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
+    const TField* f = dataSet_ ? dataSet_->FindField(it.key()) : nullptr;
+    tGridFilterOp op = gfoContains;
+    if (f && (it->op == QLatin1String("like") || GridFilterOpFromName(it->op, op)))
+      boom.items.push_back(TGridFilter::Condition(f->FieldName(), op, {it->waarde}));
   }
-  return true;
+  if (bouwer_.anyOf)
+    boom.items.push_back(bouwer_);
+  else
+    boom.items.insert(boom.items.end(), bouwer_.items.begin(), bouwer_.items.end());
+  return boom;
+}
+
+void TcxGridDBTableView::SetFilterTree(const TGridFilter& filter) {
+  if (!dataSet_)
+    return;
+  const TGridFilter goed =
+      GridFilterChecked(filter, *dataSet_, [this](const QString& veld) { return CanFilter(veld); });
+  kolomFilters_.clear();
+  // Where every item must hold, the filter row takes what it can show: a
+  // text a column contains, or a comparison of another column, one each.
+  const bool alle = !goed.anyOf || goed.items.size() == 1;
+  bouwer_ = TGridFilter::Group(goed.anyOf && !alle);
+  for (const TGridFilter& item : goed.items) {
+    const TField* f = item.group ? nullptr : dataSet_->FindField(item.field);
+    const bool tekst = f && IsTextType(f->DataType());
+    if (alle && f && f->DataType() != ftBoolean && !kolomFilters_.contains(Sleutel(item.field)) &&
+        (tekst ? item.op == gfoContains : Vergelijkingen().contains(GridFilterOpName(item.op)))) {
+      rKolomFilter kf;
+      kf.op = tekst ? QStringLiteral("like") : GridFilterOpName(item.op);
+      kf.waarde = item.values.value(0);
+      kf.tekst = KolomFilterTekst(*f, kf);
+      kolomFilters_.insert(Sleutel(item.field), kf);
+    } else {
+      bouwer_.items.push_back(item);
+    }
+  }
+  Filteren();
 }
 
 void TcxGridDBTableView::SetSearchText(const QString& text) {
@@ -954,6 +977,7 @@ void TcxGridDBTableView::SetFilterActive(bool active) {
 void TcxGridDBTableView::ClearFilter() {
   searchText_.clear();
   kolomFilters_.clear();
+  bouwer_ = TGridFilter();
   filterActive_ = true;
   Filteren();
 }
@@ -971,6 +995,12 @@ QString TcxGridDBTableView::FilterDescription() const {
                                                                                      : it->op + QLatin1Char(' ') +
                                                                                            it->tekst));
   }
+  if (dataSet_ && !bouwer_.IsEmpty()) {
+    const QString bouwer = GridFilterDescription(bouwer_, *dataSet_);
+    delen << (bouwer_.anyOf && !delen.isEmpty() && bouwer_.items.size() > 1
+                  ? QLatin1Char('(') + bouwer + QLatin1Char(')')
+                  : bouwer);
+  }
   return delen.join(QStringLiteral("  •  "));
 }
 
@@ -985,9 +1015,12 @@ QJsonObject TcxGridDBTableView::FilterTekst() const {
                                   {QStringLiteral("op"), it->op},
                                   {QStringLiteral("value"), it->waarde.ToText()}});
   }
-  return {{QStringLiteral("search"), searchText_},
-          {QStringLiteral("active"), filterActive_},
-          {QStringLiteral("columns"), kolommen}};
+  QJsonObject filter{{QStringLiteral("search"), searchText_},
+                     {QStringLiteral("active"), filterActive_},
+                     {QStringLiteral("columns"), kolommen}};
+  if (!bouwer_.IsEmpty())
+    filter.insert(QStringLiteral("builder"), GridFilterToJson(bouwer_));
+  return filter;
 }
 
 void TcxGridDBTableView::FilterUitTekst(const QJsonObject& filter) {
@@ -1013,14 +1046,18 @@ void TcxGridDBTableView::FilterUitTekst(const QJsonObject& filter) {
     }
     if (kf.waarde.IsNull())
       continue;
-    kf.tekst = op == QLatin1String("like")   ? kf.waarde.ToText()
-               : op == QLatin1String("=")    ? TDataSetModel::DisplayText(*f, kf.waarde)
-                                             : op + QLatin1Char(' ') + TDataSetModel::DisplayText(*f, kf.waarde);
+    kf.tekst = KolomFilterTekst(*f, kf);
     kolomFilters_.insert(Sleutel(veld), kf);
   }
+  // The builder's conditions, read as strictly as the row's.
+  const QJsonValue bouwer = filter.value(QStringLiteral("builder"));
+  bouwer_ = bouwer.isObject() && dataSet_
+                ? GridFilterFromJson(bouwer.toObject(), *dataSet_, [this](const QString& v) { return CanFilter(v); })
+                : TGridFilter();
   if (gridMode_) {
     searchText_.clear();
     kolomFilters_.clear();
+    bouwer_ = TGridFilter();
   }
   Filteren();
 }
@@ -1048,18 +1085,10 @@ void TcxGridDBTableView::Filteren() {
       }
       delen << QStringLiteral("(%1)").arg(in.join(term.niet ? QStringLiteral(" AND ") : QStringLiteral(" OR ")));
     }
-    for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
-      const TField* f = dataSet_->FindField(it.key());
-      if (!Filterbaar(f))
-        continue;
-      if (it->op == QLatin1String("like")) {
-        delen << QStringLiteral("%1 LIKE ?").arg(VeldInVoorwaarde(*f));
-        waarden << TDbValue(QLatin1Char('%') + EscapeLike(it->waarde.ToText()) + QLatin1Char('%'));
-      } else if (Vergelijkingen().contains(it->op)) {
-        delen << QStringLiteral("%1 %2 ?").arg(VeldInVoorwaarde(*f), it->op);
-        waarden << it->waarde;
-      }
-    }
+    // The filter row's conditions and the builder's, written alike.
+    const QString filter = GridFilterCondition(FilterTree(), *dataSet_, waarden);
+    if (!filter.isEmpty())
+      delen << QLatin1Char('(') + filter + QLatin1Char(')');
   }
   const QString voorwaarde = delen.join(QStringLiteral(" AND "));
   // The same condition again leaves the dataset where it stands.
@@ -1747,6 +1776,7 @@ void TcxGridDBTableView::SetGridMode(bool on) {
     footerTexts_.clear();
     searchText_.clear();
     kolomFilters_.clear();
+    bouwer_ = TGridFilter();
     Filteren();
   }
   UpdateStrips();
@@ -1947,6 +1977,7 @@ void TcxGridDBTableView::ResetLayout() {
   GroupBy(QString());
   searchText_.clear();
   kolomFilters_.clear();
+  bouwer_ = TGridFilter();
   filterActive_ = true;
   Filteren();
   UpdateStrips();

@@ -23,6 +23,7 @@
 // too large to be ours, leaves the view as it was.
 
 #include "platform/db/U_DataSet.h"
+#include "platform/ui/U_GridFilter.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -49,7 +50,8 @@ class TcxGridDBTableView : public QTableView {
 
   // The text that marks a layout as ours, and its version.
   static constexpr const char* kLayoutKind = "brevanto-gridview";
-  // Version 2 added the columns' wrapping; texts of version 1 still read.
+  // Version 2 added the columns' wrapping and the filter builder's
+  // conditions; texts of version 1 still read.
   static constexpr int kLayoutVersion = 2;
   // A larger text is not a layout of ours.
   static constexpr qsizetype kMaxLayoutSize = 1024 * 1024;
@@ -95,7 +97,7 @@ class TcxGridDBTableView : public QTableView {
   // A view in grid mode is a plain paged grid: it shows and sorts the rows a
   // page at a time and offers nothing that makes the engine read every row
   // of the window's range: no grouping, no totals in the footers, no search
-  // panel and no filter row (their switches, conditions and totals are
+  // panel, no filter row and no filter builder (their switches, conditions and totals are
   // dropped when it is switched on, and a restored layout brings none). Off
   // by default; a window sets it for a view of a table too large for those.
   void SetGridMode(bool on);
@@ -218,7 +220,18 @@ class TcxGridDBTableView : public QTableView {
   // The filter box's switch: the search and filters apply while it is on.
   void SetFilterActive(bool active);
   bool FilterActive() const { return filterActive_; }
-  // Removes the search text and every column's condition.
+  // The filter as the filter builder edits it: the filter row's conditions
+  // and the builder's own, all of which must hold. Setting it gives the
+  // filter row back the conditions it can show (one per column, as the row
+  // reads them) and keeps the rest as the builder's; what does not hold
+  // (fields the view does not show or that the program computes, values not
+  // of their field's type) is dropped. The search text stays.
+  TGridFilter FilterTree() const;
+  void SetFilterTree(const TGridFilter& filter);
+  // Whether a field is one the filters may name: a column of the view over
+  // a field of the table (not one the program computes), outside grid mode.
+  bool CanFilter(const QString& field) const;
+  // Removes the search text and every condition.
   void ClearFilter();
   // The conditions as the filter box shows them.
   QString FilterDescription() const;
@@ -280,6 +293,7 @@ class TcxGridDBTableView : public QTableView {
     QString tekst;  // as the user typed it
   };
   static bool LeesKolomFilter(const TField& veld, const QString& tekst, rKolomFilter& uit, QString* fout);
+  static QString KolomFilterTekst(const TField& veld, const rKolomFilter& f);
   void Bijwerken();
   void ZetModel(QAbstractItemModel* model);
   void Rebind();
@@ -325,6 +339,7 @@ class TcxGridDBTableView : public QTableView {
   TFilterVak* filterVak_ = nullptr;
   QString searchText_;
   QMap<QString, rKolomFilter> kolomFilters_;  // by field name in lower case
+  TGridFilter bouwer_;                        // the filter builder's conditions beyond the row's
   bool filterActive_ = true;
   QList<TDbValue> viewValues_;  // the values of the view condition set last
   std::unique_ptr<TGroepen> groepen_;
