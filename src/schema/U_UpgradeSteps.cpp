@@ -972,6 +972,10 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
          TStepSchema& s = u.Schema();
          s.WidenVarchar("Klanten", "li_encpassword", 255, false);
          s.WidenVarchar("Klanten", "li_salt", 255, false);
+         // Both columns are filled only when they come, so they are noted
+         // whether the step adds them or not.
+         s.NoteAddable("Werknemers", "ur_financereports");
+         s.NoteAddable("Verkoophandelingen", "saleschannel");
          if (!s.FieldExists("Werknemers", "ur_financereports")) {
            s.AddFieldIfMissing("Werknemers", "ur_financereports", ftcBoolean, 0, "true");
            s.RunSql("UPDATE Werknemers SET ur_financereports = FALSE WHERE AlleenKassaBijStart = TRUE");
