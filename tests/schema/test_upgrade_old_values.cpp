@@ -68,10 +68,9 @@ TEST_P(UpgradeOldValues, EveryOldValueComesOutConverted) {
   EXPECT_TRUE(planted.settingsFile);
 
   // What the old administration holds, to compare with afterwards.
-  const QMap<QString, QStringList> customers =
-      ByKey(
-          "SELECT Nummer, CpVoornaam, Contactpersoon, Trefwoord, ShopWachtwoord, "
-          "CASE WHEN IntraLevering = TRUE THEN 1 ELSE 0 END FROM Klanten");
+  const QMap<QString, QStringList> customers = ByKey(
+      "SELECT Nummer, CpVoornaam, Contactpersoon, Trefwoord, ShopWachtwoord, "
+      "CASE WHEN IntraLevering = TRUE THEN 1 ELSE 0 END FROM Klanten");
   const QMap<QString, QStringList> articles = ByKey(
       "SELECT Nummer, Omschrijving, Memo2, vergelijkvar1, CASE WHEN thtartikel = TRUE THEN 1 ELSE 0 END FROM Artikels");
   const QMap<QString, QStringList> lines = ByKey("SELECT Nummer, Extraomschrijving, Extrainfo FROM Verkoop");
@@ -108,8 +107,8 @@ TEST_P(UpgradeOldValues, EveryOldValueComesOutConverted) {
   EXPECT_EQ(Count("Artikelentalen", "Taalcode = 'EN'"), planted.translatedMemos - Count("ArtikelgroepenTalen"));
   for (const QStringList& g : groups) {
     EXPECT_TRUE(RtfText(GeefMediablokMap(2, g[0], "1", "", false) + "/ms2.rvf")
-                    .endsWith("Alles over " +
-                              Value("SELECT Omschrijving FROM Artikelgroepen WHERE Artikelgroepnr = ?", {g[0].toInt()})));
+                    .endsWith("Alles over " + Value("SELECT Omschrijving FROM Artikelgroepen WHERE Artikelgroepnr = ?",
+                                                    {g[0].toInt()})));
     EXPECT_TRUE(RtfText(GeefMediablokMap(2, g[0], "1", "EN", false) + "/ms2.rvf").endsWith("All about it"));
   }
   EXPECT_EQ(Count("ArtikelgroepenTalen", "Taalcode <> 'EN'"), 0);
@@ -155,9 +154,8 @@ TEST_P(UpgradeOldValues, EveryOldValueComesOutConverted) {
     EXPECT_EQ(now[2], c.value()[2].toUpper());
     EXPECT_EQ(now[3], c.value()[3] == "<null>"
                           ? "<null>"
-                          : QString::fromLatin1(QCryptographicHash::hash(c.value()[3].toLatin1(),
-                                                                        QCryptographicHash::Md5)
-                                                    .toHex()));
+                          : QString::fromLatin1(
+                                QCryptographicHash::hash(c.value()[3].toLatin1(), QCryptographicHash::Md5).toHex()));
     EXPECT_EQ(now[4], c.value()[4]);
     EXPECT_EQ(Rows("SELECT COALESCE(Voornaam, ''), Achternaam FROM Contactpersonen WHERE Relatietype = 'K' AND "
                    "Relatienummer = ?",
@@ -169,14 +167,15 @@ TEST_P(UpgradeOldValues, EveryOldValueComesOutConverted) {
 
   // Sales: delivery kind, address and contact, order documents as files,
   // sales channel.
-  EXPECT_EQ(Count("Verkoophandelingen", "Levering IS NULL OR Levering <> CASE WHEN FactuurNaarBuitenland = TRUE "
-                                        "THEN 1 ELSE 0 END"),
+  EXPECT_EQ(Count("Verkoophandelingen",
+                  "Levering IS NULL OR Levering <> CASE WHEN FactuurNaarBuitenland = TRUE "
+                  "THEN 1 ELSE 0 END"),
             0);
-  EXPECT_EQ(Count("Verkoophandelingen", "Klantnr IS NOT NULL AND (Postadresnr IS NULL OR Afleveradresnr IS NULL)"),
-            0);
+  EXPECT_EQ(Count("Verkoophandelingen", "Klantnr IS NOT NULL AND (Postadresnr IS NULL OR Afleveradresnr IS NULL)"), 0);
   EXPECT_GT(Count("Verkoophandelingen", "Postcontactnr IS NOT NULL"), 0);
-  EXPECT_EQ(Count("Verkoophandelingen V", "Postcontactnr IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Contactpersonen C "
-                                          "WHERE C.Nummer = V.Postcontactnr AND C.Relatienummer = V.Klantnr)"),
+  EXPECT_EQ(Count("Verkoophandelingen V",
+                  "Postcontactnr IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Contactpersonen C "
+                  "WHERE C.Nummer = V.Postcontactnr AND C.Relatienummer = V.Klantnr)"),
             0);
   EXPECT_EQ(Count("Verkoophandelingen", "ElectronicOrder IS NOT NULL"), 0);
   ASSERT_EQ(orders.size(), planted.orderDocuments);
@@ -196,15 +195,17 @@ TEST_P(UpgradeOldValues, EveryOldValueComesOutConverted) {
     EXPECT_EQ(linesAfter.value(l.key()),
               QStringList({"", l.value()[1] == "<null>" ? l.value()[0] : l.value()[0] + "\r\r" + l.value()[1]}));
   }
-  EXPECT_EQ(Count("Verkoop V", "V.locatie IS NULL OR V.btwnaam IS NULL OR EXISTS (SELECT 1 FROM Artikels A WHERE "
-                               "A.Nummer = V.Artikelnr AND (A.Locatie <> V.locatie OR A.BTWTarief <> V.btwnaam))"),
+  EXPECT_EQ(Count("Verkoop V",
+                  "V.locatie IS NULL OR V.btwnaam IS NULL OR EXISTS (SELECT 1 FROM Artikels A WHERE "
+                  "A.Nummer = V.Artikelnr AND (A.Locatie <> V.locatie OR A.BTWTarief <> V.btwnaam))"),
             0);
 
   // Invoice lines: the article's data, the invoice's date, the unit price.
   EXPECT_EQ(Count("Factuurartikel", ""), planted.invoiceLines);
-  EXPECT_EQ(Count("Factuurartikel F", "F.Datum IS NULL OR F.Prijs IS NULL OR F.Omschrijving IS NULL OR "
-                                      "EXISTS (SELECT 1 FROM Artikels A WHERE A.Nummer = F.Artikelnr AND "
-                                      "(A.Omschrijving <> F.Omschrijving OR A.Locatie <> F.locatie))"),
+  EXPECT_EQ(Count("Factuurartikel F",
+                  "F.Datum IS NULL OR F.Prijs IS NULL OR F.Omschrijving IS NULL OR "
+                  "EXISTS (SELECT 1 FROM Artikels A WHERE A.Nummer = F.Artikelnr AND "
+                  "(A.Omschrijving <> F.Omschrijving OR A.Locatie <> F.locatie))"),
             0);
   for (const QStringList& r : Rows("SELECT Bedrag, Aantal, Prijs FROM Factuurartikel"))
     EXPECT_NEAR(r[2].toDouble(), std::trunc(std::round(r[0].toDouble() * 10000 / r[1].toDouble() * 1e6) / 1e6) / 10000,
@@ -230,8 +231,7 @@ TEST_P(UpgradeOldValues, EveryOldValueComesOutConverted) {
   for (auto a = articles.begin(); a != articles.end(); ++a) {
     EXPECT_EQ(Value("SELECT description FROM artfreefields WHERE artid = ? AND affdid = 1", {a.key().toInt()}),
               a.value()[2] == "<null>" ? "" : a.value()[2]);
-    EXPECT_EQ(Value("SELECT articletype FROM Artikels WHERE Nummer = ?", {a.key().toInt()}),
-              a.value()[3]);
+    EXPECT_EQ(Value("SELECT articletype FROM Artikels WHERE Nummer = ?", {a.key().toInt()}), a.value()[3]);
   }
   EXPECT_FALSE(Db().ColumnExists("Artikels", "vergelijkvar1"));
   EXPECT_EQ(Count("Artikels", "optievariant = 1"), Count("artikelvarianten"));
@@ -244,11 +244,13 @@ TEST_P(UpgradeOldValues, EveryOldValueComesOutConverted) {
   EXPECT_EQ(Value("SELECT ISOLandcode FROM Valuta WHERE Land = 'Griekenland'"), "GR");
   EXPECT_FALSE(Db().ColumnExists("Kortingsbonnen", "Eenmalig"));
   EXPECT_EQ(Count("Kortingsbonnen", "Type <> 0"), 0);
-  EXPECT_EQ(Rows("SELECT Boncode, CASE WHEN limittotaluse = TRUE THEN 1 ELSE 0 END FROM Kortingsbonnen WHERE Boncode IN ('OUD1', 'OUD2') ORDER BY "
+  EXPECT_EQ(Rows("SELECT Boncode, CASE WHEN limittotaluse = TRUE THEN 1 ELSE 0 END FROM Kortingsbonnen WHERE Boncode "
+                 "IN ('OUD1', 'OUD2') ORDER BY "
                  "Boncode"),
             QList<QStringList>({{"OUD1", "0"}, {"OUD2", "1"}}));
-  EXPECT_EQ(Count("Catalogusblokken", "Tag = '<BR_META_TAGS/>' AND Memo LIKE '%<meta name=\"rating\" "
-                                      "content=\"general\" />%'"),
+  EXPECT_EQ(Count("Catalogusblokken",
+                  "Tag = '<BR_META_TAGS/>' AND Memo LIKE '%<meta name=\"rating\" "
+                  "content=\"general\" />%'"),
             1);
   EXPECT_EQ(Count("Betalingssystemen", "Codeblock LIKE '%_frame.html%'"), 0);
 

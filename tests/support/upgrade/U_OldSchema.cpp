@@ -103,25 +103,25 @@ rOldValues PlantOldValues(TDbConnection& db, const QString& adminFolder) {
 
   // The rows the steps make from the old values go.
   db.Execute("DELETE FROM Catalogusblokken WHERE Tag = '<BR_META_TAGS/>'");
-  for (const char* table : {"Adressen", "Contactpersonen", "artikelvoorraad", "ftpprofielen", "settings_autoactions", "artfreefields",
-                            "artfreefieldsdef", "settings", "slider", "Talen"})
+  for (const char* table : {"Adressen", "Contactpersonen", "artikelvoorraad", "ftpprofielen", "settings_autoactions",
+                            "artfreefields", "artfreefieldsdef", "settings", "slider", "Talen"})
     db.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
 
   // One-letter language codes, W for the web shop's own.
-  for (const auto& [code, selected, base] : {std::tuple{"N", true, true}, std::tuple{"E", true, false},
-                                             std::tuple{"D", false, false}, std::tuple{"F", false, false},
-                                             std::tuple{"W", true, false}})
+  for (const auto& [code, selected, base] :
+       {std::tuple{"N", true, true}, std::tuple{"E", true, false}, std::tuple{"D", false, false},
+        std::tuple{"F", false, false}, std::tuple{"W", true, false}})
     db.Execute("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES (?, ?, ?)",
                {QString::fromLatin1(code), selected, base});
 
   // Shortcut articles that still hold their mother's stock.
-  planted.shortcuts = int(Affected(
-      db,
-      "INSERT INTO Artikels (Omschrijving, Artikelgroep, Categorie, Subcategorie, BTWTarief, IsSnelkoppeling, "
-      "Snelkoppeling, Voorraad, Comvoorraad, GeplandInkomend, GeplandUitgaand) "
-      "SELECT 'Snelkoppeling ' || Nummer, Artikelgroep, Categorie, Subcategorie, BTWTarief, TRUE, Nummer, "
-      "Voorraad + 1, Voorraad + 1, 1, 1 FROM Artikels "
-      "WHERE Nummer % 50 = 0 AND (IsSnelkoppeling IS NULL OR IsSnelkoppeling = FALSE)"));
+  planted.shortcuts = int(
+      Affected(db,
+               "INSERT INTO Artikels (Omschrijving, Artikelgroep, Categorie, Subcategorie, BTWTarief, IsSnelkoppeling, "
+               "Snelkoppeling, Voorraad, Comvoorraad, GeplandInkomend, GeplandUitgaand) "
+               "SELECT 'Snelkoppeling ' || Nummer, Artikelgroep, Categorie, Subcategorie, BTWTarief, TRUE, Nummer, "
+               "Voorraad + 1, Voorraad + 1, 1, 1 FROM Artikels "
+               "WHERE Nummer % 50 = 0 AND (IsSnelkoppeling IS NULL OR IsSnelkoppeling = FALSE)"));
 
   // Articles: memos in the rows (every article a short one, one in four a
   // long one), no order, a location, no mini picture.
@@ -154,17 +154,18 @@ rOldValues PlantOldValues(TDbConnection& db, const QString& adminFolder) {
     AddColumnWhenMissing(db, "Artikels", QLatin1String(column));
   db.Execute("UPDATE Artikels SET vergelijkvar1 = 'Kleur ' || (Nummer % 9) WHERE Nummer % 3 = 0");
   db.Execute("UPDATE Artikels SET vergelijkvar3 = '' WHERE Nummer % 7 = 0");
-  planted.compareValues = int(
-      db.Execute("SELECT COUNT(*) FROM Artikels WHERE vergelijkvar1 IS NOT NULL OR vergelijkvar3 IS NOT NULL")
-          .Scalar()
-          .ToInt64());
+  planted.compareValues =
+      int(db.Execute("SELECT COUNT(*) FROM Artikels WHERE vergelijkvar1 IS NOT NULL OR vergelijkvar3 IS NOT NULL")
+              .Scalar()
+              .ToInt64());
   // Best-before articles by their old flag.
   AddColumnWhenMissing(db, "Artikels", QStringLiteral("thtartikel BOOLEAN"));
   db.Execute("UPDATE Artikels SET thtartikel = (Nummer % 30 = 0)");
   // Articles with variants, documents by their full path, purchases with
   // only their first delivery.
-  db.Execute("INSERT INTO artikelvarianten (Artikel, Volgorde, Variant) SELECT Nummer, 1, Nummer + 1 FROM Artikels "
-             "WHERE Nummer % 100 = 1");
+  db.Execute(
+      "INSERT INTO artikelvarianten (Artikel, Volgorde, Variant) SELECT Nummer, 1, Nummer + 1 FROM Artikels "
+      "WHERE Nummer % 100 = 1");
   db.Execute(
       "INSERT INTO Artikelextradoc (Artikelnr, Pad) SELECT Nummer, CAST(? AS VARCHAR(200)) || "
       "CAST(Nummer AS VARCHAR(10)) || '.pdf' FROM Artikels WHERE Nummer % 100 = 0",
@@ -186,17 +187,18 @@ rOldValues PlantOldValues(TDbConnection& db, const QString& adminFolder) {
                      {"Subcategorieen", "Subcategorienr", "Omschrijving"}};
   for (const auto& g : groupTables) {
     const QString table = QLatin1String(g.table);
-    for (const TDbRow& row : db.Execute(QStringLiteral("SELECT %1, %2 FROM %3")
-                                            .arg(QLatin1String(g.key), QLatin1String(g.name), table))
-                                 .rows) {
+    for (const TDbRow& row :
+         db.Execute(QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(g.key), QLatin1String(g.name), table))
+             .rows) {
       db.Execute(QStringLiteral("UPDATE %1 SET Memo = ?, Graphic = ? WHERE %2 = ?").arg(table, QLatin1String(g.key)),
                  {Memo(row[1].ToText(), QStringLiteral("Alles over ") + row[1].ToText()), groupPicture, row[0]});
       ++planted.articleMemos;
       ++planted.pictures;
       if (table == QLatin1String("Artikelgroepen")) {
         db.Execute("DELETE FROM ArtikelgroepenTalen WHERE Artikelgroepnr = ?", {row[0]});
-        db.Execute("INSERT INTO ArtikelgroepenTalen (Artikelgroepnr, Taalcode, Omschrijving, Memo) VALUES (?, 'E', ?, ?)",
-                   {row[0], row[1], Memo(row[1].ToText(), QStringLiteral("All about it"))});
+        db.Execute(
+            "INSERT INTO ArtikelgroepenTalen (Artikelgroepnr, Taalcode, Omschrijving, Memo) VALUES (?, 'E', ?, ?)",
+            {row[0], row[1], Memo(row[1].ToText(), QStringLiteral("All about it"))});
         ++planted.translatedMemos;
       }
     }
@@ -218,8 +220,9 @@ rOldValues PlantOldValues(TDbConnection& db, const QString& adminFolder) {
     else
       ++planted.articleMemos;
   }
-  const TDbValue firstBlock = db.Execute("SELECT MIN(Nummer) FROM Catalogusblokken WHERE Blokcategorie = 9 "
-                                         "AND Formaat3 = 'I'")
+  const TDbValue firstBlock = db.Execute(
+                                    "SELECT MIN(Nummer) FROM Catalogusblokken WHERE Blokcategorie = 9 "
+                                    "AND Formaat3 = 'I'")
                                   .Scalar();
   db.Execute("INSERT INTO Catalogusblokkentalen (Nummer, Taalcode, Graphic) VALUES (?, 'E', ?)",
              {firstBlock, Bitmap(100, 30, qRgb(30, 30, 160))});
@@ -252,16 +255,16 @@ rOldValues PlantOldValues(TDbConnection& db, const QString& adminFolder) {
   db.Execute(
       "UPDATE Verkoophandelingen SET Levering = NULL, FactuurNaarBuitenland = (Nummer % 7 = 0), Postadresnr = NULL, "
       "Afleveradresnr = NULL, Postcontactnr = NULL, Aflevercontactnr = NULL");
-  planted.orderDocuments = int(Affected(
-      db, "UPDATE Verkoophandelingen SET ElectronicOrder = ? WHERE Nummer % 50 = 0",
-      {QStringLiteral("<?xml version=\"1.0\"?>\r\n<order>\r\n<line article=\"1\"/>\n</order>")}));
+  planted.orderDocuments =
+      int(Affected(db, "UPDATE Verkoophandelingen SET ElectronicOrder = ? WHERE Nummer % 50 = 0",
+                   {QStringLiteral("<?xml version=\"1.0\"?>\r\n<order>\r\n<line article=\"1\"/>\n</order>")}));
   db.Execute(
       "UPDATE Verkoophandelingen SET Referentienummer = '1' || CAST(100000000000000 + Nummer AS VARCHAR(20)) "
       "WHERE Nummer % 25 = 0");
-  planted.extraDescriptions = int(Affected(
-      db,
-      "UPDATE Verkoop SET Extraomschrijving = 'Gravure ' || Nummer, "
-      "Extrainfo = CASE WHEN Nummer % 40 = 0 THEN 'Cadeau' ELSE NULL END WHERE Nummer % 20 = 0"));
+  planted.extraDescriptions =
+      int(Affected(db,
+                   "UPDATE Verkoop SET Extraomschrijving = 'Gravure ' || Nummer, "
+                   "Extrainfo = CASE WHEN Nummer % 40 = 0 THEN 'Cadeau' ELSE NULL END WHERE Nummer % 20 = 0"));
 
   // Invoices of one sale in ten, their lines without article data, date or
   // unit price.
@@ -269,13 +272,13 @@ rOldValues PlantOldValues(TDbConnection& db, const QString& adminFolder) {
       "INSERT INTO Factuur (Verkoophandelingnr, Factuurnummer, Datum, Tijd, IntraLevering, Kassanummer, Betaald) "
       "SELECT Nummer, Nummer, Datum, Tijd, (Nummer % 7 = 0), Kassanummer, Betaald FROM Verkoophandelingen "
       "WHERE Nummer % 10 = 0");
-  planted.invoiceLines = int(Affected(
-      db,
-      "INSERT INTO Factuurartikel (FactuurReferentieNummer, Artikelnr, Aantal, Bedrag, VerleendeKorting, "
-      "Extraomschrijving) SELECT F.Nummer, V.Artikelnr, V.Aantal, V.Bedrag, V.Verleendekorting, "
-      "CASE WHEN V.Nummer % 20 = 0 THEN 'Gravure ' || V.Nummer ELSE NULL END "
-      "FROM Verkoop V INNER JOIN Factuur F ON F.Verkoophandelingnr = V.Verkoophandelingnr "
-      "WHERE V.Verkoophandelingnr % 10 = 0"));
+  planted.invoiceLines =
+      int(Affected(db,
+                   "INSERT INTO Factuurartikel (FactuurReferentieNummer, Artikelnr, Aantal, Bedrag, VerleendeKorting, "
+                   "Extraomschrijving) SELECT F.Nummer, V.Artikelnr, V.Aantal, V.Bedrag, V.Verleendekorting, "
+                   "CASE WHEN V.Nummer % 20 = 0 THEN 'Gravure ' || V.Nummer ELSE NULL END "
+                   "FROM Verkoop V INNER JOIN Factuur F ON F.Verkoophandelingnr = V.Verkoophandelingnr "
+                   "WHERE V.Verkoophandelingnr % 10 = 0"));
 
   // Vouchers: single use by their old flag, of an old type.
   AddColumnWhenMissing(db, "Kortingsbonnen", QStringLiteral("Eenmalig BOOLEAN"));
@@ -296,8 +299,7 @@ rOldValues PlantOldValues(TDbConnection& db, const QString& adminFolder) {
     WriteBytes(GeefMapPicturesSlider() + u'/' + name, Jpeg(200, 80));
   }
   db.Execute("DELETE FROM Valuta WHERE Land = 'Griekenland'");
-  db.Execute(
-      "INSERT INTO Valuta (Land, Valuta, ISOLandcode, Basisvaluta) VALUES ('Griekenland', 'EUR', 'EL', FALSE)");
+  db.Execute("INSERT INTO Valuta (Land, Valuta, ISOLandcode, Basisvaluta) VALUES ('Griekenland', 'EUR', 'EL', FALSE)");
   db.Execute("UPDATE Betalingssystemen SET Codeblock = REPLACE(Codeblock, ?, ?) WHERE Codeblock LIKE ?",
              {QStringLiteral("_home.html"), QStringLiteral("_frame.html"), QStringLiteral("%_home.html%")});
   for (const char* column : {"Waarde", "Waarde2"})
