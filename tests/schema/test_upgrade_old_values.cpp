@@ -97,7 +97,9 @@ TEST_P(UpgradeOldValues, EveryOldValueComesOutConverted) {
   EXPECT_EQ(Count("Artikels", "Memo1 IS NOT NULL OR Memo2 IS NOT NULL"), 0);
   for (auto a = articles.begin(); a != articles.end(); ++a) {
     const QString media = GeefMediablokMap(0, a.key(), "s", "", false);
-    EXPECT_TRUE(RtfText(media + "/ms2.rvf").contains(a.value()[0])) << a.key().toStdString();
+    // Read as HTML first: the tag is gone, its text stays.
+    const QString memo = RtfText(media + "/ms2.rvf");
+    EXPECT_TRUE(memo.startsWith(a.value()[0] + "\nMaat")) << memo.toStdString();
     EXPECT_EQ(QFile::exists(GeefMediablokMap(0, a.key(), "l", "", false) + "/ms2.rvf"), a.value()[1] != "<null>");
     if (a.key().toLongLong() % 10 == 0) {
       EXPECT_EQ(RtfText(GeefMediablokMap(0, a.key(), "s", "EN", false) + "/ms2.rvf"),
