@@ -284,23 +284,29 @@ void Step2004_044_AddressesAndContacts(TUpgradeRun& u) {
     }
   }
   // Every sale points at its customer's first postal address and first
-  // contact person.
-  u.Exec(
-      "UPDATE Verkoophandelingen SET "
-      "Postadresnr = (SELECT A.Nummer FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = "
-      "Verkoophandelingen.Klantnr AND A.Adrestype = 'P' ORDER BY A.Volgorde, A.Nummer LIMIT 1), "
-      "Afleveradresnr = (SELECT A.Nummer FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = "
-      "Verkoophandelingen.Klantnr AND A.Adrestype = 'P' ORDER BY A.Volgorde, A.Nummer LIMIT 1) "
-      "WHERE EXISTS (SELECT 1 FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = "
-      "Verkoophandelingen.Klantnr AND A.Adrestype = 'P')");
-  u.Exec(
-      "UPDATE Verkoophandelingen SET "
-      "Postcontactnr = (SELECT C.Nummer FROM Contactpersonen C WHERE C.Relatietype = 'K' AND C.Relatienummer = "
-      "Verkoophandelingen.Klantnr ORDER BY C.Volgorde, C.Nummer LIMIT 1), "
-      "Aflevercontactnr = (SELECT C.Nummer FROM Contactpersonen C WHERE C.Relatietype = 'K' AND C.Relatienummer = "
-      "Verkoophandelingen.Klantnr ORDER BY C.Volgorde, C.Nummer LIMIT 1) "
-      "WHERE EXISTS (SELECT 1 FROM Contactpersonen C WHERE C.Relatietype = 'K' AND C.Relatienummer = "
-      "Verkoophandelingen.Klantnr)");
+  // contact person. The sale's customer number is a decimal column: compared
+  // as an integer (only where it is one, as before), the relation's index
+  // finds the rows; a decimal comparison would read every address for every
+  // sale on PostgreSQL.
+  const QString customer = QStringLiteral("CAST(Verkoophandelingen.Klantnr AS BIGINT)");
+  const QString integral = QStringLiteral("Klantnr = CAST(Klantnr AS BIGINT)");
+  u.Exec(QStringLiteral(
+             "UPDATE Verkoophandelingen SET "
+             "Postadresnr = (SELECT A.Nummer FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = %1 "
+             "AND A.Adrestype = 'P' ORDER BY A.Volgorde, A.Nummer LIMIT 1), "
+             "Afleveradresnr = (SELECT A.Nummer FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = %1 "
+             "AND A.Adrestype = 'P' ORDER BY A.Volgorde, A.Nummer LIMIT 1) "
+             "WHERE %2 AND EXISTS (SELECT 1 FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = %1 "
+             "AND A.Adrestype = 'P')")
+             .arg(customer, integral));
+  u.Exec(QStringLiteral("UPDATE Verkoophandelingen SET "
+                        "Postcontactnr = (SELECT C.Nummer FROM Contactpersonen C WHERE C.Relatietype = 'K' AND "
+                        "C.Relatienummer = %1 ORDER BY C.Volgorde, C.Nummer LIMIT 1), "
+                        "Aflevercontactnr = (SELECT C.Nummer FROM Contactpersonen C WHERE C.Relatietype = 'K' AND "
+                        "C.Relatienummer = %1 ORDER BY C.Volgorde, C.Nummer LIMIT 1) "
+                        "WHERE %2 AND EXISTS (SELECT 1 FROM Contactpersonen C WHERE C.Relatietype = 'K' AND "
+                        "C.Relatienummer = %1)")
+             .arg(customer, integral));
 }
 
 void Step2004_045_UpperCaseKeywords(TUpgradeRun& u, const QString& table) {

@@ -78,10 +78,15 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2005.013",
        [](U& u) {
+         // The reference is a decimal column: compared as an integer (the
+         // condition keeps the lines whose reference is one), the invoice's
+         // key finds the invoice instead of a walk through every invoice.
          u.Exec(
              "UPDATE Factuurartikel SET "
-             "Datum = (SELECT F.Datum FROM Factuur F WHERE F.Nummer = Factuurartikel.FactuurReferentieNummer), "
-             "Tijd = (SELECT F.Tijd FROM Factuur F WHERE F.Nummer = Factuurartikel.FactuurReferentieNummer) "
+             "Datum = (SELECT F.Datum FROM Factuur F "
+             "WHERE F.Nummer = CAST(Factuurartikel.FactuurReferentieNummer AS BIGINT)), "
+             "Tijd = (SELECT F.Tijd FROM Factuur F "
+             "WHERE F.Nummer = CAST(Factuurartikel.FactuurReferentieNummer AS BIGINT)) "
              "WHERE FactuurReferentieNummer IN (SELECT Nummer FROM Factuur)");
        }},
       {"2005.014",
