@@ -214,12 +214,24 @@ bool SuccesfulDeletionOfRecord(tItemsToDelete cItemToDelete, TDataSet* dataSet) 
   dialoog->ItemToDelete = cItemToDelete;
   dialoog->DataSetToDelete = dataSet;
   dialoog->UitgesteldeFout = nullptr;
-  const int resultaat = ShowDialogModal(VerwijderUitDB_OrdDialoog, /*freeAfter=*/false);
+  // The kept dialog forgets this delete however the show ends: an error that
+  // arose while it was open reaches the guard (and undoes the delete) after
+  // the dialog has closed.
   std::exception_ptr fout;
-  if (VerwijderUitDB_OrdDialoog != nullptr) {
-    VerwijderUitDB_OrdDialoog->DataSetToDelete = nullptr;
-    fout = VerwijderUitDB_OrdDialoog->UitgesteldeFout;
-    VerwijderUitDB_OrdDialoog->UitgesteldeFout = nullptr;
+  struct rVergeten {
+    std::exception_ptr& fout;
+    ~rVergeten() {
+      if (VerwijderUitDB_OrdDialoog == nullptr)
+        return;
+      VerwijderUitDB_OrdDialoog->DataSetToDelete = nullptr;
+      fout = VerwijderUitDB_OrdDialoog->UitgesteldeFout;
+      VerwijderUitDB_OrdDialoog->UitgesteldeFout = nullptr;
+    }
+  };
+  int resultaat = 0;
+  {
+    rVergeten vergeten{fout};
+    resultaat = ShowDialogModal(VerwijderUitDB_OrdDialoog, /*freeAfter=*/false);
   }
   if (fout)
     std::rethrow_exception(fout);

@@ -6,10 +6,13 @@
 #include <QThread>
 #include <QWindow>
 
+#include <vector>
+
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_System.h"
+#include "platform/ui/U_GuardedApplication.h"
 #include "platform/ui/U_Presenter.h"
 #include "platform/ui/U_RegWdwState.h"
 #include "platform/ui/U_StandaardKnop.h"
@@ -100,7 +103,62 @@ QString FormName(const QDialog& form) {
   return name;
 }
 
+// A modal show of the runner, from the show to the end of its afterwards
+// steps. While its form's loop runs, an error that leaves an event handler
+// is kept here (the first one; what follows is mostly its consequence) and
+// reaches the runner's caller once the loop has ended.
+struct rModalRun {
+  QDialog* form = nullptr;
+  bool loopRunning = true;
+  std::exception_ptr error;
+};
+
+std::vector<rModalRun*>& ModalRuns() {
+  static std::vector<rModalRun*> runs;
+  return runs;
+}
+
+bool ModalRunTakesError(std::exception_ptr error) {
+  std::vector<rModalRun*>& runs = ModalRuns();
+  if (runs.empty())
+    return false;
+  rModalRun& innermost = *runs.back();
+  if (!innermost.error)
+    innermost.error = error;
+  return true;
+}
+
+class TModalRunScope {
+ public:
+  explicit TModalRunScope(QDialog* form) {
+    run_.form = form;
+    EventErrorTakers().modalRun = &ModalRunTakesError;
+    ModalRuns().push_back(&run_);
+  }
+  ~TModalRunScope() {
+    std::vector<rModalRun*>& runs = ModalRuns();
+    std::erase(runs, &run_);
+  }
+  TModalRunScope(const TModalRunScope&) = delete;
+  TModalRunScope& operator=(const TModalRunScope&) = delete;
+  rModalRun& run() { return run_; }
+
+ private:
+  rModalRun run_;
+};
+
+// Whether the form's modal loop is still on the stack: such a form may be
+// neither shown again nor freed.
+bool InModalLoop(const QDialog* form) {
+  for (const rModalRun* run : ModalRuns())
+    if (run->form == form && run->loopRunning)
+      return true;
+  return false;
+}
+
 void FreeForm(const rFormSlot& slot, QDialog* form) {
+  if (InModalLoop(form))
+    return;
   if (slot.get() == form)
     slot.set(nullptr);
   delete form;
@@ -203,14 +261,13 @@ void CreateDialogForm(const rFormSlot& slot, const TFormFactory& make, bool free
 }
 
 int ShowDialogModal(const rFormSlot& slot, bool freeAfter) {
-  int result = 0;
   QPointer<QDialog> form = slot.get();
   if (!form)
     return 0;
   // Already in place from the application's start; a window shown before
   // that still passes the rule.
   GeenAutoStandaardKnoppen();
-  if (form->isVisible()) {
+  if (form->isVisible() || InModalLoop(form)) {
     Beep();
     return 0;
   }
@@ -219,34 +276,53 @@ int ShowDialogModal(const rFormSlot& slot, bool freeAfter) {
       FreeForm(slot, form);
     return 0;
   }
-  try {
-    // Qt's modality keeps the other windows from input while the form runs;
-    // a form without an owner still opens over the active window.
-    QWidget* active = QApplication::activeWindow();
-    if (active != nullptr && active != form && form->parentWidget() == nullptr) {
-      form->winId();
-      if (QWindow* handle = form->windowHandle())
-        handle->setTransientParent(active->windowHandle());
-    }
+  int result = 0;
+  std::exception_ptr error;
+  {
+    TModalRunScope scope(form);
+    rModalRun& run = scope.run();
+    bool loopBroken = false;
     try {
+      // Qt's modality keeps the other windows from input while the form
+      // runs; a form without an owner still opens over the active window.
+      QWidget* active = QApplication::activeWindow();
+      if (active != nullptr && active != form && form->parentWidget() == nullptr) {
+        form->winId();
+        if (QWindow* handle = form->windowHandle())
+          handle->setTransientParent(active->windowHandle());
+      }
       result = Presenter().ShowModalForm(*form);
     } catch (...) {
-      ProcessMessages();
-      throw;
+      error = std::current_exception();
+      // An error that came through the form's loop (an application without
+      // the event guard) left the dialog on screen with a loop that no longer
+      // exists: hiding or freeing it would crash, so it is left alone.
+      loopBroken = form && form->isVisible();
     }
-    ProcessMessages();
-    if (form)
-      form->hide();
-    ProcessMessages();
-    if (freeAfter && form)
-      FreeForm(slot, form);
-    ProcessMessages();
-    FlushMouseInput();
-  } catch (...) {
-    // Whatever went wrong while the form ran, it does not outlive the run.
-    if (form)
-      FreeForm(slot, form);
+    run.loopRunning = false;
+    // Afterwards, also after an error: the form's loop has ended.
+    if (!loopBroken) {
+      try {
+        ProcessMessages();
+        if (form)
+          form->hide();
+        ProcessMessages();
+        if (freeAfter && form)
+          FreeForm(slot, form);
+        ProcessMessages();
+        FlushMouseInput();
+      } catch (...) {
+        if (!error)
+          error = std::current_exception();
+      }
+    }
+    // What went wrong while the form ran comes first: it happened first.
+    if (run.error)
+      error = run.error;
   }
+  // The caller hears of it once the form's loop is over (never inside it).
+  if (error)
+    std::rethrow_exception(error);
   return result;
 }
 

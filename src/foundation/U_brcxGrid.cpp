@@ -153,7 +153,7 @@ void TbrcxGrid::Standaarden(TcxGridDBTableView& view) {
   // Only horizontal lines between the rows (the skin draws them), the row
   // under the mouse lit.
   view.setShowGrid(false);
-  view.setMouseTracking(true);
+  view.SetHotTrack(true);
 }
 
 void TbrcxGrid::Loaded() {
@@ -297,7 +297,10 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
       v->UpdateStrips();
     }
   };
-  QAction* zoeken = entry(Tekst("Zoeken", "Search", "Recherche"), "edit-find", false, 0, true,
+  // Search and filters need an active view that is not in grid mode.
+  const TcxGridDBTableView* actief = ActiveView();
+  const bool zoekbaar = actief != nullptr && !actief->GridMode();
+  QAction* zoeken = entry(Tekst("Zoeken", "Search", "Recherche"), "edit-find", false, 0, zoekbaar,
                           [view, alle] { alle(&TcxGridDBTableView::ShowSearchPanel, !view->ShowSearchPanel); });
   zoeken->setCheckable(true);
   zoeken->setChecked(view->ShowSearchPanel);
@@ -321,13 +324,14 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
           view->UpdateStrips();
         });
   QAction* vak = entry(Tekst("Vak groeperen op", "Group box by", "Grouper le champ par"), "view-list-details", false,
-                       0, true, [view] {
+                       0, !view->GridMode(), [view] {
                          view->ShowGroupByBox = !view->ShowGroupByBox;
                          view->UpdateStrips();
                        });
   vak->setCheckable(true);
   vak->setChecked(view->ShowGroupByBox);
-  QAction* voet = entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, true, [view] {
+  QAction* voet = entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, !view->GridMode(),
+                        [view] {
     view->ShowFooter = !view->ShowFooter;
     view->UpdateStrips();
   });
@@ -357,7 +361,7 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
         [view, veld] { view->BestFit(veld); });
   entry(Tekst("Best passend (alle kolommen)", "Best fitting (all columns)", "Ajustement (toutes colonnes)"),
         "zoom-fit-best", false, 0, true, [view] { view->BestFitAll(); });
-  QAction* filters = entry(Tekst("Filters", "Filters", "Filtres"), "view-filter", true, 0, true,
+  QAction* filters = entry(Tekst("Filters", "Filters", "Filtres"), "view-filter", true, 0, zoekbaar,
                            [view, alle] { alle(&TcxGridDBTableView::ShowFilterRow, !view->ShowFilterRow); });
   filters->setCheckable(true);
   filters->setChecked(view->ShowFilterRow);

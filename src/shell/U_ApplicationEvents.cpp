@@ -233,15 +233,8 @@ void ApplicationException(std::exception_ptr error) {
   }
 }
 
-TBrevantoApplication::TBrevantoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool TBrevantoApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (...) {
-    ApplicationException(std::current_exception());
-  }
-  return false;
+TBrevantoApplication::TBrevantoApplication(int& argc, char** argv) : TGuardedApplication(argc, argv) {
+  EventErrorTakers().program = &ApplicationException;
 }
 
 }  // namespace brevanto

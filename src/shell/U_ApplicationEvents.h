@@ -11,6 +11,8 @@
 
 #include <exception>
 
+#include "platform/ui/U_GuardedApplication.h"
+
 class QKeyEvent;
 class QMainWindow;
 
@@ -57,11 +59,10 @@ void ApplicationException(std::exception_ptr error);
 
 // The program's application object: every event is delivered under a guard
 // that passes an escaping error to ApplicationException.
-class TBrevantoApplication : public QApplication {
+class TBrevantoApplication : public TGuardedApplication {
   Q_OBJECT
  public:
   TBrevantoApplication(int& argc, char** argv);
-  bool notify(QObject* receiver, QEvent* event) override;
 };
 
 }  // namespace brevanto

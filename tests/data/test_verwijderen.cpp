@@ -8,7 +8,10 @@
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "data/U_Modules.h"
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/ui/U_GuardedApplication.h"
+#include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -640,5 +643,95 @@ TEST_P(Verwijderen, APurchaseHandlingGoesWithItsLinesOrKeepsThemAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Verwijderen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// The server connection of the administration is lost while the question
+// stands open: the customers' timer (following the customer just chosen)
+// asks the server from inside the dialog's loop and fails, and the user's
+// "&Ja" can no longer check. Nothing goes, nothing crashes, and the kept
+// dialog asks again next time.
+class VerwijderenZonderVerbinding : public Verwijderen {
+ protected:
+  struct rUitkomst {
+    bool afgebroken = false;   // the delete stopped silently (its guard said why)
+    int verbindingWeg = 0;     // the lost connection that reached the caller
+  };
+  rUitkomst KlantVerwijderenNaVerbreken(int klant) {
+    if (!NaarKlant(klant)) {
+      ADD_FAILURE() << "customer " << klant << " not found";
+      return {};
+    }
+    const qint64 pid = Db().Execute(QStringLiteral("SELECT pg_backend_pid()")).Scalar().ToInt64();
+    tweede_ = TDbConnection::Open(Db().Params());
+    tweede_->Execute(QStringLiteral("SELECT pg_terminate_backend(?::int)"), {static_cast<std::int64_t>(pid)});
+    EXPECT_TRUE(Dm().Klanten_Timer->isActive()) << "the customers' timer still has to run";
+    test::VerwijderVraagBeantwoorden(*scope, true, [&](QDialog& dialoog) {
+      // The user reads the question; the timer runs meanwhile and fails.
+      Delay(200, true);
+      EXPECT_FALSE(Dm().Klanten_Timer->isActive());
+      EXPECT_TRUE(dialoog.isVisible()) << "the failing timer left the question open";
+    });
+    rUitkomst uitkomst;
+    try {
+      Dm().Klanten_Table->Delete();
+    } catch (const EAbort&) {
+      uitkomst.afgebroken = true;
+    } catch (const EDatabaseError& e) {
+      uitkomst.verbindingWeg = e.ErrorCode() == dbeConnectionLost ? 1 : -1;
+    }
+    return uitkomst;
+  }
+  // Read through the second connection: the dead one answers nothing.
+  qint64 Blijft(const QString& tabel, const QString& waar, int klant) {
+    return tweede_->Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabel, waar), {klant})
+        .Scalar()
+        .ToInt64();
+  }
+  void NietsWeg(int klant) {
+    EXPECT_EQ(Blijft("Klanten", "Nummer = ?", klant), 1);
+    EXPECT_EQ(Blijft("Contactpersonen", "Relatietype = 'K' AND Relatienummer = ?", klant), 1);
+    EXPECT_EQ(Blijft("Adressen", "Relatietype = 'K' AND Relatienummer = ?", klant), 1);
+    EXPECT_EQ(Blijft("Klantcriteria", "KlantNummer = ?", klant), 1);
+  }
+  // The kept dialog shows again and answers.
+  void DialoogVraagtWeer() {
+    ASSERT_NE(VerwijderUitDB_OrdDialoog, nullptr) << "the kept dialog stays";
+    EXPECT_FALSE(VerwijderUitDB_OrdDialoog->isVisible());
+    test::VerwijderVraagBeantwoorden(*scope, false);
+    EXPECT_FALSE(SuccesfulDeletionOfRecord(tItemsToDelete::Klanten));
+  }
+  std::unique_ptr<TDbConnection> tweede_;
+};
+
+// Without a handler of the program's own (tests, tools): the timer's error
+// reaches the delete's caller once the dialog has closed.
+TEST_P(VerwijderenZonderVerbinding, YesReports5007AndTheLostConnectionReachesTheCallerAfterTheDialog) {
+  const int k = Klant("Verbinding weg");
+  Aanhang(k);
+  scope->AnswerButton(100);
+  const rUitkomst uitkomst = KlantVerwijderenNaVerbreken(k);
+  EXPECT_EQ(uitkomst.verbindingWeg, 1);
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"5007"}));
+  EXPECT_EQ(scope->Dialogs().first().title, VerwijderUitDB_OrdDialoog->windowTitle());
+  NietsWeg(k);
+  DialoogVraagtWeer();
+}
+
+// In the program: its handler reports the lost connection where it happens,
+// the question stays, and "&Ja" answers 5007.
+TEST_P(VerwijderenZonderVerbinding, InTheProgramTheLostConnectionIsReportedAndYesReports5007) {
+  const int k = Klant("Verbinding weg");
+  Aanhang(k);
+  scope->AnswerButton(100);
+  scope->AnswerButton(100);
+  EventErrorTakers().program = &ApplicationException;
+  const rUitkomst uitkomst = KlantVerwijderenNaVerbreken(k);
+  EventErrorTakers().program = nullptr;
+  EXPECT_TRUE(uitkomst.afgebroken);
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"30825", "5007"}));
+  NietsWeg(k);
+  DialoogVraagtWeer();
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, VerwijderenZonderVerbinding, ::testing::Values(dePostgreSQL), test::EngineName);
 
 }  // namespace

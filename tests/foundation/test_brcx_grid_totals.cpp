@@ -2,9 +2,12 @@
 // benchmark data generator, on both engines: the footer's totals made by the
 // engine over the range the window set, kept in the layout and made again
 // when rows change; layout texts naming fields that are missing or computed.
+// Also how the rows show: wrapped cells growing the rows on screen, the row
+// under the mouse lit, and grid mode.
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
 #include "foundation/U_brcxGrid.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
@@ -26,10 +29,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QLocale>
+#include <QMap>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -302,6 +310,32 @@ TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
   }
 }
 
+namespace {
+
+// Keeps a picture of the window in the build tree ("screenshots/", named by
+// the platform, what it shows and the engine); on a real X server as the
+// screen shows it.
+bool BeeldBewaren(QWidget& venster, const QString& wat, tDbEngine engine) {
+  const QString map = QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
+  QDir().mkpath(map);
+  const QString platform = QGuiApplication::platformName();
+  const QPixmap beeld = platform == QLatin1String("xcb") && venster.screen()
+                            ? venster.screen()->grabWindow(venster.winId())
+                            : venster.grab();
+  return beeld.save(map + QLatin1Char('/') + platform + QLatin1Char('-') + wat + QLatin1Char('-') +
+                    (engine == deSQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")) +
+                    QStringLiteral(".png"));
+}
+
+// Runs the test again on an X server of its own with a window manager.
+void OpXServer(const QString& filter) {
+  QString uitvoer;
+  EXPECT_EQ(test::RunTestsOnXServer(filter, uitvoer), 0) << uitvoer.right(6000).toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
+}
+
+}  // namespace
+
 // The look of a grouped grid with its footer, group-by box, search panel,
 // filter row and filter box, kept as a picture in the build tree (on a real
 // X server when run from the test below): nothing of the grid is clipped at
@@ -333,24 +367,11 @@ TEST_P(GridTotalen, AGroupedGridWithItsFooterAsShown) {
   EXPECT_LT(v.GroupByBox()->mapTo(&venster, QPoint()).y(), v.mapTo(&venster, QPoint()).y());
   EXPECT_GE(v.Footer()->mapTo(&venster, QPoint()).y(), v.mapTo(&venster, QPoint()).y() + v.height());
   EXPECT_FALSE(v.FooterText(QStringLiteral("Bedrag")).isEmpty());
-  const QString map = QDir::cleanPath(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/../screenshots"));
-  QDir().mkpath(map);
-  const QString platform = QGuiApplication::platformName();
-  const QPixmap beeld = platform == QLatin1String("xcb") && venster.screen()
-                            ? venster.screen()->grabWindow(venster.winId())
-                            : venster.grab();
-  EXPECT_TRUE(beeld.save(map + QLatin1Char('/') + platform + QStringLiteral("-grid-grouped-") +
-                         (GetParam() == deSQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")) +
-                         QStringLiteral(".png")));
+  EXPECT_TRUE(BeeldBewaren(venster, QStringLiteral("grid-grouped"), GetParam()));
 }
 
 TEST(GridTotalenOpX, TheGroupedGridAsShownOnARealXServerWithAWindowManager) {
-  QString uitvoer;
-  EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Engines/GridTotalen.AGroupedGridWithItsFooterAsShown/SQLite"),
-                                    uitvoer),
-            0)
-      << uitvoer.right(6000).toStdString();
-  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
+  OpXServer(QStringLiteral("Engines/GridTotalen.AGroupedGridWithItsFooterAsShown/SQLite"));
 }
 
 namespace {
@@ -544,6 +565,328 @@ TEST_P(GridTotalen, TheFilterRowComparesByTypeAndTheFilterBoxSwitchesAndClears) 
     EXPECT_TRUE(v.ColumnFilter(QString::fromLatin1(veld)).isEmpty()) << veld;
   EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Verkoop")).Scalar().ToInt64(),
             kGrootte.salesLines);
+}
+
+namespace {
+
+// A note long enough to wrap over several lines in a narrow column, with a
+// line break of its own.
+const QString kLangeNotitie = QStringLiteral(
+    "Bezorgen na vijf uur bij de achterdeur, de klant belt vooraf om de tijd af te spreken.\n"
+    "Verpakking als cadeau, met kaartje en lint in de kleuren van de winkel.");
+
+// The view shows a few columns only, the note in a narrow one.
+void NotitieKolommen(TcxGridDBTableView& v, int breedte) {
+  const QStringList getoond{QStringLiteral("artikelnr"), QStringLiteral("bedrag"), QStringLiteral("extrainfo")};
+  for (const QString& veld : v.ColumnFields())
+    v.SetColumnVisible(veld, getoond.contains(veld.toLower()));
+  v.setColumnWidth(v.ColumnOfField(QStringLiteral("Extrainfo")), breedte);
+}
+
+// The rows whose top lies on screen.
+QList<int> RijenOpScherm(const TcxGridDBTableView& v) {
+  QList<int> rijen;
+  for (int r = v.rowAt(0); r >= 0 && v.rowViewportPosition(r) < v.viewport()->height(); ++r)
+    rijen << r;
+  return rijen;
+}
+
+}  // namespace
+
+// Multi-line cells: the rows on screen grow to show their wrapped notes
+// whole, rows whose note fits keep their height, rows off screen are never
+// measured (nor read), and the wrapping comes back with the layout.
+TEST_P(GridTotalen, WrappedCellsGrowTheRowsOnScreenOnly) {
+  // Every odd line carries a long note, the even ones a short one.
+  Db().Execute(QStringLiteral("UPDATE Verkoop SET Extrainfo = CASE WHEN Nummer % 2 = 1 THEN ? ELSE 'kort' END"),
+               {TDbValue(kLangeNotitie)});
+  verkoop->Refresh();
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  NotitieKolommen(v, 220);
+  const int kolom = v.ColumnOfField(QStringLiteral("Extrainfo"));
+  ASSERT_GE(kolom, 0);
+  const int standaard = v.verticalHeader()->defaultSectionSize();
+  v.SetColumnWordWrap(QStringLiteral("extrainfo"), true);
+  EXPECT_TRUE(v.ColumnWordWrap(QStringLiteral("Extrainfo")));
+  venster.show();
+  PumpEventsFor(100);
+  const QList<int> opScherm = RijenOpScherm(v);
+  ASSERT_GE(opScherm.size(), 3);
+  int lang = 0, kort = 0;
+  for (int r : opScherm) {
+    const bool isLang = v.model()->index(r, kolom).data().toString() == kLangeNotitie;
+    if (isLang) {
+      ++lang;
+      EXPECT_GE(v.rowHeight(r), 3 * v.fontMetrics().height()) << r;
+    } else {
+      ++kort;
+      EXPECT_EQ(v.rowHeight(r), standaard) << r;
+    }
+    EXPECT_EQ(v.rowHeight(r), v.RowHeightNeeded(r)) << r;
+  }
+  EXPECT_GT(lang, 0);
+  EXPECT_GT(kort, 0);
+  // The rows below the screen keep their height, their notes unread.
+  const int onder = opScherm.last();
+  for (int r : {onder + 2, onder + 3, onder + 400, v.model()->rowCount() - 1})
+    EXPECT_EQ(v.rowHeight(r), standaard) << r;
+  EXPECT_LT(v.Model()->RowsRead(), 300) << "only a screen of rows is read";
+
+  // Further down, the rows that come into view grow in turn.
+  v.verticalScrollBar()->setValue(3000);
+  PumpEventsFor(100);
+  bool gegroeid = false;
+  for (int r : RijenOpScherm(v))
+    gegroeid = gegroeid || v.rowHeight(r) > standaard;
+  EXPECT_TRUE(gegroeid);
+  EXPECT_LT(v.Model()->RowsRead(), 600);
+  // In a wide column the note needs its two lines only: the rows shrink, the
+  // short ones stay as they were.
+  QMap<int, int> smal;
+  for (int r : RijenOpScherm(v))
+    smal.insert(r, v.rowHeight(r));
+  v.setColumnWidth(kolom, 3000);
+  PumpEventsFor(100);
+  for (int r : RijenOpScherm(v)) {
+    if (v.model()->index(r, kolom).data().toString() != kLangeNotitie) {
+      EXPECT_EQ(v.rowHeight(r), standaard) << r;
+    } else {
+      EXPECT_GT(v.rowHeight(r), standaard) << r;
+      if (smal.contains(r)) {
+        EXPECT_LT(v.rowHeight(r), smal.value(r)) << r;
+      }
+    }
+  }
+  v.setColumnWidth(kolom, 220);
+  PumpEventsFor(100);
+
+  // A note longer than the view makes a row as tall as the view, no taller
+  // (near the top, where rows are numbered exactly).
+  v.verticalScrollBar()->setValue(40);
+  PumpEventsFor(50);
+  const qint64 eerste = v.model()->index(v.rowAt(0), v.ColumnOfField(QStringLiteral("Nummer"))).data(Qt::EditRole).toLongLong();
+  ASSERT_GT(eerste, 0);
+  Db().Execute(QStringLiteral("UPDATE Verkoop SET Extrainfo = ? WHERE Nummer = ?"),
+               {TDbValue(kLangeNotitie.repeated(200)), TDbValue(eerste)});
+  verkoop->Refresh();
+  v.verticalScrollBar()->setValue(40);
+  PumpEventsFor(100);
+  int hoogste = 0;
+  for (int r : RijenOpScherm(v))
+    hoogste = std::max(hoogste, v.rowHeight(r));
+  EXPECT_EQ(hoogste, v.viewport()->height());
+
+  // The layout keeps the wrapping (version 2); a text of version 1 leaves
+  // the column's own wrapping as it is.
+  const QString layout = v.StoreLayout();
+  const QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
+  EXPECT_EQ(tekst.value(QStringLiteral("version")).toInt(), 2);
+  bool gevonden = false;
+  for (const QJsonValue& k : tekst.value(QStringLiteral("columns")).toArray())
+    if (Zelfde(k.toObject().value(QStringLiteral("field")).toString(), QStringLiteral("Extrainfo")))
+      gevonden = k.toObject().value(QStringLiteral("wrap")).toBool();
+  EXPECT_TRUE(gevonden) << layout.toStdString();
+  TVerkoopVenster ander(verkoop.get());
+  ASSERT_FALSE(ander.view->ColumnWordWrap(QStringLiteral("Extrainfo")));
+  ASSERT_TRUE(ander.view->RestoreLayout(layout));
+  EXPECT_TRUE(ander.view->ColumnWordWrap(QStringLiteral("Extrainfo")));
+  EXPECT_EQ(ander.view->columnWidth(kolom), 220);
+  const QString oud = QStringLiteral(
+      R"({"kind":"brevanto-gridview","version":1,"columns":[{"field":"Extrainfo","width":180,"visible":true,"align":"right"}],)"
+      R"("sort":[],"summaries":[],"switches":{}})");
+  ASSERT_TRUE(ander.view->RestoreLayout(oud));
+  EXPECT_TRUE(ander.view->ColumnWordWrap(QStringLiteral("Extrainfo")));
+  EXPECT_EQ(ander.view->columnWidth(kolom), 180);
+  EXPECT_EQ(ander.view->ColumnAlignment(QStringLiteral("Extrainfo")), Qt::AlignRight);
+  // A wrap that is not a switch, or a column the view does not have, is dropped.
+  const QString vreemd = QStringLiteral(
+      R"({"kind":"brevanto-gridview","version":2,"columns":[{"field":"Extrainfo","wrap":"ja"},)"
+      R"({"field":"Bestaatniet","wrap":true}]})");
+  ASSERT_TRUE(ander.view->RestoreLayout(vreemd));
+  EXPECT_TRUE(ander.view->ColumnWordWrap(QStringLiteral("Extrainfo")));
+  EXPECT_FALSE(ander.view->ColumnWordWrap(QStringLiteral("Bestaatniet")));
+  ander.view->ResetLayout();
+  EXPECT_FALSE(ander.view->ColumnWordWrap(QStringLiteral("Extrainfo")));
+}
+
+// Hot tracking: the row under the mouse is lit in every cell, and no longer
+// when the mouse leaves it or tracking is off; the grid switches it on.
+TEST_P(GridTotalen, TheRowUnderTheMouseIsLitWhole) {
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  EXPECT_FALSE(v.HotTrack()) << "a view of its own does not track";
+  venster.grid->Loaded();
+  ASSERT_TRUE(v.HotTrack()) << "the grid's views do";
+  NotitieKolommen(v, 200);
+  venster.show();
+  PumpEventsFor(50);
+  const auto beweeg = [&v](QEvent::Type soort, int rij) {
+    const QPoint punt(v.columnViewportPosition(v.ColumnOfField(QStringLiteral("Bedrag"))) + 5,
+                      v.rowViewportPosition(rij) + v.rowHeight(rij) / 2);
+    QMouseEvent e(soort, punt, v.viewport()->mapToGlobal(punt), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &e);
+  };
+  // The colour at the top left of a cell, where no text stands.
+  const auto kleur = [&v](int rij, const char* veld) {
+    const QImage beeld = v.viewport()->grab().toImage();
+    return beeld.pixelColor(v.columnViewportPosition(v.ColumnOfField(QString::fromLatin1(veld))) + 1,
+                            v.rowViewportPosition(rij) + 1);
+  };
+  const QColor gewoon = kleur(3, "Artikelnr");
+  beweeg(QEvent::MouseMove, 3);
+  EXPECT_EQ(v.HotRow(), 3);
+  const QColor verlicht = kleur(3, "Artikelnr");
+  EXPECT_NE(verlicht, gewoon);
+  EXPECT_EQ(kleur(3, "Extrainfo"), verlicht) << "the whole row, not one cell";
+  EXPECT_EQ(kleur(5, "Artikelnr"), gewoon);
+  beweeg(QEvent::MouseMove, 5);
+  EXPECT_EQ(v.HotRow(), 5);
+  EXPECT_EQ(kleur(3, "Artikelnr"), gewoon);
+  EXPECT_EQ(kleur(5, "Extrainfo"), verlicht);
+  QEvent weg(QEvent::Leave);
+  QApplication::sendEvent(v.viewport(), &weg);
+  EXPECT_EQ(v.HotRow(), -1);
+  EXPECT_EQ(kleur(5, "Artikelnr"), gewoon);
+  beweeg(QEvent::MouseMove, 4);
+  EXPECT_EQ(v.HotRow(), 4);
+  v.SetHotTrack(false);
+  EXPECT_EQ(v.HotRow(), -1);
+  beweeg(QEvent::MouseMove, 6);
+  EXPECT_EQ(v.HotRow(), -1);
+  EXPECT_EQ(kleur(6, "Artikelnr"), gewoon);
+}
+
+// Grid mode: a plain paged grid. It keeps sorting and moving through the
+// range by key, reads a screen of rows at a time, and offers nothing that
+// reads every row of the range: no grouping, totals, search or filter row,
+// neither from its menu nor from a restored layout.
+TEST_P(GridTotalen, AViewInGridModeOnlyPagesThroughTheRows) {
+  HuidigeTaal = QStringLiteral("E");
+  // The whole table, which the view may sort.
+  verkoop->CancelRange();
+  const auto sql = [this](const char* select) {
+    return Db().Execute(QString::fromLatin1(select) + QStringLiteral(" FROM Verkoop")).Scalar();
+  };
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  venster.show();
+  PumpEventsFor(50);
+  // Set up as a user would have it, then grid mode is switched on.
+  v.ShowFooter = v.ShowGroupByBox = v.ShowSearchPanel = v.ShowFilterRow = true;
+  ASSERT_TRUE(v.SetSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  ASSERT_TRUE(v.SetColumnFilter(QStringLiteral("Aantal"), QStringLiteral(">= 2")));
+  v.SetSearchText(QStringLiteral("hoog"));
+  ASSERT_TRUE(v.GroupBy(QStringLiteral("Aantal")));
+  v.UpdateStrips();
+  const QString volledig = v.StoreLayout();
+  const qint64 alle = sql("SELECT count(*)").ToInt64();
+  ASSERT_LT(verkoop->RecordCount(), alle);
+
+  v.SetGridMode(true);
+  EXPECT_TRUE(v.GridMode());
+  EXPECT_FALSE(v.Grouped());
+  EXPECT_TRUE(v.SearchText().isEmpty());
+  EXPECT_TRUE(v.ColumnFilter(QStringLiteral("Aantal")).isEmpty());
+  EXPECT_TRUE(verkoop->ViewCondition().isEmpty());
+  EXPECT_EQ(verkoop->RecordCount(), alle);
+  EXPECT_EQ(v.Summary(QStringLiteral("Bedrag")), TDataSet::agNone);
+  for (QWidget* strip : {v.Footer(), v.GroupByBox(), v.SearchPanel(), v.FilterRow(), v.FilterBox()})
+    EXPECT_FALSE(strip->isVisible()) << strip->objectName().toStdString();
+  EXPECT_FALSE(v.CanGroup(QStringLiteral("Aantal")));
+  EXPECT_FALSE(v.GroupBy(QStringLiteral("Aantal")));
+  EXPECT_FALSE(v.SetSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  EXPECT_FALSE(v.SetColumnFilter(QStringLiteral("Aantal"), QStringLiteral(">= 2")));
+  v.SetSearchText(QStringLiteral("hoog"));
+  EXPECT_TRUE(v.SearchText().isEmpty());
+  EXPECT_EQ(verkoop->RecordCount(), alle);
+  // A switch turned on for every view of the grid does not reach it.
+  v.ShowSearchPanel = true;
+  v.UpdateStrips();
+  EXPECT_FALSE(v.SearchPanel()->isVisible());
+
+  // The header menu: search, filters, grouping and footers disabled; the
+  // sorting and the columns' entries as ever.
+  std::unique_ptr<QMenu> menu(venster.grid->MakeHeaderMenu(&v, v.ColumnOfField(QStringLiteral("Bedrag"))));
+  const auto actie = [&menu](const char* tekst) {
+    for (QAction* a : menu->actions())
+      if (a->text() == QLatin1String(tekst))
+        return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  for (const char* uit : {"Search", "Filters", "Group on this field", "Group box by", "Footnote"}) {
+    ASSERT_NE(actie(uit), nullptr) << uit;
+    EXPECT_FALSE(actie(uit)->isEnabled()) << uit;
+  }
+  for (const char* aan : {"Sort ascending", "Sort descending", "Align right", "Best fitting", "Export to excel"}) {
+    ASSERT_NE(actie(aan), nullptr) << aan;
+    EXPECT_TRUE(actie(aan)->isEnabled()) << aan;
+  }
+
+  // A layout with all of them restores its columns and order, nothing more.
+  ASSERT_TRUE(v.RestoreLayout(volledig));
+  EXPECT_FALSE(v.Grouped());
+  EXPECT_TRUE(v.SearchText().isEmpty());
+  EXPECT_EQ(v.Summary(QStringLiteral("Bedrag")), TDataSet::agNone);
+  EXPECT_EQ(verkoop->RecordCount(), alle);
+  EXPECT_FALSE(v.ShowFooter || v.ShowGroupByBox || v.ShowSearchPanel || v.ShowFilterRow);
+
+  // Sorted by the engine and paged by key: the end of the range, reached
+  // with Ctrl+End, is the dataset's record, with a screen or two read.
+  ASSERT_TRUE(v.SortBy(QStringLiteral("Bedrag"), false));
+  const qint64 voor = v.Model()->RowsRead();
+  v.setFocus();
+  QKeyEvent einde(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QApplication::sendEvent(&v, &einde);
+  PumpEventsFor(50);
+  EXPECT_EQ(v.currentIndex().row(), v.model()->rowCount() - 1);
+  EXPECT_EQ(verkoop->FieldByName(QStringLiteral("Bedrag")).AsDecimalRaw(),
+            sql("SELECT max(Bedrag)").ToDecimalRaw());
+  EXPECT_LT(v.Model()->RowsRead() - voor, 600);
+
+  // Out of grid mode the view offers them again.
+  v.SetGridMode(false);
+  EXPECT_TRUE(v.CanGroup(QStringLiteral("Aantal")));
+  EXPECT_TRUE(v.SetColumnFilter(QStringLiteral("Aantal"), QStringLiteral(">= 2")));
+  EXPECT_LT(verkoop->RecordCount(), alle);
+  std::unique_ptr<QMenu> weer(venster.grid->MakeHeaderMenu(&v, v.ColumnOfField(QStringLiteral("Bedrag"))));
+  for (QAction* a : weer->actions()) {
+    if (a->text() == QLatin1String("Search") || a->text() == QLatin1String("Filters")) {
+      EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    }
+  }
+  HuidigeTaal = QStringLiteral("N");
+}
+
+// The look of a grid with wrapped notes (on a real X server when run from
+// the test below): the rows with a long note grown, the others not.
+TEST_P(GridTotalen, AGridWithWrappedCellsAsShown) {
+  Db().Execute(QStringLiteral("UPDATE Verkoop SET Extrainfo = CASE WHEN Nummer % 3 = 1 THEN ? ELSE 'kort' END"),
+               {TDbValue(kLangeNotitie)});
+  verkoop->Refresh();
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  venster.grid->Loaded();
+  NotitieKolommen(v, 260);
+  v.SetColumnWordWrap(QStringLiteral("Extrainfo"), true);
+  venster.resize(640, 480);
+  venster.show();
+  PumpEventsFor(300);
+  const QPoint midden(v.columnViewportPosition(v.ColumnOfField(QStringLiteral("Bedrag"))) + 10,
+                      v.rowViewportPosition(2) + 4);
+  QMouseEvent beweeg(QEvent::MouseMove, midden, v.viewport()->mapToGlobal(midden), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(v.viewport(), &beweeg);
+  PumpEventsFor(100);
+  bool gegroeid = false;
+  for (int r : RijenOpScherm(v))
+    gegroeid = gegroeid || v.rowHeight(r) > v.verticalHeader()->defaultSectionSize();
+  EXPECT_TRUE(gegroeid);
+  EXPECT_TRUE(BeeldBewaren(venster, QStringLiteral("grid-wrapped"), GetParam()));
+}
+
+TEST(GridTotalenOpX, TheWrappedGridAsShownOnARealXServerWithAWindowManager) {
+  OpXServer(QStringLiteral("Engines/GridTotalen.AGridWithWrappedCellsAsShown/SQLite"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridTotalen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -7,9 +7,14 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "foundation/U_FormRunner.h"
+#include "platform/ui/U_GuardedApplication.h"
 #include "platform/registry/U_UserStore.h"
 #include "platform/ui/U_RegWdwState.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -220,15 +225,118 @@ class TThrowingPresenter : public test::TScriptedPresenter {
  public:
   int ShowModalForm(QDialog&) override { throw std::runtime_error("broken form"); }
 };
+
+// The message of what a call raised; empty when it raised nothing.
+template <class TCall>
+std::string Raised(TCall call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+void ThrowSoon(int ms, const char* what) {
+  QTimer::singleShot(ms, [what] { throw std::runtime_error(what); });
+}
+
+std::vector<std::string> handled;
+void RecordingHandler(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    handled.push_back(e.what());
+  }
+}
 }  // namespace
 
-TEST_F(FormRunnerTest, FormThatFailsWhileShownIsFreed) {
+TEST_F(FormRunnerTest, AFormWhoseShowFailsPassesTheErrorOnAndIsFreedOnlyWhenAsked) {
   auto previous = InstallPresenter(std::make_unique<TThrowingPresenter>());
-  const int result = RunDialog(TestDialoog, false);
+  EXPECT_EQ(Raised([] { RunDialog(TestDialoog, false); }), "broken form");
+  ASSERT_NE(TestDialoog, nullptr) << "a kept form stays";
+  EXPECT_FALSE(TestDialoog->isVisible());
+  EXPECT_EQ(Raised([] { RunDialog(TestDialoog, true); }), "broken form");
   InstallPresenter(std::move(previous));
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(TestDialoog, nullptr) << "freed whatever free-after said";
+  EXPECT_EQ(TestDialoog, nullptr) << "a form freed after use goes";
   EXPECT_EQ(TTestDialoog::freed, 1);
+}
+
+// A timer of another part of the program fails while the user still looks
+// at the form: the form stays open with what was typed, its loop goes on, and
+// the error reaches the runner's caller once the form has closed. A kept
+// form can be shown again afterwards; a second show while it runs is refused.
+TEST_F(FormRunnerTest, AnErrorFromATimerInsideTheModalLoopReachesTheCallerAfterTheFormClosed) {
+  for (const bool freeAfter : {false, true}) {
+    SCOPED_TRACE(freeAfter ? "freed after use" : "kept");
+    TTestDialoog::made = TTestDialoog::freed = 0;
+    bool stillOpen = false;
+    int secondShow = -1;
+    presenter_->AnswerForm(QDialog::Accepted, [&](QDialog& form) {
+      static_cast<TTestDialoog&>(form).edit->setText(QStringLiteral("half typed"));
+      ThrowSoon(5, "the connection is gone");
+      ThrowSoon(10, "a later consequence");
+      Delay(60, true);  // the user reads while the timers run
+      stillOpen = form.isVisible() && TestDialoog == &form &&
+                  static_cast<TTestDialoog&>(form).edit->text() == QStringLiteral("half typed");
+      secondShow = ShowDialogModal(TestDialoog, true);
+    });
+    EXPECT_EQ(Raised([&] { RunDialog(TestDialoog, freeAfter); }), "the connection is gone")
+        << "the first error, after the loop";
+    EXPECT_TRUE(stillOpen) << "the error neither closed nor freed the running form";
+    EXPECT_EQ(secondShow, 0) << "a form that runs is not shown a second time";
+    EXPECT_EQ(TTestDialoog::made, 1);
+    if (freeAfter) {
+      EXPECT_EQ(TestDialoog, nullptr);
+      EXPECT_EQ(TTestDialoog::freed, 1);
+      continue;
+    }
+    ASSERT_NE(TestDialoog, nullptr);
+    EXPECT_FALSE(TestDialoog->isVisible());
+    EXPECT_EQ(TTestDialoog::freed, 0);
+    presenter_->AnswerForm(QDialog::Rejected);
+    EXPECT_EQ(RunDialog(TestDialoog, false), QDialog::Rejected) << "the kept form runs again";
+    EXPECT_EQ(TTestDialoog::made, 1);
+    delete TestDialoog;
+  }
+  EXPECT_EQ(presenter_->Sounds().size(), 2u) << "one beep per refused second show";
+}
+
+// The error belongs to the innermost form that runs: a form opened from
+// another form's loop passes it to its own caller, which inside the outer
+// loop lets it go on to the outer form's caller.
+TEST_F(FormRunnerTest, AnErrorGoesToTheInnermostRunningForm) {
+  std::string innerCaller;
+  presenter_->AnswerForm(QDialog::Accepted, [&](QDialog&) {
+    presenter_->AnswerForm(QDialog::Accepted, [](QDialog&) {
+      ThrowSoon(0, "inner");
+      Delay(30, true);
+    });
+    innerCaller = Raised([] { RunDialog(PlacedDialoog, true); });
+    ThrowSoon(0, "outer");
+    Delay(30, true);
+  });
+  EXPECT_EQ(Raised([] { RunDialog(TestDialoog, true); }), "outer");
+  EXPECT_EQ(innerCaller, "inner");
+  EXPECT_EQ(PlacedDialoog, nullptr);
+  EXPECT_EQ(TestDialoog, nullptr);
+}
+
+// The program's own handler comes first: it tells the user and the form goes
+// on to its answer as if nothing happened.
+TEST_F(FormRunnerTest, TheProgramsHandlerTakesTheErrorAndTheFormAnswers) {
+  handled.clear();
+  EventErrorTakers().program = &RecordingHandler;
+  presenter_->AnswerForm(QDialog::Accepted, [](QDialog&) {
+    ThrowSoon(0, "told at once");
+    Delay(30, true);
+  });
+  int result = -1;
+  const std::string raised = Raised([&] { result = RunDialog(TestDialoog); });
+  EventErrorTakers().program = nullptr;
+  EXPECT_EQ(raised, "");
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(handled, std::vector<std::string>{"told at once"});
 }
 
 class FormRunnerTranslationTest : public test::TTranslationTest {

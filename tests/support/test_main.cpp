@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/U_GuardedApplication.h"
+
 #include <cstdlib>
 
 #include <unistd.h>
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+  // As in the program, no error leaves an event handler through Qt's loop.
+  brevanto::TGuardedApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -20,6 +20,10 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QCursor>
+#include <QHoverEvent>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -41,7 +45,15 @@ QString Sleutel(const QString& veld) {
   return veld.toLower();
 }
 
-// Draws a cell with the alignment the user gave its column.
+// The light of the row under the mouse: the selection's colour, faint.
+QColor HotKleur(const QWidget& view) {
+  QColor kleur = view.palette().color(QPalette::Highlight);
+  kleur.setAlpha(48);
+  return kleur;
+}
+
+// Draws a cell with the alignment the user gave its column, its text
+// wrapped when the column wraps, and lit when its row is under the mouse.
 class TUitlijning : public QStyledItemDelegate {
  public:
   TUitlijning(const QHash<QString, Qt::Alignment>& uitlijning, const TcxGridDBTableView& view)
@@ -50,9 +62,23 @@ class TUitlijning : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    const auto eigen = uitlijning_.constFind(Sleutel(view_.FieldOfColumn(index.column())));
+    const QString veld = view_.FieldOfColumn(index.column());
+    const auto eigen = uitlijning_.constFind(Sleutel(veld));
     if (eigen != uitlijning_.constEnd())
       option->displayAlignment = *eigen | Qt::AlignVCenter;
+    if (view_.ColumnWordWrap(veld) && !view_.IsGroupRow(index.row())) {
+      option->features |= QStyleOptionViewItem::WrapText;
+      option->textElideMode = Qt::ElideNone;
+    }
+    // The whole row under the mouse is lit, not the one cell the item view
+    // would light; with hot tracking off, none.
+    if (view_.HotTrack() && index.row() == view_.HotRow()) {
+      option->state |= QStyle::State_MouseOver;
+      if (!(option->state & QStyle::State_Selected))
+        option->backgroundBrush = HotKleur(view_);
+    } else {
+      option->state &= ~QStyle::State_MouseOver;
+    }
   }
 
  private:
@@ -726,6 +752,7 @@ TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : Q
   setWordWrap(false);  // a cell too narrow for its text elides it
   setAlternatingRowColors(false);
   setMouseTracking(true);  // hot tracking
+  viewport()->setMouseTracking(true);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionsMovable(true);
@@ -794,6 +821,9 @@ QWidget* TcxGridDBTableView::FilterBox() const {
 }
 
 void TcxGridDBTableView::UpdateStrips() {
+  // A view in grid mode has none of them, whatever a menu switched.
+  if (gridMode_)
+    ShowFooter = ShowGroupFooters = ShowGroupByBox = ShowSearchPanel = ShowFilterRow = false;
   // A strip shows only where the grid laid it out.
   if (voet_->parentWidget() != this) {
     voet_->setVisible(ShowFooter);
@@ -865,7 +895,7 @@ bool TcxGridDBTableView::LeesKolomFilter(const TField& veld, const QString& teks
 }
 
 void TcxGridDBTableView::SetSearchText(const QString& text) {
-  if (text == searchText_)
+  if (text == searchText_ || gridMode_)
     return;
   searchText_ = text;
   Filteren();
@@ -873,7 +903,7 @@ void TcxGridDBTableView::SetSearchText(const QString& text) {
 
 bool TcxGridDBTableView::SetColumnFilter(const QString& field, const QString& text, QString* error) {
   const TField* veld = dataSet_ ? dataSet_->FindField(field) : nullptr;
-  if (!Filterbaar(veld) || ColumnOfField(field) < 0) {
+  if (gridMode_ || !Filterbaar(veld) || ColumnOfField(field) < 0) {
     if (error)
       *error = QStringLiteral("the column %1 cannot be filtered on").arg(field);
     return false;
@@ -968,6 +998,10 @@ void TcxGridDBTableView::FilterUitTekst(const QJsonObject& filter) {
                                              : op + QLatin1Char(' ') + TDataSetModel::DisplayText(*f, kf.waarde);
     kolomFilters_.insert(Sleutel(veld), kf);
   }
+  if (gridMode_) {
+    searchText_.clear();
+    kolomFilters_.clear();
+  }
   Filteren();
 }
 
@@ -1023,7 +1057,7 @@ void TcxGridDBTableView::Filteren() {
 // --- grouping -----------------------------------------------------------------------------
 
 bool TcxGridDBTableView::CanGroup(const QString& field) const {
-  if (!dataSet_ || !dataSet_->Active() || !dataSet_->CanAggregate() || ColumnOfField(field) < 0)
+  if (gridMode_ || !dataSet_ || !dataSet_->Active() || !dataSet_->CanAggregate() || ColumnOfField(field) < 0)
     return false;
   const TField* veld = dataSet_->FindField(field);
   return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob && veld->DataType() != ftMemo;
@@ -1089,7 +1123,7 @@ QString TcxGridDBTableView::GroupRowText(int row, const QString& field) const {
 // --- totals -----------------------------------------------------------------------------
 
 bool TcxGridDBTableView::CanSummarize(const QString& field, TDataSet::tAggregate kind) const {
-  if (!dataSet_ || ColumnOfField(field) < 0)
+  if ((gridMode_ && kind != TDataSet::agNone) || !dataSet_ || ColumnOfField(field) < 0)
     return false;
   return TDataSet::AggregateAllowed(kind, dataSet_->FindField(field));
 }
@@ -1388,6 +1422,161 @@ void TcxGridDBTableView::BestFitAll() {
       BestFit(veld);
 }
 
+// --- multi-line cells and hot tracking -----------------------------------------------------
+
+void TcxGridDBTableView::SetColumnWordWrap(const QString& field, bool wrap) {
+  if (ColumnOfField(field) < 0)
+    return;
+  if (wrap)
+    wrap_.insert(Sleutel(field));
+  else
+    wrap_.remove(Sleutel(field));
+  gegroeid_ = true;  // the rows on screen are measured again
+  viewport()->update();
+}
+
+bool TcxGridDBTableView::ColumnWordWrap(const QString& field) const {
+  return !wrap_.isEmpty() && wrap_.contains(Sleutel(field));
+}
+
+int TcxGridDBTableView::RowHeightNeeded(int row) const {
+  const int standaard = verticalHeader()->defaultSectionSize();
+  if (wrap_.isEmpty() || !model() || row < 0 || row >= model()->rowCount() || IsGroupRow(row))
+    return standaard;
+  int hoogte = standaard;
+  QStyleOptionViewItem optie;
+  initViewItemOption(&optie);
+  // The room a row of one line leaves around its text, kept around the
+  // lines: a text that fits on one line leaves the row as it is.
+  QStyleOptionViewItem eenRegel = optie;
+  eenRegel.features |= QStyleOptionViewItem::HasDisplay;
+  eenRegel.text = QStringLiteral("X");
+  eenRegel.rect = QRect(0, 0, 100, standaard);
+  const int rand =
+      std::max(0, standaard - style()->sizeFromContents(QStyle::CT_ItemViewItem, &eenRegel, QSize(), this).height());
+  for (int c = 0; c < model()->columnCount(); ++c) {
+    if (isColumnHidden(c) || !ColumnWordWrap(FieldOfColumn(c)))
+      continue;
+    const QModelIndex index = model()->index(row, c);
+    optie.rect = QRect(0, 0, columnWidth(c), standaard);
+    hoogte = std::max(hoogte, itemDelegateForIndex(index)->sizeHint(optie, index).height() + rand);
+  }
+  // Never taller than the view, so that every row can be seen whole; a text
+  // longer than that ends in an ellipsis.
+  return std::min(hoogte, std::max(standaard, viewport()->height()));
+}
+
+void TcxGridDBTableView::Groeien() {
+  if (!gegroeid_ || groeiend_ || !model())
+    return;
+  groeiend_ = true;
+  // Only the rows on screen, with the heights they are getting.
+  const int n = model()->rowCount();
+  const int hoog = viewport()->height();
+  const int huidig = currentIndex().isValid() ? currentIndex().row() : -1;
+  bool huidigZichtbaar = false;
+  QList<std::pair<int, int>> nieuw;
+  int r = rowAt(0);
+  int y = r >= 0 ? rowViewportPosition(r) : 0;
+  for (; r >= 0 && r < n && y < hoog; ++r) {
+    if (isRowHidden(r))
+      continue;
+    const int nodig = RowHeightNeeded(r);
+    if (nodig != rowHeight(r))
+      nieuw.append({r, nodig});
+    if (r == huidig)
+      huidigZichtbaar = y + rowHeight(r) <= hoog;
+    y += nodig;
+  }
+  if (!nieuw.isEmpty()) {
+    // The header places its sections once, not again after every row.
+    QHeaderView* kop = verticalHeader();
+    const bool aan = kop->updatesEnabled();
+    kop->setUpdatesEnabled(false);
+    for (const auto& [rij, hoogte] : nieuw)
+      setRowHeight(rij, hoogte);
+    kop->setUpdatesEnabled(aan);
+    // The chosen row stays in sight when the rows above it grew.
+    if (huidigZichtbaar)
+      QMetaObject::invokeMethod(
+          this,
+          [this, huidig] {
+            if (currentIndex().isValid() && currentIndex().row() == huidig)
+              scrollTo(currentIndex());
+          },
+          Qt::QueuedConnection);
+  }
+  groeiend_ = false;
+}
+
+void TcxGridDBTableView::SetHotTrack(bool on) {
+  if (!on)
+    ZetHotRij(-1);
+  hotTrack_ = on;
+}
+
+void TcxGridDBTableView::ZetHotRij(int row) {
+  if (row == hotRow_)
+    return;
+  const int oud = hotRow_;
+  hotRow_ = hotTrack_ ? row : -1;
+  RijBijwerken(oud);
+  RijBijwerken(hotRow_);
+}
+
+void TcxGridDBTableView::RijBijwerken(int row) {
+  if (row >= 0 && model() && row < model()->rowCount())
+    viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+}
+
+bool TcxGridDBTableView::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Paint:
+      Groeien();  // before the rows are drawn, so that they never jump
+      break;
+    case QEvent::MouseMove:
+      ZetHotRij(rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y()));
+      break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+      ZetHotRij(rowAt(static_cast<QHoverEvent*>(event)->position().toPoint().y()));
+      break;
+    case QEvent::Leave:
+    case QEvent::HoverLeave:
+      ZetHotRij(-1);
+      break;
+    default:
+      break;
+  }
+  return QTableView::viewportEvent(event);
+}
+
+void TcxGridDBTableView::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // Another row came under the mouse.
+  if (hotTrack_ && dy != 0 && viewport()->underMouse())
+    ZetHotRij(rowAt(viewport()->mapFromGlobal(QCursor::pos()).y()));
+}
+
+// --- grid mode -----------------------------------------------------------------------------
+
+void TcxGridDBTableView::SetGridMode(bool on) {
+  if (on == gridMode_)
+    return;
+  gridMode_ = on;
+  if (on) {
+    // What would read every row of the range goes.
+    GroupBy(QString());
+    summaries_.clear();
+    groupSummaries_.clear();
+    footerTexts_.clear();
+    searchText_.clear();
+    kolomFilters_.clear();
+    Filteren();
+  }
+  UpdateStrips();
+}
+
 bool TcxGridDBTableView::CanSort(const QString& field) const {
   if (!dataSet_ || dataSet_->HasRange() || dataSet_->MasterSource() != nullptr)
     return false;
@@ -1435,7 +1624,8 @@ QString TcxGridDBTableView::StoreLayout() const {
     QJsonObject kolom{{QStringLiteral("field"), veld},
                       {QStringLiteral("width"), kop->sectionSize(c) > 0 ? kop->sectionSize(c) : columnWidth(c)},
                       {QStringLiteral("visible"), !isColumnHidden(c)},
-                      {QStringLiteral("align"), UitlijningTekst(ColumnAlignment(veld))}};
+                      {QStringLiteral("align"), UitlijningTekst(ColumnAlignment(veld))},
+                      {QStringLiteral("wrap"), ColumnWordWrap(veld)}};
     if (isColumnHidden(c))
       kolom.insert(QStringLiteral("width"), kop->defaultSectionSize());
     kolommen.append(kolom);
@@ -1507,6 +1697,10 @@ bool TcxGridDBTableView::RestoreLayout(const QString& text, QString* error) {
     Qt::Alignment uitlijning;
     if (UitlijningUitTekst(kolom.value(QStringLiteral("align")).toString(), uitlijning))
       alignments_.insert(Sleutel(FieldOfColumn(c)), uitlijning);
+    // A text of version 1 knows no wrapping: the column keeps its own.
+    const QJsonValue omslag = kolom.value(QStringLiteral("wrap"));
+    if (omslag.isBool())
+      SetColumnWordWrap(FieldOfColumn(c), omslag.toBool());
   }
 
   // Sorting: only on a field that may be sorted on.
@@ -1565,6 +1759,10 @@ void TcxGridDBTableView::ResetLayout() {
     setColumnWidth(c, kop->defaultSectionSize());
   }
   alignments_.clear();
+  if (!wrap_.isEmpty()) {
+    wrap_.clear();
+    gegroeid_ = true;
+  }
   if (!sortField_.isEmpty())
     SortBy(QString(), false);
   ShowFooter = ShowGroupFooters = ShowGroupByBox = ShowSearchPanel = ShowFilterRow = false;

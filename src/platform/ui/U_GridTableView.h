@@ -16,7 +16,7 @@
 // and filter) whenever they change, never while the view scrolls.
 //
 // The layout text is our own, versioned JSON: columns by field name (order,
-// width, visible, alignment), the sort order, the totals of the footer and
+// width, visible, alignment, wrapping), the sort order, the totals of the footer and
 // of the group footers, and the view's switches.
 // Restoring reads it strictly: unknown keys and columns of fields the dataset
 // does not have (or computes) are dropped, and a text that is not ours, or
@@ -48,7 +48,8 @@ class TcxGridDBTableView : public QTableView {
 
   // The text that marks a layout as ours, and its version.
   static constexpr const char* kLayoutKind = "brevanto-gridview";
-  static constexpr int kLayoutVersion = 1;
+  // Version 2 added the columns' wrapping; texts of version 1 still read.
+  static constexpr int kLayoutVersion = 2;
   // A larger text is not a layout of ours.
   static constexpr qsizetype kMaxLayoutSize = 1024 * 1024;
 
@@ -69,6 +70,35 @@ class TcxGridDBTableView : public QTableView {
   Qt::Alignment ColumnAlignment(const QString& field) const;
   void BestFit(const QString& field);
   void BestFitAll();
+
+  // --- multi-line cells --------------------------------------------------------
+  // A column whose cells wrap their text over as many lines as its width
+  // needs (line breaks in the text kept). The rows on screen grow to show
+  // their wrapped cells whole, up to the height of the view; they are
+  // measured as they come into view, never the rows off screen.
+  void SetColumnWordWrap(const QString& field, bool wrap);
+  bool ColumnWordWrap(const QString& field) const;
+  // The height a row needs for its wrapped cells (the default row height
+  // when none of its cells wraps).
+  int RowHeightNeeded(int row) const;
+
+  // --- hot tracking ------------------------------------------------------------
+  // The row under the mouse is lit, all its cells alike. Off by default; the
+  // grid switches it on for its views.
+  void SetHotTrack(bool on);
+  bool HotTrack() const { return hotTrack_; }
+  // The view row under the mouse (-1: none, or hot tracking off).
+  int HotRow() const { return hotRow_; }
+
+  // --- grid mode -----------------------------------------------------------------
+  // A view in grid mode is a plain paged grid: it shows and sorts the rows a
+  // page at a time and offers nothing that makes the engine read every row
+  // of the window's range: no grouping, no totals in the footers, no search
+  // panel and no filter row (their switches, conditions and totals are
+  // dropped when it is switched on, and a restored layout brings none). Off
+  // by default; a window sets it for a view of a table too large for those.
+  void SetGridMode(bool on);
+  bool GridMode() const { return gridMode_; }
 
   // --- sorting -------------------------------------------------------------
   bool CanSort(const QString& field) const;
@@ -190,6 +220,8 @@ class TcxGridDBTableView : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  signals:
   // The header's context menu was asked for on a column.
@@ -222,6 +254,10 @@ class TcxGridDBTableView : public QTableView {
   // Moves the dataset onto the view's row; false (and a message) when the
   // record being edited could not be posted.
   bool NaarRij(int row);
+  // The rows on screen get the height their wrapped cells need.
+  void Groeien();
+  void ZetHotRij(int row);
+  void RijBijwerken(int row);
   TDataSet* dataSet_ = nullptr;
   std::unique_ptr<TDataSetModel> model_;
   QAbstractItemModel* cellen_ = nullptr;      // the model the view shows: model_ with editing
@@ -249,6 +285,12 @@ class TcxGridDBTableView : public QTableView {
   QList<TDbValue> viewValues_;  // the values of the view condition set last
   std::unique_ptr<TGroepen> groepen_;
   QTimer totalenTimer_;
+  QSet<QString> wrap_;      // wrapping columns, by field name in lower case
+  bool gegroeid_ = false;   // rows may have a height of their own
+  bool groeiend_ = false;   // growing rows now
+  bool hotTrack_ = false;
+  int hotRow_ = -1;
+  bool gridMode_ = false;
 };
 
 }  // namespace brevanto
