@@ -182,6 +182,7 @@ void Step2004_039_PicturesToFiles(TUpgradeRun& u) {
     if (row[2].ToText().toUpper() != QLatin1String("I"))
       continue;
     picturedBlocks << row[0];
+    u.KeepSessionAlive();
     GraphicToJpegFile(row[1].ToBytes(), blocks + u'/' + row[0].ToText() + QStringLiteral(".jpg"), 99);
   }
   for (const TDbValue& block : picturedBlocks)
@@ -189,8 +190,10 @@ void Step2004_039_PicturesToFiles(TUpgradeRun& u) {
          u.Db()
              .Execute("SELECT Taalcode, Graphic FROM Catalogusblokkentalen WHERE Nummer = ? AND Graphic IS NOT NULL",
                       {block})
-             .rows)
+             .rows) {
+      u.KeepSessionAlive();
       GraphicToJpegFile(row[1].ToBytes(), blocks + u'/' + block.ToText() + u'_' + row[0].ToText() + ".jpg", 99);
+    }
   const struct {
     const char* table;
     const char* key;
@@ -202,8 +205,10 @@ void Step2004_039_PicturesToFiles(TUpgradeRun& u) {
     for (const TDbRow& row : u.Db()
                                  .Execute(QStringLiteral("SELECT %1, Graphic FROM %2 WHERE Graphic IS NOT NULL")
                                               .arg(QLatin1String(g.key), QLatin1String(g.table)))
-                                 .rows)
+                                 .rows) {
+      u.KeepSessionAlive();
       GraphicToJpegFile(row[1].ToBytes(), groups + u'/' + QLatin1String(g.prefix) + row[0].ToText() + ".jpg", 99);
+    }
 }
 
 void Step2004_044_AddressesAndContacts(TUpgradeRun& u) {
@@ -339,7 +344,7 @@ void Step2006_015_TwoLetterLanguageCodes(TUpgradeRun& u) {
       u.Exec(QStringLiteral("UPDATE %1 SET Taalcode = ? WHERE Taalcode = ?").arg(QLatin1String(table)), {to, from});
 }
 
-void Step2006_016_TextFilesToNewCodes(TUpgradeRun&) {
+void Step2006_016_TextFilesToNewCodes(TUpgradeRun& u) {
   const QDir texts(GeefMapTexts());
   const QList<QPair<QString, QString>> codes = {{"n", "nl"}, {"e", "en"}, {"d", "de"}, {"f", "fr"}};
   for (const auto& [from, to] : codes) {
@@ -347,6 +352,7 @@ void Step2006_016_TextFilesToNewCodes(TUpgradeRun&) {
     const QString newEnd = u'_' + to + QStringLiteral(".rvf");
     for (const QString& name :
          texts.entryList({QStringLiteral("*") + oldEnd}, QDir::Files | QDir::CaseSensitive | QDir::Hidden)) {
+      u.KeepSessionAlive();
       QString target = name;
       target.replace(oldEnd, newEnd);
       if (target != name)
@@ -434,6 +440,7 @@ void Step2009_003_TextFilesToMediaBlocks(TUpgradeRun& u) {
         k.mediaKind == 0 ? QStringLiteral("artikelentalen") : baseTable + QStringLiteral("talen");
     for (const TDbRow& row : rows.rows) {
       u.ShowDetail(QString::number(++number) + QStringLiteral(" / ") + total);
+      u.KeepSessionAlive();
       const QString item = row[0].ToText();
       for (const auto& [memo, sub] : texts2) {
         for (const QString& code : languageSlots) {
@@ -470,6 +477,7 @@ void Step2009_012_MiniPictures(TUpgradeRun& u) {
   int number = 0;
   for (const QString& name : files) {
     u.ShowDetail(QString::number(++number) + QStringLiteral(" / ") + QString::number(files.size()));
+    u.KeepSessionAlive();
     const QFileInfo info(small.filePath(name));
     if (info.suffix().isEmpty() || QFile::exists(mini + u'/' + name))
       continue;
