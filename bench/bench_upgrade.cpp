@@ -4,10 +4,14 @@
 // BREVANTO_PG_USER, BREVANTO_PG_PASSWORD):
 // - "new": a new administration (base schema only, no version file);
 // - "old-1M": an administration made by brevanto-benchdata's generator with
-//   1,000,000 sales lines in the state of version 2014.035: the columns that
-//   the steps after it add are taken away (as the new administration's run
-//   noted them) and the version is set back, so the steps really add and
-//   fill them again.
+//   1,000,000 sales lines, set back to the state from before the oldest
+//   step: the columns that the steps add are taken away (as the new
+//   administration's run noted them), the values the steps convert are put
+//   back into their old form (memos and pictures in the rows, addresses in
+//   the customers, one-letter language codes, invoice lines without their
+//   article data, order documents in the sales, settings in the settings
+//   file, ...; see PlantOldValues) and the version is set back, so every
+//   step really adds, fills and converts.
 // Prints the time of each step that took longer than a tenth of a second,
 // and ends with one line per engine:
 //   upgrade: new S s, old-1M P s
@@ -82,7 +86,8 @@ TDbConnectionParams PostgresParams(const QString& name) {
   return bench::BenchPostgresParams(QStringLiteral("brvbench_upgrade"), name);
 }
 
-// One engine: a new administration, then a filled one set back to 2014.035.
+// One engine: a new administration, then a filled one set back to before the
+// oldest step.
 std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
   const auto progress = [](const QString& s) { std::printf("  %s\n", qPrintable(s)); };
   const char* name = engine == deSQLite ? "sqlite" : "postgresql";
@@ -112,7 +117,8 @@ std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
         result.first = TimedUpgrade(*db, folder, &addable);
         std::printf("  new: %.2f s\n", result.first);
       } else {
-        std::printf("%s, %d sales lines at version 2014.035:\n", name, salesLines);
+        std::printf("%s, %d sales lines at version %s:\n", name, salesLines,
+                    qPrintable(DataVersionText(test::kBeforeTheOldestStep)));
         bench::UpgradeAdministration(*db, folder, progress);
         bench::rBenchDataOptions options;
         options.folder = folder;
@@ -124,10 +130,19 @@ std::pair<double, double> Measure(tDbEngine engine, int salesLines) {
         bench::FillDatabase(*db, options);
         db->Analyze();
         std::printf("  filled in %.1f s\n", fill.elapsed() / 1000.0);
-        const int planted = test::PlantOldColumns(*db, addable, 2014.035);
-        std::printf("  %d columns of later steps taken away\n", planted);
-        WriteDataVersion(VersionsIniFile(folder), 2014.035);
-        WriteDatabaseVersion(*db, 2014.035);
+        const int planted = test::PlantOldColumns(*db, addable, test::kBeforeTheOldestStep);
+        std::printf("  %d columns of the steps taken away\n", planted);
+        const test::rOldValues old = test::PlantOldValues(*db, folder);
+        std::printf(
+            "  old values: %d memos, %d translated memos, %d pictures, %d small pictures, %d invoice lines, "
+            "%d customers (%d shop passwords), %d extra descriptions, %d order documents, %d shortcuts, "
+            "%d vouchers, %d articles with compare values%s\n",
+            old.articleMemos, old.translatedMemos, old.pictures, old.smallPictures, old.invoiceLines, old.customers,
+            old.shopPasswords, old.extraDescriptions, old.orderDocuments, old.shortcuts, old.vouchers,
+            old.compareValues, old.settingsFile ? ", settings file" : "");
+        db->Analyze();
+        WriteDataVersion(VersionsIniFile(folder), test::kBeforeTheOldestStep);
+        WriteDatabaseVersion(*db, test::kBeforeTheOldestStep);
         result.second = TimedUpgrade(*db, folder);
         std::printf("  old-1M: %.2f s\n", result.second);
       }

@@ -322,6 +322,16 @@ void TUpgradeRun::ReportUnhandledError(const QString& text) {
   OnverwerkteFoutTonen(text);
 }
 
+void TUpgradeRun::KeepSessionAlive() {
+  // Well within the idle limit of the step's session.
+  constexpr qint64 kAliveEveryMs = kIdleStepSeconds * 1000 / 6;
+  if (alive_.isValid() && alive_.elapsed() < kAliveEveryMs)
+    return;
+  alive_.start();
+  if (db_.InTransaction())
+    db_.Execute(QStringLiteral("SELECT 1"));
+}
+
 // --- step helpers ----------------------------------------------------------
 
 bool TUpgradeRun::Has(const QString& table, const QString& column) {

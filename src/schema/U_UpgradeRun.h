@@ -24,6 +24,7 @@
 #include "platform/db/U_DbConnection.h"
 #include "schema/U_StepSchema.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -121,6 +122,13 @@ class TUpgradeRun {
   // fails, so that its next run starts from the same files.
   void OnRollback(std::function<void()> undo) { onRollback_.push_back(std::move(undo)); }
 
+  // For a step that works on files between its statements: while the
+  // step's transaction waits, the server would end the session as idle after
+  // the run's limit (30 s). Called for each file of such a walk, it sends a
+  // statement now and then, so that only a program that stops working loses
+  // its session.
+  void KeepSessionAlive();
+
   // The error of the last failed step.
   const QString& LastStepError() const { return failureText_; }
 
@@ -189,6 +197,7 @@ class TUpgradeRun {
   QString failureText_;  // the error of the failed step, shown with its message
   std::vector<std::function<void()>> afterCommit_;
   std::vector<std::function<void()>> onRollback_;
+  QElapsedTimer alive_;  // since the last statement KeepSessionAlive sent
 };
 
 }  // namespace brevanto

@@ -182,6 +182,7 @@ void Step2004_039_PicturesToFiles(TUpgradeRun& u) {
     if (row[2].ToText().toUpper() != QLatin1String("I"))
       continue;
     picturedBlocks << row[0];
+    u.KeepSessionAlive();
     GraphicToJpegFile(row[1].ToBytes(), blocks + u'/' + row[0].ToText() + QStringLiteral(".jpg"), 99);
   }
   for (const TDbValue& block : picturedBlocks)
@@ -189,8 +190,10 @@ void Step2004_039_PicturesToFiles(TUpgradeRun& u) {
          u.Db()
              .Execute("SELECT Taalcode, Graphic FROM Catalogusblokkentalen WHERE Nummer = ? AND Graphic IS NOT NULL",
                       {block})
-             .rows)
+             .rows) {
+      u.KeepSessionAlive();
       GraphicToJpegFile(row[1].ToBytes(), blocks + u'/' + block.ToText() + u'_' + row[0].ToText() + ".jpg", 99);
+    }
   const struct {
     const char* table;
     const char* key;
@@ -202,8 +205,10 @@ void Step2004_039_PicturesToFiles(TUpgradeRun& u) {
     for (const TDbRow& row : u.Db()
                                  .Execute(QStringLiteral("SELECT %1, Graphic FROM %2 WHERE Graphic IS NOT NULL")
                                               .arg(QLatin1String(g.key), QLatin1String(g.table)))
-                                 .rows)
+                                 .rows) {
+      u.KeepSessionAlive();
       GraphicToJpegFile(row[1].ToBytes(), groups + u'/' + QLatin1String(g.prefix) + row[0].ToText() + ".jpg", 99);
+    }
 }
 
 void Step2004_044_AddressesAndContacts(TUpgradeRun& u) {
@@ -284,23 +289,29 @@ void Step2004_044_AddressesAndContacts(TUpgradeRun& u) {
     }
   }
   // Every sale points at its customer's first postal address and first
-  // contact person.
-  u.Exec(
-      "UPDATE Verkoophandelingen SET "
-      "Postadresnr = (SELECT A.Nummer FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = "
-      "Verkoophandelingen.Klantnr AND A.Adrestype = 'P' ORDER BY A.Volgorde, A.Nummer LIMIT 1), "
-      "Afleveradresnr = (SELECT A.Nummer FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = "
-      "Verkoophandelingen.Klantnr AND A.Adrestype = 'P' ORDER BY A.Volgorde, A.Nummer LIMIT 1) "
-      "WHERE EXISTS (SELECT 1 FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = "
-      "Verkoophandelingen.Klantnr AND A.Adrestype = 'P')");
-  u.Exec(
-      "UPDATE Verkoophandelingen SET "
-      "Postcontactnr = (SELECT C.Nummer FROM Contactpersonen C WHERE C.Relatietype = 'K' AND C.Relatienummer = "
-      "Verkoophandelingen.Klantnr ORDER BY C.Volgorde, C.Nummer LIMIT 1), "
-      "Aflevercontactnr = (SELECT C.Nummer FROM Contactpersonen C WHERE C.Relatietype = 'K' AND C.Relatienummer = "
-      "Verkoophandelingen.Klantnr ORDER BY C.Volgorde, C.Nummer LIMIT 1) "
-      "WHERE EXISTS (SELECT 1 FROM Contactpersonen C WHERE C.Relatietype = 'K' AND C.Relatienummer = "
-      "Verkoophandelingen.Klantnr)");
+  // contact person. The sale's customer number is a decimal column: compared
+  // as an integer (only where it is one, as before), the relation's index
+  // finds the rows; a decimal comparison would read every address for every
+  // sale on PostgreSQL.
+  const QString customer = QStringLiteral("CAST(Verkoophandelingen.Klantnr AS BIGINT)");
+  const QString integral = QStringLiteral("Klantnr = CAST(Klantnr AS BIGINT)");
+  u.Exec(QStringLiteral(
+             "UPDATE Verkoophandelingen SET "
+             "Postadresnr = (SELECT A.Nummer FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = %1 "
+             "AND A.Adrestype = 'P' ORDER BY A.Volgorde, A.Nummer LIMIT 1), "
+             "Afleveradresnr = (SELECT A.Nummer FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = %1 "
+             "AND A.Adrestype = 'P' ORDER BY A.Volgorde, A.Nummer LIMIT 1) "
+             "WHERE %2 AND EXISTS (SELECT 1 FROM Adressen A WHERE A.Relatietype = 'K' AND A.Relatienummer = %1 "
+             "AND A.Adrestype = 'P')")
+             .arg(customer, integral));
+  u.Exec(QStringLiteral("UPDATE Verkoophandelingen SET "
+                        "Postcontactnr = (SELECT C.Nummer FROM Contactpersonen C WHERE C.Relatietype = 'K' AND "
+                        "C.Relatienummer = %1 ORDER BY C.Volgorde, C.Nummer LIMIT 1), "
+                        "Aflevercontactnr = (SELECT C.Nummer FROM Contactpersonen C WHERE C.Relatietype = 'K' AND "
+                        "C.Relatienummer = %1 ORDER BY C.Volgorde, C.Nummer LIMIT 1) "
+                        "WHERE %2 AND EXISTS (SELECT 1 FROM Contactpersonen C WHERE C.Relatietype = 'K' AND "
+                        "C.Relatienummer = %1)")
+             .arg(customer, integral));
 }
 
 void Step2004_045_UpperCaseKeywords(TUpgradeRun& u, const QString& table) {
@@ -333,7 +344,7 @@ void Step2006_015_TwoLetterLanguageCodes(TUpgradeRun& u) {
       u.Exec(QStringLiteral("UPDATE %1 SET Taalcode = ? WHERE Taalcode = ?").arg(QLatin1String(table)), {to, from});
 }
 
-void Step2006_016_TextFilesToNewCodes(TUpgradeRun&) {
+void Step2006_016_TextFilesToNewCodes(TUpgradeRun& u) {
   const QDir texts(GeefMapTexts());
   const QList<QPair<QString, QString>> codes = {{"n", "nl"}, {"e", "en"}, {"d", "de"}, {"f", "fr"}};
   for (const auto& [from, to] : codes) {
@@ -341,6 +352,7 @@ void Step2006_016_TextFilesToNewCodes(TUpgradeRun&) {
     const QString newEnd = u'_' + to + QStringLiteral(".rvf");
     for (const QString& name :
          texts.entryList({QStringLiteral("*") + oldEnd}, QDir::Files | QDir::CaseSensitive | QDir::Hidden)) {
+      u.KeepSessionAlive();
       QString target = name;
       target.replace(oldEnd, newEnd);
       if (target != name)
@@ -428,6 +440,7 @@ void Step2009_003_TextFilesToMediaBlocks(TUpgradeRun& u) {
         k.mediaKind == 0 ? QStringLiteral("artikelentalen") : baseTable + QStringLiteral("talen");
     for (const TDbRow& row : rows.rows) {
       u.ShowDetail(QString::number(++number) + QStringLiteral(" / ") + total);
+      u.KeepSessionAlive();
       const QString item = row[0].ToText();
       for (const auto& [memo, sub] : texts2) {
         for (const QString& code : languageSlots) {
@@ -464,6 +477,7 @@ void Step2009_012_MiniPictures(TUpgradeRun& u) {
   int number = 0;
   for (const QString& name : files) {
     u.ShowDetail(QString::number(++number) + QStringLiteral(" / ") + QString::number(files.size()));
+    u.KeepSessionAlive();
     const QFileInfo info(small.filePath(name));
     if (info.suffix().isEmpty() || QFile::exists(mini + u'/' + name))
       continue;

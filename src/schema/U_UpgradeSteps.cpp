@@ -78,10 +78,15 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
        }},
       {"2005.013",
        [](U& u) {
+         // The reference is a decimal column: compared as an integer (the
+         // condition keeps the lines whose reference is one), the invoice's
+         // key finds the invoice instead of a walk through every invoice.
          u.Exec(
              "UPDATE Factuurartikel SET "
-             "Datum = (SELECT F.Datum FROM Factuur F WHERE F.Nummer = Factuurartikel.FactuurReferentieNummer), "
-             "Tijd = (SELECT F.Tijd FROM Factuur F WHERE F.Nummer = Factuurartikel.FactuurReferentieNummer) "
+             "Datum = (SELECT F.Datum FROM Factuur F "
+             "WHERE F.Nummer = CAST(Factuurartikel.FactuurReferentieNummer AS BIGINT)), "
+             "Tijd = (SELECT F.Tijd FROM Factuur F "
+             "WHERE F.Nummer = CAST(Factuurartikel.FactuurReferentieNummer AS BIGINT)) "
              "WHERE FactuurReferentieNummer IN (SELECT Nummer FROM Factuur)");
        }},
       {"2005.014",
@@ -972,6 +977,10 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
          TStepSchema& s = u.Schema();
          s.WidenVarchar("Klanten", "li_encpassword", 255, false);
          s.WidenVarchar("Klanten", "li_salt", 255, false);
+         // Both columns are filled only when they come, so they are noted
+         // whether the step adds them or not.
+         s.NoteAddable("Werknemers", "ur_financereports");
+         s.NoteAddable("Verkoophandelingen", "saleschannel");
          if (!s.FieldExists("Werknemers", "ur_financereports")) {
            s.AddFieldIfMissing("Werknemers", "ur_financereports", ftcBoolean, 0, "true");
            s.RunSql("UPDATE Werknemers SET ur_financereports = FALSE WHERE AlleenKassaBijStart = TRUE");
