@@ -25,21 +25,7 @@ class KlantPrijs : public test::TDataModTest {
   int Nummer(const QString& sql, const QList<TDbValue>& params = {}) {
     return static_cast<int>(Waarde(sql, params).ToInt64());
   }
-  // A new article with the given columns; its number.
-  int Artikel(const QString& naam, const QList<QPair<QString, TDbValue>>& velden) {
-    QStringList namen{QStringLiteral("Omschrijving")};
-    QStringList vragen{QStringLiteral("?")};
-    QList<TDbValue> waarden{naam};
-    for (const auto& v : velden) {
-      namen << v.first;
-      vragen << QStringLiteral("?");
-      waarden << v.second;
-    }
-    Db().Execute(QStringLiteral("INSERT INTO Artikels (%1) VALUES (%2)")
-                     .arg(namen.join(QStringLiteral(", ")), vragen.join(QStringLiteral(", "))),
-                 waarden);
-    return Nummer(QStringLiteral("SELECT MAX(Nummer) FROM Artikels WHERE Omschrijving = ?"), {naam});
-  }
+  int Artikel(const QString& naam, const QList<QPair<QString, TDbValue>>& velden) { return NieuwArtikel(naam, velden); }
   int Klant(const QString& naam, int prijssoort, const QString& vorm, const TDbValue& vormEinde = {}) {
     Db().Execute("INSERT INTO Klanten (Bedrijfsnaam, Prijssoort, Kortingsvorm, discountformend) VALUES (?, ?, ?, ?)",
                  {naam, prijssoort, vorm, vormEinde});
