@@ -176,6 +176,7 @@ double RawPostgres(const TDbConnectionParams& p, const rMix& mix) {
 struct rUitkomst {
   double prijzenPerSeconde = 0;
   double verhouding = 0;
+  double kernVerhouding = 0;  // the rule alone, without positioning the data module's tables
 };
 
 rUitkomst Meten(TCentralModule& central, bool postgres, int artikels, int prijzen) {
@@ -196,11 +197,24 @@ rUitkomst Meten(TCentralModule& central, bool postgres, int artikels, int prijze
   }
   if (som.IsZero())
     throw std::runtime_error("every price came out 0");
+  // The same prices on the core alone: what the rule costs without moving
+  // Artikels_Table and the tables that follow it.
+  TKlantPrijsKern kern(db);
+  const rPrijsInstellingen instellingen = PrijsInstellingenLezen();
+  double kernSeconden = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    QElapsedTimer t;
+    t.start();
+    for (const rPrijsVraag& v : mix.vragen)
+      kern.KlantPrijsVanArtikel(v.artikel, mix.klant, v.aantal, 0, QDate::currentDate(), instellingen);
+    kernSeconden = t.nsecsElapsed() / 1e9;
+  }
   const TDbConnectionParams params = dm.EDBDatabase.Params();
   double ruw = 0;
   for (int pass = 0; pass < 2; ++pass)
     ruw = postgres ? RawPostgres(params, mix) : RawSQLite(params.file, mix);
-  return {mix.vragen.size() / std::max(1e-9, seconden), seconden / std::max(1e-9, ruw)};
+  return {mix.vragen.size() / std::max(1e-9, seconden), seconden / std::max(1e-9, ruw),
+          kernSeconden / std::max(1e-9, ruw)};
 }
 
 }  // namespace
@@ -245,9 +259,9 @@ int main(int argc, char** argv) {
       const rUitkomst u = Meten(central, postgres, articles, prices);
       std::printf(
           "customer-price: %.0f prices/s for %s articles with discount schemes; ratio to reading the same rows %.2f "
-          "%s\n",
+          "%s (the rule alone, tables not positioned: %.2f)\n",
           u.prijzenPerSeconde, qPrintable(QLocale(QLocale::English).toString(articles)), u.verhouding,
-          postgres ? "postgresql" : "sqlite");
+          postgres ? "postgresql" : "sqlite", u.kernVerhouding);
       std::fflush(stdout);
     }
   } catch (const std::exception& e) {
