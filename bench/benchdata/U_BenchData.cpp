@@ -364,6 +364,53 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     say(QStringLiteral("customers: %1").arg(customers.size()));
   }
 
+  if (options.priceExtras && !articles.empty()) {
+    TDbTransaction tx(db);
+    {
+      TBulkInsert schemes(db, "Kortingschemaregels", {"Schemanummer", "Van", "Tm", "Korting"});
+      for (int scheme = 1; scheme <= 20; ++scheme) {
+        schemes.Add({scheme, 5, 9, TDbValue::Decimal(50000)});
+        schemes.Add({scheme, 10, 49, TDbValue::Decimal(100000)});
+        schemes.Add({scheme, 50, 1000, TDbValue::Decimal(150000)});
+      }
+      schemes.Flush();
+    }
+    db.Execute(QStringLiteral("INSERT INTO Kortingsvormen (Naam, HoogteLevendMat, HoogteDoodMat, HoogteBijzMat, catd, "
+                              "cate, catf) VALUES ('BENCH', ?, ?, ?, ?, ?, ?)"),
+               {TDbValue::Decimal(100000), TDbValue::Decimal(50000), TDbValue::Decimal(200000),
+                TDbValue::Decimal(30000), TDbValue::Decimal(0), TDbValue::Decimal(120000)});
+    static const char* const kCategories[] = {"Levend", "Dood", "Bijzonder", "D", "E", "F", ""};
+    TBulkInsert prices(db, "Artikelprijzen", {"ArtikelNummer", "PrijssoortNummer", "Prijs"});
+    TBulkInsert levies(db, "ArtEcotaxes", {"Artnummer", "Ecotaxesnummer", "Heffing"});
+    for (size_t i = 0; i < articles.size(); ++i) {
+      const qint64 a = articles[i];
+      const QList<TDbValue> scheme{i % 2 == 0 ? TDbValue(static_cast<int>(i % 20) + 1) : TDbValue(0),
+                                   QString::fromLatin1(kCategories[i % 7]), a};
+      db.Execute(QStringLiteral("UPDATE Artikels SET Kortingschema = ?, LevendDoodOfBijzMat = ? WHERE Nummer = ?"),
+                 scheme);
+      if (i % 3 == 0)
+        db.Execute(QStringLiteral("UPDATE Artikels SET GrootafnameAantal = ?, GrootafnamePrijs = ?, GrootafnameAantal2 "
+                                  "= ?, GrootafnamePrijs2 = ?, GrootafnameAantal3 = ?, GrootafnamePrijs3 = ? WHERE "
+                                  "Nummer = ?"),
+                   {TDbValue::Decimal(120000), Amount(rng, 100, 20000), TDbValue::Decimal(240000),
+                    Amount(rng, 100, 18000), TDbValue::Decimal(1000000), Amount(rng, 100, 15000), a});
+      if (i % 2 == 1)
+        prices.Add({a, 1, Amount(rng, 100, 22000)});
+      if (i % 4 == 0) {
+        levies.Add({a, 1, Amount(rng, 1, 50)});
+        if (i % 8 == 0)
+          levies.Add({a, 2, Amount(rng, 1, 20)});
+      }
+    }
+    prices.Flush();
+    levies.Flush();
+    const TDbValue first = db.Execute(QStringLiteral("SELECT MIN(Nummer) FROM Klanten")).Scalar();
+    if (!first.IsNull())
+      db.Execute(QStringLiteral("UPDATE Klanten SET Prijssoort = 1, Kortingsvorm = 'BENCH' WHERE Nummer = ?"), {first});
+    tx.Commit();
+    say(QStringLiteral("price extras: %1 articles").arg(articles.size()));
+  }
+
   if (options.salesLines > 0) {
     if (articles.empty())
       throw std::runtime_error("sales lines need articles (--articles)");

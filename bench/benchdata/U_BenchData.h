@@ -25,6 +25,12 @@ struct rBenchDataOptions {
   // barcode, one in fifty with a shortcut elsewhere (copying its barcode and
   // codes), one in a hundred archived, and customers with a card barcode.
   bool lookupExtras = false;
+  // What the customer price meets: twenty discount schemes of three rows on
+  // one article in two, three quantity tiers on one in three, a price of
+  // price type 1 on one in two, one or two extra levies on one in four,
+  // discount categories, a discount form "BENCH", and the first customer with
+  // price type 1 and that form.
+  bool priceExtras = false;
 };
 
 // The database folder of an administration folder ("db").

@@ -1,5 +1,5 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
-//                    [--server HOST:PORT] [--lookup-extras]
+//                    [--server HOST:PORT] [--lookup-extras] [--price-extras]
 //
 // Makes a test administration in DIR the way the program makes one and fills
 // it in bulk with synthetic rows; without counts an empty administration.
@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption lookupExtras(
       QStringLiteral("lookup-extras"),
       QStringLiteral("Also extra barcodes, shortcuts, archived articles and customer card barcodes."));
-  parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras});
+  const QCommandLineOption priceExtras(
+      QStringLiteral("price-extras"),
+      QStringLiteral("Also discount schemes, quantity tiers, price types, levies and a customer's discount form."));
+  parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras});
   parser.process(app);
 
   bench::rBenchDataOptions options;
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
   options.salesLines = parser.value(salesLines).toInt(&ok[2]);
   options.seed = parser.value(seed).toUInt(&ok[3]);
   options.lookupExtras = parser.isSet(lookupExtras);
+  options.priceExtras = parser.isSet(priceExtras);
   if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || options.articles < 0 || options.customers < 0 || options.salesLines < 0) {
     std::fprintf(stderr, "brevanto-benchdata: counts and seed must be whole numbers of 0 or more\n");
     return 2;

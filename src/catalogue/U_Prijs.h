@@ -1,12 +1,151 @@
 #pragma once
-// Prices and amounts of the catalogue: rounding an amount and writing it as
-// text. (The customer price and the VAT conversions join this unit later.)
+// Prices and amounts of the catalogue: the price of an article for a
+// customer, prices with and without VAT, rounding an amount and writing and
+// reading it as text. Every amount, quantity and percentage is a Currency;
+// products and the VAT and discount divisions are exact to the ten-thousandth.
 
+#include <QDate>
+#include <QLocale>
 #include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "foundation/U_Currency.h"
 
 namespace brevanto {
+
+class TDbConnection;
+
+// --- the customer price ------------------------------------------------------
+
+// The settings the customer price follows.
+struct rPrijsInstellingen {
+  bool prijzenExBtw = false;              // prices are stored without VAT
+  bool moederStaffelVoorVariant = false;  // a variant without its own scheme or tiers uses its parent's
+  int kortingsvormOver = 0;               // the discount form applies to: 1 the lowest so far, 2 the price type, else base
+};
+// The administration's values ("Common_Money_ExTax" and
+// "EOrders_BulkDisountParentOnVariant" as kept once read,
+// "Sales_Common_DiscountFormBasedOn" read now).
+rPrijsInstellingen PrijsInstellingenLezen();
+
+// The line amount of a quantity of an article for a customer, the discount
+// percentage a sales line shows (0 for none) and the extra levy for that
+// quantity.
+struct rKlantPrijs {
+  Currency bedrag;
+  double kortingspercentage = 0;
+  Currency heffing;
+};
+
+// The columns of an article the price reads; a tier's columns empty (SQL
+// NULL) differ from 0.
+struct rPrijsArtikel {
+  bool gevonden = false;
+  int nummer = 0;
+  Currency prijs;
+  int kortingschema = 0;
+  bool geenKorting = false;
+  QString categorie;  // LevendDoodOfBijzMat
+  Currency kleinAantalGrens;
+  Currency kleinAantalOpslag;
+  std::array<std::optional<Currency>, 10> staffelAantal;
+  std::array<std::optional<Currency>, 10> staffelPrijs;
+};
+
+// The customer price on a connection of its own: every row read by key with
+// prepared, bound statements, nothing positioned or filtered, so that it runs
+// headless and the same on both engines. The sale whose lines count for a
+// variant's parent and today's date are given, not looked up.
+class TKlantPrijsKern {
+ public:
+  explicit TKlantPrijsKern(TDbConnection& db) : db_(db) {}
+
+  // An unknown article (0 too) gives 0, percentage 0 and levy 0; an unknown
+  // customer the price without price type and discount form. A product out of
+  // range throws ECurrencyOverflow.
+  rKlantPrijs KlantPrijsVanArtikel(int artikelnummer, int klantnummer, Currency aantal, int verkoophandeling,
+                                   const QDate& vandaag, const rPrijsInstellingen& instellingen);
+
+  // The steps, on the article and customer KlantPrijsVanArtikel made current.
+  Currency BasisPrijsMaalAantal(Currency aantal) const;
+  Currency KortingschemaPrijs(Currency aantal, Currency bedrag);
+  // True when scheme n (n >= 1) has rows; they become the scheme applied.
+  bool KortingschemaAanwezig(int schemanummer);
+  // The amount with the discount of the first row of the scheme (in key
+  // order) whose Van..Tm holds the quantity; the amount when none does.
+  Currency KortingschemaToepassen(Currency aantal, Currency bedrag) const;
+  // True when the setting is on and the article is a variant; its parent is
+  // then remembered.
+  bool IsVariantVoorMoederStaffel(int artikelnummer);
+  // The summed quantity of the stored lines of the sale that are variants of
+  // the parent.
+  Currency AantalVariantenInVerkoop(int moedernummer);
+  Currency StaffelPrijs(Currency aantal, Currency bedrag);
+  static bool HeeftStaffelprijzen(const rPrijsArtikel& artikel);
+  Currency PrijssoortPrijs(Currency aantal, Currency bedrag);
+  Currency KortingsvormToepassen(Currency aantal, Currency bedrag);
+  Currency KleinAantalToeslag(Currency aantal) const;
+  // The levy per unit: the sum of the article's extra levies.
+  Currency ExtraHeffingVanArtikel(int artikelnummer);
+  // The lowest of the three for a quantity of 0 or more, the highest (closest
+  // to zero) for a return.
+  static Currency LaagstePrijs(Currency aantal, Currency a, Currency b, Currency c);
+
+ private:
+  struct rSchemaRegel {
+    std::int64_t van = 0;
+    std::int64_t tm = 0;
+    Currency korting;
+  };
+  rPrijsArtikel ArtikelLezen(int artikelnummer);
+  // The discount percentage of the customer's form for the article today;
+  // empty when the form does not apply.
+  std::optional<Currency> KortingsvormPercentage();
+
+  TDbConnection& db_;
+  rPrijsInstellingen instellingen_;
+  QDate vandaag_;
+  int verkoophandeling_ = 0;
+  rPrijsArtikel artikel_;
+  bool klantGevonden_ = false;
+  int prijssoort_ = 0;
+  QString kortingsvorm_;
+  QDate kortingsvormEinde_;
+  int moeder_ = 0;
+  int schema_ = 0;
+  std::vector<rSchemaRegel> schemaRegels_;
+};
+
+// The customer price on the open administration: the core above on the data
+// module's connection, with the current sale and today. Afterwards
+// Artikels_Table stands on the article (index "ArtikelNummer") and
+// Klanten_Table on the customer (index "Nummer") when their views show them.
+rKlantPrijs KlantPrijsVanArtikel(int artikelnummer, int klantnummer, Currency aantal);
+
+// --- VAT -------------------------------------------------------------------
+
+// A price without VAT by the article's rate (the base rate when the article
+// or its rate is unknown); unchanged when prices are stored without VAT and
+// force is off.
+Currency PrijsExBTWVanArtikel(int artikelnummer, bool forceren, Currency prijs);
+// By the base rate; unchanged when prices are stored without VAT or no rate
+// is the base rate.
+Currency PrijsExBTWBasistarief(Currency prijs);
+// A price with VAT by the article's rate (else the base rate); unchanged when
+// prices are stored with VAT.
+Currency PrijsIncBTWVanArtikel(int artikelnummer, Currency prijs);
+Currency PrijsIncBTWBasistarief(Currency prijs);
+// An amount without VAT at a rate; unchanged when prices are stored without VAT.
+Currency BedragExBTW(Currency bedrag, Currency tarief);
+// An amount with the VAT of the named rate re-based on another rate;
+// unchanged when prices are stored without VAT, the name is empty or the
+// rates are equal (an unknown name counts as 0 %).
+Currency BedragNaarBTWTarief(const QString& btwNaam, bool prijzenExBtw, Currency bedrag, Currency nieuwTarief);
+
+// --- rounding ------------------------------------------------------------------
 
 // The amount rounded to that many decimals: times 10^decimals, rounded to an
 // integer by the program's rule (a half goes up: 2.345 -> 2.35,
@@ -31,20 +170,33 @@ QString BedragFormatteren(int decimals, bool pointNotation, double amount);
 QString BedragFormatteren(int decimals, bool pointNotation, Currency amount);
 // The same with two decimals.
 QString BedragFormatteren2(bool pointNotation, Currency amount);
+// Always with "." (files and the shop); BedragPuntNotatie2 with two decimals.
+QString BedragPuntNotatie(int decimals, Currency amount);
+QString BedragPuntNotatie2(Currency amount);
+
+Currency AfrondenOp2Decimalen(Currency amount);
+// The price less a discount percentage, rounded to that many decimals.
+Currency PrijsNaKorting(int decimals, Currency prijs, Currency korting);
+// PrijsNaKorting plus the addend, as a plain number of at most 15
+// significant digits with the locale's decimal separator and no grouping.
+QString PrijsNaKortingTekst(int decimals, Currency prijs, Currency korting, Currency optellen,
+                            const QLocale& locale = QLocale());
 
 // The amount rounded to that many decimals, with thousands grouping, in the
 // user's regional format (screens); BedragNaarTekst2 with two decimals.
 QString BedragNaarTekst(int decimals, Currency amount);
 QString BedragNaarTekst2(Currency amount);
+// The same with the separators of that locale.
+QString BedragNaarTekst(int decimals, Currency amount, const QLocale& locale);
 // The same with the separators of a language: "E" and "EN" write "." for
 // decimals and "," for thousands, every other language "," and ".".
 QString BedragNaarTekstInTaal(int decimals, const QString& taalcode, Currency amount);
-// The line amount of a quantity of an article for a customer, with the
-// discount percentage and the extra levy for that quantity.
-Currency KlantPrijsVanArtikel(int artikelnummer, int klantnummer, double aantal, double& kortingspercentage,
-                              double& heffing);
-
 // Two decimals in the administration's base language.
 QString BedragNaarTekstInBasistaal(Currency amount);
+// A text in a language's separators read as an amount: its thousands
+// separators dropped, then a number with its decimal separator; the default
+// when it is not one.
+Currency TekstNaarBedragInTaal(const QString& tekst, const QString& taalcode, Currency standaard);
+Currency TekstNaarBedragInBasistaal(const QString& tekst, Currency standaard);
 
 }  // namespace brevanto

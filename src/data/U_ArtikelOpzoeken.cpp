@@ -257,7 +257,10 @@ int GeefArtikelgroepenLijst(const QString& omschrijving) {
 
 Currency GeefKlantPrijsVanArtikel(int artikelnummer, int klantnummer, double aantal, double& kortingspercentage,
                                   double& heffing) {
-  return KlantPrijsVanArtikel(artikelnummer, klantnummer, aantal, kortingspercentage, heffing);
+  const rKlantPrijs prijs = KlantPrijsVanArtikel(artikelnummer, klantnummer, Currency::FromDouble(aantal));
+  kortingspercentage = prijs.kortingspercentage;
+  heffing = prijs.heffing.ToDouble();
+  return prijs.bedrag;
 }
 
 int MaakAdministratieveArtikelgroep(TDbConnection& db) {

@@ -1,4 +1,5 @@
 #include "foundation/U_Currency.h"
+#include "foundation/U_CurrencyMulDiv.h"
 
 #include <QString>
 
@@ -351,6 +352,20 @@ Currency Currency::TimesDouble(double factor) const {
 
 Currency Currency::TimesCurrency(Currency other) const {
   return Checked(DivideRounded(Int128(raw_) * other.raw_, kScale), "multiplication");
+}
+
+Currency MulDiv(Currency a, Currency b, Currency c) {
+  if (c.Raw() == 0)
+    throw std::domain_error("amount divided by zero");
+  // |a.raw * b.raw| < 2^126 fits the intermediate; the scales cancel:
+  // (a/S)(b/S)/(c/S) = (a.raw * b.raw / c.raw) / S.
+  Int128 num = Int128(a.Raw()) * b.Raw();
+  Int128 den = c.Raw();
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  return Checked(DivideRounded(num, den), "multiplication and division");
 }
 
 Currency Currency::DividedByInteger(std::int64_t n) const {

@@ -93,3 +93,34 @@ TEST_F(PrijsTest, BedragFormatterenHasNoGrouping) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   EXPECT_EQ(BedragFormatteren(2, false, 1234.5), "1234.50");
 }
+
+TEST_F(PrijsTest, TextsInALanguageReadBackAsAmounts) {
+  struct Case {
+    const char* tekst;
+    const char* taal;
+    const char16_t* bedrag;
+  } const cases[] = {
+      {"1.234,50", "NL", u"1234.5"}, {"1,234.50", "EN", u"1234.5"}, {"1,234.50", "E", u"1234.5"},
+      {"-0,0001", "NL", u"-0.0001"}, {"12", "D", u"12"},
+      // Not a number: the caller's default.
+      {"abc", "NL", u"-1"}, {"", "NL", u"-1"}, {"1,2,3", "NL", u"-1"}, {"1.2.3", "EN", u"-1"},
+      {"99999999999999999999", "NL", u"-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tekst) + " " + c.taal);
+    EXPECT_EQ(TekstNaarBedragInTaal(QString::fromLatin1(c.tekst), QString::fromLatin1(c.taal), C(u"-1")), C(c.bedrag));
+  }
+}
+
+TEST_F(PrijsTest, DiscountedPricesAndPointTexts) {
+  EXPECT_EQ(PrijsNaKorting(2, C(u"19.99"), C(u"15")), C(u"16.99"));  // 16.9915
+  EXPECT_EQ(PrijsNaKorting(2, C(u"10"), C(u"-10")), C(u"11"));
+  EXPECT_EQ(PrijsNaKorting(2, C(u"10"), C(u"150")), C(u"-5"));
+  EXPECT_EQ(PrijsNaKortingTekst(2, C(u"1234.5"), C(u"10"), C(u"0.005"), QLocale(QLocale::Dutch)), "1111,055");
+  EXPECT_EQ(PrijsNaKortingTekst(2, C(u"1234.5"), C(u"10"), C(u"0"), QLocale(QLocale::English)), "1111.05");
+  EXPECT_EQ(AfrondenOp2Decimalen(C(u"2.345")), C(u"2.35"));
+  EXPECT_EQ(BedragPuntNotatie2(C(u"1234.5")), "1234.50");
+  EXPECT_EQ(BedragPuntNotatie(3, C(u"-1234.5")), "-1234.500");
+  EXPECT_EQ(BedragNaarTekst(2, C(u"1234.5"), QLocale(QLocale::English)), "1,234.50");
+  EXPECT_EQ(BedragNaarTekst(2, C(u"1234.5"), QLocale(QLocale::German)), "1.234,50");
+}

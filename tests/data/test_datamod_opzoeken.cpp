@@ -36,20 +36,8 @@ class DataModOpzoeken : public test::TDataModTest {
   int Waarde(const QString& sql, const QList<TDbValue>& params = {}) {
     return static_cast<int>(Db().Execute(sql, params).Scalar().ToInt64());
   }
-  // A new article with the given columns; its number.
   int Artikel(const QString& omschrijving, const QList<QPair<QString, TDbValue>>& velden = {}) {
-    QStringList namen{QStringLiteral("Omschrijving")};
-    QStringList vragen{QStringLiteral("?")};
-    QList<TDbValue> waarden{omschrijving};
-    for (const auto& v : velden) {
-      namen << v.first;
-      vragen << QStringLiteral("?");
-      waarden << v.second;
-    }
-    Db().Execute(QStringLiteral("INSERT INTO Artikels (%1) VALUES (%2)")
-                     .arg(namen.join(QStringLiteral(", ")), vragen.join(QStringLiteral(", "))),
-                 waarden);
-    return Waarde(QStringLiteral("SELECT MAX(Nummer) FROM Artikels WHERE Omschrijving = ?"), {omschrijving});
+    return NieuwArtikel(omschrijving, velden);
   }
 };
 

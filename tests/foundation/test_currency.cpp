@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "foundation/U_Currency.h"
+#include "foundation/U_CurrencyMulDiv.h"
 
 using brevanto::Currency;
 using brevanto::ECurrencyOverflow;
+using brevanto::MulDiv;
 
 namespace {
 Currency C(const char* text) {
@@ -304,4 +306,29 @@ TEST(Currency, Compares) {
   EXPECT_TRUE(C("0").IsZero());
   EXPECT_TRUE(C("-1").IsNegative());
   EXPECT_FALSE(C("0").IsNegative());
+}
+
+TEST(Currency, MulDivRoundsOnceOnAWideIntermediate) {
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* c;
+    const char* result;
+  } const cases[] = {
+      {"10", "79", "100", "7.9"},               // 21 % off
+      {"12.10", "100", "121", "10"},            // VAT out of a price with VAT
+      {"1", "1", "3", "0.3333"},                // one rounding at the end
+      {"2", "1", "3", "0.6667"},
+      {"-2", "1", "3", "-0.6667"},
+      {"0.0001", "1", "2", "0.0001"},           // a half goes up
+      {"-0.0001", "1", "2", "0"},               // also for a negative amount
+      {"5", "1", "-2", "-2.5"},                 // a negative divisor
+      {"900000000000", "900", "1000", "810000000000"},  // product far beyond 64 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " x " + c.b + " / " + c.c);
+    EXPECT_EQ(MulDiv(C(c.a), C(c.b), C(c.c)), C(c.result));
+  }
+  EXPECT_THROW(MulDiv(C("1"), C("1"), Currency()), std::domain_error);
+  EXPECT_THROW(MulDiv(C("900000000000"), C("900000000000"), C("1")), ECurrencyOverflow);
 }

@@ -13,6 +13,8 @@
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace brevanto::test {
@@ -34,6 +36,22 @@ class TDataModTest : public ::testing::TestWithParam<tDbEngine> {
   TDataMod_Ord& Dm() { return admin.DataMod(); }
   TDbConnection& Db() { return Dm().EDBDatabase.Connection(); }
   TDbValue Waarde(const QString& sql, const QList<TDbValue>& params = {}) { return Db().Execute(sql, params).Scalar(); }
+  // A new article with that description and the given columns; its number.
+  int NieuwArtikel(const QString& omschrijving, const QList<QPair<QString, TDbValue>>& velden = {}) {
+    QStringList namen{QStringLiteral("Omschrijving")};
+    QStringList vragen{QStringLiteral("?")};
+    QList<TDbValue> waarden{omschrijving};
+    for (const auto& v : velden) {
+      namen << v.first;
+      vragen << QStringLiteral("?");
+      waarden << v.second;
+    }
+    Db().Execute(QStringLiteral("INSERT INTO Artikels (%1) VALUES (%2)")
+                     .arg(namen.join(QStringLiteral(", ")), vragen.join(QStringLiteral(", "))),
+                 waarden);
+    return static_cast<int>(
+        Waarde(QStringLiteral("SELECT MAX(Nummer) FROM Artikels WHERE Omschrijving = ?"), {omschrijving}).ToInt64());
+  }
   // The component of that name, opened when it was not.
   TDataSet& Component(const QString& naam) {
     TDataSet* ds = Dm().Component(naam);
