@@ -12,6 +12,7 @@
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "shell/U_Hoofdscherm.h"
+#include "support/U_TestToetsen.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
@@ -352,16 +353,7 @@ TEST_P(Raster, TheHeaderMenuHasTheProgramsEntriesInTheInterfaceLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, Raster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
-namespace {
-
-void Toets(QWidget* doel, int toets, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& tekst = {}) {
-  QKeyEvent in(QEvent::KeyPress, toets, mods, tekst);
-  QApplication::sendEvent(doel, &in);
-  QKeyEvent uit(QEvent::KeyRelease, toets, mods, tekst);
-  QApplication::sendEvent(doel, &uit);
-}
-
-}  // namespace
+using test::Toets;
 
 TEST_P(Raster, TypingEditsACellLeavingTheRowPostsAndEscCancels) {
   auto venster = Venster();

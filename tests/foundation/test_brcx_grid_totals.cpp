@@ -71,16 +71,9 @@ class GridTotalen : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override {
     QString fout;
-    const QString sjabloon = test::BenchAdministratieSjabloon(kGrootte, fout);
-    ASSERT_FALSE(sjabloon.isEmpty()) << fout.toStdString();
     folder = map.filePath(QStringLiteral("Winkel"));
-    ASSERT_TRUE(CopyFolderTree(sjabloon, folder, false));
-    admin = std::make_unique<test::TTestAdministratie>(false, folder);
-    ASSERT_TRUE(admin->Verbinden());
-    admin->VersieActueel();
-    if (GetParam() == dePostgreSQL)
-      admin->NaarPostgres();
-    ASSERT_EQ(Db().Engine(), GetParam());
+    admin = test::BenchAdministratieOpenen(kGrootte, folder, GetParam(), fout);
+    ASSERT_NE(admin, nullptr) << fout.toStdString();
     verkoop = std::make_unique<TMBTable>(&admin->DataMod().EDBDatabase);
     verkoop->SetTableName(QStringLiteral("Verkoop"));
     verkoop->SetIndexName(QStringLiteral("Artikelnr"));

@@ -350,4 +350,61 @@ TEST_P(DataSetModelTest, AnInsertOrAMovedRowTakesItsPlaceWithoutAReread) {
   }
 }
 
+// A record the dataset moved to by itself (a locate) gets its row in the
+// model and the rows around it, however the model counts: exactly in a
+// counted set, by key position in the middle of a large table and exactly
+// near its ends, on in a count that grows, and on as far as a record filter
+// has read.
+TEST_P(DataSetModelTest, ARecordTheDatasetMovedToGetsItsRowHoweverTheRowsAreCounted) {
+  Fill(30000);
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Plaats = 'Zwolle' WHERE Nummer % 10 = 0"));
+  enum tSoort { sGeteld, sGroot, sGroeiend, sFilter };
+  struct rGeval {
+    tSoort soort;
+    qint64 nummer;
+    int rij;  // -1: somewhere in the middle
+  };
+  const rGeval gevallen[] = {
+      {sGroot, 15000, -1},    {sGroot, 40, 39},       {sGroot, 29990, -2}, {sGeteld, 251, 250},
+      {sGroeiend, 15000, 1499}, {sFilter, 15000, 1499},
+  };
+  for (const rGeval& g : gevallen) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(static_cast<int>(g.soort)).arg(g.nummer).toStdString());
+    TDbTable& t = Table();
+    if (g.soort == sGeteld)
+      t.SetRange({1}, {300});
+    if (g.soort == sGroeiend) {
+      t.SetFilterCondition(QStringLiteral("Plaats = ?"), {QStringLiteral("Zwolle")});
+      t.SetFiltered(true);
+    }
+    if (g.soort == sFilter) {
+      const int plaats = t.FieldByName(QStringLiteral("Plaats")).Index();
+      t.OnFilterRecord = [plaats](TDataSet& ds, bool& accept) { accept = ds.Fields(plaats).AsString() == "Zwolle"; };
+      t.SetFiltered(true);
+    }
+    TDataSetModel model(&t);
+    EXPECT_EQ(model.ExactCount(), g.soort == sGeteld);
+    ASSERT_TRUE(t.Locate(QStringLiteral("Nummer"), {g.nummer}));
+    const qint64 gelezen = model.RowsRead();
+    const int rij = model.PlaceCurrent();
+    ASSERT_GE(rij, 0);
+    ASSERT_LT(rij, model.rowCount());
+    EXPECT_EQ(Number(model, rij), g.nummer);
+    EXPECT_EQ(model.CurrentRow(), rij);
+    if (g.rij >= 0)
+      EXPECT_EQ(rij, g.rij);
+    else if (g.rij == -2)
+      EXPECT_EQ(rij, model.rowCount() - 1 - 10) << "exact from the end";
+    else
+      EXPECT_TRUE(rij > TDataSetModel::kExactLimit && rij < model.rowCount() - TDataSetModel::kExactLimit) << rij;
+    // The rows around it follow in order.
+    const qint64 stap = g.soort == sGroeiend || g.soort == sFilter ? 10 : 1;
+    if (rij > 0)
+      EXPECT_EQ(Number(model, rij - 1), g.nummer - stap);
+    EXPECT_EQ(Number(model, rij + 1), g.nummer + stap);
+    if (g.soort != sFilter)
+      EXPECT_LT(model.RowsRead() - gelezen, 200) << "only the rows around it";
+  }
+}
+
 BREVANTO_ON_BOTH_ENGINES(DataSetModelTest);

@@ -1131,18 +1131,29 @@ TDataSet::TRowBatch TDataSet::PeekRowsNear(double fraction, int count) {
   return PeekRows(nullptr, true, count);
 }
 
-qint64 TDataSet::CountUpTo(qint64 limit) {
+namespace {
+// Counts the rows after (or before) a row, or from an end, by reading them.
+qint64 RijenTellen(TDataSet& ds, const TDbRow* from, bool forward, qint64 limit) {
   qint64 n = 0;
-  const TDbRow* from = nullptr;
   TDbRow last;
-  for (;;) {
-    const TRowBatch step = PeekRows(from, true, 256);
+  while (n < limit) {
+    const TDataSet::TRowBatch step = ds.PeekRows(from, forward, 256);
     n += static_cast<qint64>(step.rows.size());
-    if (n >= limit || step.reachedEnd || step.rows.empty())
-      return std::min(n, limit);
-    last = step.rows.back();
+    if (step.reachedEnd || step.rows.empty())
+      break;
+    last = forward ? step.rows.back() : step.rows.front();
     from = &last;
   }
+  return std::min(n, limit);
+}
+}  // namespace
+
+qint64 TDataSet::CountUpTo(qint64 limit) {
+  return RijenTellen(*this, nullptr, true, limit);
+}
+
+qint64 TDataSet::CountBeyond(const TDbRow& row, bool forward, qint64 limit) {
+  return RijenTellen(*this, &row, forward, limit);
 }
 
 // --- observers -------------------------------------------------------------------------

@@ -343,6 +343,14 @@ class TDataSet {
   virtual qint64 CountUpTo(qint64 limit);
   // A quick estimate of the rows from the engine's statistics; -1 when none.
   virtual qint64 EstimatedRecordCount() { return -1; }
+  // The number of rows before (forward: after) a row read by PeekRows, in
+  // the current order, range and filters, counted up to limit (a larger
+  // number is not exact): a table counts them in the engine by key.
+  virtual qint64 CountBeyond(const TDbRow& row, bool forward, qint64 limit);
+  // About how far (0..1) through the rows a row lies, by the value of the
+  // leading order field, as PeekRowsNear finds rows: for large sets. -1 when
+  // not known.
+  virtual double PositionOf(const TDbRow&) { return -1; }
   // Whether two rows read are the same record.
   bool SameRow(const TDbRow& a, const TDbRow& b) const { return RowKey(a) == RowKey(b); }
   // Where two rows stand in the dataset's order (order fields, then the

@@ -3,6 +3,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace brevanto {
 
@@ -362,8 +364,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     return {};
   const TField* f = dataSet_->Field(columns_[index.column()]);
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(Qt::Alignment(IsNumericType(f->DataType()) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                          : Qt::AlignLeft | Qt::AlignVCenter));
+    return QVariant::fromValue(Alignment(*f));
   if (role != Qt::DisplayRole && role != Qt::EditRole)
     return {};
   const TDbRow* row = Row(index.row());
@@ -373,6 +374,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::EditRole)
     return v.ToVariant();
   return DisplayText(*f, v);
+}
+
+Qt::Alignment TDataSetModel::Alignment(const TField& field) {
+  return IsNumericType(field.DataType()) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 QString TDataSetModel::DisplayText(const TField& field, const TDbValue& v) {
@@ -411,6 +416,81 @@ int TDataSetModel::CurrentRow() const {
     if (dataSet_->SameRow(rows_[i], *current))
       return static_cast<int>(first_ + static_cast<qint64>(i));
   return -1;
+}
+
+int TDataSetModel::PlaceCurrent() {
+  const int shown = CurrentRow();
+  if (shown >= 0 || !dataSet_ || !dataSet_->Active() || dataSet_->State() != dsBrowse)
+    return shown;
+  const TDbRow* current = dataSet_->ActiveRecord();
+  if (!current)
+    return -1;
+  const TDbRow row = *current;
+  if (lazy_) {
+    // Rows a callback decides on are numbered as they are read: read on to
+    // it, as far as a counted set goes.
+    const qint64 at = dataSet_->CountBeyond(row, false, kExactLimit + 1);
+    while (count_ <= at && at <= kExactLimit && canFetchMore({}))
+      fetchMore({});
+    const TDbRow* found = at < count_ ? Row(static_cast<int>(at)) : nullptr;
+    return found && dataSet_->SameRow(*found, row) ? static_cast<int>(at) : -1;
+  }
+  qint64 count = count_;
+  bool reset = false;
+  qint64 at = dataSet_->CountBeyond(row, false, kExactLimit + 1);
+  if (at > kExactLimit) {
+    // Deep in a large set: exact from the end when near it, else where its
+    // key lies.
+    const qint64 after = dataSet_->CountBeyond(row, true, kExactLimit + 1);
+    if (exact_ || growing_) {
+      // Counted so far as fewer: numbered by key position from here on.
+      exact_ = growing_ = false;
+      reset = true;
+      count = std::max(count_, dataSet_->EstimatedRecordCount());
+    }
+    // At least as many as counted on both sides (an estimate can be short).
+    count = std::max(count, at + 1 + after);
+    if (after <= kExactLimit) {
+      at = std::max(count - 1 - after, kExactLimit + 1);
+    } else {
+      const double position = dataSet_->PositionOf(row);
+      at = static_cast<qint64>(std::llround((position < 0 ? 0.5 : position) * static_cast<double>(count - 1)));
+      at = std::clamp(at, kExactLimit + 1, std::max(kExactLimit + 1, count - kExactLimit - 2));
+    }
+  }
+  // The rows around it, read by key.
+  TDataSet::TRowBatch before = dataSet_->PeekRows(&row, false, kBlock / 2);
+  TDataSet::TRowBatch after = dataSet_->PeekRows(&row, true, kBlock);
+  rowsRead_ += static_cast<qint64>(before.rows.size() + after.rows.size()) + 1;
+  if (before.reachedEnd)
+    at = static_cast<qint64>(before.rows.size());
+  if (after.reachedEnd) {
+    count = at + 1 + static_cast<qint64>(after.rows.size());  // the end is known now
+    if (growing_) {
+      exact_ = true;
+      growing_ = false;
+    }
+  } else if (at + static_cast<qint64>(after.rows.size()) >= count) {
+    count = at + 1 + static_cast<qint64>(after.rows.size());  // more than counted so far
+  }
+  reset = reset || count != count_;
+  if (reset)
+    beginResetModel();
+  count_ = count;
+  rows_.clear();
+  for (auto& r : before.rows)
+    rows_.push_back(std::move(r));
+  rows_.push_back(row);
+  for (auto& r : after.rows)
+    rows_.push_back(std::move(r));
+  first_ = at - static_cast<qint64>(before.rows.size());
+  if (reset)
+    endResetModel();
+  else
+    emit dataChanged(index(static_cast<int>(first_), 0),
+                     index(static_cast<int>(std::min(count_, first_ + static_cast<qint64>(rows_.size())) - 1),
+                           columnCount() - 1));
+  return static_cast<int>(at);
 }
 
 void TDataSetModel::SelectRow(int row) {

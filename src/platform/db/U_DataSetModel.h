@@ -64,12 +64,21 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   int CurrentRow() const;
   // Moves the dataset onto the record of that row.
   void SelectRow(int row);
+  // The model row of the dataset's current record (one it moved to by
+  // itself: a locate, a posted record), brought into the window when it
+  // lies outside: numbered exactly when few rows lie before it (or, in a
+  // large table, after it), counted by the engine by key, else by where its
+  // key lies between the first and the last (as a far jump numbers rows).
+  // -1 when the dataset stands on no record.
+  int PlaceCurrent();
   // Rows read from the dataset since the model was made (for tests).
   qint64 RowsRead() const { return rowsRead_; }
 
   // A value of a field as the grid shows it: the field's own text, else
   // numbers, dates and times in the user's locale.
   static QString DisplayText(const TField& field, const TDbValue& value);
+  // Where a field's values stand in a cell: numbers right, the rest left.
+  static Qt::Alignment Alignment(const TField& field);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -627,18 +627,23 @@ TDbTable::TPart TDbTable::ConditionPart(const TCondition& c) const {
     const bool ci = text && ((c.options & loCaseInsensitive) || f->IsUniCi());
     if (text && (c.options & loPartialKey)) {
       const QString prefix = raw.ToText();
+      // A range on the column's own order (its collation, else code points
+      // on both engines), which its index serves; the last condition only
+      // confirms.
+      const auto bereik = [&] {
+        part.conditions << QStringLiteral("%1 >= ?").arg(col) << QStringLiteral("%1 < ?").arg(col);
+        part.params << TDbValue(prefix) << TDbValue(prefix + QString::fromUcs4(U"\U0010FFFF", 1));
+      };
       if (f->IsUniCi()) {
-        // A range on the column's own order, which its index serves; the
-        // LIKE only confirms.
-        part.conditions << QStringLiteral("%1 >= ?").arg(col) << QStringLiteral("%1 < ?").arg(col)
-                        << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(col);
-        part.params << TDbValue(prefix) << TDbValue(prefix + QString::fromUcs4(U"\U0010FFFF", 1))
-                    << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
+        bereik();
+        part.conditions << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(col);
+        part.params << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
       } else if (ci) {
         part.conditions << QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(col);
         part.params << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
       } else {
-        part.conditions << QStringLiteral("substr(%1, 1, %2) = ?").arg(col).arg(prefix.size());
+        bereik();
+        part.conditions << QStringLiteral("substr(%1, 1, %2) = ?").arg(col).arg(prefix.toUcs4().size());
         part.params << TDbValue(prefix);
       }
       continue;
@@ -783,6 +788,22 @@ TDataSet::TRowBatch TDbTable::PeekRowsAt(qint64 offset, int count) {
 }
 
 namespace {
+// Where texts are placed between two others: after their common start,
+// three characters read as a number.
+int GemeenBegin(const QString& a, const QString& b) {
+  int common = 0;
+  while (common < a.size() && common < b.size() && a[common] == b[common])
+    ++common;
+  return common;
+}
+
+double TekstGetal(const QString& s, int common) {
+  double v = 0;
+  for (int i = 0; i < 3; ++i)
+    v = v * 65536.0 + (common + i < s.size() ? s[common + i].unicode() : 0);
+  return v;
+}
+
 // A value about fraction of the way from lo to hi (both of one kind, not NULL).
 TDbValue Between(const TDbValue& lo, const TDbValue& hi, double f) {
   switch (lo.Kind()) {
@@ -804,16 +825,8 @@ TDbValue Between(const TDbValue& lo, const TDbValue& hi, double f) {
     case TDbValue::vkText: {
       // After the common start, three characters read as a number.
       const QString a = lo.Text().toLower(), b = hi.Text().toLower();
-      int common = 0;
-      while (common < a.size() && common < b.size() && a[common] == b[common])
-        ++common;
-      const auto number = [&](const QString& s) {
-        double v = 0;
-        for (int i = 0; i < 3; ++i)
-          v = v * 65536.0 + (common + i < s.size() ? s[common + i].unicode() : 0);
-        return v;
-      };
-      double v = number(a) + f * (number(b) - number(a));
+      const int common = GemeenBegin(a, b);
+      double v = TekstGetal(a, common) + f * (TekstGetal(b, common) - TekstGetal(a, common));
       QString out = a.left(common);
       char16_t chars[3];
       for (int i = 2; i >= 0; --i) {
@@ -829,21 +842,42 @@ TDbValue Between(const TDbValue& lo, const TDbValue& hi, double f) {
       return lo;
   }
 }
+
+// How far (0..1) v lies from lo to hi (all three of one kind, not NULL), as
+// Between finds a value; -1 for a kind it does not place.
+double Where(const TDbValue& lo, const TDbValue& hi, const TDbValue& v) {
+  const auto deel = [](double a, double b, double x) { return b == a ? 0.0 : (x - a) / (b - a); };
+  switch (lo.Kind()) {
+    case TDbValue::vkInt:
+      return deel(static_cast<double>(lo.Int()), static_cast<double>(hi.Int()), static_cast<double>(v.Int()));
+    case TDbValue::vkDecimal:
+      return deel(static_cast<double>(lo.DecimalRaw()), static_cast<double>(hi.DecimalRaw()),
+                  static_cast<double>(v.DecimalRaw()));
+    case TDbValue::vkFloat:
+      return deel(lo.Float(), hi.Float(), v.Float());
+    case TDbValue::vkDate:
+      return deel(0, static_cast<double>(lo.Date().daysTo(hi.Date())), static_cast<double>(lo.Date().daysTo(v.Date())));
+    case TDbValue::vkDateTime: {
+      const auto tijd = [](const TDbValue& w) { return QDateTime(w.Stamp().date, w.Stamp().time, Qt::UTC); };
+      return deel(0, static_cast<double>(tijd(lo).msecsTo(tijd(hi))), static_cast<double>(tijd(lo).msecsTo(tijd(v))));
+    }
+    case TDbValue::vkText: {
+      const QString a = lo.Text().toLower(), b = hi.Text().toLower();
+      const int common = GemeenBegin(a, b);
+      return deel(TekstGetal(a, common), TekstGetal(b, common), TekstGetal(v.Text().toLower(), common));
+    }
+    default:
+      return -1;
+  }
+}
 }  // namespace
 
-TDataSet::TRowBatch TDbTable::PeekRowsNear(double fraction, int count) {
-  if (rangeEmpty_)
-    return {};
-  if (fraction <= 0.0)
-    return PeekRows(nullptr, true, count);
-  if (fraction >= 1.0)
-    return PeekRows(nullptr, false, count);
-  int lead = 0;
+bool TDbTable::LeadingEnds(int& lead, TDbValue& first, TDbValue& last) {
+  lead = 0;
   while (lead < pinned_.size() && pinned_[lead])
     ++lead;
   if (lead >= order_.size())
-    return PeekRows(nullptr, true, count);
-  // The first and the last value of the leading field in the cursor's order.
+    return false;
   const TTerm& t = order_[lead];
   const auto end = [&](bool forward) {
     TPart part;
@@ -854,9 +888,24 @@ TDataSet::TRowBatch TDbTable::PeekRowsNear(double fraction, int count) {
                         QStringLiteral(" LIMIT 1");
     return Conn().Execute(sql, params).Scalar();
   };
-  const TDbValue lo = end(true), hi = end(false);
-  if (lo.IsNull() || hi.IsNull())
+  first = end(true);
+  last = end(false);
+  return !first.IsNull() && !last.IsNull();
+}
+
+TDataSet::TRowBatch TDbTable::PeekRowsNear(double fraction, int count) {
+  if (rangeEmpty_)
+    return {};
+  if (fraction <= 0.0)
     return PeekRows(nullptr, true, count);
+  if (fraction >= 1.0)
+    return PeekRows(nullptr, false, count);
+  // The first and the last value of the leading field in the cursor's order.
+  int lead = 0;
+  TDbValue lo, hi;
+  if (!LeadingEnds(lead, lo, hi))
+    return PeekRows(nullptr, true, count);
+  const TTerm& t = order_[lead];
   TDbRow key;
   const TRangeBound range = EffectiveRange();
   for (int i = 0; i < lead; ++i)
@@ -870,6 +919,40 @@ TDataSet::TRowBatch TDbTable::PeekRowsNear(double fraction, int count) {
       batch.rows.push_back(std::move(row));
   batch.reachedEnd = static_cast<int>(rows.size()) < count;
   return batch;
+}
+
+double TDbTable::PositionOf(const TDbRow& row) {
+  int lead = 0;
+  TDbValue lo, hi;
+  if (rangeEmpty_ || !LeadingEnds(lead, lo, hi))
+    return -1;
+  const TTerm& t = order_[lead];
+  const TDbValue& v = row[t.position];
+  // NULLs come first ascending, last descending.
+  if (v.IsNull())
+    return t.descending ? 1.0 : 0.0;
+  const tDbFieldType type = t.position < DataFieldCount() ? Field(t.position)->DataType() : ftLargeint;
+  const double waar = Where(lo.ConvertedTo(type), hi.ConvertedTo(type), v.ConvertedTo(type));
+  return waar < 0 ? -1 : std::clamp(waar, 0.0, 1.0);
+}
+
+qint64 TDbTable::CountBeyond(const TDbRow& row, bool forward, qint64 limit) {
+  if (rangeEmpty_ || limit <= 0)
+    return 0;
+  if (HasRecordFilter())
+    return TDataSet::CountBeyond(row, forward, limit);
+  // The parts are exact index ranges that do not overlap: each is counted
+  // up to what is still wanted.
+  qint64 n = 0;
+  for (const TPart& part : KeyParts(OrderKey(row), forward, false)) {
+    QList<TDbValue> params;
+    const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + quotedTable_ +
+                        WhereClause(part, params) + QStringLiteral(" LIMIT %1) AS brv_c").arg(limit - n);
+    n += Conn().Execute(sql, params).Scalar().ToInt64();
+    if (n >= limit)
+      break;
+  }
+  return n;
 }
 
 qint64 TDbTable::EstimatedRecordCount() {

@@ -72,6 +72,8 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   TRowBatch PeekRowsNear(double fraction, int count) override;
   qint64 CountUpTo(qint64 limit) override;
   qint64 EstimatedRecordCount() override;
+  qint64 CountBeyond(const TDbRow& row, bool forward, qint64 limit) override;
+  double PositionOf(const TDbRow& row) override;
   // Totals and groups by the engine (aggregates and GROUP BY over the same
   // conditions the rows are read with), groups paged by their key.
   bool CanAggregate() const override { return !HasRecordFilter(); }
@@ -119,6 +121,9 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   };
 
   TDbConnection& Conn() const;
+  // The leading order term the range leaves free, and its first and last
+  // value in the cursor's order (NULLs aside); false when there is none.
+  bool LeadingEnds(int& lead, TDbValue& first, TDbValue& last);
   void BuildOrder();
   void BuildFixedConditions();
   QString SelectList() const;

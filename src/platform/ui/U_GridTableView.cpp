@@ -7,6 +7,7 @@
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbError.h"
 #include "platform/db/U_DbText.h"
+#include "platform/ui/U_GridNieuweRij.h"
 #include "platform/ui/U_GridTexts.h"
 
 #include <QHBoxLayout>
@@ -153,6 +154,21 @@ class TCellen : public QIdentityProxyModel {
 
 void Melding(QWidget*, const QString& tekst) {
   ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, tekst);
+}
+
+// Runs what the user asked of the dataset: false when one of its own rules
+// refused (and said why) or it failed (said here).
+template <typename F>
+bool Gedaan(QWidget* w, F&& werk) {
+  try {
+    werk();
+    return true;
+  } catch (const EAbort&) {
+    return false;
+  } catch (const EDatabaseError& e) {
+    Melding(w, e.Message());
+    return false;
+  }
 }
 
 // The kinds of totals as the layout text names them, and their captions.
@@ -768,6 +784,9 @@ TcxGridDBTableView::TcxGridDBTableView(const QString& name, QWidget* parent) : Q
   filterRij_->hide();
   filterVak_ = new TFilterVak(*this);
   filterVak_->hide();
+  zoekPauze_.setSingleShot(true);
+  zoekPauze_.setInterval(kIncSearchPause);
+  connect(&zoekPauze_, &QTimer::timeout, this, [this] { zoekTekst_.clear(); });
   totalenTimer_.setSingleShot(true);
   totalenTimer_.setInterval(0);
   connect(&totalenTimer_, &QTimer::timeout, this, [this] { Bijwerken(); });
@@ -785,6 +804,7 @@ TcxGridDBTableView::~TcxGridDBTableView() {
   volger_.reset();
   setModel(nullptr);
   delete cellen_;
+  delete nieuw_;
   // The grid laid the strips out beside the view: they go with it.
   if (voet_ && voet_->parentWidget() != this)
     delete voet_;
@@ -1232,10 +1252,21 @@ void TcxGridDBTableView::Rebind() {
   setModel(nullptr);
   delete cellen_;
   cellen_ = nullptr;
+  delete nieuw_;
+  nieuw_ = nullptr;
   model_.reset(dataSet_ ? new TDataSetModel(dataSet_) : nullptr);
   if (model_) {
+    nieuw_ = new TGridNieuweRij(model_.get(), this);
+    // A new record shows before the row the user stands on, or after the last.
+    nieuw_->Plaats = [this] {
+      const QModelIndex nu = currentIndex();
+      return achteraan_ || groepen_ ? nieuw_->rowCount() : nu.isValid() ? nu.row() : 0;
+    };
+    // Posted or cancelled however (a button of the window too): the view
+    // goes to the dataset's record once the dataset is done.
+    nieuw_->Weggehaald = [this] { QMetaObject::invokeMethod(this, [this] { VolgRecord(); }, Qt::QueuedConnection); };
     auto* cellen = new TCellen(*this);
-    cellen->setSourceModel(model_.get());
+    cellen->setSourceModel(nieuw_);
     cellen_ = cellen;
   }
   setModel(cellen_);
@@ -1250,7 +1281,7 @@ void TcxGridDBTableView::VolgSelectie() {
   // View row and dataset record follow each other; leaving a row posts it.
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& nu, const QModelIndex& oud) {
-            if (terug_ || !nu.isValid() || !model_)
+            if (terug_ || !nu.isValid() || !model_ || (nieuw_ && nieuw_->Weghalen()))
               return;
             bool goed = true;
             if (groepen_) {
@@ -1258,8 +1289,15 @@ void TcxGridDBTableView::VolgSelectie() {
               const auto [g, i] = groepen_->Plaats(nu.row());
               const TDbRow* rij = g >= 0 && i >= 0 ? groepen_->Rij(g, i) : nullptr;
               goed = rij == nullptr || NaarRecord(*rij);
-            } else if (model_->CurrentRow() != nu.row()) {
-              goed = NaarRij(nu.row());
+            } else {
+              // The record being inserted is the dataset's record already.
+              const int bron = nieuw_ ? nieuw_->BronRij(nu.row()) : nu.row();
+              if (bron >= 0 && model_->CurrentRow() != bron) {
+                goed = NaarRij(nu.row());
+                // A posted record may have moved the rows under the view.
+                if (goed)
+                  VolgRecord();
+              }
             }
             if (!goed && oud.isValid()) {
               terug_ = true;
@@ -1270,27 +1308,14 @@ void TcxGridDBTableView::VolgSelectie() {
 }
 
 bool TcxGridDBTableView::NaarRecord(const TDbRow& row) {
-  try {
-    dataSet_->GotoRow(row);
-    return true;
-  } catch (const EAbort&) {
-    return false;
-  } catch (const EDatabaseError& e) {
-    Melding(this, e.Message());
-    return false;
-  }
+  return Gedaan(this, [&] { dataSet_->GotoRow(row); });
 }
 
 bool TcxGridDBTableView::NaarRij(int row) {
-  try {
-    model_->SelectRow(row);
-    return true;
-  } catch (const EAbort&) {
-    return false;  // the post said why itself
-  } catch (const EDatabaseError& e) {
-    Melding(this, e.Message());
-    return false;
-  }
+  const int bron = nieuw_ ? nieuw_->BronRij(row) : row;
+  if (bron < 0)
+    return true;  // the record being inserted: the dataset stands on it
+  return Gedaan(this, [&] { model_->SelectRow(bron); });
 }
 
 void TcxGridDBTableView::SetColumnReadOnly(const QString& field, bool readOnly) {
@@ -1312,19 +1337,129 @@ bool TcxGridDBTableView::WriteCell(int row, int logical, const QVariant& value) 
   if (!CanEdit(logical))
     return false;
   TField* veld = model_->FieldOfColumn(logical);
-  try {
-    if (model_->CurrentRow() != row && !NaarRij(row))
+  const int bron = nieuw_ ? nieuw_->BronRij(row) : row;
+  const bool bewerkt = dataSet_->State() == dsEdit || dataSet_->State() == dsInsert;
+  if (bron < 0) {
+    if (dataSet_->State() != dsInsert)
       return false;
+  } else if (!(bewerkt && currentIndex().row() == row) && model_->CurrentRow() != bron && !NaarRij(row)) {
+    // Another row than the one being edited: the dataset goes there
+    // (posting the one it leaves) first.
+    return false;
+  }
+  return Gedaan(this, [&] {
     if (dataSet_->State() == dsBrowse)
       dataSet_->Edit();
     veld->SetAsVariant(value);
+  });
+}
+
+QString TcxGridDBTableView::IncrementalSearchField() const {
+  if (!dataSet_ || !model_)
+    return {};
+  QString veld;
+  if (currentIndex().isValid())
+    veld = FieldOfColumn(currentIndex().column());
+  else if (!sortField_.isEmpty())
+    veld = sortField_;
+  else
+    for (const QString& v : ColumnFields())
+      if (ColumnVisible(v)) {
+        veld = v;
+        break;
+      }
+  const TField* f = dataSet_->FindField(veld);
+  return f && !f->IsCalculated() && IsTextType(f->DataType()) && f->DataType() != ftMemo ? f->FieldName() : QString();
+}
+
+bool TcxGridDBTableView::IncrementalSearch(const QString& text) {
+  zoekPauze_.start();
+  if (text.isEmpty()) {
+    zoekTekst_.clear();
+    zoekPauze_.stop();
     return true;
-  } catch (const EAbort&) {
-    return false;
-  } catch (const EDatabaseError& e) {
-    Melding(this, e.Message());
-    return false;
   }
+  const QString veld = IncrementalSearchField();
+  // Searching would leave the row being edited: the user finishes it first.
+  if (veld.isEmpty() || groepen_ || !dataSet_->Active() || dataSet_->State() != dsBrowse)
+    return false;
+  // A bound locate by key in the engine; the column's own text rules decide
+  // on case.
+  bool gevonden = false;
+  if (!Gedaan(this, [&] { gevonden = dataSet_->Locate(veld, {TDbValue(text)}, loPartialKey); }) || !gevonden)
+    return false;
+  zoekTekst_ = text;
+  VolgRecord(ColumnOfField(veld));
+  return true;
+}
+
+void TcxGridDBTableView::keyboardSearch(const QString& search) {
+  if (!search.isEmpty() && !groepen_ && !IncrementalSearch(zoekTekst_ + search))
+    QApplication::beep();
+}
+
+bool TcxGridDBTableView::CanInsert() const {
+  return AllowInsert && Editing && !groepen_ && nieuw_ && dataSet_ && dataSet_->Active() && dataSet_->CanModify();
+}
+
+bool TcxGridDBTableView::InsertRecord(bool append) {
+  if (!CanInsert())
+    return false;
+  achteraan_ = append;
+  // The dataset's insert events run: its defaults, or a refusal that says why.
+  Gedaan(this, [&] { append ? dataSet_->Append() : dataSet_->Insert(); });
+  achteraan_ = false;
+  const int rij = nieuw_->NieuweRij();
+  if (dataSet_->State() != dsInsert || rij < 0) {
+    // Not begun, or stored at once (a table that posts a new record itself).
+    VolgRecord();
+    return dataSet_->State() == dsInsert || dataSet_->State() == dsEdit;
+  }
+  terug_ = true;
+  setCurrentIndex(model()->index(rij, EersteBewerkbareKolom()));
+  terug_ = false;
+  scrollTo(currentIndex());
+  return true;
+}
+
+int TcxGridDBTableView::EersteBewerkbareKolom() const {
+  if (currentIndex().isValid() && CanEdit(currentIndex().column()))
+    return currentIndex().column();
+  const QHeaderView* kop = horizontalHeader();
+  int zichtbaar = -1;
+  for (int v = 0; v < kop->count(); ++v) {
+    const int c = kop->logicalIndex(v);
+    if (kop->isSectionHidden(c))
+      continue;
+    if (CanEdit(c))
+      return c;
+    if (zichtbaar < 0)
+      zichtbaar = c;
+  }
+  return std::max(zichtbaar, 0);
+}
+
+bool TcxGridDBTableView::Posten() {
+  return Gedaan(this, [&] { dataSet_->Post(); }) && dataSet_->State() == dsBrowse;
+}
+
+void TcxGridDBTableView::VolgRecord(int kolom) {
+  if (!model_ || !nieuw_ || groepen_ || model() != cellen_ || !dataSet_ || !dataSet_->Active())
+    return;
+  const int bron = model_->PlaceCurrent();
+  if (bron < 0)
+    return;
+  const int rij = nieuw_->Rij(bron);
+  if (currentIndex().isValid() && currentIndex().row() == rij)
+    return;
+  if (currentIndex().isValid())
+    kolom = currentIndex().column();
+  else if (kolom < 0)
+    kolom = EersteBewerkbareKolom();
+  terug_ = true;
+  setCurrentIndex(model()->index(rij, kolom));
+  terug_ = false;
+  scrollTo(currentIndex());
 }
 
 void TcxGridDBTableView::keyPressEvent(QKeyEvent* event) {
@@ -1339,21 +1474,51 @@ void TcxGridDBTableView::keyPressEvent(QKeyEvent* event) {
     }
   }
   const bool bewerkt = dataSet_ && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert);
-  if (event->key() == Qt::Key_Escape && bewerkt && state() != QAbstractItemView::EditingState) {
-    dataSet_->Cancel();  // the row goes back to what is stored
+  const bool inCel = state() == QAbstractItemView::EditingState;
+  if (!Editing && !groepen_) {
+    // Typing searches the focused column.
+    const QString tekst = event->text();
+    const bool teken = !tekst.isEmpty() && tekst.at(0).isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (teken || (event->key() == Qt::Key_Backspace && !zoekTekst_.isEmpty())) {
+      if (teken)
+        keyboardSearch(tekst);  // a key with which nothing starts is not taken
+      else
+        IncrementalSearch(zoekTekst_.chopped(1));
+      event->accept();
+      return;
+    }
+    if (event->key() == Qt::Key_Escape && !zoekTekst_.isEmpty()) {
+      IncrementalSearch(QString());
+      event->accept();
+      return;
+    }
+  }
+  if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier && CanInsert() && !inCel) {
+    InsertRecord(false);
+    event->accept();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && bewerkt && !inCel) {
+    // Enter saves the row being edited; the window's default button waits.
+    if (Posten())
+      VolgRecord();
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && bewerkt && !inCel) {
+    Gedaan(this, [&] { dataSet_->Cancel(); });  // the row goes back to what is stored; a new one goes
+    VolgRecord();
     event->accept();
     return;
   }
   if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier) && AllowDelete && Editing &&
       dataSet_ && dataSet_->CanModify() && currentIndex().isValid()) {
-    try {
-      if (NaarRij(currentIndex().row()))
-        dataSet_->Delete();
-    } catch (const EAbort&) {
-      // refused by the dataset's delete guard, which said why
-    } catch (const EDatabaseError& e) {
-      Melding(this, e.Message());
-    }
+    // The dataset's delete guard asks (or refuses and says why); a new record
+    // not posted yet is cancelled.
+    if (NaarRij(currentIndex().row()))
+      Gedaan(this, [&] { dataSet_->Delete(); });
+    VolgRecord();
     event->accept();
     return;
   }

@@ -38,6 +38,7 @@ namespace brevanto {
 
 class TDataSet;
 class TDataSetModel;
+class TGridNieuweRij;
 
 class TcxGridDBTableView : public QTableView {
   Q_OBJECT
@@ -115,12 +116,43 @@ class TcxGridDBTableView : public QTableView {
   // the program computes, read-only fields and read-only columns are never
   // edited. With AllowDelete, Ctrl+Delete deletes the row through the
   // dataset (its record events decide).
+  //
+  // With AllowInsert, the Insert key begins a new record through the
+  // dataset (its insert events give it its defaults): it shows as a row
+  // before the row the user stood on, typing fills it, Enter or leaving the
+  // row posts it (a post the dataset refuses keeps the row as typed, and
+  // says why), Esc cancels it. Enter on a row being edited posts it too.
   bool Editing = false;
   bool AllowDelete = false;
+  bool AllowInsert = false;
+  // Whether a new record can be begun now (AllowInsert, editing, a dataset
+  // that takes rows, not grouped).
+  bool CanInsert() const;
+  // Begins a new record before the current row (after the last row with
+  // append), as the Insert key does; false when none was begun.
+  bool InsertRecord(bool append = false);
   void SetColumnReadOnly(const QString& field, bool readOnly);
   bool CanEdit(int logical) const;
   // Writes an edited value into the row's field (the editor's commit).
   bool WriteCell(int row, int logical, const QVariant& value);
+
+  // --- incremental search -----------------------------------------------------
+  // In a grid whose cells are not edited, typing goes to the first row (in
+  // the view's order) whose value in the focused text column starts with
+  // what was typed: the dataset locates it in the engine by key, the view
+  // shows it. Case counts as the column's text rules say (columns compared
+  // without regard to case find either). A key that would find nothing is
+  // not taken; Backspace shortens the text, a pause of kIncSearchPause ms or
+  // Esc clears it.
+  static constexpr int kIncSearchPause = 1500;
+  // Positions on the first row whose focused column starts with the text;
+  // false (and the view where it was) when none does or the column cannot be
+  // searched. An empty text only clears it.
+  bool IncrementalSearch(const QString& text);
+  QString IncrementalSearchText() const { return zoekTekst_; }
+  // The column typing searches: the focused one, else the sorted one, else
+  // the first shown; empty when it holds no text of the table.
+  QString IncrementalSearchField() const;
 
   // --- totals in the footer and the group footers ---------------------------
   // Whether that total can be shown under the field's column (never of a
@@ -220,6 +252,9 @@ class TcxGridDBTableView : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Typing where no cell is edited (a read-only column of an edited grid):
+  // the engine's search, never the item view's own, which reads row after row.
+  void keyboardSearch(const QString& search) override;
   bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
@@ -254,6 +289,12 @@ class TcxGridDBTableView : public QTableView {
   // Moves the dataset onto the view's row; false (and a message) when the
   // record being edited could not be posted.
   bool NaarRij(int row);
+  // Puts the view's current row on the dataset's record, in the current
+  // column (else in that column).
+  void VolgRecord(int kolom = -1);
+  // Posts the record being edited or inserted; false (it stays) when refused.
+  bool Posten();
+  int EersteBewerkbareKolom() const;
   // The rows on screen get the height their wrapped cells need.
   void Groeien();
   void ZetHotRij(int row);
@@ -261,6 +302,8 @@ class TcxGridDBTableView : public QTableView {
   TDataSet* dataSet_ = nullptr;
   std::unique_ptr<TDataSetModel> model_;
   QAbstractItemModel* cellen_ = nullptr;      // the model the view shows: model_ with editing
+  TGridNieuweRij* nieuw_ = nullptr;           // model_ with the record being inserted
+  bool achteraan_ = false;                    // the next new record shows after the last row
   QSet<QString> readOnly_;                    // columns, by field name in lower case
   bool terug_ = false;                        // moving back to a row whose post failed
   QHash<QString, Qt::Alignment> alignments_;  // by field name, lower case
@@ -285,6 +328,8 @@ class TcxGridDBTableView : public QTableView {
   QList<TDbValue> viewValues_;  // the values of the view condition set last
   std::unique_ptr<TGroepen> groepen_;
   QTimer totalenTimer_;
+  QString zoekTekst_;  // typed for the incremental search
+  QTimer zoekPauze_;
   QSet<QString> wrap_;      // wrapping columns, by field name in lower case
   bool gegroeid_ = false;   // rows may have a height of their own
   bool groeiend_ = false;   // growing rows now

@@ -1,5 +1,7 @@
 #include "support/core/U_TestBenchData.h"
 
+#include "data/U_DataMod_Ord.h"
+#include "foundation/U_files.h"
 #include "platform/db/U_DbCopy.h"
 
 #include <QProcess>
@@ -41,6 +43,30 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
   }
   error = s.error;
   return s.folder;
+}
+
+std::unique_ptr<TTestAdministratie> BenchAdministratieOpenen(const rBenchGrootte& grootte, const QString& folder,
+                                                            tDbEngine engine, QString& error) {
+  const QString sjabloon = BenchAdministratieSjabloon(grootte, error);
+  if (sjabloon.isEmpty())
+    return nullptr;
+  if (!CopyFolderTree(sjabloon, folder, false)) {
+    error = QStringLiteral("the administration was not copied to ") + folder;
+    return nullptr;
+  }
+  auto admin = std::make_unique<TTestAdministratie>(false, folder);
+  if (!admin->Verbinden()) {
+    error = QStringLiteral("the administration in %1 did not connect").arg(folder);
+    return nullptr;
+  }
+  admin->VersieActueel();
+  if (engine == dePostgreSQL)
+    admin->NaarPostgres();
+  if (admin->DataMod().EDBDatabase.Connection().Engine() != engine) {
+    error = QStringLiteral("the administration is not on the engine asked for");
+    return nullptr;
+  }
+  return admin;
 }
 
 QString VergelijkbareWaarde(const TDbValue& v, tDbFieldType type) {

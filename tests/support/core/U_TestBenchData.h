@@ -10,10 +10,13 @@
 //   EXPECT_EQ(test::InhoudVerschil(voor, test::DatabaseInhoud(kopie)), "");
 
 #include "platform/db/U_DbConnection.h"
+#include "support/core/U_TestAdministratie.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace brevanto::test {
 
@@ -31,6 +34,12 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
 // The administration of that size made once per test process (each test
 // copies it): its folder, or empty with the reason in error.
 QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error);
+
+// That administration copied into folder and connected on the engine
+// (PostgreSQL through NaarPostgres), with the current data version; nullptr
+// with the reason in error when any step failed.
+std::unique_ptr<TTestAdministratie> BenchAdministratieOpenen(const rBenchGrootte& grootte, const QString& folder,
+                                                            tDbEngine engine, QString& error);
 
 // A value as both engines must give it back: amounts to the ten-thousandth,
 // other numbers by value, the rest by their database text.
