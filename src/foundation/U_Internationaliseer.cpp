@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLinkButton>
+#include <QDebug>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -165,9 +166,13 @@ void VerzameldeWoordenBewaren() {
     if (v.encoding == tTextEncoding::teWindows1252 && DecodeWindows1252(bytes) != tekst)
       bytes = EncodeText(tekst, tTextEncoding::teUtf8Bom);
     QSaveFile file(v.bestand);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-      WriteLogLine(1, QStringLiteral("The word list \"%1\" could not be written: %2")
-                          .arg(QDir::toNativeSeparators(v.bestand), file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+      // The end of the run: no one to tell but the logs.
+      const QString fout = QStringLiteral("The word list \"%1\" could not be written: %2")
+                               .arg(QDir::toNativeSeparators(v.bestand), file.errorString());
+      qWarning().noquote() << fout;
+      WriteLogLine(1, fout);
+    }
   } catch (...) {
     // Never a crash at the end of the run over the translator's list.
   }

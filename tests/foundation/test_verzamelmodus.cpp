@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "foundation/U_LogFiles.h"
 #include "platform/text/U_TextEncoding.h"
 #include "trans_fixture.h"
 
@@ -146,14 +145,25 @@ TEST_F(TCollectingTest, AListThatCannotBeReadIsNeverWritten) {
   QDir(LijstBestand()).removeRecursively();
 }
 
+QStringList& Waarschuwingen() {
+  static QStringList waarschuwingen;
+  return waarschuwingen;
+}
+
 TEST_F(TCollectingTest, AFailedWriteAtTheEndIsLogged) {
   SetSwitches(QStringLiteral("True"), QStringLiteral("True"));
   Form()->WoordSnelVertalen(QStringLiteral("Onbekend"));
   // Something takes the file's place during the run: the list cannot replace it.
   ASSERT_TRUE(QDir().mkpath(LijstBestand() + QStringLiteral("/bezet")));
+  Waarschuwingen().clear();
+  const QtMessageHandler vorige = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& tekst) { Waarschuwingen() << tekst; });
   InternationaliseerderVrijgeven();
+  qInstallMessageHandler(vorige);
   EXPECT_TRUE(QFileInfo(LijstBestand()).isDir());
-  EXPECT_TRUE(test::ReadFile(LogFilePath(1)).contains("brevanto_trans.txt")) << "the failure is in the general log";
+  ASSERT_EQ(Waarschuwingen().size(), 1);
+  EXPECT_TRUE(Waarschuwingen().first().contains(QStringLiteral("brevanto_trans.txt\" could not be written")))
+      << Waarschuwingen().first().toStdString();
   QDir(LijstBestand()).removeRecursively();
 }
 
