@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLinkButton>
+#include <QDebug>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QSet>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -28,10 +33,13 @@
 #include <QWizardPage>
 
 #include "data/U_LokaleInstellingen.h"
+#include "data/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/paths/U_Locations.h"
+#include "platform/text/U_TextEncoding.h"
 #include "platform/ui/U_Presenter.h"
 #include "shell/U_CentralModule.h"
 #include "shopconfig/U_WebLinks.h"
@@ -74,16 +82,100 @@ void ZorgVoorHuidigeTaal() {
     HuidigeTaal = kNederlands;
 }
 
-// The translator's tools: reading their switches and word list at start-up,
-// collecting words without translation, and writing the list at the end.
+// The translator's word list: created with "SuperUser", filled from the word
+// list file and by collecting, written back at the end only when setting it
+// up went without failure.
+struct TVerzameling {
+  bool aangemaakt = false;
+  bool bewaren = false;
+  QStringList woorden;
+  QSet<QString> gezien;  // case-folded, for the comparison without regard to case
+  tTextEncoding encoding = tTextEncoding::teWindows1252;  // a new file is written in the ANSI code page
+  QString bestand;
+};
+
+TVerzameling& Verzameling() {
+  static TVerzameling verzameling;
+  return verzameling;
+}
+
+bool SchakelaarAan(const char* sleutel) {
+  return LokaleInstellingOphalen(QString::fromLatin1(sleutel), QStringLiteral("False")).toUpper() ==
+         QLatin1String("TRUE");
+}
+
+void VerzamelWoord(const QString& woord);
+
 void VerzamelModusStarten() {
-  BR_NOT_BUILT_YET("VerzamelModusStarten");
+  TVerzameling& v = Verzameling();
+  v = TVerzameling();
+  SuperUser = SchakelaarAan("SuperUser");
+  ShowNotTranslated = SchakelaarAan("ShowNotTranslated");
+  if (!SuperUser)
+    return;
+  v.aangemaakt = true;
+  try {
+    const QString programma = locations::ProgramFolder();
+    v.bestand = (locations::IsWritableFolder(programma) ? programma : locations::MachineFolder()) +
+                QStringLiteral("/brevanto_trans.txt");
+    if (QFile::exists(v.bestand)) {
+      QFile file(v.bestand);
+      if (!file.open(QIODevice::ReadOnly))
+        return;  // the list is not written back over a file it could not read
+      const QByteArray bytes = file.readAll();
+      if (file.error() != QFileDevice::NoError)
+        return;
+      const rDecodedText tekst = DecodeText(bytes, tNoBomRule::nbrWindows1252);
+      v.encoding = tekst.encoding;
+      for (QString regel : tekst.text.split(QLatin1Char('\n'))) {
+        if (regel.endsWith(QLatin1Char('\r')))
+          regel.chop(1);
+        if (!regel.isEmpty())
+          VerzamelWoord(regel);
+      }
+    }
+    v.bewaren = true;
+  } catch (...) {
+    // Collecting is the translator's aid: the program runs on without it.
+  }
 }
-void VerzamelWoord(const QString&) {
-  BR_NOT_BUILT_YET("VerzamelWoord");
+
+void VerzamelWoord(const QString& woord) {
+  TVerzameling& v = Verzameling();
+  if (!v.aangemaakt)
+    return;
+  const QString sleutel = woord.toCaseFolded();
+  if (v.gezien.contains(sleutel))
+    return;
+  v.gezien.insert(sleutel);
+  v.woorden << woord;
 }
+
 void VerzameldeWoordenBewaren() {
-  BR_NOT_BUILT_YET("VerzameldeWoordenBewaren");
+  const TVerzameling& v = Verzameling();
+  if (!v.bewaren)
+    return;
+  try {
+    QString tekst;
+    for (const QString& woord : v.woorden)
+      tekst += woord + QStringLiteral("\r\n");
+    // Kept in the encoding it was read with, unless a collected word does not
+    // fit the code page: then UTF-8 with a byte-order mark, which the reading
+    // honours, rather than words turned into question marks.
+    QByteArray bytes = EncodeText(tekst, v.encoding);
+    if (v.encoding == tTextEncoding::teWindows1252 && DecodeWindows1252(bytes) != tekst)
+      bytes = EncodeText(tekst, tTextEncoding::teUtf8Bom);
+    QSaveFile file(v.bestand);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+      // The end of the run: no one to tell but the logs.
+      const QString fout = QStringLiteral("The word list \"%1\" could not be written: %2")
+                               .arg(QDir::toNativeSeparators(v.bestand), file.errorString());
+      qWarning().noquote() << fout;
+      WriteLogLine(1, fout);
+    }
+  } catch (...) {
+    // Never a crash at the end of the run over the translator's list.
+  }
 }
 
 // The start-up translation's step for the texts inside the program's grid
@@ -153,8 +245,12 @@ QString CurrentLanguageCode() {
   return code;
 }
 
-QString ProgrammaTransMap() {
-  return locations::ProgramFolder() + QStringLiteral("/trans");
+QStringList VerzameldeWoorden() {
+  return Verzameling().woorden;
+}
+
+QString VerzamelBestand() {
+  return Verzameling().bestand;
 }
 
 bool QtVertalingenLaden(const QString& taalcode) {
@@ -253,7 +349,7 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(pare
 
   // A file that cannot be loaded stops the loading here: without the word
   // file there are no message texts either.
-  const rXmlParseResult general = ReadTransFile(ProgrammaTransMap() + QStringLiteral("/transgeneral.xml"));
+  const rXmlParseResult general = ReadTransFile(GeefProgrammaTransMap() + QStringLiteral("/transgeneral.xml"));
   if (!general.ok) {
     laadFout_ = general.error;
     return;
@@ -261,7 +357,7 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(pare
   general_ = general.root;
   WoordenboekLaden();
 
-  const rXmlParseResult messages = ReadTransFile(ProgrammaTransMap() + QStringLiteral("/transmessages.xml"));
+  const rXmlParseResult messages = ReadTransFile(GeefProgrammaTransMap() + QStringLiteral("/transmessages.xml"));
   if (!messages.ok) {
     laadFout_ = messages.error;
     return;
@@ -344,7 +440,7 @@ QString TInternationaliseerForm::GeefBericht(const QString& deCode, const QStrin
 
 bool TInternationaliseerForm::Languages8Laden(const QString& eigenBestand, QString* fout) {
   TBusyCursor busy;
-  const rXmlParseResult programma = ReadTransFile(ProgrammaTransMap() + QStringLiteral("/languages8.xml"));
+  const rXmlParseResult programma = ReadTransFile(GeefProgrammaTransMap() + QStringLiteral("/languages8.xml"));
   if (!programma.ok) {
     if (fout)
       *fout = programma.error;

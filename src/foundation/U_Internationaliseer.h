@@ -48,18 +48,24 @@ extern QString BronTaal;
 // Whether the start-up translation has run.
 extern bool OpstartVertaald;
 
-// The translator's switches ("SuperUser", "ShowNotTranslated"): collecting
-// mode is on when both are.
+// The translator's switches ("SuperUser", "ShowNotTranslated"), read once
+// from the per-workstation settings when the translation form is created:
+// collecting mode is on when both are.
 extern bool SuperUser;
 extern bool ShowNotTranslated;
 bool VerzamelModus();
 
+// The texts collected without translation, after those read from the word
+// list file at start, each once (compared without regard to case, the first
+// spelling kept), in the order of collection. Empty without "SuperUser".
+QStringList VerzameldeWoorden();
+// The word list file "brevanto_trans.txt": in the program folder when that
+// is writable, else in the machine-wide folder.
+QString VerzamelBestand();
+
 // The language of this workstation: "ForceLanguageCode" when set, else
 // "LanguageCode" (default "N"); stored in GekozenTaal.
 QString CurrentLanguageCode();
-
-// The program's translation folder.
-QString ProgrammaTransMap();
 
 // Loads Qt's own translations for a program language, so that Qt's standard
 // dialogs and buttons follow it. False when Qt has none for it.

@@ -68,8 +68,8 @@ void TAfsluitenDialoog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (FormTag(*this) == 1) {
     setWindowTitle(WoordSnelVertalen(QStringLiteral("De computer wordt afgesloten...")));
-    Label1->setText(
-        QStringLiteral("Omdat u Brevanto in Kioskmodus heeft staan wordt de computer automatisch afgesloten."));
+    Label1->setText(WoordSnelVertalen(
+        QStringLiteral("Omdat u Brevanto in Kioskmodus heeft staan wordt de computer automatisch afgesloten.")));
     Timer1->setInterval(150);
   } else {
     setWindowTitle(WoordSnelVertalen(QStringLiteral("Brevanto wordt afgesloten...")));

@@ -85,7 +85,7 @@ TEST_F(TTranslationTest, DictionaryLookup) {
 }
 
 TEST_F(TTranslationTest, ItemsWithoutDutchAndElementsBeforeTheFirstItemAreSkipped) {
-  test::WriteFile(ProgrammaTransMap() + QStringLiteral("/transgeneral.xml"),
+  test::WriteFile(GeefProgrammaTransMap() + QStringLiteral("/transgeneral.xml"),
                   QByteArray("\xEF\xBB\xBF<brevanto><other><N>Voor</N><E>Before</E></other>"
                              "<item><E>No Dutch</E></item><item><N></N><E>Empty</E></item>"
                              "<item><N>Eerste</N><E>First</E></item><other><N>Na</N><E>After</E></other></brevanto>"));
@@ -152,18 +152,20 @@ TEST_F(TTranslationTest, CollectingModeMarksMissingWords) {
   WriteWords(kWoorden);
   WriteMessages({});
   SetLanguage(QStringLiteral("E"));
+  SetSwitches(QStringLiteral("True"), QStringLiteral("TRUE"));
   TInternationaliseerForm* form = Form();
-  SuperUser = ShowNotTranslated = true;
-  const int collected = NotBuiltYetCalls("VerzamelWoord");
+  ASSERT_TRUE(VerzamelModus());
   EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Onbekend:")), QStringLiteral("~~~Onbekend"));
-  EXPECT_EQ(form->WoordVertalen(QStringLiteral("Onbekend:"), nullptr), QStringLiteral("~~~"));
-  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Onbekend"), QStringLiteral("NL")), QStringLiteral("~~~Onbekend"));
-  EXPECT_EQ(NotBuiltYetCalls("VerzamelWoord"), collected + 3);
+  EXPECT_EQ(form->WoordVertalen(QStringLiteral("Ander:"), nullptr), QStringLiteral("~~~"));
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Derde"), QStringLiteral("NL")), QStringLiteral("~~~Derde"));
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Naam")), QStringLiteral("Name")) << "a known word is not collected";
+  EXPECT_EQ(VerzameldeWoorden(), QStringList({"Onbekend", "Ander", "Derde"}));
   HuidigeTaal = QStringLiteral("N");
-  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Onbekend")), QStringLiteral("~~~Onbekend"))
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Vierde")), QStringLiteral("~~~Vierde"))
       << "collecting looks up Dutch too";
-  EXPECT_EQ(form->WoordVertalen(QStringLiteral("Onbekend"), nullptr), QStringLiteral("Onbekend"))
+  EXPECT_EQ(form->WoordVertalen(QStringLiteral("Vijfde"), nullptr), QStringLiteral("Vijfde"))
       << "form texts are left alone in Dutch";
+  EXPECT_EQ(VerzameldeWoorden(), QStringList({"Onbekend", "Ander", "Derde", "Vierde"}));
 }
 
 TEST_F(TTranslationTest, Messages) {
@@ -212,7 +214,7 @@ TEST_F(TTranslationTest, AMissingWordFileLeavesAnEmptyFormThatStillWorks) {
 
 TEST_F(TTranslationTest, AMalformedMessageFileKeepsTheDictionary) {
   WriteWords(kWoorden);
-  test::WriteFile(ProgrammaTransMap() + QStringLiteral("/transmessages.xml"),
+  test::WriteFile(GeefProgrammaTransMap() + QStringLiteral("/transmessages.xml"),
                   QByteArray("\xEF\xBB\xBF<brevanto><N1><E>One</N1>"));
   SetLanguage(QStringLiteral("E"));
   presenter_->AnswerButton(101);
@@ -291,7 +293,7 @@ TEST_F(TTranslationTest, FormTranslation) {
 TEST_F(TTranslationTest, StartUpTranslationSwitchesTheProgramOnce) {
   WriteWords({{"Artikelen", "Articles", nullptr}, {"&Sluiten", "&Close", nullptr}});
   WriteMessages({});
-  test::WriteFile(ProgrammaTransMap() + QStringLiteral("/languages8.xml"),
+  test::WriteFile(GeefProgrammaTransMap() + QStringLiteral("/languages8.xml"),
                   QByteArray("\xEF\xBB\xBF<brevanto><cart><NL>Winkelwagen</NL><EN>Cart &amp; more</EN></cart>"
                              "<only_dutch><NL>Alleen</NL></only_dutch></brevanto>"));
   SetLanguage(QStringLiteral("E"));
@@ -321,7 +323,7 @@ TEST_F(TTranslationTest, StartUpTranslationSwitchesTheProgramOnce) {
 TEST_F(TTranslationTest, ALanguageWithoutAnEntryTranslatesNothingAtStartUp) {
   WriteWords({{"Artikelen", "Articles", nullptr}});
   WriteMessages({});
-  test::WriteFile(ProgrammaTransMap() + QStringLiteral("/languages8.xml"), QByteArray("<brevanto/>"));
+  test::WriteFile(GeefProgrammaTransMap() + QStringLiteral("/languages8.xml"), QByteArray("<brevanto/>"));
   SetLanguage(QStringLiteral("PT"));
   QWidget window;
   window.setWindowTitle(QStringLiteral("Artikelen"));
@@ -335,7 +337,7 @@ TEST_F(TTranslationTest, ALanguageWithoutAnEntryTranslatesNothingAtStartUp) {
 TEST_F(TTranslationTest, SwitchingLanguageWritesTheChoice) {
   WriteWords({{"Artikelen", "Articles", "Articles FR"}});
   WriteMessages({});
-  test::WriteFile(ProgrammaTransMap() + QStringLiteral("/languages8.xml"), QByteArray("<brevanto/>"));
+  test::WriteFile(GeefProgrammaTransMap() + QStringLiteral("/languages8.xml"), QByteArray("<brevanto/>"));
   SetLanguage(QStringLiteral("N"));
   TInternationaliseerForm* form = Form();
   form->OpstartVertalen();
@@ -352,7 +354,7 @@ TEST_F(TTranslationTest, SwitchingLanguageWritesTheChoice) {
 TEST_F(TTranslationTest, ShopTextsOfTheAdministrationOverrideTheProgramsTexts) {
   WriteWords({});
   WriteMessages({});
-  test::WriteFile(ProgrammaTransMap() + QStringLiteral("/languages8.xml"),
+  test::WriteFile(GeefProgrammaTransMap() + QStringLiteral("/languages8.xml"),
                   QByteArray("<brevanto><cart><NL>Winkelwagen</NL><EN>Cart</EN></cart>"
                              "<pay><NL>Betalen</NL></pay></brevanto>"));
   const QString own = test::TestRoot() + QStringLiteral("/admin/trans/languages8.xml");
@@ -369,7 +371,7 @@ TEST_F(TTranslationTest, ShopTextsOfTheAdministrationOverrideTheProgramsTexts) {
   test::WriteFile(own, QByteArray("<broken>"));
   EXPECT_TRUE(form->Languages8Laden(own)) << "a damaged own file is ignored";
   QString error;
-  QFile::remove(ProgrammaTransMap() + QStringLiteral("/languages8.xml"));
+  QFile::remove(GeefProgrammaTransMap() + QStringLiteral("/languages8.xml"));
   presenter_->Clear();
   EXPECT_FALSE(form->Languages8Laden(QString(), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("languages8.xml")));

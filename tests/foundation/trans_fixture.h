@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "data/U_LokaleInstellingen.h"
+#include "data/U_Mappen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/paths/U_Locations.h"
 #include "support/U_TestEnvironment.h"
@@ -28,7 +29,8 @@ class TTranslationTest : public ::testing::Test {
 
   void TearDown() override {
     InternationaliseerderVrijgeven();
-    QDir(ProgrammaTransMap()).removeRecursively();
+    QDir(GeefProgrammaTransMap()).removeRecursively();
+    QFile::remove(locations::ProgramFolder() + QStringLiteral("/brevanto_trans.txt"));
     QFile::remove(locations::MachineFolder() + QStringLiteral("/brevanto.ini"));
     LokaleIniCacheWissen();
     HuidigeTaal.clear();
@@ -43,6 +45,12 @@ class TTranslationTest : public ::testing::Test {
     ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("ForceLanguageCode"), force));
   }
 
+  // The translator's switches, as the per-workstation ini holds them.
+  static void SetSwitches(const QString& superUser, const QString& showNotTranslated) {
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("SuperUser"), superUser));
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("ShowNotTranslated"), showNotTranslated));
+  }
+
   static void WriteWords(const QList<rWoord>& words) {
     TXmlNode root;
     for (const rWoord& w : words) {
@@ -54,13 +62,13 @@ class TTranslationTest : public ::testing::Test {
         item.children << TXmlNode{QStringLiteral("F"), QString::fromUtf8(w.f), {}};
       root.children << item;
     }
-    WriteFile(ProgrammaTransMap() + QStringLiteral("/transgeneral.xml"), WriteWordFile(root));
+    WriteFile(GeefProgrammaTransMap() + QStringLiteral("/transgeneral.xml"), WriteWordFile(root));
   }
 
   static void WriteMessages(const QList<TXmlNode>& messages) {
     TXmlNode root;
     root.children = messages;
-    WriteFile(ProgrammaTransMap() + QStringLiteral("/transmessages.xml"), WriteMessageFile(root));
+    WriteFile(GeefProgrammaTransMap() + QStringLiteral("/transmessages.xml"), WriteMessageFile(root));
   }
 
   static TXmlNode Message(int number, const QString& dutch, const QString& english) {
