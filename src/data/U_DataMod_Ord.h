@@ -392,6 +392,22 @@ class TDataMod_Ord : public QObject {
                                 const QString& cVATiso = {});
   QString BepaalBTWTariefVanArtikel(const QString& BTWTariefUitGroep);
 
+  // --- the article record ----------------------------------------------------------------
+  // Whether a catalogue page with that number exists (busy cursor
+  // meanwhile); a database error counts as no.
+  bool BestaatExtraPaginaMetSpecifiekeMoederNr(int cNummer);
+  // Whether a stored articletype value, or the articletype of the dataset's
+  // current row (nullptr: Artikels_Table), is that type.
+  static bool IsArticleOfSpecificType(int cArticleType, tArticleTypes cType);
+  bool IsArticleOfSpecificType(tArticleTypes cType, TDataSet* cDataSet = nullptr);
+  // The shop engine's type of the current row's article (nullptr:
+  // Artikels_Table): articletype + 1 for 0 to 4, else 1.
+  int GetTVLArticleTypeOfArticle(TDataSet* cDataSet = nullptr);
+  // The absolute web address of Artikels_Table's current article in a shop:
+  // with more shops than the base administration the user chooses one
+  // (31068); cancelling gives an empty link.
+  void WeblinkVanArtikel(QString& Link);
+
   // The components that BestandenOpenen opens, in their order (the till
   // queue last), and the ones BestandenSluiten closes before all others.
   static QStringList OpenVolgorde();

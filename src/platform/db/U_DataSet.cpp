@@ -840,6 +840,24 @@ void TDataSet::SetRange(const QList<TDbValue>& startKey, const QList<TDbValue>& 
     CheckBrowseMode();
   rangeStart_ = startKey;
   rangeEnd_ = endKey;
+  prefixRange_ = false;
+  prefixText_.clear();
+  prefixOrEqual_ = TDbValue();
+  if (Active()) {
+    Reposition();
+    DataEvent(deChanged);
+    First();
+  }
+}
+
+void TDataSet::SetPrefixRange(const QString& prefix, const TDbValue& orEqual) {
+  if (Active())
+    CheckBrowseMode();
+  rangeStart_.clear();
+  rangeEnd_.clear();
+  prefixRange_ = true;
+  prefixText_ = prefix;
+  prefixOrEqual_ = orEqual;
   if (Active()) {
     Reposition();
     DataEvent(deChanged);
@@ -866,6 +884,9 @@ TDataSet::TRangeBound TDataSet::EffectiveRange() const {
   }
   r.start = rangeStart_;
   r.end = rangeEnd_;
+  r.prefix = prefixRange_;
+  r.prefixText = prefixText_;
+  r.prefixOrEqual = prefixOrEqual_;
   return r;
 }
 
@@ -1364,9 +1385,9 @@ void TDataSet::CheckAggregates(const QList<TAggregate>& aggregates, const QList<
     const int g = w.field;
     const TField* f = veld(g);
     if (f == nullptr || f->IsCalculated() || f->DataType() == ftBlob || f->DataType() == ftMemo)
-      throw EDatabaseError(dbeInvalidValue, QStringLiteral("%1: no groups of field %2")
-                                                .arg(Name)
-                                                .arg(f ? f->FieldName() : QString::number(g)));
+      throw EDatabaseError(
+          dbeInvalidValue,
+          QStringLiteral("%1: no groups of field %2").arg(Name).arg(f ? f->FieldName() : QString::number(g)));
   }
 }
 
@@ -1410,10 +1431,10 @@ bool InGroup(const TDbRow& row, const QList<TDataSet::TFieldValue>& within, cons
 struct TTotals {
   QList<TDataSet::TAggregate> aggregates;
   qint64 rows = 0;
-  QList<TDbValue> best;           // Min / Max
-  QList<std::int64_t> whole;      // sums of whole numbers and of amounts (raw)
-  QList<double> real;             // sums of floats
-  QList<qint64> filled;           // values counted for Average
+  QList<TDbValue> best;       // Min / Max
+  QList<std::int64_t> whole;  // sums of whole numbers and of amounts (raw)
+  QList<double> real;         // sums of floats
+  QList<qint64> filled;       // values counted for Average
 
   explicit TTotals(const QList<TDataSet::TAggregate>& a)
       : aggregates(a), best(a.size()), whole(a.size(), 0), real(a.size(), 0.0), filled(a.size(), 0) {}

@@ -258,8 +258,17 @@ class TDataSet {
   // keys (inclusive, compared as keys). A shorter key covers the leading
   // fields only; a null value matches null.
   void SetRange(const QList<TDbValue>& startKey, const QList<TDbValue>& endKey);
+  // Limits the rows to those whose first order field begins with the text,
+  // by the field's rule (without regard to case for "UNI_CI" text), as
+  // Locate with loPartialKey matches it: a range on the order's index that
+  // the engine serves. orEqual (when not null): rows whose first order field
+  // equals it (by the same rule) are held too. It takes the place of a range
+  // of SetRange and the other way round; CancelRange ends either.
+  void SetPrefixRange(const QString& prefix, const TDbValue& orEqual = TDbValue());
+  bool HasPrefixRange() const { return prefixRange_; }
+  QString PrefixRangeText() const { return prefixText_; }
   void CancelRange();
-  bool HasRange() const { return !rangeStart_.isEmpty() || !rangeEnd_.isEmpty(); }
+  bool HasRange() const { return !rangeStart_.isEmpty() || !rangeEnd_.isEmpty() || prefixRange_; }
 
   QString Filter() const { return filterText_; }
   // A record filter written as a condition in the filter language, with "?"
@@ -410,8 +419,7 @@ class TDataSet {
   // rows and totals: count groups after the group after (nullptr: from the
   // first). Empty when !CanAggregate().
   virtual std::vector<TGroupRow> Groups(int field, bool descending, const QList<TFieldValue>& within,
-                                        const TDbValue* after, int count,
-                                        const QList<TAggregate>& aggregates = {});
+                                        const TDbValue* after, int count, const QList<TAggregate>& aggregates = {});
   // The rows of one group in the dataset's order, as PeekRows reads them.
   virtual TRowBatch PeekGroupRows(const QList<TFieldValue>& within, const TDbRow* from, bool forward, int count);
 
@@ -500,6 +508,10 @@ class TDataSet {
     QList<TDbValue> start;
     QList<TDbValue> end;
     bool empty = false;  // a master without rows: no row can match
+    // SetPrefixRange: the first order field begins with prefixText.
+    bool prefix = false;
+    QString prefixText;
+    TDbValue prefixOrEqual;
   };
   TRangeBound EffectiveRange() const;
   QList<int> FieldIndexes(const QString& fields) const;
@@ -544,6 +556,9 @@ class TDataSet {
   tDataSetState savedState_ = dsInactive;
   QString indexName_, indexFieldNames_;
   QList<TDbValue> rangeStart_, rangeEnd_;
+  bool prefixRange_ = false;
+  QString prefixText_;
+  TDbValue prefixOrEqual_;
   QString filterText_;
   bool filtered_ = false;
   int filterOptions_ = 0;

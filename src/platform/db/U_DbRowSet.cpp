@@ -1,5 +1,7 @@
 #include "platform/db/U_DbRowSet.h"
 
+#include "platform/db/U_DbText.h"
+
 #include <algorithm>
 
 namespace brevanto {
@@ -59,6 +61,16 @@ void TRowSetDataSet::RemoveRow(qint64 id) {
   pos_ = newPos;
 }
 
+namespace {
+
+// Whether a text begins with the prefix, without regard to case by the
+// "UNI_CI" rule when asked, as the engines' prefix ranges match.
+bool BeginsWith(const QString& text, const QString& prefix, bool ci) {
+  return ci ? FoldText(text).startsWith(FoldText(prefix)) : text.startsWith(prefix);
+}
+
+}  // namespace
+
 bool TRowSetDataSet::InRange(const TDbRow& row, const QList<QPair<int, bool>>& order, const TRangeBound& range) const {
   const auto compareKey = [&](const QList<TDbValue>& key) {
     for (int i = 0; i < key.size() && i < order.size(); ++i) {
@@ -75,6 +87,15 @@ bool TRowSetDataSet::InRange(const TDbRow& row, const QList<QPair<int, bool>>& o
     return false;
   if (!range.end.isEmpty() && compareKey(range.end) > 0)
     return false;
+  if (range.prefix && !order.isEmpty()) {
+    const TDbValue& v = row[order[0].first];
+    const bool ci = Field(order[0].first)->IsUniCi();
+    if (v.IsNull())
+      return false;
+    const bool gelijk = !range.prefixOrEqual.IsNull() && CompareDbValues(v, range.prefixOrEqual, ci) == 0;
+    if (!gelijk && !BeginsWith(v.ToText(), range.prefixText, ci))
+      return false;
+  }
   return true;
 }
 
@@ -173,7 +194,7 @@ bool TRowSetDataSet::Matches(const TDbRow& row, const TCondition& c) const {
     const bool text = IsTextType(f->DataType());
     const bool ci = text && ((c.options & loCaseInsensitive) || f->IsUniCi());
     if (text && (c.options & loPartialKey)) {
-      if (!v.ToText().startsWith(want.ToText(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive))
+      if (!BeginsWith(v.ToText(), want.ToText(), ci))
         return false;
       continue;
     }

@@ -201,13 +201,13 @@ const QString& TDbTable::InsertStatement(const std::vector<bool>& set) const {
     cols << conn_->Quote(Field(i)->FieldName());
     marks << QStringLiteral("?");
   }
-  const QString into = cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                      : QStringLiteral(" (%1) VALUES (%2)")
-                                            .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  const QString into =
+      cols.isEmpty()
+          ? QStringLiteral(" DEFAULT VALUES")
+          : QStringLiteral(" (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
   const QString returning = rowIdPosition_ >= 0 ? conn_->RowIdColumn() : SelectList();
-  return *insertStatements_.insert(signature,
-                                   QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") +
-                                       returning);
+  return *insertStatements_.insert(
+      signature, QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") + returning);
 }
 
 TDbRow TDbTable::RowFromResult(TDbRow&& values, int skip) const {
@@ -294,6 +294,25 @@ void TDbTable::BuildFixedConditions() {
   };
   bound(range.start, true);
   bound(range.end, false);
+  // A prefix on the first order field (an empty one holds every text, and
+  // no NULL).
+  if (range.prefix && !order_.isEmpty()) {
+    const TField& f = *Field(order_[0].position);
+    if (!IsTextType(f.DataType()))
+      throw EDatabaseError(
+          dbeInvalidState,
+          QStringLiteral("%1: a prefix range on the field %2, which holds no text").arg(Name, f.FieldName()));
+    TPart part;
+    PrefixConditions(f, range.prefixText, f.IsUniCi(), part);
+    if (range.prefixOrEqual.IsNull()) {
+      fixedConditions_ << part.conditions;
+      fixedParams_ << part.params;
+    } else {
+      fixedConditions_ << QStringLiteral("(%1 = ? OR (%2))")
+                              .arg(conn_->Quote(f.FieldName()), part.conditions.join(QStringLiteral(" AND ")));
+      fixedParams_ << range.prefixOrEqual.ConvertedTo(f.DataType()) << part.params;
+    }
+  }
   // The filter text, as SQL with bound values.
   for (const TDbFilter* filter : {&ActiveFilter(), &ActiveCondition(), &ActiveViewCondition()})
     if (!filter->IsEmpty())
@@ -626,26 +645,7 @@ TDbTable::TPart TDbTable::ConditionPart(const TCondition& c) const {
     const bool text = IsTextType(f->DataType());
     const bool ci = text && ((c.options & loCaseInsensitive) || f->IsUniCi());
     if (text && (c.options & loPartialKey)) {
-      const QString prefix = raw.ToText();
-      // A range on the column's own order (its collation, else code points
-      // on both engines), which its index serves; the last condition only
-      // confirms.
-      const auto bereik = [&] {
-        part.conditions << QStringLiteral("%1 >= ?").arg(col) << QStringLiteral("%1 < ?").arg(col);
-        part.params << TDbValue(prefix) << TDbValue(prefix + QString::fromUcs4(U"\U0010FFFF", 1));
-      };
-      if (f->IsUniCi()) {
-        bereik();
-        part.conditions << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(col);
-        part.params << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
-      } else if (ci) {
-        part.conditions << QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(col);
-        part.params << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
-      } else {
-        bereik();
-        part.conditions << QStringLiteral("substr(%1, 1, %2) = ?").arg(col).arg(prefix.toUcs4().size());
-        part.params << TDbValue(prefix);
-      }
+      PrefixConditions(*f, raw.ToText(), ci, part);
       continue;
     }
     if (ci && !f->IsUniCi()) {
@@ -657,6 +657,28 @@ TDbTable::TPart TDbTable::ConditionPart(const TCondition& c) const {
     part.params << raw.ConvertedTo(f->DataType());
   }
   return part;
+}
+
+void TDbTable::PrefixConditions(const TField& f, const QString& prefix, bool ci, TPart& part) const {
+  const QString col = conn_->Quote(f.FieldName());
+  // A range on the column's own order (its collation, else code points on
+  // both engines), which its index serves; the last condition only confirms.
+  const auto bereik = [&] {
+    part.conditions << QStringLiteral("%1 >= ?").arg(col) << QStringLiteral("%1 < ?").arg(col);
+    part.params << TDbValue(prefix) << TDbValue(prefix + QString::fromUcs4(U"\U0010FFFF", 1));
+  };
+  if (f.IsUniCi()) {
+    bereik();
+    part.conditions << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(col);
+    part.params << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
+  } else if (ci) {
+    part.conditions << QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(col);
+    part.params << TDbValue(EscapeLike(prefix) + QLatin1Char('%'));
+  } else {
+    bereik();
+    part.conditions << QStringLiteral("substr(%1, 1, %2) = ?").arg(col).arg(prefix.toUcs4().size());
+    part.params << TDbValue(prefix);
+  }
 }
 
 bool TDbTable::CursorSeek(const TCondition& c, bool afterCurrent) {

@@ -153,6 +153,9 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   void TrimFront();
   void TrimBack();
   TPart ConditionPart(const TCondition& c) const;
+  // The conditions under which a text field begins with the prefix (ci:
+  // without regard to case), as a range its index serves where it can.
+  void PrefixConditions(const TField& f, const QString& prefix, bool ci, TPart& part) const;
   // The record's row as stored now (and locked where the engine locks rows);
   // empty when it is gone.
   TDbRow ReadForEdit(const TDbRow& key);
