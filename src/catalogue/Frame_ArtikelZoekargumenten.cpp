@@ -118,9 +118,12 @@ QString TArtikelZoekargumentenFrame::FilterTekst(bool snelkoppelingen, bool arch
 }
 
 void TArtikelZoekargumentenFrame::ZetIndex(TDataSet& ds, const QString& index) {
-  // A change of order reads the rows again: only when it is another one.
-  if (ds.IndexName().compare(index, Qt::CaseInsensitive) != 0 || !ds.IndexFieldNames().isEmpty())
+  // A change of order reads the rows again: only when it is another one. A
+  // range belongs to the order it was set on, so it goes first.
+  if (ds.IndexName().compare(index, Qt::CaseInsensitive) != 0 || !ds.IndexFieldNames().isEmpty()) {
+    ds.CancelRange();
     ds.SetIndexName(index);
+  }
 }
 
 void TArtikelZoekargumentenFrame::ZetFilterTekst(TDataSet& ds, const QString& filter) {
