@@ -46,7 +46,6 @@ TArtikelgroepSelecterenDialoog::TArtikelgroepSelecterenDialoog(QWidget* owner) :
     if (node)
       node->setExpanded(true);
   });
-  connect(TreeView_Groepen, &QTreeWidget::itemActivated, this, [this] { Button_Accepteren->click(); });
 }
 
 void TArtikelgroepSelecterenDialoog::showEvent(QShowEvent* event) {

@@ -484,6 +484,7 @@ TEST_P(GroepenTreeGroot, AFillOverAHundredThousandArticlesReadsNoArticleRows) {
                     &artikelen, true, true, false, QString());
   db.SetStatementHook({});
   EXPECT_EQ(artikelRijen, 0) << artikelVragen.join("\n").toStdString();
+  EXPECT_GT(db.StatementCount(), 0);
   EXPECT_EQ(artikelen.FieldByName("Nummer").AsInteger(), huidig);
   const int groepen = static_cast<int>(db.Execute("SELECT COUNT(*) FROM Artikelgroepen").Scalar().ToInt64());
   const int categorieen = static_cast<int>(db.Execute("SELECT COUNT(*) FROM Categorieen").Scalar().ToInt64());
@@ -495,10 +496,22 @@ TEST_P(GroepenTreeGroot, AFillOverAHundredThousandArticlesReadsNoArticleRows) {
   EXPECT_EQ(nodes, 3 + groepen + categorieen + subs);
 
   // A subcategory node narrows the list to that subcategory's articles.
-  QTreeWidgetItem* sub = tree->topLevelItem(3)->child(0)->child(0);
+  QTreeWidgetItem* sub = nullptr;
+  for (QTreeWidgetItemIterator it(tree); *it && !sub; ++it)
+    if (GroepNodeNiveau(*it) == 2)
+      sub = *it;
   ASSERT_NE(sub, nullptr);
+  // The same count sees the rows a node's list reads: a window, not the table.
+  db.SetStatementHook([&](const QString& sql, const TDbResult& r) {
+    if (sql.contains(QLatin1String("artikels"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("artikelgroepen"), Qt::CaseInsensitive))
+      artikelRijen += static_cast<qint64>(r.rows.size());
+  });
   ArtikelenFilterenOpGroepNode(sub, &artikelen, dm.ArtikelgroepenNG_Table, dm.CategorieenNG_Table,
                                dm.SubcategorieenNG_Table, nullptr);
+  db.SetStatementHook({});
+  EXPECT_GT(artikelRijen, 0);
+  EXPECT_LT(artikelRijen, 2000);
   artikelen.First();
   ASSERT_FALSE(artikelen.Eof());
   int getoond = 0;
