@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPair>
+#include <QPixmap>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -51,8 +52,12 @@ QIcon Afbeelding(int index) {
       "folder-open",       // 15 unmarked group, selected
       "view-barcode-qr",   // 16 quick sale
   };
-  if (index < 0 || index >= static_cast<int>(std::size(kNamen)) || !*kNamen[index])
-    return {};
+  if (index < 0 || index >= static_cast<int>(std::size(kNamen)) || !*kNamen[index]) {
+    // A node without a picture keeps its caption in line with the others.
+    QPixmap leeg(16, 16);
+    leeg.fill(Qt::transparent);
+    return QIcon(leeg);
+  }
   return ThemaIcoon(QString::fromLatin1(kNamen[index]));
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/U_GroepenTree.h"
 #include "data/MBTable.h"
 #include "foundation/U_MessageDialog.h"
+#include "shell/U_Hoofdscherm.h"
 #include "support/U_TestToetsen.h"
 #include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -168,16 +170,29 @@ TEST_P(GroepVensters, TheShortcutDialogMakesOnEnterAndNothingOnEsc) {
   EXPECT_TRUE(scope->Forms().isEmpty());
 }
 
+TEST_P(GroepVensters, TheMainWindowsArticlePageShowsTheFilledTree) {
+  THoofdscherm hoofd;
+  hoofd.PageControl_Main->setCurrentWidget(hoofd.Pagina("TabSheet_Artikelen"));
+  GroepenTreeVullen();
+  hoofd.TreeView_Artikelen->expandAll();
+  EXPECT_EQ(hoofd.TreeView_Artikelen->topLevelItemCount(), 5) << "three special nodes and two groups";
+  test::Bekijken(hoofd, "hoofdscherm-artikelboom");
+  EXPECT_TRUE(hoofd.TreeView_Artikelen->isVisible());
+  EXPECT_GE(hoofd.TreeView_Artikelen->width(), hoofd.TreeView_Artikelen->minimumWidth());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GroepVensters, ::testing::Values(deSQLite), test::EngineName);
 
 TEST(GroepVenstersOpX, TheWindowsShowWholeOnARealXServerWithAWindowManager) {
-  for (const char* naam : {"artikelgroep-selecteren", "nieuw-artikelgroep", "snelkoppeling-aanmaken"})
+  for (const char* naam :
+       {"artikelgroep-selecteren", "nieuw-artikelgroep", "snelkoppeling-aanmaken", "hoofdscherm-artikelboom"})
     QFile::remove(test::AfdrukMap() + "/xcb-" + naam + ".png");
   QString uitvoer;
   EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Engines/GroepVensters.*"), uitvoer), 0)
       << uitvoer.right(6000).toStdString();
-  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << uitvoer.right(3000).toStdString();
-  for (const char* naam : {"artikelgroep-selecteren", "nieuw-artikelgroep", "snelkoppeling-aanmaken"})
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 4 tests"))) << uitvoer.right(3000).toStdString();
+  for (const char* naam :
+       {"artikelgroep-selecteren", "nieuw-artikelgroep", "snelkoppeling-aanmaken", "hoofdscherm-artikelboom"})
     EXPECT_TRUE(QFileInfo::exists(test::AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 }
 
