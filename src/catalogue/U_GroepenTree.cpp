@@ -81,8 +81,14 @@ QTreeWidgetItem* NieuweNode(const QString& tekst, int nummer, tGroepNodeSoort so
   return node;
 }
 
-// The groups-only state of the last fill of any tree.
-bool alleenGroepenGevuld = false;
+// Whether a tree's last fill was groups-only, kept on the tree itself: a
+// groups-only fill of one window's tree must not change how another
+// window's nodes are read.
+constexpr const char* kAlleenGroepen = "GroepenTreeAlleenGroepen";
+
+bool AlleenGroepenGevuld(const QTreeWidgetItem* node) {
+  return node && node->treeWidget() && node->treeWidget()->property(kAlleenGroepen).toBool();
+}
 
 int HuidigArtikel(TDataSet* artikelen, bool& heeft) {
   heeft = false;
@@ -274,8 +280,8 @@ int GroepNodeAfbeeldingGeselecteerd(const QTreeWidgetItem* node) {
   return node ? node->data(0, kRolAfbeeldingGeselecteerd).toInt() : -1;
 }
 
-bool GroepenTreeAlleenGroepen() {
-  return alleenGroepenGevuld;
+bool GroepenTreeAlleenGroepen(const QTreeWidget* tree) {
+  return tree && tree->property(kAlleenGroepen).toBool();
 }
 
 void GroepenTreeVullen(QTreeWidget* tree, TDataSet* groepen, TDataSet* categorieen, TDataSet* subcategorieen,
@@ -310,7 +316,7 @@ void GroepenTreeVullen(QTreeWidget* tree, TDataSet* groepen, TDataSet* categorie
       if (ds && ds->Active())
         ds->CancelRange();
     ArtikelTerugzetten(artikelen, heeft, onthouden);
-    alleenGroepenGevuld = alleenGroepen;
+    tree->setProperty(kAlleenGroepen, alleenGroepen);
   };
   try {
     {
@@ -385,6 +391,7 @@ void GroepenTreeKopieren(QTreeWidget* bron, QTreeWidget* doel) {
       kopie << bron->topLevelItem(i)->clone();
     doel->clear();
     doel->addTopLevelItems(kopie);
+    doel->setProperty(kAlleenGroepen, bron->property(kAlleenGroepen));
     doel->setUpdatesEnabled(true);
     bron->setUpdatesEnabled(true);
   }
@@ -426,7 +433,7 @@ void ArtikelenFilterenOpGroepNode(const QTreeWidgetItem* node, TDataSet* artikel
     IndexZetten(artikelen, QStringLiteral("ArtgrpCatSubcatOms"));
     std::optional<QList<TDbValue>> sleutel;
     const int nummer = GroepNodeNummer(node);
-    if (alleenGroepenGevuld || !node) {
+    if (!node || AlleenGroepenGevuld(node)) {
       sleutel = QList<TDbValue>{node ? nummer : -1};
     } else {
       switch (GroepNodeNiveau(node)) {
@@ -480,7 +487,7 @@ void GroepNodeNaarSleutels(const QTreeWidgetItem* node, TDataSet* categorieen, T
   if (!node)
     return;
   const int nummer = GroepNodeNummer(node);
-  if (alleenGroepenGevuld) {
+  if (AlleenGroepenGevuld(node)) {
     groep = nummer;
   } else {
     switch (GroepNodeNiveau(node)) {

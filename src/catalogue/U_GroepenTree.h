@@ -49,9 +49,10 @@ tGroepNodeSoort GroepNodeSoort(const QTreeWidgetItem* node);
 int GroepNodeAfbeelding(const QTreeWidgetItem* node);
 int GroepNodeAfbeeldingGeselecteerd(const QTreeWidgetItem* node);
 
-// Whether the last fill of any tree was a groups-only fill: then a node's
-// number is read as a group number wherever it stands.
-bool GroepenTreeAlleenGroepen();
+// Whether the tree's last fill was a groups-only fill: then its nodes'
+// numbers are read as group numbers. Each tree keeps its own (a copy takes
+// its source's).
+bool GroepenTreeAlleenGroepen(const QTreeWidget* tree);
 
 // (Re)fills the tree. Each level is read once, whole and in its "VolgordeNr"
 // order, through its component, and the nodes are placed under their parents

@@ -148,7 +148,7 @@ TEST_P(GroepenTree, AFillShowsTheLevelsInTheirOrderAfterTheSpecialNodesAndKeepsT
   EXPECT_FALSE(tree->isHidden());
   EXPECT_TRUE(tree->isEnabled());
   EXPECT_EQ(BusyCursorCount(), 0);
-  EXPECT_FALSE(GroepenTreeAlleenGroepen());
+  EXPECT_FALSE(GroepenTreeAlleenGroepen(tree));
   EXPECT_EQ(Huidig(), artikel) << "the article shown stays current";
 
   // Kinds and pictures (normal, selected) of each kind of node.
@@ -180,13 +180,13 @@ TEST_P(GroepenTree, AFillShowsTheLevelsInTheirOrderAfterTheSpecialNodesAndKeepsT
   Vullen(true, false);
   EXPECT_EQ(Boom(*tree).toStdString(),
             QStringLiteral("A#%1 B#%2 Gelijk#%3 Kosten#%4").arg(a).arg(b).arg(gelijk).arg(admin).toStdString());
-  EXPECT_TRUE(GroepenTreeAlleenGroepen());
+  EXPECT_TRUE(GroepenTreeAlleenGroepen(tree));
 
   // Without an article dataset the tree keeps its nodes.
   GroepenTreeVullen(tree, Dm().ArtikelgroepenNG_Table, Dm().CategorieenNG_Table, Dm().SubcategorieenNG_Table, false,
                     false, nullptr, true, true, false, QString());
   EXPECT_EQ(tree->topLevelItemCount(), 4);
-  EXPECT_TRUE(GroepenTreeAlleenGroepen()) << "a fill that did nothing records nothing";
+  EXPECT_TRUE(GroepenTreeAlleenGroepen(tree)) << "a fill that did nothing records nothing";
 }
 
 TEST_P(GroepenTree, AFillThroughTheDetailComponentsReadsEveryCategory) {
@@ -236,6 +236,16 @@ TEST_P(GroepenTree, ANodeListsOnlyTheArticlesPlacedAtExactlyThatLevel) {
   // The article that was current stays when it is listed.
   Filteren(Node(*tree, 2, s));
   EXPECT_EQ(Huidig(), inSub);
+
+  // A groups-only fill of another window's tree leaves this tree's reading.
+  QWidget ander;
+  auto* groepenBoom = new QTreeWidget(&ander);
+  GroepenTreeVullen(groepenBoom, Dm().ArtikelgroepenNG_Table, Dm().CategorieenNG_Table, Dm().SubcategorieenNG_Table,
+                    true, false, Dm().Artikels_Table, false, false, false, QString());
+  EXPECT_TRUE(GroepenTreeAlleenGroepen(groepenBoom));
+  EXPECT_FALSE(GroepenTreeAlleenGroepen(tree));
+  Filteren(Node(*tree, 1, c));
+  EXPECT_EQ(Lijst(), QList<int>{inCategorie});
 
   // A category the table no longer has leaves the range as it was.
   Filteren(Node(*tree, 0, g));
@@ -289,7 +299,7 @@ TEST_P(GroepenTree, MarkingMarksExactlyTheListedGroupsAndFillsGroupsOnly) {
     EXPECT_EQ(gemarkeerd(), verwacht) << lijst.toStdString();
     EXPECT_EQ(tree->topLevelItemCount(), 13);
     EXPECT_EQ(Node(*tree, 0, g1)->childCount(), 0) << "marking fills groups only";
-    EXPECT_TRUE(GroepenTreeAlleenGroepen());
+    EXPECT_TRUE(GroepenTreeAlleenGroepen(tree));
     EXPECT_EQ(GroepNodeAfbeeldingGeselecteerd(Node(*tree, 0, g3)), verwacht.contains(g3) ? 13 : 15);
   }
 }
