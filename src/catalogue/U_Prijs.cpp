@@ -35,9 +35,12 @@ Currency MinPercentage(Currency bedrag, Currency percentage) {
 // The columns of an article the price reads, in the order ArtikelLezen takes
 // them.
 QString ArtikelSql() {
-  QStringList kolommen{QStringLiteral("Nummer"),        QStringLiteral("Prijs"),
-                       QStringLiteral("Kortingschema"), QStringLiteral("GeenKorting"),
-                       QStringLiteral("LevendDoodOfBijzMat"), QStringLiteral("Kleinaantalgrens"),
+  QStringList kolommen{QStringLiteral("Nummer"),
+                       QStringLiteral("Prijs"),
+                       QStringLiteral("Kortingschema"),
+                       QStringLiteral("GeenKorting"),
+                       QStringLiteral("LevendDoodOfBijzMat"),
+                       QStringLiteral("Kleinaantalgrens"),
                        QStringLiteral("Kleinaantalopslag")};
   for (int i = 1; i <= 10; ++i) {
     const QString n = i == 1 ? QString() : QString::number(i);
@@ -387,7 +390,8 @@ bool TKlantPrijsKern::IsVariantVoorMoederStaffel(int artikelnummer) {
   if (!instellingen_.moederStaffelVoorVariant)
     return false;
   const TDbResult r = db_.Execute(
-      QStringLiteral("SELECT Artikel FROM artikelvarianten WHERE Variant = ? ORDER BY Artikel, Volgorde, Nummer LIMIT 1"),
+      QStringLiteral(
+          "SELECT Artikel FROM artikelvarianten WHERE Variant = ? ORDER BY Artikel, Volgorde, Nummer LIMIT 1"),
       {artikelnummer});
   if (r.IsEmpty())
     return false;
@@ -396,10 +400,11 @@ bool TKlantPrijsKern::IsVariantVoorMoederStaffel(int artikelnummer) {
 }
 
 Currency TKlantPrijsKern::AantalVariantenInVerkoop(int moedernummer) {
-  const TDbValue som = db_.Execute(QStringLiteral("SELECT SUM(Aantal) FROM Verkoop WHERE Verkoophandelingnr = ? AND "
-                                                  "Artikelnr IN (SELECT Variant FROM artikelvarianten WHERE Artikel = ?)"),
-                                   {verkoophandeling_, moedernummer})
-                           .Scalar();
+  const TDbValue som =
+      db_.Execute(QStringLiteral("SELECT SUM(Aantal) FROM Verkoop WHERE Verkoophandelingnr = ? AND "
+                                 "Artikelnr IN (SELECT Variant FROM artikelvarianten WHERE Artikel = ?)"),
+                  {verkoophandeling_, moedernummer})
+          .Scalar();
   return BedragOfNul(som);
 }
 
@@ -487,7 +492,8 @@ Currency TKlantPrijsKern::KleinAantalToeslag(Currency aantal) const {
 
 Currency TKlantPrijsKern::ExtraHeffingVanArtikel(int artikelnummer) {
   return BedragOfNul(
-      db_.Execute(QStringLiteral("SELECT SUM(Heffing) FROM ArtEcotaxes WHERE Artnummer = ?"), {artikelnummer}).Scalar());
+      db_.Execute(QStringLiteral("SELECT SUM(Heffing) FROM ArtEcotaxes WHERE Artnummer = ?"), {artikelnummer})
+          .Scalar());
 }
 
 Currency TKlantPrijsKern::LaagstePrijs(Currency aantal, Currency a, Currency b, Currency c) {

@@ -24,7 +24,7 @@ class TDbConnection;
 struct rPrijsInstellingen {
   bool prijzenExBtw = false;              // prices are stored without VAT
   bool moederStaffelVoorVariant = false;  // a variant without its own scheme or tiers uses its parent's
-  int kortingsvormOver = 0;               // the discount form applies to: 1 the lowest so far, 2 the price type, else base
+  int kortingsvormOver = 0;  // the discount form applies to: 1 the lowest so far, 2 the price type, else base
 };
 // The administration's values ("Common_Money_ExTax" and
 // "EOrders_BulkDisountParentOnVariant" as kept once read,

@@ -102,6 +102,21 @@ struct rUpgradeUitkomst {
   bool geannuleerd = false;
 };
 
+// While it lives, the data module's record events treat the articles written
+// as copies (ArtikelenAanHetKopieren); it gives the flag back as it found it
+// on every path.
+class TArtikelenKopierenVlag {
+ public:
+  explicit TArtikelenKopierenVlag(bool& vlag) : vlag_(vlag), vorig_(vlag) { vlag_ = true; }
+  ~TArtikelenKopierenVlag() { vlag_ = vorig_; }
+  TArtikelenKopierenVlag(const TArtikelenKopierenVlag&) = delete;
+  TArtikelenKopierenVlag& operator=(const TArtikelenKopierenVlag&) = delete;
+
+ private:
+  bool& vlag_;
+  bool vorig_;
+};
+
 class TDataMod_Ord : public QObject {
   Q_OBJECT
  public:

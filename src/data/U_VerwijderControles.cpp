@@ -90,7 +90,7 @@ const QList<rRegel>& Regels() {
      {{"SELECT 1 FROM Factuurartikel WHERE BTWNaam = ? AND btwiso = ?"},
       {"SELECT 1 FROM Verkoop WHERE btwnaam = ? AND btwiso = ?"}}, {}, {}},
     {S::Categorieen, "Categorieen_Table", "Categorieen", "Categorienr", 0,
-     {{"SELECT 1 FROM Artikels WHERE Categorie = ?"}},
+     {{"SELECT 1 FROM Artikels WHERE Categorie = ?"}, {"SELECT 1 FROM Subcategorieen WHERE Categorie = ?"}},
      {{"DELETE FROM CategorieenTalen WHERE Categorienr = ?"}}, {"CategorieenTalen_Table"}},
     {S::SubCategorieen, "Subcategorieen_Table", "Subcategorieen", "Subcategorienr", 0,
      {{"SELECT 1 FROM Artikels WHERE Subcategorie = ?"}},

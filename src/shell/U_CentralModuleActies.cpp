@@ -9,6 +9,7 @@
 #include "shell/U_Reservekopie.h"
 #include "shell/U_ResizeImages.h"
 
+#include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
 #include "data/D_BedrijfSelecteren.h"
 #include "data/D_Inloggen.h"
 #include "data/MBTable.h"
@@ -113,6 +114,8 @@ void TCentralModule::ActionExecute(QAction* actie) {
     Action_Extra_HistorieOpenenExecute();
   } else if (naam == QLatin1String("Action_Beheer_ResizeImages")) {
     Action_Beheer_ResizeImagesExecute();
+  } else if (naam == QLatin1String("Action_Artikelen_SnelkoppelingAanmaken")) {
+    Action_Artikelen_SnelkoppelingAanmakenExecute();
   } else if (naam == QLatin1String("Action_Messages_Meldingen")) {
     BRWindowsShowNotifications();
   } else if (naam == QLatin1String("Action_Bestand_TerugNaarHetHoofdVenster")) {

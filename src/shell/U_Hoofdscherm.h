@@ -22,6 +22,7 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
+class QTreeWidget;
 
 namespace brevanto {
 
@@ -87,6 +88,11 @@ class THoofdscherm : public QMainWindow {
   // Set while an employee switch runs: the arrangement then neither jumps
   // to the start page nor opens the till.
   bool WerknemerWisselActief = false;
+
+  // The article page's group tree; a change of its selected node while this
+  // window is the active one narrows the article list to that node.
+  QTreeWidget* TreeView_Artikelen = nullptr;
+  void TreeView_ArtikelenSelectionChanged();
 
   // A page by its name ("TabSheet_Artikelen"), the name of the shown one.
   QWidget* Pagina(const QString& naam) const;
@@ -189,6 +195,8 @@ class THoofdscherm : public QMainWindow {
   bool geactiveerd_ = false;
   bool backstageOpen_ = false;
   void FrameOpbouwen();
+  // The article page's group tree, at its left.
+  void ArtikelpaginaOpbouwen();
   void RibbonVullen();
   void BackstageVullen();
   void PaginaGewijzigd(const QString& vorige);

@@ -3,6 +3,7 @@
 #include "shell/U_Hoofdscherm.h"
 
 #include "catalogue/U_CatalogusVensters.h"
+#include "catalogue/U_GroepenTree.h"
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
 #include "data/U_Instellingen.h"
@@ -35,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -81,6 +83,37 @@ QWidget* LegePagina(const QString& naam) {
 }
 
 }  // namespace
+
+void THoofdscherm::ArtikelpaginaOpbouwen() {
+  QWidget* pagina = Pagina(QStringLiteral("TabSheet_Artikelen"));
+  if (!pagina)
+    return;
+  auto* rij = new QHBoxLayout(pagina);
+  rij->setContentsMargins(4, 4, 4, 4);
+  TreeView_Artikelen = new QTreeWidget(pagina);
+  TreeView_Artikelen->setObjectName(QStringLiteral("TreeView_Artikelen"));
+  TreeView_Artikelen->setHeaderHidden(true);
+  TreeView_Artikelen->setMinimumWidth(180);
+  TreeView_Artikelen->setMaximumWidth(320);
+  TreeView_Artikelen->setSelectionMode(QAbstractItemView::SingleSelection);
+  rij->addWidget(TreeView_Artikelen, 1);
+  // The article list takes the rest of the page.
+  rij->addStretch(3);
+  connect(TreeView_Artikelen, &QTreeWidget::currentItemChanged, this, [this] {
+    if (isActiveWindow())
+      TreeView_ArtikelenSelectionChanged();
+  });
+}
+
+void THoofdscherm::TreeView_ArtikelenSelectionChanged() {
+  TDataMod_Ord* dm = DataMod_Ord;
+  if (!TreeView_Artikelen || !dm)
+    return;
+  QWidget* pagina = Pagina(QStringLiteral("TabSheet_Artikelen"));
+  ArtikelenFilterenOpGroepNode(TreeView_Artikelen->currentItem(), dm->Artikels_Table, dm->ArtikelgroepenNG_Table,
+                               dm->CategorieenNG_Table, dm->SubcategorieenNG_Table,
+                               pagina ? pagina->findChild<QWidget*>(QStringLiteral("Grid_Artikelen")) : nullptr);
+}
 
 void THoofdscherm::FrameOpbouwen() {
   centraal_ = new QWidget(this);
@@ -163,6 +196,7 @@ void THoofdscherm::FrameOpbouwen() {
   PageControl_Main->setObjectName(QStringLiteral("PageControl_Main"));
   for (const char* naam : kPaginas)
     PageControl_Main->addWidget(LegePagina(QString::fromLatin1(naam)));
+  ArtikelpaginaOpbouwen();
   rij->addWidget(PageControl_Main, 1);
 
   // The backstage lies over the navigation and the pages while it is open.

@@ -67,21 +67,21 @@ TEST_P(KlantPrijs, TheRuleCaseByCase) {
                                           {"GrootafnameAantal", D("0")},
                                           {"GrootafnamePrijs", D("1")},
                                           {"GrootafnameAantal2", D("3")}});
-  const int klein = Artikel("Klein", {{"Prijs", D("1")}, {"Kleinaantalgrens", D("10")}, {"Kleinaantalopslag", D("0.5")}});
+  const int klein =
+      Artikel("Klein", {{"Prijs", D("1")}, {"Kleinaantalgrens", D("10")}, {"Kleinaantalopslag", D("0.5")}});
   const int heffing = Artikel("Heffing", {{"Prijs", D("2")}});
   Db().Execute("INSERT INTO ArtEcotaxes (Artnummer, Ecotaxesnummer, Heffing) VALUES (?, 1, ?), (?, 2, ?)",
                {heffing, D("0.10"), heffing, D("0.05")});
-  const int levend =
-      Artikel("Levend", {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "Levend"}, {"Kortingschema", 1}});
+  const int levend = Artikel("Levend", {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "Levend"}, {"Kortingschema", 1}});
   const int klein_levend = Artikel("levend", {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "levend"}});
   const int dood = Artikel("Dood", {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "Dood"}});
   const int bijz = Artikel("Bijzonder", {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "Bijzonder"}});
   const int catd = Artikel("D", {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "D"}});
-  const int geen = Artikel("Geen korting", {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "Levend"},
-                                            {"GeenKorting", true}, {"Kortingschema", 1}});
+  const int geen =
+      Artikel("Geen korting",
+              {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "Levend"}, {"GeenKorting", true}, {"Kortingschema", 1}});
   const int soort = Artikel("Prijssoort", {{"Prijs", D("10")}, {"LevendDoodOfBijzMat", "Levend"}});
-  Db().Execute("INSERT INTO Artikelprijzen (ArtikelNummer, PrijssoortNummer, Prijs) VALUES (?, 2, ?)",
-               {soort, D("8")});
+  Db().Execute("INSERT INTO Artikelprijzen (ArtikelNummer, PrijssoortNummer, Prijs) VALUES (?, 2, ?)", {soort, D("8")});
   const int mini = Artikel("Mini", {{"Prijs", D("0.0001")}, {"Kortingschema", 3}});
   const int thirds = Artikel("Derden", {{"Prijs", D("3.3333")}, {"Kortingschema", 1}});
 
@@ -168,10 +168,9 @@ TEST_P(KlantPrijs, TheRuleCaseByCase) {
 
 TEST_P(KlantPrijs, AVariantSelectsByAllItsParentsVariantsInTheSale) {
   SchemaRegel(5, 7, 100, "50");
-  const int moeder = Artikel("Moeder", {{"Prijs", D("10")},
-                                        {"Kortingschema", 5},
-                                        {"GrootafnameAantal", D("7")},
-                                        {"GrootafnamePrijs", D("6")}});
+  const int moeder =
+      Artikel("Moeder",
+              {{"Prijs", D("10")}, {"Kortingschema", 5}, {"GrootafnameAantal", D("7")}, {"GrootafnamePrijs", D("6")}});
   const int maatS = Artikel("Maat S", {{"Prijs", D("10")}});
   const int maatM = Artikel("Maat M", {{"Prijs", D("10")}});
   const int los = Artikel("Los", {{"Prijs", D("10")}});

@@ -65,6 +65,8 @@ TDbResult TDbConnection::ExecuteTranslated(const QString& sql, const TDbTranslat
   TDbResult result = Run(translated, sql, values);
   ++statementCount_;
   rowsReturned_ += static_cast<qint64>(result.rows.size());
+  if (statementHook_)
+    statementHook_(sql, result);
   if (translated.changesSchema)
     ForgetCatalogue();
   // Outside the caller's transaction a write takes effect at once, also

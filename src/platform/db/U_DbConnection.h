@@ -287,6 +287,11 @@ class TDbConnection {
   // rows they returned (for tests and benchmarks of what a task reads).
   qint64 StatementCount() const { return statementCount_; }
   qint64 RowsReturned() const { return rowsReturned_; }
+  // Called after every statement run through Execute, with the statement as
+  // the caller wrote it and what it gave back: tests see which tables a task
+  // reads and how many rows. An empty function removes it.
+  using tStatementHook = std::function<void(const QString& sql, const TDbResult& result)>;
+  void SetStatementHook(tStatementHook hook) { statementHook_ = std::move(hook); }
 
  protected:
   explicit TDbConnection(const TDbConnectionParams& params) : params_(params) {}
@@ -334,6 +339,7 @@ class TDbConnection {
   qint64 statementCount_ = 0;
   qint64 rowsReturned_ = 0;
   qint64 savepointCount_ = 0;
+  tStatementHook statementHook_;
 
  private:
   friend class TDbGuardedStatements;

@@ -1,0 +1,25 @@
+#pragma once
+// Windows as the user sees them: shown at their minimum size, their picture
+// kept in the build tree's "screenshots" folder (taken from the display
+// server where there is one: Xvfb with openbox), and the controls that are
+// cut off by their parent, smaller than their caption or overlapping.
+//
+//   test::Bekijken(dialoog, "snelkoppeling-100");
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace brevanto::test {
+
+// The folder the pictures go to.
+QString AfdrukMap();
+// The controls of the window that are cut off: lying outside their parent,
+// smaller than their caption needs, or overlapping a sibling button.
+QStringList Afgesneden(QWidget& venster);
+// Shows the window at its minimum size, waits until it is on screen, keeps
+// its picture as "<platform>-<naam>.png" and expects nothing cut off.
+void Bekijken(QWidget& venster, const QString& naam);
+
+}  // namespace brevanto::test
