@@ -70,6 +70,9 @@ TArtikelZoekargumentenFrame::TArtikelZoekargumentenFrame(QWidget* parent) : QFra
   Timer_Zoeken->setObjectName(QStringLiteral("Timer_Zoeken"));
   Timer_Zoeken->setInterval(kZoekVertraging);
   Timer_Zoeken->setSingleShot(true);
+  // A coarse timer may fire up to a twentieth early: the wait is the full
+  // 400 ms after the last key.
+  Timer_Zoeken->setTimerType(Qt::PreciseTimer);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -194,7 +197,18 @@ void TArtikelZoekargumentenFrame::Timer_ZoekenTimer() {
   } else {
     ds->SetPrefixRange(tekst);
   }
-  // A barcode in no article's own column may be one of its extra barcodes.
+  if (snelkoppelingen && archief) {
+    if (ds->Filtered())
+      ds->SetFiltered(false);
+    ZetFilterTekst(*ds, QString());
+  } else {
+    ZetFilter(*ds, FilterTekst(snelkoppelingen, archief));
+  }
+
+  // A barcode in no listed article's own column may be one of its extra
+  // barcodes. Whether the range lists a row is judged under this search's
+  // filter, not the last one's: the same text and boxes list the same rows
+  // whatever was searched before.
   if (item == zoBarcode && !tekst.isEmpty() && ds->Bof() && ds->Eof() && DataMod_Ord) {
     int artikel = DataMod_Ord->ArtikelMetBarcode(laag);
     if (artikel == -1)
@@ -203,14 +217,6 @@ void TArtikelZoekargumentenFrame::Timer_ZoekenTimer() {
       ZetIndex(*ds, QStringLiteral("ArtikelNummer"));
       ds->SetRange({TDbValue(artikel)}, {TDbValue(artikel)});
     }
-  }
-
-  if (snelkoppelingen && archief) {
-    if (ds->Filtered())
-      ds->SetFiltered(false);
-    ZetFilterTekst(*ds, QString());
-  } else {
-    ZetFilter(*ds, FilterTekst(snelkoppelingen, archief));
   }
 }
 

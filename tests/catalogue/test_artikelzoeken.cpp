@@ -1,6 +1,8 @@
 // The article search on both engines: the search panel over a real grid and
 // its real 400 ms timer, the rows each search lists (the prefix rule, the
-// barcode's check character and fallback, shortcuts and archive), the
+// barcode's check character and fallback, shortcuts and archive), on a
+// handful of articles and on tens of thousands made by the benchmark data
+// generator (what the engine lists, read a few screens at a time), the
 // criteria search dialog with its keys, and the article record's routines
 // with the web link in a chosen shop; the windows at their minimum size on a
 // real X server.
@@ -13,11 +15,15 @@
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
+#include "platform/db/U_DataSetModel.h"
+#include "platform/db/U_DbTable.h"
+#include "platform/db/U_DbText.h"
 #include "platform/ui/U_GridTableView.h"
 #include "publication/U_FTPInstellingen.h"
 #include "shopconfig/U_WebLinks.h"
 #include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"
+#include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 
 #include <QApplication>
@@ -26,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,11 +40,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 using namespace brevanto;
 
@@ -352,6 +364,386 @@ TEST_P(ArtikelZoeken, AFailingSearchStillGivesTheGridAndCursorBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtikelZoeken, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// --- the search panel on an administration of real size -------------------------------------
+
+// Tens of thousands of articles made by the generator, with shortcuts (one in
+// fifty, carrying their mother's codes and barcode), archived articles (one
+// in a hundred) and extra barcodes (one in ten); made once per process.
+constexpr test::rBenchGrootte kEchteGrootte{30000, 10, 0, true};
+
+// A search reads the rows of a few screens, never the rows it finds: the
+// grid those of its first screen and the block around them; the table the
+// first page of its rows after each step that changes them (order, range,
+// filter condition and filter text).
+constexpr int kSchermen = 5;
+constexpr int kStappen = 4;
+
+class ArtikelZoekenEchteGrootte : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  // What the engine lists for a search: how many rows, and the first ones.
+  struct rLijst {
+    qint64 aantal = 0;
+    QList<qint64> nummers;
+  };
+
+  void SetUp() override {
+    QString fout;
+    admin = test::BenchAdministratieOpenen(kEchteGrootte, map.filePath(QStringLiteral("Winkel")), GetParam(), fout);
+    ASSERT_NE(admin, nullptr) << fout.toStdString();
+    ASSERT_TRUE(Dm().BestandenOpenen(false, false));
+    ASSERT_GT(Db().Execute("SELECT count(*) FROM Artikels").Scalar().ToInt64(), kEchteGrootte.articles);
+    v = std::make_unique<rZoekVenster>(Dm().Artikels_Table);
+    v->venster.resize(1000, 600);
+    v->venster.show();
+    Pompen(50);
+    ASSERT_GE(v->view->ColumnOfField(QStringLiteral("Nummer")), 0);
+  }
+  void TearDown() override {
+    v.reset();
+    admin.reset();
+  }
+  TDataMod_Ord& Dm() { return admin->DataMod(); }
+  TDbConnection& Db() { return Dm().EDBDatabase.Connection(); }
+  TArtikelZoekargumentenFrame& F() { return *v->frame; }
+  TDataSetModel& Model() { return *v->view->Model(); }
+  QAbstractItemModel& Rooster() { return *v->view->model(); }
+
+  // The rows that fit on the grid's screen.
+  int Scherm() { return std::max(1, v->view->viewport()->height() / v->view->verticalHeader()->defaultSectionSize()); }
+  // The article a row of the grid shows.
+  qint64 Getoond(int rij) {
+    return Rooster()
+        .data(Rooster().index(rij, v->view->ColumnOfField(QStringLiteral("Nummer"))), Qt::EditRole)
+        .toLongLong();
+  }
+  // Every row of the grid, scrolled to its end as a user does.
+  QList<qint64> AlleRijen() {
+    for (int i = 0; i < 400 && Model().canFetchMore({}); ++i) {
+      v->view->scrollToBottom();
+      Pompen(2);
+    }
+    EXPECT_FALSE(Model().canFetchMore({})) << "the grid stopped short of its end";
+    QList<qint64> rijen;
+    for (int r = 0; r < Rooster().rowCount(); ++r)
+      rijen << Getoond(r);
+    v->view->scrollToTop();
+    return rijen;
+  }
+
+  // What the engine lists for a search in the item's column (item 4: all
+  // articles), written as a plain bound SELECT: the column begins with the
+  // text under its own rule (a barcode of 13 characters also equals its
+  // first 12), with the boxes' conditions, in the order of the search's
+  // index and the key after it (NULL first), the first hoeveel rows. A
+  // barcode that lists nothing lists the article whose extra barcode it is
+  // (no shortcut, not archived).
+  rLijst Engine(int item, const QString& tekst, int hoeveel) {
+    const bool snelkoppelingen = F().CheckBox_Snelkoppelingen->isChecked();
+    const bool archief = F().CheckBox_ArchiefArtikel->isChecked();
+    const QString kolom =
+        QStringList{"Omschrijving", "Artikelcode", "Artikelcode2", "Barcode", "IsSnelkoppeling"}.value(item);
+    QStringList waar;
+    QList<TDbValue> waarden;
+    if (item == 4 || !(snelkoppelingen && archief))
+      waar << QStringLiteral("Nummer > 0");
+    if (!snelkoppelingen)
+      waar << QStringLiteral("(Snelkoppeling IS NULL OR Snelkoppeling <= 0)");
+    if (!archief)
+      waar << QStringLiteral("(Artikelgroep IS NULL OR Artikelgroep <> -2)");
+    const auto waarTekst = [](const QStringList& w) {
+      return w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "));
+    };
+    const auto tel = [&](const QStringList& w, const QList<TDbValue>& p) {
+      return Db().Execute(QStringLiteral("SELECT count(*) FROM Artikels") + waarTekst(w), p).Scalar().ToInt64();
+    };
+    if (item < 4 && !tekst.isEmpty()) {
+      const QString begint = kolom + QStringLiteral(" LIKE ? ESCAPE '\\'");
+      QStringList bereik = waar;
+      QList<TDbValue> bereikWaarden;
+      if (item == 3 && tekst.size() == 13) {
+        bereik << QStringLiteral("(Barcode = ? OR %1)").arg(begint);
+        bereikWaarden << TDbValue(tekst.left(12));
+      } else {
+        bereik << begint;
+      }
+      bereikWaarden << TDbValue(EscapeLike(tekst) + QLatin1Char('%'));
+      if (item == 3 && tel(bereik, bereikWaarden) == 0) {
+        waar << QStringLiteral("Nummer = ?");
+        waarden << Db().Execute(
+                           "SELECT b.Artikelnr FROM Artikelbarcodes b JOIN Artikels a ON a.Nummer = b.Artikelnr "
+                           "WHERE b.Barcode IN (?, ?) AND (a.IsSnelkoppeling IS NULL OR a.IsSnelkoppeling = ?) "
+                           "AND (a.Artikelgroep IS NULL OR a.Artikelgroep <> -2) ORDER BY b.Artikelnr LIMIT 1",
+                           {TDbValue(tekst.size() == 13 ? tekst.left(12) : tekst), TDbValue(tekst), TDbValue(false)})
+                       .Scalar();
+      } else {
+        waar = bereik;
+        waarden = bereikWaarden;
+      }
+    }
+    const auto op = [](const QString& k) {
+      return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, %1").arg(k);
+    };
+    QStringList volgorde;
+    if (item > 0)
+      volgorde << op(kolom);
+    if (item == 4)
+      volgorde << op(QStringLiteral("Artikelgroep"));
+    volgorde << QStringLiteral("Omschrijving") << QStringLiteral("Nummer");
+    rLijst lijst;
+    lijst.aantal = tel(waar, waarden);
+    for (const TDbRow& rij : Db().Execute(QStringLiteral("SELECT Nummer FROM Artikels%1 ORDER BY %2 LIMIT ?")
+                                              .arg(waarTekst(waar), volgorde.join(QStringLiteral(", "))),
+                                          waarden << TDbValue(hoeveel))
+                                 .rows)
+      lijst.nummers << rij[0].ToInt64();
+    return lijst;
+  }
+
+  // The grid drawn after a search: it read no more than a few screens of
+  // rows (the grid's model, and the engine's answers to every statement of
+  // the search together), and it lists what the engine lists: the first
+  // screen in the same order, and as many rows (a grid that counts a
+  // filter's rows as it scrolls has counted a first part; one over a large
+  // table without a filter shows the engine's estimate). A small result is
+  // compared row for row down to its end.
+  void Getekend(qint64 gelezen, qint64 terug, const std::string& wat) {
+    v->view->viewport()->repaint();
+    Pompen(10);
+    const int scherm = Scherm();
+    EXPECT_LE(Model().RowsRead() - gelezen, kSchermen * scherm) << wat;
+    EXPECT_LE(Db().RowsReturned() - terug, kSchermen * scherm + kStappen * TDbTable::kPageSize) << wat;
+    const int item = F().ItemIndex();
+    const QString tekst = item == TArtikelZoekargumentenFrame::zoAlleArtikelen ? QString() : F().Edit_ZoekenOp->text();
+    const rLijst engine = Engine(item, tekst, scherm);
+    const int rijen = Rooster().rowCount();
+    if (Model().ExactCount()) {
+      EXPECT_EQ(rijen, engine.aantal) << wat;
+    } else if (Model().GrowingCount()) {
+      EXPECT_LT(rijen, engine.aantal) << wat;
+    } else {
+      EXPECT_GT(engine.aantal, TDataSetModel::kExactLimit) << wat;
+    }
+    QList<qint64> eerste;
+    for (int r = 0; r < std::min(rijen, scherm); ++r)
+      eerste << Getoond(r);
+    EXPECT_EQ(eerste, engine.nummers) << wat;
+    if (engine.aantal <= 400) {
+      EXPECT_EQ(AlleRijen(), Engine(item, tekst, 400).nummers) << wat;
+    }
+  }
+  // Chooses the item as a user clicks it and types the text; the timer
+  // searches 400 ms after it.
+  void Zoek(int item, const QString& tekst) {
+    const std::string wat = QStringLiteral("item %1, \"%2\"").arg(item).arg(tekst).toStdString();
+    if (F().ItemIndex() != item)
+      F().ZoekenInItems[item]->click();
+    ASSERT_FALSE(F().Timer_Zoeken->isActive()) << wat;
+    if (F().Edit_ZoekenOp->text() == tekst) {
+      const QSignalBlocker stil(F().Edit_ZoekenOp);
+      F().Edit_ZoekenOp->setText(tekst + QLatin1Char('#'));
+    }
+    const qint64 gelezen = Model().RowsRead(), terug = Db().RowsReturned();
+    QElapsedTimer klok;
+    klok.start();
+    F().Edit_ZoekenOp->setText(tekst);
+    ASSERT_TRUE(F().Timer_Zoeken->isActive()) << wat;
+    while (F().Timer_Zoeken->isActive() && klok.elapsed() < 10000)
+      Pompen(5);
+    EXPECT_GE(klok.elapsed(), 390) << wat;
+    Getekend(gelezen, terug, wat);
+  }
+  // A click that searches at once (a box, "Toon alle artikelen").
+  void Klik(QAbstractButton* knop) {
+    const std::string wat = knop->text().toStdString() + (knop->isChecked() ? " off" : " on");
+    const qint64 gelezen = Model().RowsRead(), terug = Db().RowsReturned();
+    knop->click();
+    EXPECT_FALSE(F().Timer_Zoeken->isActive()) << wat;
+    Getekend(gelezen, terug, wat);
+  }
+
+  test::TScriptedPresenterScope scope;
+  QTemporaryDir map;
+  std::unique_ptr<test::TTestAdministratie> admin;
+  std::unique_ptr<rZoekVenster> v;
+};
+
+TEST_P(ArtikelZoekenEchteGrootte, EachItemNarrowsTheGridToTheRowsTheEngineLists) {
+  // An article with a shortcut, from the middle of the administration.
+  const TDbResult r = Db().Execute(
+      "SELECT a.Nummer, a.Omschrijving, a.Artikelcode, a.Artikelcode2, a.Barcode FROM Artikels a WHERE a.Nummer = "
+      "(SELECT s.Snelkoppeling FROM Artikels s WHERE s.IsSnelkoppeling = ? ORDER BY s.Nummer LIMIT 1 OFFSET 300)",
+      {TDbValue(true)});
+  ASSERT_FALSE(r.IsEmpty());
+  const qint64 moeder = r.rows[0][0].ToInt64();
+  const QString oms = r.rows[0][1].ToText(), code = r.rows[0][2].ToText(), code2 = r.rows[0][3].ToText(),
+                barcode = r.rows[0][4].ToText();
+  ASSERT_EQ(barcode.size(), 13);
+  const struct {
+    int item;
+    QString tekst;
+  } gevallen[] = {
+      {0, oms.left(1).toLower()},
+      {0, oms.left(4).toUpper()},
+      {0, oms.section(QLatin1Char(' '), 0, 1)},
+      {0, oms.toUpper()},
+      {0, QStringLiteral("snelkoppeling 1")},
+      {0, oms + QStringLiteral(" zz")},
+      {1, QStringLiteral("a")},
+      {1, code.left(4).toLower()},
+      {1, code.left(5)},
+      {1, code},
+      {2, code2.left(3)},
+      {2, code2.toLower()},
+      {3, QStringLiteral("8")},
+      {3, barcode.left(5)},
+      {3, barcode.left(12)},
+      {3, barcode},
+      {0, QString()},
+  };
+  for (const auto& g : gevallen) {
+    Zoek(g.item, g.tekst);
+    // Every text but the one after the whole description finds rows.
+    EXPECT_EQ(Rooster().rowCount() == 0, g.tekst.endsWith(QStringLiteral(" zz"))) << g.tekst.toStdString();
+  }
+
+  // The article's own code and barcode list it with its shortcut, nothing
+  // more.
+  const qint64 snelkoppeling =
+      Db().Execute("SELECT Nummer FROM Artikels WHERE Snelkoppeling = ?", {TDbValue(moeder)}).Scalar().ToInt64();
+  for (const auto& [item, tekst] : {std::pair{1, code}, {3, barcode}}) {
+    Zoek(item, tekst);
+    QList<qint64> rijen = AlleRijen();
+    std::sort(rijen.begin(), rijen.end());
+    EXPECT_EQ(rijen, (QList<qint64>{moeder, snelkoppeling})) << tekst.toStdString();
+  }
+}
+
+TEST_P(ArtikelZoekenEchteGrootte, TheShortcutAndArchiveBoxesChangeTheRowsAsTheEngineSays) {
+  // A hundred articles by code, among them a shortcut and an archived one.
+  const QString code = Db().Execute(
+                               "SELECT Artikelcode FROM Artikels WHERE IsSnelkoppeling = ? ORDER BY Nummer "
+                               "LIMIT 1 OFFSET 200",
+                               {TDbValue(true)})
+                           .Scalar()
+                           .ToText()
+                           .left(5);
+  ASSERT_EQ(code.size(), 5);
+  const auto tel = [&](const char* waar) {
+    return Db()
+        .Execute(QStringLiteral("SELECT count(*) FROM Artikels WHERE Artikelcode LIKE ? AND %1").arg(waar),
+                 {TDbValue(code + QLatin1Char('%'))})
+        .Scalar()
+        .ToInt64();
+  };
+  ASSERT_GT(tel("Snelkoppeling > 0"), 0);
+  ASSERT_GT(tel("Artikelgroep = -2"), 0);
+
+  TArtikelZoekargumentenFrame& f = F();
+  Zoek(1, code);
+  // Shortcuts shown, archive not; both; no shortcuts; neither; as created.
+  Klik(f.CheckBox_ArchiefArtikel);
+  EXPECT_FALSE(Dm().Artikels_Table->Filtered());
+  Klik(f.CheckBox_Snelkoppelingen);
+  Klik(f.CheckBox_ArchiefArtikel);
+  Klik(f.CheckBox_Snelkoppelingen);
+  ASSERT_TRUE(f.CheckBox_Snelkoppelingen->isChecked());
+  ASSERT_FALSE(f.CheckBox_ArchiefArtikel->isChecked());
+
+  // Without a text: every article, as the boxes say.
+  Zoek(1, QString());
+  Klik(f.CheckBox_ArchiefArtikel);
+  Klik(f.CheckBox_Snelkoppelingen);
+
+  // "Toon alle artikelen" filters in every state of the boxes, in the order
+  // of shortcut and group.
+  Klik(f.ZoekenInItems[TArtikelZoekargumentenFrame::zoAlleArtikelen]);
+  Klik(f.CheckBox_Snelkoppelingen);
+  Klik(f.CheckBox_ArchiefArtikel);
+  Klik(f.CheckBox_Snelkoppelingen);
+}
+
+TEST_P(ArtikelZoekenEchteGrootte, ThirteenCharacterAndUnknownBarcodes) {
+  // One article carries a barcode without its check digit, a neighbour the
+  // same twelve digits with another check digit, two more the typed code
+  // and a longer one that begins with it.
+  const TDbResult artikels = Db().Execute(
+      "SELECT Nummer FROM Artikels WHERE (IsSnelkoppeling IS NULL OR IsSnelkoppeling = ?) AND Artikelgroep <> -2 "
+      "ORDER BY Nummer LIMIT 4 OFFSET 5000",
+      {TDbValue(false)});
+  ASSERT_EQ(artikels.rows.size(), 4u);
+  QList<qint64> a;
+  for (const TDbRow& rij : artikels.rows)
+    a << rij[0].ToInt64();
+  const QString twaalf = QStringLiteral("990000000001");
+  const QString getypt = twaalf + QLatin1Char('7');
+  for (const auto& [nummer, code] : {std::pair{a[0], twaalf},
+                                     {a[1], twaalf + QLatin1Char('5')},
+                                     {a[2], getypt},
+                                     {a[3], getypt + QStringLiteral("0")}})
+    Db().Execute("UPDATE Artikels SET Barcode = ? WHERE Nummer = ?", {TDbValue(code), TDbValue(nummer)});
+  Zoek(TArtikelZoekargumentenFrame::zoBarcode, getypt);
+  QList<qint64> rijen = AlleRijen();
+  std::sort(rijen.begin(), rijen.end());
+  EXPECT_EQ(rijen, (QList<qint64>{a[0], a[2], a[3]}));
+  EXPECT_EQ(Dm().Artikels_Table->IndexName(), "BarcodeIndex");
+
+  // An extra barcode that no article carries itself, nor its first twelve
+  // digits: the grid shows exactly the article it belongs to.
+  const auto eigen = [&](const QString& code) {
+    return Db()
+        .Execute("SELECT count(*) FROM Artikels WHERE Barcode = ? OR Barcode LIKE ?",
+                 {TDbValue(code.left(12)), TDbValue(code + QLatin1Char('%'))})
+        .Scalar()
+        .ToInt64();
+  };
+  QString extraCode;
+  qint64 extraArtikel = 0;
+  for (const TDbRow& rij :
+       Db().Execute("SELECT Barcode, Artikelnr FROM Artikelbarcodes ORDER BY Artikelnr LIMIT 20 OFFSET 1000").rows) {
+    if (eigen(rij[0].ToText()) == 0) {
+      extraCode = rij[0].ToText();
+      extraArtikel = rij[1].ToInt64();
+      break;
+    }
+  }
+  ASSERT_EQ(extraCode.size(), 13);
+  Zoek(TArtikelZoekargumentenFrame::zoBarcode, extraCode);
+  EXPECT_EQ(Rooster().rowCount(), 1);
+  EXPECT_EQ(Getoond(0), extraArtikel);
+  EXPECT_EQ(Dm().Artikels_Table->IndexName(), "ArtikelNummer");
+
+  // The same text and boxes list the same rows whatever was searched before:
+  // an archived article's barcode that is another article's extra barcode
+  // lists the archived article with the archive shown, and the other one
+  // without it, as typing it then does.
+  const qint64 gearchiveerd =
+      Db().Execute("SELECT Nummer FROM Artikels WHERE Artikelgroep = -2 ORDER BY Nummer LIMIT 1 OFFSET 20")
+          .Scalar()
+          .ToInt64();
+  const QString gedeeld = QStringLiteral("9700000000012");
+  Db().Execute("UPDATE Artikels SET Barcode = ? WHERE Nummer = ?", {TDbValue(gedeeld), TDbValue(gearchiveerd)});
+  Db().Execute("INSERT INTO Artikelbarcodes (Artikelnr, Barcode) VALUES (?, ?)", {TDbValue(a[1]), TDbValue(gedeeld)});
+  Klik(F().CheckBox_ArchiefArtikel);
+  Zoek(TArtikelZoekargumentenFrame::zoBarcode, gedeeld);
+  EXPECT_EQ(AlleRijen(), QList<qint64>{gearchiveerd});
+  Klik(F().CheckBox_ArchiefArtikel);
+  EXPECT_EQ(AlleRijen(), QList<qint64>{a[1]});
+  Zoek(TArtikelZoekargumentenFrame::zoBarcode, gedeeld);
+  EXPECT_EQ(AlleRijen(), QList<qint64>{a[1]});
+
+  // Barcodes nobody has: an empty grid, also after a search that found rows.
+  for (const QString& onbekend :
+       {QStringLiteral("9800000000000"), QStringLiteral("ABCDEFGHIJKLM"), QStringLiteral("98")}) {
+    Zoek(TArtikelZoekargumentenFrame::zoBarcode, getypt);
+    ASSERT_GT(Rooster().rowCount(), 0);
+    Zoek(TArtikelZoekargumentenFrame::zoBarcode, onbekend);
+    EXPECT_EQ(Rooster().rowCount(), 0) << onbekend.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArtikelZoekenEchteGrootte, ::testing::Values(deSQLite, dePostgreSQL),
+                         test::EngineName);
 
 // --- the criteria search --------------------------------------------------------------------
 

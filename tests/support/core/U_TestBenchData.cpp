@@ -16,11 +16,14 @@
 namespace brevanto::test {
 
 QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& grootte) {
+  QStringList argumenten{QStringLiteral("--folder"),      folder,
+                         QStringLiteral("--articles"),    QString::number(grootte.articles),
+                         QStringLiteral("--customers"),   QString::number(grootte.customers),
+                         QStringLiteral("--sales-lines"), QString::number(grootte.salesLines)};
+  if (grootte.lookupExtras)
+    argumenten << QStringLiteral("--lookup-extras");
   QProcess generator;
-  generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"),
-                  {QStringLiteral("--folder"), folder, QStringLiteral("--articles"), QString::number(grootte.articles),
-                   QStringLiteral("--customers"), QString::number(grootte.customers), QStringLiteral("--sales-lines"),
-                   QString::number(grootte.salesLines)});
+  generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
     return QStringLiteral("brevanto-benchdata did not end: ") + generator.errorString();
   if (generator.exitStatus() != QProcess::NormalExit || generator.exitCode() != 0)
@@ -33,8 +36,8 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int>, rSjabloon> gemaakt;
-  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines}];
+  static std::map<std::tuple<int, int, int, bool>, rSjabloon> gemaakt;
+  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);
@@ -46,7 +49,7 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
 }
 
 std::unique_ptr<TTestAdministratie> BenchAdministratieOpenen(const rBenchGrootte& grootte, const QString& folder,
-                                                            tDbEngine engine, QString& error) {
+                                                             tDbEngine engine, QString& error) {
   const QString sjabloon = BenchAdministratieSjabloon(grootte, error);
   if (sjabloon.isEmpty())
     return nullptr;

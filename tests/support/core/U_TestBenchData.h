@@ -24,6 +24,8 @@ struct rBenchGrootte {
   int articles = 0;
   int customers = 0;
   int salesLines = 0;
+  // Also extra barcodes, shortcuts and archived articles (--lookup-extras).
+  bool lookupExtras = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder
@@ -39,7 +41,7 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
 // (PostgreSQL through NaarPostgres), with the current data version; nullptr
 // with the reason in error when any step failed.
 std::unique_ptr<TTestAdministratie> BenchAdministratieOpenen(const rBenchGrootte& grootte, const QString& folder,
-                                                            tDbEngine engine, QString& error);
+                                                             tDbEngine engine, QString& error);
 
 // A value as both engines must give it back: amounts to the ten-thousandth,
 // other numbers by value, the rest by their database text.
