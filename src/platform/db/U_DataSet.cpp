@@ -820,6 +820,8 @@ void TDataSet::ReorderKeepingPosition() {
 void TDataSet::SetIndexName(const QString& name) {
   if (Active())
     CheckBrowseMode();
+  if (name.compare(indexName_, Qt::CaseInsensitive) != 0 || !indexFieldNames_.isEmpty())
+    DropRangeOfOrder();
   indexName_ = name;
   indexFieldNames_.clear();
   if (Active())
@@ -829,10 +831,23 @@ void TDataSet::SetIndexName(const QString& name) {
 void TDataSet::SetIndexFieldNames(const QString& fields) {
   if (Active())
     CheckBrowseMode();
+  if (fields.compare(indexFieldNames_, Qt::CaseInsensitive) != 0 || !indexName_.isEmpty())
+    DropRangeOfOrder();
   indexFieldNames_ = fields;
   indexName_.clear();
   if (Active())
     ReorderKeepingPosition();
+}
+
+// A range holds values for the fields of the order it was set on: under
+// another order they would bound other fields (or more fields than the order
+// has), so a new order starts without one, as a new window would set it.
+void TDataSet::DropRangeOfOrder() {
+  rangeStart_.clear();
+  rangeEnd_.clear();
+  prefixRange_ = false;
+  prefixText_.clear();
+  prefixOrEqual_ = TDbValue();
 }
 
 void TDataSet::SetRange(const QList<TDbValue>& startKey, const QList<TDbValue>& endKey) {

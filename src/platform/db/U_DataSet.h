@@ -555,6 +555,7 @@ class TDataSet {
   const TDbRow* calcRow_ = nullptr;  // the row of dsCalcFields / dsFilter
   tDataSetState savedState_ = dsInactive;
   QString indexName_, indexFieldNames_;
+  void DropRangeOfOrder();
   QList<TDbValue> rangeStart_, rangeEnd_;
   bool prefixRange_ = false;
   QString prefixText_;
