@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWizardPage>
 
 #include "data/U_LokaleInstellingen.h"
@@ -37,9 +38,14 @@
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_brcxGrid.h"
+#include "platform/db/U_MemTable.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/text/U_TextEncoding.h"
+#include "platform/ui/U_ChartTexts.h"
+#include "platform/ui/U_DataControls.h"
+#include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_GridTexts.h"
 #include "platform/ui/U_Presenter.h"
 #include "shell/U_CentralModule.h"
 #include "shopconfig/U_WebLinks.h"
@@ -89,7 +95,7 @@ struct TVerzameling {
   bool aangemaakt = false;
   bool bewaren = false;
   QStringList woorden;
-  QSet<QString> gezien;  // case-folded, for the comparison without regard to case
+  QSet<QString> gezien;                                   // case-folded, for the comparison without regard to case
   tTextEncoding encoding = tTextEncoding::teWindows1252;  // a new file is written in the ANSI code page
   QString bestand;
 };
@@ -178,10 +184,22 @@ void VerzameldeWoordenBewaren() {
   }
 }
 
-// The start-up translation's step for the texts inside the program's grid
-// and chart controls.
+// The start-up translation's step for the texts the grids and charts show of
+// their own: their English texts are keys of the word file like any Dutch
+// text. A text without translation keeps what the table shows.
 void GridEnGrafiekTekstenVertalen() {
-  BR_NOT_BUILT_YET("GridEnGrafiekTekstenVertalen");
+  for (int i = 0; i < gtGridTextCount; ++i) {
+    const auto id = static_cast<tGridText>(i);
+    const QString tekst = WoordSnelVertalen(GridTextEnglish(id));
+    if (tekst != GridTextEnglish(id))
+      SetGridText(id, tekst);
+  }
+  for (int i = 0; i < ctChartTextCount; ++i) {
+    const auto id = static_cast<tChartText>(i);
+    const QString tekst = WoordSnelVertalen(ChartTextEnglish(id));
+    if (tekst != ChartTextEnglish(id))
+      SetChartText(id, tekst);
+  }
 }
 
 QTranslator*& QtTranslator() {
@@ -303,7 +321,7 @@ QString GeefBericht(const QString& deCode, const QString& aanvulling1, const QSt
   return tekst;
 }
 
-TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(parent) {
+TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InternationaliseerForm"));
   setWindowTitle(QStringLiteral("Vertalen"));
 
@@ -346,6 +364,10 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(pare
   for (int slot = 0; slot < kTaalAantal; ++slot)
     languages_[slot].LanguageId = QString::fromLatin1(kTaalSlotCodes[slot]);
   stringlistsCreated_ = false;
+  EditorMaken();
+  auto* lagen = new QVBoxLayout(this);
+  lagen->addWidget(panel);
+  lagen->addWidget(paginas_, 1);
 
   // A file that cannot be loaded stops the loading here: without the word
   // file there are no message texts either.
@@ -370,6 +392,10 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(pare
 
 TInternationaliseerForm::~TInternationaliseerForm() {
   VerzameldeWoordenBewaren();
+  // The grids go before the tables they show.
+  delete paginas_;
+  delete woorden_;
+  delete berichten_;
   if (InternationaliseerForm == this)
     InternationaliseerForm = nullptr;
 }
@@ -488,6 +514,10 @@ QString TInternationaliseerForm::Vertalen(const QString& woord, tVertaalSoort so
   ZorgVoorHuidigeTaal();
   if (HuidigeTaal == kNederlands && (soort == tVertaalSoort::vsComponent || !VerzamelModus()))
     return woord;
+  // An empty caption or hint is no text: it has nothing to translate and
+  // says nothing about the dictionary.
+  if (woord.isEmpty())
+    return woord;
 
   // Marks around the core come off before the lookup and go back on after it.
   QString kern = woord;
@@ -575,6 +605,10 @@ void TInternationaliseerForm::ComponentVertalenRecursief(QObject* comp) {
   try {
     if (!comp->objectName().startsWith(QLatin1Char('_')))
       EigenTekstenVertalen(comp);
+    // What a grid view holds besides its own texts (its strips, its header)
+    // shows the grid's own text table, which the start-up translates.
+    if (qobject_cast<TcxGridDBTableView*>(comp))
+      return;
     // Ownership in Qt is the object tree: a form owns everything on it.
     const QObjectList kinderen = comp->children();
     for (QObject* kind : kinderen)
@@ -592,6 +626,10 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
     action->setText(vertaal(action->text()));
     if (eigenTip)
       action->setToolTip(vertaal(action->toolTip()));
+    return;
+  }
+  if (qobject_cast<TDataControls*>(comp)) {
+    DataveldenVertalen(comp);
     return;
   }
   auto* widget = qobject_cast<QWidget*>(comp);
@@ -629,6 +667,16 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
       for (int c = 0; c < (*it)->columnCount(); ++c)
         (*it)->setText(c, vertaal((*it)->text(c)));
+  } else if (auto* view = qobject_cast<TcxGridDBTableView*>(widget)) {
+    if (!view->NoDataText().isEmpty())
+      view->SetNoDataText(vertaal(view->NoDataText()));
+    if (view->PlainDataGrid) {
+      // A plain data grid's columns are the window's texts too.
+      DataveldenVertalen(view);
+      for (const QString& veld : view->ColumnFields())
+        if (!view->ColumnCaption(veld).isEmpty())
+          view->SetColumnCaption(veld, vertaal(view->ColumnCaption(veld)));
+    }
   } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
     for (int c = 0; c < table->columnCount(); ++c)
       if (QTableWidgetItem* item = table->horizontalHeaderItem(c))
@@ -661,12 +709,51 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
   // A menu's title is its menu action's text, translated with the action.
 }
 
-void TInternationaliseerForm::GridColumnVertalen(QObject*) {
-  BR_NOT_BUILT_YET("GridColumnVertalen");
+void TInternationaliseerForm::GridColumnVertalen(QObject* deComp) {
+  if (!deComp)
+    return;
+  try {
+    if (auto* view = qobject_cast<TcxGridDBTableView*>(deComp))
+      for (const QString& veld : view->ColumnFields())
+        if (!view->ColumnCaption(veld).isEmpty())
+          view->SetColumnCaption(veld, WoordVertalen(view->ColumnCaption(veld), view));
+    const QObjectList kinderen = deComp->children();
+    for (QObject* kind : kinderen)
+      GridColumnVertalen(kind);
+  } catch (...) {
+    // A grid that fails keeps its captions; the others go on.
+  }
 }
 
-void TInternationaliseerForm::DataveldenVertalen(QObject*) {
-  BR_NOT_BUILT_YET("DataveldenVertalen");
+namespace {
+
+// The field of the interface language in place of a field of the language
+// the texts are in now (N_Omschrijving becomes E_Omschrijving); empty when
+// the field names no language of its own.
+QString TaalVeld(const QString& veld) {
+  if (veld.size() < 2 || veld.at(1) != QLatin1Char('_') || veld.left(1) != BronTaal)
+    return {};
+  return HuidigeTaal + veld.mid(1);
+}
+
+}  // namespace
+
+void TInternationaliseerForm::DataveldenVertalen(QObject* deComp) {
+  if (auto* velden = qobject_cast<TDataControls*>(deComp)) {
+    for (const auto& [control, veld] : velden->Koppelingen()) {
+      const QString taalVeld = TaalVeld(veld);
+      if (!taalVeld.isEmpty() && !control->objectName().startsWith(QLatin1Char('_')))
+        velden->VeldWijzigen(control, taalVeld);  // a field the dataset lacks leaves the control as it was
+    }
+  } else if (auto* view = qobject_cast<TcxGridDBTableView*>(deComp)) {
+    if (!view->PlainDataGrid || view->objectName().startsWith(QLatin1Char('_')))
+      return;
+    for (const QString& veld : view->ColumnFields()) {
+      const QString taalVeld = TaalVeld(veld);
+      if (!taalVeld.isEmpty())
+        view->SubstituteColumnField(veld, taalVeld);
+    }
+  }
 }
 
 int TInternationaliseerForm::TaalKeuzeIndex(const QString& code) {
