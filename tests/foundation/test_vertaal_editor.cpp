@@ -20,6 +20,7 @@
 #include "platform/db/U_MemTable.h"
 #include "platform/text/U_TextEncoding.h"
 #include "platform/ui/U_GridTableView.h"
+#include "support/U_TestAccounts.h"
 #include "support/U_TestToetsen.h"
 #include "support/U_TestXServer.h"
 #include "trans_fixture.h"
@@ -488,6 +489,32 @@ TEST_F(TEditorTest, TheEditorAtItsMinimumSizeWithItsKeys) {
   form->EditorTonen();
   EXPECT_TRUE(gedaan);
   EXPECT_EQ(presenter_->Forms(), QStringList({form->objectName()}));
+}
+
+// As a user who may not write the program folder: each save reports its
+// error, the old files stay whole and the changes stay to be saved.
+TEST(TranslationEditorAsAnotherUser, AReadOnlyProgramFolderKeepsTheOldFilesAndTheFlags) {
+  test::TUmask umask(022);
+  test::TSharedTempFolder gedeeld;
+  test::TTestAccount account;
+  ASSERT_TRUE(gedeeld.ok() && account.ok());
+  for (const char* naam : {"transgeneral.xml", "transmessages.xml"})
+    test::WriteFile(gedeeld.Path("program/trans/") + naam,
+                    test::ReadFile(test::SourcePath(QStringLiteral("trans/")) + QLatin1String(naam)));
+  QString uitvoer;
+  EXPECT_EQ(account.Run(test::TestFilesProgram(), {"editor-save", gedeeld.Path("program")}, &uitvoer), 0)
+      << uitvoer.toStdString();
+  EXPECT_EQ(uitvoer.count(QStringLiteral("question: Want to Save?")), 2) << uitvoer.toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("general error: ")) &&
+              uitvoer.contains(QStringLiteral("transgeneral.xml")))
+      << uitvoer.toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("messages error: "))) << uitvoer.toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("general changed: 1\nmessages changed: 1"))) << uitvoer.toStdString();
+  for (const char* naam : {"transgeneral.xml", "transmessages.xml"})
+    EXPECT_EQ(test::ReadFile(gedeeld.Path("program/trans/") + naam),
+              test::ReadFile(test::SourcePath(QStringLiteral("trans/")) + QLatin1String(naam)))
+        << naam;
+  EXPECT_EQ(QDir(gedeeld.Path("program/trans")).entryList(QDir::Files).size(), 2) << "no temporary file left";
 }
 
 TEST(TranslationEditorOpX, TheEditorOnARealXServerWithAWindowManager) {

@@ -209,10 +209,11 @@ QString TDataSetModel::ColumnCaption(int column) const {
 bool TDataSetModel::SubstituteField(const QString& field, const QString& by) {
   if (!dataSet_ || !dataSet_->FindField(by))
     return false;
+  // The column keeps its caption, whichever field it shows.
+  const TField* veld = dataSet_->FindField(field);
+  const QString bijschrift = captions_.value(field.toLower(), veld ? veld->DisplayLabel() : field);
   substitutes_.insert(field.toLower(), by);
-  const auto bijschrift = captions_.constFind(field.toLower());
-  if (bijschrift != captions_.constEnd())
-    captions_.insert(by.toLower(), bijschrift.value());
+  captions_.insert(by.toLower(), bijschrift);
   if (dataSet_->Active())
     Reset();
   return true;

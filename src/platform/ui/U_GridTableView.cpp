@@ -1578,10 +1578,9 @@ void TcxGridDBTableView::SetColumnCaption(const QString& field, const QString& c
 bool TcxGridDBTableView::SubstituteColumnField(const QString& field, const QString& by) {
   if (!dataSet_ || !dataSet_->FindField(by) || ColumnOfField(field) < 0)
     return false;
+  // The column keeps its caption, whichever field it shows.
+  captions_.insert(by.toLower(), ColumnCaption(field));
   substitutes_.append({field, by});
-  const auto bijschrift = captions_.constFind(field.toLower());
-  if (bijschrift != captions_.constEnd())
-    captions_.insert(by.toLower(), bijschrift.value());
   return model_ && model_->SubstituteField(field, by);
 }
 
