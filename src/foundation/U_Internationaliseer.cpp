@@ -2,15 +2,19 @@
 
 #include "foundation/U_TextHelpers.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QDebug>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFontComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -242,11 +246,23 @@ bool IsHoofdscherm(const QObject* object) {
   return QString::fromLatin1(object->metaObject()->className()).endsWith(QLatin1String("THoofdscherm"));
 }
 
+// Whether a column's caption is an interface text: one that was given to it
+// (its own or its field's label), or the field's name on a column shown. A
+// hidden column under its field's name is a field the window does not show.
+bool HeeftBijschrift(const TcxGridDBTableView& view, const QString& veld) {
+  const QString bijschrift = view.ColumnCaption(veld);
+  return !bijschrift.isEmpty() && (bijschrift != veld || view.ColumnVisible(veld));
+}
+
 // The tool tip of an action that has none of its own repeats its text.
 bool HeeftEigenToolTip(const QAction* action) {
+  // As Qt makes it: without the "&" of the shortcut and the "..." of a
+  // window that follows.
   QString tekst = action->text();
   tekst.remove(QLatin1Char('&'));
-  return action->toolTip() != tekst;
+  tekst.remove(QStringLiteral("..."));
+  tekst.remove(QChar(0x2026));
+  return action->toolTip() != tekst.trimmed();
 }
 
 }  // namespace
@@ -555,7 +571,7 @@ QString TInternationaliseerForm::Vertalen(const QString& woord, tVertaalSoort so
       vertaling.prepend(QLatin1Char(' '));
     return vertaling;
   }
-  if (!gevonden && VerzamelModus()) {
+  if (!gevonden && VerzamelModus() && !AlVertaald(kern)) {
     VerzamelWoord(kern);
     return soort == tVertaalSoort::vsSnel ? QStringLiteral("~~~") + kern : QStringLiteral("~~~");
   }
@@ -588,11 +604,34 @@ QString TInternationaliseerForm::WoordSnelVertalen(const QString& woord, const Q
   const bool gevonden = ZoekVertaling(woord, taal, vertaling);
   if (gevonden && !vertaling.isEmpty())
     return vertaling;
-  if (!gevonden && VerzamelModus()) {
+  if (!gevonden && VerzamelModus() && !AlVertaald(woord)) {
     VerzamelWoord(woord);
     return QStringLiteral("~~~") + woord;
   }
   return woord;
+}
+
+bool TInternationaliseerForm::AlVertaald(const QString& tekst) {
+  // A text marked before, or one that is the translation of a word into the
+  // language shown: a window that was translated already (its code put the
+  // translation there, or it is translated a second time) is not missing
+  // these words, and the translator's list stays free of them.
+  if (tekst.startsWith(QLatin1String("~~~")))
+    return true;
+  // Digits, signs and symbols ("×", "…", "12") are no words.
+  if (std::none_of(tekst.cbegin(), tekst.cend(), [](QChar c) { return c.isLetter(); }))
+    return true;
+  if (vertalingenTaal_ != HuidigeTaal) {
+    vertalingenTaal_ = HuidigeTaal;
+    vertalingen_.clear();
+    const int slot = SlotVan(HuidigeTaal);
+    if (slot > 0)
+      for (const QStringList& lijst : languages_[slot].Strings)
+        for (const QString& vertaling : lijst)
+          if (!vertaling.isEmpty())
+            vertalingen_.insert(vertaling);
+  }
+  return vertalingen_.contains(tekst);
 }
 
 void TInternationaliseerForm::ComponentVertalen(QObject* deComp) {
@@ -636,16 +675,21 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
   if (!widget)
     return;
 
+  // A tool button that shows an action takes its texts from the action; a
+  // standard button of a button box has Qt's own text in the language.
+  auto* toolButton = qobject_cast<QToolButton*>(widget);
+  if (toolButton && toolButton->defaultAction())
+    return;
+  if (auto* box = qobject_cast<QDialogButtonBox*>(widget->parentWidget()))
+    if (auto* knop = qobject_cast<QAbstractButton*>(widget);
+        knop && box->standardButton(knop) != QDialogButtonBox::NoButton)
+      return;
   if (!widget->toolTip().isEmpty())
     widget->setToolTip(vertaal(widget->toolTip()));
   if (widget->isWindow() && !IsHoofdscherm(widget))
     widget->setWindowTitle(vertaal(widget->windowTitle()));
 
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    // A tool button that shows an action takes its texts from the action.
-    auto* toolButton = qobject_cast<QToolButton*>(button);
-    if (toolButton && toolButton->defaultAction())
-      return;
     button->setText(vertaal(button->text()));
     if (auto* link = qobject_cast<QCommandLinkButton*>(button))
       link->setDescription(vertaal(link->description()));
@@ -653,6 +697,8 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
     label->setText(vertaal(label->text()));
   } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
     group->setTitle(vertaal(group->title()));
+  } else if (qobject_cast<QFontComboBox*>(widget)) {
+    // Its entries are the names of the fonts.
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     for (int i = 0; i < combo->count(); ++i)
       combo->setItemText(i, vertaal(combo->itemText(i)));
@@ -674,7 +720,7 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
       // A plain data grid's columns are the window's texts too.
       DataveldenVertalen(view);
       for (const QString& veld : view->ColumnFields())
-        if (!view->ColumnCaption(veld).isEmpty())
+        if (HeeftBijschrift(*view, veld))
           view->SetColumnCaption(veld, vertaal(view->ColumnCaption(veld)));
     }
   } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
@@ -715,7 +761,7 @@ void TInternationaliseerForm::GridColumnVertalen(QObject* deComp) {
   try {
     if (auto* view = qobject_cast<TcxGridDBTableView*>(deComp))
       for (const QString& veld : view->ColumnFields())
-        if (!view->ColumnCaption(veld).isEmpty())
+        if (HeeftBijschrift(*view, veld))
           view->SetColumnCaption(veld, WoordVertalen(view->ColumnCaption(veld), view));
     const QObjectList kinderen = deComp->children();
     for (QObject* kind : kinderen)

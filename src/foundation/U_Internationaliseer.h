@@ -11,8 +11,11 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include "foundation/U_TransFiles.h"
 
@@ -192,11 +195,19 @@ class TInternationaliseerForm : public QDialog {
   // record; false when the text was already so (nothing changed).
   bool WoordZetten(const QString& sleutel, const QString& taal, const QString& tekst);
   void BestandSchrijven(const QString& naam, const QByteArray& inhoud);
+  // Empties a table and appends one record per element, filled by vul; an
+  // error ends the filling and reaches the caller.
+  void TabelVullen(TMemTable& tabel, const QList<TXmlNode>& elementen, const std::function<void(const TXmlNode&)>& vul);
+  // Asks, then writes a table's records in their own order as a file.
+  bool TabelOpslaan(TMemTable& tabel, const QString& naam, QByteArray (*schrijver)(const TXmlNode&),
+                    const std::function<TXmlNode()>& record, bool& gewijzigd);
   QString ImportTaal() const;
   QString Vertalen(const QString& woord, tVertaalSoort soort);
   void ComponentVertalenRecursief(QObject* comp);
   void EigenTekstenVertalen(QObject* comp);
   void FoutIndicatorZetten(bool rood);
+  // Whether a text not found as a Dutch word is no missing word after all.
+  bool AlVertaald(const QString& tekst);
   static int TaalKeuzeIndex(const QString& code);
   static QString KeuzeCode(const QString& keuze);
 
@@ -223,6 +234,9 @@ class TInternationaliseerForm : public QDialog {
   QTabWidget* paginas_ = nullptr;
   QComboBox* importTaal_ = nullptr;
   bool vullen_ = false;  // filling the tables: no change to flag
+  // The translations into one language, for the collecting mode.
+  QString vertalingenTaal_;
+  QSet<QString> vertalingen_;
 };
 
 }  // namespace brevanto

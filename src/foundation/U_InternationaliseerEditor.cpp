@@ -214,62 +214,52 @@ void TInternationaliseerForm::EditorOpenen() {
   gridGeneral_->ActiveView()->setFocus();
 }
 
-void TInternationaliseerForm::AlgemeenRasterVullen() {
+void TInternationaliseerForm::TabelVullen(TMemTable& tabel, const QList<TXmlNode>& elementen,
+                                          const std::function<void(const TXmlNode&)>& vul) {
   TBusyCursor busy;
-  Annuleren(*woorden_);
-  TBijwerkenUit uit(*woorden_);
+  Annuleren(tabel);
+  TBijwerkenUit uit(tabel);
   const bool was = vullen_;
   vullen_ = true;
   try {
-    woorden_->EmptyTable();
-    for (const TXmlNode& item : general_.children) {
-      woorden_->Append();
-      for (const TXmlNode& kind : item.children) {
-        TField* veld = woorden_->FindField(kind.name);
-        if (!veld || veld->FieldName() == kRecId || veld->FieldName() == kSleutel)
-          throw std::runtime_error(
-              QStringLiteral("transgeneral.xml: \"%1\" is no language of the word table").arg(kind.name).toStdString());
-        veld->SetAsString(kind.text);
-      }
-      woorden_->FieldByName(kSleutel).SetAsString(item.ChildText(QStringLiteral("N")));
-      woorden_->Post();
+    tabel.EmptyTable();
+    for (const TXmlNode& element : elementen) {
+      tabel.Append();
+      vul(element);
+      tabel.Post();
     }
   } catch (...) {
-    Annuleren(*woorden_);
+    Annuleren(tabel);
     vullen_ = was;
-    woorden_->First();
+    tabel.First();
     throw;
   }
   vullen_ = was;
-  woorden_->First();
+  tabel.First();
+}
+
+void TInternationaliseerForm::AlgemeenRasterVullen() {
+  TabelVullen(*woorden_, general_.children, [this](const TXmlNode& item) {
+    for (const TXmlNode& kind : item.children) {
+      TField* veld = woorden_->FindField(kind.name);
+      if (!veld || veld->FieldName() == kRecId || veld->FieldName() == kSleutel)
+        throw std::runtime_error(
+            QStringLiteral("transgeneral.xml: \"%1\" is no language of the word table").arg(kind.name).toStdString());
+      veld->SetAsString(kind.text);
+    }
+    woorden_->FieldByName(kSleutel).SetAsString(item.ChildText(QStringLiteral("N")));
+  });
 }
 
 void TInternationaliseerForm::BerichtenRasterVullen() {
-  TBusyCursor busy;
-  Annuleren(*berichten_);
-  TBijwerkenUit uit(*berichten_);
-  const bool was = vullen_;
-  vullen_ = true;
-  try {
-    berichten_->EmptyTable();
-    for (const TXmlNode& bericht : messages_.children) {
-      berichten_->Append();
-      berichten_->FieldByName(kTag).SetAsString(bericht.name);
-      for (const TXmlNode& kind : bericht.children) {
-        TField* veld = berichten_->FindField(kind.name);
-        if (veld && veld->FieldName() != kRecId && veld->FieldName() != kTag)
-          veld->SetAsString(kind.text);
-      }
-      berichten_->Post();
+  TabelVullen(*berichten_, messages_.children, [this](const TXmlNode& bericht) {
+    berichten_->FieldByName(kTag).SetAsString(bericht.name);
+    for (const TXmlNode& kind : bericht.children) {
+      TField* veld = berichten_->FindField(kind.name);
+      if (veld && veld->FieldName() != kRecId && veld->FieldName() != kTag)
+        veld->SetAsString(kind.text);
     }
-  } catch (...) {
-    Annuleren(*berichten_);
-    vullen_ = was;
-    berichten_->First();
-    throw;
-  }
-  vullen_ = was;
-  berichten_->First();
+  });
 }
 
 bool TInternationaliseerForm::Vraag(const QString& tekst, quint8 soort) {
@@ -287,59 +277,58 @@ void TInternationaliseerForm::BestandSchrijven(const QString& naam, const QByteA
                                  .toStdString());
 }
 
-bool TInternationaliseerForm::AlgemeenOpslaan() {
+bool TInternationaliseerForm::TabelOpslaan(TMemTable& tabel, const QString& naam,
+                                           QByteArray (*schrijver)(const TXmlNode&),
+                                           const std::function<TXmlNode()>& record, bool& gewijzigd) {
   if (!Vraag(QStringLiteral("Want to Save?"), kJaNee))
     return false;
   TXmlNode root;
   {
     TBusyCursor busy;
-    Vastleggen(*woorden_);
-    TBijwerkenUit uit(*woorden_);
-    // In the order the words were read and added, whatever the grid sorts on.
-    const QString volgorde = woorden_->IndexFieldNames();
-    woorden_->SetIndexFieldNames(kRecId);
-    for (woorden_->First(); !woorden_->Eof(); woorden_->Next()) {
-      TXmlNode item{QStringLiteral("item"), {}, {}};
-      for (const char* code : kTaalBestandVolgorde) {
-        const QString taal = QString::fromLatin1(code);
-        const QString tekst = woorden_->FieldByName(taal).AsString();
-        if (!tekst.isEmpty())
-          item.children << TXmlNode{taal, tekst, {}};
-      }
-      root.children << item;
-    }
-    woorden_->SetIndexFieldNames(volgorde);
-    woorden_->First();
+    Vastleggen(tabel);
+    TBijwerkenUit uit(tabel);
+    // In the order the records were read and added, whatever the grid sorts on.
+    const QString volgorde = tabel.IndexFieldNames();
+    tabel.SetIndexFieldNames(kRecId);
+    for (tabel.First(); !tabel.Eof(); tabel.Next())
+      root.children << record();
+    tabel.SetIndexFieldNames(volgorde);
+    tabel.First();
   }
-  BestandSchrijven(QStringLiteral("transgeneral.xml"), WriteWordFile(root));
-  IetsGewijzigdGeneral = false;
+  BestandSchrijven(naam, schrijver(root));
+  gewijzigd = false;
   return true;
 }
 
+bool TInternationaliseerForm::AlgemeenOpslaan() {
+  return TabelOpslaan(
+      *woorden_, QStringLiteral("transgeneral.xml"), &WriteWordFile,
+      [this] {
+        // The languages with a text; the key column is no language.
+        TXmlNode item{QStringLiteral("item"), {}, {}};
+        for (const char* code : kTaalBestandVolgorde) {
+          const QString taal = QString::fromLatin1(code);
+          const QString tekst = woorden_->FieldByName(taal).AsString();
+          if (!tekst.isEmpty())
+            item.children << TXmlNode{taal, tekst, {}};
+        }
+        return item;
+      },
+      IetsGewijzigdGeneral);
+}
+
 bool TInternationaliseerForm::BerichtenOpslaan() {
-  if (!Vraag(QStringLiteral("Want to Save?"), kJaNee))
-    return false;
-  TXmlNode root;
-  {
-    TBusyCursor busy;
-    Vastleggen(*berichten_);
-    TBijwerkenUit uit(*berichten_);
-    const QString volgorde = berichten_->IndexFieldNames();
-    berichten_->SetIndexFieldNames(kRecId);
-    for (berichten_->First(); !berichten_->Eof(); berichten_->Next()) {
-      TXmlNode bericht{berichten_->FieldByName(kTag).AsString(), {}, {}};
-      for (const char* code : kTaalBestandVolgorde) {
-        const QString taal = QString::fromLatin1(code);
-        bericht.children << TXmlNode{taal, berichten_->FieldByName(taal).AsString(), {}};
-      }
-      root.children << bericht;
-    }
-    berichten_->SetIndexFieldNames(volgorde);
-    berichten_->First();
-  }
-  BestandSchrijven(QStringLiteral("transmessages.xml"), WriteMessageFile(root));
-  IetsGewijzigdMessages = false;
-  return true;
+  return TabelOpslaan(
+      *berichten_, QStringLiteral("transmessages.xml"), &WriteMessageFile,
+      [this] {
+        TXmlNode bericht{berichten_->FieldByName(kTag).AsString(), {}, {}};
+        for (const char* code : kTaalBestandVolgorde) {
+          const QString taal = QString::fromLatin1(code);
+          bericht.children << TXmlNode{taal, berichten_->FieldByName(taal).AsString(), {}};
+        }
+        return bericht;
+      },
+      IetsGewijzigdMessages);
 }
 
 void TInternationaliseerForm::KlembordToevoegen() {
@@ -364,7 +353,13 @@ QString TInternationaliseerForm::ImportTaal() const {
 }
 
 bool TInternationaliseerForm::ZoekSleutel(const QString& sleutel) {
-  return woorden_->Locate(kSleutel, {TDbValue(sleutel)});
+  if (woorden_->Locate(kSleutel, {TDbValue(sleutel)}))
+    return true;
+  // A text added from the clipboard in this session has no key yet: it is
+  // the word, not a second one beside it (the first of two equal texts is
+  // the one the next start finds, without this translation).
+  return woorden_->Locate(QStringLiteral("N"), {TDbValue(sleutel)}) &&
+         woorden_->FieldByName(kSleutel).AsString().isEmpty();
 }
 
 bool TInternationaliseerForm::WoordZetten(const QString& sleutel, const QString& taal, const QString& tekst) {
@@ -373,6 +368,7 @@ bool TInternationaliseerForm::WoordZetten(const QString& sleutel, const QString&
     if (veld.AsString() == tekst)
       return false;
     woorden_->Edit();
+    woorden_->FieldByName(kSleutel).SetAsString(sleutel);
   } else {
     woorden_->Append();
     woorden_->FieldByName(kSleutel).SetAsString(sleutel);

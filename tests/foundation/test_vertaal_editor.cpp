@@ -493,6 +493,52 @@ TEST_F(TEditorTest, TheEditorAtItsMinimumSizeWithItsKeys) {
 
 // As a user who may not write the program folder: each save reports its
 // error, the old files stay whole and the changes stay to be saved.
+// Run as a program of its own, the editor fills the screen under that name.
+TEST_F(TEditorTest, AsTheInternationaliserItIsMaximisedUnderThatTitle) {
+  KleineBestanden();
+  TInternationaliseerForm* form = Geopend();
+  const QString naam = QGuiApplication::applicationDisplayName();
+  QEvent actief(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(form, &actief);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Vertalen")) << "inside the program";
+  EXPECT_FALSE(form->isMaximized());
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Internationaliser"));
+  QCoreApplication::sendEvent(form, &actief);
+  QGuiApplication::setApplicationDisplayName(naam);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Internationaliser"));
+  EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+  form->hide();
+}
+
+// The translator's round: collecting mode finds a missing word, the editor
+// takes it from the clipboard and its translation from a CSV file, saves, and
+// the next start translates it and collects nothing more.
+TEST_F(TEditorTest, MissingWordsAreCollectedTranslatedAndFoundAtTheNextStart) {
+  KleineBestanden();
+  // With the save question's buttons, which are words too.
+  test::WriteFile(WoordPad(), Woordbestand({Item({{"N", "Naam"}, {"E", "Name"}}), Item({{"N", "&Ja"}, {"E", "&Yes"}}),
+                                            Item({{"N", "&Nee"}, {"E", "&No"}})}));
+  SetSwitches(QStringLiteral("True"), QStringLiteral("TRUE"));
+  TInternationaliseerForm* form = Form();
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Nieuwe knop:")), QStringLiteral("~~~Nieuwe knop"));
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Naam")), QStringLiteral("Name"));
+  ASSERT_EQ(VerzameldeWoorden(), QStringList({"Nieuwe knop"}));
+  form->EditorOpenen();
+  QGuiApplication::clipboard()->setText(VerzameldeWoorden().join(QStringLiteral("\r\n")));
+  form->KlembordToevoegen();
+  presenter_->AnswerFileDialog({Importbestand("transgeneral.csv", "'Nieuwe knop';'New button'\r\n")});
+  presenter_->AnswerButton(kJa);
+  form->CsvImporteren();
+  EXPECT_FALSE(form->IetsGewijzigdGeneral);
+  InternationaliseerderVrijgeven();
+  EXPECT_EQ(test::ReadFile(locations::ProgramFolder() + QStringLiteral("/brevanto_trans.txt")),
+            QByteArray("Nieuwe knop\r\n"));
+
+  form = Form();
+  EXPECT_EQ(form->WoordSnelVertalen(QStringLiteral("Nieuwe knop:")), QStringLiteral("New button:"));
+  EXPECT_EQ(VerzameldeWoorden(), QStringList({"Nieuwe knop"})) << "only the list read from the file";
+}
+
 TEST(TranslationEditorAsAnotherUser, AReadOnlyProgramFolderKeepsTheOldFilesAndTheFlags) {
   test::TUmask umask(022);
   test::TSharedTempFolder gedeeld;

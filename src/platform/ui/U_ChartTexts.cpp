@@ -1,6 +1,8 @@
 #include "platform/ui/U_ChartTexts.h"
 
-#include <array>
+#include "platform/ui/U_TekstTabel.h"
+
+#include <iterator>
 
 namespace brevanto {
 
@@ -48,31 +50,24 @@ constexpr const char* kEngels[] = {
 
 static_assert(std::size(kEngels) == ctChartTextCount, "every text of the charts");
 
-std::array<QString, ctChartTextCount>& Teksten() {
-  static std::array<QString, ctChartTextCount> teksten;
-  return teksten;
-}
-
-bool Geldig(tChartText id) {
-  return id >= 0 && id < ctChartTextCount;
+TTekstTabel<ctChartTextCount>& Tabel() {
+  static TTekstTabel<ctChartTextCount> tabel(kEngels);
+  return tabel;
 }
 
 }  // namespace
 
 QString ChartTextEnglish(tChartText id) {
-  return Geldig(id) ? QString::fromLatin1(kEngels[id]) : QString();
+  return Tabel().Engels(id);
 }
 
 QString ChartText(tChartText id) {
-  if (!Geldig(id))
-    return {};
-  const QString& eigen = Teksten()[id];
-  return eigen.isEmpty() ? ChartTextEnglish(id) : eigen;
+  const QString eigen = Tabel().Eigen(id);
+  return eigen.isEmpty() ? Tabel().Engels(id) : eigen;
 }
 
 void SetChartText(tChartText id, const QString& text) {
-  if (Geldig(id))
-    Teksten()[id] = text;
+  Tabel().Zetten(id, text);
 }
 
 }  // namespace brevanto
