@@ -202,6 +202,9 @@ class TInternationaliseerForm : public QDialog {
   bool TabelOpslaan(TMemTable& tabel, const QString& naam, QByteArray (*schrijver)(const TXmlNode&),
                     const std::function<TXmlNode()>& record, bool& gewijzigd);
   QString ImportTaal() const;
+  // The file chosen for an import of that dialog kind; empty when none was
+  // chosen, it does not exist or the import language has no column.
+  QString ImportBestand(int soort);
   QString Vertalen(const QString& woord, tVertaalSoort soort);
   void ComponentVertalenRecursief(QObject* comp);
   void EigenTekstenVertalen(QObject* comp);

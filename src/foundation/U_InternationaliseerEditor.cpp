@@ -74,6 +74,18 @@ QPushButton* Knop(const QString& tekst, const QString& naam, QWidget* ouder) {
   return knop;
 }
 
+// A row of buttons under a page's contents, each doing its work when clicked.
+void KnoppenRij(QVBoxLayout* kolom, QObject* context,
+                const QList<QPair<QPushButton*, std::function<void()>>>& knoppen) {
+  auto* rij = new QHBoxLayout();
+  for (const auto& [knop, werk] : knoppen) {
+    rij->addWidget(knop);
+    QObject::connect(knop, &QPushButton::clicked, context, werk);
+  }
+  rij->addStretch(1);
+  kolom->addLayout(rij);
+}
+
 // One part of a CSV line: a part in single quotes loses them, and two
 // single quotes inside it stand for one.
 QString CsvDeel(const QString& deel) {
@@ -119,54 +131,43 @@ void TInternationaliseerForm::EditorMaken() {
   paginas_ = new QTabWidget(this);
   paginas_->setObjectName(QStringLiteral("PageControl1"));
 
+  // A page with the program's grid over a table, its cells edited in place,
+  // no rows inserted or deleted, no grouping and no column filters.
+  const auto pagina = [this](const QString& naam, TMemTable* tabel, TbrcxGrid*& grid, QVBoxLayout*& kolom) {
+    auto* blad = new QWidget(paginas_);
+    blad->setObjectName(QStringLiteral("TabSheet_") + naam);
+    kolom = new QVBoxLayout(blad);
+    grid = new TbrcxGrid(QStringLiteral("Grid_") + naam, blad);
+    TcxGridDBTableView* view = grid->AddView(QStringLiteral("View_") + naam, tabel, naam);
+    view->SetGridMode(true);
+    view->Editing = true;
+    view->AllowInsert = view->AllowDelete = false;
+    view->SetColumnVisible(kRecId, false);
+    kolom->addWidget(grid, 1);
+    return std::pair{blad, view};
+  };
+
   // General: every word, sorted by its Dutch text.
-  auto* algemeen = new QWidget(paginas_);
-  algemeen->setObjectName(QStringLiteral("TabSheet_General"));
-  auto* kolom = new QVBoxLayout(algemeen);
-  gridGeneral_ = new TbrcxGrid(QStringLiteral("cxGrid1"), algemeen);
-  TcxGridDBTableView* woordView =
-      gridGeneral_->AddView(QStringLiteral("cxGrid1DBTableView1"), woorden_, QStringLiteral("General"));
-  woordView->SetGridMode(true);  // no grouping and no column filters
-  woordView->Editing = true;
-  woordView->AllowInsert = woordView->AllowDelete = false;
-  woordView->SetColumnVisible(kRecId, false);
+  QVBoxLayout* kolom = nullptr;
+  const auto [algemeen, woordView] = pagina(QStringLiteral("General"), woorden_, gridGeneral_, kolom);
   woordView->SetColumnVisible(kSleutel, false);
   woordView->SortBy(QStringLiteral("N"), false);
-  kolom->addWidget(gridGeneral_, 1);
-  auto* knoppen = new QHBoxLayout();
-  QPushButton* opslaan = Knop(QStringLiteral("Save"), QStringLiteral("Button_SaveGeneral"), algemeen);
-  QPushButton* klembord =
-      Knop(QStringLiteral("Add dutch labels from clipboard"), QStringLiteral("Button_Clipboard"), algemeen);
-  knoppen->addWidget(opslaan);
-  knoppen->addWidget(klembord);
-  knoppen->addStretch(1);
-  kolom->addLayout(knoppen);
+  KnoppenRij(
+      kolom, this,
+      {{Knop(QStringLiteral("Save"), QStringLiteral("Button_SaveGeneral"), algemeen), [this] { AlgemeenOpslaan(); }},
+       {Knop(QStringLiteral("Add dutch labels from clipboard"), QStringLiteral("Button_Clipboard"), algemeen),
+        [this] { KlembordToevoegen(); }}});
   paginas_->addTab(algemeen, QStringLiteral("General"));
-  connect(opslaan, &QPushButton::clicked, this, [this] { AlgemeenOpslaan(); });
-  connect(klembord, &QPushButton::clicked, this, &TInternationaliseerForm::KlembordToevoegen);
 
   // Messages: the tag first and read-only, rows as high as their texts.
-  auto* berichten = new QWidget(paginas_);
-  berichten->setObjectName(QStringLiteral("TabSheet_Messages"));
-  kolom = new QVBoxLayout(berichten);
-  gridMessages_ = new TbrcxGrid(QStringLiteral("cxGrid2"), berichten);
-  TcxGridDBTableView* berichtView =
-      gridMessages_->AddView(QStringLiteral("cxGrid2DBTableView1"), berichten_, QStringLiteral("Messages"));
-  berichtView->SetGridMode(true);
-  berichtView->Editing = true;
-  berichtView->AllowInsert = berichtView->AllowDelete = false;
-  berichtView->SetColumnVisible(kRecId, false);
+  const auto [berichten, berichtView] = pagina(QStringLiteral("Messages"), berichten_, gridMessages_, kolom);
   berichtView->SetColumnReadOnly(kTag, true);
   for (const char* code : kTaalBestandVolgorde)
     berichtView->SetColumnWordWrap(QString::fromLatin1(code), true);
-  kolom->addWidget(gridMessages_, 1);
-  knoppen = new QHBoxLayout();
-  QPushButton* opslaanBerichten = Knop(QStringLiteral("Save"), QStringLiteral("Button_SaveMessages"), berichten);
-  knoppen->addWidget(opslaanBerichten);
-  knoppen->addStretch(1);
-  kolom->addLayout(knoppen);
+  KnoppenRij(kolom, this, {{Knop(QStringLiteral("Save"), QStringLiteral("Button_SaveMessages"), berichten), [this] {
+                              BerichtenOpslaan();
+                            }}});
   paginas_->addTab(berichten, QStringLiteral("Messages"));
-  connect(opslaanBerichten, &QPushButton::clicked, this, [this] { BerichtenOpslaan(); });
 
   // Importing one language.
   auto* importeren = new QWidget(paginas_);
@@ -185,18 +186,13 @@ void TInternationaliseerForm::EditorMaken() {
   rij->addWidget(importTaal_);
   rij->addStretch(1);
   kolom->addLayout(rij);
-  knoppen = new QHBoxLayout();
-  QPushButton* xml = Knop(QStringLiteral("Import (br trans xml)"), QStringLiteral("Button_ImportXml"), importeren);
-  QPushButton* csv =
-      Knop(QStringLiteral("Import csv (quoted str + ;)"), QStringLiteral("Button_ImportCsv"), importeren);
-  knoppen->addWidget(xml);
-  knoppen->addWidget(csv);
-  knoppen->addStretch(1);
-  kolom->addLayout(knoppen);
+  KnoppenRij(kolom, this,
+             {{Knop(QStringLiteral("Import (br trans xml)"), QStringLiteral("Button_ImportXml"), importeren),
+               [this] { XmlImporteren(); }},
+              {Knop(QStringLiteral("Import csv (quoted str + ;)"), QStringLiteral("Button_ImportCsv"), importeren),
+               [this] { CsvImporteren(); }}});
   kolom->addStretch(1);
   paginas_->addTab(importeren, QStringLiteral("Taal importeren"));
-  connect(xml, &QPushButton::clicked, this, &TInternationaliseerForm::XmlImporteren);
-  connect(csv, &QPushButton::clicked, this, &TInternationaliseerForm::CsvImporteren);
 }
 
 int TInternationaliseerForm::EditorTonen() {
@@ -384,14 +380,20 @@ bool TInternationaliseerForm::WoordZetten(const QString& sleutel, const QString&
   return true;
 }
 
+QString TInternationaliseerForm::ImportBestand(int soort) {
+  if (!woorden_->FindField(ImportTaal()))
+    return {};
+  TBROpenDialog dialoog(QString(), soort, QString(), false);
+  if (!dialoog.Execute(false) || !QFileInfo::exists(dialoog.fFiles.value(0)))
+    return {};
+  return dialoog.fFiles.value(0);
+}
+
 void TInternationaliseerForm::XmlImporteren() {
   const QString taal = ImportTaal();
-  if (!woorden_->FindField(taal))
+  const QString pad = ImportBestand(ocdtXML);
+  if (pad.isEmpty())
     return;
-  TBROpenDialog dialoog(QString(), ocdtXML, QString(), false);
-  if (!dialoog.Execute(false) || !QFileInfo::exists(dialoog.fFiles.value(0)))
-    return;
-  const QString pad = dialoog.fFiles.value(0);
   const QString naam = QFileInfo(pad).fileName();
   Vastleggen(*woorden_);
   Vastleggen(*berichten_);
@@ -448,13 +450,8 @@ void TInternationaliseerForm::XmlImporteren() {
 
 void TInternationaliseerForm::CsvImporteren() {
   const QString taal = ImportTaal();
-  if (!woorden_->FindField(taal))
-    return;
-  TBROpenDialog dialoog(QString(), ocdtCSV, QString(), false);
-  if (!dialoog.Execute(false) || !QFileInfo::exists(dialoog.fFiles.value(0)))
-    return;
-  const QString pad = dialoog.fFiles.value(0);
-  if (QFileInfo(pad).fileName().compare(QLatin1String("transgeneral.csv"), Qt::CaseInsensitive) != 0)
+  const QString pad = ImportBestand(ocdtCSV);
+  if (pad.isEmpty() || QFileInfo(pad).fileName().compare(QLatin1String("transgeneral.csv"), Qt::CaseInsensitive) != 0)
     return;
   QFile file(pad);
   if (!file.open(QIODevice::ReadOnly))

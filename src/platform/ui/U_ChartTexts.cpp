@@ -62,8 +62,7 @@ QString ChartTextEnglish(tChartText id) {
 }
 
 QString ChartText(tChartText id) {
-  const QString eigen = Tabel().Eigen(id);
-  return eigen.isEmpty() ? Tabel().Engels(id) : eigen;
+  return Tabel().Tekst(id);
 }
 
 void SetChartText(tChartText id, const QString& text) {

@@ -18,6 +18,8 @@ class TTekstTabel {
   QString Engels(int id) const { return Geldig(id) ? QString::fromUtf8(engels_[id]) : QString(); }
   // The text set in the English one's place; empty when there is none.
   QString Eigen(int id) const { return Geldig(id) ? eigen_[id] : QString(); }
+  // The text set in its place, else the English one.
+  QString Tekst(int id) const { return Eigen(id).isEmpty() ? Engels(id) : Eigen(id); }
   void Zetten(int id, const QString& tekst) {
     if (Geldig(id))
       eigen_[id] = tekst;
