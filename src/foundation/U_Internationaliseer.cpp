@@ -2,15 +2,19 @@
 
 #include "foundation/U_TextHelpers.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QDebug>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFontComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +34,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWizardPage>
 
 #include "data/U_LokaleInstellingen.h"
@@ -37,9 +42,14 @@
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_brcxGrid.h"
+#include "platform/db/U_MemTable.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/text/U_TextEncoding.h"
+#include "platform/ui/U_ChartTexts.h"
+#include "platform/ui/U_DataControls.h"
+#include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_GridTexts.h"
 #include "platform/ui/U_Presenter.h"
 #include "shell/U_CentralModule.h"
 #include "shopconfig/U_WebLinks.h"
@@ -89,7 +99,7 @@ struct TVerzameling {
   bool aangemaakt = false;
   bool bewaren = false;
   QStringList woorden;
-  QSet<QString> gezien;  // case-folded, for the comparison without regard to case
+  QSet<QString> gezien;                                   // case-folded, for the comparison without regard to case
   tTextEncoding encoding = tTextEncoding::teWindows1252;  // a new file is written in the ANSI code page
   QString bestand;
 };
@@ -178,10 +188,22 @@ void VerzameldeWoordenBewaren() {
   }
 }
 
-// The start-up translation's step for the texts inside the program's grid
-// and chart controls.
+// The start-up translation's step for the texts the grids and charts show of
+// their own: their English texts are keys of the word file like any Dutch
+// text. A text without translation keeps what the table shows.
 void GridEnGrafiekTekstenVertalen() {
-  BR_NOT_BUILT_YET("GridEnGrafiekTekstenVertalen");
+  for (int i = 0; i < gtGridTextCount; ++i) {
+    const auto id = static_cast<tGridText>(i);
+    const QString tekst = WoordSnelVertalen(GridTextEnglish(id));
+    if (tekst != GridTextEnglish(id))
+      SetGridText(id, tekst);
+  }
+  for (int i = 0; i < ctChartTextCount; ++i) {
+    const auto id = static_cast<tChartText>(i);
+    const QString tekst = WoordSnelVertalen(ChartTextEnglish(id));
+    if (tekst != ChartTextEnglish(id))
+      SetChartText(id, tekst);
+  }
 }
 
 QTranslator*& QtTranslator() {
@@ -224,11 +246,23 @@ bool IsHoofdscherm(const QObject* object) {
   return QString::fromLatin1(object->metaObject()->className()).endsWith(QLatin1String("THoofdscherm"));
 }
 
+// Whether a column's caption is an interface text: one that was given to it
+// (its own or its field's label), or the field's name on a column shown. A
+// hidden column under its field's name is a field the window does not show.
+bool HeeftBijschrift(const TcxGridDBTableView& view, const QString& veld) {
+  const QString bijschrift = view.ColumnCaption(veld);
+  return !bijschrift.isEmpty() && (bijschrift != veld || view.ColumnVisible(veld));
+}
+
 // The tool tip of an action that has none of its own repeats its text.
 bool HeeftEigenToolTip(const QAction* action) {
+  // As Qt makes it: without the "&" of the shortcut and the "..." of a
+  // window that follows.
   QString tekst = action->text();
   tekst.remove(QLatin1Char('&'));
-  return action->toolTip() != tekst;
+  tekst.remove(QStringLiteral("..."));
+  tekst.remove(QChar(0x2026));
+  return action->toolTip() != tekst.trimmed();
 }
 
 }  // namespace
@@ -303,7 +337,7 @@ QString GeefBericht(const QString& deCode, const QString& aanvulling1, const QSt
   return tekst;
 }
 
-TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(parent) {
+TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InternationaliseerForm"));
   setWindowTitle(QStringLiteral("Vertalen"));
 
@@ -346,6 +380,10 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(pare
   for (int slot = 0; slot < kTaalAantal; ++slot)
     languages_[slot].LanguageId = QString::fromLatin1(kTaalSlotCodes[slot]);
   stringlistsCreated_ = false;
+  EditorMaken();
+  auto* lagen = new QVBoxLayout(this);
+  lagen->addWidget(panel);
+  lagen->addWidget(paginas_, 1);
 
   // A file that cannot be loaded stops the loading here: without the word
   // file there are no message texts either.
@@ -370,6 +408,10 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QWidget(pare
 
 TInternationaliseerForm::~TInternationaliseerForm() {
   VerzameldeWoordenBewaren();
+  // The grids go before the tables they show.
+  delete paginas_;
+  delete woorden_;
+  delete berichten_;
   if (InternationaliseerForm == this)
     InternationaliseerForm = nullptr;
 }
@@ -488,6 +530,10 @@ QString TInternationaliseerForm::Vertalen(const QString& woord, tVertaalSoort so
   ZorgVoorHuidigeTaal();
   if (HuidigeTaal == kNederlands && (soort == tVertaalSoort::vsComponent || !VerzamelModus()))
     return woord;
+  // An empty caption or hint is no text: it has nothing to translate and
+  // says nothing about the dictionary.
+  if (woord.isEmpty())
+    return woord;
 
   // Marks around the core come off before the lookup and go back on after it.
   QString kern = woord;
@@ -525,7 +571,7 @@ QString TInternationaliseerForm::Vertalen(const QString& woord, tVertaalSoort so
       vertaling.prepend(QLatin1Char(' '));
     return vertaling;
   }
-  if (!gevonden && VerzamelModus()) {
+  if (!gevonden && VerzamelModus() && !AlVertaald(kern)) {
     VerzamelWoord(kern);
     return soort == tVertaalSoort::vsSnel ? QStringLiteral("~~~") + kern : QStringLiteral("~~~");
   }
@@ -558,11 +604,34 @@ QString TInternationaliseerForm::WoordSnelVertalen(const QString& woord, const Q
   const bool gevonden = ZoekVertaling(woord, taal, vertaling);
   if (gevonden && !vertaling.isEmpty())
     return vertaling;
-  if (!gevonden && VerzamelModus()) {
+  if (!gevonden && VerzamelModus() && !AlVertaald(woord)) {
     VerzamelWoord(woord);
     return QStringLiteral("~~~") + woord;
   }
   return woord;
+}
+
+bool TInternationaliseerForm::AlVertaald(const QString& tekst) {
+  // A text marked before, or one that is the translation of a word into the
+  // language shown: a window that was translated already (its code put the
+  // translation there, or it is translated a second time) is not missing
+  // these words, and the translator's list stays free of them.
+  if (tekst.startsWith(QLatin1String("~~~")))
+    return true;
+  // Digits, signs and symbols ("×", "…", "12") are no words.
+  if (std::none_of(tekst.cbegin(), tekst.cend(), [](QChar c) { return c.isLetter(); }))
+    return true;
+  if (vertalingenTaal_ != HuidigeTaal) {
+    vertalingenTaal_ = HuidigeTaal;
+    vertalingen_.clear();
+    const int slot = SlotVan(HuidigeTaal);
+    if (slot > 0)
+      for (const QStringList& lijst : languages_[slot].Strings)
+        for (const QString& vertaling : lijst)
+          if (!vertaling.isEmpty())
+            vertalingen_.insert(vertaling);
+  }
+  return vertalingen_.contains(tekst);
 }
 
 void TInternationaliseerForm::ComponentVertalen(QObject* deComp) {
@@ -575,6 +644,10 @@ void TInternationaliseerForm::ComponentVertalenRecursief(QObject* comp) {
   try {
     if (!comp->objectName().startsWith(QLatin1Char('_')))
       EigenTekstenVertalen(comp);
+    // What a grid view holds besides its own texts (its strips, its header)
+    // shows the grid's own text table, which the start-up translates.
+    if (qobject_cast<TcxGridDBTableView*>(comp))
+      return;
     // Ownership in Qt is the object tree: a form owns everything on it.
     const QObjectList kinderen = comp->children();
     for (QObject* kind : kinderen)
@@ -594,20 +667,29 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
       action->setToolTip(vertaal(action->toolTip()));
     return;
   }
+  if (qobject_cast<TDataControls*>(comp)) {
+    DataveldenVertalen(comp);
+    return;
+  }
   auto* widget = qobject_cast<QWidget*>(comp);
   if (!widget)
     return;
 
+  // A tool button that shows an action takes its texts from the action; a
+  // standard button of a button box has Qt's own text in the language.
+  auto* toolButton = qobject_cast<QToolButton*>(widget);
+  if (toolButton && toolButton->defaultAction())
+    return;
+  if (auto* box = qobject_cast<QDialogButtonBox*>(widget->parentWidget()))
+    if (auto* knop = qobject_cast<QAbstractButton*>(widget);
+        knop && box->standardButton(knop) != QDialogButtonBox::NoButton)
+      return;
   if (!widget->toolTip().isEmpty())
     widget->setToolTip(vertaal(widget->toolTip()));
   if (widget->isWindow() && !IsHoofdscherm(widget))
     widget->setWindowTitle(vertaal(widget->windowTitle()));
 
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    // A tool button that shows an action takes its texts from the action.
-    auto* toolButton = qobject_cast<QToolButton*>(button);
-    if (toolButton && toolButton->defaultAction())
-      return;
     button->setText(vertaal(button->text()));
     if (auto* link = qobject_cast<QCommandLinkButton*>(button))
       link->setDescription(vertaal(link->description()));
@@ -615,6 +697,8 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
     label->setText(vertaal(label->text()));
   } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
     group->setTitle(vertaal(group->title()));
+  } else if (qobject_cast<QFontComboBox*>(widget)) {
+    // Its entries are the names of the fonts.
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     for (int i = 0; i < combo->count(); ++i)
       combo->setItemText(i, vertaal(combo->itemText(i)));
@@ -629,6 +713,16 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
       for (int c = 0; c < (*it)->columnCount(); ++c)
         (*it)->setText(c, vertaal((*it)->text(c)));
+  } else if (auto* view = qobject_cast<TcxGridDBTableView*>(widget)) {
+    if (!view->NoDataText().isEmpty())
+      view->SetNoDataText(vertaal(view->NoDataText()));
+    if (view->PlainDataGrid) {
+      // A plain data grid's columns are the window's texts too.
+      DataveldenVertalen(view);
+      for (const QString& veld : view->ColumnFields())
+        if (HeeftBijschrift(*view, veld))
+          view->SetColumnCaption(veld, vertaal(view->ColumnCaption(veld)));
+    }
   } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
     for (int c = 0; c < table->columnCount(); ++c)
       if (QTableWidgetItem* item = table->horizontalHeaderItem(c))
@@ -661,12 +755,51 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
   // A menu's title is its menu action's text, translated with the action.
 }
 
-void TInternationaliseerForm::GridColumnVertalen(QObject*) {
-  BR_NOT_BUILT_YET("GridColumnVertalen");
+void TInternationaliseerForm::GridColumnVertalen(QObject* deComp) {
+  if (!deComp)
+    return;
+  try {
+    if (auto* view = qobject_cast<TcxGridDBTableView*>(deComp))
+      for (const QString& veld : view->ColumnFields())
+        if (HeeftBijschrift(*view, veld))
+          view->SetColumnCaption(veld, WoordVertalen(view->ColumnCaption(veld), view));
+    const QObjectList kinderen = deComp->children();
+    for (QObject* kind : kinderen)
+      GridColumnVertalen(kind);
+  } catch (...) {
+    // A grid that fails keeps its captions; the others go on.
+  }
 }
 
-void TInternationaliseerForm::DataveldenVertalen(QObject*) {
-  BR_NOT_BUILT_YET("DataveldenVertalen");
+namespace {
+
+// The field of the interface language in place of a field of the language
+// the texts are in now (N_Omschrijving becomes E_Omschrijving); empty when
+// the field names no language of its own.
+QString TaalVeld(const QString& veld) {
+  if (veld.size() < 2 || veld.at(1) != QLatin1Char('_') || veld.left(1) != BronTaal)
+    return {};
+  return HuidigeTaal + veld.mid(1);
+}
+
+}  // namespace
+
+void TInternationaliseerForm::DataveldenVertalen(QObject* deComp) {
+  if (auto* velden = qobject_cast<TDataControls*>(deComp)) {
+    for (const auto& [control, veld] : velden->Koppelingen()) {
+      const QString taalVeld = TaalVeld(veld);
+      if (!taalVeld.isEmpty() && !control->objectName().startsWith(QLatin1Char('_')))
+        velden->VeldWijzigen(control, taalVeld);  // a field the dataset lacks leaves the control as it was
+    }
+  } else if (auto* view = qobject_cast<TcxGridDBTableView*>(deComp)) {
+    if (!view->PlainDataGrid || view->objectName().startsWith(QLatin1Char('_')))
+      return;
+    for (const QString& veld : view->ColumnFields()) {
+      const QString taalVeld = TaalVeld(veld);
+      if (!taalVeld.isEmpty())
+        view->SubstituteColumnField(veld, taalVeld);
+    }
+  }
 }
 
 int TInternationaliseerForm::TaalKeuzeIndex(const QString& code) {

@@ -9,18 +9,25 @@
 // uses. Until it exists, words come back unchanged and the message dialog
 // shows its start-up fallback.
 
+#include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+
+#include <functional>
 
 #include "foundation/U_TransFiles.h"
 
 class QComboBox;
 class QFrame;
 class QPushButton;
+class QTabWidget;
 
 namespace brevanto {
+
+class TMemTable;
+class TbrcxGrid;
 
 // The eighteen language slots of the dictionary, in slot order: N E F D H I S
 // P W Z U HR BS SR SL PT ET RU.
@@ -87,7 +94,10 @@ QString WoordSnelVertalen(const QString& woord);
 QString GeefBericht(const QString& deCode, const QString& aanvulling1 = QString(),
                     const QString& aanvulling2 = QString(), const QString& altTekst = QString());
 
-class TInternationaliseerForm : public QWidget {
+// The translation form is also the translator's editor: all words and all
+// messages in grids, one column per language, with the imports of one
+// language and the writing of both translation files.
+class TInternationaliseerForm : public QDialog {
   Q_OBJECT
 
  public:
@@ -128,6 +138,40 @@ class TInternationaliseerForm : public QWidget {
   const TXmlNode& XMLDocumentGeneral() const { return general_; }
   const TXmlNode& XMLDocumentMessages() const { return messages_; }
 
+  // --- the translator's editor ------------------------------------------
+  // Shows the editor modally (the command "Vertalen"): fills both tables
+  // from the loaded files, selects the current language and clears both
+  // change flags first. An error while filling reaches the caller.
+  int EditorTonen();
+  // The opening steps without showing the form.
+  void EditorOpenen();
+  // Fill the word and message tables from the loaded documents. A word
+  // item's child that is no field of the word table ends the filling with
+  // an error; in messages such a child is skipped.
+  void AlgemeenRasterVullen();
+  void BerichtenRasterVullen();
+  // Write the word and message files after "Want to Save?"; false when the
+  // answer was no. A file that cannot be written raises (the old file stays
+  // whole) and the change flag stays set.
+  bool AlgemeenOpslaan();
+  bool BerichtenOpslaan();
+  // The page buttons: Dutch texts from the clipboard, one language from a
+  // copy of the translation files or from "transgeneral.csv".
+  void KlembordToevoegen();
+  void XmlImporteren();
+  void CsvImporteren();
+  // Whether the editor may close: with changes, only after two yeses.
+  bool MagSluiten();
+
+  TMemTable* dxMemData1() const { return woorden_; }
+  TMemTable* dxMemData2() const { return berichten_; }
+  TbrcxGrid* GridGeneral() const { return gridGeneral_; }
+  TbrcxGrid* GridMessages() const { return gridMessages_; }
+  QTabWidget* Paginas() const { return paginas_; }
+  QComboBox* ImportTaalBox() const { return importTaal_; }
+  bool IetsGewijzigdGeneral = false;
+  bool IetsGewijzigdMessages = false;
+
   // The language panel (not shown to users).
   QComboBox* HuidigeTaalBox() const { return huidigeTaal_; }
   QComboBox* GewensteTaalBox() const { return gewensteTaal_; }
@@ -135,12 +179,38 @@ class TInternationaliseerForm : public QWidget {
   // translation, green when a language switch starts.
   bool FoutIndicatorRood() const { return foutRood_; }
 
+ protected:
+  // Esc, the close box and "&Sluiten" all come here.
+  void reject() override;
+  bool event(QEvent* event) override;
+
  private:
   enum class tVertaalSoort { vsSnel, vsComponent };
+  void EditorMaken();
+  bool Vraag(const QString& tekst, quint8 soort);
+  // The record of the word table whose "N2" is the key (positioned on it);
+  // false when there is none.
+  bool ZoekSleutel(const QString& sleutel);
+  // Sets one language of the word with that key, editing or inserting its
+  // record; false when the text was already so (nothing changed).
+  bool WoordZetten(const QString& sleutel, const QString& taal, const QString& tekst);
+  void BestandSchrijven(const QString& naam, const QByteArray& inhoud);
+  // Empties a table and appends one record per element, filled by vul; an
+  // error ends the filling and reaches the caller.
+  void TabelVullen(TMemTable& tabel, const QList<TXmlNode>& elementen, const std::function<void(const TXmlNode&)>& vul);
+  // Asks, then writes a table's records in their own order as a file.
+  bool TabelOpslaan(TMemTable& tabel, const QString& naam, QByteArray (*schrijver)(const TXmlNode&),
+                    const std::function<TXmlNode()>& record, bool& gewijzigd);
+  QString ImportTaal() const;
+  // The file chosen for an import of that dialog kind; empty when none was
+  // chosen, it does not exist or the import language has no column.
+  QString ImportBestand(int soort);
   QString Vertalen(const QString& woord, tVertaalSoort soort);
   void ComponentVertalenRecursief(QObject* comp);
   void EigenTekstenVertalen(QObject* comp);
   void FoutIndicatorZetten(bool rood);
+  // Whether a text not found as a Dutch word is no missing word after all.
+  bool AlVertaald(const QString& tekst);
   static int TaalKeuzeIndex(const QString& code);
   static QString KeuzeCode(const QString& keuze);
 
@@ -159,6 +229,17 @@ class TInternationaliseerForm : public QWidget {
   QPushButton* sluiten_ = nullptr;
   QFrame* foutShape_ = nullptr;
   bool foutRood_ = false;
+
+  TMemTable* woorden_ = nullptr;
+  TMemTable* berichten_ = nullptr;
+  TbrcxGrid* gridGeneral_ = nullptr;
+  TbrcxGrid* gridMessages_ = nullptr;
+  QTabWidget* paginas_ = nullptr;
+  QComboBox* importTaal_ = nullptr;
+  bool vullen_ = false;  // filling the tables: no change to flag
+  // The translations into one language, for the collecting mode.
+  QString vertalingenTaal_;
+  QSet<QString> vertalingen_;
 };
 
 }  // namespace brevanto

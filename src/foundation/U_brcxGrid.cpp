@@ -80,14 +80,16 @@ void Melding(const QString& tekst) {
   WriteLogLine(0, tekst);
 }
 
-// The captions of the header menu in the interface language: French for
-// "F", English for "E", Dutch otherwise.
+// The captions of the header menu in the interface language: its own French
+// for "F" and English for "E", the Dutch text translated by the word file
+// otherwise (the menu is made when asked for, after the window's own
+// translation).
 QString Tekst(const char* nl, const char* en, const char* fr) {
   if (HuidigeTaal == QLatin1String("F"))
     return QString::fromUtf8(fr);
   if (HuidigeTaal == QLatin1String("E"))
     return QString::fromUtf8(en);
-  return QString::fromUtf8(nl);
+  return WoordSnelVertalen(QString::fromUtf8(nl));
 }
 
 }  // namespace
@@ -324,18 +326,18 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
           view->ShowGroupByBox = true;
           view->UpdateStrips();
         });
-  QAction* vak = entry(Tekst("Vak groeperen op", "Group box by", "Grouper le champ par"), "view-list-details", false,
-                       0, !view->GridMode(), [view] {
+  QAction* vak = entry(Tekst("Vak groeperen op", "Group box by", "Grouper le champ par"), "view-list-details", false, 0,
+                       !view->GridMode(), [view] {
                          view->ShowGroupByBox = !view->ShowGroupByBox;
                          view->UpdateStrips();
                        });
   vak->setCheckable(true);
   vak->setChecked(view->ShowGroupByBox);
-  QAction* voet = entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, !view->GridMode(),
-                        [view] {
-    view->ShowFooter = !view->ShowFooter;
-    view->UpdateStrips();
-  });
+  QAction* voet =
+      entry(Tekst("Voetnoot", "Footnote", "Pied de page"), "view-statistics", true, 0, !view->GridMode(), [view] {
+        view->ShowFooter = !view->ShowFooter;
+        view->UpdateStrips();
+      });
   voet->setCheckable(true);
   voet->setChecked(view->ShowFooter);
   entry(Tekst("Groepsvoetnoten", "Group footnotes", "Pied de page par groupe"), "view-statistics", false, 0, false, {});
@@ -345,8 +347,7 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
       entry(Tekst("Veldkiezer", "Field picker", "Sélecteur de colonne"), "view-choose", false, 0, true, [] {});
   auto* velden = new QMenu(menu);
   for (const QString& v : view->ColumnFields()) {
-    const TField* f = view->DataSet() ? view->DataSet()->FindField(v) : nullptr;
-    QAction* a = velden->addAction(f ? f->DisplayLabel() : v);
+    QAction* a = velden->addAction(view->ColumnCaption(v));
     a->setCheckable(true);
     a->setChecked(view->ColumnVisible(v));
     connect(a, &QAction::toggled, this, [view, v](bool aan) { view->SetColumnVisible(v, aan); });

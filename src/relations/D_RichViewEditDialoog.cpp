@@ -300,10 +300,10 @@ void TRichViewEditDialoog::BuildMenus() {
   QAction* backColour = Add(font, QStringLiteral("actBackColor"), T("&Achtergrondkleur..."), {}, [] {});
   auto* textButton = new QToolButton(FToolBar);
   textButton->setDefaultAction(textColour);
-  textButton->setText(T("A"));
+  textButton->setText(QStringLiteral("A"));  // a sample of the colour, no word
   auto* backButton = new QToolButton(FToolBar);
   backButton->setDefaultAction(backColour);
-  backButton->setText(T("ab"));
+  backButton->setText(QStringLiteral("ab"));
   connect(textColour, &QAction::triggered, this, [this, textButton] { ChooseColour(false, textButton); });
   connect(backColour, &QAction::triggered, this, [this, backButton] { ChooseColour(true, backButton); });
 

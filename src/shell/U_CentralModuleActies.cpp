@@ -112,6 +112,10 @@ void TCentralModule::ActionExecute(QAction* actie) {
     Action_Bestand_ReserveKopie_TerugzettenExecute();
   } else if (naam == QLatin1String("Action_Extra_HistorieOpenen")) {
     Action_Extra_HistorieOpenenExecute();
+  } else if (naam == QLatin1String("Action_Extra_Vertalen")) {
+    // The translator's editor lives on the translation form for the whole run.
+    if (InternationaliseerForm)
+      InternationaliseerForm->EditorTonen();
   } else if (naam == QLatin1String("Action_Beheer_ResizeImages")) {
     Action_Beheer_ResizeImagesExecute();
   } else if (naam == QLatin1String("Action_Artikelen_SnelkoppelingAanmaken")) {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/ui/U_GridTexts.h"
 #include "shopconfig/U_WebLinks.h"
 #include "trans_fixture.h"
 
@@ -317,7 +318,7 @@ TEST_F(TTranslationTest, StartUpTranslationSwitchesTheProgramOnce) {
   window.setWindowTitle(QStringLiteral("Artikelen"));
   form->OpstartVertalen();
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Artikelen")) << "runs once";
-  EXPECT_GE(NotBuiltYetCalls("GridEnGrafiekTekstenVertalen"), 1);
+  EXPECT_EQ(GridText(gtSum), QStringLiteral("Sum")) << "a grid text without translation keeps the English one";
 }
 
 TEST_F(TTranslationTest, ALanguageWithoutAnEntryTranslatesNothingAtStartUp) {

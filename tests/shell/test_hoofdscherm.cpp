@@ -551,7 +551,7 @@ TEST_F(Hoofdscherm_, TheKeyTipsShowWhileAltIsHeld) {
   QKeyEvent altNeer(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
   QApplication::sendEvent(doel, &altNeer);
   EXPECT_TRUE(w.Ribbon->ToetsTipsZichtbaar());
-  const QLabel* tip = w.Ribbon->findChild<QLabel*>("ToetsTip_Basisgegevens");
+  const QLabel* tip = w.Ribbon->findChild<QLabel*>("_ToetsTip_Basisgegevens");
   ASSERT_TRUE(tip);
   EXPECT_EQ(tip->text(), "B");
   EXPECT_TRUE(w.Ribbon->Tabs->tabRect(1).contains(w.Ribbon->Tabs->mapFrom(w.Ribbon, tip->geometry().center())))

@@ -38,8 +38,10 @@ void TDataSetModel::Recount() {
   if (!dataSet_ || !dataSet_->Active())
     return;
   for (int i = 0; i < dataSet_->FieldCount(); ++i)
-    if (dataSet_->Fields(i).Visible())
-      columns_ << i;
+    if (dataSet_->Fields(i).Visible()) {
+      const TField* plaats = dataSet_->FindField(substitutes_.value(dataSet_->Fields(i).FieldName().toLower()));
+      columns_ << (plaats ? plaats->Index() : i);
+    }
   if (dataSet_->HasRecordFilter()) {
     // The first screen now, the rest as the view asks for it.
     lazy_ = true;
@@ -186,6 +188,35 @@ void TDataSetModel::RecordChanged(TDataSet& ds, TField*) {
 
 TField* TDataSetModel::FieldOfColumn(int column) const {
   return column >= 0 && column < columns_.size() ? dataSet_->Field(columns_[column]) : nullptr;
+}
+
+void TDataSetModel::SetColumnCaption(const QString& field, const QString& caption) {
+  if (caption.isEmpty())
+    captions_.remove(field.toLower());
+  else
+    captions_.insert(field.toLower(), caption);
+  if (!columns_.isEmpty())
+    emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(columns_.size()) - 1);
+}
+
+QString TDataSetModel::ColumnCaption(int column) const {
+  const TField* veld = FieldOfColumn(column);
+  if (!veld)
+    return {};
+  return captions_.value(veld->FieldName().toLower(), veld->DisplayLabel());
+}
+
+bool TDataSetModel::SubstituteField(const QString& field, const QString& by) {
+  if (!dataSet_ || !dataSet_->FindField(by))
+    return false;
+  // The column keeps its caption, whichever field it shows.
+  const TField* veld = dataSet_->FindField(field);
+  const QString bijschrift = captions_.value(field.toLower(), veld ? veld->DisplayLabel() : field);
+  substitutes_.insert(field.toLower(), by);
+  captions_.insert(by.toLower(), bijschrift);
+  if (dataSet_->Active())
+    Reset();
+  return true;
 }
 
 int TDataSetModel::rowCount(const QModelIndex& parent) const {
@@ -403,7 +434,7 @@ QString TDataSetModel::DisplayText(const TField& field, const TDbValue& v) {
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
     return QAbstractTableModel::headerData(section, orientation, role);
-  return dataSet_->Field(columns_[section])->DisplayLabel();
+  return ColumnCaption(section);
 }
 
 int TDataSetModel::CurrentRow() const {
@@ -487,9 +518,9 @@ int TDataSetModel::PlaceCurrent() {
   if (reset)
     endResetModel();
   else
-    emit dataChanged(index(static_cast<int>(first_), 0),
-                     index(static_cast<int>(std::min(count_, first_ + static_cast<qint64>(rows_.size())) - 1),
-                           columnCount() - 1));
+    emit dataChanged(
+        index(static_cast<int>(first_), 0),
+        index(static_cast<int>(std::min(count_, first_ + static_cast<qint64>(rows_.size())) - 1), columnCount() - 1));
   return static_cast<int>(at);
 }
 

@@ -29,6 +29,7 @@
 #include "platform/db/U_DataSet.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 
 #include <deque>
 #include <map>
@@ -51,6 +52,14 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   TDataSet* DataSet() const { return dataSet_; }
   // The field shown in a column.
   TField* FieldOfColumn(int column) const;
+  // A column's caption of its own (by the field it shows); an empty caption
+  // gives the field's display label back.
+  void SetColumnCaption(const QString& field, const QString& caption);
+  QString ColumnCaption(int column) const;
+  // The column of a field shows another field of the dataset in its place
+  // (the same place, the caption going with it); false when the dataset has
+  // no such field.
+  bool SubstituteField(const QString& field, const QString& by);
   // Whether the row count is exact (else an estimate of a large table, or
   // the rows found so far of a lazy count).
   bool ExactCount() const { return exact_; }
@@ -113,7 +122,9 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   void InsertRow(qint64 row, const TDbRow& values);
 
   TDataSet* dataSet_;
-  QList<int> columns_;  // field numbers of the visible fields
+  QList<int> columns_;                   // field numbers of the visible fields
+  QHash<QString, QString> captions_;     // by field name in lower case
+  QHash<QString, QString> substitutes_;  // shown in place of a field, by its name in lower case
   qint64 count_ = 0;
   bool exact_ = true;
   // The window: rows_[0] is model row first_.

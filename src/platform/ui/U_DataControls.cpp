@@ -34,13 +34,35 @@ TField* TDataControls::Schrijfbaar(const QString& field) {
   return dataSet_->FindField(field);
 }
 
-void TDataControls::Toevoegen(QWidget* control, const QString& field, std::function<void(const TField*)> tonen) {
-  koppelingen_ << rKoppeling{control, field, std::move(tonen)};
+std::shared_ptr<QString> TDataControls::Toevoegen(QWidget* control, const QString& field,
+                                                  std::function<void(const TField*)> tonen) {
+  auto veldNaam = std::make_shared<QString>(field);
+  koppelingen_ << rKoppeling{control, veldNaam, std::move(tonen)};
   const bool was = bezig_;
   bezig_ = true;
   const TField* veld = dataSet_ && dataSet_->Active() && !dataSet_->IsEmpty() ? dataSet_->FindField(field) : nullptr;
   koppelingen_.last().tonen(veld);
   bezig_ = was;
+  return veldNaam;
+}
+
+QList<QPair<QWidget*, QString>> TDataControls::Koppelingen() const {
+  QList<QPair<QWidget*, QString>> lijst;
+  for (const rKoppeling& k : koppelingen_)
+    lijst.append({k.control, *k.field});
+  return lijst;
+}
+
+bool TDataControls::VeldWijzigen(QWidget* control, const QString& field) {
+  if (dataSet_ == nullptr || dataSet_->FindField(field) == nullptr)
+    return false;
+  for (rKoppeling& k : koppelingen_)
+    if (k.control == control) {
+      *k.field = field;
+      Vernieuwen();
+      return true;
+    }
+  return false;
 }
 
 void TDataControls::Vernieuwen() {
@@ -50,7 +72,7 @@ void TDataControls::Vernieuwen() {
   const bool metRecord =
       dataSet_ != nullptr && dataSet_->Active() && (dataSet_->State() == dsInsert || !dataSet_->IsEmpty());
   for (const rKoppeling& k : koppelingen_)
-    k.tonen(metRecord ? dataSet_->FindField(k.field) : nullptr);
+    k.tonen(metRecord ? dataSet_->FindField(*k.field) : nullptr);
   bezig_ = false;
   if (NaVernieuwen)
     NaVernieuwen();
@@ -71,47 +93,48 @@ void TDataControls::Koppelen(QLineEdit* edit, const QString& field, bool upperCa
 }
 
 void TDataControls::Koppelen(QLineEdit* edit, const QString& field, TTekstOmzetting tonen, TTekstOmzetting opslaan) {
-  Toevoegen(edit, field, [edit, tonen](const TField* veld) {
+  const auto veldNaam = Toevoegen(edit, field, [edit, tonen](const TField* veld) {
     if (veld != nullptr && veld->DataType() == ftString && veld->Size() > 0 && edit->echoMode() == QLineEdit::Normal)
       edit->setMaxLength(veld->Size());
     const QString tekst = veld != nullptr ? tonen(veld->AsString()) : QString();
     if (edit->text() != tekst)
       edit->setText(tekst);
   });
-  connect(edit, &QLineEdit::textEdited, this, [this, field, opslaan](const QString& tekst) {
+  connect(edit, &QLineEdit::textEdited, this, [this, veldNaam, opslaan](const QString& tekst) {
     if (bezig_)
       return;
     bezig_ = true;
-    if (TField* veld = Schrijfbaar(field))
+    if (TField* veld = Schrijfbaar(*veldNaam))
       veld->SetAsString(opslaan(tekst));
     bezig_ = false;
   });
 }
 
 void TDataControls::Koppelen(QPlainTextEdit* memo, const QString& field) {
-  Toevoegen(memo, field, [memo](const TField* veld) {
+  const auto veldNaam = Toevoegen(memo, field, [memo](const TField* veld) {
     const QString tekst = veld != nullptr ? veld->AsString() : QString();
     if (memo->toPlainText() != tekst)
       memo->setPlainText(tekst);
   });
-  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, field] {
+  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, veldNaam] {
     if (bezig_)
       return;
     bezig_ = true;
-    if (TField* veld = Schrijfbaar(field))
+    if (TField* veld = Schrijfbaar(*veldNaam))
       veld->SetAsString(memo->toPlainText());
     bezig_ = false;
   });
 }
 
 void TDataControls::Koppelen(QCheckBox* box, const QString& field) {
-  Toevoegen(box, field,
-            [box](const TField* veld) { box->setChecked(veld != nullptr && !veld->IsNull() && veld->AsBoolean()); });
-  connect(box, &QCheckBox::clicked, this, [this, box, field](bool aan) {
+  const auto veldNaam = Toevoegen(box, field, [box](const TField* veld) {
+    box->setChecked(veld != nullptr && !veld->IsNull() && veld->AsBoolean());
+  });
+  connect(box, &QCheckBox::clicked, this, [this, box, veldNaam](bool aan) {
     if (bezig_)
       return;
     bezig_ = true;
-    TField* veld = Schrijfbaar(field);
+    TField* veld = Schrijfbaar(*veldNaam);
     if (veld != nullptr)
       veld->SetAsBoolean(aan);
     else
@@ -123,7 +146,7 @@ void TDataControls::Koppelen(QCheckBox* box, const QString& field) {
 }
 
 void TDataControls::Koppelen(QComboBox* combo, const QString& field) {
-  Toevoegen(combo, field, [combo](const TField* veld) {
+  const auto veldNaam = Toevoegen(combo, field, [combo](const TField* veld) {
     const QString tekst = veld != nullptr ? veld->AsString() : QString();
     const int index = combo->findText(tekst);
     if (index >= 0 || !combo->isEditable())
@@ -131,11 +154,11 @@ void TDataControls::Koppelen(QComboBox* combo, const QString& field) {
     else
       combo->setEditText(tekst);
   });
-  connect(combo, &QComboBox::textActivated, this, [this, field](const QString& tekst) {
+  connect(combo, &QComboBox::textActivated, this, [this, veldNaam](const QString& tekst) {
     if (bezig_)
       return;
     bezig_ = true;
-    if (TField* veld = Schrijfbaar(field))
+    if (TField* veld = Schrijfbaar(*veldNaam))
       veld->SetAsString(tekst);
     bezig_ = false;
   });
@@ -143,15 +166,15 @@ void TDataControls::Koppelen(QComboBox* combo, const QString& field) {
 
 void TDataControls::Koppelen(QDateEdit* edit, const QString& field) {
   edit->setSpecialValueText(QStringLiteral(" "));
-  Toevoegen(edit, field, [edit](const TField* veld) {
+  const auto veldNaam = Toevoegen(edit, field, [edit](const TField* veld) {
     const QDate datum = veld != nullptr && !veld->IsNull() ? veld->AsDate() : QDate();
     edit->setDate(datum.isValid() ? datum : edit->minimumDate());
   });
-  connect(edit, &QDateEdit::dateChanged, this, [this, edit, field](QDate datum) {
+  connect(edit, &QDateEdit::dateChanged, this, [this, edit, veldNaam](QDate datum) {
     if (bezig_)
       return;
     bezig_ = true;
-    if (TField* veld = Schrijfbaar(field)) {
+    if (TField* veld = Schrijfbaar(*veldNaam)) {
       if (datum == edit->minimumDate())
         veld->Clear();
       else

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "platform/db/U_DataSet.h"
 
@@ -56,10 +57,17 @@ class TDataControls : public QObject, private TDataLink {
 
   TDataSet* DataSet() const { return dataSet_; }
 
+  // The bound controls with the field each shows, in the order bound.
+  QList<QPair<QWidget*, QString>> Koppelingen() const;
+  // Binds a control to another field of the dataset and shows it; false (and
+  // the control as it was) when the control is not bound here or the
+  // dataset has no such field.
+  bool VeldWijzigen(QWidget* control, const QString& field);
+
  private:
   struct rKoppeling {
     QWidget* control = nullptr;
-    QString field;
+    std::shared_ptr<QString> field;  // shared with the control's handlers, which write to it
     std::function<void(const TField*)> tonen;
   };
 
@@ -73,7 +81,8 @@ class TDataControls : public QObject, private TDataLink {
   // The field of the current record to write to, after putting the dataset in
   // edit state; nullptr when there is no record to edit.
   TField* Schrijfbaar(const QString& field);
-  void Toevoegen(QWidget* control, const QString& field, std::function<void(const TField*)> tonen);
+  // Returns the field the control's handlers write to.
+  std::shared_ptr<QString> Toevoegen(QWidget* control, const QString& field, std::function<void(const TField*)> tonen);
 
   TDataSet* dataSet_;
   QList<rKoppeling> koppelingen_;

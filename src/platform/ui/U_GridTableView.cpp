@@ -10,28 +10,28 @@
 #include "platform/ui/U_GridNieuweRij.h"
 #include "platform/ui/U_GridTexts.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHoverEvent>
 #include <QIdentityProxyModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QApplication>
-#include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QCursor>
-#include <QHoverEvent>
-#include <QMouseEvent>
-#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -176,8 +176,8 @@ constexpr struct {
   TDataSet::tAggregate kind;
   const char* naam;
   tGridText tekst;
-} kTotalen[] = {{TDataSet::agNone, "none", gtNone},   {TDataSet::agSum, "sum", gtSum},
-                {TDataSet::agMin, "min", gtMin},      {TDataSet::agMax, "max", gtMax},
+} kTotalen[] = {{TDataSet::agNone, "none", gtNone},    {TDataSet::agSum, "sum", gtSum},
+                {TDataSet::agMin, "min", gtMin},       {TDataSet::agMax, "max", gtMax},
                 {TDataSet::agCount, "count", gtCount}, {TDataSet::agAverage, "average", gtAverage}};
 
 QString TotaalNaam(TDataSet::tAggregate kind) {
@@ -426,7 +426,8 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     LeesGroepen(kPagina);
     if (static_cast<int>(groepen_.size()) == voor)
       return;
-    beginInsertRows({}, static_cast<int>(rijenVoor), static_cast<int>(rijenVoor) + static_cast<int>(groepen_.size()) - voor - 1);
+    beginInsertRows({}, static_cast<int>(rijenVoor),
+                    static_cast<int>(rijenVoor) + static_cast<int>(groepen_.size()) - voor - 1);
     Nummeren();
     endInsertRows();
   }
@@ -989,11 +990,10 @@ QString TcxGridDBTableView::FilterDescription() const {
   for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
     const TField* veld = dataSet_ ? dataSet_->FindField(it.key()) : nullptr;
     const QString naam = veld ? veld->DisplayLabel() : it.key();
-    delen << (it->op == QLatin1String("like") ? QStringLiteral("%1: %2").arg(naam, it->tekst)
-                                              : QStringLiteral("%1 %2").arg(naam, it->tekst.startsWith(it->op)
-                                                                                     ? it->tekst
-                                                                                     : it->op + QLatin1Char(' ') +
-                                                                                           it->tekst));
+    delen << (it->op == QLatin1String("like")
+                  ? QStringLiteral("%1: %2").arg(naam, it->tekst)
+                  : QStringLiteral("%1 %2").arg(
+                        naam, it->tekst.startsWith(it->op) ? it->tekst : it->op + QLatin1Char(' ') + it->tekst));
   }
   if (dataSet_ && !bouwer_.IsEmpty()) {
     const QString bouwer = GridFilterDescription(bouwer_, *dataSet_);
@@ -1285,6 +1285,10 @@ void TcxGridDBTableView::Rebind() {
   nieuw_ = nullptr;
   model_.reset(dataSet_ ? new TDataSetModel(dataSet_) : nullptr);
   if (model_) {
+    for (const auto& [veld, door] : substitutes_)
+      model_->SubstituteField(veld, door);
+    for (auto it = captions_.constBegin(); it != captions_.constEnd(); ++it)
+      model_->SetColumnCaption(it.key(), it.value());
     nieuw_ = new TGridNieuweRij(model_.get(), this);
     // A new record shows before the row the user stands on, or after the last.
     nieuw_->Plaats = [this] {
@@ -1293,7 +1297,10 @@ void TcxGridDBTableView::Rebind() {
     };
     // Posted or cancelled however (a button of the window too): the view
     // goes to the dataset's record once the dataset is done.
-    nieuw_->Weggehaald = [this] { QMetaObject::invokeMethod(this, [this] { VolgRecord(); }, Qt::QueuedConnection); };
+    nieuw_->Weggehaald = [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { VolgRecord(); }, Qt::QueuedConnection);
+    };
     auto* cellen = new TCellen(*this);
     cellen->setSourceModel(nieuw_);
     cellen_ = cellen;
@@ -1552,6 +1559,44 @@ void TcxGridDBTableView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+QString TcxGridDBTableView::ColumnCaption(const QString& field) const {
+  const int c = ColumnOfField(field);
+  return c >= 0 ? model_->ColumnCaption(c) : QString();
+}
+
+void TcxGridDBTableView::SetColumnCaption(const QString& field, const QString& caption) {
+  if (caption.isEmpty())
+    captions_.remove(field.toLower());
+  else
+    captions_.insert(field.toLower(), caption);
+  if (model_)
+    model_->SetColumnCaption(field, caption);
+}
+
+bool TcxGridDBTableView::SubstituteColumnField(const QString& field, const QString& by) {
+  if (!dataSet_ || !dataSet_->FindField(by) || ColumnOfField(field) < 0)
+    return false;
+  // The column keeps its caption, whichever field it shows.
+  captions_.insert(by.toLower(), ColumnCaption(field));
+  substitutes_.append({field, by});
+  return model_ && model_->SubstituteField(field, by);
+}
+
+void TcxGridDBTableView::SetNoDataText(const QString& text) {
+  noDataText_ = text;
+  viewport()->update();
+}
+
+void TcxGridDBTableView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (noDataText_.isEmpty() || (model() && model()->rowCount() > 0))
+    return;
+  QPainter p(viewport());
+  p.setPen(palette().color(QPalette::PlaceholderText));
+  p.drawText(viewport()->rect().adjusted(4, 4, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+             noDataText_);
 }
 
 QStringList TcxGridDBTableView::ColumnFields() const {
@@ -1843,18 +1888,17 @@ QString TcxGridDBTableView::StoreLayout() const {
                                 {QStringLiteral("groupByBox"), ShowGroupByBox},
                                 {QStringLiteral("searchPanel"), ShowSearchPanel},
                                 {QStringLiteral("filterRow"), ShowFilterRow}};
-  const QJsonObject layout{{QStringLiteral("kind"), QString::fromLatin1(kLayoutKind)},
-                           {QStringLiteral("version"), kLayoutVersion},
-                           {QStringLiteral("columns"), kolommen},
-                           {QStringLiteral("sort"), sortering},
-                           {QStringLiteral("grouping"), groupField_.isEmpty() ? QJsonArray()
-                                                                               : QJsonArray{QJsonObject{
-                                                                                     {QStringLiteral("field"),
-                                                                                      groupField_}}}},
-                           {QStringLiteral("filter"), FilterTekst()},
-                           {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
-                           {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
-                           {QStringLiteral("switches"), schakelaars}};
+  const QJsonObject layout{
+      {QStringLiteral("kind"), QString::fromLatin1(kLayoutKind)},
+      {QStringLiteral("version"), kLayoutVersion},
+      {QStringLiteral("columns"), kolommen},
+      {QStringLiteral("sort"), sortering},
+      {QStringLiteral("grouping"),
+       groupField_.isEmpty() ? QJsonArray() : QJsonArray{QJsonObject{{QStringLiteral("field"), groupField_}}}},
+      {QStringLiteral("filter"), FilterTekst()},
+      {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
+      {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
+      {QStringLiteral("switches"), schakelaars}};
   return QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact));
 }
 

@@ -73,6 +73,23 @@ class TcxGridDBTableView : public QTableView {
   Qt::Alignment ColumnAlignment(const QString& field) const;
   void BestFit(const QString& field);
   void BestFitAll();
+  // A column's caption: its own when one was set (the translation sets
+  // them), else the field's display label.
+  QString ColumnCaption(const QString& field) const;
+  void SetColumnCaption(const QString& field, const QString& caption);
+  // The column of a field shows another field of the dataset in its place;
+  // false (and the column as it was) when the dataset has no such field.
+  bool SubstituteColumnField(const QString& field, const QString& by);
+
+  // The text the view shows over its rows when it has none; empty: nothing.
+  QString NoDataText() const { return noDataText_; }
+  void SetNoDataText(const QString& text);
+
+  // A plain data grid: a grid whose columns are bound to their fields as a
+  // simple data grid's are, so that the translation re-binds a column of a
+  // language field (N_Omschrijving) to the interface language's field and
+  // translates the columns' captions with the window's other texts.
+  bool PlainDataGrid = false;
 
   // --- multi-line cells --------------------------------------------------------
   // A column whose cells wrap their text over as many lines as its width
@@ -269,6 +286,7 @@ class TcxGridDBTableView : public QTableView {
   // the engine's search, never the item view's own, which reads row after row.
   void keyboardSearch(const QString& search) override;
   bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -346,13 +364,16 @@ class TcxGridDBTableView : public QTableView {
   QTimer totalenTimer_;
   QString zoekTekst_;  // typed for the incremental search
   QTimer zoekPauze_;
-  QSet<QString> wrap_;      // wrapping columns, by field name in lower case
-  bool gegroeid_ = false;   // rows may have a height of their own
-  bool groeiend_ = false;   // growing rows now
+  QSet<QString> wrap_;         // wrapping columns, by field name in lower case
+  bool gegroeid_ = false;      // rows may have a height of their own
+  bool groeiend_ = false;      // growing rows now
   bool huidigVolgen_ = false;  // the current row changed since rows last grew
   bool hotTrack_ = false;
   int hotRow_ = -1;
   bool gridMode_ = false;
+  QHash<QString, QString> captions_;            // own column captions, by field name in lower case
+  QList<QPair<QString, QString>> substitutes_;  // fields shown in place of others, in order
+  QString noDataText_;
 };
 
 }  // namespace brevanto

@@ -1,8 +1,9 @@
 #include "platform/ui/U_GridTexts.h"
 
 #include "foundation/U_Internationaliseer.h"
+#include "platform/ui/U_TekstTabel.h"
 
-#include <array>
+#include <iterator>
 
 namespace brevanto {
 
@@ -103,37 +104,32 @@ constexpr const char* kNederlands[] = {
 static_assert(std::size(kEngels) == gtGridTextCount && std::size(kNederlands) == gtGridTextCount,
               "every text of the grid in both languages");
 
-std::array<QString, gtGridTextCount>& Teksten() {
-  static std::array<QString, gtGridTextCount> teksten;
-  return teksten;
-}
-
-bool Geldig(tGridText id) {
-  return id >= 0 && id < gtGridTextCount;
+TTekstTabel<gtGridTextCount>& Tabel() {
+  static TTekstTabel<gtGridTextCount> tabel(kEngels);
+  return tabel;
 }
 
 }  // namespace
 
 QString GridTextEnglish(tGridText id) {
-  return Geldig(id) ? QString::fromLatin1(kEngels[id]) : QString();
+  return Tabel().Engels(id);
 }
 
 QString GridTextDutch(tGridText id) {
-  return Geldig(id) ? QString::fromUtf8(kNederlands[id]) : QString();
+  return Tabel().Geldig(id) ? QString::fromUtf8(kNederlands[id]) : QString();
 }
 
 QString GridText(tGridText id) {
-  if (!Geldig(id))
+  if (!Tabel().Geldig(id))
     return {};
-  const QString& eigen = Teksten()[id];
+  const QString eigen = Tabel().Eigen(id);
   if (!eigen.isEmpty())
     return eigen;
   return HuidigeTaal == QLatin1String("N") ? GridTextDutch(id) : GridTextEnglish(id);
 }
 
 void SetGridText(tGridText id, const QString& text) {
-  if (Geldig(id))
-    Teksten()[id] = text;
+  Tabel().Zetten(id, text);
 }
 
 }  // namespace brevanto

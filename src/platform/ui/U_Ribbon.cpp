@@ -289,7 +289,8 @@ TRibbonTab* TRibbon::Tab(const QString& titel, QChar toetsTip) {
   tabs_ << tab;
   toetsTips_ << toetsTip;
   auto* tip = new QLabel(QString(toetsTip), this);
-  tip->setObjectName(QStringLiteral("ToetsTip_") + titel);
+  // The letter is a key, not a text to translate.
+  tip->setObjectName(QStringLiteral("_ToetsTip_") + titel);
   tip->setStyleSheet(
       QStringLiteral("background: #404040; color: white; border-radius: 2px; padding: 0px 3px; font-weight: bold;"));
   tip->hide();

@@ -9,6 +9,11 @@
 //   work-folder PREFIX             makes a work folder as a backup does, prints
 //                                  its path and holds it until killed or until
 //                                  its input ends
+//   editor-save PROGRAMFOLDER      opens the translator's editor on the
+//                                  program folder's translation files, changes
+//                                  a word and a message, saves both (answering
+//                                  yes) and prints what each save did and
+//                                  whether the change flags stay set
 //   resize-pictures ADMINFOLDER PROGRAMFOLDER KIND...
 //                                  shrinks the pictures of those kinds in the
 //                                  administration folder (no database: the
@@ -21,6 +26,7 @@
 #include "data/U_DbVerbinding.h"
 #include "data/U_LokaleInstellingen.h"
 #include "foundation/U_Internationaliseer.h"
+#include "platform/db/U_MemTable.h"
 #include "platform/files/U_WorkFolder.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "platform/ui/U_Presenter.h"
@@ -74,6 +80,44 @@ class TOnbemand : public TPresenter {
   rFileDialogAnswer ShowFileDialog(const rFileDialogRequest&) override { return {}; }
 };
 
+// Yes to every question.
+class TJa : public TOnbemand {
+ public:
+  rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
+    std::printf("question: %s\n", qPrintable(request.instruction));
+    rMessageDialogAnswer ja;
+    ja.button = 100;
+    return ja;
+  }
+};
+
+int EditorSave(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("BREVANTO_PROGRAM_DIR", argv[2]);
+  QApplication app(argc, argv);
+  InstallPresenter(std::make_unique<TJa>());
+  TInternationaliseerForm* form = InternationaliseerderAanmaken();
+  form->EditorOpenen();
+  for (TMemTable* tabel : {form->dxMemData1(), form->dxMemData2()}) {
+    tabel->First();
+    tabel->Edit();
+    tabel->FieldByName(QStringLiteral("E")).SetAsString(QStringLiteral("changed"));
+    tabel->Post();
+  }
+  for (const auto& [naam, opslaan] : {std::pair{"general", &TInternationaliseerForm::AlgemeenOpslaan},
+                                      std::pair{"messages", &TInternationaliseerForm::BerichtenOpslaan}}) {
+    try {
+      std::printf("%s saved: %d\n", naam, (form->*opslaan)() ? 1 : 0);
+    } catch (const std::exception& e) {
+      std::printf("%s error: %s\n", naam, e.what());
+    }
+  }
+  std::printf("general changed: %d\nmessages changed: %d\n", form->IetsGewijzigdGeneral ? 1 : 0,
+              form->IetsGewijzigdMessages ? 1 : 0);
+  InternationaliseerderVrijgeven();
+  return 0;
+}
+
 int PicturesResize(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("BREVANTO_PROGRAM_DIR", argc > 3 ? argv[3] : "");
@@ -93,6 +137,8 @@ int PicturesResize(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && QByteArray(argv[1]) == "editor-save")
+    return EditorSave(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "resize-pictures")
     return PicturesResize(argc, argv);
   QCoreApplication app(argc, argv);
