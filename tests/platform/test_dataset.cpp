@@ -411,6 +411,48 @@ TEST_P(DataSetTest, RangesAndFiltersLimitTheRowsAndTheirCount) {
   }
 }
 
+// A window sets a range of two values on a two-field order; another part of
+// the program then gives the table a one-field order while it is closed, as
+// the data module does before it opens an administration's tables again. The
+// old range must not bound the new order's field, nor refuse the opening.
+TEST_P(DataSetTest, ANewOrderStartsWithoutTheRangeOfTheOldOne) {
+  FillArticles(400);
+  auto t = Table(QStringLiteral("Artikels"));
+  t->SetIndexName(QStringLiteral("GroepPrijs"));
+  t->Open();
+  t->SetRange({3, TDbValue::Decimal(50000)}, {3, TDbValue::Decimal(20000)});
+  ASSERT_LT(t->RecordCount(), 400);
+  t->Close();
+  t->SetIndexName(QStringLiteral("ArtikelNummer"));
+  t->Open();
+  EXPECT_FALSE(t->HasRange());
+  EXPECT_EQ(t->RecordCount(), 400);
+
+  // While open, through field names, and a prefix range alike.
+  t->SetIndexName(QStringLiteral("GroepPrijs"));
+  t->SetRange({2}, {2});
+  ASSERT_LT(t->RecordCount(), 400);
+  t->SetIndexFieldNames(QStringLiteral("Nummer"));
+  EXPECT_FALSE(t->HasRange());
+  EXPECT_EQ(t->RecordCount(), 400);
+  t->SetIndexName(QStringLiteral("BarcodeIndex"));
+  t->SetPrefixRange(QStringLiteral("b1"));
+  ASSERT_TRUE(t->HasPrefixRange());
+  ASSERT_LT(t->RecordCount(), 400);
+  t->SetIndexName(QStringLiteral("ArtikelNummer"));
+  EXPECT_FALSE(t->HasRange());
+  EXPECT_EQ(t->RecordCount(), 400);
+
+  // Setting the order it already has keeps the range.
+  t->SetIndexName(QStringLiteral("GroepPrijs"));
+  t->SetRange({2}, {2});
+  const qint64 group2 = t->RecordCount();
+  ASSERT_LT(group2, 400);
+  t->SetIndexName(QStringLiteral("groepprijs"));
+  EXPECT_TRUE(t->HasRange());
+  EXPECT_EQ(t->RecordCount(), group2);
+}
+
 TEST_P(DataSetTest, AFilterCallbackWorksWithTheWindow) {
   FillArticles(500);
   auto t = Table(QStringLiteral("Artikels"));
