@@ -10,33 +10,34 @@
 #include "platform/ui/U_GridNieuweRij.h"
 #include "platform/ui/U_GridTexts.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHoverEvent>
 #include <QIdentityProxyModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QApplication>
-#include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QCursor>
-#include <QHoverEvent>
-#include <QMouseEvent>
-#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace brevanto {
 
@@ -176,8 +177,8 @@ constexpr struct {
   TDataSet::tAggregate kind;
   const char* naam;
   tGridText tekst;
-} kTotalen[] = {{TDataSet::agNone, "none", gtNone},   {TDataSet::agSum, "sum", gtSum},
-                {TDataSet::agMin, "min", gtMin},      {TDataSet::agMax, "max", gtMax},
+} kTotalen[] = {{TDataSet::agNone, "none", gtNone},    {TDataSet::agSum, "sum", gtSum},
+                {TDataSet::agMin, "min", gtMin},       {TDataSet::agMax, "max", gtMax},
                 {TDataSet::agCount, "count", gtCount}, {TDataSet::agAverage, "average", gtAverage}};
 
 QString TotaalNaam(TDataSet::tAggregate kind) {
@@ -194,6 +195,24 @@ bool TotaalUitNaam(const QString& naam, TDataSet::tAggregate& kind) {
       return true;
     }
   return false;
+}
+
+// The menu of totals of a column (the footer's, a group footer's): the
+// kinds that fit the column, the one shown now checked.
+std::unique_ptr<QMenu> TotalenMenu(QWidget* ouder, const char* naam, TDataSet::tAggregate nu,
+                                   const std::function<bool(TDataSet::tAggregate)>& kan,
+                                   const std::function<void(TDataSet::tAggregate)>& zet) {
+  auto menu = std::make_unique<QMenu>(ouder);
+  menu->setObjectName(QString::fromLatin1(naam));
+  for (const auto& t : kTotalen) {
+    QAction* a = menu->addAction(GridText(t.tekst));
+    a->setCheckable(true);
+    a->setChecked(t.kind == nu);
+    a->setEnabled(kan(t.kind));
+    const TDataSet::tAggregate kind = t.kind;
+    QObject::connect(a, &QAction::triggered, ouder, [zet, kind] { zet(kind); });
+  }
+  return menu;
 }
 
 QJsonArray TotalenTekst(const QHash<QString, TDataSet::tAggregate>& totalen, const TcxGridDBTableView& view) {
@@ -339,18 +358,11 @@ class TcxGridDBTableView::TVoet : public QWidget {
     const QString veld = view_.FieldOfColumn(KolomBij(event->pos().x()));
     if (veld.isEmpty())
       return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("FooterMenu"));
-    const TDataSet::tAggregate nu = view_.Summary(veld);
-    for (const auto& t : kTotalen) {
-      QAction* a = menu.addAction(GridText(t.tekst));
-      a->setCheckable(true);
-      a->setChecked(t.kind == nu);
-      a->setEnabled(view_.CanSummarize(veld, t.kind));
-      const TDataSet::tAggregate kind = t.kind;
-      connect(a, &QAction::triggered, this, [this, veld, kind] { view_.SetSummary(veld, kind); });
-    }
-    menu.exec(event->globalPos());
+    TotalenMenu(
+        this, "FooterMenu", view_.Summary(veld),
+        [this, veld](TDataSet::tAggregate k) { return view_.CanSummarize(veld, k); },
+        [this, veld](TDataSet::tAggregate k) { view_.SetSummary(veld, k); })
+        ->exec(event->globalPos());
   }
 
  private:
@@ -386,7 +398,9 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     groepen_.clear();
     meer_ = true;
     velden_.clear();
-    totalen_ = view_.AggregatesOf(view_.groupSummaries_, &velden_);
+    // The group totals are made only while the group footers show.
+    metTotalen_ = view_.ShowGroupFooters;
+    totalen_ = metTotalen_ ? view_.AggregatesOf(view_.groupSummaries_, &velden_) : QList<TDataSet::TAggregate>();
     try {
       // A closed dataset, or one whose rows a callback decides on, has none.
       if (ds_.Active() && ds_.CanAggregate())
@@ -426,7 +440,8 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     LeesGroepen(kPagina);
     if (static_cast<int>(groepen_.size()) == voor)
       return;
-    beginInsertRows({}, static_cast<int>(rijenVoor), static_cast<int>(rijenVoor) + static_cast<int>(groepen_.size()) - voor - 1);
+    beginInsertRows({}, static_cast<int>(rijenVoor),
+                    static_cast<int>(rijenVoor) + static_cast<int>(groepen_.size()) - voor - 1);
     Nummeren();
     endInsertRows();
   }
@@ -526,6 +541,8 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   }
 
   const rGroep& Groep(int g) const { return groepen_[static_cast<size_t>(g)]; }
+  // Whether the groups were read with their totals.
+  bool MetTotalen() const { return metTotalen_; }
 
  private:
   void LeesGroepen(qint64 aantal) {
@@ -556,6 +573,7 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   TDataSet& ds_;
   int veld_;
   std::vector<rGroep> groepen_;
+  bool metTotalen_ = false;
   std::vector<qint64> begin_;  // the model row of each group's row
   qint64 totaal_ = 0;
   bool meer_ = false;
@@ -849,6 +867,8 @@ void TcxGridDBTableView::UpdateStrips() {
     if (strip->parentWidget() != this)
       strip->setVisible(aan);
   };
+  if (groepen_ && groepen_->MetTotalen() != ShowGroupFooters)
+    PlanTotalen();  // the groups again, with or without their totals
   toon(groepVak_, ShowGroupByBox);
   toon(zoekPaneel_, ShowSearchPanel);
   toon(filterRij_, ShowFilterRow);
@@ -989,11 +1009,10 @@ QString TcxGridDBTableView::FilterDescription() const {
   for (auto it = kolomFilters_.cbegin(); it != kolomFilters_.cend(); ++it) {
     const TField* veld = dataSet_ ? dataSet_->FindField(it.key()) : nullptr;
     const QString naam = veld ? veld->DisplayLabel() : it.key();
-    delen << (it->op == QLatin1String("like") ? QStringLiteral("%1: %2").arg(naam, it->tekst)
-                                              : QStringLiteral("%1 %2").arg(naam, it->tekst.startsWith(it->op)
-                                                                                     ? it->tekst
-                                                                                     : it->op + QLatin1Char(' ') +
-                                                                                           it->tekst));
+    delen << (it->op == QLatin1String("like")
+                  ? QStringLiteral("%1: %2").arg(naam, it->tekst)
+                  : QStringLiteral("%1 %2").arg(
+                        naam, it->tekst.startsWith(it->op) ? it->tekst : it->op + QLatin1Char(' ') + it->tekst));
   }
   if (dataSet_ && !bouwer_.IsEmpty()) {
     const QString bouwer = GridFilterDescription(bouwer_, *dataSet_);
@@ -1202,6 +1221,10 @@ TDataSet::tAggregate TcxGridDBTableView::Summary(const QString& field) const {
 bool TcxGridDBTableView::SetGroupSummary(const QString& field, TDataSet::tAggregate kind) {
   if (!ZetTotaal(groupSummaries_, field, kind))
     return false;
+  // A total chosen for the groups shows in their footers.
+  if (kind != TDataSet::agNone)
+    ShowGroupFooters = true;
+  PlanTotalen();
   viewport()->update();
   return true;
 }
@@ -1293,7 +1316,10 @@ void TcxGridDBTableView::Rebind() {
     };
     // Posted or cancelled however (a button of the window too): the view
     // goes to the dataset's record once the dataset is done.
-    nieuw_->Weggehaald = [this] { QMetaObject::invokeMethod(this, [this] { VolgRecord(); }, Qt::QueuedConnection); };
+    nieuw_->Weggehaald = [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { VolgRecord(); }, Qt::QueuedConnection);
+    };
     auto* cellen = new TCellen(*this);
     cellen->setSourceModel(nieuw_);
     cellen_ = cellen;
@@ -1755,6 +1781,23 @@ bool TcxGridDBTableView::viewportEvent(QEvent* event) {
   return QTableView::viewportEvent(event);
 }
 
+void TcxGridDBTableView::contextMenuEvent(QContextMenuEvent* event) {
+  // The mouse's reaches the view through its viewport, in the viewport's
+  // coordinates; the keyboard's is about the current cell.
+  const bool muis = event->reason() == QContextMenuEvent::Mouse;
+  const int rij = muis ? rowAt(event->pos().y()) : currentIndex().row();
+  const QString veld = FieldOfColumn(muis ? columnAt(event->pos().x()) : currentIndex().column());
+  if (!IsGroupRow(rij) || veld.isEmpty()) {
+    QTableView::contextMenuEvent(event);
+    return;
+  }
+  TotalenMenu(
+      this, "GroupFooterMenu", GroupSummary(veld),
+      [this, veld](TDataSet::tAggregate k) { return CanSummarize(veld, k); },
+      [this, veld](TDataSet::tAggregate k) { SetGroupSummary(veld, k); })
+      ->exec(event->globalPos());
+}
+
 void TcxGridDBTableView::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
   // Another row came under the mouse.
@@ -1843,18 +1886,17 @@ QString TcxGridDBTableView::StoreLayout() const {
                                 {QStringLiteral("groupByBox"), ShowGroupByBox},
                                 {QStringLiteral("searchPanel"), ShowSearchPanel},
                                 {QStringLiteral("filterRow"), ShowFilterRow}};
-  const QJsonObject layout{{QStringLiteral("kind"), QString::fromLatin1(kLayoutKind)},
-                           {QStringLiteral("version"), kLayoutVersion},
-                           {QStringLiteral("columns"), kolommen},
-                           {QStringLiteral("sort"), sortering},
-                           {QStringLiteral("grouping"), groupField_.isEmpty() ? QJsonArray()
-                                                                               : QJsonArray{QJsonObject{
-                                                                                     {QStringLiteral("field"),
-                                                                                      groupField_}}}},
-                           {QStringLiteral("filter"), FilterTekst()},
-                           {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
-                           {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
-                           {QStringLiteral("switches"), schakelaars}};
+  const QJsonObject layout{
+      {QStringLiteral("kind"), QString::fromLatin1(kLayoutKind)},
+      {QStringLiteral("version"), kLayoutVersion},
+      {QStringLiteral("columns"), kolommen},
+      {QStringLiteral("sort"), sortering},
+      {QStringLiteral("grouping"),
+       groupField_.isEmpty() ? QJsonArray() : QJsonArray{QJsonObject{{QStringLiteral("field"), groupField_}}}},
+      {QStringLiteral("filter"), FilterTekst()},
+      {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
+      {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
+      {QStringLiteral("switches"), schakelaars}};
   return QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact));
 }
 

@@ -164,6 +164,8 @@ class TcxGridDBTableView : public QTableView {
   // it cannot be shown.
   bool SetSummary(const QString& field, TDataSet::tAggregate kind);
   TDataSet::tAggregate Summary(const QString& field) const;
+  // A group total shows in the group rows while ShowGroupFooters is on;
+  // choosing one (from a group row's menu) switches them on.
   bool SetGroupSummary(const QString& field, TDataSet::tAggregate kind);
   TDataSet::tAggregate GroupSummary(const QString& field) const;
   // The footer's text under a column as last made ("Sum: 12,50"; empty when
@@ -269,6 +271,8 @@ class TcxGridDBTableView : public QTableView {
   // the engine's search, never the item view's own, which reads row after row.
   void keyboardSearch(const QString& search) override;
   bool viewportEvent(QEvent* event) override;
+  // On a group row: the menu of the group footers' totals of that column.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -346,9 +350,9 @@ class TcxGridDBTableView : public QTableView {
   QTimer totalenTimer_;
   QString zoekTekst_;  // typed for the incremental search
   QTimer zoekPauze_;
-  QSet<QString> wrap_;      // wrapping columns, by field name in lower case
-  bool gegroeid_ = false;   // rows may have a height of their own
-  bool groeiend_ = false;   // growing rows now
+  QSet<QString> wrap_;         // wrapping columns, by field name in lower case
+  bool gegroeid_ = false;      // rows may have a height of their own
+  bool groeiend_ = false;      // growing rows now
   bool huidigVolgen_ = false;  // the current row changed since rows last grew
   bool hotTrack_ = false;
   int hotRow_ = -1;
