@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <utility>
 
 namespace brevanto {
 
@@ -215,9 +216,9 @@ std::unique_ptr<QMenu> TotalenMenu(QWidget* ouder, const char* naam, TDataSet::t
   return menu;
 }
 
-QJsonArray TotalenTekst(const QHash<QString, TDataSet::tAggregate>& totalen, const TcxGridDBTableView& view) {
+QJsonArray TotalenTekst(const QHash<QString, TDataSet::tAggregate>& totalen, const QStringList& velden) {
   QJsonArray uit;
-  for (const QString& veld : view.ColumnFields()) {
+  for (const QString& veld : velden) {
     const auto t = totalen.constFind(veld.toLower());
     if (t != totalen.constEnd() && *t != TDataSet::agNone)
       uit.append(QJsonObject{{QStringLiteral("field"), veld}, {QStringLiteral("kind"), TotaalNaam(*t)}});
@@ -309,7 +310,10 @@ class TcxGridDBTableView::TVolger : public TDataLink {
   void ActiveChanged(TDataSet&) override { view_.PlanTotalen(); }
   void DataSetChanged(TDataSet&) override { view_.PlanTotalen(); }
   void RecordWritten(TDataSet&, const TDbRow&, const TDbRow*) override { view_.PlanTotalen(); }
-  void DataSetDestroyed(TDataSet&) override { ds_ = nullptr; }
+  void DataSetDestroyed(TDataSet&) override {
+    ds_ = nullptr;
+    view_.DataSetWeg();
+  }
 
  private:
   TcxGridDBTableView& view_;
@@ -1276,6 +1280,7 @@ void TcxGridDBTableView::Bijwerken() {
     } catch (const EDatabaseError& e) {
       WriteLogLine(0, QStringLiteral("Groups of %1 not read: %2").arg(objectName(), e.Message()));
     }
+    KolommenTerug();  // the groups' header follows the dataset only now
   }
   RecalcFooter();
 }
@@ -1328,6 +1333,64 @@ void TcxGridDBTableView::Rebind() {
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::DoubleClicked);
   VolgSelectie();
+  bewaard_.clear();
+  kolomVelden_.clear();
+  KolommenTerug();
+  if (model_) {
+    // Connected after the models in between, so that the header has been
+    // reset by the time the arrangement goes back.
+    connect(model_.get(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { KolommenBewaren(); });
+    connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { KolommenTerug(); });
+  }
+}
+
+void TcxGridDBTableView::DataSetWeg() {
+  // The dataset went before the view: the groups read it, so they go, and
+  // nothing of the view reaches it again.
+  if (groepen_) {
+    groupField_.clear();
+    ZetModel(cellen_);
+    groepen_.reset();
+  }
+  dataSet_ = nullptr;
+}
+
+void TcxGridDBTableView::KolommenBewaren() {
+  // A header without columns (the dataset closed) has nothing to keep: what
+  // was kept when it closed stays.
+  const QHeaderView* kop = horizontalHeader();
+  if (kop->count() == 0 || kop->count() != kolomVelden_.size())
+    return;
+  bewaard_.clear();
+  for (int v = 0; v < kop->count(); ++v) {
+    const int c = kop->logicalIndex(v);
+    bewaard_.append({kolomVelden_.at(c), kop->sectionSize(c), kop->isSectionHidden(c)});
+  }
+}
+
+void TcxGridDBTableView::KolommenTerug() {
+  QHeaderView* kop = horizontalHeader();
+  if (!model_ || kop->count() == 0 || kop->count() != model_->columnCount())
+    return;  // the columns are not (yet) there: wait for them
+  // The header forgets its columns when they all go; the columns that are
+  // there again take their place, width and visibility as they were.
+  // Columns of new fields stay after them as the model has them.
+  int plaats = 0;
+  for (const rKolomStand& k : std::exchange(bewaard_, {})) {
+    const int c = ColumnOfField(k.veld);
+    if (c < 0)
+      continue;
+    if (kop->visualIndex(c) != plaats)
+      kop->moveSection(kop->visualIndex(c), plaats);
+    ++plaats;
+    if (!k.verborgen && kop->sectionSize(c) != k.breedte)
+      kop->resizeSection(c, k.breedte);
+    if (kop->isSectionHidden(c) != k.verborgen)
+      kop->setSectionHidden(c, k.verborgen);
+  }
+  kolomVelden_.clear();
+  for (int c = 0; c < model_->columnCount(); ++c)
+    kolomVelden_ << FieldOfColumn(c);
 }
 
 void TcxGridDBTableView::VolgSelectie() {
@@ -1866,6 +1929,20 @@ bool TcxGridDBTableView::SortBy(const QString& field, bool descending) {
 QString TcxGridDBTableView::StoreLayout() const {
   QJsonArray kolommen;
   const QHeaderView* kop = horizontalHeader();
+  QStringList velden = ColumnFields();
+  // While the dataset is closed (or gone) the header has no columns: the
+  // columns are those it had, as they were arranged.
+  if (kop->count() == 0) {
+    velden.clear();
+    for (const rKolomStand& k : bewaard_) {
+      velden << k.veld;
+      kolommen.append(QJsonObject{{QStringLiteral("field"), k.veld},
+                                  {QStringLiteral("width"), k.verborgen ? kop->defaultSectionSize() : k.breedte},
+                                  {QStringLiteral("visible"), !k.verborgen},
+                                  {QStringLiteral("align"), UitlijningTekst(ColumnAlignment(k.veld))},
+                                  {QStringLiteral("wrap"), ColumnWordWrap(k.veld)}});
+    }
+  }
   for (int v = 0; v < kop->count(); ++v) {
     const int c = kop->logicalIndex(v);
     const QString veld = FieldOfColumn(c);
@@ -1894,8 +1971,8 @@ QString TcxGridDBTableView::StoreLayout() const {
       {QStringLiteral("grouping"),
        groupField_.isEmpty() ? QJsonArray() : QJsonArray{QJsonObject{{QStringLiteral("field"), groupField_}}}},
       {QStringLiteral("filter"), FilterTekst()},
-      {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
-      {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
+      {QStringLiteral("summaries"), TotalenTekst(summaries_, velden)},
+      {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, velden)},
       {QStringLiteral("switches"), schakelaars}};
   return QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact));
 }

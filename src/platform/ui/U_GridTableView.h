@@ -299,6 +299,16 @@ class TcxGridDBTableView : public QTableView {
   static bool LeesKolomFilter(const TField& veld, const QString& tekst, rKolomFilter& uit, QString* fout);
   static QString KolomFilterTekst(const TField& veld, const rKolomFilter& f);
   void Bijwerken();
+  // The columns as arranged, kept while the dataset is closed (the header
+  // then has none) and put back by field name when it opens again.
+  struct rKolomStand {
+    QString veld;
+    int breedte = 0;
+    bool verborgen = false;
+  };
+  void KolommenBewaren();
+  void DataSetWeg();
+  void KolommenTerug();
   void ZetModel(QAbstractItemModel* model);
   void Rebind();
   void VolgSelectie();
@@ -324,6 +334,8 @@ class TcxGridDBTableView : public QTableView {
   TGridNieuweRij* nieuw_ = nullptr;           // model_ with the record being inserted
   bool achteraan_ = false;                    // the next new record shows after the last row
   QSet<QString> readOnly_;                    // columns, by field name in lower case
+  QStringList kolomVelden_;                   // the field of each column while the dataset was open
+  QList<rKolomStand> bewaard_;                // in the order shown
   bool terug_ = false;                        // moving back to a row whose post failed
   QHash<QString, Qt::Alignment> alignments_;  // by field name, lower case
   QString sortField_;
