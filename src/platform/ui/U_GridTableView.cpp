@@ -491,12 +491,9 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     for (int v = 0; v < kop->count() && eerste < 0; ++v)
       if (!kop->isSectionHidden(kop->logicalIndex(v)))
         eerste = kop->logicalIndex(v);
-    if (view_.Model()->FieldOfColumn(eerste) == veld) {
-      const TField& groepVeld = ds_.Fields(veld_);
-      return QStringLiteral("%1 %2: %3 (%4)")
-          .arg(groep.open ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"), groepVeld.DisplayLabel(),
-               TDataSetModel::DisplayText(groepVeld, groep.sleutel), QLocale().toString(groep.rijen));
-    }
+    if (view_.Model()->FieldOfColumn(eerste) == veld)
+      return (groep.open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) +
+             GroupCaption(ds_.Fields(veld_), groep.sleutel, groep.rijen);
     const int t = velden_.indexOf(veld->FieldName().toLower());
     if (t < 0 || t >= groep.totalen.size())
       return {};
@@ -1166,6 +1163,11 @@ bool TcxGridDBTableView::GroupBy(const QString& field) {
   }
   groepVak_->Bijwerken();
   return true;
+}
+
+QString TcxGridDBTableView::GroupCaption(const TField& field, const TDbValue& key, qint64 rows) {
+  return QStringLiteral("%1: %2 (%3)")
+      .arg(field.DisplayLabel(), TDataSetModel::DisplayText(field, key), QLocale().toString(rows));
 }
 
 bool TcxGridDBTableView::IsGroupRow(int row) const {

@@ -198,6 +198,8 @@ class TcxGridDBTableView : public QTableView {
   qint64 GroupRowCount(int row) const;
   // The text of a group row's caption or a group total in its column.
   QString GroupRowText(int row, const QString& field) const;
+  // A group's caption: the field, the group's value and its number of rows.
+  static QString GroupCaption(const TField& field, const TDbValue& key, qint64 rows);
 
   // --- search panel, filter row and filter box --------------------------------
   // All of them filter through the dataset's view condition (typed
