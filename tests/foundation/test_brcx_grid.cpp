@@ -517,6 +517,31 @@ TEST_P(Raster, TypingEditsACellLeavingTheRowPostsAndEscCancels) {
   EXPECT_EQ(Db().Execute("SELECT count(*) FROM Talen").Scalar().ToInt64(), voor - 1);
 }
 
+// A Boolean field shows as a check box without a text; where cells are
+// edited, ticking it edits the row, which leaving the row posts.
+TEST_P(Raster, BooleanColumnsShowAsCheckBoxesThatAnEditedGridTicks) {
+  auto venster = Venster();
+  venster->show();
+  TcxGridDBTableView& v = *venster->talenView;
+  QAbstractItemModel* m = v.model();
+  const QModelIndex cel = m->index(0, v.ColumnOfField("Basis"));
+  const QString code = m->data(m->index(0, v.ColumnOfField("Code"))).toString();
+  EXPECT_EQ(m->data(cel, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_EQ(m->data(m->index(0, v.ColumnOfField("Geselecteerd")), Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_FALSE(m->data(cel, Qt::DisplayRole).isValid()) << "no text beside the box";
+  EXPECT_FALSE(m->flags(cel) & Qt::ItemIsUserCheckable) << "not ticked where cells are not edited";
+  EXPECT_FALSE(m->setData(cel, Qt::Checked, Qt::CheckStateRole));
+  v.Editing = true;
+  EXPECT_TRUE(m->flags(cel) & Qt::ItemIsUserCheckable);
+  v.setCurrentIndex(cel);
+  ASSERT_TRUE(m->setData(cel, Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(talen->State(), dsEdit);
+  v.setCurrentIndex(m->index(1, cel.column()));
+  EXPECT_EQ(talen->State(), dsBrowse);
+  EXPECT_TRUE(Db().Execute("SELECT Basis FROM Talen WHERE Code = ?", {TDbValue(code)}).Scalar().ToBool());
+  EXPECT_EQ(m->data(m->index(0, cel.column()), Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
 TEST_P(Raster, EnterOrEscInACellEditorEndsTheEditNotTheWindow) {
   for (const int toets : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
     auto venster = Venster();
