@@ -4,9 +4,10 @@
 // platform, with a stored layout restored: the first screen painted after
 // the window opens (table opened, layout restored, rows painted), and a jump
 // to the last row (Ctrl+End) painted. Medians of several runs. For
-// information: sorting on an indexed and on an unindexed column, painted, and
-// the jump back to the first row and to the last with a narrow wrapped
-// column (rows growing to fit the screen's cells).
+// information: sorting on an indexed and on an unindexed column, painted, a
+// grouping on an indexed column, painted, and the jump back to the first row
+// and to the last with a narrow wrapped column (rows growing to fit the
+// screen's cells).
 //
 //   eval "$(tools/testdb start)"; build/bin/bench-grid [--engine sqlite|postgresql] [--large N]
 //
@@ -59,7 +60,7 @@ const char* kLayout = R"({"kind":"brevanto-gridview","version":1,"columns":[{"fi
                       R"({"field":"Voorraad","width":70},{"field":"Memo1","visible":false}],"sort":[],"switches":{}})";
 
 struct rFigures {
-  double first = 0, end = 0, sortIndexed = 0, sortPlain = 0, wrapped = 0;
+  double first = 0, end = 0, sortIndexed = 0, sortPlain = 0, grouped = 0, wrapped = 0;
 };
 
 // Paints the window now, as the screen would.
@@ -70,7 +71,7 @@ void Paint(QWidget& w) {
 
 rFigures Measure(TDbDatabase& db) {
   rFigures f;
-  std::vector<double> first, end, indexed, plain, wrapped;
+  std::vector<double> first, end, indexed, plain, grouped, wrapped;
   for (int run = 0; run < kRuns; ++run) {
     const auto start = Clock::now();
     QWidget venster;
@@ -106,6 +107,15 @@ rFigures Measure(TDbDatabase& db) {
     Paint(venster);
     plain.push_back(Ms(Clock::now() - opGewicht));
 
+    // Grouped on the article group: the first page of groups, counted by
+    // the engine, painted.
+    const auto opGroep = Clock::now();
+    if (!view->GroupBy(QStringLiteral("Artikelgroep")))
+      throw std::runtime_error("the grid did not group");
+    Paint(venster);
+    grouped.push_back(Ms(Clock::now() - opGroep));
+    view->GroupBy(QString());
+
     // In the table's own order again, so that only the wrapping is measured.
     view->SortBy(QString(), false);
     view->SetColumnWordWrap(QStringLiteral("Omschrijving"), true);
@@ -125,6 +135,7 @@ rFigures Measure(TDbDatabase& db) {
   f.end = Median(end);
   f.sortIndexed = Median(indexed);
   f.sortPlain = Median(plain);
+  f.grouped = Median(grouped);
   f.wrapped = Median(wrapped);
   return f;
 }
@@ -185,6 +196,7 @@ void RunEngine(tDbEngine engine, int large) {
   std::printf("  %-32s %9.2f ms %9.2f ms\n", "Ctrl+End painted", k.end, m.end);
   std::printf("  %-32s %9.2f ms %9.2f ms\n", "sort, indexed column (info)", k.sortIndexed, m.sortIndexed);
   std::printf("  %-32s %9.2f ms %9.2f ms\n", "sort, unindexed column (info)", k.sortPlain, m.sortPlain);
+  std::printf("  %-32s %9.2f ms %9.2f ms\n", "group, indexed column (info)", k.grouped, m.grouped);
   std::printf("  %-32s %9.2f ms %9.2f ms\n", "home+end, wrapped column (info)", k.wrapped, m.wrapped);
   const double worst = std::max(m.first / std::max(k.first, 1e-6), m.end / std::max(k.end, 1e-6));
   std::printf("grid-scale: %s first %.1f ms (1k %.1f ms), end %.1f ms (1k %.1f ms), worst ratio %.2f\n\n", name,

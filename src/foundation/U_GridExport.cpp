@@ -11,6 +11,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace brevanto {
@@ -44,10 +45,11 @@ QList<rKolom> Kolommen(const TcxGridDBTableView& view) {
   return kolommen;
 }
 
-// Walks every row of the view's dataset, a page at a time; false as soon as
-// each returns false.
-bool ElkeRij(TDataSet& ds, const std::function<bool(const TDbRow&)>& each) {
-  TDataSet::TRowBatch pagina = ds.PeekRows(nullptr, true, kPagina);
+// Hands every row of the pages that read gives to each, a page at a time;
+// false as soon as each returns false.
+bool Paginas(const std::function<TDataSet::TRowBatch(const TDbRow*)>& lees,
+             const std::function<bool(const TDbRow&)>& each) {
+  TDataSet::TRowBatch pagina = lees(nullptr);
   for (;;) {
     for (const TDbRow& rij : pagina.rows)
       if (!each(rij))
@@ -55,7 +57,37 @@ bool ElkeRij(TDataSet& ds, const std::function<bool(const TDbRow&)>& each) {
     if (pagina.reachedEnd || pagina.rows.empty())
       return true;
     const TDbRow laatste = pagina.rows.back();
-    pagina = ds.PeekRows(&laatste, true, kPagina);
+    pagina = lees(&laatste);
+  }
+}
+
+// Walks every row of the view's dataset as the view shows it, a page at a
+// time by key: grouped, every group opened, its caption (to eachGroup)
+// before its rows. False as soon as a callback returns false.
+bool ElkeRij(TcxGridDBTableView& view, const std::function<bool(const QString&)>& eachGroup,
+             const std::function<bool(const TDbRow&)>& each) {
+  TDataSet& ds = *view.DataSet();
+  const TField* groepVeld = view.Grouped() ? ds.FindField(view.GroupField()) : nullptr;
+  if (groepVeld == nullptr)
+    return Paginas([&ds](const TDbRow* na) { return ds.PeekRows(na, true, kPagina); }, each);
+  const int veld = groepVeld->Index();
+  TDbValue laatste;
+  bool verder = false;
+  for (;;) {
+    const std::vector<TDataSet::TGroupRow> groepen = ds.Groups(veld, false, {}, verder ? &laatste : nullptr, kPagina);
+    for (const TDataSet::TGroupRow& groep : groepen) {
+      if (!eachGroup(TcxGridDBTableView::GroupCaption(*groepVeld, groep.key, groep.count)) ||
+          !Paginas(
+              [&](const TDbRow* na) {
+                return ds.PeekGroupRows({{veld, groep.key}}, na, true, kPagina);
+              },
+              each))
+        return false;
+    }
+    if (static_cast<int>(groepen.size()) < kPagina)
+      return true;
+    laatste = groepen.back().key;
+    verder = true;
   }
 }
 
@@ -107,7 +139,24 @@ bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* er
     goed = worksheet_write_string(blad, 0, static_cast<lxw_col_t>(c), kolommen.at(c).kop.toUtf8().constData(), vet) ==
            LXW_NO_ERROR;
   lxw_row_t rij = 1;
+  // Group captions take rows of their own: the sheet may still fill up.
+  const auto vol = [&] {
+    if (rij <= static_cast<lxw_row_t>(kGridExportMaxRows))
+      return false;
+    Fout(error, QStringLiteral("more than %1 rows do not fit on one sheet").arg(kGridExportMaxRows));
+    return true;
+  };
+  const auto groep = [&](const QString& kop) {
+    if (vol())
+      return false;
+    if (worksheet_write_string(blad, rij, 0, kop.toUtf8().constData(), vet) != LXW_NO_ERROR)
+      return Fout(error, QStringLiteral("%1 cannot be written").arg(file));
+    ++rij;
+    return true;
+  };
   const auto schrijf = [&](const TDbRow& r) {
+    if (vol())
+      return false;
     for (int c = 0; c < kolommen.size(); ++c) {
       const TDbValue& v = r[static_cast<size_t>(kolommen.at(c).veld)];
       const auto kol = static_cast<lxw_col_t>(c);
@@ -147,7 +196,7 @@ bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* er
     ++rij;
     return true;
   };
-  goed = goed && ElkeRij(*view.DataSet(), schrijf);
+  goed = goed && ElkeRij(view, groep, schrijf);
   const lxw_error sluiten = workbook_close(boek);
   if (!goed || sluiten != LXW_NO_ERROR) {
     QFile::remove(tijdelijk);
@@ -180,13 +229,19 @@ bool GridViewNaarHtml(TcxGridDBTableView& view, const QString& file, QString* er
                            "<body>\n<table border=\"1\">\n<tr>%2</tr>\n")
                 .arg(view.objectName().toHtmlEscaped(), kop)
                 .toUtf8());
-  ElkeRij(*view.DataSet(), [&](const TDbRow& r) {
+  const auto groep = [&](const QString& kop) {
+    return uit.write(QStringLiteral("<tr><th colspan=\"%1\">%2</th></tr>\n")
+                         .arg(std::max<qsizetype>(kolommen.size(), 1))
+                         .arg(kop.toHtmlEscaped())
+                         .toUtf8()) >= 0;
+  };
+  ElkeRij(view, groep, [&](const TDbRow& r) {
     QString regel = QStringLiteral("<tr>");
     for (const rKolom& k : kolommen) {
       const TDbValue& v = r[static_cast<size_t>(k.veld)];
-      regel += cel(QStringLiteral("td"), k.AlsTekst()                                     ? k.Tekst(v)
+      regel += cel(QStringLiteral("td"), k.AlsTekst()                                 ? k.Tekst(v)
                                          : v.IsNull() || v.Kind() == TDbValue::vkBlob ? QString()
-                                                                                       : v.ToText());
+                                                                                      : v.ToText());
     }
     regel += QStringLiteral("</tr>\n");
     return uit.write(regel.toUtf8()) >= 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The export of a grid view: its visible columns in the order shown, with
 // their captions, and every row of its dataset (the window's range, master
-// link and filters, in the view's order), read a page at a time by key so that
+// link and filters, in the view's order; grouped, every group opened with
+// its caption on a row before its rows), read a page at a time by key so that
 // a large table is never held in memory. Two forms: a spreadsheet (".xlsx",
 // texts always as text cells, never formulas) and an HTML table (every value
 // escaped).

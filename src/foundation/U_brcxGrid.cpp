@@ -292,7 +292,6 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
     return a;
   };
   const bool kolom = !veld.isEmpty();
-  // Entries whose work is not in the program yet stay disabled.
   // Search and filters switch on every table view of the grid alike.
   const auto alle = [this](bool TcxGridDBTableView::*schakelaar, bool aan) {
     for (TcxGridDBTableView* v : std::as_const(views_)) {
@@ -303,8 +302,14 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
   // Search and filters need an active view that is not in grid mode.
   const TcxGridDBTableView* actief = ActiveView();
   const bool zoekbaar = actief != nullptr && !actief->GridMode();
-  QAction* zoeken = entry(Tekst("Zoeken", "Search", "Recherche"), "edit-find", false, 0, zoekbaar,
-                          [view, alle] { alle(&TcxGridDBTableView::ShowSearchPanel, !view->ShowSearchPanel); });
+  // A search panel that goes takes its text with it, as its close button does.
+  QAction* zoeken = entry(Tekst("Zoeken", "Search", "Recherche"), "edit-find", false, 0, zoekbaar, [this, view, alle] {
+    const bool aan = !view->ShowSearchPanel;
+    alle(&TcxGridDBTableView::ShowSearchPanel, aan);
+    if (!aan)
+      for (TcxGridDBTableView* v : std::as_const(views_))
+        v->SetSearchText(QString());
+  });
   zoeken->setCheckable(true);
   zoeken->setChecked(view->ShowSearchPanel);
   entry(Tekst("Profielen", "Profiles", "Profiles"), "document-properties", true, 0, true, [view] {
@@ -320,9 +325,11 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
         kolom && view->CanSort(veld), [view, veld] { view->SortBy(veld, true); });
   entry(Tekst("Sortering uitschakelen", "Disable sorting", "Désactiver le tri"), "", false, 0,
         !view->SortField().isEmpty(), [view] { view->SortBy(QString(), false); });
-  entry(Tekst("Groeperen op dit veld", "Group on this field", "Grouper par champ"), "view-list-tree", true, 0,
-        kolom && view->CanGroup(veld), [view, veld] {
-          view->GroupBy(view->GroupField().compare(veld, Qt::CaseInsensitive) == 0 ? QString() : veld);
+  const bool gegroepeerd = kolom && view->GroupField().compare(veld, Qt::CaseInsensitive) == 0;
+  entry(gegroepeerd ? Tekst("Niet groeperen op dit veld", "Do not group on this field", "Ne pas grouper par champ")
+                    : Tekst("Groeperen op dit veld", "Group on this field", "Grouper par champ"),
+        "view-list-tree", true, 0, gegroepeerd || (kolom && view->CanGroup(veld)), [view, veld, gegroepeerd] {
+          view->GroupBy(gegroepeerd ? QString() : veld);
           view->ShowGroupByBox = true;
           view->UpdateStrips();
         });
@@ -340,7 +347,13 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
       });
   voet->setCheckable(true);
   voet->setChecked(view->ShowFooter);
-  entry(Tekst("Groepsvoetnoten", "Group footnotes", "Pied de page par groupe"), "view-statistics", false, 0, false, {});
+  QAction* groepVoet = entry(Tekst("Groepsvoetnoten", "Group footnotes", "Pied de page par groupe"), "view-statistics",
+                             false, 0, !view->GridMode(), [view] {
+                               view->ShowGroupFooters = !view->ShowGroupFooters;
+                               view->UpdateStrips();
+                             });
+  groepVoet->setCheckable(true);
+  groepVoet->setChecked(view->ShowGroupFooters);
   entry(Tekst("Deze kolom verwijderen", "Delete colomn", "Supprimer cette colonne"), "edit-delete", true, 0, kolom,
         [view, veld] { view->SetColumnVisible(veld, false); });
   QAction* kiezer =
@@ -363,8 +376,19 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
         [view, veld] { view->BestFit(veld); });
   entry(Tekst("Best passend (alle kolommen)", "Best fitting (all columns)", "Ajustement (toutes colonnes)"),
         "zoom-fit-best", false, 0, true, [view] { view->BestFitAll(); });
-  QAction* filters = entry(Tekst("Filters", "Filters", "Filtres"), "view-filter", true, 0, zoekbaar,
-                           [view, alle] { alle(&TcxGridDBTableView::ShowFilterRow, !view->ShowFilterRow); });
+  // Filtering on switches the views' filters on; off, it clears their
+  // conditions (the search text is the search panel's).
+  QAction* filters =
+      entry(Tekst("Filters", "Filters", "Filtres"), "view-filter", true, 0, zoekbaar, [this, view, alle] {
+        const bool aan = !view->ShowFilterRow;
+        alle(&TcxGridDBTableView::ShowFilterRow, aan);
+        for (TcxGridDBTableView* v : std::as_const(views_)) {
+          if (aan)
+            v->SetFilterActive(true);
+          else
+            v->SetFilterTree(TGridFilter());
+        }
+      });
   filters->setCheckable(true);
   filters->setChecked(view->ShowFilterRow);
   // The filter builder edits this view's filter, on the columns it can filter.

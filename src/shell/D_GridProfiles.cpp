@@ -240,13 +240,15 @@ void TGridProfiles_Dialoog::Importeren() {
     return;
   }
   const QByteArray inhoud = in.readAll();
-  if (inhoud.trimmed().isEmpty())
+  // Read in the encoding its byte-order mark names first: a UTF-16 text is
+  // full of zero bytes, a binary file still holds a zero character after.
+  const QString tekst = LeesProfielBestand(inhoud);
+  if (tekst.trimmed().isEmpty())
     return;
-  if (inhoud.contains('\0')) {
+  if (tekst.contains(QChar(0))) {
     Melding(QStringLiteral("Het bestand \"@@1\" is geen rasterprofiel."), pad);
     return;
   }
-  const QString tekst = LeesProfielBestand(inhoud);
   QString naam;
   bool prive = false;
   if (!NaamVragen(QString(), naam, prive))

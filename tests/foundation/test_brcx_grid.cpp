@@ -10,6 +10,8 @@
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
+#include "platform/db/U_DbSchema.h"
+#include "platform/registry/U_UserStore.h"
 #include "platform/ui/U_GridTableView.h"
 #include "shell/U_Hoofdscherm.h"
 #include "support/U_TestToetsen.h"
@@ -304,6 +306,127 @@ TEST_P(Raster, TheDataModuleStoresEveryGridOfAWindowAndRestoresThem) {
   EXPECT_EQ(Rijen("profilename = 'Uit bestand'"), 1);
 }
 
+// A layout an older version kept in the per-user store is used when the
+// database has no row for the employee, only without a profile name, and
+// that store is never written: the layout goes to the database.
+TEST_P(Raster, AnOldPerUserLayoutIsReadWhenTheDatabaseHasNoneAndNeverWritten) {
+  QString tekst;
+  {
+    auto venster = Venster();
+    Herschikken(*venster->talenView);
+    tekst = venster->talenView->StoreLayout();
+    hoofdscherm->ClosingForm = true;  // nothing in the database
+  }
+  hoofdscherm->ClosingForm = false;
+  ASSERT_EQ(Rijen(), 0);
+  TUserStore& store = TUserStore::Root(tStoreRoot::srCurrentUser);
+  const QString sleutel = "Software\\brevanto\\br6\\gridview\\TestVenster\\Grid_Test\\View_Talen";
+  ASSERT_TRUE(store.WriteText(sleutel, QString(), tekst));
+  {
+    auto venster = Venster();
+    EXPECT_EQ(venster->grid->LegacyLayoutKey(*venster->talenView, QString()), sleutel);
+    IsHerschikt(*venster->talenView);
+    EXPECT_EQ(venster->talenView->Tag, 0) << "no row of the database";
+    // A profile is never looked for there.
+    venster->talenView->ResetLayout();
+    venster->grid->RestoreGridSettings(QString(), true, "Elders");
+    IsOntworpen(*venster->talenView);
+    venster->talenView->SetColumnVisible("Code", false);
+  }  // closing stores into the database only
+  EXPECT_EQ(Rijen("view = 'View_Talen'"), 1);
+  EXPECT_EQ(store.ReadText(sleutel, QString()), std::optional<QString>(tekst));
+  {
+    auto venster = Venster();
+    EXPECT_FALSE(venster->talenView->ColumnVisible("Code")) << "the database's row comes before the old layout";
+    hoofdscherm->ClosingForm = true;
+  }
+  hoofdscherm->ClosingForm = false;
+  // The old grid library's own text is not a layout of ours: passed over.
+  Db().Execute("DELETE FROM settings_gridviews");
+  ASSERT_TRUE(store.WriteText(sleutel, QString(), "[View_Talen]\r\nVersion=1\r\nColumn0=Code"));
+  {
+    auto venster = Venster();
+    IsOntworpen(*venster->talenView);
+    hoofdscherm->ClosingForm = true;
+  }
+  hoofdscherm->ClosingForm = false;
+  store.DeleteKey("Software\\brevanto\\br6\\gridview");
+}
+
+// A dataset that the window closes and opens again, or that changes shape
+// (a report's), keeps the columns as the user arranged them, by field name;
+// while it is closed the view still stores them; clearing the columns drops
+// those of fields that went. A dataset that goes before its grid leaves a
+// layout that is stored whole.
+TEST_P(Raster, ColumnsKeepTheirArrangementWhileTheDatasetClosesOrChangesShape) {
+  const auto maak = [this](const char* velden) {
+    Db().CreateTable(
+        TDbSchema::Parse(QStringLiteral("TABLE Rapport\n Nummer INTEGER\n Naam VARCHAR(20)\n%1 KEY Nummer\n")
+                             .arg(QString::fromLatin1(velden)))
+            .Tables()
+            .first());
+  };
+  maak(" Oud VARCHAR(20)\n");
+  Db().Execute("INSERT INTO Rapport (Nummer, Naam, Oud) VALUES (1, 'een', 'x')");
+  auto rapport = std::make_unique<TMBTable>(&admin.DataMod().EDBDatabase);
+  rapport->SetTableName("Rapport");
+  rapport->Open();
+  QDialog venster;
+  venster.setObjectName("RapportVenster");
+  auto* grid = new TbrcxGrid("Grid_Rapport", &venster);
+  TcxGridDBTableView* v = grid->AddView("View_Rapport", rapport.get());
+  (new QVBoxLayout(&venster))->addWidget(grid);
+  grid->Loaded();
+  ASSERT_EQ(v->ColumnFields().size(), 3);
+  QHeaderView* kop = v->horizontalHeader();
+  kop->moveSection(kop->visualIndex(v->ColumnOfField("Oud")), 0);
+  v->SetColumnVisible("Naam", false);
+  v->setColumnWidth(v->ColumnOfField("Nummer"), 133);
+  v->SetColumnAlignment("Nummer", Qt::AlignRight);
+  ASSERT_TRUE(v->SetSummary("Nummer", TDataSet::agCount));
+  const auto isGeschikt = [&] {
+    EXPECT_TRUE(Zelfde(v->ColumnFields().first(), "Oud"));
+    EXPECT_FALSE(v->ColumnVisible("Naam"));
+    EXPECT_EQ(v->columnWidth(v->ColumnOfField("Nummer")), 133);
+    EXPECT_EQ(v->ColumnAlignment("Nummer"), Qt::AlignRight);
+  };
+  const QString ontwerp = v->StoreLayout();
+
+  rapport->Close();
+  EXPECT_EQ(v->StoreLayout(), ontwerp) << "closed, the view stores the columns it had";
+  rapport->Open();
+  isGeschikt();
+
+  // Another shape: the columns of fields that are there again keep theirs.
+  rapport->Close();
+  Db().DropTable("Rapport");
+  maak(" Nieuw INTEGER\n");
+  Db().Execute("INSERT INTO Rapport (Nummer, Naam, Nieuw) VALUES (1, 'een', 7)");
+  rapport->Open();
+  grid->ClearGridColumns();
+  QStringList velden;
+  for (const QString& veld : v->ColumnFields())
+    velden << veld.toLower();
+  EXPECT_EQ(velden, QStringList({"nummer", "naam", "nieuw"}));
+  EXPECT_EQ(v->ColumnOfField("Oud"), -1);
+  EXPECT_FALSE(v->ColumnVisible("Naam"));
+  EXPECT_TRUE(v->ColumnVisible("Nieuw"));
+  EXPECT_EQ(v->columnWidth(v->ColumnOfField("Nummer")), 133);
+  EXPECT_EQ(v->model()->data(v->model()->index(0, v->ColumnOfField("Nieuw"))).toInt(), 7);
+
+  // The dataset goes first, then the window closes: its layout is stored.
+  const QString laatst = v->StoreLayout();
+  rapport.reset();
+  EXPECT_EQ(v->StoreLayout(), laatst);
+  EXPECT_EQ(v->DataSet(), nullptr);
+  delete grid;
+  const QString opgeslagen =
+      Db().Execute("SELECT gridviewconfig FROM settings_gridviews WHERE form = 'RapportVenster'").Scalar().ToText();
+  EXPECT_EQ(opgeslagen, laatst);
+  EXPECT_TRUE(opgeslagen.contains("\"count\"")) << opgeslagen.toStdString();
+  Db().DropTable("Rapport");
+}
+
 TEST_P(Raster, TheHeaderMenuHasTheProgramsEntriesInTheInterfaceLanguage) {
   HuidigeTaal = QStringLiteral("E");
   auto venster = Venster();
@@ -392,6 +515,31 @@ TEST_P(Raster, TypingEditsACellLeavingTheRowPostsAndEscCancels) {
   v.AllowDelete = true;
   Toets(&v, Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(Db().Execute("SELECT count(*) FROM Talen").Scalar().ToInt64(), voor - 1);
+}
+
+// A Boolean field shows as a check box without a text; where cells are
+// edited, ticking it edits the row, which leaving the row posts.
+TEST_P(Raster, BooleanColumnsShowAsCheckBoxesThatAnEditedGridTicks) {
+  auto venster = Venster();
+  venster->show();
+  TcxGridDBTableView& v = *venster->talenView;
+  QAbstractItemModel* m = v.model();
+  const QModelIndex cel = m->index(0, v.ColumnOfField("Basis"));
+  const QString code = m->data(m->index(0, v.ColumnOfField("Code"))).toString();
+  EXPECT_EQ(m->data(cel, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_EQ(m->data(m->index(0, v.ColumnOfField("Geselecteerd")), Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_FALSE(m->data(cel, Qt::DisplayRole).isValid()) << "no text beside the box";
+  EXPECT_FALSE(m->flags(cel) & Qt::ItemIsUserCheckable) << "not ticked where cells are not edited";
+  EXPECT_FALSE(m->setData(cel, Qt::Checked, Qt::CheckStateRole));
+  v.Editing = true;
+  EXPECT_TRUE(m->flags(cel) & Qt::ItemIsUserCheckable);
+  v.setCurrentIndex(cel);
+  ASSERT_TRUE(m->setData(cel, Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(talen->State(), dsEdit);
+  v.setCurrentIndex(m->index(1, cel.column()));
+  EXPECT_EQ(talen->State(), dsBrowse);
+  EXPECT_TRUE(Db().Execute("SELECT Basis FROM Talen WHERE Code = ?", {TDbValue(code)}).Scalar().ToBool());
+  EXPECT_EQ(m->data(m->index(0, cel.column()), Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
 TEST_P(Raster, EnterOrEscInACellEditorEndsTheEditNotTheWindow) {

@@ -6,13 +6,13 @@
 // under the mouse lit, and grid mode.
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
-#include "foundation/U_brcxGrid.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_System.h"
+#include "foundation/U_brcxGrid.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_GridTexts.h"
-#include "foundation/U_System.h"
 #include "support/U_TestXServer.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -20,26 +20,29 @@
 #include "support/core/U_TestDatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include <QHeaderView>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCheckBox>
-#include <QHeaderView>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QLocale>
 #include <QMap>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -80,7 +83,8 @@ class GridTotalen : public ::testing::TestWithParam<tDbEngine> {
     // A field the program computes: no totals of it.
     verkoop->AddCalculatedField(QStringLiteral("Dubbel"), ftDecimal);
     verkoop->OnCalcFields = [](TDataSet& ds) {
-      ds.FieldByName(QStringLiteral("Dubbel")).SetAsDecimalRaw(2 * ds.FieldByName(QStringLiteral("Bedrag")).AsDecimalRaw());
+      ds.FieldByName(QStringLiteral("Dubbel"))
+          .SetAsDecimalRaw(2 * ds.FieldByName(QStringLiteral("Bedrag")).AsDecimalRaw());
     };
     verkoop->Open();
     // The window shows the lines of a range of articles.
@@ -207,8 +211,8 @@ TEST_P(GridTotalen, TheFootersMenuOffersTheTotalsThatFitTheColumn) {
   QApplication::processEvents();
   const auto toegestaan = [&](const char* veld) {
     QStringList aan;
-    for (TDataSet::tAggregate k : {TDataSet::agNone, TDataSet::agSum, TDataSet::agMin, TDataSet::agMax,
-                                   TDataSet::agCount, TDataSet::agAverage})
+    for (TDataSet::tAggregate k :
+         {TDataSet::agNone, TDataSet::agSum, TDataSet::agMin, TDataSet::agMax, TDataSet::agCount, TDataSet::agAverage})
       if (v.CanSummarize(QString::fromLatin1(veld), k))
         aan << QString::number(k);
     return aan.join(',');
@@ -305,6 +309,147 @@ TEST_P(GridTotalen, GroupsAreCountedByTheEngineAndOpenedOneByOne) {
 
 namespace {
 
+// The entry of a header menu with that caption, else nullptr.
+QAction* Entry(QMenu& menu, const char* tekst) {
+  for (QAction* a : menu.actions())
+    if (a->text() == QLatin1String(tekst))
+      return a;
+  return nullptr;
+}
+
+// Opens the view's menu of a cell as a right click does, and chooses the
+// entry with that caption; the captions the menu offered, with "-" before
+// a disabled one and "*" before the checked one.
+QStringList KiesInCelMenu(TcxGridDBTableView& v, int rij, int kolom, const QString& kies) {
+  QStringList gezien;
+  // Its own timer, gone with the call when no menu came.
+  QTimer kiezen;
+  kiezen.setSingleShot(true);
+  QObject::connect(&kiezen, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+      return;
+    for (QAction* a : menu->actions()) {
+      gezien << QString::fromLatin1(a->isEnabled() ? "" : "-") + (a->isChecked() ? "*" : "") + a->text();
+      if (a->text() == kies)
+        a->trigger();
+    }
+    menu->close();
+  });
+  kiezen.start(0);
+  const QRect cel = v.visualRect(v.model()->index(rij, kolom));
+  QContextMenuEvent klik(QContextMenuEvent::Mouse, cel.center(), v.viewport()->mapToGlobal(cel.center()));
+  QApplication::sendEvent(v.viewport(), &klik);
+  return gezien;
+}
+
+}  // namespace
+
+// The header menu's switches act on the view as the user expects: the
+// search entry that hides the panel takes its text with it, the filters
+// entry that hides the filter row clears its conditions (the search stays),
+// the grouping entry of the grouped column ungroups it, and the group
+// footers show the totals chosen on a group row.
+TEST_P(GridTotalen, TheHeaderMenusSwitchesClearWhatTheyHideAndGroupFootersShowTotals) {
+  HuidigeTaal = QStringLiteral("E");
+  // The lines of one article carry a text of their own to search for.
+  Db().Execute(QStringLiteral("UPDATE Verkoop SET btwnaam = 'Laag' WHERE Artikelnr = ?"), {TDbValue(van)});
+  verkoop->Refresh();
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  venster.show();
+  PumpEventsFor(50);
+  const qint64 alle = verkoop->RecordCount();
+  const auto menu = [&](const char* veld) {
+    return std::unique_ptr<QMenu>(venster.grid->MakeHeaderMenu(&v, v.ColumnOfField(QString::fromLatin1(veld))));
+  };
+
+  Entry(*menu("Bedrag"), "Search")->trigger();
+  ASSERT_TRUE(v.ShowSearchPanel);
+  EXPECT_TRUE(v.SearchPanel()->isVisible());
+  v.SetSearchText(QStringLiteral("laag"));
+  const qint64 gezocht = verkoop->RecordCount();
+  ASSERT_LT(gezocht, alle);
+  EXPECT_TRUE(Entry(*menu("Bedrag"), "Search")->isChecked());
+  Entry(*menu("Bedrag"), "Search")->trigger();
+  EXPECT_FALSE(v.SearchPanel()->isVisible());
+  EXPECT_TRUE(v.SearchText().isEmpty()) << "no hidden search keeps rows away";
+  EXPECT_EQ(verkoop->RecordCount(), alle);
+
+  v.SetSearchText(QStringLiteral("laag"));
+  Entry(*menu("Bedrag"), "Filters")->trigger();
+  ASSERT_TRUE(v.ShowFilterRow);
+  ASSERT_TRUE(v.SetColumnFilter(QStringLiteral("Aantal"), QStringLiteral(">= 2")));
+  ASSERT_LT(verkoop->RecordCount(), gezocht);
+  Entry(*menu("Bedrag"), "Filters")->trigger();
+  EXPECT_FALSE(v.ShowFilterRow);
+  EXPECT_TRUE(v.ColumnFilter(QStringLiteral("Aantal")).isEmpty());
+  EXPECT_EQ(v.FilterTree().ConditionCount(), 0);
+  EXPECT_EQ(v.SearchText(), QStringLiteral("laag")) << "the search is the search panel's";
+  EXPECT_EQ(verkoop->RecordCount(), gezocht);
+  v.SetSearchText(QString());
+
+  // The grouping entry names what it does to its column.
+  ASSERT_NE(Entry(*menu("Artikelnr"), "Group on this field"), nullptr);
+  Entry(*menu("Artikelnr"), "Group on this field")->trigger();
+  ASSERT_TRUE(Zelfde(v.GroupField(), QStringLiteral("Artikelnr")));
+  EXPECT_EQ(Entry(*menu("Artikelnr"), "Group on this field"), nullptr);
+  ASSERT_NE(Entry(*menu("Aantal"), "Group on this field"), nullptr);
+  const auto gegroepeerd = menu("Artikelnr");
+  QAction* niet = Entry(*gegroepeerd, "Do not group on this field");
+  ASSERT_NE(niet, nullptr);
+  EXPECT_TRUE(niet->isEnabled());
+  HuidigeTaal = QStringLiteral("N");
+  EXPECT_NE(Entry(*menu("Artikelnr"), "Niet groeperen op dit veld"), nullptr);
+  HuidigeTaal = QStringLiteral("F");
+  EXPECT_NE(Entry(*menu("Artikelnr"), "Ne pas grouper par champ"), nullptr);
+  HuidigeTaal = QStringLiteral("E");
+
+  // A total chosen on a group row shows in every group row, made by the
+  // engine, while the group footers are on.
+  const int bedrag = v.ColumnOfField(QStringLiteral("Bedrag"));
+  ASSERT_TRUE(v.IsGroupRow(0));
+  EXPECT_FALSE(Entry(*menu("Bedrag"), "Group footnotes")->isChecked());
+  const QStringList geboden = KiesInCelMenu(v, 0, bedrag, GridText(gtSum));
+  EXPECT_EQ(geboden, QStringList({"*" + GridText(gtNone), GridText(gtSum), GridText(gtMin), GridText(gtMax),
+                                  GridText(gtCount), GridText(gtAverage)}));
+  EXPECT_EQ(v.GroupSummary(QStringLiteral("Bedrag")), TDataSet::agSum);
+  EXPECT_TRUE(v.ShowGroupFooters);
+  PumpEventsFor(50);
+  const TDbValue som =
+      Db().Execute(QStringLiteral("SELECT sum(Bedrag) FROM Verkoop WHERE Artikelnr = ?"), {TDbValue(van)}).Scalar();
+  EXPECT_EQ(v.GroupRowText(0, QStringLiteral("Bedrag")), GridText(gtSum) + ": " + Bedrag(som));
+  // A column the program computes offers no total but None.
+  EXPECT_EQ(
+      KiesInCelMenu(v, 0, v.ColumnOfField(QStringLiteral("Dubbel")), QString()).filter(QRegularExpression("^-")).size(),
+      6);
+  // Off, the group rows show their captions only; on again, the totals.
+  const auto metVoeten = menu("Bedrag");
+  QAction* voeten = Entry(*metVoeten, "Group footnotes");
+  ASSERT_TRUE(voeten->isEnabled());
+  EXPECT_TRUE(voeten->isChecked());
+  voeten->trigger();
+  PumpEventsFor(50);
+  EXPECT_FALSE(v.ShowGroupFooters);
+  EXPECT_TRUE(v.GroupRowText(0, QStringLiteral("Bedrag")).isEmpty());
+  Entry(*menu("Bedrag"), "Group footnotes")->trigger();
+  PumpEventsFor(50);
+  EXPECT_EQ(v.GroupRowText(0, QStringLiteral("Bedrag")), GridText(gtSum) + ": " + Bedrag(som));
+  // Both come back with the layout.
+  TVerkoopVenster ander(verkoop.get());
+  ASSERT_TRUE(ander.view->RestoreLayout(v.StoreLayout()));
+  EXPECT_TRUE(ander.view->ShowGroupFooters);
+  EXPECT_EQ(ander.view->GroupSummary(QStringLiteral("Bedrag")), TDataSet::agSum);
+
+  Entry(*menu("Artikelnr"), "Do not group on this field")->trigger();
+  EXPECT_FALSE(v.Grouped());
+  // Off a group row, a right click offers no totals.
+  EXPECT_TRUE(KiesInCelMenu(v, 0, bedrag, QString()).isEmpty());
+  HuidigeTaal = QStringLiteral("N");
+}
+
+namespace {
+
 // Keeps a picture of the window in the build tree ("screenshots/", named by
 // the platform, what it shows and the engine); on a real X server as the
 // screen shows it.
@@ -351,8 +496,8 @@ TEST_P(GridTotalen, AGroupedGridWithItsFooterAsShown) {
   v.SetExpanded(1, true);
   PumpEventsFor(300);
   const QRect binnen = venster.rect();
-  for (QWidget* deel : {static_cast<QWidget*>(&v), v.Footer(), v.GroupByBox(), v.SearchPanel(), v.FilterRow(),
-                        v.FilterBox()}) {
+  for (QWidget* deel :
+       {static_cast<QWidget*>(&v), v.Footer(), v.GroupByBox(), v.SearchPanel(), v.FilterRow(), v.FilterBox()}) {
     ASSERT_TRUE(deel->isVisible()) << deel->objectName().toStdString();
     EXPECT_TRUE(binnen.contains(QRect(deel->mapTo(&venster, QPoint()), deel->size())))
         << deel->objectName().toStdString();
@@ -489,7 +634,8 @@ TEST_P(GridTotalen, TheFilterRowComparesByTypeAndTheFilterBoxSwitchesAndClears) 
   v.ShowFooter = true;
   ASSERT_TRUE(v.SetSummary(QStringLiteral("Nummer"), TDataSet::agCount));
   EXPECT_EQ(v.FooterText(QStringLiteral("Nummer")),
-            GridText(gtCount) + ": " + QLocale().toString(aantal(QStringLiteral("Aantal >= 4 AND Verkoophandelingnr < 2000"))));
+            GridText(gtCount) + ": " +
+                QLocale().toString(aantal(QStringLiteral("Aantal >= 4 AND Verkoophandelingnr < 2000"))));
   // Values of the wrong type are refused and leave the condition.
   const qint64 gefilterd = verkoop->RecordCount();
   for (const char* fout : {"abc", ">= ", "<> 12x", "1e999999"}) {
@@ -556,8 +702,7 @@ TEST_P(GridTotalen, TheFilterRowComparesByTypeAndTheFilterBoxSwitchesAndClears) 
   EXPECT_EQ(verkoop->RecordCount(), aantal(QStringLiteral("Aantal >= 4")));
   for (const char* veld : {"Verkoophandelingnr", "Bedrag", "Dubbel", "btwnaam", "Klantnr"})
     EXPECT_TRUE(v.ColumnFilter(QString::fromLatin1(veld)).isEmpty()) << veld;
-  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Verkoop")).Scalar().ToInt64(),
-            kGrootte.salesLines);
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Verkoop")).Scalar().ToInt64(), kGrootte.salesLines);
 }
 
 namespace {
@@ -674,7 +819,8 @@ TEST_P(GridTotalen, WrappedCellsGrowTheRowsOnScreenOnly) {
   // (near the top, where rows are numbered exactly).
   v.verticalScrollBar()->setValue(40);
   PumpEventsFor(50);
-  const qint64 eerste = v.model()->index(v.rowAt(0), v.ColumnOfField(QStringLiteral("Nummer"))).data(Qt::EditRole).toLongLong();
+  const qint64 eerste =
+      v.model()->index(v.rowAt(0), v.ColumnOfField(QStringLiteral("Nummer"))).data(Qt::EditRole).toLongLong();
   ASSERT_GT(eerste, 0);
   Db().Execute(QStringLiteral("UPDATE Verkoop SET Extrainfo = ? WHERE Nummer = ?"),
                {TDbValue(kLangeNotitie.repeated(200)), TDbValue(eerste)});
@@ -709,9 +855,9 @@ TEST_P(GridTotalen, WrappedCellsGrowTheRowsOnScreenOnly) {
   EXPECT_EQ(ander.view->columnWidth(kolom), 180);
   EXPECT_EQ(ander.view->ColumnAlignment(QStringLiteral("Extrainfo")), Qt::AlignRight);
   // A wrap that is not a switch, or a column the view does not have, is dropped.
-  const QString vreemd = QStringLiteral(
-      R"({"kind":"brevanto-gridview","version":2,"columns":[{"field":"Extrainfo","wrap":"ja"},)"
-      R"({"field":"Bestaatniet","wrap":true}]})");
+  const QString vreemd =
+      QStringLiteral(R"({"kind":"brevanto-gridview","version":2,"columns":[{"field":"Extrainfo","wrap":"ja"},)"
+                     R"({"field":"Bestaatniet","wrap":true}]})");
   ASSERT_TRUE(ander.view->RestoreLayout(vreemd));
   EXPECT_TRUE(ander.view->ColumnWordWrap(QStringLiteral("Extrainfo")));
   EXPECT_FALSE(ander.view->ColumnWordWrap(QStringLiteral("Bestaatniet")));
@@ -823,7 +969,7 @@ TEST_P(GridTotalen, AViewInGridModeOnlyPagesThroughTheRows) {
         return a;
     return static_cast<QAction*>(nullptr);
   };
-  for (const char* uit : {"Search", "Filters", "Group on this field", "Group box by", "Footnote"}) {
+  for (const char* uit : {"Search", "Filters", "Group on this field", "Group box by", "Footnote", "Group footnotes"}) {
     ASSERT_NE(actie(uit), nullptr) << uit;
     EXPECT_FALSE(actie(uit)->isEnabled()) << uit;
   }
@@ -849,8 +995,7 @@ TEST_P(GridTotalen, AViewInGridModeOnlyPagesThroughTheRows) {
   QApplication::sendEvent(&v, &einde);
   PumpEventsFor(50);
   EXPECT_EQ(v.currentIndex().row(), v.model()->rowCount() - 1);
-  EXPECT_EQ(verkoop->FieldByName(QStringLiteral("Bedrag")).AsDecimalRaw(),
-            sql("SELECT max(Bedrag)").ToDecimalRaw());
+  EXPECT_EQ(verkoop->FieldByName(QStringLiteral("Bedrag")).AsDecimalRaw(), sql("SELECT max(Bedrag)").ToDecimalRaw());
   EXPECT_LT(v.Model()->RowsRead() - voor, 600);
 
   // Out of grid mode the view offers them again.

@@ -144,6 +144,38 @@ TEST_F(GridExport, TheHtmlTableParsesBackWithEveryValueEscaped) {
   EXPECT_EQ(rijen.at(3).first(), QString()) << "DE: a null shows empty";
 }
 
+// A grouped view is exported as it shows with every group opened: each
+// group's caption on a row of its own, then its rows in the view's order.
+TEST_F(GridExport, AGroupedViewGivesEachGroupsCaptionBeforeItsRows) {
+  ASSERT_TRUE(view->GroupBy("Basis"));
+  const TField& basis = *talen->FindField("Basis");
+  const QString nee = TcxGridDBTableView::GroupCaption(basis, TDbValue(false), 2);
+  const QString ja = TcxGridDBTableView::GroupCaption(basis, TDbValue(true), 1);
+  EXPECT_TRUE(nee.endsWith("(2)")) << nee.toStdString();
+  QTemporaryDir map;
+  QString fout;
+  ASSERT_TRUE(GridViewNaarXlsx(*view, map.filePath("groepen.xlsx"), &fout)) << fout.toStdString();
+  const QList<QStringList> blad = Blad(map.filePath("groepen.xlsx"));
+  ASSERT_EQ(blad.size(), 6);
+  EXPECT_EQ(blad.at(1), QStringList({nee}));
+  EXPECT_EQ(blad.at(2).first(), QStringLiteral("<b>&amp; \"x\"")) << "EN before DE: sorted descending";
+  EXPECT_EQ(blad.at(3).first(), QStringLiteral("DE"));
+  EXPECT_EQ(blad.at(4), QStringList({ja}));
+  EXPECT_EQ(blad.at(5).first(), QStringLiteral("=1+1"));
+
+  ASSERT_TRUE(GridViewNaarHtml(*view, map.filePath("groepen.html"), &fout)) << fout.toStdString();
+  QFile f(map.filePath("groepen.html"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QDomDocument html;
+  ASSERT_TRUE(html.setContent(&f));
+  const QDomNodeList rijen = html.elementsByTagName("tr");
+  ASSERT_EQ(rijen.size(), 6);
+  const QDomElement kop = rijen.at(4).firstChildElement();
+  EXPECT_EQ(kop.tagName(), QStringLiteral("th"));
+  EXPECT_EQ(kop.text(), ja);
+  EXPECT_EQ(kop.attribute("colspan").toInt(), view->DataSet()->FieldCount() - 1);
+}
+
 TEST_F(GridExport, TheExportGoesToTheTemporaryFolderUnderItsOwnNameAndOpens) {
   TOpener opener;
   const QString eerste = GridExporteren(grid, false);

@@ -1,5 +1,6 @@
 // Edit controls bound to the fields of a dataset's current record, on both
 // engines: what they show when the dataset moves, and what typing does.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,6 +12,7 @@
 #include "platform/db/U_DbDatabase.h"
 #include "platform/db/U_DbTable.h"
 #include "platform/ui/U_DataControls.h"
+#include "platform/ui/U_IntegerEdit.h"
 #include "support/core/U_TestDatabase.h"
 
 using namespace brevanto;
@@ -116,4 +118,28 @@ TEST_P(DataControlsTest, ControlsFollowTheRecordAndTypingEditsIt) {
   actief.click();
   EXPECT_FALSE(actief.isChecked());
 }
+
+// The password editor on a field binds like any text editor: it shows the
+// stored password masked, typing edits the field, and showing or hiding it
+// leaves the field alone.
+TEST_P(DataControlsTest, APasswordEditorOnAFieldShowsAndEditsItMasked) {
+  TPasswordDBEdit wachtwoord;
+  TDataControls velden(table_.get(), nullptr);
+  velden.Koppelen(&wachtwoord, "Naam");
+  EXPECT_EQ(wachtwoord.text(), QStringLiteral("een"));
+  EXPECT_EQ(wachtwoord.echoMode(), QLineEdit::Password);
+  wachtwoord.Button()->trigger();
+  EXPECT_EQ(wachtwoord.echoMode(), QLineEdit::Normal);
+  EXPECT_EQ(table_->State(), dsBrowse) << "showing the password edits nothing";
+  wachtwoord.selectAll();
+  wachtwoord.insert("geheim");
+  EXPECT_EQ(table_->State(), dsEdit);
+  EXPECT_EQ(table_->FieldByName("Naam").AsString(), QStringLiteral("geheim"));
+  table_->Post();
+  table_->Next();
+  EXPECT_EQ(wachtwoord.text(), QStringLiteral("twee"));
+  wachtwoord.Button()->trigger();
+  EXPECT_EQ(wachtwoord.echoMode(), QLineEdit::Password);
+}
+
 BREVANTO_ON_BOTH_ENGINES(DataControlsTest);

@@ -237,7 +237,10 @@ TEST_P(Profielen, AProfileTravelsAsAFileAndItsContentsNeverReachSql) {
   const QByteArray kwaad =
       "{\"kind\":\"brevanto-gridview\",\"version\":1,\"columns\":[{\"field\":\"Code; DROP TABLE "
       "Talen\",\"visible\":false},{\"field\":\"Basis\",\"visible\":false}],\"sort\":[{\"field\":"
-      "\"Code DESC; DELETE FROM Talen\"}],\"caf\xe9\":1}\r\n";
+      "\"Code DESC; DELETE FROM Talen\"}],\"filter\":{\"search\":\"x' OR '1'='1\",\"columns\":[{\"field\":"
+      "\"Code\",\"op\":\"like\",\"value\":\"%' OR 1=1 --\"},{\"field\":\"Code; DROP TABLE Talen\",\"op\":\"=\","
+      "\"value\":\"NL\"},{\"field\":\"Basis\",\"op\":\"= 1 OR 1=1; --\",\"value\":\"1\"}],\"builder\":{\"group\":"
+      "\"or\",\"items\":[{\"field\":\"Code\",\"op\":\"=\",\"values\":[\"NL') OR ('1'='1\"]}]}},\"caf\xe9\":1}\r\n";
   QFile f(map.filePath("kwaad.brgp"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(kwaad);
@@ -253,7 +256,25 @@ TEST_P(Profielen, AProfileTravelsAsAFileAndItsContentsNeverReachSql) {
   EXPECT_FALSE(venster->view->ColumnVisible("Basis"));
   EXPECT_TRUE(venster->view->ColumnVisible("Code"));
   EXPECT_TRUE(venster->view->SortField().isEmpty());
+  // Its filter's texts are values the engine compares, never SQL: no row
+  // holds them, so none shows.
+  EXPECT_FALSE(venster->view->FilterDescription().isEmpty());
+  EXPECT_EQ(talen->RecordCount(), 0);
+  venster->view->ClearFilter();
+  EXPECT_EQ(talen->RecordCount(), 3);
   EXPECT_EQ(Db().Execute("SELECT count(*) FROM Talen").Scalar().ToInt64(), 3);
+
+  // A file of UTF-16 with its byte-order mark reads as that.
+  QFile breed(map.filePath("breed.brgp"));
+  ASSERT_TRUE(breed.open(QIODevice::WriteOnly));
+  breed.write("\xFF\xFE");
+  breed.write(reinterpret_cast<const char*>(tekst.utf16()), tekst.size() * 2);
+  breed.close();
+  scope->AnswerFileDialog({breed.fileName()});
+  Naam("Breed", false);
+  d->Importeren();
+  EXPECT_EQ(Db().Execute("SELECT gridviewconfig FROM settings_gridviews WHERE profilename = 'Breed'").Scalar().ToText(),
+            tekst);
 
   // An empty file does nothing; a binary one is refused with a message.
   QFile leeg(map.filePath("leeg.brgp"));
@@ -270,7 +291,7 @@ TEST_P(Profielen, AProfileTravelsAsAFileAndItsContentsNeverReachSql) {
   scope->AnswerFileDialog({binair.fileName()});
   d->Importeren();
   EXPECT_EQ(scope->Dialogs().size(), voor + 1);
-  EXPECT_EQ(Rijen(), 3) << "one view: the exported, the imported and the hostile profile";
+  EXPECT_EQ(Rijen(), 4) << "one view: the exported, the imported, the hostile and the UTF-16 profile";
 }
 
 TEST_P(Profielen, AnExportIntoAFolderThatCannotBeWrittenSaysSo) {

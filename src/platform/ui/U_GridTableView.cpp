@@ -37,6 +37,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <utility>
 
 namespace brevanto {
 
@@ -196,9 +198,27 @@ bool TotaalUitNaam(const QString& naam, TDataSet::tAggregate& kind) {
   return false;
 }
 
-QJsonArray TotalenTekst(const QHash<QString, TDataSet::tAggregate>& totalen, const TcxGridDBTableView& view) {
+// The menu of totals of a column (the footer's, a group footer's): the
+// kinds that fit the column, the one shown now checked.
+std::unique_ptr<QMenu> TotalenMenu(QWidget* ouder, const char* naam, TDataSet::tAggregate nu,
+                                   const std::function<bool(TDataSet::tAggregate)>& kan,
+                                   const std::function<void(TDataSet::tAggregate)>& zet) {
+  auto menu = std::make_unique<QMenu>(ouder);
+  menu->setObjectName(QString::fromLatin1(naam));
+  for (const auto& t : kTotalen) {
+    QAction* a = menu->addAction(GridText(t.tekst));
+    a->setCheckable(true);
+    a->setChecked(t.kind == nu);
+    a->setEnabled(kan(t.kind));
+    const TDataSet::tAggregate kind = t.kind;
+    QObject::connect(a, &QAction::triggered, ouder, [zet, kind] { zet(kind); });
+  }
+  return menu;
+}
+
+QJsonArray TotalenTekst(const QHash<QString, TDataSet::tAggregate>& totalen, const QStringList& velden) {
   QJsonArray uit;
-  for (const QString& veld : view.ColumnFields()) {
+  for (const QString& veld : velden) {
     const auto t = totalen.constFind(veld.toLower());
     if (t != totalen.constEnd() && *t != TDataSet::agNone)
       uit.append(QJsonObject{{QStringLiteral("field"), veld}, {QStringLiteral("kind"), TotaalNaam(*t)}});
@@ -290,7 +310,10 @@ class TcxGridDBTableView::TVolger : public TDataLink {
   void ActiveChanged(TDataSet&) override { view_.PlanTotalen(); }
   void DataSetChanged(TDataSet&) override { view_.PlanTotalen(); }
   void RecordWritten(TDataSet&, const TDbRow&, const TDbRow*) override { view_.PlanTotalen(); }
-  void DataSetDestroyed(TDataSet&) override { ds_ = nullptr; }
+  void DataSetDestroyed(TDataSet&) override {
+    ds_ = nullptr;
+    view_.DataSetWeg();
+  }
 
  private:
   TcxGridDBTableView& view_;
@@ -339,18 +362,11 @@ class TcxGridDBTableView::TVoet : public QWidget {
     const QString veld = view_.FieldOfColumn(KolomBij(event->pos().x()));
     if (veld.isEmpty())
       return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("FooterMenu"));
-    const TDataSet::tAggregate nu = view_.Summary(veld);
-    for (const auto& t : kTotalen) {
-      QAction* a = menu.addAction(GridText(t.tekst));
-      a->setCheckable(true);
-      a->setChecked(t.kind == nu);
-      a->setEnabled(view_.CanSummarize(veld, t.kind));
-      const TDataSet::tAggregate kind = t.kind;
-      connect(a, &QAction::triggered, this, [this, veld, kind] { view_.SetSummary(veld, kind); });
-    }
-    menu.exec(event->globalPos());
+    TotalenMenu(
+        this, "FooterMenu", view_.Summary(veld),
+        [this, veld](TDataSet::tAggregate k) { return view_.CanSummarize(veld, k); },
+        [this, veld](TDataSet::tAggregate k) { view_.SetSummary(veld, k); })
+        ->exec(event->globalPos());
   }
 
  private:
@@ -386,7 +402,9 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     groepen_.clear();
     meer_ = true;
     velden_.clear();
-    totalen_ = view_.AggregatesOf(view_.groupSummaries_, &velden_);
+    // The group totals are made only while the group footers show.
+    metTotalen_ = view_.ShowGroupFooters;
+    totalen_ = metTotalen_ ? view_.AggregatesOf(view_.groupSummaries_, &velden_) : QList<TDataSet::TAggregate>();
     try {
       // A closed dataset, or one whose rows a callback decides on, has none.
       if (ds_.Active() && ds_.CanAggregate())
@@ -473,12 +491,9 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     for (int v = 0; v < kop->count() && eerste < 0; ++v)
       if (!kop->isSectionHidden(kop->logicalIndex(v)))
         eerste = kop->logicalIndex(v);
-    if (view_.Model()->FieldOfColumn(eerste) == veld) {
-      const TField& groepVeld = ds_.Fields(veld_);
-      return QStringLiteral("%1 %2: %3 (%4)")
-          .arg(groep.open ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"), groepVeld.DisplayLabel(),
-               TDataSetModel::DisplayText(groepVeld, groep.sleutel), QLocale().toString(groep.rijen));
-    }
+    if (view_.Model()->FieldOfColumn(eerste) == veld)
+      return (groep.open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) +
+             GroupCaption(ds_.Fields(veld_), groep.sleutel, groep.rijen);
     const int t = velden_.indexOf(veld->FieldName().toLower());
     if (t < 0 || t >= groep.totalen.size())
       return {};
@@ -527,6 +542,8 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   }
 
   const rGroep& Groep(int g) const { return groepen_[static_cast<size_t>(g)]; }
+  // Whether the groups were read with their totals.
+  bool MetTotalen() const { return metTotalen_; }
 
  private:
   void LeesGroepen(qint64 aantal) {
@@ -557,6 +574,7 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   TDataSet& ds_;
   int veld_;
   std::vector<rGroep> groepen_;
+  bool metTotalen_ = false;
   std::vector<qint64> begin_;  // the model row of each group's row
   qint64 totaal_ = 0;
   bool meer_ = false;
@@ -850,6 +868,8 @@ void TcxGridDBTableView::UpdateStrips() {
     if (strip->parentWidget() != this)
       strip->setVisible(aan);
   };
+  if (groepen_ && groepen_->MetTotalen() != ShowGroupFooters)
+    PlanTotalen();  // the groups again, with or without their totals
   toon(groepVak_, ShowGroupByBox);
   toon(zoekPaneel_, ShowSearchPanel);
   toon(filterRij_, ShowFilterRow);
@@ -1145,6 +1165,11 @@ bool TcxGridDBTableView::GroupBy(const QString& field) {
   return true;
 }
 
+QString TcxGridDBTableView::GroupCaption(const TField& field, const TDbValue& key, qint64 rows) {
+  return QStringLiteral("%1: %2 (%3)")
+      .arg(field.DisplayLabel(), TDataSetModel::DisplayText(field, key), QLocale().toString(rows));
+}
+
 bool TcxGridDBTableView::IsGroupRow(int row) const {
   return groepen_ && groepen_->Plaats(row).first >= 0 && groepen_->Plaats(row).second < 0;
 }
@@ -1202,6 +1227,10 @@ TDataSet::tAggregate TcxGridDBTableView::Summary(const QString& field) const {
 bool TcxGridDBTableView::SetGroupSummary(const QString& field, TDataSet::tAggregate kind) {
   if (!ZetTotaal(groupSummaries_, field, kind))
     return false;
+  // A total chosen for the groups shows in their footers.
+  if (kind != TDataSet::agNone)
+    ShowGroupFooters = true;
+  PlanTotalen();
   viewport()->update();
   return true;
 }
@@ -1253,6 +1282,7 @@ void TcxGridDBTableView::Bijwerken() {
     } catch (const EDatabaseError& e) {
       WriteLogLine(0, QStringLiteral("Groups of %1 not read: %2").arg(objectName(), e.Message()));
     }
+    KolommenTerug();  // the groups' header follows the dataset only now
   }
   RecalcFooter();
 }
@@ -1309,6 +1339,64 @@ void TcxGridDBTableView::Rebind() {
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::DoubleClicked);
   VolgSelectie();
+  bewaard_.clear();
+  kolomVelden_.clear();
+  KolommenTerug();
+  if (model_) {
+    // Connected after the models in between, so that the header has been
+    // reset by the time the arrangement goes back.
+    connect(model_.get(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { KolommenBewaren(); });
+    connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { KolommenTerug(); });
+  }
+}
+
+void TcxGridDBTableView::DataSetWeg() {
+  // The dataset went before the view: the groups read it, so they go, and
+  // nothing of the view reaches it again.
+  if (groepen_) {
+    groupField_.clear();
+    ZetModel(cellen_);
+    groepen_.reset();
+  }
+  dataSet_ = nullptr;
+}
+
+void TcxGridDBTableView::KolommenBewaren() {
+  // A header without columns (the dataset closed) has nothing to keep: what
+  // was kept when it closed stays.
+  const QHeaderView* kop = horizontalHeader();
+  if (kop->count() == 0 || kop->count() != kolomVelden_.size())
+    return;
+  bewaard_.clear();
+  for (int v = 0; v < kop->count(); ++v) {
+    const int c = kop->logicalIndex(v);
+    bewaard_.append({kolomVelden_.at(c), kop->sectionSize(c), kop->isSectionHidden(c)});
+  }
+}
+
+void TcxGridDBTableView::KolommenTerug() {
+  QHeaderView* kop = horizontalHeader();
+  if (!model_ || kop->count() == 0 || kop->count() != model_->columnCount())
+    return;  // the columns are not (yet) there: wait for them
+  // The header forgets its columns when they all go; the columns that are
+  // there again take their place, width and visibility as they were.
+  // Columns of new fields stay after them as the model has them.
+  int plaats = 0;
+  for (const rKolomStand& k : std::exchange(bewaard_, {})) {
+    const int c = ColumnOfField(k.veld);
+    if (c < 0)
+      continue;
+    if (kop->visualIndex(c) != plaats)
+      kop->moveSection(kop->visualIndex(c), plaats);
+    ++plaats;
+    if (!k.verborgen && kop->sectionSize(c) != k.breedte)
+      kop->resizeSection(c, k.breedte);
+    if (kop->isSectionHidden(c) != k.verborgen)
+      kop->setSectionHidden(c, k.verborgen);
+  }
+  kolomVelden_.clear();
+  for (int c = 0; c < model_->columnCount(); ++c)
+    kolomVelden_ << FieldOfColumn(c);
 }
 
 void TcxGridDBTableView::VolgSelectie() {
@@ -1800,6 +1888,23 @@ bool TcxGridDBTableView::viewportEvent(QEvent* event) {
   return QTableView::viewportEvent(event);
 }
 
+void TcxGridDBTableView::contextMenuEvent(QContextMenuEvent* event) {
+  // The mouse's reaches the view through its viewport, in the viewport's
+  // coordinates; the keyboard's is about the current cell.
+  const bool muis = event->reason() == QContextMenuEvent::Mouse;
+  const int rij = muis ? rowAt(event->pos().y()) : currentIndex().row();
+  const QString veld = FieldOfColumn(muis ? columnAt(event->pos().x()) : currentIndex().column());
+  if (!IsGroupRow(rij) || veld.isEmpty()) {
+    QTableView::contextMenuEvent(event);
+    return;
+  }
+  TotalenMenu(
+      this, "GroupFooterMenu", GroupSummary(veld),
+      [this, veld](TDataSet::tAggregate k) { return CanSummarize(veld, k); },
+      [this, veld](TDataSet::tAggregate k) { SetGroupSummary(veld, k); })
+      ->exec(event->globalPos());
+}
+
 void TcxGridDBTableView::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
   // Another row came under the mouse.
@@ -1868,6 +1973,20 @@ bool TcxGridDBTableView::SortBy(const QString& field, bool descending) {
 QString TcxGridDBTableView::StoreLayout() const {
   QJsonArray kolommen;
   const QHeaderView* kop = horizontalHeader();
+  QStringList velden = ColumnFields();
+  // While the dataset is closed (or gone) the header has no columns: the
+  // columns are those it had, as they were arranged.
+  if (kop->count() == 0) {
+    velden.clear();
+    for (const rKolomStand& k : bewaard_) {
+      velden << k.veld;
+      kolommen.append(QJsonObject{{QStringLiteral("field"), k.veld},
+                                  {QStringLiteral("width"), k.verborgen ? kop->defaultSectionSize() : k.breedte},
+                                  {QStringLiteral("visible"), !k.verborgen},
+                                  {QStringLiteral("align"), UitlijningTekst(ColumnAlignment(k.veld))},
+                                  {QStringLiteral("wrap"), ColumnWordWrap(k.veld)}});
+    }
+  }
   for (int v = 0; v < kop->count(); ++v) {
     const int c = kop->logicalIndex(v);
     const QString veld = FieldOfColumn(c);
@@ -1896,8 +2015,8 @@ QString TcxGridDBTableView::StoreLayout() const {
       {QStringLiteral("grouping"),
        groupField_.isEmpty() ? QJsonArray() : QJsonArray{QJsonObject{{QStringLiteral("field"), groupField_}}}},
       {QStringLiteral("filter"), FilterTekst()},
-      {QStringLiteral("summaries"), TotalenTekst(summaries_, *this)},
-      {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, *this)},
+      {QStringLiteral("summaries"), TotalenTekst(summaries_, velden)},
+      {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, velden)},
       {QStringLiteral("switches"), schakelaars}};
   return QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact));
 }

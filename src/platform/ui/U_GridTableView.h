@@ -181,6 +181,8 @@ class TcxGridDBTableView : public QTableView {
   // it cannot be shown.
   bool SetSummary(const QString& field, TDataSet::tAggregate kind);
   TDataSet::tAggregate Summary(const QString& field) const;
+  // A group total shows in the group rows while ShowGroupFooters is on;
+  // choosing one (from a group row's menu) switches them on.
   bool SetGroupSummary(const QString& field, TDataSet::tAggregate kind);
   TDataSet::tAggregate GroupSummary(const QString& field) const;
   // The footer's text under a column as last made ("Sum: 12,50"; empty when
@@ -213,6 +215,8 @@ class TcxGridDBTableView : public QTableView {
   qint64 GroupRowCount(int row) const;
   // The text of a group row's caption or a group total in its column.
   QString GroupRowText(int row, const QString& field) const;
+  // A group's caption: the field, the group's value and its number of rows.
+  static QString GroupCaption(const TField& field, const TDbValue& key, qint64 rows);
 
   // --- search panel, filter row and filter box --------------------------------
   // All of them filter through the dataset's view condition (typed
@@ -287,6 +291,8 @@ class TcxGridDBTableView : public QTableView {
   void keyboardSearch(const QString& search) override;
   bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // On a group row: the menu of the group footers' totals of that column.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -313,6 +319,16 @@ class TcxGridDBTableView : public QTableView {
   static bool LeesKolomFilter(const TField& veld, const QString& tekst, rKolomFilter& uit, QString* fout);
   static QString KolomFilterTekst(const TField& veld, const rKolomFilter& f);
   void Bijwerken();
+  // The columns as arranged, kept while the dataset is closed (the header
+  // then has none) and put back by field name when it opens again.
+  struct rKolomStand {
+    QString veld;
+    int breedte = 0;
+    bool verborgen = false;
+  };
+  void KolommenBewaren();
+  void DataSetWeg();
+  void KolommenTerug();
   void ZetModel(QAbstractItemModel* model);
   void Rebind();
   void VolgSelectie();
@@ -338,6 +354,8 @@ class TcxGridDBTableView : public QTableView {
   TGridNieuweRij* nieuw_ = nullptr;           // model_ with the record being inserted
   bool achteraan_ = false;                    // the next new record shows after the last row
   QSet<QString> readOnly_;                    // columns, by field name in lower case
+  QStringList kolomVelden_;                   // the field of each column while the dataset was open
+  QList<rKolomStand> bewaard_;                // in the order shown
   bool terug_ = false;                        // moving back to a row whose post failed
   QHash<QString, Qt::Alignment> alignments_;  // by field name, lower case
   QString sortField_;
