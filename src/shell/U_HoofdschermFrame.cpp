@@ -163,6 +163,7 @@ void THoofdscherm::FrameOpbouwen() {
   PageControl_Main->setObjectName(QStringLiteral("PageControl_Main"));
   for (const char* naam : kPaginas)
     PageControl_Main->addWidget(LegePagina(QString::fromLatin1(naam)));
+  AgendaPaginaOpbouwen(Pagina(QStringLiteral("TabSheet_Agenda")));
   rij->addWidget(PageControl_Main, 1);
 
   // The backstage lies over the navigation and the pages while it is open.
@@ -452,12 +453,14 @@ void THoofdscherm::PaginaTonen(const QString& naam) {
   PaginaGewijzigd(vorige);
 }
 
-void THoofdscherm::PaginaGewijzigd(const QString&) {
+void THoofdscherm::PaginaGewijzigd(const QString& vorige) {
   const QString nu = ActievePagina();
   Ribbon->SetTabGroepenZichtbaar(!brModulesEnRechten().ur_OnlyPOS() && nu != QLatin1String("TabSheet_Kassa2"));
   KassaBarcodeVeldFocussen();
   if (nu == QLatin1String("TabSheet_DagOverzicht3"))
     DagOverzichtVullen();
+  if (nu == QLatin1String("TabSheet_Agenda") && nu != vorige)
+    TabSheet_AgendaShow();
   if (nu != QLatin1String("TabSheet_Webpages"))
     CloseWebbrowserDialoog();
   for (QAction* c : paginaCommandos_)
