@@ -22,6 +22,17 @@ namespace {
 constexpr int kGrijs = 8421504;  // TColor of done rows
 constexpr int kRood = 255;       // TColor of late tasks
 
+// The columns shown, in order, with their captions and widths.
+constexpr struct {
+  const char* veld;
+  const char* kop;
+  int breedte;
+} kKolommen[] = {{"Prioriteit", " ", 35},
+                 {"TypeAfbeelding", " ", 20},
+                 {"Voltooid", " ", 25},
+                 {"Onderwerp", "Onderwerp", 135},
+                 {"DatumVanaf", "Datum", 37}};
+
 QColor Kleur(int tcolor) {
   return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
 }
@@ -114,29 +125,32 @@ void TAgendaTakenRaster::Koppelen(TDataSet* lijst) {
   for (const char* naam : {"Nummer", "Contactnummer", "Scheduler", "Type"})
     if (TField* f = lijst->FindField(QString::fromLatin1(naam)))
       f->SetVisible(false);
-  const struct {
-    const char* veld;
-    const char* kop;
-    int breedte;
-  } kolommen[] = {{"Prioriteit", " ", 35},
-                  {"TypeAfbeelding", "", 20},
-                  {"Voltooid", " ", 25},
-                  {"Onderwerp", "Onderwerp", 135},
-                  {"DatumVanaf", "Datum", 37}};
-  for (const auto& k : kolommen)
+  for (const auto& k : kKolommen)
     if (TField* f = lijst->FindField(QString::fromLatin1(k.veld)))
-      f->SetDisplayLabel(*k.kop == ' ' || *k.kop == 0 ? QString::fromLatin1(k.kop)
-                                                      : WoordSnelVertalen(QString::fromLatin1(k.kop)));
+      f->SetDisplayLabel(*k.kop == ' ' ? QString::fromLatin1(k.kop) : WoordSnelVertalen(QString::fromLatin1(k.kop)));
   SetDataSet(lijst);
+  // The list is emptied by closing it; its columns are laid out again each
+  // time its rows come back.
+  if (Model())
+    connect(Model(), &QAbstractItemModel::modelReset, this, &TAgendaTakenRaster::KolommenInrichten);
+  KolommenInrichten();
+}
+
+void TAgendaTakenRaster::KolommenInrichten() {
   int plek = 0;
-  for (const auto& k : kolommen) {
+  for (const auto& k : kKolommen) {
     const int kolom = ColumnOfField(QString::fromLatin1(k.veld));
     if (kolom < 0)
       continue;
     horizontalHeader()->moveSection(horizontalHeader()->visualIndex(kolom), plek++);
     setColumnWidth(kolom, k.breedte);
+    // The columns fit the list's width: the subject takes what the pictures
+    // and the date leave.
+    if (QLatin1String(k.veld) == QLatin1String("Onderwerp"))
+      horizontalHeader()->setSectionResizeMode(kolom, QHeaderView::Stretch);
+    else if (QLatin1String(k.veld) == QLatin1String("DatumVanaf"))
+      horizontalHeader()->setSectionResizeMode(kolom, QHeaderView::ResizeToContents);
   }
-  horizontalHeader()->setStretchLastSection(true);
 }
 
 TAgendaTakenRaster::tRijStijl TAgendaTakenRaster::RijStijl(bool voltooid, bool isAfspraak, const QDate& datum,

@@ -34,6 +34,9 @@ class TAgendaTakenRaster : public TcxGridDBTableView {
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void KolommenInrichten();
 };
 
 // The pictures of the list: 70 an appointment, 93 a task, and the four

@@ -31,6 +31,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -110,7 +112,14 @@ void THoofdscherm::AgendaPaginaOpbouwen(QWidget* pagina) {
 
   auto* splitter = new QSplitter(Qt::Horizontal, pagina);
   splitter->setObjectName(QStringLiteral("Splitter_Agenda"));
-  auto* links = new QWidget(splitter);
+  // The left panel scrolls when the window is lower than it is tall, so that
+  // the window keeps its minimum height.
+  auto* linksScroll = new QScrollArea(splitter);
+  linksScroll->setObjectName(QStringLiteral("Scroll_AgendaLinks"));
+  linksScroll->setFrameShape(QFrame::NoFrame);
+  linksScroll->setWidgetResizable(true);
+  linksScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* links = new QWidget;
   links->setObjectName(QStringLiteral("Panel_AgendaLinks"));
   auto* linksKolom = new QVBoxLayout(links);
   linksKolom->setContentsMargins(2, 2, 2, 2);
@@ -142,13 +151,17 @@ void THoofdscherm::AgendaPaginaOpbouwen(QWidget* pagina) {
   kop->setFont(vet);
   linksKolom->addWidget(kop);
   cxGrid_AgendaTaken = new TAgendaTakenRaster(QStringLiteral("cxGrid_AgendaTakenDBTableView1"), links);
+  cxGrid_AgendaTaken->setMinimumHeight(120);
   linksKolom->addWidget(cxGrid_AgendaTaken, 1);
+  linksScroll->setWidget(links);
   Scheduler = new TScheduler(splitter);
-  splitter->addWidget(links);
+  splitter->addWidget(linksScroll);
   splitter->addWidget(Scheduler);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({185, 800});
-  links->setMinimumWidth(185);
+  // 185 pixels, or what the month calendar needs.
+  const int linksBreedte = std::max(185, links->minimumSizeHint().width());
+  linksScroll->setMinimumWidth(linksBreedte + linksScroll->verticalScrollBar()->sizeHint().width());
+  splitter->setSizes({linksScroll->minimumWidth(), 800});
   kolom->addWidget(splitter, 1);
   DateNavigator->SetScheduler(Scheduler);
 

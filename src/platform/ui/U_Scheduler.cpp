@@ -25,11 +25,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,7 +146,7 @@ class TSchedulerInhoud : public QWidget {
     kolommen.clear();
     vakken.clear();
     rijRes.clear();
-    const int breedte = std::max(parentWidget() ? parentWidget()->width() : width(), 200);
+    const int breedte = std::max({width(), s_.scroll_ ? s_.scroll_->viewport()->width() : 0, 200});
     const QList<TSchedulerEvent> leeg;
     const QList<TSchedulerEvent>& events = s_.storage_ ? s_.storage_->Events() : leeg;
     QList<QDate> dagen;
@@ -173,7 +175,7 @@ class TSchedulerInhoud : public QWidget {
       }
       y0 = strookTop + strook * kStrookRij + 2;
       const int hoogte = y0 + kSlots * kSlot;
-      setMinimumSize(kTijd + n * kolomBreedte, hoogte);
+      setMinimumSize(kTijd + n * 40, hoogte);
       for (int i = 0; i < kolommen.size(); ++i)
         kolommen[i].rect = QRect(kTijd + i * kolomBreedte, strookTop, kolomBreedte, hoogte - strookTop);
       for (const TKolom& k : kolommen) {
@@ -248,7 +250,7 @@ class TSchedulerInhoud : public QWidget {
     } else {  // the time grid: a row per person, a column per day
       rijRes = Resources();
       const int b = std::max(100, (breedte - kResBreedte) / std::max<int>(1, static_cast<int>(dagen.size())));
-      setMinimumSize(kResBreedte + static_cast<int>(dagen.size()) * b,
+      setMinimumSize(kResBreedte + static_cast<int>(dagen.size()) * 100,
                      kKop + static_cast<int>(rijRes.size()) * kPlanRij);
       for (int r = 0; r < rijRes.size(); ++r)
         for (int d = 0; d < dagen.size(); ++d)
@@ -270,7 +272,8 @@ class TSchedulerInhoud : public QWidget {
   }
 
   // The moment (a cell's start) and person under a point; invalid outside.
-  QDateTime MomentOp(const QPoint& p, int* resource) const {
+  QDateTime MomentOp(const QPoint& punt, int* resource) const {
+    const QPoint p = Plek(punt);
     for (const TKolom& k : kolommen) {
       if (p.x() < k.rect.left() || p.x() > k.rect.right())
         continue;
@@ -297,10 +300,17 @@ class TSchedulerInhoud : public QWidget {
       return 1800;
     return s_.view_ == svTimeGrid ? 3600 : 86400;
   }
-  bool InStrook(const QPoint& p) const { return DagWeergave() && p.y() < y0; }
-  int VakOp(const QPoint& p) const {
+  // How far the hours are scrolled (the headers stay on top).
+  int Schuif() const { return DagWeergave() && s_.scroll_ ? s_.scroll_->verticalScrollBar()->value() : 0; }
+  bool InStrook(const QPoint& p) const { return DagWeergave() && p.y() < Schuif() + y0; }
+  // A point of the widget in the layout's terms: over the headers, as if
+  // they were not scrolled.
+  QPoint Plek(const QPoint& p) const { return InStrook(p) ? p - QPoint(0, Schuif()) : p; }
+  int VakOp(const QPoint& punt) const {
+    const bool strook = InStrook(punt);
+    const QPoint p = Plek(punt);
     for (int i = static_cast<int>(vakken.size()) - 1; i >= 0; --i)
-      if (vakken[i].rect.contains(p))
+      if ((!DagWeergave() || (vakken[i].rect.top() < y0) == strook) && vakken[i].rect.contains(p))
         return i;
     return -1;
   }
@@ -346,13 +356,6 @@ class TSchedulerInhoud : public QWidget {
         p.drawText(QRect(0, y0 + i * kSlot, kTijd - 4, kSlot), Qt::AlignRight | Qt::AlignTop,
                    QStringLiteral("%1:00").arg(i / 2, 2, 10, QLatin1Char('0')));
       for (const TKolom& k : kolommen) {
-        const QRect kop(k.rect.x(), s_.group_ == sgNone ? 0 : (s_.group_ == sgResource ? kResKop : 0), k.rect.width(),
-                        kKop);
-        kopTekenen(kop, taal.toString(k.dag, QStringLiteral("ddd d MMM")), k.dag == vandaag);
-        if (s_.group_ != sgNone) {
-          const QRect res(k.rect.x(), s_.group_ == sgResource ? 0 : kKop, k.rect.width(), kResKop);
-          kopTekenen(res, resNaam(k.resource), false);
-        }
         for (int i = 0; i < kSlots; ++i) {
           const QRect cel(k.rect.x(), y0 + i * kSlot, k.rect.width(), kSlot);
           const QDateTime van = Begin(k.dag).addSecs(i * 1800LL);
@@ -367,7 +370,6 @@ class TSchedulerInhoud : public QWidget {
         }
         p.setPen(lijn);
         p.drawLine(k.rect.topLeft(), k.rect.bottomLeft());
-        p.drawLine(QPoint(k.rect.x(), y0 - 1), QPoint(k.rect.right(), y0 - 1));
       }
     } else if (s_.view_ == svMonth) {
       const int b = kolommen.isEmpty() ? 60 : kolommen.first().rect.width();
@@ -428,14 +430,15 @@ class TSchedulerInhoud : public QWidget {
     }
 
     // The appointments.
-    for (const TVak& v : vakken) {
+    const auto tekenVak = [&](const TVak& v, int dy) {
       const TSchedulerEvent& e = events[v.index];
+      const QRect r = v.rect.translated(0, dy);
       const bool gekozen = v.index == s_.selEvent_;
       p.setPen(QPen(gekozen ? QColor(0x2B, 0x57, 0x9A) : Qt::darkGray, gekozen ? 2 : 1));
       p.setBrush(LabelKleur(e.labelColor));
-      p.drawRect(v.rect.adjusted(0, 0, -1, -1));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
       if (s_.view_ == svYear)
-        continue;
+        return;
       QFont letter = gewoon;
       if (Gedaan(e)) {
         // The central module's strike-out style: grey, struck out.
@@ -452,9 +455,12 @@ class TSchedulerInhoud : public QWidget {
         tekst += QLatin1Char('\n') + e.location;
       if (e.occurrence || e.type == setChangedOccurrence)
         tekst = QStringLiteral("\u21BB ") + tekst;
-      p.drawText(v.rect.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, tekst);
+      p.drawText(r.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, tekst);
       p.setFont(gewoon);
-    }
+    };
+    for (const TVak& v : vakken)
+      if (!DagWeergave() || v.rect.top() >= y0)
+        tekenVak(v, 0);
     // Where a dragged appointment would go.
     if ((sleep == slVerplaatsen || sleep == slGrootte) && verschoven && nieuwStart.isValid()) {
       p.setPen(QPen(QColor(0x2B, 0x57, 0x9A), 2, Qt::DashLine));
@@ -474,6 +480,24 @@ class TSchedulerInhoud : public QWidget {
           p.drawRect(k.rect.adjusted(2, 2, -3, -3));
         }
       }
+    }
+    // The headers and the all-day strip stay on top while the hours scroll.
+    if (DagWeergave()) {
+      const int d = Schuif();
+      p.fillRect(QRect(0, d, width(), y0), Qt::white);
+      for (const TKolom& k : kolommen) {
+        const QRect kop(k.rect.x(), d + (s_.group_ == sgResource ? kResKop : 0), k.rect.width(), kKop);
+        kopTekenen(kop, taal.toString(k.dag, QStringLiteral("ddd d MMM")), k.dag == vandaag);
+        if (s_.group_ != sgNone)
+          kopTekenen(QRect(k.rect.x(), d + (s_.group_ == sgResource ? 0 : kKop), k.rect.width(), kResKop),
+                     resNaam(k.resource), false);
+        p.setPen(lijn);
+        p.drawLine(QPoint(k.rect.x(), d + strookTop), QPoint(k.rect.x(), d + y0));
+        p.drawLine(QPoint(k.rect.x(), d + y0 - 1), QPoint(k.rect.right(), d + y0 - 1));
+      }
+      for (const TVak& v : vakken)
+        if (v.rect.top() < y0)
+          tekenVak(v, d);
     }
   }
 
@@ -623,7 +647,8 @@ class TSchedulerInhoud : public QWidget {
 
   void resizeEvent(QResizeEvent* ev) override {
     QWidget::resizeEvent(ev);
-    if (s_.view_ == svMonth)
+    // The columns share the width; the month's rows share the height too.
+    if (ev->size().width() != ev->oldSize().width() || s_.view_ == svMonth)
       Bereken();
   }
 
@@ -644,6 +669,14 @@ TScheduler::TScheduler(QWidget* parent) : QWidget(parent) {
   inhoud_ = new TSchedulerInhoud(*this);
   scroll_->setWidget(inhoud_);
   kolom->addWidget(scroll_);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, inhoud_, [this] { inhoud_->update(); });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+    if (naarWerkdag_ && maximum > 0) {
+      // Until the contents have their full height the range keeps growing.
+      naarWerkdag_ = maximum < 16 * kSlot;
+      scroll_->verticalScrollBar()->setValue(16 * kSlot);
+    }
+  });
   const QDate vandaag = QDate::currentDate();
   selStart_ = Begin(vandaag);
   selFinish_ = Begin(vandaag.addDays(1));
@@ -678,8 +711,9 @@ void TScheduler::DagenZetten(const QDate& van, const QDate& tot) {
   }
   Bereken();
   if (view_ == svDay || view_ == svWorkWeek || view_ == svWeek) {
-    // The working day in view.
-    scroll_->verticalScrollBar()->setValue(inhoud_->y0 + 16 * kSlot - inhoud_->y0);
+    // The working day in view, once the contents have their height.
+    naarWerkdag_ = scroll_->verticalScrollBar()->maximum() < 16 * kSlot;
+    scroll_->verticalScrollBar()->setValue(16 * kSlot);
   }
   emit VisibleDaysChanged();
 }

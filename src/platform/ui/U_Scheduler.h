@@ -133,6 +133,7 @@ class TScheduler : public QWidget {
   QDateTime selStart_, selFinish_;
   int selResource_ = -1;
   int selEvent_ = -1;
+  bool naarWerkdag_ = false;
 };
 
 // A month calendar bound to a scheduler: a click selects a day, a
