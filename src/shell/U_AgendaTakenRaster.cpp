@@ -42,6 +42,16 @@ class TTekenaar : public QStyledItemDelegate {
   explicit TTekenaar(TAgendaTakenRaster& raster) : QStyledItemDelegate(&raster), raster_(raster) {}
 
   void paint(QPainter* p, const QStyleOptionViewItem& optie, const QModelIndex& index) const override {
+    Tekenen(p, optie, index);
+    // Horizontal grid lines only.
+    p->save();
+    p->setPen(QColor(0xE0, 0xE0, 0xE0));
+    p->drawLine(optie.rect.bottomLeft(), optie.rect.bottomRight());
+    p->restore();
+  }
+
+ private:
+  void Tekenen(QPainter* p, const QStyleOptionViewItem& optie, const QModelIndex& index) const {
     QStyleOptionViewItem o = optie;
     initStyleOption(&o, index);
     const QString veld = raster_.FieldOfColumn(index.column());
@@ -86,8 +96,6 @@ class TTekenaar : public QStyledItemDelegate {
     const QWidget* w = o.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
   }
-
- private:
   QVariant Waarde(const QModelIndex& index, const QString& veld) const {
     const int kolom = raster_.ColumnOfField(veld);
     return kolom < 0 ? QVariant() : index.sibling(index.row(), kolom).data(Qt::EditRole);
@@ -110,7 +118,6 @@ TAgendaTakenRaster::TAgendaTakenRaster(const QString& name, QWidget* parent) : T
   setItemDelegate(new TTekenaar(*this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(false);
-  setStyleSheet(QStringLiteral("QTableView { gridline-color: #E0E0E0; }"));
   horizontalHeader()->setSectionsMovable(false);
   verticalHeader()->setDefaultSectionSize(20);
   Editing = false;

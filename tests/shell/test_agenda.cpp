@@ -250,6 +250,9 @@ TEST_P(Agenda, ARowIsWrittenThroughTheDataModulesAgendaTableWithItsPostRules) {
   EXPECT_EQ(rij[7].ToInt64(), setSingle);
   ASSERT_NE(Storage().ShownEvent(id), nullptr);
   EXPECT_TRUE(Storage().ShownEvent(id)->AllDay());
+  // The range, the patterns and the due reminders are found by index.
+  for (const char* index : {"ZoekStart", "ZoekType", "ZoekHerinnering"})
+    EXPECT_TRUE(Db().IndexExists(QStringLiteral("Agenda"), QString::fromLatin1(index))) << index;
 }
 
 TEST_P(Agenda, ARecurrenceOfAnotherProgramShowsOnceIsKeptAndLogged) {

@@ -75,6 +75,21 @@ QPushButton* Knop(const QString& tekst, QWidget* ouder) {
   return knop;
 }
 
+// The row at a window's foot: its own buttons on the left, "&OK" and
+// "A&nnuleren" (which rejects) on the right; OK is the caller's to connect.
+QHBoxLayout* KnoppenRij(QDialog* venster, const QList<QPushButton*>& links, QPushButton*& ok, QPushButton*& annuleren) {
+  auto* rij = new QHBoxLayout;
+  for (QPushButton* k : links)
+    rij->addWidget(k);
+  rij->addStretch();
+  ok = Knop(T("&OK"), venster);
+  annuleren = Knop(T("A&nnuleren"), venster);
+  rij->addWidget(ok);
+  rij->addWidget(annuleren);
+  QObject::connect(annuleren, &QPushButton::clicked, venster, &QDialog::reject);
+  return rij;
+}
+
 bool Overlapt(const TSchedulerEvent& e, const QDateTime& van, const QDateTime& tot) {
   return e.start < tot && (e.finish > van || (e.start >= van && e.start == e.finish));
 }
@@ -930,15 +945,9 @@ QMenu* TScheduler::MakeBackgroundMenu() {
     auto* datum = new QDateEdit(selStart_.date(), &venster);
     datum->setCalendarPopup(true);
     kolom->addWidget(datum);
-    auto* rij = new QHBoxLayout;
-    rij->addStretch();
-    QPushButton* ok = Knop(T("&OK"), &venster);
-    QPushButton* annuleren = Knop(T("A&nnuleren"), &venster);
-    rij->addWidget(ok);
-    rij->addWidget(annuleren);
-    kolom->addLayout(rij);
+    QPushButton *ok = nullptr, *annuleren = nullptr;
+    kolom->addLayout(KnoppenRij(&venster, {}, ok, annuleren));
     connect(ok, &QPushButton::clicked, &venster, &QDialog::accept);
-    connect(annuleren, &QPushButton::clicked, &venster, &QDialog::reject);
     datum->setFocus();
     if (Presenter().ShowModalForm(venster) == QDialog::Accepted)
       GoToDate(datum->date());
@@ -1064,19 +1073,10 @@ TSchedulerEventEditor::TSchedulerEventEditor(QWidget* parent) : QDialog(parent) 
   new QVBoxLayout(extra_);
   extra_->layout()->setContentsMargins(0, 0, 0, 0);
   kolom->addWidget(extra_);
-  auto* knoppen = new QHBoxLayout;
   Button_Terugkeerpatroon = Knop(T("&Terugkeerpatroon..."), this);
   Button_Verwijderen = Knop(T("&Verwijderen"), this);
-  Button_OK = Knop(T("&OK"), this);
-  Button_Annuleren = Knop(T("A&nnuleren"), this);
-  knoppen->addWidget(Button_Terugkeerpatroon);
-  knoppen->addWidget(Button_Verwijderen);
-  knoppen->addStretch();
-  knoppen->addWidget(Button_OK);
-  knoppen->addWidget(Button_Annuleren);
-  kolom->addLayout(knoppen);
+  kolom->addLayout(KnoppenRij(this, {Button_Terugkeerpatroon, Button_Verwijderen}, Button_OK, Button_Annuleren));
   connect(Button_OK, &QPushButton::clicked, this, &TSchedulerEventEditor::Accepteren);
-  connect(Button_Annuleren, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button_Verwijderen, &QPushButton::clicked, this, [this] {
     verwijderen_ = true;
     accept();
@@ -1258,17 +1258,9 @@ TSchedulerRecurrenceDialog::TSchedulerRecurrenceDialog(QWidget* parent) : QDialo
   op->addStretch();
   bKolom->addLayout(op);
   kolom->addWidget(bereik);
-  auto* knoppen = new QHBoxLayout;
   Button_Verwijderen = Knop(T("Patroon &verwijderen"), this);
-  Button_OK = Knop(T("&OK"), this);
-  Button_Annuleren = Knop(T("A&nnuleren"), this);
-  knoppen->addWidget(Button_Verwijderen);
-  knoppen->addStretch();
-  knoppen->addWidget(Button_OK);
-  knoppen->addWidget(Button_Annuleren);
-  kolom->addLayout(knoppen);
+  kolom->addLayout(KnoppenRij(this, {Button_Verwijderen}, Button_OK, Button_Annuleren));
   connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button_Annuleren, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button_Verwijderen, &QPushButton::clicked, this, [this] {
     verwijderd_ = true;
     accept();
@@ -1367,15 +1359,8 @@ TSchedulerResourcesDialog::TSchedulerResourcesDialog(QWidget* parent) : QDialog(
   List_Werknemers = new QListWidget(this);
   List_Werknemers->setObjectName(QStringLiteral("List_Werknemers"));
   kolom->addWidget(List_Werknemers, 1);
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch();
-  Button_OK = Knop(T("&OK"), this);
-  Button_Annuleren = Knop(T("A&nnuleren"), this);
-  knoppen->addWidget(Button_OK);
-  knoppen->addWidget(Button_Annuleren);
-  kolom->addLayout(knoppen);
+  kolom->addLayout(KnoppenRij(this, {}, Button_OK, Button_Annuleren));
   connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button_Annuleren, &QPushButton::clicked, this, &QDialog::reject);
   setMinimumSize(260, 240);
 }
 

@@ -380,6 +380,28 @@ void TSchedulerStorage::RijSchrijven(const TSchedulerEvent& e) {
       f->SetValue(e.custom.contains(naam) ? TDbValue::FromVariant(e.custom.value(naam)) : TDbValue());
 }
 
+void TSchedulerStorage::UitzonderingenVerwijderen(int patroon) {
+  events_->SetFilterCondition(QStringLiteral("%1 = ? AND %2 IN (2, 3)").arg(Veld("ParentID"), Veld("Type")),
+                              {TDbValue(patroon)});
+  events_->SetFiltered(true);
+  events_->First();
+  while (!events_->Eof())
+    events_->Delete();
+}
+
+void TSchedulerStorage::Schrijven(const std::function<void()>& werk) {
+  try {
+    werk();
+  } catch (...) {
+    // A refused post leaves the table browsing and the shown rows as stored.
+    if (events_->State() == dsEdit || events_->State() == dsInsert)
+      events_->Cancel();
+    Lezen(van_, tot_);
+    throw;
+  }
+  Lezen(van_, tot_);
+}
+
 int TSchedulerStorage::Bewaren(const TSchedulerEvent& event) {
   if (!events_ || !events_->Active())
     return -1;
@@ -387,7 +409,7 @@ int TSchedulerStorage::Bewaren(const TSchedulerEvent& event) {
   if (e.ReminderOn() && !e.reminderDate.isValid())
     e.reminderDate = e.start.addSecs(-60LL * e.reminderMinutes);
   int id = -1;
-  try {
+  Schrijven([&] {
     if (e.occurrence) {
       // A changed occurrence: a row of its own in place of the pattern's.
       e.type = setChangedOccurrence;
@@ -413,32 +435,21 @@ int TSchedulerStorage::Bewaren(const TSchedulerEvent& event) {
       if (oud.type == setPattern &&
           (oud.recurrenceInfo != e.recurrenceInfo || oud.start != e.start || e.type != setPattern)) {
         id = e.id;
-        events_->SetFilterCondition(QStringLiteral("%1 = ? AND %2 IN (2, 3)").arg(Veld("ParentID"), Veld("Type")),
-                                    {TDbValue(e.id)});
-        events_->SetFiltered(true);
-        events_->First();
-        while (!events_->Eof())
-          events_->Delete();
+        UitzonderingenVerwijderen(e.id);
       }
     }
     if (id < 0) {
       const TField* f = events_->FindField(Veld("ID"));
       id = f ? f->AsInteger() : -1;
     }
-  } catch (...) {
-    if (events_->State() == dsEdit || events_->State() == dsInsert)
-      events_->Cancel();
-    Lezen(van_, tot_);
-    throw;
-  }
-  Lezen(van_, tot_);
+  });
   return id;
 }
 
 void TSchedulerStorage::Verwijderen(const TSchedulerEvent& event) {
   if (!events_ || !events_->Active())
     return;
-  try {
+  Schrijven([&] {
     if (event.occurrence) {
       TSchedulerEvent weg;
       weg.type = setDeletedOccurrence;
@@ -459,22 +470,10 @@ void TSchedulerStorage::Verwijderen(const TSchedulerEvent& event) {
     } else if (NaarRij(event.id)) {
       const bool patroon = event.type == setPattern;
       events_->Delete();
-      if (patroon) {
-        events_->SetFilterCondition(QStringLiteral("%1 = ? AND %2 IN (2, 3)").arg(Veld("ParentID"), Veld("Type")),
-                                    {TDbValue(event.id)});
-        events_->SetFiltered(true);
-        events_->First();
-        while (!events_->Eof())
-          events_->Delete();
-      }
+      if (patroon)
+        UitzonderingenVerwijderen(event.id);
     }
-  } catch (...) {
-    if (events_->State() == dsEdit || events_->State() == dsInsert)
-      events_->Cancel();
-    Lezen(van_, tot_);
-    throw;
-  }
-  Lezen(van_, tot_);
+  });
 }
 
 // --- reminders ---------------------------------------------------------------------

@@ -184,6 +184,10 @@ class TSchedulerStorage : public QObject {
   bool NaarRij(int id);
   void Uitbreiden(const QList<TSchedulerEvent>& rijen);
   void FilterHerstellen();
+  void UitzonderingenVerwijderen(int patroon);
+  // Runs a write; afterwards, also when it failed, the shown range is read
+  // again.
+  void Schrijven(const std::function<void()>& werk);
   TDbTable* events_ = nullptr;
   TDataSet* resourceSet_ = nullptr;
   QString resourceIdField_, resourceNameField_;
