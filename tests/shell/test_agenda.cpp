@@ -336,6 +336,11 @@ TEST_P(Agenda, DueRemindersReachTheWindowOnlyForTheEmployeeWhoseAgendaIsShown) {
   EXPECT_EQ(Db().Execute("SELECT ReminderDate FROM Agenda WHERE ID = ?", {serie}).Scalar().ToDateTime(),
             Om(kMaandag.addDays(1), 8, 45));
   EXPECT_TRUE(Storage().DueReminders(nu).isEmpty());
+  // The main window shows what falls due in its reminder window.
+  w.HerinneringenTonen(Storage().DueReminders(Om(kMaandag, 11, 50)));
+  ASSERT_TRUE(w.HerinneringenVenster);
+  EXPECT_TRUE(w.HerinneringenVenster->isVisible());
+  EXPECT_EQ(w.HerinneringenVenster->List_Herinneringen->count(), 1);
   namen.clear();
   for (const auto& r : Storage().DueReminders(Om(kMaandag.addDays(1), 8, 50)))
     namen << r.event.caption + r.event.start.toString(QStringLiteral(" MM-dd HH:mm"));
@@ -427,6 +432,14 @@ TEST_P(Agenda, TasksFromTodayOnListThoseSignalledFromYesterdayWhenTheSelectionEn
   EXPECT_EQ(GetRegTasksViewType(), 0);
   EXPECT_TRUE(Bevat("Eergisteren"));
   EXPECT_FALSE(Bevat("Morgen"));
+  // A day chosen in the date navigator shows that day and refills the list
+  // up to the date of the selection's end, midnight after it.
+  emit w.DateNavigator->clicked(vandaag.addDays(-3));
+  EXPECT_EQ(w.Scheduler->ActiveView(), svDay);
+  EXPECT_EQ(w.Scheduler->SelStart(), Om(vandaag.addDays(-3), 0));
+  EXPECT_EQ(w.Scheduler->SelFinish(), Om(vandaag.addDays(-2), 0));
+  EXPECT_TRUE(Bevat("Eergisteren"));
+  EXPECT_FALSE(Bevat("Gisteren"));
 }
 
 TEST_P(Agenda, AnotherEmployeesPersonalAppointmentIsProtectedEverywhere) {
@@ -516,6 +529,12 @@ TEST_P(Agenda, TheListsMenuFollowsItsRowsAndTheirCustomer) {
   const int voor = NotBuiltYetCalls("TTakenDialoog");
   w.AgendaNieuweTaak();
   EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor + 1);
+  // Opening a task puts the tasks table on it, by customer and date.
+  const int andere = Taak("Andere", 2, vandaag.addDays(-40));
+  w.TaakOpenen(andere, -1);
+  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor + 2);
+  EXPECT_EQ(Dm().Taken_Table->IndexName(), QStringLiteral("KlantSignaleren"));
+  EXPECT_EQ(Dm().Taken_Table->FieldByName("Nummer").AsInteger(), andere);
 }
 
 TEST(AgendaTekenen, RowsAreGreyWhenDoneAndRedForOpenTasksOfBeforeToday) {
