@@ -743,6 +743,20 @@ void Druk(QWidget* w, int toets) {
   QApplication::sendEvent(w, &los);
 }
 
+// Shown, the window has its first focus on the control, keeps open on Enter
+// there and closes on Esc, rejected.
+void EersteFocusEnterEsc(QDialog& venster, QWidget* eerste) {
+  GeenStandaardKnop(venster);
+  venster.show();
+  Pompen();
+  EXPECT_EQ(QApplication::focusWidget(), eerste);
+  Druk(eerste, Qt::Key_Return);
+  EXPECT_TRUE(venster.isVisible()) << "Enter does not close " << venster.objectName().toStdString();
+  Druk(eerste, Qt::Key_Escape);
+  EXPECT_FALSE(venster.isVisible());
+  EXPECT_EQ(venster.result(), QDialog::Rejected);
+}
+
 TEST(AgendaVensters, TheEventEditorHasNoDefaultButtonIgnoresEnterAndClosesWithEsc) {
   TSchedulerEventEditor editor;
   TSchedulerEvent e;
@@ -752,17 +766,9 @@ TEST(AgendaVensters, TheEventEditorHasNoDefaultButtonIgnoresEnterAndClosesWithEs
   e.resourceId = 2;
   e.labelColor = kPersoonlijk;
   editor.Laden(e, {{1, "Baas", true}, {2, "Piet", true}}, false);
-  GeenStandaardKnop(editor);
-  editor.show();
-  Pompen();
-  EXPECT_EQ(QApplication::focusWidget(), editor.Edit_Onderwerp);
   EXPECT_EQ(editor.Combo_Werknemer->currentText(), QStringLiteral("Piet"));
   EXPECT_EQ(editor.Combo_Label->currentText(), QStringLiteral("Persoonlijk"));
-  Druk(editor.Edit_Onderwerp, Qt::Key_Return);
-  EXPECT_TRUE(editor.isVisible()) << "Enter does not close the editor";
-  Druk(editor.Edit_Onderwerp, Qt::Key_Escape);
-  EXPECT_FALSE(editor.isVisible());
-  EXPECT_EQ(editor.result(), QDialog::Rejected);
+  EersteFocusEnterEsc(editor, editor.Edit_Onderwerp);
 
   // An end before the start keeps the length; read-only changes nothing.
   editor.Laden(e, {}, false);
@@ -776,7 +782,6 @@ TEST(AgendaVensters, TheEventEditorHasNoDefaultButtonIgnoresEnterAndClosesWithEs
 
 TEST(AgendaVensters, TheRecurrenceWindowBuildsRulesAndKeepsWhatItDoesNotShow) {
   TSchedulerRecurrenceDialog venster;
-  GeenStandaardKnop(venster);
   venster.Laden(QStringLiteral("FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR;COUNT=5;WKST=SU"), Om(kMaandag, 9));
   EXPECT_TRUE(venster.Radio_Wekelijks->isChecked());
   EXPECT_TRUE(venster.Check_Dagen[0]->isChecked());
@@ -790,46 +795,26 @@ TEST(AgendaVensters, TheRecurrenceWindowBuildsRulesAndKeepsWhatItDoesNotShow) {
   EXPECT_TRUE(SchedulerRecurrence::IsRegel(venster.Regel().toLatin1()));
   venster.Laden(QString(), Om(kMaandag.addDays(2), 9));
   EXPECT_EQ(venster.Regel(), QStringLiteral("FREQ=WEEKLY;BYDAY=WE")) << "a new one: weekly on the start's day";
-  venster.show();
-  Pompen();
-  EXPECT_EQ(QApplication::focusWidget(), venster.Radio_Dagelijks);
-  Druk(venster.Radio_Dagelijks, Qt::Key_Return);
-  EXPECT_TRUE(venster.isVisible());
-  Druk(venster.Radio_Dagelijks, Qt::Key_Escape);
-  EXPECT_FALSE(venster.isVisible());
+  EersteFocusEnterEsc(venster, venster.Radio_Dagelijks);
 }
 
 TEST(AgendaVensters, TheResourcesAndReminderWindowsHaveNoDefaultButtonAndCloseWithEsc) {
   TSchedulerResourcesDialog werknemers;
-  GeenStandaardKnop(werknemers);
   werknemers.Laden({{1, "Baas", true}, {2, "Piet", false}});
   EXPECT_EQ(werknemers.Zichtbaar(), QList<int>({1}));
   werknemers.List_Werknemers->item(1)->setCheckState(Qt::Checked);
   EXPECT_EQ(werknemers.Zichtbaar(), QList<int>({1, 2}));
-  werknemers.show();
-  Pompen();
-  EXPECT_EQ(QApplication::focusWidget(), werknemers.List_Werknemers);
-  Druk(werknemers.List_Werknemers, Qt::Key_Return);
-  EXPECT_TRUE(werknemers.isVisible());
-  Druk(werknemers.List_Werknemers, Qt::Key_Escape);
-  EXPECT_FALSE(werknemers.isVisible());
+  EersteFocusEnterEsc(werknemers, werknemers.List_Werknemers);
 
   TSchedulerStorage storage;
   TSchedulerReminderWindow herinneringen(storage);
-  GeenStandaardKnop(herinneringen);
   TSchedulerReminder r;
   r.event.id = 5;
   r.event.caption = QStringLiteral("Bellen");
   r.event.start = Om(kMaandag, 9);
   herinneringen.Toevoegen({r, r});
   EXPECT_EQ(herinneringen.List_Herinneringen->count(), 1) << "the same reminder once";
-  herinneringen.show();
-  Pompen();
-  EXPECT_EQ(QApplication::focusWidget(), herinneringen.List_Herinneringen);
-  Druk(herinneringen.List_Herinneringen, Qt::Key_Return);
-  EXPECT_TRUE(herinneringen.isVisible());
-  Druk(herinneringen.List_Herinneringen, Qt::Key_Escape);
-  EXPECT_FALSE(herinneringen.isVisible());
+  EersteFocusEnterEsc(herinneringen, herinneringen.List_Herinneringen);
 }
 
 }  // namespace
