@@ -21,6 +21,7 @@
 #include "foundation/U_brcxGrid.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
+#include "platform/ui/U_SchedulerStorage.h"
 #include "relations/U_DataMod_Print.h"
 #include "sales/U_DataMod_Mut.h"
 #include "schema/D_UpgradingDialoog.h"
@@ -273,6 +274,15 @@ void TDataMod_Ord::MaakComponenten() {
     SchedulerDBStorage.customFields << QStringLiteral("Free%1").arg(i);
   SchedulerDBStorage.customFields << QStringLiteral("ResourceIDFrom") << QStringLiteral("Voltooid")
                                   << QStringLiteral("Contactnummer") << QStringLiteral("EntryID");
+  SchedulerDBStorage.storage = new TSchedulerStorage(this);
+  SchedulerDBStorage.storage->setObjectName(QStringLiteral("SchedulerDBStorage"));
+  SchedulerDBStorage.storage->SetEvents(Agenda_Table, SchedulerDBStorage.fieldMapping, SchedulerDBStorage.customFields);
+  SchedulerDBStorage.storage->SetResources(AgendaUsers_Table, SchedulerDBStorage.resourceIdField,
+                                           SchedulerDBStorage.resourceNameField);
+  SchedulerDBStorage.storage->OnAlertReminder = [this](TSchedulerReminder& r) {
+    SchedulerDBStorageRemindersAlertReminder(r);
+  };
+  SchedulerDBStorage.storage->OnShowReminderWindow = [this] { SchedulerDBStorageRemindersShowReminderWindow(); };
 }
 
 void TDataMod_Ord::MaakGeheugenDatasets() {

@@ -84,9 +84,14 @@ struct rEDBSession {
   TDbConnectionParams params;
 };
 
+class TSchedulerStorage;
+struct TSchedulerReminder;
+
 // The agenda's scheduler storage: which fields of the agenda and of the
-// employees it reads (its reminders are handled by the module's two events).
+// employees it reads (its reminders are handled by the module's two events),
+// and the storage itself over the two tables.
 struct rSchedulerStorage {
+  TSchedulerStorage* storage = nullptr;
   TDataSource* events = nullptr;
   TDataSource* resources = nullptr;
   QList<QPair<QString, QString>> fieldMapping;  // what -> field
@@ -225,7 +230,7 @@ class TDataMod_Ord : public QObject {
   void Leveranciers_DataSourceDataChange(TDataSource& source, TField* field);
   void Inkoophandelingen_DataSourceStateChange(TDataSource& source);
   void Klanten_TimerTimer();
-  void SchedulerDBStorageRemindersAlertReminder();
+  void SchedulerDBStorageRemindersAlertReminder(TSchedulerReminder& reminder);
   void SchedulerDBStorageRemindersShowReminderWindow();
 
   // Routines of the module whose rules are built with other parts.

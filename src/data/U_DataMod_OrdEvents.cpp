@@ -7,6 +7,8 @@
 #include "data/U_Instellingen.h"
 #include "data/U_Werknemers.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/ui/U_SchedulerStorage.h"
+#include "shell/U_Hoofdscherm.h"
 
 namespace brevanto {
 
@@ -24,8 +26,9 @@ void TDataMod_Ord::Werknemers_TableBeforePost(TDataSet& dataSet) {
     Abort();
 }
 
-void TDataMod_Ord::SchedulerDBStorageRemindersAlertReminder() {
-  BR_NOT_BUILT_YET("TDataMod_Ord.SchedulerDBStorageRemindersAlertReminder");
+void TDataMod_Ord::SchedulerDBStorageRemindersAlertReminder(TSchedulerReminder& reminder) {
+  // Each workstation shows the reminders of the employee whose agenda it shows.
+  reminder.handled = !HerinneringTonen(reminder.resources, Hoofdscherm ? Hoofdscherm->AgendaUserID : -1);
 }
 
 }  // namespace brevanto

@@ -124,6 +124,12 @@ void TCentralModule::ActionExecute(QAction* actie) {
     BRWindowsShowNotifications();
   } else if (naam == QLatin1String("Action_Bestand_TerugNaarHetHoofdVenster")) {
     BackstageMenuSluiten();
+  } else if (naam == QLatin1String("Action_Agenda_Afdrukken")) {
+    if (Hoofdscherm)
+      Hoofdscherm->AgendaAfdrukken();
+  } else if (naam == QLatin1String("Action_Agenda_NieuweAfspraak")) {
+    if (Hoofdscherm)
+      Hoofdscherm->AgendaNieuweAfspraak();
   } else if (naam == QLatin1String("Action_Bestand_Afsluiten")) {
     if (Hoofdscherm)
       Hoofdscherm->close();

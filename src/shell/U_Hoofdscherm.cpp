@@ -15,6 +15,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
+#include "platform/db/U_DbError.h"
 #include "shell/D_Afsluiten.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
@@ -84,9 +85,6 @@ void InstellingenLaden(bool) {
 }
 void VerkoopFilterToepassen() {
   BR_NOT_BUILT_YET("THoofdscherm.VerkoopFilterToepassen");
-}
-void AgendaActiveren() {
-  BR_NOT_BUILT_YET("THoofdscherm.AgendaActiveren");
 }
 void AutoTasksStartenBijOpstart() {
   BR_NOT_BUILT_YET("AutoTasksStartenBijOpstart");
@@ -298,7 +296,12 @@ void THoofdscherm::FormShow() {
   NavigatieInrichten();
   // Start-up only notifies, and never about soft releases.
   UpdateViaInternet(true, false);
-  AgendaActiveren();
+  // Without a logged-in employee the agenda says so and stays closed; the
+  // window is usable all the same.
+  try {
+    AgendaActiveren();
+  } catch (const EAbort&) {
+  }
   Ribbon->setEnabled(true);
 }
 

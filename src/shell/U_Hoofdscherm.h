@@ -9,6 +9,8 @@
 // notice, stores the layouts, deletes the opening's temporary folder and
 // posts what is still being edited; a kiosk computer is then powered off.
 
+#include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -17,7 +19,12 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPagedPaintDevice;
+class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
@@ -26,8 +33,16 @@ class QTreeWidget;
 
 namespace brevanto {
 
+class TAgendaTakenRaster;
 class TBackstage;
+class TDataSet;
 class TRibbon;
+class TScheduler;
+class TSchedulerDateNavigator;
+class TSchedulerReminderWindow;
+class TSchedulerStorage;
+struct TSchedulerEvent;
+struct TSchedulerReminder;
 class TRibbonKnop;
 class TStartTegels;
 
@@ -141,6 +156,51 @@ class THoofdscherm : public QMainWindow {
   void DagOverzichtVullen();
   void DataSetsSluiten();
 
+  // --- the agenda page ----------------------------------------------------------------
+  // The employee whose agenda is shown, that employee's resource name, and
+  // whether the list of appointments and tasks is being filled (refreshes
+  // asked for meanwhile are skipped).
+  int AgendaUserID = -1;
+  QString AgendaUserName;
+  bool BezigMetTakenVullen = false;
+  bool VoltooideItemsTonen = false;
+  QDate AgendaAnchorDate;
+  TScheduler* Scheduler = nullptr;
+  TSchedulerDateNavigator* DateNavigator = nullptr;
+  TAgendaTakenRaster* cxGrid_AgendaTaken = nullptr;
+  QWidget* ToolBar_Agenda = nullptr;
+  QRadioButton* RadioButton_TakenTmVandaag = nullptr;
+  QRadioButton* RadioButton_TakenVanafVandaag = nullptr;
+  QCheckBox* CheckBox_VoltooideTaken = nullptr;
+  QCheckBox* CheckBox_AlleWerknemers = nullptr;
+  QPushButton* Button_TakenVerversen = nullptr;
+  QComboBox* ComboBox_Groeperen = nullptr;
+  QPointer<TSchedulerReminderWindow> HerinneringenVenster;
+
+  // Opens the agenda for the logged-in employee; aborts the calling command
+  // when nobody is logged in.
+  void AgendaActiveren();
+  // Rebuilds the list for the days of start to finish.
+  void AgendaTakenVullen(const QDateTime& start, const QDateTime& finish);
+  // Refills the list for the scheduler's selection, unless a fill runs.
+  void AgendaTakenVerversen();
+  void AgendaWerknemerTonen(int werknemer, bool anderenVerbergen);
+  void TaakOpenen(int taak, int werknemer);
+  // Whether the appointment is another employee's personal one.
+  bool IsPersoonlijkVanAnder(const TSchedulerEvent* event) const;
+  void TabSheet_AgendaShow();
+  // The list's double click and menu (the day overview's list uses them too).
+  void AgendaTakenDubbelklik(TDataSet& lijst);
+  void AgendaNieuweTaak();
+  void AgendaNaarKlant(int klant);
+  // The agenda's commands: printing in the daily style (to the device; with
+  // none, to the printer the print dialog gives) and a new appointment.
+  int AgendaAfdrukken(QPagedPaintDevice* apparaat = nullptr);
+  bool AgendaNieuweAfspraak();
+  // The reminders that fell due, in the reminder window.
+  void HerinneringenTonen(const QList<TSchedulerReminder>& reminders);
+  TSchedulerStorage* AgendaStorage() const;
+
   QTimer* Timer1 = nullptr;                                 // status bar, 10 s
   QTimer* HoofdschermInrichtenKassaOfNiet_Timer = nullptr;  // arrangement, 500 ms
   QSystemTrayIcon* TrayIcon = nullptr;
@@ -200,6 +260,7 @@ class THoofdscherm : public QMainWindow {
   void RibbonVullen();
   void BackstageVullen();
   void PaginaGewijzigd(const QString& vorige);
+  void AgendaPaginaOpbouwen(QWidget* pagina);
   QWidget* centraal_ = nullptr;
   QStackedWidget* werkblad_ = nullptr;  // the pages, or the backstage over them
   QWidget* paginaGebied_ = nullptr;

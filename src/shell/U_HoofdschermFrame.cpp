@@ -197,6 +197,7 @@ void THoofdscherm::FrameOpbouwen() {
   for (const char* naam : kPaginas)
     PageControl_Main->addWidget(LegePagina(QString::fromLatin1(naam)));
   ArtikelpaginaOpbouwen();
+  AgendaPaginaOpbouwen(Pagina(QStringLiteral("TabSheet_Agenda")));
   rij->addWidget(PageControl_Main, 1);
 
   // The backstage lies over the navigation and the pages while it is open.
@@ -486,12 +487,14 @@ void THoofdscherm::PaginaTonen(const QString& naam) {
   PaginaGewijzigd(vorige);
 }
 
-void THoofdscherm::PaginaGewijzigd(const QString&) {
+void THoofdscherm::PaginaGewijzigd(const QString& vorige) {
   const QString nu = ActievePagina();
   Ribbon->SetTabGroepenZichtbaar(!brModulesEnRechten().ur_OnlyPOS() && nu != QLatin1String("TabSheet_Kassa2"));
   KassaBarcodeVeldFocussen();
   if (nu == QLatin1String("TabSheet_DagOverzicht3"))
     DagOverzichtVullen();
+  if (nu == QLatin1String("TabSheet_Agenda") && nu != vorige)
+    TabSheet_AgendaShow();
   if (nu != QLatin1String("TabSheet_Webpages"))
     CloseWebbrowserDialoog();
   for (QAction* c : paginaCommandos_)

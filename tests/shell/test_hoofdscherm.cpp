@@ -407,7 +407,9 @@ TEST_F(Hoofdscherm_, ATileDisablesTheBlockWhileItsCommandRunsAlsoWhenItFails) {
   QObject::disconnect(verbinding);
   EXPECT_TRUE(tijdensUit) << "disabled while the command ran";
   EXPECT_TRUE(tegels->isEnabled()) << "enabled again after the error";
-  // The agenda tile runs the window's own page command.
+  // The agenda tile runs the window's own page command (the agenda opens
+  // for the employee who is logged in).
+  LoggedInEmployeeNumber = 1;
   tegels->TegelKlik(tegels->Tegel("Agenda"));
   EXPECT_EQ(w.ActievePagina(), "TabSheet_Agenda");
 }
