@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QDebug>
@@ -647,6 +648,10 @@ void TInternationaliseerForm::ComponentVertalenRecursief(QObject* comp) {
     // What a grid view holds besides its own texts (its strips, its header)
     // shows the grid's own text table, which the start-up translates.
     if (qobject_cast<TcxGridDBTableView*>(comp))
+      return;
+    // A calendar writes its month and day names in its own locale: they are
+    // no words of the program's.
+    if (qobject_cast<QCalendarWidget*>(comp))
       return;
     // Ownership in Qt is the object tree: a form owns everything on it.
     const QObjectList kinderen = comp->children();
