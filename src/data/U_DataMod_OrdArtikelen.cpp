@@ -13,10 +13,10 @@
 #include "data/U_ArtikelOpzoeken.h"
 #include "data/U_BTWOpzoeken.h"
 #include "data/U_DataMod_Ord.h"
-#include "foundation/U_files.h"
 #include "data/U_Opzoeken.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "foundation/U_files.h"
 #include "platform/db/U_DbSchema.h"
 
 #include <QDateTime>
@@ -69,6 +69,10 @@ const QList<rInterneIndex>& InterneIndexen() {
        "ZoekIntegratorKanaal",
        {QStringLiteral("integrator_name"), QStringLiteral("integrator_channel_id")}},
       {"Inkoophandelingen", "ZoekInkoopcode", {QStringLiteral("Inkoopcode")}},
+      // The day overview's periods and its open sales and purchases.
+      {"Factuur", "ZoekDatum", {QStringLiteral("Datum")}},
+      {"Verkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen"), QStringLiteral("Datum")}},
+      {"Inkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen")}},
   };
   return lijst;
 }

@@ -193,11 +193,6 @@ THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
 
 THoofdscherm::~THoofdscherm() {
   CriteriaList.reset();
-  {
-    TBusyCursor busy;
-    RSSFeedLinkList.reset();
-    RSSFeedDescList.reset();
-  }
   if (InstellingenKoppelingen().EngineTonen)
     InstellingenKoppelingen().EngineTonen = nullptr;
   if (Hoofdscherm == this)

@@ -26,6 +26,7 @@ class QToolButton;
 namespace brevanto {
 
 class TBackstage;
+class TDagOverzicht;
 class TRibbon;
 class TRibbonKnop;
 class TStartTegels;
@@ -46,8 +47,6 @@ class THoofdscherm : public QMainWindow {
   bool ClosingForm = false;
   QWidget* BlurForm = nullptr;
   std::unique_ptr<QStringList> CriteriaList;
-  std::unique_ptr<QStringList> RSSFeedLinkList;
-  std::unique_ptr<QStringList> RSSFeedDescList;
 
   // The status bar's fields.
   QLabel* StatusBar_Werknemer = nullptr;
@@ -132,7 +131,10 @@ class THoofdscherm : public QMainWindow {
   // handled.
   bool Kassa2_Wiel(QObject* object, int delta);
 
-  void DagOverzichtVullen();
+  // The day overview page (its widgets, the announcements' lists).
+  TDagOverzicht* DagOverzicht = nullptr;
+  void DagOverzichtVullen(bool cAchtergrondProces = false);
+  void DashBoard_RepaintWidgetsClosedByDBRefresh();
   void DataSetsSluiten();
 
   QTimer* Timer1 = nullptr;                                 // status bar, 10 s

@@ -17,7 +17,9 @@
 #include "platform/ui/U_Iconen.h"
 #include "platform/ui/U_Ribbon.h"
 #include "sales/U_VerkoopTotalen.h"
+#include "shell/D_DashboardDialoog.h"
 #include "shell/U_CentralModule.h"
+#include "shell/U_DagOverzicht.h"
 #include "shell/U_StartTegels.h"
 #include "till/U_KassaSchermen.h"
 
@@ -66,8 +68,7 @@ void VerkoopSubpaginaKlanten() {
   BR_NOT_BUILT_YET("THoofdscherm.PageControl_VerkoopChange");
 }
 int DashboardDialoogTonen() {
-  BR_NOT_BUILT_YET("TDashboardDialoog");
-  return 0;
+  return RunDialog(DashboardDialoog);
 }
 
 QAction* CentraleActie(const char* naam) {
@@ -222,26 +223,14 @@ void THoofdscherm::FrameOpbouwen() {
   Action_Kassa_Nieuweverkoop =
       commando("Action_Kassa_Nieuweverkoop", "Nieuw", "", [this] { Action_Kassa_NieuweverkoopExecute(); });
 
-  // The day overview: its two buttons above the start tiles, which the
-  // overview's own widgets will later hold among them.
-  QWidget* dag = Pagina(QStringLiteral("TabSheet_DagOverzicht3"));
-  auto* dagKolom = new QVBoxLayout(dag);
-  auto* knoppen = new QHBoxLayout;
-  for (QAction* actie : {Action_Dagoverzicht_Verversen, Action_Dagoverzicht_Instellen}) {
-    auto* knop = new QToolButton(dag);
-    knop->setDefaultAction(actie);
-    knop->setObjectName(actie->objectName());
-    knoppen->addWidget(knop);
-  }
-  knoppen->addStretch(1);
-  dagKolom->addLayout(knoppen);
+  // The day overview: its buttons, the grids of its cells and the widgets,
+  // parked on the page that is never shown until the layout places them.
   DashboardWidget_Tegels = new TStartTegels(
       [](const QString& naam) { return CentralModule ? CentralModule->Actie(naam) : nullptr; }, Action_Agenda);
-  auto* tegelScroll = new QScrollArea(dag);
-  tegelScroll->setFrameShape(QFrame::NoFrame);
-  tegelScroll->setWidgetResizable(true);
-  tegelScroll->setWidget(DashboardWidget_Tegels);
-  dagKolom->addWidget(tegelScroll, 1);
+  DagOverzicht = new TDagOverzicht(
+      Pagina(QStringLiteral("TabSheet_DagOverzicht3")), Pagina(QStringLiteral("TabSheet_DashboardWidgets")),
+      DashboardWidget_Tegels, Action_Dagoverzicht_Verversen, Action_Dagoverzicht_Instellen,
+      [this] { return ActievePagina() == QLatin1String("TabSheet_DagOverzicht3"); }, this);
 
   // The external reports: a navigation pane with the two reports and the
   // dock the web page opens in.
@@ -799,8 +788,14 @@ void THoofdscherm::KassaVerkoopVerversen() {
     Kassa2_AfrekenPaneelVerversen();
 }
 
-void THoofdscherm::DagOverzichtVullen() {
-  BR_NOT_BUILT_YET("THoofdscherm.DagOverzichtVullen");
+void THoofdscherm::DagOverzichtVullen(bool cAchtergrondProces) {
+  if (DagOverzicht)
+    DagOverzicht->DagOverzichtVullen(cAchtergrondProces);
+}
+
+void THoofdscherm::DashBoard_RepaintWidgetsClosedByDBRefresh() {
+  if (DagOverzicht)
+    DagOverzicht->DashBoard_RepaintWidgetsClosedByDBRefresh();
 }
 
 void THoofdscherm::DataSetsSluiten() {
