@@ -59,6 +59,10 @@ void RecordVanSleutel(TMemTable& mem, const QString& veld, const QString& sleute
     mem.Edit();
   } else {
     mem.Append();
+    // A new record's figures start at 0, so that every series reads a number.
+    for (int i = 0; i < mem.FieldCount(); ++i)
+      if (TField* f = mem.Field(i); f->DataType() == ftDecimal || f->DataType() == ftInteger)
+        f->SetAsInteger(0);
     mem.FieldByName(veld).SetAsString(sleutel);
   }
 }
