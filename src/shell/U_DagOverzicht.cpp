@@ -383,13 +383,15 @@ void TDagOverzicht::DashboardIndelen() {
 void TDagOverzicht::DagOverzichtVullen(bool cAchtergrondProces) {
   if (actief_ && !actief_())
     return;
+  // "Verversen" cannot run again while the page fills (the progress window
+  // lets events through).
+  const bool verversenAan = verversen_ && verversen_->isEnabled();
+  if (verversen_)
+    verversen_->setEnabled(false);
   if (!cAchtergrondProces) {
     VorderingTonen(31069);
     VorderingOnmeetbaarTonen(true);
   }
-  const bool verversenAan = verversen_ && verversen_->isEnabled();
-  if (verversen_)
-    verversen_->setEnabled(false);
   GridPanelABC->hide();
   const auto afsluiten = [&] {
     GridPanelABC->show();

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -238,6 +239,161 @@ TEST_P(DagOverzichtPagina, TheTargetShowsItsCaptionsAndDrawsRingsOnlyForATarget)
     EXPECT_EQ(dag->Widgets[10]->title(), "Target - Dit jaar");
   }
   EXPECT_GT(DashboardLayout().TargetTarget, 0) << "the last one was a target";
+}
+
+TEST_P(DagOverzichtPagina, VerversenCannotBePressedWhileTheFillRuns) {
+  bool tijdensVullen = true;
+  QTimer::singleShot(0, [&] { tijdensVullen = verversen->isEnabled(); });
+  dag->DagOverzichtVullen(false);
+  EXPECT_FALSE(tijdensVullen) << "disabled while the page was being filled";
+  EXPECT_TRUE(verversen->isEnabled());
+}
+
+// The vendor's feed from the local web server.
+constexpr const char* kFeed = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rss version="2.0"><channel><title>Nieuws</title><link>https://www.example.invalid/</link>
+<item><title>Eerste</title><link>https://www.example.invalid/nieuws/1</link>
+<description>&lt;b&gt;Vet&lt;/b&gt; nieuws</description><pubDate>Mon, 03 Jun 2024</pubDate></item>
+<item><title>Script</title><link>javascript:alert(1)</link><description>j</description><pubDate>p</pubDate></item>
+<item><title>Bestand</title><link>file:///etc/passwd</link><description>f</description><pubDate>p</pubDate></item>
+<item><title>Half</title><link>http:/x.invalid</link><description>h</description><pubDate>p</pubDate></item>
+<item><title>Gewoon</title><link>http://www.example.invalid/2</link><description>g</description><pubDate>p</pubDate></item>
+</channel></rss>)";
+
+TEST_P(DagOverzichtPagina, AnnouncementsComeFromTheFeedOfTheLanguageAndOnlyWebLinksOpen) {
+  test::TPhpHttpServer server(test::HttpRouter());
+  ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
+  test::WriteFile(server.FilesFolder() + "/rss.xml", kFeed);
+  test::WriteFile(server.FilesFolder() + "/rss-fr.xml",
+                  "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><item><title>Premier</title>"
+                  "<link>https://www.example.invalid/fr</link></item></channel></rss>");
+  const QString taal = HuidigeTaal;
+  const auto vullen = [&](const QString& basis) {
+    ASSERT_TRUE(LokaleInstellingOpslaan("AnnouncementsFeedBase", basis));
+    server.ClearRequests();
+    dag->Widget_MededelingenVullen();
+  };
+  QListWidget* lijst = dag->ListView_Dagoverzichten_Meldingen3;
+  vullen(server.Url(QString()));
+  ASSERT_EQ(lijst->count(), 5);
+  EXPECT_EQ(server.Requests().value(0).value("path").toString(), "/rssfeed/rss.xml");
+  EXPECT_EQ(lijst->item(0)->text(), "Eerste");
+  EXPECT_EQ(lijst->item(4)->data(Qt::UserRole).toInt(), 5);
+  // The description is plain text, markup and all.
+  EXPECT_EQ(dag->MededelingHint(1), "<b>Vet</b> nieuws   (Mon, 03 Jun 2024)");
+  EXPECT_TRUE(lijst->item(0)->toolTip().contains("&lt;b&gt;Vet&lt;/b&gt;"));
+
+  {
+    QTemporaryDir map;
+    test::TRecordingDesktopHandler bureaublad(map.path());
+    for (int i = 0; i < lijst->count(); ++i)
+      dag->MededelingKlik(lijst->item(i));
+    QElapsedTimer klok;
+    klok.start();
+    while (bureaublad.Opened().size() < 2 && klok.elapsed() < 5000)
+      PumpEventsFor(50);
+    PumpEventsFor(300);
+    EXPECT_EQ(bureaublad.Opened(),
+              (QStringList{"https://www.example.invalid/nieuws/1", "http://www.example.invalid/2"}))
+        << "javascript:, file: and http:/ are not opened";
+  }
+
+  HuidigeTaal = "F";
+  vullen(server.Url(QString()) + "/");
+  HuidigeTaal = taal;
+  EXPECT_EQ(server.Requests().value(0).value("path").toString(), "/rssfeed/rss-fr.xml");
+  ASSERT_EQ(lijst->count(), 1);
+  EXPECT_EQ(lijst->item(0)->text(), "Premier");
+
+  // A slow answer is waited for; an error page, no base address and an
+  // answer that is no XML leave the list empty, all without a message.
+  vullen(server.Url("/slow"));
+  EXPECT_EQ(lijst->count(), 5);
+  vullen(server.Url("/error"));
+  EXPECT_EQ(lijst->count(), 0);
+  EXPECT_TRUE(dag->RSSFeedLinkList.isEmpty());
+  vullen(QString());
+  EXPECT_EQ(lijst->count(), 0);
+  EXPECT_TRUE(server.Requests().isEmpty()) << "no base address: no request";
+  test::WriteFile(server.FilesFolder() + "/rss.xml", "<html><body>Onderhoud</body></html>");
+  vullen(server.Url(QString()));
+  EXPECT_EQ(lijst->count(), 0);
+  ASSERT_TRUE(LokaleInstellingOpslaan("AnnouncementsFeedBase", QString()));
+}
+
+TEST(Mededelingen, BrokenAndHostileFeedsGiveWhatWasReadBeforeTheFault) {
+  struct rGeval {
+    const char* tekst;
+    QStringList titels;
+  };
+  const rGeval gevallen[] = {
+      {"<?xml version='1.0'?><rss><channel><item><title>A</title></item><item><title>B</ti", {"A"}},
+      {"<?xml version='1.0'?><!DOCTYPE rss [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+       "<rss><channel><item><title>&x;</title></item></channel></rss>",
+       {}},
+      {"<?xml version='1.0'?><rss><channel><title>t</title><item><title>A</title></item><extra/></channel></rss>",
+       {"A", ""}},
+      {"<?xml version='1.0'?><rss><channel><item><title>&amp;&lt;</title></item></channel></rss>", {"&<"}},
+      {"<?xml version='1.0'?><rss/>", {}},
+  };
+  for (const rGeval& g : gevallen) {
+    QList<rMededeling> items;
+    MededelingenLezen(QString::fromUtf8(g.tekst), items);
+    QStringList titels;
+    for (const rMededeling& m : items)
+      titels << m.titel;
+    EXPECT_EQ(titels, g.titels) << g.tekst;
+  }
+  for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "http:/x", "http:", "ftp://x.invalid/a"})
+    EXPECT_FALSE(MededelingLinkToegestaan(QString::fromLatin1(link))) << link;
+  EXPECT_TRUE(MededelingLinkToegestaan("HTTPS://x.invalid"));
+}
+
+TEST_P(DagOverzichtPagina, TheEditorStoresOnAcceptAndLeavesTheLayoutOnEscape) {
+  {
+    TDashboardDialoog dialoog;
+    dialoog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialoog.Button_Accepteren->isDefault());
+    EXPECT_FALSE(dialoog.Button_Annuleren->autoDefault());
+    EXPECT_EQ(QApplication::focusWidget(), dialoog.Button_Accepteren);
+    EXPECT_EQ(dialoog.CloseActies.size(), 39);
+    // Column C is closed: the miniature keeps only room for its button.
+    EXPECT_EQ(dialoog.Panel27->maximumWidth(), 26);
+    dialoog.Actie("Action_Close_C")->trigger();
+    EXPECT_GT(dialoog.Panel27->maximumWidth(), 26);
+    dialoog.Actie("Action_Close_A1Y")->trigger();
+    EXPECT_TRUE(dialoog.CelTitels[0][0][1]->isVisibleTo(&dialoog));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&dialoog, &esc);
+    EXPECT_EQ(dialoog.result(), QDialog::Rejected);
+  }
+  EXPECT_TRUE(Waarde("SELECT dashboard FROM Werknemers WHERE Nummer = 1").IsNull()) << "Esc stores nothing";
+
+  TDashboardDialoog dialoog;
+  dialoog.show();
+  QApplication::processEvents();
+  // A choice while no cell is selected changes nothing.
+  const auto kies = [&](int widget) {
+    dialoog.Lookup_Inhoud->setCurrentIndex(dialoog.Lookup_Inhoud->findData(widget));
+    emit dialoog.Lookup_Inhoud->activated(dialoog.Lookup_Inhoud->currentIndex());
+  };
+  kies(6);
+  EXPECT_EQ(dialoog.Label_Sel_Tegel->text(), "---");
+  EXPECT_EQ(DashboardLayout().Cel(1, 1, 0).Widget, 3);
+  dialoog.PanelA1XClick(dialoog.CelPanelen[1][1][0]);
+  EXPECT_EQ(dialoog.Label_Sel_Tegel->text(), "B2X");
+  EXPECT_EQ(dialoog.Lookup_Inhoud->currentData().toInt(), 3);
+  kies(6);
+  EXPECT_EQ(DashboardLayout().Cel(1, 1, 0).Widget, 6);
+  dialoog.Actie("Action_Close_A1")->trigger();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(dialoog.focusWidget(), &enter);
+  EXPECT_EQ(dialoog.result(), 1);
+  const QString tekst = Waarde("SELECT dashboard FROM Werknemers WHERE Nummer = 1").ToText();
+  EXPECT_TRUE(tekst.contains("tB.t2.tX.Widget=6")) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains("tA.t1.tX.Visible=FALSE"));
+  EXPECT_FALSE(tekst.contains("tA.t1.tX.Widget"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DagOverzichtPagina, ::testing::Values(deSQLite, dePostgreSQL),
