@@ -224,8 +224,14 @@ TDagOverzicht::TDagOverzicht(QWidget* pagina, QWidget* park, TStartTegels* tegel
   balk->addStretch(1);
   kolom->addLayout(balk);
 
-  GridPanelABC = new TGridPanel(QStringLiteral("GridPanelABC"), Qt::Horizontal, pagina);
-  kolom->addWidget(GridPanelABC, 1);
+  // The cells scroll when the window is smaller than their widgets need.
+  auto* scroll = new QScrollArea(pagina);
+  scroll->setObjectName(QStringLiteral("ScrollBox_Dagoverzicht"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  GridPanelABC = new TGridPanel(QStringLiteral("GridPanelABC"), Qt::Horizontal);
+  scroll->setWidget(GridPanelABC);
+  kolom->addWidget(scroll, 1);
   for (int k = 0; k < 3; ++k) {
     auto* kl = new QVBoxLayout(GridPanelABC->Item(k));
     kl->setContentsMargins(0, 0, 0, 0);
@@ -259,11 +265,16 @@ QGroupBox* TDagOverzicht::Groep(int nummer, const char* naam, const char* titel)
 }
 
 void TDagOverzicht::WidgetsMaken() {
+  // The page that holds the widgets not placed has no layout: what waits
+  // there is hidden and asks for no room.
   QWidget* park = TabSheet_DashboardWidgets;
-  new QVBoxLayout(park);
   Panel_Blanco = new QWidget(park);
   Panel_Blanco->setObjectName(QStringLiteral("Panel_Blanco"));
-  DashboardWidget_Tegels->setParent(park);
+  Tegels_Scroll = new QScrollArea(park);
+  Tegels_Scroll->setObjectName(QStringLiteral("DashboardWidget_Tegels_Scroll"));
+  Tegels_Scroll->setFrameShape(QFrame::NoFrame);
+  Tegels_Scroll->setWidgetResizable(true);
+  Tegels_Scroll->setWidget(DashboardWidget_Tegels);
 
   const auto grafiek = [this](int nummer, const char* naam, const char* titel, const char* grafiekNaam) {
     QGroupBox* g = Groep(nummer, naam, titel);
@@ -318,7 +329,8 @@ void TDagOverzicht::WidgetsMaken() {
   Grafiek_HardloperPerMarge = grafiek(15, "DashboardWidget_Omzetgrafiek_HardloperPerMarge",
                                       "Hardlopers op basis van marge", "Grafiek_HardloperPerMarge");
   for (int n = 1; n < kDashboardWidgets; ++n)
-    park->layout()->addWidget(GeefDashboardWidget(n));
+    if (QWidget* w = n == 1 ? static_cast<QWidget*>(Tegels_Scroll) : Widgets[n])
+      w->hide();
 }
 
 bool TDagOverzicht::WidgetToegestaan(int nummer) const {
@@ -344,7 +356,7 @@ QWidget* TDagOverzicht::GeefDashboardWidget(int nummer) const {
   if (nummer < 1 || nummer >= kDashboardWidgets || !WidgetToegestaan(nummer))
     return Panel_Blanco;
   if (nummer == 1)
-    return DashboardWidget_Tegels;
+    return Tegels_Scroll;
   return Widgets[nummer];
 }
 
@@ -390,7 +402,7 @@ void TDagOverzicht::DagOverzichtVullen(bool cAchtergrondProces) {
     verversen_->setEnabled(false);
   if (!cAchtergrondProces) {
     VorderingTonen(31069);
-    VorderingOnmeetbaarTonen(true);
+    VorderingOnmeetbaar();
   }
   GridPanelABC->hide();
   const auto afsluiten = [&] {
@@ -405,7 +417,6 @@ void TDagOverzicht::DagOverzichtVullen(bool cAchtergrondProces) {
     for (int n = 1; n < kDashboardWidgets; ++n) {
       QWidget* w = GeefDashboardWidget(n);
       w->setParent(TabSheet_DashboardWidgets);
-      TabSheet_DashboardWidgets->layout()->addWidget(w);
     }
     for (int i = 0; i < 3; ++i)
       DashboardIndelen();

@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QScrollArea;
 class QTreeWidget;
 
 namespace brevanto {
@@ -103,7 +104,8 @@ class TDagOverzicht : public QObject {
   QWidget* TabSheet_DashboardWidgets = nullptr;
   QWidget* Panel_Blanco = nullptr;
   TStartTegels* DashboardWidget_Tegels = nullptr;
-  QGroupBox* Widgets[16] = {};  // 2 to 15 (the group boxes)
+  QScrollArea* Tegels_Scroll = nullptr;  // widget 1: the tiles, scrolling in their cell
+  QGroupBox* Widgets[16] = {};           // 2 to 15 (the group boxes)
   TbrcxGrid* Grid_Dashboard_Bestellingen = nullptr;
   TcxGridDBTableView* cxGridDBTableView3 = nullptr;
   QListWidget* ListView_Dagoverzichten_Meldingen3 = nullptr;

@@ -27,6 +27,7 @@ namespace brevanto {
 
 class TBackstage;
 class TDagOverzicht;
+class THoofdschermLijsten;
 class TRibbon;
 class TRibbonKnop;
 class TStartTegels;
@@ -130,6 +131,14 @@ class THoofdscherm : public QMainWindow {
   // The wheel over the touch till's button grids steps them; true when
   // handled.
   bool Kassa2_Wiel(QObject* object, int delta);
+
+  // The lists of the article, customer, sales and purchase pages.
+  THoofdschermLijsten* Lijsten = nullptr;
+  void GridsInTabsheetActiveren(bool activeren);
+  void VerkoopFilterToepassen();
+  void PageControl1Change();
+  void PageControl2Change();
+  void TreeView_ArtikelenSelectionChanged();
 
   // The day overview page (its widgets, the announcements' lists).
   TDagOverzicht* DagOverzicht = nullptr;

@@ -20,6 +20,7 @@
 #include "shell/D_DashboardDialoog.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_DagOverzicht.h"
+#include "shell/U_HoofdschermLijsten.h"
 #include "shell/U_StartTegels.h"
 #include "till/U_KassaSchermen.h"
 
@@ -61,12 +62,6 @@ constexpr const char* kMarketingPagina = "https://www.brevanto.nl/online-marketi
 constexpr const char* kAnalyticsConsole = "https://analytics.google.com/analytics/web/";
 
 // Calls into the parts of the window that their own pages bring.
-void GridsInTabsheetActiveren(bool) {
-  BR_NOT_BUILT_YET("THoofdscherm.GridsInTabsheetActiveren");
-}
-void VerkoopSubpaginaKlanten() {
-  BR_NOT_BUILT_YET("THoofdscherm.PageControl_VerkoopChange");
-}
 int DashboardDialoogTonen() {
   return RunDialog(DashboardDialoog);
 }
@@ -227,6 +222,9 @@ void THoofdscherm::FrameOpbouwen() {
   // parked on the page that is never shown until the layout places them.
   DashboardWidget_Tegels = new TStartTegels(
       [](const QString& naam) { return CentralModule ? CentralModule->Actie(naam) : nullptr; }, Action_Agenda);
+  Lijsten = new THoofdschermLijsten(
+      PageControl_Main, [](const QString& naam) { return CentralModule ? CentralModule->Actie(naam) : nullptr; }, this);
+  Lijsten->HoofdschermActief = [this] { return QApplication::activeWindow() == this || !QApplication::activeWindow(); };
   DagOverzicht = new TDagOverzicht(
       Pagina(QStringLiteral("TabSheet_DagOverzicht3")), Pagina(QStringLiteral("TabSheet_DashboardWidgets")),
       DashboardWidget_Tegels, Action_Dagoverzicht_Verversen, Action_Dagoverzicht_Instellen,
@@ -480,7 +478,8 @@ void THoofdscherm::PaginaCommando(const QString& naam) {
       historie->setEnabled(true);
   if (naam == QLatin1String("TabSheet_Verkoop")) {
     try {
-      VerkoopSubpaginaKlanten();
+      if (Lijsten)
+        Lijsten->VerkoopSubpaginaKlanten();
     } catch (...) {
       // The page stays; its sub-page is the user's to choose.
     }
@@ -791,6 +790,31 @@ void THoofdscherm::KassaVerkoopVerversen() {
 void THoofdscherm::DagOverzichtVullen(bool cAchtergrondProces) {
   if (DagOverzicht)
     DagOverzicht->DagOverzichtVullen(cAchtergrondProces);
+}
+
+void THoofdscherm::GridsInTabsheetActiveren(bool activeren) {
+  if (Lijsten)
+    Lijsten->GridsInTabsheetActiveren(activeren);
+}
+
+void THoofdscherm::VerkoopFilterToepassen() {
+  if (Lijsten)
+    Lijsten->VerkoopFilterToepassen();
+}
+
+void THoofdscherm::PageControl1Change() {
+  if (Lijsten)
+    Lijsten->PageControl1Change();
+}
+
+void THoofdscherm::PageControl2Change() {
+  if (Lijsten)
+    Lijsten->PageControl2Change();
+}
+
+void THoofdscherm::TreeView_ArtikelenSelectionChanged() {
+  if (Lijsten)
+    Lijsten->TreeView_ArtikelenSelectionChanged();
 }
 
 void THoofdscherm::DashBoard_RepaintWidgetsClosedByDBRefresh() {

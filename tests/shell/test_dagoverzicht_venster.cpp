@@ -9,6 +9,7 @@
 #include "data/U_LokaleInstellingen.h"
 #include "data/U_MBQuery.h"
 #include "data/U_Modules.h"
+#include "foundation/D_Vordering.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_System.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -121,7 +123,7 @@ class DagOverzichtPagina : public test::TDataModTest {
 
 TEST_P(DagOverzichtPagina, TheDefaultLayoutPlacesTilesSalesAndAnnouncementsAndTheLaterOfTwoCells) {
   dag->DagOverzichtVullen(false);
-  EXPECT_EQ(dag->DashboardWidget_Tegels->parentWidget(), dag->Cellen[0][0][0]);
+  EXPECT_EQ(dag->Tegels_Scroll->parentWidget(), dag->Cellen[0][0][0]);
   EXPECT_EQ(dag->Widgets[2]->parentWidget(), dag->Cellen[1][0][0]) << "the administrator sees the revenue";
   EXPECT_EQ(dag->Widgets[3]->parentWidget(), dag->Cellen[1][1][0]);
   EXPECT_EQ(dag->Widgets[4]->parentWidget(), dag->Cellen[1][2][0]);
@@ -129,6 +131,7 @@ TEST_P(DagOverzichtPagina, TheDefaultLayoutPlacesTilesSalesAndAnnouncementsAndTh
   EXPECT_FALSE(dag->GridPanelABC->Open(2));
   EXPECT_TRUE(dag->Label_DashBoardVerverst->text().startsWith("Ververst: "));
   EXPECT_TRUE(verversen->isEnabled());
+  EXPECT_EQ(VorderingNesting(), 0) << "the progress window has closed";
   // The tile counts: nothing in this administration yet but the employees.
   EXPECT_EQ(tegels->TegelTekst2("Klanten"), "0");
   EXPECT_EQ(tegels->TegelTekst2("Verkopen"), "0");
@@ -165,7 +168,7 @@ TEST_P(DagOverzichtPagina, WithoutTheFinancialRightRevenueCellsStayEmptyAndNoRev
     EXPECT_EQ(dag->Widgets[n]->parentWidget(), park) << n;
   }
   EXPECT_EQ(dag->ListView_OmzetGegevens->topLevelItemCount(), 0);
-  EXPECT_EQ(dag->DashboardWidget_Tegels->parentWidget(), dag->Cellen[0][0][0]);
+  EXPECT_EQ(dag->Tegels_Scroll->parentWidget(), dag->Cellen[0][0][0]);
   if (GetParam() == dePostgreSQL) {
     EXPECT_EQ(FactuurregelLezingen(), voor) << "no statement read the invoice lines";
   }
