@@ -53,7 +53,7 @@ QToolButton* SluitKnop(QAction* actie, QWidget* parent) {
   knop->setDefaultAction(actie);
   knop->setAutoRaise(true);
   knop->setIconSize(QSize(12, 12));
-  knop->setFixedSize(18, 18);
+  knop->setFixedSize(20, 20);
   knop->setFocusPolicy(Qt::NoFocus);
   return knop;
 }
@@ -302,6 +302,9 @@ void TDashboardDialoog::MiniatuurIndelen() {
       const bool rijOpen = l.Kolommen[k].Rijen[r].Visible;
       rl->setStretch(r + 1, rijOpen ? 1 : 0);  // item 0 is the column's button
       RijPanelen[k][r]->setMaximumHeight(rijOpen ? QWIDGETSIZE_MAX : kGeslotenKolomRij);
+      // What lies in a closed column or row keeps its flags but is not shown
+      // in the narrow strip; only the strip's own button is.
+      RijPanelen[k][r]->setVisible(open);
       knop(RijIndex(k, r), rijOpen);
       auto* cl = static_cast<QBoxLayout*>(RijPanelen[k][r]->layout());
       for (int c = 0; c < 3; ++c) {
@@ -309,6 +312,7 @@ void TDashboardDialoog::MiniatuurIndelen() {
         cl->setStretch(c + 1, celOpen ? 1 : 0);
         CelPanelen[k][r][c]->setMaximumWidth(celOpen ? QWIDGETSIZE_MAX : kGeslotenCel);
         CelTitels[k][r][c]->setVisible(celOpen);
+        CelPanelen[k][r][c]->setVisible(rijOpen);
         knop(CelIndex(k, r, c), celOpen);
       }
     }

@@ -45,6 +45,17 @@ QColor StyleChartKleur(const QString& stijl) {
   return kleuren.value(stijl, QColor(43, 87, 154));
 }
 
+namespace {
+
+// The months under a chart in small letters, so that a year of them fits.
+QFont KleineLetters() {
+  QFont f;
+  f.setPixelSize(9);
+  return f;
+}
+
+}  // namespace
+
 TOmzetGrafiek::TOmzetGrafiek(const QString& naam, QWidget* parent) : QWidget(parent) {
   setObjectName(naam);
   auto* kolom = new QVBoxLayout(this);
@@ -102,6 +113,13 @@ void TOmzetGrafiek::Tonen(TMemTable& tabel, const QString& categorieVeld, tGrafi
     }
     c->addSeries(taart);
   } else if (soort == tGrafiekSoort::gsVlak) {
+    auto* maanden = new QBarCategoryAxis;
+    maanden->append(categorieen_);
+    maanden->setLabelsFont(KleineLetters());
+    auto* waarde = new QValueAxis;
+    waarde->setLabelFormat(QStringLiteral("%.0f"));
+    c->addAxis(maanden, Qt::AlignBottom);
+    c->addAxis(waarde, Qt::AlignLeft);
     for (const rGrafiekReeks& r : reeksen) {
       if (!r.zichtbaar)
         continue;
@@ -114,8 +132,9 @@ void TOmzetGrafiek::Tonen(TMemTable& tabel, const QString& categorieVeld, tGrafi
       vlak->setColor(StyleChartKleur(r.stijl));
       vlak->setPen(Qt::NoPen);  // no line
       c->addSeries(vlak);
+      vlak->attachAxis(maanden);
+      vlak->attachAxis(waarde);
     }
-    c->createDefaultAxes();
   } else {
     QAbstractBarSeries* serie = nullptr;
     if (soort == tGrafiekSoort::gsGestapeld)
@@ -150,6 +169,8 @@ void TOmzetGrafiek::Tonen(TMemTable& tabel, const QString& categorieVeld, tGrafi
     if (omgekeerd)
       std::reverse(cat.begin(), cat.end());
     as->append(cat);
+    if (!omgekeerd)
+      as->setLabelsFont(KleineLetters());
     auto* waarde = new QValueAxis;
     if (omgekeerd) {
       c->addAxis(as, Qt::AlignLeft);
