@@ -14,6 +14,7 @@
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_MemTable.h"
+#include "platform/ui/U_GridTableView.h"
 #include "shell/D_DashboardDialoog.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_DagOverzicht.h"
@@ -41,6 +42,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace brevanto;
 
@@ -242,6 +245,38 @@ TEST_P(DagOverzichtPagina, TheTargetShowsItsCaptionsAndDrawsRingsOnlyForATarget)
     EXPECT_EQ(dag->Widgets[10]->title(), "Target - Dit jaar");
   }
   EXPECT_GT(DashboardLayout().TargetTarget, 0) << "the last one was a target";
+}
+
+TEST_P(DagOverzichtPagina, SalesToHandleListOpenSalesSinceLastYearWithTheirCustomersAndTheTilesCountThem) {
+  Db().Execute("INSERT INTO Klanten (Nummer, Bedrijfsnaam, Trefwoord) VALUES (5, 'Fietshuis Jansen', 'JANSEN')");
+  const QDate vandaag = QDate::currentDate();
+  const QDate vorigJaar(vandaag.year() - 1, 1, 1);
+  struct rVerkoop {
+    int nummer;
+    TDbValue klant, nogBehandelen;
+    QDate datum;
+  };
+  for (const rVerkoop& v :
+       {rVerkoop{1, 5, true, vandaag}, rVerkoop{2, 5, TDbValue(), vorigJaar}, rVerkoop{3, 5, false, vandaag},
+        rVerkoop{4, TDbValue(), true, vandaag}, rVerkoop{5, 5, true, vorigJaar.addDays(-1)}})
+    Db().Execute("INSERT INTO Verkoophandelingen (Nummer, Klantnr, NogBehandelen, Datum) VALUES (?, ?, ?, ?)",
+                 {v.nummer, v.klant, v.nogBehandelen, v.datum});
+  dag->Vandaag = [] { return QDate::currentDate(); };
+  dag->DagOverzichtVullen(false);
+  TDataSet& q = *Dm().Query_Bestellingen;
+  ASSERT_EQ(dag->cxGridDBTableView3->DataSet(), &q);
+  QList<qint64> nummers;
+  for (q.First(); !q.Eof(); q.Next()) {
+    nummers << q.FieldByName("Nummer").AsInteger();
+    EXPECT_EQ(q.FieldByName("Klantenbedrijfsnaam").AsString(), "Fietshuis Jansen") << "the module's calculated column";
+  }
+  std::sort(nummers.begin(), nummers.end());
+  EXPECT_EQ(nummers, (QList<qint64>{1, 2})) << "open or unknown, with a customer, since 1 January of last year";
+  EXPECT_TRUE(dag->cxGridDBTableView3->ColumnVisible("Klantenbedrijfsnaam"));
+  EXPECT_FALSE(dag->cxGridDBTableView3->ColumnVisible("Postadresnr"));
+  EXPECT_EQ(tegels->TegelTekst2("Klanten"), "1");
+  EXPECT_EQ(tegels->TegelTekst2("Verkopen"), "2") << "handled true and with a customer";
+  EXPECT_TRUE(tegels->isEnabled());
 }
 
 TEST_P(DagOverzichtPagina, VerversenCannotBePressedWhileTheFillRuns) {
