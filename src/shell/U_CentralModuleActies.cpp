@@ -117,6 +117,10 @@ void TCentralModule::ActionExecute(QAction* actie) {
     BRWindowsShowNotifications();
   } else if (naam == QLatin1String("Action_Bestand_TerugNaarHetHoofdVenster")) {
     BackstageMenuSluiten();
+  } else if (naam == QLatin1String("Action_Bestand_DagoverzichtVerversen")) {
+    // Only while the day overview shows; the fill itself checks that.
+    if (Hoofdscherm)
+      Hoofdscherm->DagOverzichtVullen(false);
   } else if (naam == QLatin1String("Action_Bestand_Afsluiten")) {
     if (Hoofdscherm)
       Hoofdscherm->close();

@@ -4,10 +4,13 @@
 // strips that widen the panels.
 #include "data/MBTable.h"
 #include "data/U_DataMod_Ord.h"
+#include "foundation/U_System.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/ui/U_GridTableView.h"
 #include "sales/U_VerkoopVensters.h"
+#include "shell/U_Hoofdscherm.h"
 #include "shell/U_HoofdschermLijsten.h"
+#include "shell/shell_test_helpers.h"
 #include "support/core/U_DataModTest.h"
 
 #include <QAction>
@@ -182,5 +185,43 @@ TEST_P(Lijsten, TheStripsStopFivePixelsShortAndNeverCloseAPanelWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, Lijsten, ::testing::Values(deSQLite, dePostgreSQL),
                          [](const auto& info) { return info.param == deSQLite ? "SQLite" : "PostgreSQL"; });
+
+}  // namespace
+
+namespace {
+
+class KlantenPagina : public test::TVensterAdministratie {};
+
+TEST_F(KlantenPagina, CustomersMeetingTheCriteriaAreDrawnRedWithWhiteTextUnlessSelected) {
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  db.Execute("INSERT INTO Klanten (Nummer, Bedrijfsnaam, Trefwoord) VALUES (1, 'Aap', 'AAP'), (2, 'Beer', 'BEER')");
+  db.Execute("INSERT INTO Klantcriteria (KlantNummer, Omschrijving) VALUES (2, 'VIP')");
+  THoofdscherm w;
+  w.CriteriaList = std::make_unique<QStringList>(QStringList{"VIP"});
+  admin.DataMod().Klanten_Table->Refresh();
+  w.GotoTabSheet("TabSheet_Klanten");
+  TcxGridDBTableView* view = w.Lijsten->View("Grid_Klanten");
+  ASSERT_EQ(view->DataSet(), admin.DataMod().Klanten_Table);
+  w.resize(1000, 700);
+  w.show();
+  PumpEventsFor(300);
+  view->clearSelection();
+  view->selectRow(0);
+  PumpEventsFor(100);
+  const QImage beeld = view->viewport()->grab().toImage();
+  const int kolom = view->columnViewportPosition(view->ColumnOfField("Trefwoord")) + 3;
+  const auto kleur = [&](int rij) { return QColor(beeld.pixel(kolom, view->rowViewportPosition(rij) + 2)); };
+  // The list follows the key: Aap first, Beer second.
+  ASSERT_EQ(view->model()->index(1, view->ColumnOfField("Nummer")).data().toInt(), 2);
+  EXPECT_EQ(kleur(1), QColor(255, 0, 0)) << "Beer meets the criterion";
+  EXPECT_NE(kleur(0), QColor(255, 0, 0));
+  // Selected, the customer keeps the selection's colours.
+  view->clearSelection();
+  view->selectRow(1);
+  PumpEventsFor(100);
+  const QImage gekozen = view->viewport()->grab().toImage();
+  EXPECT_NE(QColor(gekozen.pixel(kolom, view->rowViewportPosition(1) + 2)), QColor(255, 0, 0));
+  w.hide();
+}
 
 }  // namespace
