@@ -236,6 +236,9 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
           ins.Add({g, c, QStringLiteral("%1 %2").arg(Pick(rng, kColours)).arg(s + 1), s});
       ins.Flush();
     }
+    if (options.invoices)
+      db.Execute(QStringLiteral("UPDATE Artikelgroepen SET BetaalBezorgWijzen = ? WHERE Artikelgroepnr = ?"),
+                 {true, groups.back()});
     const std::vector<qint64> subNumbers = Numbers(db, "Subcategorieen", "Subcategorienr");
     for (size_t i = 0; i < subNumbers.size(); ++i)
       subs.push_back({categoryOfGroup[i / 3].first, categoryOfGroup[i / 3].second, subNumbers[i]});
@@ -328,6 +331,7 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
   }
 
   std::vector<qint64> customers;
+  std::vector<qint64> customerAddresses;  // in the customers' order
   if (options.customers > 0) {
     TDbTransaction tx(db);
     TBulkInsert ins(db, "Klanten",
@@ -352,14 +356,27 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     }
     ins.Flush();
     customers = Numbers(db, "Klanten", "Nummer");
+    // Countries the currency table knows (made when it lacks them).
+    static const char* const kLanden[][3] = {
+        {"Nederland", "EUR", "NL"}, {"Duitsland", "EUR", "DE"}, {"België", "EUR", "BE"}, {"Frankrijk", "EUR", "FR"}};
+    if (options.invoices)
+      for (const auto& land : kLanden)
+        if (db.Execute(QStringLiteral("SELECT count(*) FROM Valuta WHERE Land = ?"), {QString::fromUtf8(land[0])})
+                .Scalar()
+                .ToInt64() == 0)
+          db.Execute(QStringLiteral("INSERT INTO Valuta (Land, Valuta, ISOLandcode) VALUES (?, ?, ?)"),
+                     {QString::fromUtf8(land[0]), QString::fromLatin1(land[1]), QString::fromLatin1(land[2])});
     TBulkInsert adr(db, "Adressen",
                     {"Relatietype", "Relatienummer", "Adrestype", "Volgorde", "Straat", "Huisnummer", "Postcode",
                      "Plaats", "Land"});
     for (qint64 c : customers)
       adr.Add({QStringLiteral("K"), c, QStringLiteral("P"), 1, Pick(rng, kStreets),
                QString::number(Between(rng, 1, 250)), QStringLiteral("%1 AB").arg(Between(rng, 1000, 9999)),
-               Pick(rng, kTowns), QStringLiteral("NL")});
+               Pick(rng, kTowns),
+               options.invoices ? QString::fromUtf8(kLanden[Between(rng, 0, 9) < 7 ? 0 : Between(rng, 1, 3)][0])
+                                : QStringLiteral("NL")});
     adr.Flush();
+    customerAddresses = Numbers(db, "Adressen", "Nummer");
     tx.Commit();
     say(QStringLiteral("customers: %1").arg(customers.size()));
   }
@@ -421,19 +438,62 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
       linesPerSale.push_back(n);
       left -= n;
     }
+    // Every line drawn before the sales, so that a sale carries its amount.
+    struct rLine {
+      qint64 article;
+      int quantity;
+      TDbValue amount;
+    };
+    std::vector<std::vector<rLine>> lines(linesPerSale.size());
+    for (size_t s = 0; s < linesPerSale.size(); ++s)
+      for (int l = 0; l < linesPerSale[s]; ++l) {
+        const int quantity = Between(rng, 1, 6);
+        lines[s].push_back({articles[Between(rng, 0, static_cast<int>(articles.size()) - 1)], quantity,
+                            Amount(rng, 100 * quantity, 25000 * quantity)});
+      }
+    // The sales' dates: evenly over 2020 to 2023, or the newest lines in the
+    // 48 months before today and the rest in the ten years before those.
+    const qint64 saleCount = static_cast<qint64>(linesPerSale.size());
+    std::vector<QDate> dates(linesPerSale.size());
+    if (options.recentLines < 0) {
+      const QDate first = QDate(2020, 1, 1);
+      for (qint64 i = 0; i < saleCount; ++i)
+        dates[i] = first.addDays(i * 1461 / std::max<qint64>(1, saleCount));
+    } else {
+      qint64 recentFrom = saleCount;
+      for (int counted = 0; recentFrom > 0 && counted < options.recentLines;)
+        counted += linesPerSale[--recentFrom];
+      const QDate today = QDate::currentDate();
+      const QDate recentStart = today.addMonths(-48);
+      const qint64 recentDays = recentStart.daysTo(today);
+      const QDate oldStart = recentStart.addYears(-10);
+      const qint64 oldDays = oldStart.daysTo(recentStart);
+      for (qint64 i = 0; i < recentFrom; ++i)
+        dates[i] = oldStart.addDays(i * oldDays / std::max<qint64>(1, recentFrom));
+      for (qint64 i = recentFrom; i < saleCount; ++i)
+        dates[i] = recentStart.addDays((i - recentFrom) * recentDays / std::max<qint64>(1, saleCount - recentFrom));
+    }
+    // A few hundred sales are still to be handled.
+    const qint64 openEvery = std::max<qint64>(1, saleCount / 300);
     TDbTransaction tx(db);
-    const QDate first = QDate(2020, 1, 1);
     {
       TBulkInsert ins(db, "Verkoophandelingen",
-                      {"Klantnr", "Werknemersnr", "Kassanummer", "Datum", "Tijd", "Type", "Betaald", "Status"});
+                      {"Klantnr", "Werknemersnr", "Kassanummer", "Datum", "Tijd", "Type", "Betaald", "Status", "Bedrag",
+                       "NogBehandelen", "Postadresnr", "saleschannel", "multishopnr"});
       for (size_t i = 0; i < linesPerSale.size(); ++i) {
-        const TDbValue customer = customers.empty()
-                                      ? TDbValue()
-                                      : TDbValue(customers[Between(rng, 0, static_cast<int>(customers.size()) - 1)]);
-        ins.Add({customer, 1, 1,
-                 first.addDays(static_cast<qint64>(i) * 1461 / std::max<qint64>(1, linesPerSale.size())),
-                 QTime(Between(rng, 8, 20), Between(rng, 0, 59), Between(rng, 0, 59)), QStringLiteral("Factuur"),
-                 Between(rng, 0, 9) > 0, 1});
+        const int c = customers.empty() ? -1 : Between(rng, 0, static_cast<int>(customers.size()) - 1);
+        const TDbValue customer = c < 0 ? TDbValue() : TDbValue(customers[static_cast<size_t>(c)]);
+        std::int64_t total = 0;
+        for (const rLine& l : lines[i])
+          total += l.amount.DecimalRaw();
+        const int channel = Between(rng, 0, 4);
+        const QString shop =
+            channel == 3 && Between(rng, 0, 2) > 0 ? QString::number(1000 + Between(rng, 1, 3)) : QString();
+        ins.Add({customer, 1, 1, dates[i], QTime(Between(rng, 8, 20), Between(rng, 0, 59), Between(rng, 0, 59)),
+                 QStringLiteral("Factuur"), Between(rng, 0, 9) > 0, 1, TDbValue::Decimal(total),
+                 static_cast<qint64>(i) % openEvery == 0,
+                 c < 0 || customerAddresses.empty() ? TDbValue() : TDbValue(customerAddresses[static_cast<size_t>(c)]),
+                 channel, shop});
         if ((i + 1) % 100000 == 0)
           say(QStringLiteral("sales: %1").arg(i + 1));
       }
@@ -445,17 +505,34 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
                      "btwhoogte", "Verleendekorting"});
     int written = 0;
     for (size_t s = 0; s < sales.size(); ++s) {
-      for (int l = 0; l < linesPerSale[s]; ++l) {
-        const qint64 article = articles[Between(rng, 0, static_cast<int>(articles.size()) - 1)];
-        const int quantity = Between(rng, 1, 6);
-        ins.Add({TDbValue(), article, TDbValue::Decimal(quantity * 10000LL), TDbValue::Decimal(quantity * 10000LL),
-                 sales[s], Amount(rng, 100 * quantity, 25000 * quantity), QStringLiteral("Hoog"),
+      for (const rLine& l : lines[s]) {
+        ins.Add({TDbValue(), l.article, TDbValue::Decimal(l.quantity * 10000LL),
+                 TDbValue::Decimal(l.quantity * 10000LL), sales[s], l.amount, QStringLiteral("Hoog"),
                  TDbValue::Decimal(210000), TDbValue::Decimal(0)});
         if (++written % 100000 == 0)
           say(QStringLiteral("sales lines: %1").arg(written));
       }
     }
     ins.Flush();
+    if (options.invoices) {
+      {
+        TBulkInsert fact(db, "Factuur", {"Verkoophandelingnr", "Factuurnummer", "Datum", "Levering"});
+        for (size_t s = 0; s < sales.size(); ++s)
+          fact.Add({TDbValue::Decimal(sales[s] * 10000), TDbValue::Decimal((static_cast<qint64>(s) + 1) * 10000),
+                    dates[s], 0});
+        fact.Flush();
+      }
+      const std::vector<qint64> invoices = Numbers(db, "Factuur", "Nummer");
+      TBulkInsert regels(db, "Factuurartikel",
+                         {"FactuurReferentieNummer", "Artikelnr", "Aantal", "Bedrag", "BTWHoogte", "Datum"});
+      int n = 0;
+      for (size_t s = 0; s < invoices.size() && s < lines.size(); ++s)
+        for (const rLine& l : lines[s])
+          regels.Add({TDbValue::Decimal(invoices[s] * 10000), l.article, TDbValue::Decimal(l.quantity * 10000LL),
+                      l.amount, ++n % 20 == 0 ? TDbValue() : TDbValue::Decimal(210000), dates[s]});
+      regels.Flush();
+      say(QStringLiteral("invoices: %1 with %2 lines").arg(invoices.size()).arg(n));
+    }
     tx.Commit();
     say(QStringLiteral("sales lines: %1 in %2 sales").arg(written).arg(sales.size()));
   }

@@ -31,6 +31,15 @@ struct rBenchDataOptions {
   // discount categories, a discount form "BENCH", and the first customer with
   // price type 1 and that form.
   bool priceExtras = false;
+  // What the day overview reads: an invoice with lines for every sale (one
+  // line in twenty without a VAT rate), a few hundred sales still to handle,
+  // addresses in countries the currency table knows, sales channels and web
+  // shops, a payment-or-delivery group, and the sales' amounts.
+  bool invoices = false;
+  // When 0 or more: the sales holding the newest that many lines lie in the
+  // 48 months before today, the older ones in the ten years before that;
+  // otherwise every sale lies in 2020 to 2023.
+  int recentLines = -1;
 };
 
 // The database folder of an administration folder ("db").

@@ -1,5 +1,6 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
-//                    [--server HOST:PORT] [--lookup-extras] [--price-extras]
+//                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices]
+//                    [--recent-lines N]
 //
 // Makes a test administration in DIR the way the program makes one and fills
 // it in bulk with synthetic rows; without counts an empty administration.
@@ -42,7 +43,14 @@ int main(int argc, char** argv) {
   const QCommandLineOption priceExtras(
       QStringLiteral("price-extras"),
       QStringLiteral("Also discount schemes, quantity tiers, price types, levies and a customer's discount form."));
-  parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras});
+  const QCommandLineOption invoices(
+      QStringLiteral("invoices"),
+      QStringLiteral("Also an invoice for every sale, open sales, countries, sales channels and a payment group."));
+  const QCommandLineOption recentLines(QStringLiteral("recent-lines"),
+                                       QStringLiteral("The newest N sales lines lie in the 48 months before today."),
+                                       QStringLiteral("N"));
+  parser.addOptions(
+      {folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras, invoices, recentLines});
   parser.process(app);
 
   bench::rBenchDataOptions options;
@@ -58,6 +66,15 @@ int main(int argc, char** argv) {
   options.seed = parser.value(seed).toUInt(&ok[3]);
   options.lookupExtras = parser.isSet(lookupExtras);
   options.priceExtras = parser.isSet(priceExtras);
+  options.invoices = parser.isSet(invoices);
+  if (parser.isSet(recentLines)) {
+    bool recentOk = false;
+    options.recentLines = parser.value(recentLines).toInt(&recentOk);
+    if (!recentOk || options.recentLines < 0) {
+      std::fprintf(stderr, "brevanto-benchdata: --recent-lines takes a whole number of 0 or more\n");
+      return 2;
+    }
+  }
   if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || options.articles < 0 || options.customers < 0 || options.salesLines < 0) {
     std::fprintf(stderr, "brevanto-benchdata: counts and seed must be whole numbers of 0 or more\n");
     return 2;

@@ -309,11 +309,24 @@ void TDataMod_Ord::MaakGeheugenDatasets() {
                           "Omzet2", "count2", "totalvalue2", "totalcount2"};
   OmzetGrafiek_MemData->AddField(QStringLiteral("Maand"), ftString, 10);
   bedragen(OmzetGrafiek_MemData, basis + revenue);
-  QStringList avg{"avgOmzet", "avgtotalvalue", "avgOmzet2", "avgtotalvalue2"};
+  QStringList avg{"Omzetavg", "totalvalueavg", "Omzet2avg", "totalvalue2avg"};
   for (const QString& r : revenue)
-    avg << QStringLiteral("avg") + r;
+    avg << r + QStringLiteral("avg");
   bedragen(OmzetGrafiek_MemData, avg);
   OmzetGrafiek_MemData->SetIndexFieldNames(QStringLiteral("Maand"));
+  const std::pair<const char*, const char*> labels[] = {{"count", "Aantal"},
+                                                        {"count2", "Aantal"},
+                                                        {"totalvalue", "Totale omzet"},
+                                                        {"totalvalue2", "Totale omzet"},
+                                                        {"totalcount", "Totaal aantal"},
+                                                        {"totalcount2", "Totaal aantal"},
+                                                        {"Omzetavg", "Omzet"},
+                                                        {"Omzet2avg", "Omzet"},
+                                                        {"totalvalueavg", "Gem. omzet/klant"},
+                                                        {"totalvalue2avg", "Gem. omzet/klant"}};
+  for (const auto& [veld, label] : labels)
+    if (TField* f = OmzetGrafiek_MemData->FindField(QString::fromLatin1(veld)))
+      f->SetDisplayLabel(QString::fromUtf8(label));
 
   OmzetGrafiekPerLand_MemData->AddField(QStringLiteral("Maand"), ftString, 10);
   QStringList landen = basis;
@@ -324,14 +337,14 @@ void TDataMod_Ord::MaakGeheugenDatasets() {
 
   bedragen(OmzetGrafiekPerGroup_MemData, {"Omzet", "count", "totalvalue", "totalcount"});
   OmzetGrafiekPerGroup_MemData->AddField(QStringLiteral("Group"), ftString, 100);
-  OmzetGrafiekPerGroup_MemData->SetIndexFieldNames(QStringLiteral("Omzet DESC"));
+  OmzetGrafiekPerGroup_MemData->SetIndexFieldNames(QStringLiteral("Omzet"));
 
   OmzetGrafiekHardlopersOmzet_MemData->AddField(QStringLiteral("article"), ftString, 250);
   OmzetGrafiekHardlopersOmzet_MemData->AddField(QStringLiteral("Omzet"), ftDecimal);
-  OmzetGrafiekHardlopersOmzet_MemData->SetIndexFieldNames(QStringLiteral("Omzet DESC"));
+  OmzetGrafiekHardlopersOmzet_MemData->SetIndexFieldNames(QStringLiteral("Omzet"));
   OmzetGrafiekHardlopersMarge_MemData->AddField(QStringLiteral("article"), ftString, 250);
   OmzetGrafiekHardlopersMarge_MemData->AddField(QStringLiteral("Marge"), ftDecimal);
-  OmzetGrafiekHardlopersMarge_MemData->SetIndexFieldNames(QStringLiteral("Marge DESC"));
+  OmzetGrafiekHardlopersMarge_MemData->SetIndexFieldNames(QStringLiteral("Marge"));
 
   KassaWachtrij_Table->AddAutoIncField(QStringLiteral("id"));
   KassaWachtrij_Table->AddField(QStringLiteral("apiid"), ftString, 30);

@@ -73,6 +73,10 @@ const QList<rInterneIndex>& InterneIndexen() {
       {"Agenda", "ZoekStart", {QStringLiteral("Start")}},
       {"Agenda", "ZoekType", {QStringLiteral("Type")}},
       {"Agenda", "ZoekHerinnering", {QStringLiteral("ReminderDate")}},
+      // The day overview's periods and its open sales and purchases.
+      {"Factuur", "ZoekDatum", {QStringLiteral("Datum")}},
+      {"Verkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen"), QStringLiteral("Datum")}},
+      {"Inkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen")}},
   };
   return lijst;
 }

@@ -98,6 +98,16 @@ std::unique_ptr<TMBQuery> OpenCompanyQuery(const QString& sql) {
   return query;
 }
 
+std::unique_ptr<TMBQuery> OpenCompanyQuery(const QString& sql, const QList<TDbValue>& params) {
+  TBusyCursor busy;
+  auto query = std::make_unique<TMBQuery>();
+  query->SetSQL(sql);
+  for (int i = 0; i < params.size() && i < query->ParamCount(); ++i)
+    query->Params(i).SetValue(params.at(i));
+  query->ExecSQL();
+  return query;
+}
+
 bool RecordExists(const QString& table, const QString& field, const QString& value, bool valueIsText,
                   const QString& secondField, const QString& secondValue, bool secondIsText) {
   TBusyCursor busy;

@@ -29,6 +29,8 @@ void MBQuery_Admin_ExecSQLInThread(const QString& sql);
 // A new query on the statement, executed (a SELECT is then open on its rows);
 // the caller owns it. Failures reach the caller.
 std::unique_ptr<TMBQuery> OpenCompanyQuery(const QString& sql);
+// The same with the values of its "?" parameters, in order.
+std::unique_ptr<TMBQuery> OpenCompanyQuery(const QString& sql, const QList<TDbValue>& params);
 // Whether table has a row whose field equals value (and, when secondField is
 // not empty, whose secondField equals secondValue). The table and field names
 // come from the program's own code; the values are bound as text or as

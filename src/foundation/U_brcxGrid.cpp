@@ -134,7 +134,9 @@ TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, c
   kolom->addWidget(view->FilterBox());
   kolom->addWidget(view->Footer());
   view->UpdateStrips();
-  tabs_->addTab(pagina, caption.isEmpty() ? name : caption);
+  // A level without a caption shows none: its view's name is no word of the
+  // program's (and a single level hides its tab anyway).
+  tabs_->addTab(pagina, caption);
   views_.append(view);
   connect(view, &TcxGridDBTableView::HeaderMenuRequested, this, [this, view](int kolom, const QPoint& waar) {
     std::unique_ptr<QMenu> menu(MakeHeaderMenu(view, kolom));

@@ -5,5 +5,6 @@ namespace brevanto {
 QDialog* VerkoophandelingDialoog = nullptr;
 QDialog* Inkoophandelingen2Dialoog = nullptr;
 QDialog* InkomendeGoederenRegistrerenDialoog = nullptr;
+rVerkoopOpenVerzoek VerkoophandelingOpenVerzoek;
 
 }  // namespace brevanto

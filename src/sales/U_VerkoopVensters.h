@@ -11,4 +11,14 @@ extern QDialog* VerkoophandelingDialoog;
 extern QDialog* Inkoophandelingen2Dialoog;
 extern QDialog* InkomendeGoederenRegistrerenDialoog;
 
+// A request to the sales window to open at a sales handling rather than at
+// the current one: set by the lists that open it, cleared (flag off, both
+// numbers -1) once the command has run, also when it failed.
+struct rVerkoopOpenVerzoek {
+  bool actief = false;
+  int handelingnr = -1;
+  int klantnr = -1;
+};
+extern rVerkoopOpenVerzoek VerkoophandelingOpenVerzoek;
+
 }  // namespace brevanto

@@ -484,7 +484,9 @@ bool ZipSkipFilterSlaatOver(const QString& fileName, bool exclArchive) {
 }
 
 void ArtikelGridFilterHerstellen() {
-  BR_NOT_BUILT_YET("THoofdscherm.ArtikelGridFilterHerstellen");
+  // The article list filtered again on the node the tree shows.
+  if (Hoofdscherm)
+    Hoofdscherm->TreeView_ArtikelenSelectionChanged();
 }
 
 bool TCentralModule::ZipForgeConfirmProcessFile(const QString& fileName) const {

@@ -130,6 +130,10 @@ void TCentralModule::ActionExecute(QAction* actie) {
   } else if (naam == QLatin1String("Action_Agenda_NieuweAfspraak")) {
     if (Hoofdscherm)
       Hoofdscherm->AgendaNieuweAfspraak();
+  } else if (naam == QLatin1String("Action_Bestand_DagoverzichtVerversen")) {
+    // Only while the day overview shows; the fill itself checks that.
+    if (Hoofdscherm)
+      Hoofdscherm->DagOverzichtVullen(false);
   } else if (naam == QLatin1String("Action_Bestand_Afsluiten")) {
     if (Hoofdscherm)
       Hoofdscherm->close();

@@ -1,4 +1,5 @@
 #include "shell/U_Hoofdscherm.h"
+#include "shell/U_HoofdschermLijsten.h"
 #include "shell/U_UpdateCheck.h"
 
 #include "catalogue/U_CatalogusVensters.h"
@@ -77,14 +78,8 @@ QLabel* Veld(QStatusBar* balk, int breedte) {
 }
 
 // Calls into the window's parts that are built with their own pages.
-void StartSubpaginasKiezen() {
-  BR_NOT_BUILT_YET("THoofdscherm.StartSubpaginasKiezen");
-}
 void InstellingenLaden(bool) {
   BR_NOT_BUILT_YET("TInstellingenDialoog.InstellingenLaden");
-}
-void VerkoopFilterToepassen() {
-  BR_NOT_BUILT_YET("THoofdscherm.VerkoopFilterToepassen");
 }
 void AutoTasksStartenBijOpstart() {
   BR_NOT_BUILT_YET("AutoTasksStartenBijOpstart");
@@ -191,11 +186,6 @@ THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
 
 THoofdscherm::~THoofdscherm() {
   CriteriaList.reset();
-  {
-    TBusyCursor busy;
-    RSSFeedLinkList.reset();
-    RSSFeedDescList.reset();
-  }
   if (InstellingenKoppelingen().EngineTonen)
     InstellingenKoppelingen().EngineTonen = nullptr;
   if (Hoofdscherm == this)
@@ -285,13 +275,14 @@ void THoofdscherm::FormShow() {
 
   TVordering vordering(30994);
   VorderingOnmeetbaar();
-  StartSubpaginasKiezen();
+  if (Lijsten)
+    Lijsten->StartSubpaginasKiezen();
   InstellingenLaden(false);
   ZichtbaarheidInrichten();
   if (!Stoppen && !StopApplication) {
     InstellingenLaden(true);
     GroepenTreeVullen();
-    VerkoopFilterToepassen();
+    THoofdscherm::VerkoopFilterToepassen();
   }
   NavigatieInrichten();
   // Start-up only notifies, and never about soft releases.

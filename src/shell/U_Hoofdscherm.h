@@ -36,6 +36,8 @@ namespace brevanto {
 class TAgendaTakenRaster;
 class TBackstage;
 class TDataSet;
+class TDagOverzicht;
+class THoofdschermLijsten;
 class TRibbon;
 class TScheduler;
 class TSchedulerDateNavigator;
@@ -62,8 +64,6 @@ class THoofdscherm : public QMainWindow {
   bool ClosingForm = false;
   QWidget* BlurForm = nullptr;
   std::unique_ptr<QStringList> CriteriaList;
-  std::unique_ptr<QStringList> RSSFeedLinkList;
-  std::unique_ptr<QStringList> RSSFeedDescList;
 
   // The status bar's fields.
   QLabel* StatusBar_Werknemer = nullptr;
@@ -153,7 +153,17 @@ class THoofdscherm : public QMainWindow {
   // handled.
   bool Kassa2_Wiel(QObject* object, int delta);
 
-  void DagOverzichtVullen();
+  // The lists of the article, customer, sales and purchase pages.
+  THoofdschermLijsten* Lijsten = nullptr;
+  void GridsInTabsheetActiveren(bool activeren);
+  void VerkoopFilterToepassen();
+  void PageControl1Change();
+  void PageControl2Change();
+
+  // The day overview page (its widgets, the announcements' lists).
+  TDagOverzicht* DagOverzicht = nullptr;
+  void DagOverzichtVullen(bool cAchtergrondProces = false);
+  void DashBoard_RepaintWidgetsClosedByDBRefresh();
   void DataSetsSluiten();
 
   // --- the agenda page ----------------------------------------------------------------
@@ -255,8 +265,6 @@ class THoofdscherm : public QMainWindow {
   bool geactiveerd_ = false;
   bool backstageOpen_ = false;
   void FrameOpbouwen();
-  // The article page's group tree, at its left.
-  void ArtikelpaginaOpbouwen();
   void RibbonVullen();
   void BackstageVullen();
   void PaginaGewijzigd(const QString& vorige);

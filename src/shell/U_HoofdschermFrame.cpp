@@ -18,7 +18,10 @@
 #include "platform/ui/U_Iconen.h"
 #include "platform/ui/U_Ribbon.h"
 #include "sales/U_VerkoopTotalen.h"
+#include "shell/D_DashboardDialoog.h"
 #include "shell/U_CentralModule.h"
+#include "shell/U_DagOverzicht.h"
+#include "shell/U_HoofdschermLijsten.h"
 #include "shell/U_StartTegels.h"
 #include "till/U_KassaSchermen.h"
 
@@ -61,15 +64,8 @@ constexpr const char* kMarketingPagina = "https://www.brevanto.nl/online-marketi
 constexpr const char* kAnalyticsConsole = "https://analytics.google.com/analytics/web/";
 
 // Calls into the parts of the window that their own pages bring.
-void GridsInTabsheetActiveren(bool) {
-  BR_NOT_BUILT_YET("THoofdscherm.GridsInTabsheetActiveren");
-}
-void VerkoopSubpaginaKlanten() {
-  BR_NOT_BUILT_YET("THoofdscherm.PageControl_VerkoopChange");
-}
 int DashboardDialoogTonen() {
-  BR_NOT_BUILT_YET("TDashboardDialoog");
-  return 0;
+  return RunDialog(DashboardDialoog);
 }
 
 QAction* CentraleActie(const char* naam) {
@@ -83,37 +79,6 @@ QWidget* LegePagina(const QString& naam) {
 }
 
 }  // namespace
-
-void THoofdscherm::ArtikelpaginaOpbouwen() {
-  QWidget* pagina = Pagina(QStringLiteral("TabSheet_Artikelen"));
-  if (!pagina)
-    return;
-  auto* rij = new QHBoxLayout(pagina);
-  rij->setContentsMargins(4, 4, 4, 4);
-  TreeView_Artikelen = new QTreeWidget(pagina);
-  TreeView_Artikelen->setObjectName(QStringLiteral("TreeView_Artikelen"));
-  TreeView_Artikelen->setHeaderHidden(true);
-  TreeView_Artikelen->setMinimumWidth(180);
-  TreeView_Artikelen->setMaximumWidth(320);
-  TreeView_Artikelen->setSelectionMode(QAbstractItemView::SingleSelection);
-  rij->addWidget(TreeView_Artikelen, 1);
-  // The article list takes the rest of the page.
-  rij->addStretch(3);
-  connect(TreeView_Artikelen, &QTreeWidget::currentItemChanged, this, [this] {
-    if (isActiveWindow())
-      TreeView_ArtikelenSelectionChanged();
-  });
-}
-
-void THoofdscherm::TreeView_ArtikelenSelectionChanged() {
-  TDataMod_Ord* dm = DataMod_Ord;
-  if (!TreeView_Artikelen || !dm)
-    return;
-  QWidget* pagina = Pagina(QStringLiteral("TabSheet_Artikelen"));
-  ArtikelenFilterenOpGroepNode(TreeView_Artikelen->currentItem(), dm->Artikels_Table, dm->ArtikelgroepenNG_Table,
-                               dm->CategorieenNG_Table, dm->SubcategorieenNG_Table,
-                               pagina ? pagina->findChild<QWidget*>(QStringLiteral("Grid_Artikelen")) : nullptr);
-}
 
 void THoofdscherm::FrameOpbouwen() {
   centraal_ = new QWidget(this);
@@ -196,7 +161,6 @@ void THoofdscherm::FrameOpbouwen() {
   PageControl_Main->setObjectName(QStringLiteral("PageControl_Main"));
   for (const char* naam : kPaginas)
     PageControl_Main->addWidget(LegePagina(QString::fromLatin1(naam)));
-  ArtikelpaginaOpbouwen();
   AgendaPaginaOpbouwen(Pagina(QStringLiteral("TabSheet_Agenda")));
   rij->addWidget(PageControl_Main, 1);
 
@@ -257,26 +221,19 @@ void THoofdscherm::FrameOpbouwen() {
   Action_Kassa_Nieuweverkoop =
       commando("Action_Kassa_Nieuweverkoop", "Nieuw", "", [this] { Action_Kassa_NieuweverkoopExecute(); });
 
-  // The day overview: its two buttons above the start tiles, which the
-  // overview's own widgets will later hold among them.
-  QWidget* dag = Pagina(QStringLiteral("TabSheet_DagOverzicht3"));
-  auto* dagKolom = new QVBoxLayout(dag);
-  auto* knoppen = new QHBoxLayout;
-  for (QAction* actie : {Action_Dagoverzicht_Verversen, Action_Dagoverzicht_Instellen}) {
-    auto* knop = new QToolButton(dag);
-    knop->setDefaultAction(actie);
-    knop->setObjectName(actie->objectName());
-    knoppen->addWidget(knop);
-  }
-  knoppen->addStretch(1);
-  dagKolom->addLayout(knoppen);
+  // The day overview: its buttons, the grids of its cells and the widgets,
+  // parked on the page that is never shown until the layout places them.
   DashboardWidget_Tegels = new TStartTegels(
       [](const QString& naam) { return CentralModule ? CentralModule->Actie(naam) : nullptr; }, Action_Agenda);
-  auto* tegelScroll = new QScrollArea(dag);
-  tegelScroll->setFrameShape(QFrame::NoFrame);
-  tegelScroll->setWidgetResizable(true);
-  tegelScroll->setWidget(DashboardWidget_Tegels);
-  dagKolom->addWidget(tegelScroll, 1);
+  Lijsten = new THoofdschermLijsten(
+      PageControl_Main, [](const QString& naam) { return CentralModule ? CentralModule->Actie(naam) : nullptr; }, this);
+  Lijsten->HoofdschermActief = [this] { return QApplication::activeWindow() == this || !QApplication::activeWindow(); };
+  // The article page's group tree is the main window's tree.
+  TreeView_Artikelen = Lijsten->TreeView_Artikelen;
+  DagOverzicht = new TDagOverzicht(
+      Pagina(QStringLiteral("TabSheet_DagOverzicht3")), Pagina(QStringLiteral("TabSheet_DashboardWidgets")),
+      DashboardWidget_Tegels, Action_Dagoverzicht_Verversen, Action_Dagoverzicht_Instellen,
+      [this] { return ActievePagina() == QLatin1String("TabSheet_DagOverzicht3"); }, this);
 
   // The external reports: a navigation pane with the two reports and the
   // dock the web page opens in.
@@ -528,7 +485,8 @@ void THoofdscherm::PaginaCommando(const QString& naam) {
       historie->setEnabled(true);
   if (naam == QLatin1String("TabSheet_Verkoop")) {
     try {
-      VerkoopSubpaginaKlanten();
+      if (Lijsten)
+        Lijsten->VerkoopSubpaginaKlanten();
     } catch (...) {
       // The page stays; its sub-page is the user's to choose.
     }
@@ -836,8 +794,39 @@ void THoofdscherm::KassaVerkoopVerversen() {
     Kassa2_AfrekenPaneelVerversen();
 }
 
-void THoofdscherm::DagOverzichtVullen() {
-  BR_NOT_BUILT_YET("THoofdscherm.DagOverzichtVullen");
+void THoofdscherm::DagOverzichtVullen(bool cAchtergrondProces) {
+  if (DagOverzicht)
+    DagOverzicht->DagOverzichtVullen(cAchtergrondProces);
+}
+
+void THoofdscherm::GridsInTabsheetActiveren(bool activeren) {
+  if (Lijsten)
+    Lijsten->GridsInTabsheetActiveren(activeren);
+}
+
+void THoofdscherm::VerkoopFilterToepassen() {
+  if (Lijsten)
+    Lijsten->VerkoopFilterToepassen();
+}
+
+void THoofdscherm::PageControl1Change() {
+  if (Lijsten)
+    Lijsten->PageControl1Change();
+}
+
+void THoofdscherm::PageControl2Change() {
+  if (Lijsten)
+    Lijsten->PageControl2Change();
+}
+
+void THoofdscherm::TreeView_ArtikelenSelectionChanged() {
+  if (Lijsten)
+    Lijsten->TreeView_ArtikelenSelectionChanged();
+}
+
+void THoofdscherm::DashBoard_RepaintWidgetsClosedByDBRefresh() {
+  if (DagOverzicht)
+    DagOverzicht->DashBoard_RepaintWidgetsClosedByDBRefresh();
 }
 
 void THoofdscherm::DataSetsSluiten() {

@@ -111,6 +111,20 @@ QToolButton* TStartTegels::Tegel(const QString& tekst) const {
   return findChild<QToolButton*>(QStringLiteral("Tegel_") + tekst);
 }
 
+void TStartTegels::TegelTekst2(const QString& tekst, const QString& tekst2) {
+  QToolButton* tegel = Tegel(tekst);
+  if (!tegel)
+    return;
+  tegel->setProperty("Tekst2", tekst2);
+  const QString titel = WoordSnelVertalen(tekst);
+  tegel->setText(tekst2.isEmpty() ? titel : titel + QLatin1Char('\n') + tekst2);
+}
+
+QString TStartTegels::TegelTekst2(const QString& tekst) const {
+  const QToolButton* tegel = Tegel(tekst);
+  return tegel ? tegel->property("Tekst2").toString() : QString();
+}
+
 void TStartTegels::TegelKlik(QToolButton* tegel) {
   if (!isEnabled())
     return;

@@ -23,6 +23,9 @@ class TStartTegels : public QFrame {
   void AllesZichtbaar();
   QList<QToolButton*> Tegels() const { return tegels_; }
   QToolButton* Tegel(const QString& tekst) const;
+  // The tile's second text (a count under its caption); empty removes it.
+  void TegelTekst2(const QString& tekst, const QString& tekst2);
+  QString TegelTekst2(const QString& tekst) const;
   // Runs a tile's command with the block disabled meanwhile.
   void TegelKlik(QToolButton* tegel);
 

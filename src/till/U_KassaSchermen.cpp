@@ -28,4 +28,8 @@ void Kassa2_AfrekenPaneelVerversen() {
   BR_NOT_BUILT_YET("THoofdscherm.Kassa2_AfrekenPaneelVerversen");
 }
 
+void Action_Kassa2_GroepenGrid_Home() {
+  BR_NOT_BUILT_YET("THoofdscherm.Action_Kassa2_GroepenGrid_Home");
+}
+
 }  // namespace brevanto

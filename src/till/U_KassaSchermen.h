@@ -23,5 +23,7 @@ void KassaLabelsVullen();
 void Kassa2_GridScrollen(const QString& grid, bool omhoog);
 // Repaints the touch till's checkout panel.
 void Kassa2_AfrekenPaneelVerversen();
+// Brings the touch till's article-group list back to its first level.
+void Action_Kassa2_GroepenGrid_Home();
 
 }  // namespace brevanto

@@ -153,7 +153,8 @@ TEST_F(DataModComponents, QueriesAndInMemoryDatasetsAreMadeToo) {
     ASSERT_NE(dynamic_cast<TMemTable*>(dm.Component(m.naam)), nullptr) << m.naam.toStdString();
     ASSERT_NE(dm.DataSourceByName(m.databron), nullptr) << m.databron.toStdString();
   }
-  // An in-memory dataset numbers its rows and keeps its descending order.
+  // An in-memory dataset numbers its rows and keeps its order (the groups'
+  // revenue ascending, as the pie reads it).
   dm.OmzetGrafiekPerGroup_MemData->Open();
   for (int omzet : {5, 30, 12}) {
     dm.OmzetGrafiekPerGroup_MemData->Append();
@@ -161,6 +162,8 @@ TEST_F(DataModComponents, QueriesAndInMemoryDatasetsAreMadeToo) {
     dm.OmzetGrafiekPerGroup_MemData->Post();
   }
   dm.OmzetGrafiekPerGroup_MemData->First();
+  EXPECT_EQ(dm.OmzetGrafiekPerGroup_MemData->FieldByName("Omzet").AsDecimalRaw(), 50000);
+  dm.OmzetGrafiekPerGroup_MemData->Last();
   EXPECT_EQ(dm.OmzetGrafiekPerGroup_MemData->FieldByName("Omzet").AsDecimalRaw(), 300000);
   dm.KassaWachtrij_Table->Open();
   dm.KassaWachtrij_Table->Append();

@@ -64,7 +64,10 @@ TEST_P(DataModOpzoeken, AnOpenedAdministrationHasItsSurchargeArticleInTheAdminis
   for (const auto& [tabel, index] : {std::pair{"Artikelbarcodes", "ZoekBarcode"},
                                      {"Klanten", "ZoekBarcode"},
                                      {"Verkoophandelingen", "ZoekIntegratorID"},
-                                     {"Inkoophandelingen", "ZoekInkoopcode"}})
+                                     {"Inkoophandelingen", "ZoekInkoopcode"},
+                                     {"Factuur", "ZoekDatum"},
+                                     {"Verkoophandelingen", "ZoekNogBehandelen"},
+                                     {"Inkoophandelingen", "ZoekNogBehandelen"}})
     EXPECT_TRUE(Db().IndexExists(tabel, index)) << tabel;
 }
 

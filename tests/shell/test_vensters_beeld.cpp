@@ -24,8 +24,10 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Ribbon.h"
 #include "shell/D_Afsluiten.h"
+#include "shell/D_DashboardDialoog.h"
 #include "shell/D_GridProfiles.h"
 #include "shell/U_ApplicationEvents.h"
+#include "shell/U_DagOverzicht.h"
 #include "shell/U_Hoofdscherm.h"
 #include "shell/shell_test_helpers.h"
 #include "support/U_TestEnvironment.h"
@@ -269,6 +271,80 @@ TEST_F(VensterBeeld, TheMainWindowsRibbonBackstageNavigationAndTilesAtItsMinimum
   EXPECT_EQ(kassa.ActievePagina(), "TabSheet_Kassa2");
 }
 
+TEST_F(VensterBeeld, TheFullDayOverviewAndItsEditorAtTheirMinimumSize) {
+  InstellingOpslaan("Pos_StdCustomer", "1");
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  db.Execute("UPDATE Werknemers SET " + UserRightColumn(urtFinancereports) + " = ? WHERE Nummer = 1", {true});
+  // A month of invoices in three countries and two groups, so that every chart has something to show.
+  db.Execute("INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving) VALUES (71, 'Fietsen'), (72, 'Lampen')");
+  db.Execute(
+      "INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Inkoopprijs) VALUES (901, 'Racefiets', 71, 400), "
+      "(902, 'Koplamp', 72, 8), (903, 'Stadsfiets', 71, 300)");
+  db.Execute(
+      "INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Nummer, Land) VALUES "
+      "('K', 1, 'P', 1, 801, 'Nederland'), ('K', 2, 'P', 1, 802, 'Duitsland'), ('K', 3, 'P', 1, 803, 'België')");
+  db.Execute("DELETE FROM Valuta WHERE Land IN ('Nederland', 'Duitsland', 'België')");
+  db.Execute(
+      "INSERT INTO Valuta (Land, Valuta, ISOLandcode) VALUES ('Nederland', 'EUR', 'NL'), ('Duitsland', 'EUR', "
+      "'DE'), ('België', 'EUR', 'BE')");
+  const QDate vandaag = QDate::currentDate();
+  for (int i = 0; i < 36; ++i) {
+    const QDate d = vandaag.addDays(-20 * i);
+    db.Execute(
+        "INSERT INTO Verkoophandelingen (Nummer, Klantnr, Datum, NogBehandelen, Bedrag, saleschannel, "
+        "Postadresnr, Referentienummer) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {700 + i, 1 + i % 3, d, i < 6, TDbValue::Decimal((100 + 37 * i) * 10000LL), 1 + i % 3, 801 + i % 3,
+         QStringLiteral("W%1").arg(1000 + i)});
+    db.Execute("INSERT INTO Factuur (Nummer, Verkoophandelingnr, Datum) VALUES (?, ?, ?)",
+               {600 + i, TDbValue::Decimal((700 + i) * 10000LL), d});
+    db.Execute(
+        "INSERT INTO Factuurartikel (FactuurReferentieNummer, Artikelnr, Aantal, Bedrag, BTWHoogte) VALUES "
+        "(?, ?, 1, ?, 21), (?, 902, 2, 30, 21)",
+        {TDbValue::Decimal((600 + i) * 10000LL), 901 + 2 * (i % 2), TDbValue::Decimal((600 + 31 * i) * 10000LL),
+         TDbValue::Decimal((600 + i) * 10000LL)});
+  }
+  QStringList items;
+  int n = 1;
+  for (const char k : {'A', 'B', 'C'}) {
+    items << QStringLiteral("t%1.Visible=TRUE").arg(k);
+    for (int r = 1; r <= 3; ++r) {
+      items << QStringLiteral("t%1.t%2.Visible=TRUE").arg(k).arg(r);
+      for (const char c : {'X', 'Y', 'Z'}) {
+        // Two cells a row, fifteen widgets; the tiles take a row of their own.
+        const bool open = c != 'Z' && n <= 15 && !(n == 2 && c == 'Y');
+        items << QStringLiteral("t%1.t%2.t%3.Visible=%4").arg(k).arg(r).arg(c).arg(open ? "TRUE" : "FALSE");
+        if (open)
+          items << QStringLiteral("t%1.t%2.t%3.Widget=%4").arg(k).arg(r).arg(c).arg(n++);
+      }
+    }
+  }
+  items << "set.target.Target=25000"
+        << "set.revenue.Extradata=1";
+  db.Execute("UPDATE Werknemers SET dashboard = ? WHERE Nummer = 1", {items.join('|')});
+  LoggedInEmployeeNumber = 1;
+  brModulesEnRechten().GetUserrights(1);
+
+  THoofdscherm w;
+  w.Ribbon->setEnabled(true);
+  w.GotoTabSheet("TabSheet_DagOverzicht3");
+  ASSERT_EQ(w.ActievePagina(), "TabSheet_DagOverzicht3");
+  Bekijken(w, "dagoverzicht-minimum");
+  w.resize(1260, 980);  // what the X server's screen holds
+  PumpEventsFor(300);
+  w.DagOverzichtVullen();
+  PumpEventsFor(600);
+  const QImage vol = OpHetScherm(w);
+  vol.save(AfdrukMap() + QLatin1Char('/') + QGuiApplication::platformName() + "-dagoverzicht-vol.png");
+  for (int nummer = 1; nummer <= 15; ++nummer)
+    EXPECT_TRUE(w.DagOverzicht->WidgetGeplaatst(nummer)) << nummer;
+  w.hide();
+  LoggedInEmployeeNumber = -1;
+
+  TDashboardDialoog dialoog;
+  Bekijken(dialoog, "dashboard-instellingen");
+  EXPECT_TRUE(dialoog.Button_Accepteren->isDefault());
+}
+
 // A free X display number.
 int VrijScherm() {
   for (int n = 90 + getpid() % 300; n < 1000; ++n)
@@ -309,12 +385,28 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   ASSERT_TRUE(test.waitForFinished(300000));
   const QString uitvoer = QString::fromLocal8Bit(test.readAll());
   EXPECT_EQ(test.exitCode(), 0) << uitvoer.right(6000).toStdString();
-  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 3 tests")) << uitvoer.right(3000).toStdString();
-  for (const char* naam :
-       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "verwijderen-125",
-        "keuze-vinkjes-125", "keuze-rondjes-150", "raster-100", "profielen-125", "hoofdscherm-gedimd",
-        "hoofdscherm-tab0", "hoofdscherm-tab1", "hoofdscherm-tab2", "hoofdscherm-backstage",
-        "hoofdscherm-navigatie-breed", "hoofdscherm-tegels", "hoofdscherm-alleen-kassa"})
+  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 4 tests")) << uitvoer.right(3000).toStdString();
+  for (const char* naam : {"selectie-100",
+                           "selectie-recent-150",
+                           "inloggen-125",
+                           "werknemers-100",
+                           "afsluiten-150",
+                           "verwijderen-125",
+                           "keuze-vinkjes-125",
+                           "keuze-rondjes-150",
+                           "raster-100",
+                           "profielen-125",
+                           "hoofdscherm-gedimd",
+                           "hoofdscherm-tab0",
+                           "hoofdscherm-tab1",
+                           "hoofdscherm-tab2",
+                           "hoofdscherm-backstage",
+                           "hoofdscherm-navigatie-breed",
+                           "hoofdscherm-tegels",
+                           "hoofdscherm-alleen-kassa",
+                           "dagoverzicht-minimum",
+                           "dagoverzicht-vol",
+                           "dashboard-instellingen"})
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 
   wm.terminate();

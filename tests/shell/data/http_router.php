@@ -119,6 +119,24 @@ switch ($path) {
     echo '<body>cookie=' . htmlspecialchars($_COOKIE['sessie'] ?? '') . '</body></html>';
     break;
   default:
+    // The announcements feed under a base address: "/slow" answers late,
+    // "/error" with a server error page, anything else serves the feed file
+    // of that name from the served folder.
+    if (preg_match('#^(/[a-z]+)?/rssfeed/(rss(-fr)?\.xml)$#', $path, $m)) {
+      if ($m[1] === '/slow') usleep(1500 * 1000);
+      if ($m[1] === '/error') {
+        http_response_code(500);
+        header('Content-Type: text/html');
+        echo '<html><body><h1>Internal Server Error</h1></body></html>';
+        break;
+      }
+      $file = getenv('BR_HTTP_FILES') . '/' . $m[2];
+      if (is_file($file)) {
+        header('Content-Type: application/rss+xml');
+        readfile($file);
+        break;
+      }
+    }
     http_response_code(404);
     echo 'not here';
 }
