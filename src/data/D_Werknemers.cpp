@@ -19,6 +19,7 @@
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_DataControls.h"
+#include "relations/U_RelatieVensters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,14 +92,9 @@ QLineEdit* Veld(QFormLayout* layout, QWidget* ouder, const QString& caption, con
   return edit;
 }
 
-// The mail window, addressed to one address (relations and mail).
-void MailVersturenAan(const QString&) {
-  BR_NOT_BUILT_YET("MailVersturenAan");
-}
-
 // The tasks window (relations and tasks).
 void TakenDialoogTonen() {
-  BR_NOT_BUILT_YET("TTakenDialoog");
+  TTakenDialoog();
 }
 
 bool Bewerkt(const TMBTable* tabel) {

@@ -85,14 +85,15 @@ void InstellingenLaden(bool) {
 void VerkoopFilterToepassen() {
   BR_NOT_BUILT_YET("THoofdscherm.VerkoopFilterToepassen");
 }
-void AgendaActiveren() {
-  BR_NOT_BUILT_YET("THoofdscherm.AgendaActiveren");
-}
 void AutoTasksStartenBijOpstart() {
   BR_NOT_BUILT_YET("AutoTasksStartenBijOpstart");
 }
 
 }  // namespace
+
+void AgendaActiveren() {
+  BR_NOT_BUILT_YET("THoofdscherm.AgendaActiveren");
+}
 
 THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Hoofdscherm"));

@@ -102,12 +102,14 @@ TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
   EXPECT_TRUE(nieuw.menu() == nullptr && nieuw.actions().isEmpty()) << "no drop-down arrow";
   EXPECT_EQ(central.Actie("Action_Bestand_Nieuw")->toolTip(), "Nieuwe administratie");
 
-  // A command without its own work yet runs the one empty routine.
-  const int voor = NotBuiltYetCalls("TCentralModule.ActionExecute");
+  // A command reaches its window (here one still to be built); a disabled
+  // command does nothing.
+  const int voor = NotBuiltYetCalls("TValutaDialoog2");
   central.Actie("Action_Bewerken_Valuta")->trigger();
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor + 1);
+  EXPECT_EQ(NotBuiltYetCalls("TValutaDialoog2"), voor + 1);
+  const int takenVoor = NotBuiltYetCalls("TTakenDialoog");
   central.Actie("Action_Extra_TakenAfdrukken")->trigger();
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor + 1) << "a disabled command does nothing";
+  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), takenVoor) << "a disabled command does nothing";
 }
 
 TEST(CommandVisibility, FollowsTheLanguageAndTheAdministrationsSettings) {
