@@ -109,7 +109,7 @@ QStringList VerkoopDymolabelTeksten(bool cMetReferentie) {
     regel(klantLabel, adres.land);
 
   rAdresTekst aflever;
-  GeefAfleveradres(verkoop, false, false, aflever);
+  GeefAfleveradres(verkoop, false, /*verversen=*/true, aflever);
   rContactTekst afleverContact;
   GeefContactpersonenVanKlant(verkoop, afleverContact);
   if (!aflever.omschrijving.isEmpty()) {

@@ -47,11 +47,12 @@ class TNeePresenter : public TPresenter {
  public:
   rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
     berichten << request.footer + QLatin1Char('|') + request.instruction;
+    // "Nee" or "Annuleren" where the message offers it, else closed
+    // without a button (which a question takes as "no").
     rMessageDialogAnswer antwoord;
-    for (int voorkeur : {7, 2, 8, 1})
-      for (const rDialogButton& knop : request.buttons)
-        if (knop.id == voorkeur && antwoord.button == kDialogClosedWithoutButton)
-          antwoord.button = voorkeur;
+    for (const rDialogButton& knop : request.buttons)
+      if (knop.caption == QLatin1String("&Nee") || knop.caption == QLatin1String("A&nnuleren"))
+        antwoord.button = knop.id;
     return antwoord;
   }
   void PlaySound(tSystemSound) override { ++geluiden; }

@@ -302,12 +302,16 @@ TEST_F(Hoofdscherm_, TheArrangementFollowsTheStartSettingAndTheTillOnlyRight) {
     EXPECT_EQ(w.NavigatieKnoppen().first()->objectName(), "Nav_Action_Kassa");
     // Past the till-only right no shortcut opens the articles or another
     // administration; the switch and help still act.
-    const int voor = NotBuiltYetCalls("TCentralModule.ActionExecute");
+    const int voor = NotBuiltYetCalls("TArtikelenDialoog");
+    scope->Clear();
     for (const char* n : {"Action_Bewerken_Artikelen", "Action_Bestand_Nieuw", "Action_Bestand_Openen"})
       A(n)->trigger();
-    EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor);
+    EXPECT_EQ(NotBuiltYetCalls("TArtikelenDialoog"), voor);
+    EXPECT_TRUE(scope->Forms().isEmpty() && scope->Dialogs().isEmpty());
+    // Help acts: without a help site it says so.
+    scope->AnswerButton(100);
     A("Action_Help_Help")->trigger();
-    EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor + 1);
+    EXPECT_TRUE(scope->Shown(31540));
   }
 }
 
