@@ -170,6 +170,58 @@ TEST_P(CommandosEigen, ALocationLabelHoldsCodeDescriptionAndBarcode) {
   EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenLabel"), open);
 }
 
+TEST_P(CommandosEigen, TheCommandsOwnStepsOnTheDataModulesTables) {
+  // A damaged group picture is removed before the groups window opens.
+  Db().Execute(
+      "INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving, Volgorde, Graphic) VALUES (811, 'Kapot', 0, ?)",
+      {QByteArray("geen plaatje")});
+  Dm().ArtikelGroepen_Table->Refresh();
+  ASSERT_TRUE(Dm().ArtikelGroepen_Table->Locate("Artikelgroepnr", {811}));
+  admin.Central().ActionExecute(admin.Central().Actie("Action_Bewerken_Artikelgroepen"));
+  EXPECT_TRUE(Waarde("SELECT Graphic FROM Artikelgroepen WHERE Artikelgroepnr = 811").IsNull());
+
+  // The current cross-marketing row is deleted, the others stay.
+  const int hoofd = NieuwArtikel("hoofd");
+  const int een = NieuwArtikel("een");
+  const int twee = NieuwArtikel("twee");
+  Db().Execute("INSERT INTO Artikelencm (Masterartikelnr, Volgorde, Detailartikelnr) VALUES (?, 1, ?), (?, 2, ?)",
+               {hoofd, een, hoofd, twee});
+  Dm().Artikels_Table->Refresh();
+  ASSERT_TRUE(Dm().Artikels_Table->Locate("Nummer", {hoofd}));
+  TDataSet& cm = Component("ArtikelenCM_Table");
+  cm.Refresh();
+  ASSERT_TRUE(cm.Locate("Detailartikelnr", {twee}));
+  admin.Central().ActionExecute(admin.Central().Actie("Action_Bewerken_CrossmarketingArtVerwijderen"));
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelencm WHERE Masterartikelnr = ?", {hoofd}).ToInt64(), 1);
+  EXPECT_EQ(Waarde("SELECT Detailartikelnr FROM Artikelencm WHERE Masterartikelnr = ?", {hoofd}).ToInt64(), een);
+
+  // Cancelling the till's customer choice leaves the sale where it was.
+  Db().Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES ('Eerste'), ('Tweede')");
+  const int klant = static_cast<int>(Waarde("SELECT MIN(Nummer) FROM Klanten WHERE Bedrijfsnaam = 'Eerste'").ToInt64());
+  Db().Execute("INSERT INTO Verkoophandelingen (Nummer, Klantnr) VALUES (901, ?)", {klant});
+  Dm().Klanten_Table->Refresh();
+  ASSERT_TRUE(Dm().Klant_Vinden(klant));
+  Dm().Verkoophandelingen_Table->Refresh();
+  ASSERT_TRUE(Dm().Verkoophandeling_Vinden(klant, 901));
+  admin.Central().ActionExecute(admin.Central().Actie("Action_Kassa_KlantZoeken"));
+  EXPECT_EQ(Waarde("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = 901").ToInt64(), klant);
+  EXPECT_EQ(Dm().Klanten_Table->FieldByName("Nummer").AsInteger(), klant);
+  EXPECT_EQ(Dm().Verkoophandelingen_Table->FieldByName("Nummer").AsInteger(), 901);
+
+  // The article import, cancelled, leaves every table open again.
+  admin.Central().ActionExecute(admin.Central().Actie("Action_Extra_ImportUpdateArtikelen"));
+  for (const char* naam : {"Artikels_Table", "Klanten_Table", "Verkoophandelingen_Table", "ArtikelGroepen_Table"})
+    EXPECT_TRUE(Dm().Component(QString::fromLatin1(naam))->Active()) << naam;
+
+  // The shortcut command beeps without articles.
+  Db().Execute("DELETE FROM Artikels");
+  Dm().Artikels_Table->Refresh();
+  const int voor = NotBuiltYetCalls("TArtikelSnelkoppelingAanmakenDialoog");
+  admin.Central().ActionExecute(admin.Central().Actie("Action_Artikelen_SnelkoppelingAanmaken"));
+  EXPECT_EQ(NotBuiltYetCalls("TArtikelSnelkoppelingAanmakenDialoog"), voor);
+  EXPECT_EQ(scope->Sounds().size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CommandosEigen, ::testing::Values(deSQLite, dePostgreSQL),
                          [](const auto& info) { return info.param == deSQLite ? "SQLite" : "PostgreSQL"; });
 

@@ -25,6 +25,7 @@
 #include "platform/ui/U_Ribbon.h"
 #include "shell/D_Afsluiten.h"
 #include "shell/D_GridProfiles.h"
+#include "shell/D_InstellingenDatabase.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_Hoofdscherm.h"
 #include "shell/shell_test_helpers.h"
@@ -231,6 +232,12 @@ TEST_F(VensterBeeld, TheFirstWindowsShowWholeAtTheirMinimumSizeAndLargerText) {
       d.SetFilter(view, LoggedInEmployeeNumber);
       Bekijken(d, "profielen" + achter);
     }
+    {
+      TInstellingenDatabaseDialoog d;
+      Bekijken(d, "instellingen-database" + achter);
+      d.EditFormTonen();
+      Bekijken(d, "instellingen-database-bewerken" + achter);
+    }
   }
 }
 
@@ -387,11 +394,26 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   const QString uitvoer = QString::fromLocal8Bit(test.readAll());
   EXPECT_EQ(test.exitCode(), 0) << uitvoer.right(6000).toStdString();
   EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 3 tests")) << uitvoer.right(3000).toStdString();
-  for (const char* naam :
-       {"selectie-100", "selectie-recent-150", "inloggen-125", "werknemers-100", "afsluiten-150", "verwijderen-125",
-        "keuze-vinkjes-125", "keuze-rondjes-150", "raster-100", "profielen-125", "hoofdscherm-gedimd",
-        "hoofdscherm-tab0", "hoofdscherm-tab1", "hoofdscherm-tab2", "hoofdscherm-backstage",
-        "hoofdscherm-navigatie-breed", "hoofdscherm-tegels", "hoofdscherm-alleen-kassa"})
+  for (const char* naam : {"selectie-100",
+                           "selectie-recent-150",
+                           "inloggen-125",
+                           "werknemers-100",
+                           "afsluiten-150",
+                           "verwijderen-125",
+                           "keuze-vinkjes-125",
+                           "keuze-rondjes-150",
+                           "raster-100",
+                           "profielen-125",
+                           "instellingen-database-100",
+                           "instellingen-database-bewerken-150",
+                           "hoofdscherm-gedimd",
+                           "hoofdscherm-tab0",
+                           "hoofdscherm-tab1",
+                           "hoofdscherm-tab2",
+                           "hoofdscherm-backstage",
+                           "hoofdscherm-navigatie-breed",
+                           "hoofdscherm-tegels",
+                           "hoofdscherm-alleen-kassa"})
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 
   wm.terminate();
