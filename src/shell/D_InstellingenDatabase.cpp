@@ -17,7 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +31,37 @@ namespace {
 
 const QString kKey = QStringLiteral("key");
 const QString kValue = QStringLiteral("value");
+
+// Paints the value column as the grid does, except a secret that is stored
+// in plain form (written before secrets were protected): that shows as
+// asterisks.
+class TGeheimWeergave : public QStyledItemDelegate {
+ public:
+  TGeheimWeergave(TcxGridDBTableView* view, int keyKolom)
+      : QStyledItemDelegate(view), view_(view), basis_(view->itemDelegate()), keyKolom_(keyKolom) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QString key = index.sibling(index.row(), keyKolom_).data(Qt::EditRole).toString();
+    const QString waarde = index.data(Qt::EditRole).toString();
+    const QString tonen = TInstellingenDatabaseDialoog::WaardeTonen(key, waarde);
+    if (tonen == waarde) {
+      basis_->paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem optie(option);
+    initStyleOption(&optie, index);
+    optie.text = tonen;
+    const QStyle* stijl = optie.widget ? optie.widget->style() : view_->style();
+    stijl->drawControl(QStyle::CE_ItemViewItem, &optie, painter, optie.widget);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return basis_->sizeHint(option, index);
+  }
+
+ private:
+  TcxGridDBTableView* view_;
+  QAbstractItemDelegate* basis_;
+  int keyKolom_;
+};
 
 QString HuidigeKey(TDataSet* tabel) {
   TField* veld = tabel ? tabel->FindField(kKey) : nullptr;
@@ -69,6 +102,8 @@ TInstellingenDatabaseDialoog::TInstellingenDatabaseDialoog(QWidget* owner) : QDi
     if (kolom >= 0)
       GridView->horizontalHeader()->resizeSection(kolom, 300);
   }
+  if (const int key = GridView->ColumnOfField(kKey), waarde = GridView->ColumnOfField(kValue); key >= 0 && waarde >= 0)
+    GridView->setItemDelegateForColumn(waarde, new TGeheimWeergave(GridView, key));
   GridView->UpdateStrips();
 
   const auto navKnop = [this](const char* naam, const char* icoon, const char* hint) {

@@ -21,6 +21,7 @@
 #include "shell/U_CentralModule.h"
 #include "shell/U_CommandosEigenLogica.h"
 #include "shell/shell_test_helpers.h"
+#include "support/U_TestToetsen.h"
 #include "support/core/U_TestWerkplek.h"
 
 #include <QAction>
@@ -492,6 +493,44 @@ TEST_F(Commandos, TheSettingsDatabaseWindowEditsARowAndKeepsSecretsProtected) {
   EXPECT_TRUE(venster.isVisible());
   QApplication::sendEvent(&venster, &esc);
   EXPECT_FALSE(venster.isVisible());
+
+  // The find panel filters without regard to case.
+  const qint64 alle = venster.GridView->model()->rowCount();
+  venster.GridView->SetSearchText(QStringLiteral("eorders_api_common"));
+  EXPECT_GE(venster.GridView->model()->rowCount(), 1);
+  EXPECT_LE(venster.GridView->model()->rowCount(), alle);
+  venster.GridView->SetSearchText(QString());
+
+  // Enter in the edit form posts the row.
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  db.Execute("INSERT INTO settings (key, value) VALUES ('Test_Gewoon', 'oud'), ('API_Channable_APItoken', 'plat')");
+  TDataSet* tabel = admin.DataMod().Settings_Table;
+  venster.show();
+  QApplication::processEvents();
+  tabel->Refresh();
+  ASSERT_TRUE(tabel->Locate("key", {"Test_Gewoon"}));
+  QApplication::processEvents();
+  venster.EditFormTonen();
+  EXPECT_EQ(venster.Edit_Value->text(), "oud");
+  venster.Edit_Value->selectAll();
+  test::Typen(venster.Edit_Value, "nieuw");
+  QApplication::sendEvent(venster.Edit_Value, &enter);
+  EXPECT_FALSE(venster.EditForm->isVisible());
+  EXPECT_EQ(db.Execute("SELECT value FROM settings WHERE key = 'Test_Gewoon'").Scalar().ToText(), "nieuw");
+  // A secret stored in plain form shows as asterisks in the form (and the
+  // grid paints it so); what is typed for it is stored protected.
+  ASSERT_TRUE(tabel->Locate("key", {"API_Channable_APItoken"}));
+  QApplication::processEvents();
+  venster.EditFormTonen();
+  EXPECT_EQ(venster.Edit_Value->text(), "******");
+  EXPECT_NE(venster.GridView->itemDelegateForColumn(venster.GridView->ColumnOfField("value")), nullptr);
+  venster.Edit_Value->selectAll();
+  test::Typen(venster.Edit_Value, "geheim");
+  QApplication::sendEvent(venster.Edit_Value, &enter);
+  const QString bewaard =
+      db.Execute("SELECT value FROM settings WHERE key = 'API_Channable_APItoken'").Scalar().ToText();
+  EXPECT_TRUE(bewaard.startsWith("brenc1:")) << bewaard.toStdString();
+  EXPECT_FALSE(bewaard.contains("geheim"));
 
   // A secret typed in the edit form is stored in its protected form.
   const QString opgeslagen =
