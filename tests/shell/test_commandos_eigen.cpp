@@ -4,11 +4,15 @@
 // targets and variants, a group's VAT rate, location labels.
 #include "data/MBTable.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/ui/U_GridTableView.h"
+#include "relations/U_RelatieVensters.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_CommandosEigenLogica.h"
 #include "support/core/U_DataModTest.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QItemSelectionModel>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +224,38 @@ TEST_P(CommandosEigen, TheCommandsOwnStepsOnTheDataModulesTables) {
   admin.Central().ActionExecute(admin.Central().Actie("Action_Artikelen_SnelkoppelingAanmaken"));
   EXPECT_EQ(NotBuiltYetCalls("TArtikelSnelkoppelingAanmakenDialoog"), voor);
   EXPECT_EQ(scope->Sounds().size(), 1);
+}
+
+TEST_P(CommandosEigen, CorrespondenceTakesTheSelectedCustomersOrTheCurrentOne) {
+  EXPECT_TRUE(KlantenVoorCorrespondentie().isEmpty()) << "without the customers window nobody is chosen";
+  const int a = Klant("Alfa");
+  const int b = Klant("Beta");
+  const int c = Klant("Gamma");
+  Dm().Klanten_Table->Refresh();
+  ASSERT_TRUE(Dm().Klant_Vinden(b));
+  QDialog venster;
+  auto* grid = new TcxGridDBTableView(QStringLiteral("Grid_KlantenDBTableView1"), &venster);
+  grid->SetDataSet(Dm().Klanten_Table);
+  KlantenDialoog = &venster;
+  struct rTerug {
+    ~rTerug() { KlantenDialoog = nullptr; }
+  } terug;
+  EXPECT_EQ(KlantenVoorCorrespondentie(), QStringList({QString::number(b)})) << "one row: the current customer";
+  // Two or more selected: each of them, in the grid's order.
+  QStringList gekozen;
+  for (int rij = 0; rij < grid->model()->rowCount(); ++rij) {
+    const int nummer = grid->model()->index(rij, grid->ColumnOfField("Nummer")).data(Qt::EditRole).toInt();
+    if (nummer == a || nummer == c) {
+      grid->selectionModel()->select(grid->model()->index(rij, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      gekozen << QString::number(nummer);
+    }
+  }
+  ASSERT_EQ(gekozen.size(), 2);
+  EXPECT_EQ(KlantenVoorCorrespondentie(), gekozen);
+  const int voor = NotBuiltYetCalls("TSjabloonGebruikenDialoog");
+  admin.Central().ActionExecute(admin.Central().Actie("Action_Correspondentie_Klanten"));
+  EXPECT_EQ(NotBuiltYetCalls("TSjabloonGebruikenDialoog"), voor + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CommandosEigen, ::testing::Values(deSQLite, dePostgreSQL),
