@@ -1,7 +1,174 @@
 #include "catalogue/U_CatalogusVensters.h"
 
+#include "foundation/U_NotBuiltYet.h"
+
 namespace brevanto {
 
 QDialog* ArtikelenDialoog = nullptr;
+
+bool ArtikelSelecteren_Crossmarketing = false;
+
+int TAfbeeldingbiblithekenDialoog() {
+  BR_NOT_BUILT_YET("TAfbeeldingbiblithekenDialoog");
+  return 0;
+}
+
+int TArtFreeFieldsDefinitionDialoog() {
+  BR_NOT_BUILT_YET("TArtFreeFieldsDefinitionDialoog");
+  return 0;
+}
+
+int TArtikelbarcodesDialoog() {
+  BR_NOT_BUILT_YET("TArtikelbarcodesDialoog");
+  return 0;
+}
+
+int TArtikelenDialoog() {
+  BR_NOT_BUILT_YET("TArtikelenDialoog");
+  return 0;
+}
+
+int TArtikelenVerwijderenDialoog() {
+  BR_NOT_BUILT_YET("TArtikelenVerwijderenDialoog");
+  return 0;
+}
+
+int TArtikelgegevensOvernemenInOverigeTalenDialoog() {
+  BR_NOT_BUILT_YET("TArtikelgegevensOvernemenInOverigeTalenDialoog");
+  return 0;
+}
+
+int TArtikelgroepen2Dialoog() {
+  BR_NOT_BUILT_YET("TArtikelgroepen2Dialoog");
+  return 0;
+}
+
+int TArtikeloverzichtDialoog() {
+  BR_NOT_BUILT_YET("TArtikeloverzichtDialoog");
+  return 0;
+}
+
+int TArtikelreviewsDialoog() {
+  BR_NOT_BUILT_YET("TArtikelreviewsDialoog");
+  return 0;
+}
+
+int TArtikeltagsDialoog() {
+  BR_NOT_BUILT_YET("TArtikeltagsDialoog");
+  return 0;
+}
+
+int TAssortimentuitsluitingenDialoog() {
+  BR_NOT_BUILT_YET("TAssortimentuitsluitingenDialoog");
+  return 0;
+}
+
+int TAttributenDialoog() {
+  BR_NOT_BUILT_YET("TAttributenDialoog");
+  return 0;
+}
+
+int TBeschikbaarheidDialoog() {
+  BR_NOT_BUILT_YET("TBeschikbaarheidDialoog");
+  return 0;
+}
+
+int TBezorgtermijnenDialoog() {
+  BR_NOT_BUILT_YET("TBezorgtermijnenDialoog");
+  return 0;
+}
+
+int TEcoTaxesDialoog() {
+  BR_NOT_BUILT_YET("TEcoTaxesDialoog");
+  return 0;
+}
+
+int TFabrikantenDialoog() {
+  BR_NOT_BUILT_YET("TFabrikantenDialoog");
+  return 0;
+}
+
+int TGewijzigdePrijzenDialoog() {
+  BR_NOT_BUILT_YET("TGewijzigdePrijzenDialoog");
+  return 0;
+}
+
+int TKortingschemasDialoog() {
+  BR_NOT_BUILT_YET("TKortingschemasDialoog");
+  return 0;
+}
+
+int TPrijssoortDialoog() {
+  BR_NOT_BUILT_YET("TPrijssoortDialoog");
+  return 0;
+}
+
+int TPrijssoortartgrpuitlsuiten_Dialoog() {
+  BR_NOT_BUILT_YET("TPrijssoortartgrpuitlsuiten_Dialoog");
+  return 0;
+}
+
+int TPrijzenWijzigenDialoog() {
+  BR_NOT_BUILT_YET("TPrijzenWijzigenDialoog");
+  return 0;
+}
+
+int TPromotieGenererenDialoog() {
+  BR_NOT_BUILT_YET("TPromotieGenererenDialoog");
+  return 0;
+}
+
+int TStandaardmatenDialoog() {
+  BR_NOT_BUILT_YET("TStandaardmatenDialoog");
+  return 0;
+}
+
+int Tkel_Ingredientenbieb_Dialoog() {
+  BR_NOT_BUILT_YET("Tkel_Ingredientenbieb_Dialoog");
+  return 0;
+}
+
+int Tkel_Menu_Dialoog() {
+  BR_NOT_BUILT_YET("Tkel_Menu_Dialoog");
+  return 0;
+}
+
+int Tkel_alternativelabels_Dialoog() {
+  BR_NOT_BUILT_YET("Tkel_alternativelabels_Dialoog");
+  return 0;
+}
+
+int Tkel_bulkmaaltijden_Dialoog() {
+  BR_NOT_BUILT_YET("Tkel_bulkmaaltijden_Dialoog");
+  return 0;
+}
+
+int Tkel_gangtypes_Dialoog() {
+  BR_NOT_BUILT_YET("Tkel_gangtypes_Dialoog");
+  return 0;
+}
+
+int Tkel_menuartikelen_Dialoog() {
+  BR_NOT_BUILT_YET("Tkel_menuartikelen_Dialoog");
+  return 0;
+}
+
+int Tkel_onderdeellabels_Dialoog() {
+  BR_NOT_BUILT_YET("Tkel_onderdeellabels_Dialoog");
+  return 0;
+}
+
+int TArtikelSelecterenCrossmarketingDialoog(bool /*cCrossmarketing*/) {
+  BR_NOT_BUILT_YET("TArtikelSelecterenCrossmarketingDialoog");
+  return 0;
+}
+
+void TArtikelenDialoog_ArtikelenVrijeVeldenTonen() {
+  BR_NOT_BUILT_YET("TArtikelenDialoog.ArtikelenVrijeVeldenTonen");
+}
+
+void TArtikelenDialoog_GroepNodeSelecteren() {
+  BR_NOT_BUILT_YET("TArtikelenDialoog.GroepNodeSelecteren");
+}
 
 }  // namespace brevanto

@@ -9,4 +9,46 @@ namespace brevanto {
 
 extern QDialog* ArtikelenDialoog;
 
+// The article selection window's cross-marketing mode (the window clears it).
+extern bool ArtikelSelecteren_Crossmarketing;
+
+// --- the windows and routines of the catalogue (articles, groups, prices, labels of the kitchen) that are not built
+// yet --- Each is called where the finished program calls it, with what the command sets before showing; until it is
+// built a window gives 0 (cancelled), a check refuses and a routine does nothing.
+int TAfbeeldingbiblithekenDialoog();
+int TArtFreeFieldsDefinitionDialoog();
+int TArtikelbarcodesDialoog();
+int TArtikelenDialoog();
+int TArtikelenVerwijderenDialoog();
+int TArtikelgegevensOvernemenInOverigeTalenDialoog();
+int TArtikelgroepen2Dialoog();
+int TArtikeloverzichtDialoog();
+int TArtikelreviewsDialoog();
+int TArtikeltagsDialoog();
+int TAssortimentuitsluitingenDialoog();
+int TAttributenDialoog();
+int TBeschikbaarheidDialoog();
+int TBezorgtermijnenDialoog();
+int TEcoTaxesDialoog();
+int TFabrikantenDialoog();
+int TGewijzigdePrijzenDialoog();
+int TKortingschemasDialoog();
+int TPrijssoortDialoog();
+int TPrijssoortartgrpuitlsuiten_Dialoog();
+int TPrijzenWijzigenDialoog();
+int TPromotieGenererenDialoog();
+int TStandaardmatenDialoog();
+int Tkel_Ingredientenbieb_Dialoog();
+int Tkel_Menu_Dialoog();
+int Tkel_alternativelabels_Dialoog();
+int Tkel_bulkmaaltijden_Dialoog();
+int Tkel_gangtypes_Dialoog();
+int Tkel_menuartikelen_Dialoog();
+int Tkel_onderdeellabels_Dialoog();
+int TArtikelSelecterenCrossmarketingDialoog(bool cCrossmarketing);
+// The articles window shows the free fields anew.
+void TArtikelenDialoog_ArtikelenVrijeVeldenTonen();
+// The articles window rebuilds its group tree and selects the node the main window's tree has selected.
+void TArtikelenDialoog_GroepNodeSelecteren();
+
 }  // namespace brevanto

@@ -92,11 +92,6 @@ QLineEdit* Veld(QFormLayout* layout, QWidget* ouder, const QString& caption, con
   return edit;
 }
 
-// The mail window, addressed to one address (relations and mail).
-void MailVersturenAan(const QString&) {
-  BR_NOT_BUILT_YET("MailVersturenAan");
-}
-
 bool Bewerkt(const TMBTable* tabel) {
   return tabel != nullptr && (tabel->State() == dsEdit || tabel->State() == dsInsert);
 }

@@ -18,8 +18,8 @@ namespace {
 void StartDiskSpaceTool(const QString& folder) {
   // Linux has no disk clean-up program of the original's kind; the disk-usage
   // tools show what takes the space.
-  for (const char* tool : {"baobab", "filelight", "qdirstat"}) {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+  for (const QString& tool : DiskSpaceTools()) {
+    const QString program = QStandardPaths::findExecutable(tool);
     if (!program.isEmpty()) {
       QProcess::startDetached(program, folder.isEmpty() ? QStringList() : QStringList{folder});
       return;
@@ -42,6 +42,10 @@ QString DatabaseFolder(TDbDatabase* database) {
 }
 
 }  // namespace
+
+QStringList DiskSpaceTools() {
+  return {QStringLiteral("baobab"), QStringLiteral("filelight"), QStringLiteral("qdirstat")};
+}
 
 TDiskSpaceToolStarter SetDiskSpaceToolStarter(TDiskSpaceToolStarter starter) {
   TDiskSpaceToolStarter previous = Starter();

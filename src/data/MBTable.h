@@ -15,6 +15,8 @@
 #include "data/U_DbVerbinding.h"
 #include "platform/db/U_DbTable.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace brevanto {
@@ -51,5 +53,7 @@ void ReportOpenFailure(const std::exception& failure, bool isQuery, const QStrin
 // folder in the file manager; without waiting. Tests replace it.
 using TDiskSpaceToolStarter = std::function<void(const QString& folder)>;
 TDiskSpaceToolStarter SetDiskSpaceToolStarter(TDiskSpaceToolStarter starter);
+// The names of those disk-usage tools, in the order they are tried.
+QStringList DiskSpaceTools();
 
 }  // namespace brevanto

@@ -13,4 +13,157 @@ void TakenDialoogTonen(const QDate&) {
   BR_NOT_BUILT_YET("TTakenDialoog");
 }
 
+int AgendaEventEditorKlantnr = -1;
+bool MailVersturen_Nieuwsbrief = false;
+
+int TAfdrukkenArtikelLabelsDialoog() {
+  BR_NOT_BUILT_YET("TAfdrukkenArtikelLabelsDialoog");
+  return 0;
+}
+
+int TAutomatischeMailCampagnesDialoog() {
+  BR_NOT_BUILT_YET("TAutomatischeMailCampagnesDialoog");
+  return 0;
+}
+
+int TBedrijfsbibliotheek_Dialoog() {
+  BR_NOT_BUILT_YET("TBedrijfsbibliotheek_Dialoog");
+  return 0;
+}
+
+int TContracttypeDialoog() {
+  BR_NOT_BUILT_YET("TContracttypeDialoog");
+  return 0;
+}
+
+int TDocumentenBijz_Dialoog() {
+  BR_NOT_BUILT_YET("TDocumentenBijz_Dialoog");
+  return 0;
+}
+
+int TDocumenttekstenDialoog() {
+  BR_NOT_BUILT_YET("TDocumenttekstenDialoog");
+  return 0;
+}
+
+int TKlantAfleverdagenuitsluiten_Dialoog() {
+  BR_NOT_BUILT_YET("TKlantAfleverdagenuitsluiten_Dialoog");
+  return 0;
+}
+
+int TKlantcontractDialoog() {
+  BR_NOT_BUILT_YET("TKlantcontractDialoog");
+  return 0;
+}
+
+int TKlantenDialoog() {
+  BR_NOT_BUILT_YET("TKlantenDialoog");
+  return 0;
+}
+
+int TKlantenOmzettenNaarContactpersonen_Dialoog() {
+  BR_NOT_BUILT_YET("TKlantenOmzettenNaarContactpersonen_Dialoog");
+  return 0;
+}
+
+int TKlantenVrijeveldenDefinitieDialoog() {
+  BR_NOT_BUILT_YET("TKlantenVrijeveldenDefinitieDialoog");
+  return 0;
+}
+
+int TLeveranciersDialoog() {
+  BR_NOT_BUILT_YET("TLeveranciersDialoog");
+  return 0;
+}
+
+int TOnlineLoginLog_Dialoog() {
+  BR_NOT_BUILT_YET("TOnlineLoginLog_Dialoog");
+  return 0;
+}
+
+int TOutlookSynchroniserenMetAgendaDialoog() {
+  BR_NOT_BUILT_YET("TOutlookSynchroniserenMetAgendaDialoog");
+  return 0;
+}
+
+int TRelatiesExporterenNaarOutlook() {
+  BR_NOT_BUILT_YET("TRelatiesExporterenNaarOutlook");
+  return 0;
+}
+
+int TTaakstatusDialoog() {
+  BR_NOT_BUILT_YET("TTaakstatusDialoog");
+  return 0;
+}
+
+int TTaaktypeDialoog() {
+  BR_NOT_BUILT_YET("TTaaktypeDialoog");
+  return 0;
+}
+
+int TTakenDialoog() {
+  TakenDialoogTonen(QDate());
+  return 0;
+}
+
+int TdlgSjabloonBeheer() {
+  BR_NOT_BUILT_YET("TdlgSjabloonBeheer");
+  return 0;
+}
+
+int TCustomerSupplierSelectionDialoog() {
+  BR_NOT_BUILT_YET("TCustomerSupplierSelectionDialoog");
+  return 0;
+}
+
+int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType /*cAfdrukRelatieType*/) {
+  BR_NOT_BUILT_YET("TAfdrukkenRelatieLabelsDialoog");
+  return 0;
+}
+
+int TMailVersturenDialoog(bool /*cNieuwsbrief*/, bool /*cArchiveren*/, bool /*cBijlageArchiveren*/) {
+  BR_NOT_BUILT_YET("TMailVersturenDialoog");
+  return 0;
+}
+
+int TSjabloonGebruikenDialoog(tMailSjablonen /*cTypeSjabloon*/, const QStringList& /*cSelectieLijst*/) {
+  BR_NOT_BUILT_YET("TSjabloonGebruikenDialoog");
+  return 0;
+}
+
+int TDymoWizardDialoog(tLabelTypes /*cLabelType*/, const QStringList& /*cAdressen*/) {
+  BR_NOT_BUILT_YET("TDymoWizardDialoog");
+  return 0;
+}
+
+void MailVersturenAan(const QString& /*cAdres*/) {
+  BR_NOT_BUILT_YET("MailVersturenAan");
+}
+
+void PutSelectedCustomerInToList(TCustomerMailType /*cSoort*/) {
+  BR_NOT_BUILT_YET("PutSelectedCustomerInToList");
+}
+
+void SpreadSheetTonen() {
+  BR_NOT_BUILT_YET("SpreadSheetTonen");
+}
+
+void RTFViewerTonen(const QString& /*cBestand*/) {
+  BR_NOT_BUILT_YET("RTFViewerTonen");
+}
+
+void TDataMod_Print_OpenNieuweLabel(tTypeLabel /*cType*/) {
+  BR_NOT_BUILT_YET("TDataMod_Print.OpenNieuweLabel");
+}
+
+void TDataMod_Print_OpenLabel(const QString& /*cBestand*/, tTypeLabel /*cType*/) {
+  BR_NOT_BUILT_YET("TDataMod_Print.OpenLabel");
+}
+
+bool TDataMod_Print_PrintLabel(tTypeLabel /*cType*/, const QString& /*cBestand*/,
+                               const QList<rLocatieLabel>& /*cLabels*/) {
+  BR_NOT_BUILT_YET("TDataMod_Print.PrintLabel");
+  return false;
+}
+
 }  // namespace brevanto

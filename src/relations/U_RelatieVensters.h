@@ -4,6 +4,12 @@
 // made where this part of the program lives; until then they stay null.
 
 class QDate;
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include "foundation/U_Constanten.h"
+
 class QDialog;
 
 namespace brevanto {
@@ -14,5 +20,64 @@ extern QDialog* LeveranciersDialoog;
 // The tasks window, run modally; with a valid date it first starts a new task
 // on that day.
 void TakenDialoogTonen(const QDate& nieuweTaakOp);
+// Which relations the relation labels window prints.
+enum tAfdrukRelatieType : std::uint8_t { artCustomers, artSuppliers, artEmployees };
+// The kind of a DYMO label.
+enum tLabelTypes : std::uint8_t { ltAddress, ltArticle };
+// One location label: the location's code, description and barcode.
+struct rLocatieLabel {
+  QString locCode;
+  QString locDescription;
+  QString locBarcode;
+};
+// The preset customer of the agenda's event editor: the editor fills its
+// customer from it and sets it back to -1.
+extern int AgendaEventEditorKlantnr;
+// The mail window's newsletter mode (the command clears it afterwards).
+extern bool MailVersturen_Nieuwsbrief;
+
+// --- the windows and routines of customers, suppliers, tasks, mail, labels and documents that are not built yet ---
+// Each is called where the finished program calls it, with what the command
+// sets before showing; until it is built a window gives 0 (cancelled), a
+// check refuses and a routine does nothing.
+int TAfdrukkenArtikelLabelsDialoog();
+int TAutomatischeMailCampagnesDialoog();
+int TBedrijfsbibliotheek_Dialoog();
+int TContracttypeDialoog();
+int TDocumentenBijz_Dialoog();
+int TDocumenttekstenDialoog();
+int TKlantAfleverdagenuitsluiten_Dialoog();
+int TKlantcontractDialoog();
+int TKlantenDialoog();
+int TKlantenOmzettenNaarContactpersonen_Dialoog();
+int TKlantenVrijeveldenDefinitieDialoog();
+int TLeveranciersDialoog();
+int TOnlineLoginLog_Dialoog();
+int TOutlookSynchroniserenMetAgendaDialoog();
+int TRelatiesExporterenNaarOutlook();
+int TTaakstatusDialoog();
+int TTaaktypeDialoog();
+int TTakenDialoog();
+int TdlgSjabloonBeheer();
+int TCustomerSupplierSelectionDialoog();
+int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType);
+int TMailVersturenDialoog(bool cNieuwsbrief, bool cArchiveren, bool cBijlageArchiveren);
+int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& cSelectieLijst);
+// The DYMO label window with its label rows (one text per label).
+int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen);
+// The mail window, addressed to one address (none: empty).
+void MailVersturenAan(const QString& cAdres);
+// Puts the selected customers on the mail window's address list.
+void PutSelectedCustomerInToList(TCustomerMailType cSoort);
+// The spreadsheet viewer, without a file.
+void SpreadSheetTonen();
+// The RTF viewer (an empty name: no file).
+void RTFViewerTonen(const QString& cBestand);
+// A new label template of the kind in the label designer.
+void TDataMod_Print_OpenNieuweLabel(tTypeLabel cType);
+// A label template opened in the label designer.
+void TDataMod_Print_OpenLabel(const QString& cBestand, tTypeLabel cType);
+// Prints the labels with the template; false when nothing was printed.
+bool TDataMod_Print_PrintLabel(tTypeLabel cType, const QString& cBestand, const QList<rLocatieLabel>& cLabels);
 
 }  // namespace brevanto

@@ -1,10 +1,161 @@
 #include "sales/U_VerkoopVensters.h"
 
+#include "foundation/U_NotBuiltYet.h"
+
 namespace brevanto {
 
 QDialog* VerkoophandelingDialoog = nullptr;
 QDialog* Inkoophandelingen2Dialoog = nullptr;
 QDialog* InkomendeGoederenRegistrerenDialoog = nullptr;
 rVerkoopOpenVerzoek VerkoophandelingOpenVerzoek;
+
+int TNTParcelwareVervoerder = 0;
+int ReferentienummerZoekSoort = 0;
+QDialog* LocatieDialoog2 = nullptr;
+
+int TBestelhistorie_Dialoog2() {
+  BR_NOT_BUILT_YET("TBestelhistorie_Dialoog2");
+  return 0;
+}
+
+int TBetalingstermijnenDialoog() {
+  BR_NOT_BUILT_YET("TBetalingstermijnenDialoog");
+  return 0;
+}
+
+int TFactuurzoekenDialoog() {
+  BR_NOT_BUILT_YET("TFactuurzoekenDialoog");
+  return 0;
+}
+
+int THoofdlocatieDialoog() {
+  BR_NOT_BUILT_YET("THoofdlocatieDialoog");
+  return 0;
+}
+
+int TInkomendeGoederenRegistrerenDialoog() {
+  BR_NOT_BUILT_YET("TInkomendeGoederenRegistrerenDialoog");
+  return 0;
+}
+
+int TInkoopOntvangstenRegistrerenDialoog() {
+  BR_NOT_BUILT_YET("TInkoopOntvangstenRegistrerenDialoog");
+  return 0;
+}
+
+int TInkoophandelingen2Dialoog() {
+  BR_NOT_BUILT_YET("TInkoophandelingen2Dialoog");
+  return 0;
+}
+
+int TInkoopprijsBerekenenDialoog() {
+  BR_NOT_BUILT_YET("TInkoopprijsBerekenenDialoog");
+  return 0;
+}
+
+int TInkopenBestellenCorrectieDialoog() {
+  BR_NOT_BUILT_YET("TInkopenBestellenCorrectieDialoog");
+  return 0;
+}
+
+int TLeveringsvoorwaardenDialoog() {
+  BR_NOT_BUILT_YET("TLeveringsvoorwaardenDialoog");
+  return 0;
+}
+
+int TLocatieDialoog2() {
+  BR_NOT_BUILT_YET("TLocatieDialoog2");
+  return 0;
+}
+
+int TOrderPatternsDialoog() {
+  BR_NOT_BUILT_YET("TOrderPatternsDialoog");
+  return 0;
+}
+
+int TOverzichtAffiliateComissieDialoog() {
+  BR_NOT_BUILT_YET("TOverzichtAffiliateComissieDialoog");
+  return 0;
+}
+
+int TStatus_Dialoog() {
+  BR_NOT_BUILT_YET("TStatus_Dialoog");
+  return 0;
+}
+
+int TStockTurnoverDialog() {
+  BR_NOT_BUILT_YET("TStockTurnoverDialog");
+  return 0;
+}
+
+int TTelebankingDialoog() {
+  BR_NOT_BUILT_YET("TTelebankingDialoog");
+  return 0;
+}
+
+int TVerkoophandelingDialoog() {
+  BR_NOT_BUILT_YET("TVerkoophandelingDialoog");
+  return 0;
+}
+
+int TVerkoophandelingOverzettenNaarAndereKlant() {
+  BR_NOT_BUILT_YET("TVerkoophandelingOverzettenNaarAndereKlant");
+  return 0;
+}
+
+int TVoorraadInventarisatieDialoog() {
+  BR_NOT_BUILT_YET("TVoorraadInventarisatieDialoog");
+  return 0;
+}
+
+int TVoorraadSituatieDialoog() {
+  BR_NOT_BUILT_YET("TVoorraadSituatieDialoog");
+  return 0;
+}
+
+int TInkoopOrdersGenererenDialoog(tInkoopOGenererenType /*cType*/) {
+  BR_NOT_BUILT_YET("TInkoopOrdersGenererenDialoog");
+  return 0;
+}
+
+int TInkopenBestellenDialoog(tInkopenBestellenMode /*cMode*/) {
+  BR_NOT_BUILT_YET("TInkopenBestellenDialoog");
+  return 0;
+}
+
+int TReferentienummerZoekenDialoog(int /*cZoekSoort*/) {
+  BR_NOT_BUILT_YET("TReferentienummerZoekenDialoog");
+  return 0;
+}
+
+int TTNTParcelwareDialoog(int /*cVervoerder*/) {
+  BR_NOT_BUILT_YET("TTNTParcelwareDialoog");
+  return 0;
+}
+
+int TVerkoophandelingUitvoerenDialoog(TVerkoopdocumentType /*cOrderType*/) {
+  BR_NOT_BUILT_YET("TVerkoophandelingUitvoerenDialoog");
+  return 0;
+}
+
+void TStockTurnoverDialog_RefreshStockTurnoverOfPurchases() {
+  BR_NOT_BUILT_YET("TStockTurnoverDialog.RefreshStockTurnoverOfPurchases");
+}
+
+void TVerkoophandelingDialoog_VulMemData_Status() {
+  BR_NOT_BUILT_YET("TVerkoophandelingDialoog.VulMemData_Status");
+}
+
+void TVerkoophandelingDialoog_ToonLaatsteFactuurNummer() {
+  BR_NOT_BUILT_YET("TVerkoophandelingDialoog.ToonLaatsteFactuurNummer");
+}
+
+void BestelpatronenToepassen(const QDate& /*cDatum*/) {
+  BR_NOT_BUILT_YET("BestelpatronenToepassen");
+}
+
+void TDataMod_Ord_Partijvoorraden() {
+  BR_NOT_BUILT_YET("TDataMod_Ord.Partijvoorraden");
+}
 
 }  // namespace brevanto

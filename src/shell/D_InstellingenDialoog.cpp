@@ -4,6 +4,12 @@
 
 namespace brevanto {
 
+tOpstartType InstellingenOpstartType = totStandaard;
+
+void InstellingenDialoogTonen() {
+  BR_NOT_BUILT_YET("TInstellingenDialoog");
+}
+
 void InstellingenTonenOpAfbeeldingen() {
   BR_NOT_BUILT_YET("TInstellingenDialoog.TonenOpAfbeeldingen");
 }

@@ -8,4 +8,10 @@ namespace brevanto {
 // quality of the article pictures).
 void InstellingenTonenOpAfbeeldingen();
 
+// The page the settings dialog opens on when it is next shown.
+enum tOpstartType { totStandaard, totWebwinkelEngine };
+extern tOpstartType InstellingenOpstartType;
+// Shows the settings dialog (it lives for the whole run) modally.
+void InstellingenDialoogTonen();
+
 }  // namespace brevanto

@@ -112,15 +112,19 @@ class TCentralModule : public QObject {
   QAction* Actie(const QString& naam) const;
   // Gives every caption and hint its text in the interface language.
   void ActiesVertalen();
-  // What a command without its own handler yet does when it is given.
+  // Runs the execute handler of a command (the four commands without one do
+  // nothing).
   void ActionExecute(QAction* actie);
+  // The execute handlers, one per command, named after it.
+#define BR_HANDLER(naam) void Action_##naam##Execute();
+#include "shell/U_CommandoHandlers.def"
+#undef BR_HANDLER
   // Runs the enabling rules of the commands that are on a visible control
   // (the program does this whenever it goes idle).
   void ActiesBijwerken();
   // Another employee takes over the open administration: -1 asks the login,
   // an employee number logs that employee in without asking when known.
   void EmployeeLogin(bool cTryAutoLogin, int cEmpNrForAutoLogin);
-  void Action_Kassa_AndereMedewerkerExecute();
   // Refreshes the printer lists once per run, or again when cFirstPrint.
   void RefreshPrinters(bool cFirstPrint);
   bool RefreshPrinters_PrintersRefreshed = false;

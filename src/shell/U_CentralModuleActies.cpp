@@ -101,47 +101,6 @@ void TCentralModule::ActiesVertalen() {
   }
 }
 
-void TCentralModule::ActionExecute(QAction* actie) {
-  const QString naam = actie->objectName();
-  // The commands whose work is built run it; the others wait for theirs.
-  if (naam == QLatin1String("Action_Kassa_AndereMedewerker")) {
-    Action_Kassa_AndereMedewerkerExecute();
-  } else if (naam == QLatin1String("Action_Bestand_ReserveKopie_Maken")) {
-    Action_Bestand_ReserveKopie_MakenExecute();
-  } else if (naam == QLatin1String("Action_Bestand_ReserveKopie_Terugzetten")) {
-    Action_Bestand_ReserveKopie_TerugzettenExecute();
-  } else if (naam == QLatin1String("Action_Extra_HistorieOpenen")) {
-    Action_Extra_HistorieOpenenExecute();
-  } else if (naam == QLatin1String("Action_Extra_Vertalen")) {
-    // The translator's editor lives on the translation form for the whole run.
-    if (InternationaliseerForm)
-      InternationaliseerForm->EditorTonen();
-  } else if (naam == QLatin1String("Action_Beheer_ResizeImages")) {
-    Action_Beheer_ResizeImagesExecute();
-  } else if (naam == QLatin1String("Action_Artikelen_SnelkoppelingAanmaken")) {
-    Action_Artikelen_SnelkoppelingAanmakenExecute();
-  } else if (naam == QLatin1String("Action_Messages_Meldingen")) {
-    BRWindowsShowNotifications();
-  } else if (naam == QLatin1String("Action_Bestand_TerugNaarHetHoofdVenster")) {
-    BackstageMenuSluiten();
-  } else if (naam == QLatin1String("Action_Agenda_Afdrukken")) {
-    if (Hoofdscherm)
-      Hoofdscherm->AgendaAfdrukken();
-  } else if (naam == QLatin1String("Action_Agenda_NieuweAfspraak")) {
-    if (Hoofdscherm)
-      Hoofdscherm->AgendaNieuweAfspraak();
-  } else if (naam == QLatin1String("Action_Bestand_DagoverzichtVerversen")) {
-    // Only while the day overview shows; the fill itself checks that.
-    if (Hoofdscherm)
-      Hoofdscherm->DagOverzichtVullen(false);
-  } else if (naam == QLatin1String("Action_Bestand_Afsluiten")) {
-    if (Hoofdscherm)
-      Hoofdscherm->close();
-  } else {
-    BR_NOT_BUILT_YET("TCentralModule.ActionExecute");
-  }
-}
-
 void TCentralModule::ModuleEnRechtenZetten() {
   ZichtbaarheidToepassen(ZichtbaarheidInvoerLezen(), [this](const QString& naam, bool zichtbaar) {
     if (QAction* actie = Actie(naam))

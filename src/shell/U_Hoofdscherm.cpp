@@ -87,6 +87,11 @@ void AutoTasksStartenBijOpstart() {
 
 }  // namespace
 
+void AgendaActiveren() {
+  if (Hoofdscherm)
+    Hoofdscherm->AgendaActiveren();
+}
+
 THoofdscherm::THoofdscherm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Hoofdscherm"));
   if (Hoofdscherm == nullptr)

@@ -278,6 +278,10 @@ class THoofdscherm : public QMainWindow {
   QList<QAction*> paginaCommandos_;
 };
 
+// The main window's agenda: its scheduler bound to the data module's agenda
+// tables.
+void AgendaActiveren();
+
 // The program's main window, or nullptr.
 extern THoofdscherm* Hoofdscherm;
 

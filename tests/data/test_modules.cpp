@@ -28,8 +28,9 @@ class TArtikelenDialoog : public QDialog {
  public:
   explicit TArtikelenDialoog(QWidget* owner) : QDialog(owner) {}
 };
-TVoorraadSituatieDialoog* VoorraadSituatieDialoog = nullptr;
-TArtikelenDialoog* ArtikelenDialoog = nullptr;
+// The test's own variables: the program keeps its windows' variables elsewhere.
+static TVoorraadSituatieDialoog* VoorraadSituatieDialoog = nullptr;
+static TArtikelenDialoog* ArtikelenDialoog = nullptr;
 }  // namespace brevanto
 
 namespace {

@@ -102,12 +102,14 @@ TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
   EXPECT_TRUE(nieuw.menu() == nullptr && nieuw.actions().isEmpty()) << "no drop-down arrow";
   EXPECT_EQ(central.Actie("Action_Bestand_Nieuw")->toolTip(), "Nieuwe administratie");
 
-  // A command without its own work yet runs the one empty routine.
-  const int voor = NotBuiltYetCalls("TCentralModule.ActionExecute");
+  // A command reaches its window (here one still to be built); a disabled
+  // command does nothing.
+  const int voor = NotBuiltYetCalls("TValutaDialoog2");
   central.Actie("Action_Bewerken_Valuta")->trigger();
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor + 1);
+  EXPECT_EQ(NotBuiltYetCalls("TValutaDialoog2"), voor + 1);
+  const int takenVoor = NotBuiltYetCalls("TTakenDialoog");
   central.Actie("Action_Extra_TakenAfdrukken")->trigger();
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor + 1) << "a disabled command does nothing";
+  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), takenVoor) << "a disabled command does nothing";
 }
 
 TEST(CommandVisibility, FollowsTheLanguageAndTheAdministrationsSettings) {
@@ -300,12 +302,16 @@ TEST_F(Hoofdscherm_, TheArrangementFollowsTheStartSettingAndTheTillOnlyRight) {
     EXPECT_EQ(w.NavigatieKnoppen().first()->objectName(), "Nav_Action_Kassa");
     // Past the till-only right no shortcut opens the articles or another
     // administration; the switch and help still act.
-    const int voor = NotBuiltYetCalls("TCentralModule.ActionExecute");
+    const int voor = NotBuiltYetCalls("TArtikelenDialoog");
+    scope->Clear();
     for (const char* n : {"Action_Bewerken_Artikelen", "Action_Bestand_Nieuw", "Action_Bestand_Openen"})
       A(n)->trigger();
-    EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor);
+    EXPECT_EQ(NotBuiltYetCalls("TArtikelenDialoog"), voor);
+    EXPECT_TRUE(scope->Forms().isEmpty() && scope->Dialogs().isEmpty());
+    // Help acts: without a help site it says so.
+    scope->AnswerButton(100);
     A("Action_Help_Help")->trigger();
-    EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor + 1);
+    EXPECT_TRUE(scope->Shown(31540));
   }
 }
 

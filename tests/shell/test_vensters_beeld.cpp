@@ -26,6 +26,7 @@
 #include "shell/D_Afsluiten.h"
 #include "shell/D_DashboardDialoog.h"
 #include "shell/D_GridProfiles.h"
+#include "shell/D_InstellingenDatabase.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_DagOverzicht.h"
 #include "shell/U_Hoofdscherm.h"
@@ -155,6 +156,12 @@ TEST_F(VensterBeeld, TheFirstWindowsShowWholeAtTheirMinimumSizeAndLargerText) {
       TGridProfiles_Dialoog d;
       d.SetFilter(view, LoggedInEmployeeNumber);
       Bekijken(d, "profielen" + achter);
+    }
+    {
+      TInstellingenDatabaseDialoog d;
+      Bekijken(d, "instellingen-database" + achter);
+      d.EditFormTonen();
+      Bekijken(d, "instellingen-database-bewerken" + achter);
     }
   }
 }
@@ -396,6 +403,8 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
                            "keuze-rondjes-150",
                            "raster-100",
                            "profielen-125",
+                           "instellingen-database-100",
+                           "instellingen-database-bewerken-150",
                            "hoofdscherm-gedimd",
                            "hoofdscherm-tab0",
                            "hoofdscherm-tab1",

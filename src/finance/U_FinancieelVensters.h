@@ -1,0 +1,25 @@
+#pragma once
+// The windows of this part of the program.
+
+class QDialog;
+
+namespace brevanto {
+
+// The financial overviews window's till-report mode (the window clears it)
+// and the revenue-split window's day mode (the command sets it back).
+extern bool FinancieleOverzichten_Kassarapport;
+extern bool Omzetuitsplitsing_DagModus;
+
+// --- the windows and routines of finance and overviews that are not built yet ---
+// Each is called where the finished program calls it, with what the command
+// sets before showing; until it is built a window gives 0 (cancelled), a
+// check refuses and a routine does nothing.
+int TBTWPercentageDialoog2();
+int TExportNaarBoekhoudingDialoog();
+int TGrootboeknummersDialoog();
+int TFinancieleOverzichtenDialoog(bool cKassarapport);
+int TOmzetuitsplitsing_Dialoog(bool cDagModus);
+// The deliverable back orders of a supplier (-1: all).
+void LeverbareBackordersTonen(int cLeverancier);
+
+}  // namespace brevanto

@@ -1,0 +1,23 @@
+#pragma once
+// The windows of this part of the program.
+
+class QDialog;
+
+namespace brevanto {
+
+// --- the windows and routines of the till that are not built yet ---
+// Each is called where the finished program calls it, with what the command
+// sets before showing; until it is built a window gives 0 (cancelled), a
+// check refuses and a routine does nothing.
+int TAfrekenenDialoog();
+int TKassaHoofdcassieresDialoog();
+int TKassabetalingenDialoog();
+int TKassabonnenNaarFactuurDialoog();
+int TKassadagverslagDialoog();
+int TKassasDialoog();
+int TStandaardcoupuresDialoog();
+int TVerkoophandelingPrijzenAanpassenDialoog();
+// Whether a head cashier allows the change (asked when needed); false: refused.
+bool HoofdcassiereControle(int cSoort);
+
+}  // namespace brevanto
