@@ -188,8 +188,13 @@ rCsvImportUitkomst AssortimentuitsluitingenImporteren(const QStringList& regels)
           artikelen.Post();
         }
       } else if (velden[2] == QLatin1String("1")) {
-        if (aanwezig)
-          artikelen.Delete();
+        // A bound delete: the import asks nothing of the user, where the
+        // component's checked deletion would.
+        if (aanwezig) {
+          Db().Execute(QStringLiteral("DELETE FROM assortuitslarts WHERE assortnr = ? AND artnr = ?"),
+                       {uitsluitingen.FieldByName(QStringLiteral("nummer")).Value(), *artikel});
+          artikelen.Refresh();
+        }
       }
       ++uitkomst.verwerkt;
     }
