@@ -71,6 +71,13 @@ rTijden Meten(TCentralModule& central, bool postgres, int artikels, const QStrin
                      "SELECT Nummer, 1, 12.5 FROM Artikels"));
   dm.BestandenRefreshen();
   SetBarcoding_Articles_FirstNumbers(QStringLiteral("20"));
+  Say(QStringLiteral("%1 price rows, %2 joined")
+          .arg(db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikelprijzen")).Scalar().ToInt64())
+          .arg(db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikelprijzen P INNER JOIN Prijssoort S ON "
+                                         "P.PrijssoortNummer = S.Nummer INNER JOIN Artikels A ON A.Nummer = "
+                                         "P.ArtikelNummer"))
+                   .Scalar()
+                   .ToInt64()));
   rTijden t;
   QElapsedTimer klok;
   klok.start();
@@ -85,7 +92,7 @@ rTijden Meten(TCentralModule& central, bool postgres, int artikels, const QStrin
   CsvRegelsOpslaan(regels, bestand);
   t.export_ = klok.nsecsElapsed() / 1e9;
   if (regels.size() < artikels)
-    throw std::runtime_error("the export missed price rows");
+    throw std::runtime_error("the export gave " + std::to_string(regels.size()) + " lines");
 
   db.Execute(QStringLiteral("UPDATE Artikelprijzen SET Prijs = 1"));
   klok.restart();
