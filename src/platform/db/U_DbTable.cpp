@@ -201,13 +201,13 @@ const QString& TDbTable::InsertStatement(const std::vector<bool>& set) const {
     cols << conn_->Quote(Field(i)->FieldName());
     marks << QStringLiteral("?");
   }
-  const QString into = cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                      : QStringLiteral(" (%1) VALUES (%2)")
-                                            .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  const QString into =
+      cols.isEmpty()
+          ? QStringLiteral(" DEFAULT VALUES")
+          : QStringLiteral(" (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
   const QString returning = rowIdPosition_ >= 0 ? conn_->RowIdColumn() : SelectList();
-  return *insertStatements_.insert(signature,
-                                   QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") +
-                                       returning);
+  return *insertStatements_.insert(
+      signature, QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") + returning);
 }
 
 TDbRow TDbTable::RowFromResult(TDbRow&& values, int skip) const {
@@ -1119,6 +1119,14 @@ void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bo
     fresh[rowIdPosition_] = oldRow[rowIdPosition_];
   }
   CalculateFields(fresh);
+  // A row that keeps its place in the order keeps the rows read around it: a
+  // walk that edits every row would otherwise read a whole page again after
+  // each post.
+  TDbRow* current = CursorRow();
+  if (current && RowKey(*current) == RowKey(oldRow) && OrderKey(fresh) == OrderKey(oldRow)) {
+    *current = std::move(fresh);
+    return;
+  }
   std::vector<TDbRow> rows;
   rows.push_back(std::move(fresh));
   SetWindow(std::move(rows), 0, false, false);
