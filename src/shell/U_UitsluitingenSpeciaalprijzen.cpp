@@ -238,15 +238,18 @@ void Action_Extra_Import_AssortimentuitsluitingExecute() {
 QStringList SpecialeprijzenRegels() {
   TDbConnection& db = Db();
   const TDbResult rijen = db.Execute(
+      // The debtor numbers are gathered once per price type, not once per
+      // price: joined to every price, the customers would multiply the rows
+      // that the grouping then has to sort back together.
       QStringLiteral("SELECT P.ArtikelNummer, P.PrijssoortNummer, A.Artikelcode, P.Prijs, S.Omschrijving, A.Nummer, "
-                     "%1 AS Debiteuren "
+                     "K.Debiteuren "
                      "FROM Artikelprijzen P "
                      "INNER JOIN Artikels A ON P.ArtikelNummer = A.Nummer "
                      "INNER JOIN Prijssoort S ON P.PrijssoortNummer = S.Nummer "
-                     "LEFT OUTER JOIN Klanten K ON S.Nummer = K.Prijssoort "
-                     "GROUP BY P.ArtikelNummer, P.PrijssoortNummer, A.Artikelcode, P.Prijs, S.Omschrijving, A.Nummer "
+                     "LEFT OUTER JOIN (SELECT Prijssoort, %1 AS Debiteuren FROM Klanten "
+                     "WHERE Prijssoort IS NOT NULL GROUP BY Prijssoort) K ON S.Nummer = K.Prijssoort "
                      "ORDER BY P.ArtikelNummer, P.PrijssoortNummer")
-          .arg(db.ListAggregate(QStringLiteral("CAST(K.Debiteurnr AS VARCHAR(25))"), QStringLiteral(","))));
+          .arg(db.ListAggregate(QStringLiteral("CAST(Debiteurnr AS VARCHAR(25))"), QStringLiteral(","))));
   const QChar scheiding = UserFormatSettings().DecimalSeparator;
   QStringList regels;
   regels.reserve(static_cast<qsizetype>(rijen.rows.size()));
