@@ -13,6 +13,7 @@
 
 #include "data/U_DataMod_Ord.h"
 #include "data/U_Instellingen.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/ui/U_Presenter.h"
 #include "schema/U_DataVersion.h"
@@ -56,6 +57,11 @@ class TJaPresenter : public TPresenter {
   std::unique_ptr<TPresenter> anders_;
 };
 
+void Opruimen(TDbConnection& db, bool postgres, const QString& tabel) {
+  if (postgres)
+    db.Execute(QStringLiteral("VACUUM ANALYZE ") + tabel);
+}
+
 struct rTijden {
   double barcodes = 0, export_ = 0, import = 0;
 };
@@ -65,26 +71,38 @@ rTijden Meten(TCentralModule& central, bool postgres, int artikels, const QStrin
   TDataMod_Ord& dm = open.dm;
   TDbConnection& db = dm.EDBDatabase.Connection();
   db.Execute(QStringLiteral("UPDATE Artikels SET Barcode = NULL"));
+  // The generator's special prices point at price type 1 without making it;
+  // the export joins every price with its price type, so one of the
+  // administration's own is made and every article with a code gets a price
+  // of it. The first customer carries it, for the list of debtor numbers.
   db.Execute(QStringLiteral("DELETE FROM Artikelprijzen"));
-  db.Execute(
-      QStringLiteral("INSERT INTO Artikelprijzen (ArtikelNummer, PrijssoortNummer, Prijs) "
-                     "SELECT Nummer, 1, 12.5 FROM Artikels"));
+  db.Execute(QStringLiteral("DELETE FROM Prijssoort"));
+  db.Execute(QStringLiteral("INSERT INTO Prijssoort (Omschrijving) VALUES ('Bench')"));
+  const TDbValue soort = db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Prijssoort")).Scalar();
+  db.Execute(QStringLiteral("INSERT INTO Artikelprijzen (ArtikelNummer, PrijssoortNummer, Prijs) "
+                            "SELECT Nummer, ?, 12.5 FROM Artikels WHERE Artikelcode <> ''"),
+             {soort});
+  db.Execute(QStringLiteral("UPDATE Klanten SET Prijssoort = NULL"));
+  db.Execute(QStringLiteral("UPDATE Klanten SET Prijssoort = ? WHERE Nummer = (SELECT MIN(Nummer) FROM Klanten)"),
+             {soort});
+  // The rows the set-up rewrote are cleared away before the clock runs: the
+  // server's own clean-up would otherwise run during the timed walk.
+  Opruimen(db, postgres, QStringLiteral("Artikels"));
+  Opruimen(db, postgres, QStringLiteral("Artikelprijzen"));
   dm.BestandenRefreshen();
   SetBarcoding_Articles_FirstNumbers(QStringLiteral("20"));
-  Say(QStringLiteral("%1 price rows, %2 joined")
-          .arg(db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikelprijzen")).Scalar().ToInt64())
-          .arg(db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikelprijzen P INNER JOIN Prijssoort S ON "
-                                         "P.PrijssoortNummer = S.Nummer INNER JOIN Artikels A ON A.Nummer = "
-                                         "P.ArtikelNummer"))
-                   .Scalar()
-                   .ToInt64()));
+  const qint64 prijsregels = db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikelprijzen")).Scalar().ToInt64();
+  if (prijsregels < artikels)
+    throw std::runtime_error("only " + std::to_string(prijsregels) + " price rows");
   rTijden t;
   QElapsedTimer klok;
   klok.start();
   Action_Bewerken_ArtikelbarcodeGenererenExecute();
   t.barcodes = klok.nsecsElapsed() / 1e9;
-  if (db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikels WHERE Barcode IS NULL")).Scalar().ToInt64() == artikels)
-    throw std::runtime_error("no barcode was given");
+  const qint64 gegeven =
+      db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikels WHERE Barcode IS NOT NULL")).Scalar().ToInt64();
+  if (gegeven < artikels)
+    throw std::runtime_error(std::to_string(gegeven) + " barcodes given");
 
   const QString bestand = work + QStringLiteral("/prijzen.csv");
   klok.restart();
@@ -95,6 +113,7 @@ rTijden Meten(TCentralModule& central, bool postgres, int artikels, const QStrin
     throw std::runtime_error("the export gave " + std::to_string(regels.size()) + " lines");
 
   db.Execute(QStringLiteral("UPDATE Artikelprijzen SET Prijs = 1"));
+  Opruimen(db, postgres, QStringLiteral("Artikelprijzen"));
   klok.restart();
   const rCsvImportUitkomst uitkomst = SpecialeprijzenImporteren(CsvRegelsLezen(bestand));
   t.import = klok.nsecsElapsed() / 1e9;
@@ -114,6 +133,20 @@ int main(int argc, char** argv) {
   bench::InstallBenchPresenter();
   auto vorige = InstallPresenter(nullptr);
   InstallPresenter(std::make_unique<TJaPresenter>(std::move(vorige)));
+  // The program's message texts: without them every question is the
+  // start-up warning, and the barcode question is never answered.
+  QDir().mkpath(work + QStringLiteral("/program/trans"));
+  for (const QString& naam :
+       QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/trans")).entryList(QDir::Files)) {
+    QFile::remove(work + QStringLiteral("/program/trans/") + naam);
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/trans/") + naam,
+                work + QStringLiteral("/program/trans/") + naam);
+  }
+  LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("N"));
+  if (!InternationaliseerderAanmaken()->LaadFout().isEmpty()) {
+    std::fprintf(stderr, "bench-commands: %s\n", qPrintable(InternationaliseerForm->LaadFout()));
+    return 1;
+  }
 
   TCentralModule central;
   QStringList delen;
@@ -139,12 +172,12 @@ int main(int argc, char** argv) {
       }
       delen << QStringLiteral("%1 barcodes %2 s (10k %3 s), export %4 s (%5 s), import %6 s (%7 s)")
                    .arg(postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite"))
-                   .arg(t[1].barcodes, 0, 'f', 2)
-                   .arg(t[0].barcodes, 0, 'f', 2)
-                   .arg(t[1].export_, 0, 'f', 2)
-                   .arg(t[0].export_, 0, 'f', 2)
-                   .arg(t[1].import, 0, 'f', 2)
-                   .arg(t[0].import, 0, 'f', 2);
+                   .arg(t[1].barcodes, 0, 'f', 3)
+                   .arg(t[0].barcodes, 0, 'f', 3)
+                   .arg(t[1].export_, 0, 'f', 3)
+                   .arg(t[0].export_, 0, 'f', 3)
+                   .arg(t[1].import, 0, 'f', 3)
+                   .arg(t[0].import, 0, 'f', 3);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench-commands: %s\n", e.what());
