@@ -41,6 +41,7 @@
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
 #include "shopconfig/U_WinkelVensters.h"
+#include "till/U_Hoofdcassiere.h"
 #include "till/U_KassaVensters.h"
 #include "weborders/U_WebordersVensters.h"
 
@@ -575,7 +576,7 @@ void TCentralModule::Action_Verkopen_Regel_PercentageWijzigenExecute() {
 }
 void TCentralModule::Action_Verkopen_PrijzenWijzigenExecute() {
   // A price change needs the head cashier's consent.
-  if (!HoofdcassiereControle(0))
+  if (!HoofdcassiereControle(hccPrijs, false))
     return;
   TVerkoophandelingPrijzenAanpassenDialoog();
 }

@@ -44,9 +44,4 @@ int TVerkoophandelingPrijzenAanpassenDialoog() {
   return 0;
 }
 
-bool HoofdcassiereControle(int /*cSoort*/) {
-  BR_NOT_BUILT_YET("HoofdcassiereControle");
-  return false;
-}
-
 }  // namespace brevanto

@@ -17,7 +17,5 @@ int TKassadagverslagDialoog();
 int TKassasDialoog();
 int TStandaardcoupuresDialoog();
 int TVerkoophandelingPrijzenAanpassenDialoog();
-// Whether a head cashier allows the change (asked when needed); false: refused.
-bool HoofdcassiereControle(int cSoort);
 
 }  // namespace brevanto

@@ -192,6 +192,49 @@ TEST_P(DataSetTest, ARunOfNullKeysIsWalkedAPageAtATime) {
   EXPECT_LE(c.RowsReturned() - rows, 2 * 1500 + 4 * TDbTable::kPageSize);
 }
 
+// A walk that edits every row it passes reads each page once: a row that
+// keeps its place in the order keeps the rows read after it, while a row
+// that moves in the order is followed from its new place.
+TEST_P(DataSetTest, AWalkThatEditsEveryRowReadsEachPageOnce) {
+  FillArticles(1500);
+  auto t = Table(QStringLiteral("Artikels"));
+  t->Open();
+  const QList<qint64> byKey = EngineOrder(Null("Omschrijving", false) + ", Nummer");
+  TDbConnection& c = database_->Connection();
+  const qint64 statements = c.StatementCount(), rows = c.RowsReturned();
+  QList<qint64> walked;
+  c.StartTransaction();
+  for (t->First(); !t->Eof(); t->Next()) {
+    walked << t->FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+    t->Edit();
+    t->FieldByName(QStringLiteral("Barcode")).SetAsString(QStringLiteral("W%1").arg(walked.last()));
+    t->Post();
+  }
+  c.Commit();
+  EXPECT_EQ(walked, byKey);
+  EXPECT_EQ(
+      c.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikels WHERE Barcode = 'W' || CAST(Nummer AS VARCHAR(20))"))
+          .Scalar()
+          .ToInt64(),
+      1500);
+  // Each edit reads its row as stored when it starts and again when it is
+  // written, and writes it; the walk itself reads every row once, a page at
+  // a time.
+  EXPECT_LE(c.RowsReturned() - rows, 3 * 1500 + 2 * TDbTable::kPageSize);
+  EXPECT_LE(c.StatementCount() - statements, 3 * 1500 + 2 * (1500 / TDbTable::kPageSize) + 20);
+
+  // Moved to the end of the order, an edited row is followed by nothing.
+  t->First();
+  const qint64 eerste = t->FieldByName(QStringLiteral("Nummer")).AsLargeInt();
+  t->Edit();
+  t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(QStringLiteral("zzz"));
+  t->Post();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("Nummer")).AsLargeInt(), eerste);
+  t->Next();
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(WalkForward(*t), EngineOrder(Null("Omschrijving", false) + ", Nummer"));
+}
+
 // An index serves every order the cursor reads, forward and backward:
 // ascending, descending ("X DESC" walks the index of X backward), mixed, and
 // the key; the engine never sorts a page.

@@ -351,6 +351,12 @@ QString TDbConnection::DateOf(const QString& timestamp) const {
   return QStringLiteral("date(%1)").arg(timestamp);
 }
 
+QString TDbConnection::ListAggregate(const QString& textExpression, const QString& separator) const {
+  if (Engine() == dePostgreSQL)
+    return QStringLiteral("string_agg(%1, %2)").arg(textExpression, QuoteText(separator));
+  return QStringLiteral("group_concat(%1, %2)").arg(textExpression, QuoteText(separator));
+}
+
 void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRow>& rows, int firstValue) {
   if (rows.empty())
     return;

@@ -273,6 +273,9 @@ class TDbConnection {
   QString DayOf(const QString& date) const;
   // The date part of a TIMESTAMP (a DATE).
   QString DateOf(const QString& timestamp) const;
+  // The aggregate that joins a text expression's values of a group with the
+  // separator (NULL values left out; NULL for a group without values).
+  QString ListAggregate(const QString& textExpression, const QString& separator) const;
 
   // The table's physical name in statements (quoted).
   QString QuotedTable(const QString& table) const { return Quote(table); }

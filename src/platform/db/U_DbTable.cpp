@@ -1141,6 +1141,14 @@ void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bo
     fresh[rowIdPosition_] = oldRow[rowIdPosition_];
   }
   CalculateFields(fresh);
+  // A row that keeps its place in the order keeps the rows read around it: a
+  // walk that edits every row would otherwise read a whole page again after
+  // each post.
+  TDbRow* current = CursorRow();
+  if (current && RowKey(*current) == RowKey(oldRow) && OrderKey(fresh) == OrderKey(oldRow)) {
+    *current = std::move(fresh);
+    return;
+  }
   std::vector<TDbRow> rows;
   rows.push_back(std::move(fresh));
   SetWindow(std::move(rows), 0, false, false);
