@@ -496,14 +496,14 @@ TEST_P(Agenda, ADoubleClickOnAVanishedTaskOpensNothingAndRefillsTheList) {
   w.AgendaTakenVerversen();
   ASSERT_TRUE(Bevat("Verdwijnt"));
   Db().Execute("DELETE FROM Taken WHERE Nummer = ?", {weg});
-  const int voor = NotBuiltYetCalls("TCentralModule.ActionExecute");
+  const int voor = NotBuiltYetCalls("TTakenDialoog");
   ASSERT_TRUE(NaarRij("Verdwijnt"));
   w.AgendaTakenDubbelklik(*Dm().AgendaTaken_table);
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor) << "the tasks command did not run";
+  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor) << "the tasks command did not run";
   EXPECT_FALSE(Bevat("Verdwijnt")) << "the list was refilled";
   ASSERT_TRUE(NaarRij("Blijft"));
   w.AgendaTakenDubbelklik(*Dm().AgendaTaken_table);
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor + 1) << "an existing task runs the tasks command";
+  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor + 1) << "an existing task runs the tasks command";
 }
 
 TEST_P(Agenda, TheListsMenuFollowsItsRowsAndTheirCustomer) {

@@ -247,7 +247,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Bezorgtermijnen", "TBezorgtermijnenDialoog"},
       {"Bewerken_AutomatischeEmailcampagnes", "TAutomatischeMailCampagnesDialoog"},
       {"Bewerken_Artikelen", "TArtikelenDialoog"},
-      {"Bewerken_ArtikelOpCriteriaZoeken", "TArtikelenOpCriteriaZoekenDialoog"},
       {"Bewerken_ArtikelprijzenWijzigen", "TPrijzenWijzigenDialoog"},
       {"Artikelen_GewijzigdePrijzen", "TGewijzigdePrijzenDialoog"},
       {"Artikelen_Barcodes", "TArtikelbarcodesDialoog"},
@@ -299,9 +298,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Correspondetie_Sjabloonbeheer", "TdlgSjabloonBeheer"},
       {"Correspondentie_Klanten", "TSjabloonGebruikenDialoog"},
       {"Correspondentie_Leveranciers", "TSjabloonGebruikenDialoog"},
-      {"Agenda_Afdrukken", "THoofdscherm.SchedulerAfdrukken"},
-      {"Agenda_NieuweAfspraak", "THoofdscherm.SchedulerNieuweAfspraak"},
-      {"Agenda_NieuweAfspraakVoorKlant", "THoofdscherm.SchedulerNieuweAfspraak"},
       {"Kassa_Kassas", "TKassasDialoog"},
       {"Kassa_Kassabetalingsvormen", "TKassabetalingenDialoog"},
       {"Kassa_KassabonnenNaarFactuur", "TKassabonnenNaarFactuurDialoog"},
@@ -348,7 +344,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_AgendaSynchroniseren", "TOutlookSynchroniserenMetAgendaDialoog"},
       {"Extra_ImporterenLeveranciers", "TImportLeveranciersDialoog"},
       {"Extra_EmailVersturen", "MailVersturenAan"},
-      {"Extra_Vertalen", "TInternationaliseerForm.VertaalEditor"},
       {"Extra_AutomatischeTaken", "TAutoTasksDialoog"},
       {"Extra_ArtikelenVerwijderen", "TArtikelenVerwijderenDialoog"},
       {"Extra_IngediendeFormulieren", "TPostedForms_Dialoog"},
@@ -373,6 +368,9 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bestand_AdministratieChecken", "=DBCheckDialoog"},
       {"Bewerken_Werknemers", "=WerknemersDialoog"},
       {"Beheer_InstellingenDatabaseBewerken", "=InstellingenDatabaseDialoog"},
+      {"Bewerken_ArtikelOpCriteriaZoeken", "=ArtikelenOpCriteriaZoekenDialoog"},
+      // The agenda's commands and the translator's editor are tested with
+      // their windows.
   };
   TNeeScope nee;
   TCentralModule& central = admin.Central();

@@ -453,7 +453,8 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   PumpEventsFor(100);
   for (QPushButton* knop : w.findChildren<QPushButton*>())
     EXPECT_FALSE(knop->isDefault() || knop->autoDefault()) << knop->text().toStdString();
-  const int voor = NotBuiltYetCalls("TCentralModule.ActionExecute");
+  // The customers' tile would reach the customers window, not built yet.
+  const int voor = NotBuiltYetCalls("TKlantenDialoog");
   const auto druk = [](QWidget* op, int toets) {
     QKeyEvent neer(QEvent::KeyPress, toets, Qt::NoModifier);
     QKeyEvent op_(QEvent::KeyRelease, toets, Qt::NoModifier);
@@ -474,7 +475,7 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   tegel->setFocus();
   druk(tegel, Qt::Key_Return);
   druk(tegel, Qt::Key_Escape);
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor);
+  EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor);
   EXPECT_TRUE(w.isVisible());
   // The backstage takes the focus on its first sheet; Enter there opens the
   // sheet it is on, Esc closes it.
@@ -486,7 +487,10 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   EXPECT_EQ(w.Backstage->ActiefBlad(), 0);
   druk(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(w.BackstageOpen());
-  EXPECT_EQ(NotBuiltYetCalls("TCentralModule.ActionExecute"), voor);
+  EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor);
+  // A click runs the tile's command.
+  tegel->click();
+  EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor + 1);
 }
 
 TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBarcode) {
