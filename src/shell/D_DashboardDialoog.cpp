@@ -51,6 +51,7 @@ int CelIndex(int k, int r, int c) {
 QToolButton* SluitKnop(QAction* actie, QWidget* parent) {
   auto* knop = new QToolButton(parent);
   knop->setDefaultAction(actie);
+  knop->setToolTip(actie->property("Code").toString());
   knop->setAutoRaise(true);
   knop->setIconSize(QSize(12, 12));
   knop->setFixedSize(20, 20);
@@ -119,7 +120,9 @@ void TDashboardDialoog::Bouwen() {
   const auto actie = [this](int index, const QString& naam, std::function<bool&()> vlag) {
     auto* a = new QAction(this);
     a->setObjectName(QStringLiteral("Action_Close_") + naam);
-    a->setToolTip(naam);
+    // The code it closes, which is no word to translate: kept on the action's
+    // button, whose texts the translation leaves to its action.
+    a->setProperty("Code", naam);
     connect(a, &QAction::triggered, this, [this, vlag] {
       vlag() = !vlag();
       MiniatuurIndelen();
@@ -170,6 +173,8 @@ void TDashboardDialoog::Bouwen() {
             actie(CelIndex(k, r, c), cn, [k, r, c]() -> bool& { return DashboardLayout().Cel(k, r, c).Visible; }), cel);
         cl->addWidget(knoppen_[CelIndex(k, r, c)], 0, Qt::AlignRight);
         CelTitels[k][r][c] = new QLabel(cn, cel);
+        // A cell's code, no word: its name keeps the translation off it.
+        CelTitels[k][r][c]->setObjectName(QStringLiteral("_Titel") + cn);
         CelTitels[k][r][c]->setAlignment(Qt::AlignCenter);
         CelTitels[k][r][c]->setAttribute(Qt::WA_TransparentForMouseEvents);
         cl->addWidget(CelTitels[k][r][c], 1);
@@ -189,7 +194,8 @@ void TDashboardDialoog::Bouwen() {
   Label_Sel_Tegel->setMinimumWidth(30);
   keuze->addWidget(Label_Sel_Tegel);
   Lookup_Inhoud = new QComboBox(this);
-  Lookup_Inhoud->setObjectName(QStringLiteral("Lookup_Inhoud"));
+  // Its entries are the widgets' names, translated as they are filled in.
+  Lookup_Inhoud->setObjectName(QStringLiteral("_Lookup_Inhoud"));
   for (MemData->First(); !MemData->Eof(); MemData->Next())  // sorted by Naam
     Lookup_Inhoud->addItem(MemData->FieldByName(QStringLiteral("Naam")).AsString(),
                            static_cast<int>(MemData->FieldByName(QStringLiteral("id")).AsInteger()));

@@ -1,6 +1,11 @@
 // Every window the program has, opened in English with the translator's
 // collecting mode on: each of its texts is found in the shipped word file,
 // so nothing is collected and nothing shows the "~~~" of a missing word.
+#include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
+#include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
+#include "catalogue/D_ArtikelgroepSelecteren.h"
+#include "catalogue/D_NieuwArtikelgroep.h"
+#include "catalogue/Frame_ArtikelZoekargumenten.h"
 #include "data/D_AutoDBBackupTerug.h"
 #include "data/D_BedrijfSelecteren.h"
 #include "data/D_ClientServerSettings.h"
@@ -25,10 +30,13 @@
 #include "platform/db/U_MemTable.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_Scheduler.h"
 #include "relations/D_RichViewEditDialoog.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "shell/D_Afsluiten.h"
+#include "shell/D_DashboardDialoog.h"
 #include "shell/D_GridProfiles.h"
+#include "shell/D_InstellingenDatabase.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
 #include "shell/shell_test_helpers.h"
@@ -210,6 +218,51 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
     TGridProfiles_Dialoog d;
     d.SetFilter(view, 1);
     Bekijk(d, "grid profiles");
+  }
+  // The catalogue's windows.
+  {
+    TArtikelgroepSelecterenDialoog d;
+    Bekijk(d, "article group selection");
+  }
+  {
+    TNieuwArtikelgroepDialoog d;
+    Bekijk(d, "new article group");
+  }
+  {
+    TArtikelSnelkoppelingAanmakenDialoog d;
+    Bekijk(d, "article shortcut");
+  }
+  {
+    TArtikelenOpCriteriaZoekenDialoog d;
+    Bekijk(d, "articles by criteria");
+  }
+  {
+    QDialog venster;
+    venster.setObjectName("ZoekVenster");
+    auto* frame = new TArtikelZoekargumentenFrame(&venster);
+    (new QVBoxLayout(&venster))->addWidget(frame);
+    Bekijk(venster, "article search panel");
+  }
+  // The agenda's windows, the dashboard's and the settings table's.
+  {
+    TSchedulerEventEditor d;
+    Bekijk(d, "event editor");
+  }
+  {
+    TSchedulerRecurrenceDialog d;
+    Bekijk(d, "recurrence");
+  }
+  {
+    TSchedulerResourcesDialog d;
+    Bekijk(d, "resources");
+  }
+  {
+    TDashboardDialoog d;
+    Bekijk(d, "dashboard settings");
+  }
+  {
+    TInstellingenDatabaseDialoog d;
+    Bekijk(d, "settings table");
   }
   // The translator's editor itself.
   InternationaliseerForm->ComponentVertalen(InternationaliseerForm);

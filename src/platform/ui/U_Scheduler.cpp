@@ -1231,6 +1231,8 @@ TSchedulerRecurrenceDialog::TSchedulerRecurrenceDialog(QWidget* parent) : QDialo
   const QLocale taal;
   for (int d = 1; d <= 7; ++d) {
     auto* c = new QCheckBox(taal.dayName(d, QLocale::ShortFormat), patroon);
+    // The locale names the day: no word for the translation to look up.
+    c->setObjectName(QStringLiteral("_Dag%1").arg(d));
     Check_Dagen << c;
     dagen->addWidget(c);
   }
