@@ -181,6 +181,7 @@ TEST_P(KlantPrijs, AVariantSelectsByAllItsParentsVariantsInTheSale) {
   const int verkoop = Nummer("SELECT MAX(Nummer) FROM Verkoophandelingen WHERE Klantnr = ?", {klant});
   Db().Execute("INSERT INTO Verkoop (Verkoophandelingnr, Artikelnr, Aantal) VALUES (?, ?, 3)", {verkoop, maatS});
   Db().Execute("INSERT INTO Verkoop (Verkoophandelingnr, Artikelnr, Aantal) VALUES (?, ?, 5)", {verkoop, los});
+  Db().Execute("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (?, 1, 4)", {maatS});
   SetEOrders_BulkDisountParentOnVariant(true);
 
   // The current sale is the one the data module stands on.
@@ -208,6 +209,15 @@ TEST_P(KlantPrijs, AVariantSelectsByAllItsParentsVariantsInTheSale) {
   EXPECT_EQ(Dm().Artikels_Table->FieldByName("Nummer").AsInteger(), maatS);
   EXPECT_EQ(klanten.IndexName(), "Nummer");
   EXPECT_EQ(klanten.FieldByName("Nummer").AsInteger(), klant);
+  // The article's details follow it (read when first used): its stock rows,
+  // and none for an article without stock.
+  TMBTable& voorraad = *Dm().artikelvoorraad_Table;
+  ASSERT_TRUE(voorraad.Active());
+  EXPECT_EQ(voorraad.RecordCount(), 1);
+  EXPECT_EQ(voorraad.FieldByName("artikelnr").AsInteger(), maatS);
+  KlantPrijsVanArtikel(los, klant, C("1"));
+  EXPECT_TRUE(voorraad.IsEmpty());
+  EXPECT_EQ(voorraad.RecordCount(), 0);
 
   // The parent's tier when its scheme is gone; each line by its own quantity.
   Db().Execute("UPDATE Artikels SET Kortingschema = 0 WHERE Nummer = ?", {moeder});

@@ -752,6 +752,245 @@ TEST_P(DataSetTest, ADetailFollowsItsMaster) {
   EXPECT_FALSE(detail->IsEmpty());
 }
 
+namespace {
+
+// Counts the statements a connection runs on one table.
+struct TTableReads {
+  TTableReads(TDbConnection& c, const QString& table) : connection(c) {
+    c.SetStatementHook([this, table](const QString& sql, const TDbResult&) {
+      if (sql.contains(QStringLiteral("FROM \"%1\"").arg(table), Qt::CaseInsensitive))
+        ++count;
+    });
+  }
+  ~TTableReads() { connection.SetStatementHook({}); }
+  TDbConnection& connection;
+  int count = 0;
+};
+
+}  // namespace
+
+TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
+  TDbConnection& c = database_->Connection();
+  c.Execute(QStringLiteral("INSERT INTO Klanten (Naam) VALUES ('een'), ('twee'), ('drie'), ('vier')"));
+  c.Execute(QStringLiteral(
+      "INSERT INTO Verkoophandelingen (Klantnr, Bedrag) VALUES (1, 10), (2, 20), (1, 11), (3, 30), (1, 12)"));
+  auto master = Table(QStringLiteral("Klanten"));
+  TDataSource source(master.get());
+  auto detail = Table(QStringLiteral("Verkoophandelingen"));
+  TDataSource detailSource(detail.get());  // a data source without controls or events watches nothing
+  detail->SetIndexName(QStringLiteral("Klantnummer"));
+  detail->SetMasterSource(&source);
+  detail->SetMasterFields(QStringLiteral("Nummer"));
+  master->Open();
+  detail->Open();
+  const auto bedrag = [&] { return detail->FieldByName(QStringLiteral("Bedrag")).AsLargeInt(); };
+  {
+    // A master walked over every record reads no detail row.
+    TTableReads reads(c, QStringLiteral("Verkoophandelingen"));
+    for (master->First(); !master->Eof(); master->Next()) {
+    }
+    master->First();
+    EXPECT_EQ(reads.count, 0);
+  }
+  // Whatever uses the rows first sees those of the master's record (the
+  // third customer, one handling of 30; the fourth has none).
+  struct rGebruik {
+    const char* naam;
+    std::function<void()> check;
+  };
+  const std::vector<rGebruik> gebruiken = {
+      {"a field", [&] { EXPECT_EQ(bedrag(), 30); }},
+      {"Eof", [&] { EXPECT_FALSE(detail->Eof()); }},
+      {"Bof", [&] { EXPECT_TRUE(detail->Bof()); }},
+      {"IsEmpty", [&] { EXPECT_FALSE(detail->IsEmpty()); }},
+      {"RecordCount", [&] { EXPECT_EQ(detail->RecordCount(), 1); }},
+      {"CountUpTo", [&] { EXPECT_EQ(detail->CountUpTo(10), 1); }},
+      {"PeekRows",
+       [&] {
+         const auto batch = detail->PeekRows(nullptr, true, 10);
+         ASSERT_EQ(batch.rows.size(), 1U);
+         EXPECT_EQ(batch.rows[0][detail->FieldByName(QStringLiteral("Bedrag")).Index()].ToInt64(), 30);
+       }},
+      {"Next",
+       [&] {
+         detail->Next();
+         EXPECT_TRUE(detail->Eof());
+         EXPECT_EQ(bedrag(), 30);
+       }},
+      {"Locate", [&] { EXPECT_FALSE(detail->Locate(QStringLiteral("Bedrag"), {TDbValue(10)})); }},
+      {"Edit",
+       [&] {
+         detail->Edit();
+         EXPECT_EQ(bedrag(), 30);
+         detail->Cancel();
+       }},
+      {"GetBookmark",
+       [&] {
+         const TBookmark mark = detail->GetBookmark();
+         EXPECT_EQ(bedrag(), 30);
+         EXPECT_EQ(detail->GetBookmark().key, mark.key);
+       }},
+      {"Refresh",
+       [&] {
+         detail->Refresh();
+         EXPECT_EQ(bedrag(), 30);
+       }},
+  };
+  for (const rGebruik& g : gebruiken) {
+    SCOPED_TRACE(g.naam);
+    master->First();
+    EXPECT_EQ(bedrag(), 10);
+    master->MoveBy(2);
+    g.check();
+  }
+  // A master on a record without details: an empty detail, whichever use.
+  master->Last();
+  EXPECT_TRUE(detail->Eof());
+  EXPECT_TRUE(detail->IsEmpty());
+  EXPECT_EQ(detail->RecordCount(), 0);
+  // Moved away and back before any use: the rows of where it stands.
+  master->First();
+  EXPECT_EQ(bedrag(), 10);
+  master->Next();
+  master->Prior();
+  EXPECT_EQ(detail->RecordCount(), 3);
+  // Closed and opened again while its rows were not read yet.
+  master->Next();
+  detail->Close();
+  detail->Open();
+  EXPECT_EQ(bedrag(), 20);
+  // A grid or link that comes while the rows are not read yet reads them
+  // itself; controls switched off on the detail still give one change notice
+  // when they come on again, as they would have after a read.
+  struct TCounter : TDataLink {
+    int changed = 0;
+    void DataSetChanged(TDataSet&) override { ++changed; }
+  } counter;
+  detail->DisableControls();
+  master->First();
+  detailSource.AddLink(&counter);
+  detail->EnableControls();
+  EXPECT_EQ(counter.changed, 1);
+  EXPECT_EQ(bedrag(), 10);
+  detailSource.RemoveLink(&counter);
+  // A new record of the detail belongs to the master's record.
+  master->Next();
+  detail->Append();
+  EXPECT_EQ(detail->FieldByName(QStringLiteral("Klantnr")).AsInteger(), 2);
+  detail->Cancel();
+  EXPECT_EQ(bedrag(), 20);
+}
+
+TEST_P(DataSetTest, ADetailThatIsWatchedFollowsItsMasterAtOnce) {
+  TDbConnection& c = database_->Connection();
+  c.Execute(QStringLiteral("INSERT INTO Klanten (Naam) VALUES ('een'), ('twee')"));
+  c.Execute(QStringLiteral("INSERT INTO Verkoophandelingen (Klantnr, Bedrag) VALUES (1, 10), (2, 20), (2, 21)"));
+  // Each watcher sees the detail follow when the master moves: its notice,
+  // event or computed value is there before anything asks for the rows.
+  struct rKijker {
+    const char* naam;
+    // Sets the watcher up on the detail (and its data source); returns what
+    // it has seen so far.
+    std::function<std::function<int()>(TDbTable&, TDataSource&)> maak;
+  };
+  struct TCounter : TDataLink {
+    int seen = 0;
+    void DataSetChanged(TDataSet&) override { ++seen; }
+    void DataSetScrolled(TDataSet&) override { ++seen; }
+  };
+  auto teller = std::make_shared<int>(0);
+  std::vector<std::unique_ptr<TCounter>> links;
+  std::vector<std::unique_ptr<TDbTable>> kleinkinderen;
+  std::vector<std::unique_ptr<TDataSource>> bronnen;
+  const std::vector<rKijker> kijkers = {
+      {"a link of its data source",
+       [&](TDbTable&, TDataSource& s) {
+         links.push_back(std::make_unique<TCounter>());
+         TCounter* l = links.back().get();
+         s.AddLink(l);
+         return std::function<int()>([l] { return l->seen; });
+       }},
+      {"a link of its own",
+       [&](TDbTable& d, TDataSource&) {
+         links.push_back(std::make_unique<TCounter>());
+         TCounter* l = links.back().get();
+         d.AddLink(l);
+         return std::function<int()>([l] { return l->seen; });
+       }},
+      {"the data source's change event",
+       [&](TDbTable&, TDataSource& s) {
+         s.OnDataChange = [teller](TDataSource&, TField*) { ++*teller; };
+         return std::function<int()>([teller] { return *teller; });
+       }},
+      {"an after-scroll event",
+       [&](TDbTable& d, TDataSource&) {
+         d.AfterScroll = [teller](TDataSet&) { ++*teller; };
+         return std::function<int()>([teller] { return *teller; });
+       }},
+      {"a before-scroll event",
+       [&](TDbTable& d, TDataSource&) {
+         d.BeforeScroll = [teller](TDataSet&) { ++*teller; };
+         return std::function<int()>([teller] { return *teller; });
+       }},
+      {"a calculated field",
+       [&](TDbTable& d, TDataSource&) {
+         d.AddCalculatedField(QStringLiteral("Dubbel"), ftLargeint);
+         d.OnCalcFields = [teller](TDataSet&) { ++*teller; };
+         return std::function<int()>([teller] { return *teller; });
+       }},
+      {"a record filter",
+       [&](TDbTable& d, TDataSource&) {
+         d.OnFilterRecord = [teller](TDataSet&, bool& accept) {
+           ++*teller;
+           accept = true;
+         };
+         d.SetFiltered(true);
+         return std::function<int()>([teller] { return *teller; });
+       }},
+      {"an open detail of its own",
+       [&](TDbTable&, TDataSource& s) {
+         kleinkinderen.push_back(Table(QStringLiteral("Klanten")));
+         TDbTable* k = kleinkinderen.back().get();
+         k->SetMasterSource(&s);
+         k->SetMasterFields(QStringLiteral("Klantnr"));
+         k->AfterScroll = [teller](TDataSet&) { ++*teller; };
+         k->Open();
+         return std::function<int()>([teller] { return *teller; });
+       }},
+  };
+  for (const rKijker& k : kijkers) {
+    SCOPED_TRACE(k.naam);
+    *teller = 0;
+    auto master = Table(QStringLiteral("Klanten"));
+    TDataSource source(master.get());
+    auto detail = Table(QStringLiteral("Verkoophandelingen"));
+    bronnen.push_back(std::make_unique<TDataSource>(detail.get()));
+    TDataSource& detailSource = *bronnen.back();
+    detail->SetIndexName(QStringLiteral("Klantnummer"));
+    detail->SetMasterSource(&source);
+    detail->SetMasterFields(QStringLiteral("Nummer"));
+    const std::function<int()> gezien = k.maak(*detail, detailSource);
+    master->Open();
+    detail->Open();
+    const int voor = gezien();
+    int gelezen = 0;
+    {
+      TTableReads reads(c, QStringLiteral("Verkoophandelingen"));
+      master->Next();
+      gelezen = reads.count;
+    }
+    EXPECT_GT(gezien(), voor);
+    EXPECT_EQ(gelezen, 1);
+    EXPECT_EQ(detail->FieldByName(QStringLiteral("Bedrag")).AsLargeInt(), 20);
+    for (const auto& l : links) {
+      detailSource.RemoveLink(l.get());
+      detail->RemoveLink(l.get());
+    }
+    kleinkinderen.clear();
+    detail->Close();
+  }
+}
+
 TEST_P(DataSetTest, BookmarksCalculatedFieldsAndObservers) {
   FillArticles(200);
   auto t = Table(QStringLiteral("Artikels"));

@@ -94,6 +94,8 @@ class TMasterLink final : public TDataLink {
   void DataSetChanged(TDataSet&) override { detail_->MasterChanged(); }
   void DataSetScrolled(TDataSet&) override { detail_->MasterChanged(); }
   void StateChanged(TDataSet&) override { detail_->MasterChanged(); }
+  // A closed detail ignores its master.
+  bool Listens() const override { return detail_->Active(); }
 
  private:
   TDataSet* detail_;
@@ -130,6 +132,18 @@ class TDataSource::TRelay final : public TDataLink {
   void DataSetDestroyed(TDataSet& ds) override {
     Each([&](TDataLink* l) { l->DataSetDestroyed(ds); });
     source_->dataSet_ = nullptr;
+  }
+  // A change or scroll reaches the source's links and its change event
+  // (a scroll never changes the state).
+  bool Listens() const override {
+    if (!source_->enabled_)
+      return false;
+    if (source_->OnDataChange)
+      return true;
+    for (const TDataLink* l : source_->links_)
+      if (l->Listens())
+        return true;
+    return false;
   }
 
  private:
@@ -284,6 +298,7 @@ void TDataSet::Open() {
     BeforeOpen(*this);
   // Data fields of a previous open that the new one does not make again go.
   dataFieldCount_ = 0;
+  masterReadPending_ = false;
   try {
     DoOpen();
     FieldsMade();
@@ -324,6 +339,7 @@ void TDataSet::Close() {
   modified_ = false;
   onRow_ = false;
   eof_ = bof_ = true;
+  masterReadPending_ = false;
   editRow_.clear();
   oldRow_.clear();
   DoClose();
@@ -336,6 +352,8 @@ void TDataSet::CheckActive() const {
   if (!Active())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: cannot perform this operation on a closed dataset")
                                               .arg(Name.isEmpty() ? QStringLiteral("Dataset") : Name));
+  // Whatever follows uses the rows.
+  SettleMasterRead();
 }
 
 void TDataSet::CheckBrowseMode() {
@@ -438,6 +456,7 @@ const TDbRow* TDataSet::ActiveRecord() const {
     case dsInsert:
       return &editRow_;
     case dsBrowse:
+      SettleMasterRead();
       return onRow_ ? const_cast<TDataSet*>(this)->CursorRow() : nullptr;
     case dsInactive:
       break;
@@ -1099,7 +1118,10 @@ void TDataSet::FindNearest(const QList<TDbValue>& values) {
 }
 
 TBookmark TDataSet::GetBookmark() const {
-  if (!Active() || !onRow_)
+  if (!Active())
+    return {};
+  SettleMasterRead();
+  if (!onRow_)
     return {};
   return TBookmark{RowKey(*const_cast<TDataSet*>(this)->CursorRow())};
 }
@@ -1329,9 +1351,36 @@ void TDataSet::MasterChanged() {
   }
   if (!UpdateMasterKey())
     return;
+  if (MasterReadMayWait()) {
+    masterReadPending_ = true;
+    // The notices it would have sent, for EnableControls to send.
+    if (controlsDisabled_ > 0)
+      changedWhileDisabled_ = true;
+    return;
+  }
+  masterReadPending_ = false;
   Reposition();
   DataEvent(deChanged);
   First();
+}
+
+bool TDataSet::MasterReadMayWait() const {
+  if (!DefersMasterReads() || state_ != dsBrowse || BeforeScroll || AfterScroll || HasRecordFilter())
+    return false;
+  if (OnCalcFields && dataFieldCount_ < FieldCount())
+    return false;
+  for (const TDataLink* l : links_)
+    if (l->Listens())
+      return false;
+  return true;
+}
+
+// What MasterChanged leaves out when nothing watches: no notice or event
+// would have reached anyone.
+void TDataSet::ReadForMaster() {
+  masterReadPending_ = false;
+  Reposition();
+  PositionFirst();
 }
 
 // --- a grid view's own filter, totals and groups ---------------------------------------

@@ -172,6 +172,9 @@ class TDataLink {
   virtual void RecordChanged(TDataSet&, TField*) {}
   // The dataset is being destroyed; the link must forget it.
   virtual void DataSetDestroyed(TDataSet&) {}
+  // Whether a change or scroll notice does anything here: a data source
+  // nobody watches, or the link of a closed detail, does nothing with it.
+  virtual bool Listens() const { return true; }
 };
 
 // A position to come back to (GetBookmark / GotoBookmark).
@@ -221,8 +224,14 @@ class TDataSet {
   void Next();
   void Prior();
   int MoveBy(int distance);
-  bool Eof() const { return eof_; }
-  bool Bof() const { return bof_; }
+  bool Eof() const {
+    SettleMasterRead();
+    return eof_;
+  }
+  bool Bof() const {
+    SettleMasterRead();
+    return bof_;
+  }
   bool IsEmpty();
   // The number of records in the current range and filter. Counting a whole
   // large table costs time: do not call it to learn whether there are rows
@@ -311,6 +320,15 @@ class TDataSet {
   // The dataset shows only the rows whose leading order fields equal the
   // master's fields (";"-separated, in order); none while the master is closed
   // or empty.
+  //
+  // A detail follows its master at once, with its change and scroll notices
+  // and scroll events, while anything would see it: a grid or control, a
+  // data source's change event, a detail of its own, a scroll event, a
+  // calculated field or a record filter. A detail that nothing watches (a
+  // kind that reads its rows by key, see DefersMasterReads) only takes the
+  // master's key and reads its rows at their first use, whatever that use
+  // is: a master that moves over many records (a till scan, a price list)
+  // then does not read every detail of every record it passes.
   void SetMasterSource(TDataSource* source);
   TDataSource* MasterSource() const { return masterSource_; }
   void SetMasterFields(const QString& fields);
@@ -521,6 +539,14 @@ class TDataSet {
   enum { deScroll, deChanged, deRecord, deState, deActive };
   void MasterChanged();
   bool UpdateMasterKey();
+  // A detail that took its master's key without reading: its rows now. Every
+  // use of the rows, the cursor or the position passes here first.
+  void SettleMasterRead() const {
+    if (masterReadPending_)
+      const_cast<TDataSet*>(this)->ReadForMaster();
+  }
+  // Whether the kind may leave a detail's rows unread until they are used.
+  virtual bool DefersMasterReads() const { return false; }
 
  private:
   friend class TField;
@@ -539,6 +565,9 @@ class TDataSet {
   bool SeekAccepted(const TCondition& c);
   void CheckRequired();
   void AfterReposition();
+  // Whether nothing would see the detail follow its master now.
+  bool MasterReadMayWait() const;
+  void ReadForMaster();
 
   tDataSetState state_ = dsInactive;
   QObject* owner_ = nullptr;
@@ -578,6 +607,8 @@ class TDataSet {
   std::unique_ptr<TDataLink> masterLink_;
   TDbRow masterKey_;
   bool masterKeyValid_ = false;
+  // The master's key is taken; the rows still are those of the one before.
+  bool masterReadPending_ = false;
 };
 
 // Ties a dataset to controls and data-aware code: DataSet, change events.

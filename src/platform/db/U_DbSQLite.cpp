@@ -466,9 +466,8 @@ class TSQLiteConnection final : public TDbConnection {
       c.reprepared = reprepared;
     }
     const int n = sqlite3_column_count(st);
-    result.columns.reserve(n);
-    for (int i = 0; i < n; ++i)
-      result.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared[i], c.sizes[i], c.uniCi[i]});
+    // Shared with the cached statement: a read of a wide row makes no names.
+    result.columns = c.columns;
     for (bool first = true;; first = false) {
       if (!first)
         rc = sqlite3_step(st);
@@ -493,7 +492,8 @@ class TSQLiteConnection final : public TDbConnection {
     }
     // Columns of expressions take the type of their first value.
     for (int i = 0; i < n; ++i) {
-      if (result.columns[i].type != ftUnknown)
+      // Read without writing: the columns stay shared with the statement's.
+      if (result.columns.at(i).type != ftUnknown)
         continue;
       for (const auto& row : result.rows) {
         switch (row[i].Kind()) {
@@ -653,8 +653,8 @@ class TSQLiteConnection final : public TDbConnection {
   struct TCached {
     sqlite3_stmt* stmt = nullptr;
     std::vector<tDbFieldType> declared;
-    std::vector<int> sizes;
-    std::vector<bool> uniCi;
+    // The result's columns as every run of the statement gives them.
+    QList<TDbResultColumn> columns;
     qint64 lastUse = 0;
     int reprepared = 0;  // SQLite's count of new preparations when the columns were read
   };
@@ -737,14 +737,12 @@ class TSQLiteConnection final : public TDbConnection {
   void ReadColumns(TCached& c) {
     sqlite3_stmt* st = c.stmt;
     c.declared.clear();
-    c.sizes.clear();
-    c.uniCi.clear();
+    c.columns.clear();
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) {
       const char* decl = sqlite3_column_decltype(st, i);
       int size = 0;
       c.declared.push_back(decl ? TypeFromDeclared(QString::fromUtf8(decl), &size) : ftUnknown);
-      c.sizes.push_back(size);
       // A column read straight from a table keeps the table column's collation.
       const char* table = sqlite3_column_table_name(st, i);
       const char* origin = sqlite3_column_origin_name(st, i);
@@ -752,7 +750,8 @@ class TSQLiteConnection final : public TDbConnection {
       if (table && origin)
         sqlite3_table_column_metadata(db_, sqlite3_column_database_name(st, i), table, origin, nullptr, &collation,
                                       nullptr, nullptr, nullptr);
-      c.uniCi.push_back(collation && qstricmp(collation, "UNI_CI") == 0);
+      c.columns.append({QString::fromUtf8(sqlite3_column_name(st, i)), c.declared.back(), size,
+                        collation && qstricmp(collation, "UNI_CI") == 0});
     }
   }
 

@@ -474,6 +474,7 @@ QString TDbTable::WhereClause(const TPart& part, QList<TDbValue>& params) const 
 QString TDbTable::PagePlan(bool forward) {
   if (!Active() || !conn_)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: the table is not open").arg(Name));
+  SettleMasterRead();
   QList<TDbValue> params;
   const QString sql = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
                       WhereClause(TPart(), params) + OrderBy(forward, false) +
@@ -723,6 +724,7 @@ bool TDbTable::CursorGoto(const TDbRow& key) {
 }
 
 qint64 TDbTable::CountRows() {
+  SettleMasterRead();
   if (rangeEmpty_)
     return 0;
   QList<TDbValue> params;
@@ -731,6 +733,7 @@ qint64 TDbTable::CountRows() {
 }
 
 qint64 TDbTable::CountUpTo(qint64 limit) {
+  SettleMasterRead();
   if (rangeEmpty_)
     return 0;
   if (HasRecordFilter())
@@ -742,6 +745,7 @@ qint64 TDbTable::CountUpTo(qint64 limit) {
 }
 
 TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int count) {
+  SettleMasterRead();
   TRowBatch batch;
   if (rangeEmpty_ || count <= 0)
     return batch;
@@ -793,6 +797,7 @@ TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int cou
 }
 
 TDataSet::TRowBatch TDbTable::PeekRowsAt(qint64 offset, int count) {
+  SettleMasterRead();
   if (HasRecordFilter() || rangeEmpty_)
     return TDataSet::PeekRowsAt(offset, count);
   QList<TDbValue> params;
@@ -916,6 +921,7 @@ bool TDbTable::LeadingEnds(int& lead, TDbValue& first, TDbValue& last) {
 }
 
 TDataSet::TRowBatch TDbTable::PeekRowsNear(double fraction, int count) {
+  SettleMasterRead();
   if (rangeEmpty_)
     return {};
   if (fraction <= 0.0)
@@ -944,6 +950,7 @@ TDataSet::TRowBatch TDbTable::PeekRowsNear(double fraction, int count) {
 }
 
 double TDbTable::PositionOf(const TDbRow& row) {
+  SettleMasterRead();
   int lead = 0;
   TDbValue lo, hi;
   if (rangeEmpty_ || !LeadingEnds(lead, lo, hi))
@@ -959,6 +966,7 @@ double TDbTable::PositionOf(const TDbRow& row) {
 }
 
 qint64 TDbTable::CountBeyond(const TDbRow& row, bool forward, qint64 limit) {
+  SettleMasterRead();
   if (rangeEmpty_ || limit <= 0)
     return 0;
   if (HasRecordFilter())
@@ -978,6 +986,7 @@ qint64 TDbTable::CountBeyond(const TDbRow& row, bool forward, qint64 limit) {
 }
 
 qint64 TDbTable::EstimatedRecordCount() {
+  SettleMasterRead();
   // The engine's statistics know the table, not a range or a filter.
   if (!fixedConditions_.isEmpty() || rangeEmpty_ || HasRecordFilter())
     return -1;

@@ -105,6 +105,8 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   void OrderChanged() override;
   QList<QPair<int, bool>> ResolveOrder() const override;
   QList<QPair<int, bool>> RowOrder() const override;
+  // A detail's page is one statement by key whenever it is wanted.
+  bool DefersMasterReads() const override { return true; }
 
  private:
   // One term of the cursor's order: where its value stands in a row and how
