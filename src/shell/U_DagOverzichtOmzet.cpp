@@ -308,6 +308,20 @@ QString ArtikelTekst(const TDataSet& q) {
   return t;
 }
 
+// A ranking of articles: each row of the statement over the period as the
+// article's text and its figure.
+void RanglijstVullen(TMemTable& mem, const QString& sql, int maanden, const QDate& vandaag, const QString& bron,
+                     const QString& doel) {
+  auto q = OpenCompanyQuery(sql, {TDbValue(OmzetPeriodeBegin(vandaag, maanden))});
+  Leegmaken(mem);
+  for (q->First(); !q->Eof(); q->Next()) {
+    mem.Append();
+    mem.FieldByName(QStringLiteral("article")).SetAsString(ArtikelTekst(*q));
+    mem.FieldByName(doel).SetAsCurrency(q->FieldByName(bron).AsCurrency());
+    mem.Post();
+  }
+}
+
 }  // namespace
 
 void HardlopersOmzetGegevensVullen(TMemTable& mem, int maanden, const QDate& vandaag) {
@@ -316,14 +330,7 @@ void HardlopersOmzetGegevensVullen(TMemTable& mem, int maanden, const QDate& van
                       QStringLiteral(
                           "GROUP BY A.Artikelnr, R.Omschrijving, R.Maat ORDER BY Bedrag DESC, "
                           "A.Artikelnr LIMIT 10");
-  auto q = OpenCompanyQuery(sql, {TDbValue(OmzetPeriodeBegin(vandaag, maanden))});
-  Leegmaken(mem);
-  for (q->First(); !q->Eof(); q->Next()) {
-    mem.Append();
-    mem.FieldByName(QStringLiteral("article")).SetAsString(ArtikelTekst(*q));
-    mem.FieldByName(QStringLiteral("Omzet")).SetAsCurrency(q->FieldByName(QStringLiteral("Bedrag")).AsCurrency());
-    mem.Post();
-  }
+  RanglijstVullen(mem, sql, maanden, vandaag, QStringLiteral("Bedrag"), QStringLiteral("Omzet"));
 }
 
 void HardlopersMargeGegevensVullen(TMemTable& mem, int maanden, const QDate& vandaag) {
@@ -339,14 +346,7 @@ void HardlopersMargeGegevensVullen(TMemTable& mem, int maanden, const QDate& van
       QStringLiteral(
           "GROUP BY A.Artikelnr, R.Omschrijving, R.Maat HAVING SUM(A.Bedrag) <> 0 ORDER BY Marge DESC, "
           "A.Artikelnr LIMIT 10");
-  auto q = OpenCompanyQuery(sql, {TDbValue(OmzetPeriodeBegin(vandaag, maanden))});
-  Leegmaken(mem);
-  for (q->First(); !q->Eof(); q->Next()) {
-    mem.Append();
-    mem.FieldByName(QStringLiteral("article")).SetAsString(ArtikelTekst(*q));
-    mem.FieldByName(QStringLiteral("Marge")).SetAsCurrency(q->FieldByName(QStringLiteral("Marge")).AsCurrency());
-    mem.Post();
-  }
+  RanglijstVullen(mem, sql, maanden, vandaag, QStringLiteral("Marge"), QStringLiteral("Marge"));
 }
 
 rOmzetGegevens OmzetGegevensBepalen(bool exTax, const QDate& vandaag) {
