@@ -36,13 +36,10 @@
 #include <vector>
 
 using namespace brevanto;
+using bench::Mediaan;
+using bench::Say;
 
 namespace {
-
-void Say(const QString& line) {
-  std::printf("  %s\n", qPrintable(line));
-  std::fflush(stdout);
-}
 
 QString Administratie(const QString& work, int artikels) {
   const QString folder = work + QStringLiteral("/admin-") + QString::number(artikels);

@@ -33,20 +33,10 @@
 #include <vector>
 
 using namespace brevanto;
+using bench::Mediaan;
+using bench::Say;
 
 namespace {
-
-void Say(const QString& line) {
-  std::printf("  %s\n", qPrintable(line));
-  std::fflush(stdout);
-}
-
-double Mediaan(std::vector<double> v) {
-  if (v.empty())
-    return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Reads rows of the table from the first one at or after the key, every
 // field of each as a grid shows it; returns how many it read.

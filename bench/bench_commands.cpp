@@ -30,13 +30,10 @@
 #include <stdexcept>
 
 using namespace brevanto;
+using bench::Mediaan;
+using bench::Say;
 
 namespace {
-
-void Say(const QString& line) {
-  std::printf("  %s\n", qPrintable(line));
-  std::fflush(stdout);
-}
 
 // Answers the barcode question with yes; every other question is closed.
 class TJaPresenter : public TPresenter {

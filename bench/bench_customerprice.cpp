@@ -35,13 +35,10 @@
 #include <vector>
 
 using namespace brevanto;
+using bench::Mediaan;
+using bench::Say;
 
 namespace {
-
-void Say(const QString& line) {
-  std::printf("  %s\n", qPrintable(line));
-  std::fflush(stdout);
-}
 
 // One price of the mix, with what the reference loop binds (taken from the
 // article beforehand, not timed).
@@ -71,8 +68,8 @@ rMix Mix(TDbConnection& db, int prijzen) {
   static const int kAantallen[] = {1, 3, 6, 12, 30, 60, 150, -2};
   for (int i = 0; i < prijzen; ++i) {
     const TDbRow& r = a.rows[kies(rng)];
-    mix.vragen.push_back({static_cast<int>(r[0].ToInt64()), Currency::FromInteger(kAantallen[i % 8]),
-                          static_cast<int>(r[1].ToInt64())});
+    mix.vragen.push_back(
+        {static_cast<int>(r[0].ToInt64()), Currency::FromInteger(kAantallen[i % 8]), static_cast<int>(r[1].ToInt64())});
   }
   return mix;
 }

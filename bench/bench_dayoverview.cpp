@@ -34,20 +34,10 @@
 #include <vector>
 
 using namespace brevanto;
+using bench::Mediaan;
+using bench::Say;
 
 namespace {
-
-void Say(const QString& line) {
-  std::printf("  %s\n", qPrintable(line));
-  std::fflush(stdout);
-}
-
-double Mediaan(std::vector<double> v) {
-  if (v.empty())
-    return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Widgets 1 to 15 in the first fifteen cells, columns and rows all open.
 QString AlleWidgets() {

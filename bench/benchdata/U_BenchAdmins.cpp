@@ -33,16 +33,6 @@ int FreePort() {
   return server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0) ? server.serverPort() : 0;
 }
 
-void Say(const QString& line) {
-  std::printf("  %s\n", qPrintable(line));
-  std::fflush(stdout);
-}
-
-double Mediaan(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int MeasureOnFourAdministrations(int argc, char** argv, const QString& defaultWork, const char* name,

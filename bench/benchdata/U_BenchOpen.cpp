@@ -100,4 +100,16 @@ void TOpenBenchAdmin::Opruimen() {
   pg_ = {};
 }
 
+void Say(const QString& line) {
+  std::printf("  %s\n", qPrintable(line));
+  std::fflush(stdout);
+}
+
+double Mediaan(std::vector<double> v) {
+  if (v.empty())
+    return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace brevanto::bench

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace brevanto {
 class TCentralModule;
 }
@@ -21,6 +23,11 @@ QString PrepareBenchPlaces(int argc, char** argv, const QString& defaultWork);
 
 // Every question is printed and closed.
 void InstallBenchPresenter();
+
+// A progress line of the benchmark, indented and flushed at once.
+void Say(const QString& line);
+// The median of the times (0 for none).
+double Mediaan(std::vector<double> v);
 
 // The data module of the central module's administration, with its tables
 // open. postgres: its data moved first into the database "<prefix>_<pid>_<n>"
