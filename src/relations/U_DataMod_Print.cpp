@@ -1,5 +1,7 @@
 #include "relations/U_DataMod_Print.h"
 
+#include <QPrinterInfo>
+
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 
@@ -64,6 +66,10 @@ bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
   (void)cPrinterName;
   BR_NOT_BUILT_YET("TDataMod_Print.PrintFile");
   return false;
+}
+
+QStringList GetPrinterList() {
+  return QPrinterInfo::availablePrinterNames();
 }
 
 }  // namespace brevanto

@@ -2,6 +2,7 @@
 // The print data module: the datasets of documents and reports.
 
 #include <QString>
+#include <QStringList>
 
 namespace brevanto {
 
@@ -16,5 +17,9 @@ void OpenFile(const QString& cFileName);
 
 // Prints a document file on the named printer; false when it was not printed.
 bool PrintFile(const QString& cFileName, const QString& cPrinterName);
+
+// The names of the installed printers (the print system's queues, through
+// CUPS), in the print system's order.
+QStringList GetPrinterList();
 
 }  // namespace brevanto

@@ -1,17 +1,400 @@
 #include "shell/D_InstellingenDialoog.h"
 
-#include "foundation/U_NotBuiltYet.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+#include "data/U_DataMod_Ord.h"
+#include "data/U_Instellingen.h"
+#include "data/U_Mappen.h"
+#include "data/U_Modules.h"
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_Constanten.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
+#include "platform/db/U_DbConnection.h"
+#include "relations/U_DataMod_Print.h"
+#include "shell/U_ApplicationEvents.h"
+#include "shell/U_CentralModule.h"
+#include "shell/U_Notifications.h"
+#include "shopconfig/U_MultiShop.h"
 
 namespace brevanto {
 
-tOpstartType InstellingenOpstartType = totStandaard;
+TInstellingenDialoog* InstellingenDialoog = nullptr;
+
+namespace {
+
+// The codes whose visit makes accepting end with the notice that the shop
+// must be published again.
+bool IsWebPagina(int code) {
+  switch (code) {
+    case 900:
+    case 903:
+    case 905:
+    case 910:
+    case 920:
+    case 940:
+    case 945:
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr int kCodeRol = Qt::UserRole + 1;
+
+}  // namespace
+
+const QList<rInstellingenNode>& InstellingenNodes() {
+  // The page of printer control through a local print service ("Cloud",
+  // 610) is not part of this program.
+  static const QList<rInstellingenNode> nodes{
+      {"Algemeen", 600, 0},
+      {"Administratief", 620, 600},
+      {"Afbeeldingen", 630, 600},
+      {"Overzichten", 640, 600},
+      {"Artikelen", 300, 0},
+      {"Labels afdrukken", 200, 0},
+      {"Verkopen", 500, 0},
+      {"Invoer van gegevens", 510, 500},
+      {"Uitvoer van gegevens", 520, 500},
+      {"Prijsofferte", 521, 520},
+      {"Orderbevestiging", 522, 520},
+      {"Picklijst", 523, 520},
+      {"Afleveringsbon", 524, 520},
+      {"Factuur", 525, 520},
+      {"Kopie factuur", 526, 520},
+      {"Factuur herinnering", 527, 520},
+      {"Multi-shops", 528, 520},
+      {"Parcels", 529, 520},
+      {"Automatische acties", 550, 500},
+      {"Inkopen", 400, 0},
+      {"Invoer van gegevens", 410, 400},
+      {"Uitvoer van gegevens", 420, 400},
+      {"Prijsofferte", 421, 420},
+      {"Orderbevestiging", 423, 420},
+      {"Lijst van bestelling", 422, 420},
+      {"Kassa", 800, 0},
+      {"Algemeen", 820, 800},
+      {"Apparatuur", 810, 800},
+      {"Webwinkel", 900, 0},
+      {"Template, vormgeving & inrichting", 903, 900},
+      {"Template variabelen", 904, 903},
+      {"Artikelen, prijzen & bestellen", 905, 900},
+      {"Zoekmogelijkheden", 940, 900},
+      {"Klanten login & bestelproces", 920, 900},
+      {"Mail", 910, 900},
+      {"SEO, statistieken & Htaccess", 945, 900},
+      {"WooCommerce", 950, 900},
+      {"API, Apps & onderdelen", 1000, 0},
+      {"Boekhouding", 1010, 1000},
+      {"Beheer & onderhoud", 700, 0},
+  };
+  return nodes;
+}
+
+TInstellingenDialoog::TInstellingenDialoog(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("InstellingenDialoog"));
+  setWindowTitle(QStringLiteral("Instellingen"));
+  setMinimumSize(900, 600);
+
+  TreeView1 = new QTreeWidget(this);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setMinimumWidth(230);
+  Label_Kop = new QLabel(this);
+  Label_Kop->setObjectName(QStringLiteral("_Label_Kop"));
+  QFont kop = Label_Kop->font();
+  kop.setPointSize(kop.pointSize() + 4);
+  kop.setBold(true);
+  Label_Kop->setFont(kop);
+
+  // The pages are chosen only through the tree: a stack without tabs.
+  PageControl1 = new QStackedWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  TabSheet_Leeg = new QWidget(PageControl1);
+  TabSheet_Leeg->setObjectName(QStringLiteral("TabSheet_Leeg"));
+  PageControl1->addWidget(TabSheet_Leeg);
+
+  for (auto maak : {MaakInstellingenAlgemeen, MaakInstellingenBeheer, MaakInstellingenVerkoopInkoop,
+                    MaakInstellingenDocumenten, MaakInstellingenAutoActies, MaakInstellingenKassa}) {
+    paginas_.push_back(maak(*this));
+    for (QWidget* pagina : paginas_.back()->Paginas())
+      PageControl1->addWidget(pagina);
+  }
+
+  Button_Accepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
+  Button_Accepteren->setObjectName(QStringLiteral("Button_Accepteren"));
+  Button_Annuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
+  Button_Annuleren->setObjectName(QStringLiteral("Button_Annuleren"));
+  // Enter in an edit, a memo or a grid never accepts the whole window.
+  for (QPushButton* knop : {Button_Accepteren, Button_Annuleren}) {
+    knop->setAutoDefault(false);
+    knop->setDefault(false);
+  }
+  connect(Button_Accepteren, &QPushButton::clicked, this, &TInstellingenDialoog::Button_AccepterenClick);
+  connect(Button_Annuleren, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* rechts = new QWidget(this);
+  auto* rechtsKolom = new QVBoxLayout(rechts);
+  rechtsKolom->setContentsMargins(0, 0, 0, 0);
+  rechtsKolom->addWidget(Label_Kop);
+  rechtsKolom->addWidget(PageControl1, 1);
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->addWidget(TreeView1);
+  splitter->addWidget(rechts);
+  splitter->setStretchFactor(1, 1);
+  splitter->setChildrenCollapsible(false);
+
+  auto* knoppen = new QHBoxLayout;
+  knoppen->addStretch(1);
+  knoppen->addWidget(Button_Accepteren);
+  knoppen->addWidget(Button_Annuleren);
+  auto* kolom = new QVBoxLayout(this);
+  kolom->addWidget(splitter, 1);
+  kolom->addLayout(knoppen);
+
+  BoomOpbouwen();
+  connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* nu) {
+    if (nu && isVisible())
+      TreeView1Click();
+  });
+  setTabOrder(TreeView1, PageControl1);
+  setTabOrder(PageControl1, Button_Accepteren);
+  setTabOrder(Button_Accepteren, Button_Annuleren);
+}
+
+TInstellingenDialoog::~TInstellingenDialoog() {
+  if (InstellingenDialoog == this)
+    InstellingenDialoog = nullptr;
+}
+
+void TInstellingenDialoog::BoomOpbouwen() {
+  TreeView1->clear();
+  QHash<int, QTreeWidgetItem*> perCode;
+  for (const rInstellingenNode& n : InstellingenNodes()) {
+    QTreeWidgetItem* item = n.ouder == 0 ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(perCode.value(n.ouder));
+    item->setText(0, QString::fromUtf8(n.tekst));
+    item->setData(0, kCodeRol, n.code);
+    perCode.insert(n.code, item);
+  }
+}
+
+QTreeWidgetItem* TInstellingenDialoog::Node(int code) const {
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+    if ((*it)->data(0, kCodeRol).toInt() == code)
+      return *it;
+  return nullptr;
+}
+
+void TInstellingenDialoog::NodeKiezen(int code) {
+  if (QTreeWidgetItem* node = Node(code)) {
+    const QSignalBlocker stil(TreeView1);
+    TreeView1->setCurrentItem(node);
+  }
+  TreeView1Click();
+}
+
+void TInstellingenDialoog::PaginaVerlaten() {
+  if (actieveCode_ == 0)
+    return;
+  for (auto& groep : paginas_)
+    if (groep->Paginas().contains(actieveCode_))
+      groep->PaginaVerlaten(actieveCode_);
+  actieveCode_ = 0;
+}
+
+void TInstellingenDialoog::TreeView1Click() {
+  QTreeWidgetItem* node = TreeView1->currentItem();
+  if (node == nullptr)
+    return;
+  const int code = node->data(0, kCodeRol).toInt();
+  PaginaVerlaten();
+  Label_Kop->setText(node->text(0));
+  PageControl1->setCurrentWidget(TabSheet_Leeg);
+  // A disabled node never shows its page (its settings are still loaded
+  // and saved unchanged).
+  if (!node->isDisabled()) {
+    for (auto& groep : paginas_) {
+      if (QWidget* pagina = groep->Paginas().value(code)) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(pagina))
+          scroll->verticalScrollBar()->setValue(0);
+        PageControl1->setCurrentWidget(pagina);
+        actieveCode_ = code;
+        groep->PaginaTonen(code);
+        break;
+      }
+    }
+  }
+  if (IsWebPagina(code))
+    WebPagesVisited = true;
+}
+
+bool TInstellingenDialoog::SamenstellingAan() const {
+  const auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox_EOrders_CompPartialDelivery"));
+  return box != nullptr && !box->isHidden() && box->isChecked();
+}
+
+void TInstellingenDialoog::ZichtbaarheidToepassen() {
+  // Maintenance is for administrators; others see its header over the empty
+  // page.
+  if (QTreeWidgetItem* beheer = Node(700))
+    beheer->setDisabled(!brModulesEnRechten().ur_Administrator());
+}
+
+void TInstellingenDialoog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous())
+    FormShow();
+}
+
+void TInstellingenDialoog::FormShow() {
+  TBusyCursor bezig;
+  if (MultiShop)
+    MultiShop->CreateShopLists();
+  WebPagesVisited = false;
+  TemplateVarsLoaded = false;
+  // Per-shop settings are those of the shop chosen in the content wizard;
+  // until that window exists, the base administration's.
+  multishopSuffix_.clear();
+  const QString shopNaam = WoordSnelVertalen(QStringLiteral("Basisadministratie"));
+  setWindowTitle(WoordSnelVertalen(QStringLiteral("Instellingen")) + QStringLiteral(" - ") + shopNaam);
+  ZichtbaarheidToepassen();
+  printers_ = GetPrinterList();
+  for (auto& groep : paginas_)
+    groep->DialoogTonen();
+  if (DataMod_Ord)
+    DataMod_Ord->BestandenSluiten(false);
+  InstellingenLaden(false);
+
+  TreeView1->expandAll();
+  int code = InstellingenNodes().first().code;
+  if (OpstartType == totWebwinkelEngine)
+    code = 900;
+  else if (OpstartType == totImageSizes)
+    code = 630;
+  OpstartType = totNone;
+  actieveCode_ = 0;
+  NodeKiezen(code);
+  TreeView1->setFocus(Qt::OtherFocusReason);
+}
+
+void TInstellingenDialoog::InstellingenLaden(bool Opstart) {
+  loading_ = true;
+  struct rKlaar {
+    bool& vlag;
+    ~rKlaar() { vlag = false; }
+  } klaar{loading_};
+  MapCacheUitzetten();
+  InstellingenTabellenVerversen();
+  if (Opstart)
+    return;
+  for (auto& groep : paginas_)
+    groep->Laden();
+  if (CentralModule)
+    CentralModule->ModuleEnRechtenZetten();
+}
+
+void TInstellingenDialoog::InstellingenOpslaan() {
+  InstellingenTabellenBewaren();
+  for (auto& groep : paginas_)
+    groep->NaOpslaan();
+}
+
+bool TInstellingenDialoog::InstellingenToepassen() {
+  TBusyCursor bezig;
+  try {
+    // All pages or none: a write that fails half-way would leave some
+    // pages stored and others not.
+    std::optional<TDbTransaction> transactie;
+    if (DataMod_Ord && DataMod_Ord->EDBDatabase.Connected() && !DataMod_Ord->EDBDatabase.InTransaction())
+      transactie.emplace(DataMod_Ord->EDBDatabase.Connection());
+    for (auto& groep : paginas_)
+      groep->Opslaan();
+    InstellingenTabellenBewaren();
+    if (transactie)
+      transactie->Commit();
+  } catch (...) {
+    const std::exception_ptr fout = std::current_exception();
+    // The transaction rolled back; what the store cached of it goes too.
+    InstellingenCacheWissen();
+    InstellingenTabellenVerversen();
+    ApplicationException(fout);
+    return false;
+  }
+  for (auto& groep : paginas_)
+    groep->NaOpslaan();
+  GetWShop_Engine_Tarvelle(/*opnieuwLezen=*/true);
+  if (WebPagesVisited)
+    BRWindowsNotification(wnkWarning, 31102, 31103, QString(), QString(), -1, false);
+  return true;
+}
+
+void TInstellingenDialoog::Button_AccepterenClick() {
+  if (InstellingenToepassen())
+    accept();
+}
+
+void TInstellingenDialoog::done(int result) {
+  PaginaVerlaten();
+  QDialog::done(result);
+  FormClose();
+}
+
+void TInstellingenDialoog::FormClose() {
+  {
+    TBusyCursor bezig;
+    InstellingenCacheWissen();
+    for (auto& groep : paginas_)
+      groep->DialoogSluiten();
+    // The controls show the stored values again: what was not accepted is
+    // gone at the next show.
+    InstellingenLaden(false);
+  }
+  TBusyCursor bezig;
+  if (DataMod_Ord && DataMod_Ord->EDBDatabase.Connected())
+    DataMod_Ord->BestandenOpenen(false, false);
+  if (CentralModule)
+    CentralModule->ModuleEnRechtenZetten();
+  OptionValuesCache.clear();
+}
+
+TInstellingenDialoog& InstellingenDialoogMaken() {
+  if (InstellingenDialoog == nullptr)
+    CreateDialogForm(InstellingenDialoog, /*freeAfter=*/false, /*ownedByApplication=*/true);
+  return *InstellingenDialoog;
+}
 
 void InstellingenDialoogTonen() {
-  BR_NOT_BUILT_YET("TInstellingenDialoog");
+  InstellingenDialoogMaken();
+  ShowDialogModal(InstellingenDialoog, /*freeAfter=*/false);
 }
 
 void InstellingenTonenOpAfbeeldingen() {
-  BR_NOT_BUILT_YET("TInstellingenDialoog.TonenOpAfbeeldingen");
+  InstellingenDialoogMaken().OpstartType = totImageSizes;
+  if (CentralModule)
+    CentralModule->Action_Extra_InstellingenExecute();
+  else
+    InstellingenDialoogTonen();
+}
+
+void InstellingenDialoogLaden(bool Opstart) {
+  if (InstellingenDialoog)
+    InstellingenDialoog->InstellingenLaden(Opstart);
 }
 
 }  // namespace brevanto

@@ -828,7 +828,7 @@ void TCentralModule::Action_Webwinkel_Publicatievoorbeeld5Execute() {
   DashBoard_RepaintWidgetsClosedByDBRefresh();
 }
 void TCentralModule::Action_Webwinkel_EngineInstellenExecute() {
-  InstellingenOpstartType = totWebwinkelEngine;
+  InstellingenDialoogMaken().OpstartType = totWebwinkelEngine;
   Action_Extra_InstellingenExecute();
 }
 void TCentralModule::Action_Webwinkel_ContentExecute() {

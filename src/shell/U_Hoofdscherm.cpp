@@ -1,4 +1,5 @@
 #include "shell/U_Hoofdscherm.h"
+#include "shell/D_InstellingenDialoog.h"
 #include "shell/U_HoofdschermLijsten.h"
 #include "shell/U_UpdateCheck.h"
 
@@ -78,8 +79,8 @@ QLabel* Veld(QStatusBar* balk, int breedte) {
 }
 
 // Calls into the window's parts that are built with their own pages.
-void InstellingenLaden(bool) {
-  BR_NOT_BUILT_YET("TInstellingenDialoog.InstellingenLaden");
+void InstellingenLaden(bool opstart) {
+  InstellingenDialoogLaden(opstart);
 }
 void AutoTasksStartenBijOpstart() {
   BR_NOT_BUILT_YET("AutoTasksStartenBijOpstart");

@@ -11,6 +11,7 @@
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
 #include "platform/ui/U_StandaardKnop.h"
+#include "shell/D_InstellingenDialoog.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
@@ -47,9 +48,9 @@ int BrevantoStarten(TBrevantoApplication& app) {
     hoofdscherm = std::make_unique<THoofdscherm>();
     // The idle handler, the activation guard and the key filter look after it.
     ApplicationHandlersInstalleren();
-    // The settings dialog comes between the main window and the data module
-    // once it exists; the other data modules, the mail-merge form and the
-    // checked delete dialog follow the data module.
+    // The settings window lives for the whole run, hidden between uses; the
+    // data modules, the mail-merge form and the checked delete dialog follow.
+    InstellingenDialoogMaken();
     dataModOrd = std::make_unique<TDataMod_Ord>();
     VerwijderUitDB_OrdDialoogMaken();
     Delay(1500, true);

@@ -1,0 +1,104 @@
+#pragma once
+// A group of pages of the settings window. Each group builds its pages (one
+// widget per tree code), says how its controls are bound to the settings
+// (binding tables, U_InstellingenBinding) and adds what its pages do beyond
+// that. The window walks the groups at every show, load, save and close;
+// a group never reaches into another group's controls except through the
+// window (TInstellingenOmgeving).
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "shell/U_InstellingenBinding.h"
+
+class QWidget;
+class QVBoxLayout;
+
+namespace brevanto {
+
+class TInstellingenPagina;
+
+// What a page group may ask of the settings window.
+class TInstellingenOmgeving {
+ public:
+  virtual ~TInstellingenOmgeving() = default;
+  // True while the window loads its controls: handlers that would ask a
+  // question or change the system do nothing then.
+  virtual bool Loading() const = 0;
+  // The shop whose per-shop settings the window edits; empty for the base
+  // administration.
+  virtual QString MultishopSuffix() const = 0;
+  // The window's caption (titles of the questions it asks).
+  virtual QString Caption() const = 0;
+  // The window, as owner of what the pages show.
+  virtual QWidget* Venster() = 0;
+  // The installed printers, read at this show.
+  virtual const QStringList& Printers() const = 0;
+  // Writes every control to its setting, as accepting does, without closing;
+  // false when it failed (the error was shown, nothing was written).
+  virtual bool Toepassen() = 0;
+  // Whether "Samenstelling van artikelen en/of deelleveringen" on the
+  // articles page is visible and ticked.
+  virtual bool SamenstellingAan() const = 0;
+};
+
+class TInstellingenPagina {
+ public:
+  explicit TInstellingenPagina(TInstellingenOmgeving& omgeving) : omgeving_(omgeving) {}
+  virtual ~TInstellingenPagina() = default;
+  TInstellingenPagina(const TInstellingenPagina&) = delete;
+  TInstellingenPagina& operator=(const TInstellingenPagina&) = delete;
+
+  // The pages of the group by tree code.
+  const QMap<int, QWidget*>& Paginas() const { return paginas_; }
+
+  // At every show of the window, before loading: value lists that depend on
+  // the administration or the machine.
+  virtual void DialoogTonen() {}
+  // Fills every control from the settings (the window's Loading is set). The
+  // default walks the binding tables.
+  virtual void Laden();
+  // Writes every control to its setting (inside the window's transaction).
+  // The default walks the binding tables.
+  virtual void Opslaan();
+  // A page of the group is shown or left through the tree.
+  virtual void PaginaTonen(int /*code*/) {}
+  virtual void PaginaVerlaten(int /*code*/) {}
+  // The window closes (after accept or cancel), before it reloads: pending
+  // edits of the group's own tables are cancelled, its tables closed.
+  virtual void DialoogSluiten() {}
+  // After the window accepted and committed: effects outside the settings
+  // table (the main window's copies of a setting).
+  virtual void NaOpslaan() {}
+
+ protected:
+  // A new, empty page for a tree code: a scrolling column the group fills
+  // (its layout is returned).
+  QVBoxLayout* NieuwePagina(int code);
+  // The bindings walked by the default Laden and Opslaan, in this order.
+  void Binden(const TBindingTabel& tabel) { bindingen_ += tabel; }
+  const TBindingTabel& Bindingen() const { return bindingen_; }
+  TInstellingenOmgeving& Omgeving() const { return omgeving_; }
+
+ private:
+  TInstellingenOmgeving& omgeving_;
+  QMap<int, QWidget*> paginas_;
+  TBindingTabel bindingen_;
+};
+
+using TInstellingenPaginas = std::vector<std::unique_ptr<TInstellingenPagina>>;
+
+// The page groups of the window, one maker each (in their own units).
+std::unique_ptr<TInstellingenPagina> MaakInstellingenAlgemeen(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenBeheer(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenVerkoopInkoop(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenDocumenten(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenAutoActies(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenKassa(TInstellingenOmgeving& omgeving);
+
+}  // namespace brevanto
