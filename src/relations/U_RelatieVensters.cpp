@@ -126,6 +126,15 @@ int TMailVersturenDialoog(bool /*cNieuwsbrief*/, bool /*cArchiveren*/, bool /*cB
   return 0;
 }
 
+QString TMailVersturenOpenenOpslaanDialoog_Kiezen() {
+  BR_NOT_BUILT_YET("TMailVersturenOpenenOpslaanDialoog");
+  return {};
+}
+
+void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& /*cBestand*/) {
+  BR_NOT_BUILT_YET("TMailVersturenOpenenOpslaanDialoog");
+}
+
 int TSjabloonGebruikenDialoog(tMailSjablonen /*cTypeSjabloon*/, const QStringList& /*cSelectieLijst*/) {
   BR_NOT_BUILT_YET("TSjabloonGebruikenDialoog");
   return 0;

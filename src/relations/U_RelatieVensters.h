@@ -62,6 +62,11 @@ int TdlgSjabloonBeheer();
 int TCustomerSupplierSelectionDialoog();
 int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType);
 int TMailVersturenDialoog(bool cNieuwsbrief, bool cArchiveren, bool cBijlageArchiveren);
+// The chooser of stored mail texts. Choosing: the file chosen, empty when
+// cancelled. Opening: the file (a leading "[admin_path]" expanded) loaded
+// into the mail window, shown modally.
+QString TMailVersturenOpenenOpslaanDialoog_Kiezen();
+void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& cBestand);
 int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& cSelectieLijst);
 // The DYMO label window with its label rows (one text per label).
 int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen);
