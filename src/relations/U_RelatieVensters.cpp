@@ -132,7 +132,7 @@ QString TMailVersturenOpenenOpslaanDialoog_Kiezen() {
 }
 
 void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& /*cBestand*/) {
-  BR_NOT_BUILT_YET("TMailVersturenOpenenOpslaanDialoog");
+  BR_NOT_BUILT_YET("TMailVersturenOpenenOpslaanDialoog.BestandOpenen");
 }
 
 int TSjabloonGebruikenDialoog(tMailSjablonen /*cTypeSjabloon*/, const QStringList& /*cSelectieLijst*/) {
