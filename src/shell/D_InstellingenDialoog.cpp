@@ -55,6 +55,9 @@ bool IsWebPagina(int code) {
 }
 
 constexpr int kCodeRol = Qt::UserRole + 1;
+// A node the employee may not open: it stays selectable (its header shows
+// over the empty page), greyed like a disabled item.
+constexpr int kUitRol = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -194,6 +197,16 @@ void TInstellingenDialoog::BoomOpbouwen() {
   }
 }
 
+bool TInstellingenDialoog::NodeIngeschakeld(int code) const {
+  const QTreeWidgetItem* node = Node(code);
+  return node != nullptr && !node->data(0, kUitRol).toBool();
+}
+
+int TInstellingenDialoog::GekozenCode() const {
+  const QTreeWidgetItem* node = TreeView1->currentItem();
+  return node ? node->data(0, kCodeRol).toInt() : 0;
+}
+
 QTreeWidgetItem* TInstellingenDialoog::Node(int code) const {
   for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
     if ((*it)->data(0, kCodeRol).toInt() == code)
@@ -228,7 +241,7 @@ void TInstellingenDialoog::TreeView1Click() {
   PageControl1->setCurrentWidget(TabSheet_Leeg);
   // A disabled node never shows its page (its settings are still loaded
   // and saved unchanged).
-  if (!node->isDisabled()) {
+  if (!node->data(0, kUitRol).toBool()) {
     for (auto& groep : paginas_) {
       if (QWidget* pagina = groep->Paginas().value(code)) {
         if (auto* scroll = qobject_cast<QScrollArea*>(pagina))
@@ -252,18 +265,22 @@ bool TInstellingenDialoog::SamenstellingAan() const {
 void TInstellingenDialoog::ZichtbaarheidToepassen() {
   // Maintenance is for administrators; others see its header over the empty
   // page.
-  if (QTreeWidgetItem* beheer = Node(700))
-    beheer->setDisabled(!brModulesEnRechten().ur_Administrator());
+  if (QTreeWidgetItem* beheer = Node(700)) {
+    const bool aan = brModulesEnRechten().ur_Administrator();
+    beheer->setData(0, kUitRol, !aan);
+    beheer->setForeground(0, palette().brush(aan ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  }
 }
 
 void TInstellingenDialoog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous())
+  if (!event->spontaneous() && !voorbereid_)
     FormShow();
+  QDialog::showEvent(event);
 }
 
 void TInstellingenDialoog::FormShow() {
   TBusyCursor bezig;
+  voorbereid_ = true;
   if (MultiShop)
     MultiShop->CreateShopLists();
   WebPagesVisited = false;
@@ -356,6 +373,7 @@ void TInstellingenDialoog::done(int result) {
 }
 
 void TInstellingenDialoog::FormClose() {
+  voorbereid_ = false;
   {
     TBusyCursor bezig;
     InstellingenCacheWissen();
@@ -380,8 +398,12 @@ TInstellingenDialoog& InstellingenDialoogMaken() {
 }
 
 void InstellingenDialoogTonen() {
-  InstellingenDialoogMaken();
+  TInstellingenDialoog& venster = InstellingenDialoogMaken();
+  venster.FormShow();
   ShowDialogModal(InstellingenDialoog, /*freeAfter=*/false);
+  // A show that was refused (or never ran) still reopens what was closed.
+  if (InstellingenDialoog && InstellingenDialoog->Voorbereid())
+    InstellingenDialoog->FormClose();
 }
 
 void InstellingenTonenOpAfbeeldingen() {

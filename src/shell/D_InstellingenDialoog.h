@@ -59,11 +59,25 @@ class TInstellingenDialoog : public QDialog, public TInstellingenOmgeving {
   bool InstellingenToepassen();
   // "A&ccepteren": InstellingenToepassen under the busy cursor, then close.
   void Button_AccepterenClick();
+  // Prepares the window for a show (the shop lists, printers, value lists,
+  // the data module's tables closed, every control loaded, the first page).
+  // The openers call it before the modal show, so that nothing it does runs
+  // inside the show itself; a show without it (a direct show()) runs it
+  // first.
+  void FormShow();
+  bool Voorbereid() const { return voorbereid_; }
+  // After either button or the close box (and after a show that did not
+  // happen): the controls reloaded, the data module's tables reopened.
+  void FormClose();
   // A click on a tree node: its header, then its page.
   void TreeView1Click();
 
   // The tree node of a code, nullptr when there is none.
   QTreeWidgetItem* Node(int code) const;
+  // Whether the node's page may be shown (maintenance: administrators only).
+  bool NodeIngeschakeld(int code) const;
+  // The code of the node selected in the tree.
+  int GekozenCode() const;
   // The code of the page shown (0 for the empty page).
   int ActieveCode() const { return actieveCode_; }
   // Selects the node of a code and acts as if it was clicked.
@@ -84,8 +98,6 @@ class TInstellingenDialoog : public QDialog, public TInstellingenOmgeving {
   void done(int result) override;
 
  private:
-  void FormShow();
-  void FormClose();
   void BoomOpbouwen();
   void ZichtbaarheidToepassen();
   void PaginaVerlaten();
@@ -94,6 +106,7 @@ class TInstellingenDialoog : public QDialog, public TInstellingenOmgeving {
   QString multishopSuffix_;
   QStringList printers_;
   bool loading_ = false;
+  bool voorbereid_ = false;
   int actieveCode_ = 0;
 };
 

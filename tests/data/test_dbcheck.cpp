@@ -10,6 +10,7 @@
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "shell/D_InstellingenDialoog.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
@@ -336,10 +337,17 @@ TEST_F(DBCheck, InstellenBesideTheRescaleOptionOpensThePictureSettings) {
       << "on the option's line";
   EXPECT_FALSE(instellen->autoDefault());
 
-  const int voor = NotBuiltYetCalls("TInstellingenDialoog.TonenOpAfbeeldingen");
+  // The settings window opens on its picture sizes, over the check window.
+  int code = -1;
+  scope->AnswerForm(QDialog::Rejected, [&code](QDialog& form) {
+    if (auto* instellingen = qobject_cast<TInstellingenDialoog*>(&form))
+      code = instellingen->ActieveCode();
+  });
   instellen->click();
-  EXPECT_EQ(NotBuiltYetCalls("TInstellingenDialoog.TonenOpAfbeeldingen"), voor + 1);
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("InstellingenDialoog")});
+  EXPECT_EQ(code, 630);
   EXPECT_TRUE(venster.isVisible()) << "the check window stays open";
+  delete InstellingenDialoog;
 }
 
 TEST_F(DBCheck, DuplicateAndEmptySubscriptionsGoWithTheirPayments) {
