@@ -2,13 +2,38 @@
 
 #include "data/U_InstellingSleutels.h"
 #include "data/U_LokaleInstellingen.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "foundation/U_System.h"
 
 namespace brevanto {
 
+namespace {
+QString KioskSleutel() {
+  return QString::fromLatin1(LokaleSleutelInfo(tLokaleSleutel::KioskMode).tekst);
+}
+}  // namespace
+
 bool IsKioskMode() {
-  const rLokaleSleutel& sleutel = LokaleSleutelInfo(tLokaleSleutel::KioskMode);
-  return StrToBoolean(LokaleInstellingOphalen(QString::fromLatin1(sleutel.tekst)), sleutel.standaard.b);
+  return StrToBoolean(LokaleInstellingOphalen(KioskSleutel()),
+                      LokaleSleutelInfo(tLokaleSleutel::KioskMode).standaard.b);
+}
+
+bool SetKioskMode(bool aanzetten) {
+  bool aan = false;
+  if (aanzetten) {
+    // An administrator can undo kiosk mode on the computer itself; anyone
+    // else is warned that only an administrator can.
+    const bool beheerder = IsUserAdmin();
+    aan = ShowMessageDialog(QString(), beheerder ? 31048 : 31050, QString(), QString(), kMsgJaNee,
+                            beheerder ? 31049 : 31051) == kMrYes;
+  }
+  const bool nu = IsKioskMode();
+  if (aan && !nu)
+    LokaleInstellingOpslaan(KioskSleutel(), BooleanToStr(true));
+  else if (!aan && nu)
+    LokaleInstellingOpslaan(KioskSleutel(), QString());
+  return IsKioskMode();
 }
 
 }  // namespace brevanto

@@ -9,4 +9,11 @@ namespace brevanto {
 
 bool IsKioskMode();
 
+// Switches kiosk mode on (after the user confirmed: an administrator of the
+// computer is asked 31048/31049, anyone else 31050/31051) or off (asking
+// nothing); a question not answered with yes switches it off. Returns
+// whether kiosk mode is on afterwards: a switch that could not be written
+// leaves it as it was.
+bool SetKioskMode(bool aanzetten);
+
 }  // namespace brevanto

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -42,15 +45,33 @@ int TScriptedPresenter::ShowModalForm(QDialog& form) {
     return form.exec();
   }
   // The form runs its real modal loop; the script acts once it is shown.
-  QTimer::singleShot(0, &form, [guarded, answer] {
-    if (!guarded)
-      return;
-    if (answer.action)
-      answer.action(*guarded);
-    if (guarded && guarded->isVisible())
-      guarded->done(answer.result);
-  });
-  return form.exec();
+  // A form whose show pumps messages (a busy cursor) would run the script
+  // in the middle of its show, before that loop runs: then the script waits
+  // for the loop, else the close would come before the loop and never end it.
+  const int niveau = QThread::currentThread()->loopLevel();
+  auto klaar = std::make_shared<bool>(false);
+  struct rScript {
+    QPointer<QDialog> form;
+    rFormAnswer answer;
+    int niveau;
+    std::shared_ptr<bool> klaar;
+    void operator()() const {
+      if (!form || *klaar)
+        return;
+      if (QThread::currentThread()->loopLevel() <= niveau) {
+        QTimer::singleShot(0, form.data(), *this);
+        return;
+      }
+      if (answer.action)
+        answer.action(*form);
+      if (form && form->isVisible())
+        form->done(answer.result);
+    }
+  };
+  QTimer::singleShot(0, &form, rScript{guarded, answer, niveau, klaar});
+  const int result = form.exec();
+  *klaar = true;
+  return result;
 }
 
 rFileDialogAnswer TScriptedPresenter::ShowFileDialog(const rFileDialogRequest& request) {
