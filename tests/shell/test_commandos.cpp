@@ -311,7 +311,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Webwinkel_Voorraadweergave", "TVoorraadweergaveOnlineDialoog"},
       {"Webwinkel_Publiceren5", "SiteAanmakenUitvoeren"},
       {"Webwinkel_Publicatievoorbeeld5", "SiteAanmakenUitvoeren"},
-      {"Webwinkel_EngineInstellen", "TInstellingenDialoog"},
       {"Webwinkel_Content", "TWizardCatalogusDialoog"},
       {"Layout_Instellingen", "TTemplateTVLInstellingenDialoog"},
       {"Layout_Standaardteksten", "TLanguagesBewerkenDialoog"},
@@ -339,7 +338,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_HomePaginaPubliceren", "SiteAanmakenUitvoeren"},
       {"Extra_PrijzenWijzigen", "TPrijzenWijzigenDialoog"},
       {"Extra_ImportBeelden", "TImportBeeldenDialoog"},
-      {"Extra_Instellingen", "TInstellingenDialoog"},
       {"Extra_Feeds", "TVergelijkingsites2Dialoog"},
       {"Extra_AgendaSynchroniseren", "TOutlookSynchroniserenMetAgendaDialoog"},
       {"Extra_ImporterenLeveranciers", "TImportLeveranciersDialoog"},
@@ -369,6 +367,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Werknemers", "=WerknemersDialoog"},
       {"Beheer_InstellingenDatabaseBewerken", "=InstellingenDatabaseDialoog"},
       {"Bewerken_ArtikelOpCriteriaZoeken", "=ArtikelenOpCriteriaZoekenDialoog"},
+      {"Webwinkel_EngineInstellen", "=InstellingenDialoog"},
+      {"Extra_Instellingen", "=InstellingenDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };
