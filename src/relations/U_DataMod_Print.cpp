@@ -68,6 +68,10 @@ bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
   return false;
 }
 
+void OpenSjabloon(const QString& /*cFileName*/) {
+  BR_NOT_BUILT_YET("TDataMod_Print.OpenSjabloon");
+}
+
 QStringList GetPrinterList() {
   return QPrinterInfo::availablePrinterNames();
 }

@@ -15,6 +15,10 @@ void DataMod_PrintAlleBestandenSluiten();
 // every file opens in the desktop's program for its kind.
 void OpenFile(const QString& cFileName);
 
+// Opens a document template in the RTF editor (a leading "[admin_path]"
+// expanded; message 5002 when the file does not exist).
+void OpenSjabloon(const QString& cFileName);
+
 // Prints a document file on the named printer; false when it was not printed.
 bool PrintFile(const QString& cFileName, const QString& cPrinterName);
 

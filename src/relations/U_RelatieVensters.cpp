@@ -161,6 +161,11 @@ void RTFViewerTonen(const QString& /*cBestand*/) {
   BR_NOT_BUILT_YET("RTFViewerTonen");
 }
 
+int TShowImageDialoog(const QString& /*cBestand*/) {
+  BR_NOT_BUILT_YET("TShowImageDialoog");
+  return 0;
+}
+
 void TDataMod_Print_OpenNieuweLabel(tTypeLabel /*cType*/) {
   BR_NOT_BUILT_YET("TDataMod_Print.OpenNieuweLabel");
 }

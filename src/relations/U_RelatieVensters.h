@@ -78,6 +78,8 @@ void PutSelectedCustomerInToList(TCustomerMailType cSoort);
 void SpreadSheetTonen();
 // The RTF viewer (an empty name: no file).
 void RTFViewerTonen(const QString& cBestand);
+// The picture viewer with one picture file, shown modally.
+int TShowImageDialoog(const QString& cBestand);
 // A new label template of the kind in the label designer.
 void TDataMod_Print_OpenNieuweLabel(tTypeLabel cType);
 // A label template opened in the label designer.

@@ -32,4 +32,8 @@ void Action_Kassa2_GroepenGrid_Home() {
   BR_NOT_BUILT_YET("THoofdscherm.Action_Kassa2_GroepenGrid_Home");
 }
 
+void KassaTegelsInrichten(const rKassaTegelIndeling& /*indeling*/) {
+  BR_NOT_BUILT_YET("THoofdscherm.KassaTegelsInrichten");
+}
+
 }  // namespace brevanto

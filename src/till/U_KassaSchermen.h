@@ -26,4 +26,22 @@ void Kassa2_AfrekenPaneelVerversen();
 // Brings the touch till's article-group list back to its first level.
 void Action_Kassa2_GroepenGrid_Home();
 
+// The layout of the touch till's two tile grids: rows and columns, the font
+// size of the tiles' description labels and whether they are bold; the
+// article tile's small label has a font size of its own.
+struct rKassaTegelIndeling {
+  int artikelRijen = 4;
+  int artikelKolommen = 4;
+  int artikelLetter = 12;
+  int artikelKleineLetter = 8;
+  bool artikelVet = true;
+  int groepRijen = 4;
+  int groepKolommen = 4;
+  int groepLetter = 12;
+  bool groepVet = true;
+  bool operator==(const rKassaTegelIndeling&) const = default;
+};
+// Lays the touch till's tile grids of the main window out.
+void KassaTegelsInrichten(const rKassaTegelIndeling& indeling);
+
 }  // namespace brevanto
