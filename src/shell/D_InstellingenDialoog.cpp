@@ -112,12 +112,13 @@ const QList<rInstellingenNode>& InstellingenNodes() {
 TInstellingenDialoog::TInstellingenDialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("InstellingenDialoog"));
   setWindowTitle(QStringLiteral("Instellingen"));
-  setMinimumSize(900, 600);
+  // Wide enough for the longest captions of the pages beside the tree.
+  setMinimumSize(1060, 640);
 
   TreeView1 = new QTreeWidget(this);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
-  TreeView1->setMinimumWidth(230);
+  TreeView1->setMinimumWidth(250);
   Label_Kop = new QLabel(this);
   Label_Kop->setObjectName(QStringLiteral("_Label_Kop"));
   QFont kop = Label_Kop->font();

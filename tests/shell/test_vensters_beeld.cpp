@@ -27,6 +27,7 @@
 #include "shell/D_DashboardDialoog.h"
 #include "shell/D_GridProfiles.h"
 #include "shell/D_InstellingenDatabase.h"
+#include "shell/D_InstellingenDialoog.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_DagOverzicht.h"
 #include "shell/U_Hoofdscherm.h"
@@ -361,6 +362,18 @@ int VrijScherm() {
   return -1;
 }
 
+TEST_F(VensterBeeld, TheSettingsWindowShowsEachOfItsPagesAtItsMinimumSize) {
+  TInstellingenDialoog venster;
+  venster.FormShow();
+  for (const int code :
+       {600, 620, 630, 640, 300, 200, 500, 510, 520, 523, 525, 528, 550, 400, 410, 421, 820, 810, 700}) {
+    venster.NodeKiezen(code);
+    ASSERT_EQ(venster.ActieveCode(), code);
+    Bekijken(venster, QStringLiteral("instellingen-%1").arg(code));
+  }
+  venster.reject();
+}
+
 TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   const int scherm = VrijScherm();
   ASSERT_GT(scherm, 0);
@@ -392,7 +405,7 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   ASSERT_TRUE(test.waitForFinished(300000));
   const QString uitvoer = QString::fromLocal8Bit(test.readAll());
   EXPECT_EQ(test.exitCode(), 0) << uitvoer.right(6000).toStdString();
-  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 4 tests")) << uitvoer.right(3000).toStdString();
+  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 5 tests")) << uitvoer.right(3000).toStdString();
   for (const char* naam : {"selectie-100",
                            "selectie-recent-150",
                            "inloggen-125",
@@ -415,7 +428,11 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
                            "hoofdscherm-alleen-kassa",
                            "dagoverzicht-minimum",
                            "dagoverzicht-vol",
-                           "dashboard-instellingen"})
+                           "dashboard-instellingen",
+                           "instellingen-600",
+                           "instellingen-523",
+                           "instellingen-550",
+                           "instellingen-820"})
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 
   wm.terminate();
