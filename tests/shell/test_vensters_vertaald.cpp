@@ -37,6 +37,7 @@
 #include "shell/D_DashboardDialoog.h"
 #include "shell/D_GridProfiles.h"
 #include "shell/D_InstellingenDatabase.h"
+#include "shell/D_InstellingenDialoog.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_Hoofdscherm.h"
 #include "shell/shell_test_helpers.h"
@@ -198,6 +199,19 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
   {
     TRichViewEditDialoog d;
     Bekijk(d, "rich text");
+  }
+  {
+    // Translated once when it is made, then shown with its value lists
+    // filled and every page visited, as a user sees it.
+    TInstellingenDialoog d;
+    Bekijk(d, "settings");
+    d.FormShow();
+    for (const rInstellingenNode& n : InstellingenNodes())
+      d.NodeKiezen(n.code);
+    for (const QString& tekst : Teksten(d))
+      EXPECT_FALSE(tekst.contains(QLatin1String("~~~"))) << "settings shown: \"" << tekst.toStdString() << "\"";
+    EXPECT_EQ(Nieuw().toStdString(), std::string()) << "settings shown";
+    d.reject();
   }
   {
     TUpgradingDialoog d;
