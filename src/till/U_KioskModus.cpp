@@ -24,9 +24,10 @@ bool SetKioskMode(bool aanzetten) {
   if (aanzetten) {
     // An administrator can undo kiosk mode on the computer itself; anyone
     // else is warned that only an administrator can.
-    const bool beheerder = IsUserAdmin();
-    aan = ShowMessageDialog(QString(), beheerder ? 31048 : 31050, QString(), QString(), kMsgJaNee,
-                            beheerder ? 31049 : 31051) == kMrYes;
+    const quint16 antwoord = IsUserAdmin()
+                                 ? ShowMessageDialog(QString(), 31048, QString(), QString(), kMsgJaNee, 31049)
+                                 : ShowMessageDialog(QString(), 31050, QString(), QString(), kMsgJaNee, 31051);
+    aan = antwoord == kMrYes;
   }
   const bool nu = IsKioskMode();
   if (aan && !nu)

@@ -10,13 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <stdexcept>
 
 #include "data/U_Instellingen.h"
 #include "data/U_LokaleInstellingen.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/foundation_test_helpers.h"
 #include "shell/D_InstellingenDialoog.h"
 #include "shell/U_InstellingenBeheer.h"
 #include "shell_test_helpers.h"
@@ -312,13 +311,15 @@ TEST_F(InstellingenBeheer, ASwitchOnThatIsNotConfirmedSwitchesKioskModeOff) {
 }
 
 TEST_F(InstellingenBeheer, AUserWhoIsNoAdministratorIsAskedTheOtherQuestion) {
-  // The same process, for a moment as an account without administration
-  // rights (the tests run as root).
-  ASSERT_EQ(::geteuid(), 0u);
-  ASSERT_EQ(::seteuid(65534), 0);
   scope->AnswerButton(kNee);
-  const bool aan = SetKioskMode(true);
-  ASSERT_EQ(::seteuid(0), 0);
+  bool aan = true;
+  {
+    // The same process, for a moment as an account without administration
+    // rights (the tests run as root).
+    test::TAsNobody nobody;
+    ASSERT_TRUE(nobody.ok());
+    aan = SetKioskMode(true);
+  }
   EXPECT_FALSE(aan);
   EXPECT_TRUE(scope->Shown(31050));
   EXPECT_FALSE(scope->Shown(31048));
