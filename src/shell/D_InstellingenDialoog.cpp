@@ -353,7 +353,10 @@ void TInstellingenDialoog::Button_AccepterenClick() {
 }
 
 void TInstellingenDialoog::done(int result) {
-  PaginaVerlaten();
+  // Closing is not leaving a page through the tree: what a page posts when
+  // it is left was written by accepting already, or is dropped by its
+  // group's DialoogSluiten when the window is cancelled.
+  actieveCode_ = 0;
   QDialog::done(result);
   FormClose();
 }
