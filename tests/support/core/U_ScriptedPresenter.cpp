@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -41,8 +42,18 @@ int TScriptedPresenter::ShowModalForm(QDialog& form) {
     limit.start(5000);
     return form.exec();
   }
-  // The form runs its real modal loop; the script acts once it is shown.
-  QTimer::singleShot(0, &form, [guarded, answer] {
+  // The form runs its real modal loop; the script acts once that loop runs.
+  // A form that pumps events while it is being shown (its busy cursor) would
+  // otherwise be answered before exec() has its loop, which would then wait
+  // for a form that is already closed.
+  const int buiten = QThread::currentThread()->loopLevel();
+  auto* wacht = new QTimer(&form);
+  wacht->setInterval(0);
+  QObject::connect(wacht, &QTimer::timeout, &form, [wacht, guarded, answer, buiten] {
+    if (QThread::currentThread()->loopLevel() <= buiten)
+      return;
+    wacht->stop();
+    wacht->deleteLater();
     if (!guarded)
       return;
     if (answer.action)
@@ -50,7 +61,12 @@ int TScriptedPresenter::ShowModalForm(QDialog& form) {
     if (guarded && guarded->isVisible())
       guarded->done(answer.result);
   });
-  return form.exec();
+  wacht->start();
+  QPointer<QTimer> nogBezig(wacht);
+  const int result = form.exec();
+  // A form that closed before its loop ran is not answered at a later show.
+  delete nogBezig.data();
+  return result;
 }
 
 rFileDialogAnswer TScriptedPresenter::ShowFileDialog(const rFileDialogRequest& request) {
