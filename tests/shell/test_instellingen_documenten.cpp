@@ -345,6 +345,21 @@ TEST_P(InstellingenDocumenten, AStoredPrinterThatIsGoneIsKeptAndTheEmptyChoiceIs
   EXPECT_EQ(Control<QComboBox>("Combo_Sales_Invoice_Printer")->findText(QStringLiteral("Verdwenen")), -1);
 }
 
+TEST_P(InstellingenDocumenten, NoButtonOfThesePagesIsPressedByEnter) {
+  Tonen();
+  int knoppen = 0;
+  for (int code : {500, 510, 520, 400, 410, 521, 522, 523, 524, 525, 526, 527, 528, 529, 421, 423, 422}) {
+    QWidget* pagina = dlg->findChild<QWidget*>(QStringLiteral("Pagina_%1").arg(code));
+    ASSERT_NE(pagina, nullptr) << code;
+    for (QPushButton* knop : pagina->findChildren<QPushButton*>()) {
+      ++knoppen;
+      EXPECT_FALSE(knop->autoDefault()) << knop->objectName().toStdString();
+      EXPECT_FALSE(knop->isDefault()) << knop->objectName().toStdString();
+    }
+  }
+  EXPECT_GT(knoppen, 40);
+}
+
 // --- the print system ---------------------------------------------------------------------------
 
 // The names of the window's printer lists.
