@@ -1,13 +1,16 @@
 #include "relations/U_DataMod_Print.h"
 
-#include <QPrinterInfo>
-
-#include "foundation/U_NotBuiltYet.h"
-#include "foundation/U_files.h"
-
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QUrl>
+
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_files.h"
+#include "platform/ui/U_Presenter.h"
+#include "relations/D_RichViewEditDialoog.h"
 
 namespace brevanto {
 
@@ -68,8 +71,22 @@ bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
   return false;
 }
 
-void OpenSjabloon(const QString& /*cFileName*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenSjabloon");
+void OpenSjabloon(const QString& cSjabloon) {
+  const QString bestand = cSjabloon.trimmed().isEmpty() ? QString() : ResolvePathIgnoringCase(cSjabloon);
+  if (bestand.isEmpty() || !QFileInfo(bestand).isFile()) {
+    ShowMessageDialog(QString(), 5002, cSjabloon, QString(), kMsgWaarschuwing);
+    return;
+  }
+  try {
+    // A template holds the document's merge fields, not those of a mail.
+    TRichViewEditDialoog editor(QApplication::activeModalWidget());
+    editor.Bestandsnaam = bestand;
+    editor.KlantVeldenTonen = false;
+    Presenter().ShowModalForm(editor);
+  } catch (const std::exception&) {
+    // The editor reports what it cannot read or write itself; anything else
+    // that ends it leaves the template as it was.
+  }
 }
 
 QStringList GetPrinterList() {

@@ -337,9 +337,12 @@ bool TInstellingenDialoog::InstellingenToepassen() {
   TBusyCursor bezig;
   try {
     // All pages or none: a write that fails half-way would leave some
-    // pages stored and others not.
+    // pages stored and others not. A record of a page in edit on a server
+    // holds its lock in a transaction of the layer's, which the accept joins
+    // rather than letting each write end it on its own.
     std::optional<TDbTransaction> transactie;
-    if (DataMod_Ord && DataMod_Ord->EDBDatabase.Connected() && !DataMod_Ord->EDBDatabase.InTransaction())
+    if (DataMod_Ord && DataMod_Ord->EDBDatabase.Connected() &&
+        !DataMod_Ord->EDBDatabase.Connection().InCallerTransaction())
       transactie.emplace(DataMod_Ord->EDBDatabase.Connection());
     for (auto& groep : paginas_)
       groep->Opslaan();
@@ -368,7 +371,10 @@ void TInstellingenDialoog::Button_AccepterenClick() {
 }
 
 void TInstellingenDialoog::done(int result) {
-  PaginaVerlaten();
+  // Closing is not leaving a page through the tree: what a page posts when
+  // it is left was written by accepting already, or is dropped by its
+  // group's DialoogSluiten when the window is cancelled.
+  actieveCode_ = 0;
   QDialog::done(result);
   FormClose();
 }

@@ -184,4 +184,21 @@ TEST_P(EditConflictTest, OnePostOrTransactionNeverEndsAnotherRecordsLock) {
   EXPECT_FALSE(Conn(0).InTransaction());
 }
 
+// The transaction that holds a record's lock is the layer's: the caller has
+// none until it starts one, which then takes in the record's post.
+TEST_P(EditConflictTest, ARecordInEditIsNoTransactionOfTheCallers) {
+  TDbTable& t = Open(0, 1);
+  EXPECT_FALSE(Conn(0).InCallerTransaction());
+  Take(t, -1);
+  EXPECT_EQ(Conn(0).InTransaction(), Engine() == dePostgreSQL) << "the lock's own transaction";
+  EXPECT_FALSE(Conn(0).InCallerTransaction());
+  Conn(0).StartTransaction();
+  EXPECT_TRUE(Conn(0).InCallerTransaction());
+  t.Post();
+  Conn(0).Rollback();
+  EXPECT_EQ(Stored(1), 10) << "the post belonged to the caller's transaction";
+  EXPECT_FALSE(Conn(0).InCallerTransaction());
+  EXPECT_FALSE(Conn(0).InTransaction());
+}
+
 BREVANTO_ON_BOTH_ENGINES(EditConflictTest);

@@ -18,6 +18,7 @@
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
 #include "shell/D_InstellingenDatabase.h"
+#include "shell/D_InstellingenDialoog.h"
 #include "shell/U_CentralModule.h"
 #include "shell/U_CommandosEigenLogica.h"
 #include "shell/shell_test_helpers.h"
@@ -392,6 +393,9 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
   }
   // The still-empty windows answer as cancelled: nothing follows them.
   EXPECT_FALSE(Omzetuitsplitsing_DagModus);
+  // The settings window is kept for the run once made; later tests of this
+  // process start without it, as the program does.
+  delete InstellingenDialoog;
 }
 
 TEST_F(Commandos, TheTwoAdministratorCommandsAreRefusedWithoutTheRight) {

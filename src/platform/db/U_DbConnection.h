@@ -131,6 +131,10 @@ class TDbConnection {
   void Commit();
   void Rollback();
   virtual bool InTransaction() const = 0;
+  // A transaction a caller started is open; the one the layer holds for the
+  // locks of records in edit does not count (a caller's StartTransaction
+  // joins that one).
+  bool InCallerTransaction() const { return InTransaction() && !editTransaction_; }
 
   // --- records in edit -----------------------------------------------------
   // A dataset with a record in edit. On an engine with row locks the layer
