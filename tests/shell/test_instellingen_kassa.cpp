@@ -15,6 +15,7 @@
 #include "foundation/U_files.h"
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_RadioGroup.h"
+#include "relations/D_RichViewEditDialoog.h"
 #include "shell/D_InstellingenDialoog.h"
 #include "shell/U_Hoofdscherm.h"
 #include "shell/U_InstellingenKassa.h"
@@ -760,9 +761,14 @@ TEST_F(KassaInstellingen, TheReceiptTemplateAndTheMailFileAreChosenAsOnTheDocume
   Klik("Button_Sales_POSInvoice_BasicFile_Selecteren");
   EXPECT_TRUE(sjabloon->text().endsWith("eigen bon.rtf")) << "a cancelled choice keeps the text";
 
-  const int bewerkt = NotBuiltYetCalls("TDataMod_Print.OpenSjabloon");
+  // "Bewerken" opens the chosen template in the program's RTF editor.
+  QString geopend;
+  scope->AnswerForm(QDialog::Rejected, [&geopend](QDialog& form) {
+    if (auto* editor = qobject_cast<TRichViewEditDialoog*>(&form))
+      geopend = editor->Bestandsnaam;
+  });
   Klik("Button_Sales_POSInvoice_BasicFile_Bewerken");
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenSjabloon"), bewerkt + 1);
+  EXPECT_EQ(QFileInfo(geopend).canonicalFilePath(), QFileInfo(docs + "/eigen bon.rtf").canonicalFilePath());
 
   auto* mail = Zoek<QLineEdit>("Edit_POS_Ticket_Mail_File");
   mail->setText(QStringLiteral("bedankt.txt"));
