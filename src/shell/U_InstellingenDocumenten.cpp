@@ -125,34 +125,11 @@ void TSleutelKolom::initStyleOption(QStyleOptionViewItem* optie, const QModelInd
 
 namespace {
 
-QPushButton* Knop(const QString& tekst, const QString& naam) {
-  auto* knop = new QPushButton(tekst);
-  knop->setObjectName(naam);
-  // Enter in a field of the window never presses a page's button.
-  knop->setAutoDefault(false);
-  knop->setDefault(false);
-  return knop;
-}
-
 QGroupBox* Groep(QVBoxLayout* kolom, const QString& titel, const QString& naam = QString()) {
   auto* groep = new QGroupBox(titel);
   if (!naam.isEmpty())
     groep->setObjectName(naam);
   kolom->addWidget(groep);
-  return groep;
-}
-
-QCheckBox* Vinkje(QLayout* waar, const QString& tekst, const QString& sleutel) {
-  auto* box = new QCheckBox(tekst);
-  box->setObjectName(QStringLiteral("CheckBox_") + sleutel);
-  waar->addWidget(box);
-  return box;
-}
-
-TRadioGroup* Keuzes(QLayout* waar, const QString& titel, const QStringList& items, const QString& sleutel) {
-  auto* groep = new TRadioGroup(titel, items);
-  groep->setObjectName(QStringLiteral("Radio_") + sleutel);
-  waar->addWidget(groep);
   return groep;
 }
 
@@ -371,9 +348,9 @@ class TInstellingenDocumenten : public TInstellingenPagina {
 
   QLineEdit* BestandRij(QFormLayout* form, const QString& label, const QString& sleutel, tBestandSoort soort) {
     QLineEdit* veld = Veld(sleutel);
-    QPushButton* kiezen = Knop(QStringLiteral("..."), QStringLiteral("Button_") + sleutel + "_Selecteren");
+    QPushButton* kiezen = PaginaKnop(QStringLiteral("..."), QStringLiteral("Button_") + sleutel + "_Selecteren");
     kiezen->setToolTip(QStringLiteral("Selecteren"));
-    QPushButton* bewerken = Knop(QStringLiteral("Bewerken"), QStringLiteral("Button_") + sleutel + "_Bewerken");
+    QPushButton* bewerken = PaginaKnop(QStringLiteral("Bewerken"), QStringLiteral("Button_") + sleutel + "_Bewerken");
     auto* rij = new QHBoxLayout;
     rij->addWidget(veld, 1);
     rij->addWidget(kiezen);
@@ -503,12 +480,13 @@ class TInstellingenDocumenten : public TInstellingenPagina {
   void PicklijstExtra(QVBoxLayout* kolom) {
     auto* gegevens = new QVBoxLayout(Groep(kolom, QStringLiteral("Gegevens op document")));
     TRadioGroup* sorteren =
-        Keuzes(gegevens, QStringLiteral("Artikelen sorteren op..."),
-               {QStringLiteral("Standaard van verkoopdocumenten"), QStringLiteral("Omschrijving"),
-                QStringLiteral("Volgorde van invoer"), QStringLiteral("Positie"), QStringLiteral("Locatie")},
-               QStringLiteral("Common_SalesList_SortArticles"));
-    QCheckBox* zonderLevering = Vinkje(gegevens, QStringLiteral("Artikelen zonder (deel) levering opnemen in document"),
-                                       QStringLiteral("Sales_List_IncludeWithoutDel"));
+        PaginaKeuzes(gegevens, QStringLiteral("Artikelen sorteren op..."),
+                     {QStringLiteral("Standaard van verkoopdocumenten"), QStringLiteral("Omschrijving"),
+                      QStringLiteral("Volgorde van invoer"), QStringLiteral("Positie"), QStringLiteral("Locatie")},
+                     QStringLiteral("Common_SalesList_SortArticles"));
+    QCheckBox* zonderLevering =
+        PaginaVinkje(gegevens, QStringLiteral("Artikelen zonder (deel) levering opnemen in document"),
+                     QStringLiteral("Sales_List_IncludeWithoutDel"));
     Binden({
         {sorteren, BR_ACCESSOR(Common_SalesList_SortArticles)},
         {zonderLevering, Nummer(tInstellingNr::Sales_List_IncludeWithoutDel, false)},
@@ -537,29 +515,30 @@ class TInstellingenDocumenten : public TInstellingenPagina {
         BestandRij(labelForm, QStringLiteral("Bestand:"), QStringLiteral("Sales_List_OrderpickingLabelFile"),
                    tBestandSoort::bsOrderpickingLabel);
     TRadioGroup* labelPer =
-        Keuzes(labelKolom, QStringLiteral("Label per..."),
-               {QStringLiteral("Artikel"), QStringLiteral("Artikelgroep"), QStringLiteral("Verkoop")},
-               QStringLiteral("Sales_List_OrderpickingLabelPer"));
+        PaginaKeuzes(labelKolom, QStringLiteral("Label per..."),
+                     {QStringLiteral("Artikel"), QStringLiteral("Artikelgroep"), QStringLiteral("Verkoop")},
+                     QStringLiteral("Sales_List_OrderpickingLabelPer"));
 
     auto* uitgebreid = new QVBoxLayout(Groep(kolom, QStringLiteral("Uitgebreide orderpicking")));
-    TRadioGroup* selectie = Keuzes(uitgebreid, QStringLiteral("Standaard selectie van verkopen"),
-                                   {QStringLiteral("Vandaag leveren"), QStringLiteral("Morgen leveren"),
-                                    QStringLiteral("Leveren op..."), QStringLiteral("Geselecteerde verkopen")},
-                                   QStringLiteral("Sales_List_OrderpickingStdSelect"));
+    TRadioGroup* selectie = PaginaKeuzes(uitgebreid, QStringLiteral("Standaard selectie van verkopen"),
+                                         {QStringLiteral("Vandaag leveren"), QStringLiteral("Morgen leveren"),
+                                          QStringLiteral("Leveren op..."), QStringLiteral("Geselecteerde verkopen")},
+                                         QStringLiteral("Sales_List_OrderpickingStdSelect"));
     QGroupBox* afdrukken = Groep(uitgebreid, QStringLiteral("Standaard selecties voor afdrukken"));
     auto* afdrukKolom = new QVBoxLayout(afdrukken);
-    QCheckBox* gegroepeerd = Vinkje(afdrukKolom, QStringLiteral("Op klant gegroepeerde picklijst"),
-                                    QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_GroupedPicklist"));
-    QCheckBox* los = Vinkje(afdrukKolom, QStringLiteral("Losse picklijsten"),
-                            QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_IndivPicklists"));
-    QCheckBox* labels = Vinkje(afdrukKolom, QStringLiteral("Labels voor orderpicking"),
-                               QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_Labels"));
+    QCheckBox* gegroepeerd =
+        PaginaVinkje(afdrukKolom, QStringLiteral("Op klant gegroepeerde picklijst"),
+                     QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_GroupedPicklist"));
+    QCheckBox* los = PaginaVinkje(afdrukKolom, QStringLiteral("Losse picklijsten"),
+                                  QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_IndivPicklists"));
+    QCheckBox* labels = PaginaVinkje(afdrukKolom, QStringLiteral("Labels voor orderpicking"),
+                                     QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_Labels"));
     QCheckBox* perArtikel =
-        Vinkje(afdrukKolom, QStringLiteral("Op artikel gegroepeerde picklijst"),
-               QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_ArticleGroupedPicklist"));
+        PaginaVinkje(afdrukKolom, QStringLiteral("Op artikel gegroepeerde picklijst"),
+                     QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_ArticleGroupedPicklist"));
     QCheckBox* extraTekst =
-        Vinkje(afdrukKolom, QStringLiteral("Detailbladen van artikelen met extra tekst"),
-               QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_ExtratextGroupedPicklist"));
+        PaginaVinkje(afdrukKolom, QStringLiteral("Detailbladen van artikelen met extra tekst"),
+                     QStringLiteral("Sales_List_OrderpickingStdSelectsForPrinting_ExtratextGroupedPicklist"));
     Binden({
         {label, Nummer(tInstellingNr::Sales_List_OrderpickingLabelFile,
                        QStringLiteral("[admin_path]\\documents\\labels\\orderpicking\\orderpicking.lbl"))},
@@ -576,8 +555,9 @@ class TInstellingenDocumenten : public TInstellingenPagina {
 
   void AfleveringsbonExtra(QVBoxLayout* kolom) {
     auto* gegevens = new QVBoxLayout(Groep(kolom, QStringLiteral("Gegevens op document")));
-    QCheckBox* zonderLevering = Vinkje(gegevens, QStringLiteral("Artikelen zonder (deel) levering opnemen in document"),
-                                       QStringLiteral("Sales_Deliverynote_IncludeWithoutDel"));
+    QCheckBox* zonderLevering =
+        PaginaVinkje(gegevens, QStringLiteral("Artikelen zonder (deel) levering opnemen in document"),
+                     QStringLiteral("Sales_Deliverynote_IncludeWithoutDel"));
     Binden({{zonderLevering, Nummer(tInstellingNr::Sales_Deliverynote_IncludeWithoutDel, false)}});
   }
 
@@ -589,8 +569,8 @@ class TInstellingenDocumenten : public TInstellingenPagina {
     mailen->addRow(QStringLiteral("BCC mailadres:"), bcc);
     auto* overig = new QVBoxLayout;
     kolom->addLayout(overig);
-    QCheckBox* betaald = Vinkje(overig, QStringLiteral("Optie \"Bedrag volledig betaald\" automatisch aanvinken"),
-                                QStringLiteral("Sales_Common_AutomaticInvoicePaied"));
+    QCheckBox* betaald = PaginaVinkje(overig, QStringLiteral("Optie \"Bedrag volledig betaald\" automatisch aanvinken"),
+                                      QStringLiteral("Sales_Common_AutomaticInvoicePaied"));
     Binden({
         {mailtekst, BR_ACCESSOR(Sales_Invoice_MailingFile)},
         {bcc, Nummer(tInstellingNr::Sales_Invoice_BCCMailaddress, QString())},
@@ -602,9 +582,9 @@ class TInstellingenDocumenten : public TInstellingenPagina {
     QVBoxLayout* kolom = NieuwePagina(529);
     auto* afdrukken = new QFormLayout(Groep(kolom, QStringLiteral("Afdrukken")));
     QComboBox* printer = PrinterRij(afdrukken, QStringLiteral("Sales_SalesParcel_Printer"));
-    QCheckBox* uitvinken =
-        Vinkje(kolom, QStringLiteral("Optie \"Nog behandelen\" automatisch uitvinken bij het afdrukken van een label"),
-               QStringLiteral("Sales_Common_AutomaticInProcesOffOnParcelLabelPrint"));
+    QCheckBox* uitvinken = PaginaVinkje(
+        kolom, QStringLiteral("Optie \"Nog behandelen\" automatisch uitvinken bij het afdrukken van een label"),
+        QStringLiteral("Sales_Common_AutomaticInProcesOffOnParcelLabelPrint"));
     Binden({
         {printer, BR_ACCESSOR(Sales_SalesParcel_Printer)},
         {uitvinken, BR_ACCESSOR(Sales_Common_AutomaticInProcesOffOnParcelLabelPrint)},
@@ -625,8 +605,9 @@ class TInstellingenDocumenten : public TInstellingenPagina {
     kolom->addWidget(grid_, 1);
 
     auto* knoppen = new QHBoxLayout;
-    QPushButton* nieuw = Knop(QStringLiteral("Nieuw"), QStringLiteral("Button_Multishops_Nieuw"));
-    QPushButton* verwijderen = Knop(QStringLiteral("Verwijderen"), QStringLiteral("Button_Multishops_Verwijderen"));
+    QPushButton* nieuw = PaginaKnop(QStringLiteral("Nieuw"), QStringLiteral("Button_Multishops_Nieuw"));
+    QPushButton* verwijderen =
+        PaginaKnop(QStringLiteral("Verwijderen"), QStringLiteral("Button_Multishops_Verwijderen"));
     knoppen->addWidget(nieuw);
     knoppen->addWidget(verwijderen);
     knoppen->addStretch(1);
@@ -639,7 +620,7 @@ class TInstellingenDocumenten : public TInstellingenPagina {
     soortLijst_->setObjectName(QStringLiteral("Combo_Multishops_Type"));
     bestand_ = new QLineEdit;
     bestand_->setObjectName(QStringLiteral("Edit_Multishops_Bestand"));
-    selecteren_ = Knop(QStringLiteral("Selecteren"), QStringLiteral("Button_Multishops_Selecteren"));
+    selecteren_ = PaginaKnop(QStringLiteral("Selecteren"), QStringLiteral("Button_Multishops_Selecteren"));
     auto* bestandRij = new QHBoxLayout;
     bestandRij->addWidget(bestand_, 1);
     bestandRij->addWidget(selecteren_);

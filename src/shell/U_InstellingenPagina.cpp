@@ -1,8 +1,12 @@
 #include "shell/U_InstellingenPagina.h"
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include "platform/ui/U_RadioGroup.h"
 
 namespace brevanto {
 
@@ -26,6 +30,29 @@ QVBoxLayout* TInstellingenPagina::NieuwePagina(int code) {
   scroll->setWidget(inhoud);
   paginas_.insert(code, scroll);
   return kolom;
+}
+
+QCheckBox* PaginaVinkje(QLayout* waar, const QString& tekst, const QString& sleutel) {
+  auto* box = new QCheckBox(tekst);
+  box->setObjectName(QStringLiteral("CheckBox_") + sleutel);
+  waar->addWidget(box);
+  return box;
+}
+
+TRadioGroup* PaginaKeuzes(QLayout* waar, const QString& titel, const QStringList& items, const QString& sleutel) {
+  auto* groep = new TRadioGroup(titel, items);
+  groep->setObjectName(QStringLiteral("Radio_") + sleutel);
+  waar->addWidget(groep);
+  return groep;
+}
+
+QPushButton* PaginaKnop(const QString& tekst, const QString& naam) {
+  auto* knop = new QPushButton(tekst);
+  knop->setObjectName(naam);
+  // Enter in a field of the window never presses a page's button.
+  knop->setAutoDefault(false);
+  knop->setDefault(false);
+  return knop;
 }
 
 }  // namespace brevanto

@@ -16,12 +16,16 @@
 
 #include "shell/U_InstellingenBinding.h"
 
+class QCheckBox;
+class QLayout;
+class QPushButton;
 class QWidget;
 class QVBoxLayout;
 
 namespace brevanto {
 
 class TInstellingenPagina;
+class TRadioGroup;
 
 // What a page group may ask of the settings window.
 class TInstellingenOmgeving {
@@ -90,6 +94,13 @@ class TInstellingenPagina {
   QMap<int, QWidget*> paginas_;
   TBindingTabel bindingen_;
 };
+
+// The pages' own controls, named as their binding tables and tests find
+// them: a check box "CheckBox_" + key and a radio group "Radio_" + key, each
+// added to the layout; a push button that Enter in a field never presses.
+QCheckBox* PaginaVinkje(QLayout* waar, const QString& tekst, const QString& sleutel);
+TRadioGroup* PaginaKeuzes(QLayout* waar, const QString& titel, const QStringList& items, const QString& sleutel);
+QPushButton* PaginaKnop(const QString& tekst, const QString& naam);
 
 using TInstellingenPaginas = std::vector<std::unique_ptr<TInstellingenPagina>>;
 

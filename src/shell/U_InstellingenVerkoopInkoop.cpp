@@ -94,29 +94,6 @@ QGroupBox* Groep(QVBoxLayout* kolom, const QString& titel, QVBoxLayout** inhoud)
   return groep;
 }
 
-QCheckBox* Vinkje(QLayout* waar, const QString& tekst, const QString& sleutel) {
-  auto* box = new QCheckBox(tekst);
-  box->setObjectName(QStringLiteral("CheckBox_") + sleutel);
-  waar->addWidget(box);
-  return box;
-}
-
-TRadioGroup* Keuzes(QLayout* waar, const QString& titel, const QStringList& items, const QString& sleutel) {
-  auto* groep = new TRadioGroup(titel, items);
-  groep->setObjectName(QStringLiteral("Radio_") + sleutel);
-  waar->addWidget(groep);
-  return groep;
-}
-
-QPushButton* Knop(const QString& tekst, const QString& naam) {
-  auto* knop = new QPushButton(tekst);
-  knop->setObjectName(naam);
-  // Enter in a field of the window never presses a page's button.
-  knop->setAutoDefault(false);
-  knop->setDefault(false);
-  return knop;
-}
-
 TLookupCombo* Lookup(const QString& sleutel) {
   auto* lijst = new TLookupCombo;
   lijst->setObjectName(QStringLiteral("Combo_") + sleutel);
@@ -160,30 +137,32 @@ class TInstellingenVerkoopInkoop : public TInstellingenPagina {
  private:
   void PaginaVerkopen() {
     QVBoxLayout* kolom = NieuwePagina(500);
-    TRadioGroup* sorteren = Keuzes(kolom, QStringLiteral("In verkoopdocumenten artikelen sorteren op..."),
-                                   {QStringLiteral("Omschrijving"), QStringLiteral("Volgorde van invoer"),
-                                    QStringLiteral("Positie"), QStringLiteral("Locatie")},
-                                   QStringLiteral("Common_Sales_SortArticles"));
-    TRadioGroup* online = Keuzes(kolom, QStringLiteral("Online bestellingen verwerken als"),
-                                 {QStringLiteral("Offerte"), QStringLiteral("Bestelling"), QStringLiteral("Vervallen")},
-                                 QStringLiteral("Common_Sales_WebshopOrderAs"));
+    TRadioGroup* sorteren = PaginaKeuzes(kolom, QStringLiteral("In verkoopdocumenten artikelen sorteren op..."),
+                                         {QStringLiteral("Omschrijving"), QStringLiteral("Volgorde van invoer"),
+                                          QStringLiteral("Positie"), QStringLiteral("Locatie")},
+                                         QStringLiteral("Common_Sales_SortArticles"));
+    TRadioGroup* online =
+        PaginaKeuzes(kolom, QStringLiteral("Online bestellingen verwerken als"),
+                     {QStringLiteral("Offerte"), QStringLiteral("Bestelling"), QStringLiteral("Vervallen")},
+                     QStringLiteral("Common_Sales_WebshopOrderAs"));
     QVBoxLayout* functies = nullptr;
     Groep(kolom, QStringLiteral("Functionaliteit in venster Verkopen"), &functies);
-    QCheckBox* exporteren = Vinkje(functies, QStringLiteral("Mogelijkheid tot selecteren && exporteren van verkopen"),
-                                   QStringLiteral("Sales_Common_ExportSales"));
+    QCheckBox* exporteren =
+        PaginaVinkje(functies, QStringLiteral("Mogelijkheid tot selecteren && exporteren van verkopen"),
+                     QStringLiteral("Sales_Common_ExportSales"));
     QVBoxLayout* extra = nullptr;
     Groep(kolom, QStringLiteral("Extra"), &extra);
     QCheckBox* extraDocs =
-        Vinkje(extra, QStringLiteral("Extra verkoopdocumenten gebruiken"), QStringLiteral("CM_UseExtraDocs"));
+        PaginaVinkje(extra, QStringLiteral("Extra verkoopdocumenten gebruiken"), QStringLiteral("CM_UseExtraDocs"));
     QCheckBox* geenKoppen =
-        Vinkje(extra, QStringLiteral("Geen kolomhoofden meegeven aan CSV-exportbestanden van verkopen"),
-               QStringLiteral("Orders_NoHeadersCSVExportSales"));
+        PaginaVinkje(extra, QStringLiteral("Geen kolomhoofden meegeven aan CSV-exportbestanden van verkopen"),
+                     QStringLiteral("Orders_NoHeadersCSVExportSales"));
     QCheckBox* tijdHandmatig =
-        Vinkje(extra, QStringLiteral("Tijdnotatie in naam van handmatig aangemaakte exportbestand van verkopen"),
-               QStringLiteral("Orders_TimeStampInFilenameManualSalesExport"));
-    QCheckBox* tijdAutomatisch =
-        Vinkje(extra, QStringLiteral("Tijdnotatie in naam van automatisch aangemaakte exportbestand van verkopen"),
-               QStringLiteral("Orders_TimeStampInFilenameAutomaticSalesExport"));
+        PaginaVinkje(extra, QStringLiteral("Tijdnotatie in naam van handmatig aangemaakte exportbestand van verkopen"),
+                     QStringLiteral("Orders_TimeStampInFilenameManualSalesExport"));
+    QCheckBox* tijdAutomatisch = PaginaVinkje(
+        extra, QStringLiteral("Tijdnotatie in naam van automatisch aangemaakte exportbestand van verkopen"),
+        QStringLiteral("Orders_TimeStampInFilenameAutomaticSalesExport"));
     Binden({
         {sorteren, SorteringBron()},
         {online, BR_ACCESSOR(Common_Sales_WebshopOrderAs)},
@@ -203,8 +182,8 @@ class TInstellingenVerkoopInkoop : public TInstellingenPagina {
     termijn->addWidget(betaaltermijn_);
     QVBoxLayout* uitvoeren = nullptr;
     Groep(kolom, QStringLiteral("Verkoophandelingen uitvoeren"), &uitvoeren);
-    QCheckBox* opNul = Vinkje(uitvoeren, QStringLiteral("Aantallen voor invoer op nul zetten"),
-                              QStringLiteral("Common_AmountNullOnInput"));
+    QCheckBox* opNul = PaginaVinkje(uitvoeren, QStringLiteral("Aantallen voor invoer op nul zetten"),
+                                    QStringLiteral("Common_AmountNullOnInput"));
     Binden({
         // A list with nothing chosen keeps the stored term.
         {betaaltermijn_, BR_ACCESSOR(Common_StdPaymentTerm), brAlleenBijKeuze},
@@ -220,7 +199,8 @@ class TInstellingenVerkoopInkoop : public TInstellingenPagina {
     auto* rij = new QHBoxLayout;
     rij->addWidget(lijst, 1);
     if (wisbaar) {
-      QPushButton* wissen = Knop(QStringLiteral("Verwijderen"), QStringLiteral("Button_") + sleutel + "_Verwijderen");
+      QPushButton* wissen =
+          PaginaKnop(QStringLiteral("Verwijderen"), QStringLiteral("Button_") + sleutel + "_Verwijderen");
       QObject::connect(wissen, &QPushButton::clicked, lijst, &TLookupCombo::Wissen);
       rij->addWidget(wissen);
     }
@@ -232,10 +212,11 @@ class TInstellingenVerkoopInkoop : public TInstellingenPagina {
     QVBoxLayout* kolom = NieuwePagina(520);
     QVBoxLayout* uitvinken = nullptr;
     Groep(kolom, QStringLiteral("Optie \"Nog behandelen\" automatisch uitvinken bij"), &uitvinken);
-    QCheckBox* leeg = Vinkje(uitvinken, QStringLiteral("...volledig gefactureerde verkoophandelingen"),
-                             QStringLiteral("Sales_Common_AutomaticInProcesOffOnEmptySales"));
-    QCheckBox* kassa = Vinkje(uitvinken, QStringLiteral("...volledig afgehandelde/gefactureerde kassahandelingen"),
-                              QStringLiteral("Sales_Common_AutomaticInProcesOffOnEmptyPOSSales"));
+    QCheckBox* leeg = PaginaVinkje(uitvinken, QStringLiteral("...volledig gefactureerde verkoophandelingen"),
+                                   QStringLiteral("Sales_Common_AutomaticInProcesOffOnEmptySales"));
+    QCheckBox* kassa =
+        PaginaVinkje(uitvinken, QStringLiteral("...volledig afgehandelde/gefactureerde kassahandelingen"),
+                     QStringLiteral("Sales_Common_AutomaticInProcesOffOnEmptyPOSSales"));
 
     auto* leegStatus = new QGroupBox(QStringLiteral("Status toekennen aan volledig gefactureerde verkoophandelingen"));
     leegStatus->setObjectName(QStringLiteral("Group_Sales_Common_AutomaticStateOnEmptySales"));
@@ -243,8 +224,8 @@ class TInstellingenVerkoopInkoop : public TInstellingenPagina {
     auto* leegForm = new QFormLayout(leegStatus);
     TLookupCombo* leegLijst =
         StatusRij(leegForm, QStringLiteral("Status:"), QStringLiteral("Sales_Common_StateOnEmptySales"), false);
-    QPushButton* toekennen =
-        Knop(QStringLiteral("Toekennen aan bestaande handelingen"), QStringLiteral("Button_ToekennenAanBestaande"));
+    QPushButton* toekennen = PaginaKnop(QStringLiteral("Toekennen aan bestaande handelingen"),
+                                        QStringLiteral("Button_ToekennenAanBestaande"));
     leegForm->addRow(QString(), toekennen);
     QObject::connect(toekennen, &QPushButton::clicked, toekennen, [this] { ToekennenClick(); });
     kolom->addWidget(leegStatus);
@@ -265,17 +246,17 @@ class TInstellingenVerkoopInkoop : public TInstellingenPagina {
 
     QVBoxLayout* korting = nullptr;
     Groep(kolom, QStringLiteral("Kortingsvormen in backoffice"), &korting);
-    TRadioGroup* kortingBasis =
-        Keuzes(korting, QStringLiteral("Kortingsvormen op basis van..."),
-               {QStringLiteral("Verkoopprijs (basis)"), QStringLiteral("Verkoopprijs inclusief standaard kortingen"),
-                QStringLiteral("Speciale prijs (klantspecifiek)")},
-               QStringLiteral("Sales_Common_DiscountFormBasedOn"));
+    TRadioGroup* kortingBasis = PaginaKeuzes(
+        korting, QStringLiteral("Kortingsvormen op basis van..."),
+        {QStringLiteral("Verkoopprijs (basis)"), QStringLiteral("Verkoopprijs inclusief standaard kortingen"),
+         QStringLiteral("Speciale prijs (klantspecifiek)")},
+        QStringLiteral("Sales_Common_DiscountFormBasedOn"));
     QVBoxLayout* media = nullptr;
     Groep(kolom, QStringLiteral("Genereren van artikel Mediablokken als invoegvelden"), &media);
-    TRadioGroup* mediaDocs = Keuzes(media, QStringLiteral("Documenten"),
-                                    {QStringLiteral("Prijsoffertes"), QStringLiteral("Alle verkoopdocumenten"),
-                                     QStringLiteral("Geen enkel verkoopdocument")},
-                                    QStringLiteral("Sales_Common_GenerateMediablocks"));
+    TRadioGroup* mediaDocs = PaginaKeuzes(media, QStringLiteral("Documenten"),
+                                          {QStringLiteral("Prijsoffertes"), QStringLiteral("Alle verkoopdocumenten"),
+                                           QStringLiteral("Geen enkel verkoopdocument")},
+                                          QStringLiteral("Sales_Common_GenerateMediablocks"));
 
     Binden({
         {leeg, BR_ACCESSOR(Sales_Common_AutomaticInProcesOffOnEmptySales)},
@@ -296,7 +277,7 @@ class TInstellingenVerkoopInkoop : public TInstellingenPagina {
 
   void PaginaInkopen() {
     QVBoxLayout* kolom = NieuwePagina(400);
-    QCheckBox* voorraad = Vinkje(
+    QCheckBox* voorraad = PaginaVinkje(
         kolom,
         QStringLiteral("Technische voorraad niet automatisch bijwerken bij het afdrukken van een Lijst van bestelling"),
         QStringLiteral("Purchase_DisableAutoChangeStock"));
@@ -307,8 +288,8 @@ class TInstellingenVerkoopInkoop : public TInstellingenPagina {
     QVBoxLayout* kolom = NieuwePagina(410);
     QVBoxLayout* uitvoeren = nullptr;
     Groep(kolom, QStringLiteral("Inkoophandelingen uitvoeren"), &uitvoeren);
-    QCheckBox* opNul = Vinkje(uitvoeren, QStringLiteral("Aantallen voor invoer op nul zetten"),
-                              QStringLiteral("Common_Purchase_AmountNullOnInput"));
+    QCheckBox* opNul = PaginaVinkje(uitvoeren, QStringLiteral("Aantallen voor invoer op nul zetten"),
+                                    QStringLiteral("Common_Purchase_AmountNullOnInput"));
     Binden({{opNul, BR_ACCESSOR(Common_Purchase_AmountNullOnInput)}});
   }
 
