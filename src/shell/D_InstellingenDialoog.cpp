@@ -354,6 +354,10 @@ bool TInstellingenDialoog::InstellingenToepassen() {
     // The transaction rolled back; what the store cached of it goes too.
     InstellingenCacheWissen();
     InstellingenTabellenVerversen();
+    // A setter that also told the data module has to tell it the stored
+    // value again.
+    if (InstellingenKoppelingen().BedragenExBTWZetten)
+      InstellingenKoppelingen().BedragenExBTWZetten(GetCommon_Money_ExTax());
     ApplicationException(fout);
     return false;
   }

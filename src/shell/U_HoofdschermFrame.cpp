@@ -385,6 +385,10 @@ void THoofdscherm::RibbonVullen() {
           false, QStringLiteral("mail-message-new"));
   g->Scheiding();
   g->Groot(a("Action_Extra_IngediendeFormulieren"));
+  // The settings window's own command; without a button of its own it
+  // could be reached only through the web-shop engine's hint.
+  g = extra->Groep(WoordSnelVertalen(QStringLiteral("Instellingen")));
+  g->Groot(a("Action_Extra_Instellingen"));
   g = extra->Groep(WoordSnelVertalen(QStringLiteral("Help")));
   g->Groot(a("Action_Help_Help"));
   for (const char* n : {"Action_Help_UpdateViaInternet", "Action_Extra_Test", "Action_Help_ProductSite",

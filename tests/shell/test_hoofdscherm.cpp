@@ -231,7 +231,11 @@ TEST_F(Hoofdscherm_, TheRibbonHasItsThreeTabsAndItsButtonsFollowTheirCommands) {
       groepen << g->Titel();
   EXPECT_EQ(groepen, QStringList({"Administratie", "Basis", "Administratie", "Webwinkel", "Voorraad", "Help",
                                   "Basisgegevens", "Magazijn", "Taken", "Kassa", "Overige", "Overzichten",
-                                  "Im- & export", "Bestanden & correspondentie", "Help"}));
+                                  "Im- & export", "Bestanden & correspondentie", "Instellingen", "Help"}));
+  // The settings window's command has a button of its own.
+  auto* instellingen = w.Ribbon->findChild<TRibbonKnop*>("Action_Extra_Instellingen");
+  ASSERT_TRUE(instellingen);
+  EXPECT_EQ(instellingen->text(), "Instellingen");
 
   auto* knop = w.Ribbon->findChild<TRibbonKnop*>("Action_Bewerken_Hoofdlocaties");
   ASSERT_TRUE(knop);

@@ -12,6 +12,7 @@
 #include "data/U_Modules.h"
 #include "data/U_WachtwoordCoderen.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/ui/U_RadioGroup.h"
 #include "shell/D_InstellingenDialoog.h"
 #include "shell_test_helpers.h"
 #include "support/U_TestToetsen.h"
@@ -91,6 +92,12 @@ TEST_P(InstellingenAccepteren, AFailedWriteStoresNoPageAndKeepsTheWindowOpen) {
   ASSERT_TRUE(barcode && opschonen);
   barcode->setText(QStringLiteral("777"));
   opschonen->setChecked(true);
+  // What the data module is told of the amounts' VAT follows the store.
+  bool exBtw = false;
+  InstellingenKoppelingen().BedragenExBTWZetten = [&exBtw](bool v) { exBtw = v; };
+  auto* btw = Control<TRadioGroup>("Radio_Common_Money_ExTax");
+  ASSERT_TRUE(btw);
+  btw->SetItemIndex(1);
   Weigeren(QStringLiteral("Labels_Articles_List_CleanOnFormShow"));
 
   // "A&ccepteren" reports the refusal and leaves the window as it was.
@@ -102,6 +109,7 @@ TEST_P(InstellingenAccepteren, AFailedWriteStoresNoPageAndKeepsTheWindowOpen) {
   EXPECT_EQ(Elders(QStringLiteral("Barcoding_Clients_FirstNumbers")), QString()) << "the earlier page was not kept";
   EXPECT_EQ(GetBarcoding_Clients_FirstNumbers(), QStringLiteral("291")) << "nor cached by the store";
   EXPECT_FALSE(Db().InTransaction());
+  EXPECT_FALSE(exBtw) << "told back after the roll-back";
 
   // Once the value is allowed, the same accept stores both and closes.
   NietMeerWeigeren();
@@ -110,6 +118,8 @@ TEST_P(InstellingenAccepteren, AFailedWriteStoresNoPageAndKeepsTheWindowOpen) {
   EXPECT_EQ(Elders(QStringLiteral("Barcoding_Clients_FirstNumbers")), QStringLiteral("777"));
   EXPECT_EQ(Elders(QStringLiteral("Labels_Articles_List_CleanOnFormShow")).toLower(), QStringLiteral("true"));
   EXPECT_EQ(GetBarcoding_Clients_FirstNumbers(), QStringLiteral("777"));
+  EXPECT_TRUE(exBtw);
+  InstellingenKoppelingen().BedragenExBTWZetten = nullptr;
 }
 
 TEST_P(InstellingenAccepteren, CancelEscapeAndTheCloseBoxWriteNothingAndTheNextShowHasTheStoredValues) {
