@@ -44,4 +44,25 @@ class TVensterAdministratie : public ::testing::Test {
   TTestAdministratie admin;
 };
 
+// The same on either engine (PostgreSQL through the test cluster), for the
+// tests that run a window's road on both.
+class TVensterAdministratieOpEngine : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
+    ASSERT_TRUE(admin.OpenenOp(GetParam()));
+    WerknemerToevoegen({1, "Baas", WachtwoordCoderen("baas"), true, true, {}, false});
+    brModulesEnRechten().GetUserrights(1);
+    HoofdschermGeactiveerd = true;
+  }
+  void TearDown() override {
+    InlogstatusWissen();
+    brModulesEnRechten().Clear();
+    HoofdschermGeactiveerd = false;
+    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
+  }
+  TScriptedPresenterScope scope;
+  TTestAdministratie admin;
+};
+
 }  // namespace brevanto::test

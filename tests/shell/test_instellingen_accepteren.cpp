@@ -22,24 +22,17 @@ using namespace brevanto;
 
 namespace {
 
-class InstellingenAccepteren : public ::testing::TestWithParam<tDbEngine> {
+class InstellingenAccepteren : public test::TVensterAdministratieOpEngine {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
-    ASSERT_TRUE(admin.OpenenOp(GetParam()));
-    test::WerknemerToevoegen({1, "Baas", WachtwoordCoderen("baas"), true, true, {}, false});
-    brModulesEnRechten().GetUserrights(1);
-    HoofdschermGeactiveerd = true;
+    test::TVensterAdministratieOpEngine::SetUp();
     // Another workstation of the same administration.
     tweede = admin.DataMod().EDBDatabase.NewConnection();
   }
   void TearDown() override {
     delete InstellingenDialoog;
     tweede.reset();
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-    HoofdschermGeactiveerd = false;
-    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
+    test::TVensterAdministratieOpEngine::TearDown();
   }
   TDbConnection& Db() { return admin.DataMod().EDBDatabase.Connection(); }
   // What the other workstation reads of a key.
@@ -79,8 +72,6 @@ class InstellingenAccepteren : public ::testing::TestWithParam<tDbEngine> {
     return c;
   }
 
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
   std::unique_ptr<TDbConnection> tweede;
 };
 

@@ -224,24 +224,7 @@ class InstellingenAlgemeen : public test::TVensterAdministratie {
 };
 
 // The same round on both engines.
-class InstellingenAlgemeenOpEngine : public ::testing::TestWithParam<tDbEngine> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
-    ASSERT_TRUE(admin.OpenenOp(GetParam()));
-    test::WerknemerToevoegen({1, "Baas", WachtwoordCoderen("baas"), true, true, {}, false});
-    brModulesEnRechten().GetUserrights(1);
-    HoofdschermGeactiveerd = true;
-  }
-  void TearDown() override {
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-    HoofdschermGeactiveerd = false;
-    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
-  }
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
-};
+class InstellingenAlgemeenOpEngine : public test::TVensterAdministratieOpEngine {};
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "shell/D_InstellingenDialoog.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_InstellingenAutoActies.h"
+#include "shell_test_helpers.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -88,16 +89,12 @@ struct rRegel {
   QString file;
 };
 
-class AutoActiesPagina : public ::testing::TestWithParam<tDbEngine> {
+class AutoActiesPagina : public test::TVensterAdministratieOpEngine {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
-    ASSERT_TRUE(admin.OpenenOp(GetParam()));
-    test::WerknemerToevoegen({1, "Baas", WachtwoordCoderen("baas"), true, true, {}, false});
-    brModulesEnRechten().GetUserrights(1);
+    test::TVensterAdministratieOpEngine::SetUp();
     LoggedInEmployeeNumber = 1;
     LoggedInEmployeeName = QStringLiteral("Baas");
-    HoofdschermGeactiveerd = true;
     VerwijderUitDB_OrdDialoogMaken();
     Db().Execute("INSERT INTO Status (Omschrijving) VALUES ('Verzonden')");
     Db().Execute("INSERT INTO Status (Omschrijving) VALUES ('Betaald')");
@@ -106,10 +103,7 @@ class AutoActiesPagina : public ::testing::TestWithParam<tDbEngine> {
   }
   void TearDown() override {
     dlg.reset();
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-    HoofdschermGeactiveerd = false;
-    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
+    test::TVensterAdministratieOpEngine::TearDown();
   }
   TDbConnection& Db() { return admin.DataMod().EDBDatabase.Connection(); }
   TMBTable& Tabel() { return *admin.DataMod().SettingsAutoactions_Table; }
@@ -167,8 +161,6 @@ class AutoActiesPagina : public ::testing::TestWithParam<tDbEngine> {
   }
   bool BestandBewerkbaar() { return View().CanEdit(Kolom("file")); }
 
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
   std::unique_ptr<TInstellingenDialoog> dlg;
   qint64 verzonden = 0, betaald = 0;
 };

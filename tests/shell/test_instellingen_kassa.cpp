@@ -190,29 +190,14 @@ QString Tekst(const std::optional<QString>& v) {
 }
 
 // The window on an administration of either engine.
-class KassaPaginas : public ::testing::TestWithParam<tDbEngine> {
+class KassaPaginas : public test::TVensterAdministratieOpEngine {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
-    ASSERT_TRUE(admin.OpenenOp(GetParam()));
-    test::WerknemerToevoegen({1, "Baas", WachtwoordCoderen("baas"), true, true, {}, false});
-    brModulesEnRechten().GetUserrights(1);
-    HoofdschermGeactiveerd = true;
-  }
-  void TearDown() override {
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-    HoofdschermGeactiveerd = false;
-    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
-  }
   TDbConnection& Db() { return admin.DataMod().EDBDatabase.Connection(); }
   QWidget* Control(TInstellingenDialoog& dlg, const char* naam) {
     auto* w = dlg.findChild<QWidget*>(QString::fromLatin1(naam));
     EXPECT_NE(w, nullptr) << naam;
     return w;
   }
-  test::TScriptedPresenterScope scope;
-  test::TTestAdministratie admin;
 };
 
 TEST_P(KassaPaginas, EveryControlIsWrittenUnderItsKey) {
