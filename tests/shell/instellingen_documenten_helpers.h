@@ -14,6 +14,7 @@
 #include "shell/D_InstellingenDialoog.h"
 #include "shell/U_ApplicationEvents.h"
 #include "shell/U_InstellingenBinding.h"
+#include "shell_test_helpers.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -58,13 +59,7 @@ class TInstellingenPaginas : public ::testing::TestWithParam<tDbEngine> {
 
   // The stored text of a key (its case as the store's lookups ignore it),
   // nullopt when no row holds it.
-  std::optional<QString> Opgeslagen(const QString& sleutel) {
-    const TDbResult r =
-        Db().Execute(QStringLiteral("SELECT value FROM settings WHERE lower(\"key\") = lower(?)"), {TDbValue(sleutel)});
-    if (r.IsEmpty())
-      return std::nullopt;
-    return r.Scalar().ToText();
-  }
+  std::optional<QString> Opgeslagen(const QString& sleutel) { return test::OpgeslagenInstelling(Db(), sleutel); }
   // A value written past the window, as another workstation would: by SQL,
   // with the store's cache forgotten.
   void Zetten(const QString& sleutel, const QString& waarde) {

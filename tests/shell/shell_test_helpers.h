@@ -7,6 +7,7 @@
 #include "data/U_Modules.h"
 #include "data/U_WachtwoordCoderen.h"
 #include "foundation/U_Internationaliseer.h"
+#include "platform/db/U_DbConnection.h"
 #include "shell/U_ApplicationEvents.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -17,7 +18,29 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
 namespace brevanto::test {
+
+// The stored text of a settings key as the table holds it, read past the
+// store (keys compared without regard to case); nullopt when no row has it.
+inline std::optional<QString> OpgeslagenInstelling(TDbConnection& db, const QString& sleutel) {
+  const TDbResult r =
+      db.Execute(QStringLiteral("SELECT value FROM settings WHERE lower(\"key\") = lower(?)"), {TDbValue(sleutel)});
+  if (r.IsEmpty())
+    return std::nullopt;
+  return r.Scalar().IsNull() ? QString() : r.Scalar().ToText();
+}
+
+// A control of a window by its name; a missing one ends the test.
+template <class T>
+T* VensterControl(QWidget& venster, const QString& naam) {
+  T* c = venster.findChild<T*>(naam);
+  if (c == nullptr)
+    throw std::runtime_error("no control " + naam.toStdString());
+  return c;
+}
 
 // An open administration for the tests of windows: its tables open, the
 // employee "Baas" (password "baas", a badge, the right to change rights)

@@ -37,10 +37,7 @@ namespace {
 
 template <class T>
 T* Control(QWidget& venster, const QString& naam) {
-  T* c = venster.findChild<T*>(naam);
-  if (c == nullptr)
-    throw std::runtime_error("no control " + naam.toStdString());
-  return c;
+  return test::VensterControl<T>(venster, naam);
 }
 
 // Typing into a field as the user does: each character through the
@@ -58,9 +55,7 @@ QString SleutelKolom(TDbConnection& db) {
 
 // The stored text of a key as the table holds it; "<none>" without a row.
 QString Opgeslagen(TDbConnection& db, const QString& sleutel) {
-  const TDbResult r =
-      db.Execute(QStringLiteral("SELECT value FROM settings WHERE %1 = ?").arg(SleutelKolom(db)), {TDbValue(sleutel)});
-  return r.IsEmpty() ? QStringLiteral("<none>") : r.Scalar().ToText();
+  return test::OpgeslagenInstelling(db, sleutel).value_or(QStringLiteral("<none>"));
 }
 
 // A value stored from outside the window (another workstation, an older

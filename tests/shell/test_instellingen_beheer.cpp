@@ -27,10 +27,7 @@ namespace {
 
 template <class T>
 T* Control(QWidget& venster, const QString& naam) {
-  T* c = venster.findChild<T*>(naam);
-  if (c == nullptr)
-    throw std::runtime_error("no control " + naam.toStdString());
-  return c;
+  return test::VensterControl<T>(venster, naam);
 }
 
 constexpr int kJa = 100;
@@ -54,10 +51,7 @@ class InstellingenBeheer : public test::TVensterAdministratie {
   }
   TDbConnection& Db() { return admin.DataMod().EDBDatabase.Connection(); }
   QString Sql(const QString& sleutel) {
-    const TDbResult r =
-        Db().Execute(QStringLiteral("SELECT value FROM settings WHERE %1 = ?").arg(Db().Quote(QStringLiteral("key"))),
-                     {TDbValue(sleutel)});
-    return r.IsEmpty() ? QStringLiteral("<none>") : r.Scalar().ToText();
+    return test::OpgeslagenInstelling(Db(), sleutel).value_or(QStringLiteral("<none>"));
   }
   void SqlZetten(const QString& sleutel, const QString& waarde) {
     const QString k = Db().Quote(QStringLiteral("key"));

@@ -64,10 +64,7 @@ void Pompen(int ms = 50) {
 // --- settings by SQL -------------------------------------------------------------------
 
 std::optional<QString> Opgeslagen(TDbConnection& db, const QString& sleutel) {
-  const TDbResult r = db.Execute(QStringLiteral("SELECT value FROM settings WHERE \"key\" = ?"), {sleutel});
-  if (r.IsEmpty())
-    return std::nullopt;
-  return r.rows[0][0].IsNull() ? QString() : r.rows[0][0].ToText();
+  return test::OpgeslagenInstelling(db, sleutel);
 }
 
 // Writes a setting as another workstation would; the store reads it at the
