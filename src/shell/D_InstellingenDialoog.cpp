@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <stdexcept>
 
 #include "data/U_DataMod_Ord.h"
 #include "data/U_Instellingen.h"
@@ -30,6 +31,7 @@
 #include "shell/U_CentralModule.h"
 #include "shell/U_Notifications.h"
 #include "shopconfig/U_MultiShop.h"
+#include "shopconfig/U_WinkelVensters.h"
 
 namespace brevanto {
 
@@ -133,11 +135,27 @@ TInstellingenDialoog::TInstellingenDialoog(QWidget* owner) : QDialog(owner) {
   TabSheet_Leeg->setObjectName(QStringLiteral("TabSheet_Leeg"));
   PageControl1->addWidget(TabSheet_Leeg);
 
-  for (auto maak : {MaakInstellingenAlgemeen, MaakInstellingenBeheer, MaakInstellingenVerkoopInkoop,
-                    MaakInstellingenDocumenten, MaakInstellingenAutoActies, MaakInstellingenKassa}) {
+  for (auto maak :
+       {MaakInstellingenAlgemeen, MaakInstellingenBeheer, MaakInstellingenVerkoopInkoop, MaakInstellingenDocumenten,
+        MaakInstellingenAutoActies, MaakInstellingenKassa, MaakInstellingenWebwinkel, MaakInstellingenTemplateVars,
+        MaakInstellingenWebArtikelen, MaakInstellingenWebBestellen, MaakInstellingenApi, MaakInstellingenApiImport}) {
     paginas_.push_back(maak(*this));
     for (QWidget* pagina : paginas_.back()->Paginas())
       PageControl1->addWidget(pagina);
+  }
+  // A group that adds groups to another group's page: its part goes below
+  // what the page already holds.
+  for (auto& groep : paginas_) {
+    for (auto it = groep->Uitbreidingen().cbegin(); it != groep->Uitbreidingen().cend(); ++it) {
+      QWidget* pagina = nullptr;
+      for (auto& eigenaar : paginas_)
+        if ((pagina = eigenaar->Paginas().value(it.key())) != nullptr)
+          break;
+      auto* scroll = qobject_cast<QScrollArea*>(pagina);
+      if (scroll == nullptr || scroll->widget() == nullptr || scroll->widget()->layout() == nullptr)
+        throw std::logic_error("a settings page extends a page that no group makes");
+      scroll->widget()->layout()->addWidget(it.value());
+    }
   }
 
   Button_Accepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
@@ -227,7 +245,7 @@ void TInstellingenDialoog::PaginaVerlaten() {
   if (actieveCode_ == 0)
     return;
   for (auto& groep : paginas_)
-    if (groep->Paginas().contains(actieveCode_))
+    if (groep->HeeftPagina(actieveCode_))
       groep->PaginaVerlaten(actieveCode_);
   actieveCode_ = 0;
 }
@@ -249,10 +267,13 @@ void TInstellingenDialoog::TreeView1Click() {
           scroll->verticalScrollBar()->setValue(0);
         PageControl1->setCurrentWidget(pagina);
         actieveCode_ = code;
-        groep->PaginaTonen(code);
         break;
       }
     }
+    if (actieveCode_ == code)
+      for (auto& groep : paginas_)
+        if (groep->HeeftPagina(code))
+          groep->PaginaTonen(code);
   }
   if (IsWebPagina(code))
     WebPagesVisited = true;
@@ -286,11 +307,16 @@ void TInstellingenDialoog::FormShow() {
     MultiShop->CreateShopLists();
   WebPagesVisited = false;
   TemplateVarsLoaded = false;
-  // Per-shop settings are those of the shop chosen in the content wizard;
-  // until that window exists, the base administration's.
-  multishopSuffix_.clear();
-  const QString shopNaam = WoordSnelVertalen(QStringLiteral("Basisadministratie"));
-  setWindowTitle(WoordSnelVertalen(QStringLiteral("Instellingen")) + QStringLiteral(" - ") + shopNaam);
+  // Per-shop settings are those of the shop chosen in the content wizard
+  // while it is open, else the base administration's.
+  if (WizardCatalogusDialoog != nullptr && !WizardCatalogus_GekozenShopNummer.isEmpty()) {
+    multishopSuffix_ = WizardCatalogus_GekozenShopNummer;
+    shopNaam_ = WizardCatalogus_GekozenShopNaam;
+  } else {
+    multishopSuffix_.clear();
+    shopNaam_ = WoordSnelVertalen(QStringLiteral("Basisadministratie"));
+  }
+  setWindowTitle(WoordSnelVertalen(QStringLiteral("Instellingen")) + QStringLiteral(" - ") + shopNaam_);
   ZichtbaarheidToepassen();
   printers_ = GetPrinterList();
   for (auto& groep : paginas_)

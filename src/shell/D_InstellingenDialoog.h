@@ -87,6 +87,8 @@ class TInstellingenDialoog : public QDialog, public TInstellingenOmgeving {
   // TInstellingenOmgeving
   bool Loading() const override { return loading_; }
   QString MultishopSuffix() const override { return multishopSuffix_; }
+  QString ShopNaam() const override { return shopNaam_; }
+  void TemplateVarsGeladen() override { TemplateVarsLoaded = true; }
   QString Caption() const override { return windowTitle(); }
   QWidget* Venster() override { return this; }
   const QStringList& Printers() const override { return printers_; }
@@ -104,6 +106,7 @@ class TInstellingenDialoog : public QDialog, public TInstellingenOmgeving {
 
   TInstellingenPaginas paginas_;
   QString multishopSuffix_;
+  QString shopNaam_;
   QStringList printers_;
   bool loading_ = false;
   bool voorbereid_ = false;

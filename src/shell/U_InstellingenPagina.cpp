@@ -32,6 +32,16 @@ QVBoxLayout* TInstellingenPagina::NieuwePagina(int code) {
   return kolom;
 }
 
+QVBoxLayout* TInstellingenPagina::PaginaUitbreiden(int code) {
+  auto* deel = new QWidget;
+  deel->setObjectName(QStringLiteral("PaginaDeel_%1").arg(code));
+  auto* kolom = new QVBoxLayout(deel);
+  kolom->setContentsMargins(0, 0, 0, 0);
+  kolom->setAlignment(Qt::AlignTop);
+  uitbreidingen_.insert(code, deel);
+  return kolom;
+}
+
 QCheckBox* PaginaVinkje(QLayout* waar, const QString& tekst, const QString& sleutel) {
   auto* box = new QCheckBox(tekst);
   box->setObjectName(QStringLiteral("CheckBox_") + sleutel);

@@ -37,6 +37,12 @@ class TInstellingenOmgeving {
   // The shop whose per-shop settings the window edits; empty for the base
   // administration.
   virtual QString MultishopSuffix() const = 0;
+  // The name of that shop (the translation of "Basisadministratie" for the
+  // base administration), for captions that name it.
+  virtual QString ShopNaam() const = 0;
+  // The template-variables page was shown for a template that has
+  // variables: the next accept rewrites the shop's own values.
+  virtual void TemplateVarsGeladen() = 0;
   // The window's caption (titles of the questions it asks).
   virtual QString Caption() const = 0;
   // The window, as owner of what the pages show.
@@ -60,6 +66,11 @@ class TInstellingenPagina {
 
   // The pages of the group by tree code.
   const QMap<int, QWidget*>& Paginas() const { return paginas_; }
+  // The parts the group adds to pages of other groups, by tree code.
+  const QMap<int, QWidget*>& Uitbreidingen() const { return uitbreidingen_; }
+  // Whether the group shows controls on the page of a code (its own page or
+  // a part of another's); it then hears PaginaTonen and PaginaVerlaten.
+  bool HeeftPagina(int code) const { return paginas_.contains(code) || uitbreidingen_.contains(code); }
 
   // At every show of the window, before loading: value lists that depend on
   // the administration or the machine.
@@ -84,6 +95,9 @@ class TInstellingenPagina {
   // A new, empty page for a tree code: a scrolling column the group fills
   // (its layout is returned).
   QVBoxLayout* NieuwePagina(int code);
+  // A part of the page of a code that another group makes: a column the
+  // window places below that page's own groups (its layout is returned).
+  QVBoxLayout* PaginaUitbreiden(int code);
   // The bindings walked by the default Laden and Opslaan, in this order.
   void Binden(const TBindingTabel& tabel) { bindingen_ += tabel; }
   const TBindingTabel& Bindingen() const { return bindingen_; }
@@ -92,6 +106,7 @@ class TInstellingenPagina {
  private:
   TInstellingenOmgeving& omgeving_;
   QMap<int, QWidget*> paginas_;
+  QMap<int, QWidget*> uitbreidingen_;
   TBindingTabel bindingen_;
 };
 
@@ -111,5 +126,11 @@ std::unique_ptr<TInstellingenPagina> MaakInstellingenVerkoopInkoop(TInstellingen
 std::unique_ptr<TInstellingenPagina> MaakInstellingenDocumenten(TInstellingenOmgeving& omgeving);
 std::unique_ptr<TInstellingenPagina> MaakInstellingenAutoActies(TInstellingenOmgeving& omgeving);
 std::unique_ptr<TInstellingenPagina> MaakInstellingenKassa(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenWebwinkel(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenTemplateVars(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenWebArtikelen(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenWebBestellen(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenApi(TInstellingenOmgeving& omgeving);
+std::unique_ptr<TInstellingenPagina> MaakInstellingenApiImport(TInstellingenOmgeving& omgeving);
 
 }  // namespace brevanto

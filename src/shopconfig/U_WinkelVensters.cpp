@@ -8,6 +8,8 @@ bool WizardCatalogus_NieuweAdministratie = false;
 bool WizardCatalogus_LayoutSelecteren = false;
 bool WizardCatalogus_ContentPaginas = false;
 QDialog* WizardCatalogusDialoog = nullptr;
+QString WizardCatalogus_GekozenShopNummer;
+QString WizardCatalogus_GekozenShopNaam;
 
 int TBetalingswijzenDialoog() {
   BR_NOT_BUILT_YET("TBetalingswijzenDialoog");

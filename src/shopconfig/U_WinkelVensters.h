@@ -1,6 +1,8 @@
 #pragma once
 // The windows of this part of the program.
 
+#include <QString>
+
 class QDialog;
 
 namespace brevanto {
@@ -13,6 +15,11 @@ extern bool WizardCatalogus_LayoutSelecteren;
 extern bool WizardCatalogus_ContentPaginas;
 // The wizard while it exists, else null.
 extern QDialog* WizardCatalogusDialoog;
+// The shop of the wizard's selected shop tab while the wizard exists: its
+// number (the key suffix of its per-shop settings; empty for the base
+// administration) and its name. The wizard keeps both current.
+extern QString WizardCatalogus_GekozenShopNummer;
+extern QString WizardCatalogus_GekozenShopNaam;
 
 // --- the windows and routines of the shop's set-up that are not built yet ---
 // Each is called where the finished program calls it, with what the command

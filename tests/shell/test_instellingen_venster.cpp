@@ -24,6 +24,7 @@
 #include "shell/U_InstellingenBinding.h"
 #include "shell/U_Notifications.h"
 #include "shell_test_helpers.h"
+#include "shopconfig/U_WinkelVensters.h"
 #include "support/U_TestToetsen.h"
 
 using namespace brevanto;
@@ -92,8 +93,8 @@ TEST_F(InstellingenVenster, TheTreeHoldsItsNodesInOrderAndNoCloudPage) {
   // Pages of their own for the built nodes; the two group nodes without
   // settings show the empty page.
   venster.show();
-  for (int code :
-       {600, 620, 630, 640, 300, 200, 500, 510, 520, 521, 525, 528, 529, 550, 400, 410, 421, 422, 423, 820, 810, 700}) {
+  for (int code : {600, 620, 630, 640, 300, 200, 500, 510, 520, 521, 525, 528, 529, 550, 400,  410, 421,
+                   422, 423, 820, 810, 700, 900, 903, 904, 905, 940, 920, 910, 945, 950, 1000, 1010}) {
     venster.NodeKiezen(code);
     EXPECT_EQ(venster.ActieveCode(), code);
     EXPECT_NE(venster.PageControl1->currentWidget(), venster.TabSheet_Leeg) << code;
@@ -117,6 +118,39 @@ TEST_F(InstellingenVenster, EachOpenerLandsOnItsNodeAndThePlainCommandStartsAtTh
   ASSERT_NE(InstellingenDialoog, nullptr);
   EXPECT_EQ(InstellingenDialoog->OpstartType, totNone);
   EXPECT_EQ(InstellingenDialoog->windowTitle(), QStringLiteral("Instellingen - Basisadministratie"));
+}
+
+TEST_F(InstellingenVenster, TheOpenContentWizardsShopIsTheShopTheWindowEdits) {
+  QDialog wizard;
+  WizardCatalogusDialoog = &wizard;
+  WizardCatalogus_GekozenShopNummer = QStringLiteral("3");
+  WizardCatalogus_GekozenShopNaam = QStringLiteral("Outlet");
+  TInstellingenDialoog venster;
+  venster.FormShow();
+  EXPECT_EQ(venster.MultishopSuffix(), QStringLiteral("3"));
+  EXPECT_EQ(venster.ShopNaam(), QStringLiteral("Outlet"));
+  EXPECT_EQ(venster.windowTitle(), QStringLiteral("Instellingen - Outlet"));
+  venster.reject();
+
+  // Closed, the next show edits the base administration again.
+  WizardCatalogusDialoog = nullptr;
+  venster.FormShow();
+  EXPECT_EQ(venster.MultishopSuffix(), QString());
+  EXPECT_EQ(venster.windowTitle(), QStringLiteral("Instellingen - Basisadministratie"));
+  venster.reject();
+  WizardCatalogus_GekozenShopNummer.clear();
+  WizardCatalogus_GekozenShopNaam.clear();
+}
+
+TEST_F(InstellingenVenster, APageTwoGroupsShareShowsBothAndTellsBothItIsShown) {
+  TInstellingenDialoog venster;
+  for (int code : {920, 1000}) {
+    auto* pagina = venster.findChild<QWidget*>(QStringLiteral("Pagina_%1").arg(code));
+    auto* deel = venster.findChild<QWidget*>(QStringLiteral("PaginaDeel_%1").arg(code));
+    ASSERT_NE(pagina, nullptr) << code;
+    ASSERT_NE(deel, nullptr) << code;
+    EXPECT_TRUE(pagina->isAncestorOf(deel)) << code;
+  }
 }
 
 TEST_F(InstellingenVenster, FocusStartsOnTheTreeAndNoButtonAcceptsOnEnter) {
