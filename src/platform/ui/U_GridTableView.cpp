@@ -429,6 +429,42 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() ? 0 : static_cast<int>(std::min<qint64>(totaal_, INT_MAX));
   }
+  // A row of an opened group is edited in place when the view allows it.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && Plaats(index.row()).second >= 0 && view_.CanEdit(index.column()))
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+  // An edited cell goes to its record, which is posted at once: the rows
+  // under a group are read again after every change, so no record stays in
+  // edit while the user moves on.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid() || role != Qt::EditRole || !view_.CanEdit(index.column()))
+      return false;
+    const auto [g, i] = Plaats(index.row());
+    const TDbRow* rij = g >= 0 && i >= 0 ? Rij(g, i) : nullptr;
+    TField* veld = view_.Model()->FieldOfColumn(index.column());
+    if (rij == nullptr || veld == nullptr)
+      return false;
+    const TDbRow plek = *rij;
+    const bool goed = Gedaan(&view_, [&] {
+      ds_.GotoRow(plek);
+      ds_.Edit();
+      try {
+        veld->SetAsVariant(value);
+        ds_.Post();
+      } catch (...) {
+        ds_.Cancel();
+        throw;
+      }
+    });
+    rGroep& groep = groepen_[static_cast<size_t>(g)];
+    groep.gelezen.clear();
+    groep.alles = false;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return goed;
+  }
   int columnCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() || !view_.Model() ? 0 : view_.Model()->columnCount();
   }
@@ -1277,12 +1313,16 @@ void TcxGridDBTableView::PlanTotalen() {
 
 void TcxGridDBTableView::Bijwerken() {
   if (groepen_) {
+    // The user stays on the row and column he stood on.
+    const QModelIndex stond = currentIndex();
     try {
       groepen_->Laden();
     } catch (const EDatabaseError& e) {
       WriteLogLine(0, QStringLiteral("Groups of %1 not read: %2").arg(objectName(), e.Message()));
     }
     KolommenTerug();  // the groups' header follows the dataset only now
+    if (stond.isValid() && stond.row() < groepen_->rowCount())
+      setCurrentIndex(groepen_->index(stond.row(), stond.column()));
   }
   RecalcFooter();
 }
@@ -1450,9 +1490,12 @@ void TcxGridDBTableView::SetColumnReadOnly(const QString& field, bool readOnly) 
 }
 
 bool TcxGridDBTableView::CanEdit(int logical) const {
-  if (!Editing || groepen_ || !dataSet_ || !dataSet_->Active() || !dataSet_->CanModify())
+  if (!Editing || (groepen_ && !EditWhileGrouped) || !dataSet_ || !dataSet_->Active() || !dataSet_->CanModify())
     return false;
   const TField* veld = model_ ? model_->FieldOfColumn(logical) : nullptr;
+  // The field the rows are grouped on would move its row to another group.
+  if (veld != nullptr && groepen_ && Sleutel(veld->FieldName()) == Sleutel(groupField_))
+    return false;
   return veld != nullptr && !veld->IsCalculated() && !veld->ReadOnly() && !veld->IsAutoInc() &&
          veld->DataType() != ftBlob && !readOnly_.contains(Sleutel(veld->FieldName()));
 }

@@ -142,6 +142,9 @@ class TcxGridDBTableView : public QTableView {
   // row posts it (a post the dataset refuses keeps the row as typed, and
   // says why), Esc cancels it. Enter on a row being edited posts it too.
   bool Editing = false;
+  // While grouped, cells of the opened groups' rows are edited too (never
+  // the grouped field's); each edited cell is posted at once. Off by default.
+  bool EditWhileGrouped = false;
   bool AllowDelete = false;
   bool AllowInsert = false;
   // Whether a new record can be begun now (AllowInsert, editing, a dataset
@@ -201,7 +204,8 @@ class TcxGridDBTableView : public QTableView {
   // The rows grouped on one field: a group row per value (counted by the
   // engine, read a page of groups at a time), each opened to show its rows
   // in the dataset's order. Not on fields the program computes, and not
-  // while a callback decides on the rows. Cells are not edited while grouped.
+  // while a callback decides on the rows. Cells are not edited while grouped
+  // unless EditWhileGrouped is on.
   bool CanGroup(const QString& field) const;
   // Groups on the field (empty: no grouping); false when it cannot.
   bool GroupBy(const QString& field);
