@@ -12,6 +12,10 @@ std::unique_ptr<TPresenter>& Installed() {
 
 TPresenter::~TPresenter() = default;
 
+rColorDialogAnswer TPresenter::ShowColorDialog(const rColorDialogRequest&) {
+  return {};
+}
+
 TPresenter& Presenter() {
   auto& installed = Installed();
   if (!installed)

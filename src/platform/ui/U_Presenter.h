@@ -11,6 +11,7 @@
 // TWidgetPresenter and its scripted answer in tests/support/core's
 // TScriptedPresenter.
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,17 @@ struct rFileDialogAnswer {
   QStringList paths;      // the chosen files (or the one folder), absolute
 };
 
+// A colour window.
+struct rColorDialogRequest {
+  QString title;
+  QColor initial;  // invalid: the window's own choice
+};
+
+struct rColorDialogAnswer {
+  bool accepted = false;  // false: the user cancelled
+  QColor color;
+};
+
 class TPresenter {
  public:
   virtual ~TPresenter();
@@ -96,6 +108,10 @@ class TPresenter {
 
   // Asks for a file to open or save, or for a folder.
   virtual rFileDialogAnswer ShowFileDialog(const rFileDialogRequest& request) = 0;
+
+  // Asks for a colour. A presenter that shows no colour windows (the tests'
+  // silent ones) answers as cancelled.
+  virtual rColorDialogAnswer ShowColorDialog(const rColorDialogRequest& request);
 };
 
 // The installed presenter. Until one is installed this is the widget presenter.

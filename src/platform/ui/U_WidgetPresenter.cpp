@@ -1,6 +1,7 @@
 #include "platform/ui/U_WidgetPresenter.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QPointer>
@@ -68,6 +69,21 @@ rFileDialogAnswer TWidgetPresenter::ShowFileDialog(const rFileDialogRequest& req
   if (dialog->exec() == QDialog::Accepted && dialog) {
     answer.paths = dialog->selectedFiles();
     answer.accepted = !answer.paths.isEmpty();
+  }
+  delete dialog;
+  return answer;
+}
+
+rColorDialogAnswer TWidgetPresenter::ShowColorDialog(const rColorDialogRequest& request) {
+  QPointer<QColorDialog> dialog = new QColorDialog(QApplication::activeWindow());
+  if (!request.title.isEmpty())
+    dialog->setWindowTitle(request.title);
+  if (request.initial.isValid())
+    dialog->setCurrentColor(request.initial);
+  rColorDialogAnswer answer;
+  if (dialog->exec() == QDialog::Accepted && dialog) {
+    answer.color = dialog->selectedColor();
+    answer.accepted = answer.color.isValid();
   }
   delete dialog;
   return answer;

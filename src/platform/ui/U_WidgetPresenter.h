@@ -15,6 +15,7 @@ class TWidgetPresenter : public TPresenter {
   void PlaySound(tSystemSound sound) override;
   int ShowModalForm(QDialog& form) override;
   rFileDialogAnswer ShowFileDialog(const rFileDialogRequest& request) override;
+  rColorDialogAnswer ShowColorDialog(const rColorDialogRequest& request) override;
 
   // The file window as ShowFileDialog shows it: Qt's own dialog (so that
   // patterns match without regard to case on every desktop), not yet shown.

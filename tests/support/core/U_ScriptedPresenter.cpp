@@ -83,6 +83,15 @@ rFileDialogAnswer TScriptedPresenter::ShowFileDialog(const rFileDialogRequest& r
   return fileAnswers_.takeFirst();
 }
 
+rColorDialogAnswer TScriptedPresenter::ShowColorDialog(const rColorDialogRequest& request) {
+  colorDialogs_ << request;
+  if (colorAnswers_.isEmpty()) {
+    ADD_FAILURE() << "unscripted colour dialog: " << request.title.toStdString();
+    return {};
+  }
+  return colorAnswers_.takeFirst();
+}
+
 QStringList TScriptedPresenter::MessageNumbers() const {
   QStringList numbers;
   for (const auto& d : dialogs_)
@@ -106,6 +115,14 @@ void TScriptedPresenter::CancelFileDialog() {
   fileAnswers_ << rFileDialogAnswer{};
 }
 
+void TScriptedPresenter::AnswerColorDialog(const QColor& color) {
+  colorAnswers_ << rColorDialogAnswer{true, color};
+}
+
+void TScriptedPresenter::CancelColorDialog() {
+  colorAnswers_ << rColorDialogAnswer{};
+}
+
 void TScriptedPresenter::Answer(const rMessageDialogAnswer& answer) {
   answers_ << answer;
 }
@@ -126,6 +143,8 @@ void TScriptedPresenter::Clear() {
   formAnswers_.clear();
   fileDialogs_.clear();
   fileAnswers_.clear();
+  colorDialogs_.clear();
+  colorAnswers_.clear();
 }
 
 TScriptedPresenterScope::TScriptedPresenterScope() {

@@ -23,6 +23,7 @@ class TScriptedPresenter : public TPresenter {
   void PlaySound(tSystemSound sound) override;
   int ShowModalForm(QDialog& form) override;
   rFileDialogAnswer ShowFileDialog(const rFileDialogRequest& request) override;
+  rColorDialogAnswer ShowColorDialog(const rColorDialogRequest& request) override;
 
   // Queues how the next modal form ends: the form really runs modally, the
   // action (when given) is done to it once it shows, then it closes with
@@ -35,6 +36,9 @@ class TScriptedPresenter : public TPresenter {
   // Queues the answer to the next open, save or folder window.
   void AnswerFileDialog(const QStringList& paths);
   void CancelFileDialog();
+  // Queues the answer to the next colour window.
+  void AnswerColorDialog(const QColor& color);
+  void CancelColorDialog();
 
   // Queues the answer to the next message dialog.
   void Answer(const rMessageDialogAnswer& answer);
@@ -46,11 +50,13 @@ class TScriptedPresenter : public TPresenter {
   // The object names of the forms shown, in order.
   const QStringList& Forms() const { return forms_; }
   const QList<rFileDialogRequest>& FileDialogs() const { return fileDialogs_; }
+  const QList<rColorDialogRequest>& ColorDialogs() const { return colorDialogs_; }
   // The numbers of the messages shown, in order, as their footers give them
   // ("Msg 30810" gives "30810").
   QStringList MessageNumbers() const;
   bool Shown(int number) const { return MessageNumbers().contains(QString::number(number)); }
-  int PendingAnswers() const { return static_cast<int>(answers_.size() + formAnswers_.size() + fileAnswers_.size()); }
+  int PendingAnswers() const { return static_cast<int>(answers_.size() + formAnswers_.size() + fileAnswers_.size() + colorAnswers_.size());
+  }
   void Clear();
 
  private:
@@ -67,6 +73,8 @@ class TScriptedPresenter : public TPresenter {
   QList<rFormAnswer> formAnswers_;
   QList<rFileDialogRequest> fileDialogs_;
   QList<rFileDialogAnswer> fileAnswers_;
+  QList<rColorDialogRequest> colorDialogs_;
+  QList<rColorDialogAnswer> colorAnswers_;
 };
 
 // Installs a fresh scripted presenter for its lifetime and puts the previous
