@@ -89,6 +89,7 @@ class TInstellingenDialoog : public QDialog, public TInstellingenOmgeving {
   QString MultishopSuffix() const override { return multishopSuffix_; }
   QString ShopNaam() const override { return shopNaam_; }
   void TemplateVarsGeladen() override { TemplateVarsLoaded = true; }
+  bool TemplateVarsZijnGeladen() const override { return TemplateVarsLoaded; }
   QString Caption() const override { return windowTitle(); }
   QWidget* Venster() override { return this; }
   const QStringList& Printers() const override { return printers_; }

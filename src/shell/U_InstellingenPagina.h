@@ -43,6 +43,8 @@ class TInstellingenOmgeving {
   // The template-variables page was shown for a template that has
   // variables: the next accept rewrites the shop's own values.
   virtual void TemplateVarsGeladen() = 0;
+  // Whether that happened since this show.
+  virtual bool TemplateVarsZijnGeladen() const = 0;
   // The window's caption (titles of the questions it asks).
   virtual QString Caption() const = 0;
   // The window, as owner of what the pages show.
