@@ -72,8 +72,8 @@ QString TemplateYmlWaarde(const QString& shop, int sleutel) {
   };
   static constexpr rSleutel sleutels[] = {
       {"tarvelle_version", "0"}, {"tpl_name", ""}, {"tpl_version", "0"}, {"css_vars", "false"}};
-  const rSleutel s = sleutel >= 0 && sleutel < static_cast<int>(std::size(sleutels)) ? sleutels[sleutel]
-                                                                                   : rSleutel{"undefined", ""};
+  const rSleutel s =
+      sleutel >= 0 && sleutel < static_cast<int>(std::size(sleutels)) ? sleutels[sleutel] : rSleutel{"undefined", ""};
   const QString standaard = QString::fromLatin1(s.standaard);
   const QString bestand = TemplateYmlBestand(shop, false);
   if (bestand.isEmpty() || !QFileInfo(bestand).isFile())

@@ -55,7 +55,8 @@ class TScriptedPresenter : public TPresenter {
   // ("Msg 30810" gives "30810").
   QStringList MessageNumbers() const;
   bool Shown(int number) const { return MessageNumbers().contains(QString::number(number)); }
-  int PendingAnswers() const { return static_cast<int>(answers_.size() + formAnswers_.size() + fileAnswers_.size() + colorAnswers_.size());
+  int PendingAnswers() const {
+    return static_cast<int>(answers_.size() + formAnswers_.size() + fileAnswers_.size() + colorAnswers_.size());
   }
   void Clear();
 
