@@ -3,6 +3,7 @@
 // edited in the grouped grid, carried in ".brtpldef_cssvars" files, and
 // stored on accept only when the page read the template at that show.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include "data/U_Mappen.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
 #include "publication/U_ThemeMap.h"
 #include "shell/D_InstellingenDialoog.h"
@@ -138,6 +140,50 @@ TEST(TemplateVarsCodecs, ImportLinesAreSplitAtTheFirstEqualsSignInTheirEncoding)
   };
   for (const auto& g : gevallen)
     EXPECT_EQ(CssVarsBestandLezen(g.bytes), g.uit) << g.bytes.toStdString();
+}
+
+// The page's grid edits rows of opened groups, which a grid does only when
+// the window asks for it; the grouped field is never edited.
+TEST(TemplateVarsGrid, RowsOfOpenedGroupsAreEditedOnlyWhenTheWindowAsks) {
+  TMemTable lijst;
+  lijst.AddField("group", ftString, 50);
+  lijst.AddField("var", ftString, 255);
+  lijst.AddField("ownvalue", ftString, 255);
+  lijst.SetIndexFieldNames("var");
+  lijst.Open();
+  for (const auto& [g, v] : {std::pair{"b", "--br-y"}, {"a", "--br-x"}, {"b", "--br-w"}}) {
+    lijst.Append();
+    lijst.FieldByName("group").SetAsString(g);
+    lijst.FieldByName("var").SetAsString(v);
+    lijst.Post();
+  }
+  TcxGridDBTableView view("View");
+  view.Editing = true;
+  view.SetDataSet(&lijst);
+  ASSERT_TRUE(view.GroupBy("group"));
+  view.SetExpanded(1, true);
+  view.SetExpanded(0, true);
+  QAbstractItemModel* m = view.model();
+  ASSERT_EQ(m->rowCount(), 5);
+  const int eigen = view.ColumnOfField("ownvalue");
+  const QModelIndex w = m->index(3, eigen);  // group "b": --br-w, --br-y
+  EXPECT_EQ(m->index(3, view.ColumnOfField("var")).data().toString(), QStringLiteral("--br-w"));
+  EXPECT_FALSE(m->flags(w) & Qt::ItemIsEditable) << "not asked";
+  EXPECT_FALSE(m->setData(w, "x", Qt::EditRole));
+
+  view.EditWhileGrouped = true;
+  EXPECT_TRUE(m->flags(w) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->flags(m->index(2, eigen)) & Qt::ItemIsEditable) << "a group row";
+  EXPECT_FALSE(m->flags(m->index(3, view.ColumnOfField("group"))) & Qt::ItemIsEditable) << "the grouped field";
+  ASSERT_TRUE(m->setData(w, "rood", Qt::EditRole));
+  EXPECT_EQ(lijst.State(), dsBrowse) << "posted at once";
+  EXPECT_EQ(m->index(3, eigen).data().toString(), QStringLiteral("rood"));
+  EXPECT_EQ(m->index(4, eigen).data().toString(), QString());
+  ASSERT_TRUE(lijst.Locate("var", {TDbValue(QStringLiteral("--br-w"))}));
+  EXPECT_EQ(lijst.FieldByName("ownvalue").AsString(), QStringLiteral("rood"));
+  QCoreApplication::processEvents();  // the groups are read again
+  EXPECT_EQ(m->rowCount(), 5) << "the groups stay open";
+  EXPECT_EQ(m->index(3, eigen).data().toString(), QStringLiteral("rood"));
 }
 
 class TemplateVarsBestanden : public test::TVensterAdministratie {};
