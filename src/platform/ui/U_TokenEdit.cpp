@@ -109,6 +109,13 @@ TTokenEdit::TTokenEdit(QWidget* parent) : QFrame(parent) {
   connect(invoer_, &QLineEdit::editingFinished, this, [this] { InvoerAfronden(true); });
 }
 
+TTokenEdit::~TTokenEdit() {
+  // The field loses its focus while the window goes: that ends no code any
+  // more.
+  invoer_->disconnect(this);
+  invoer_->removeEventFilter(this);
+}
+
 QStringList TTokenEdit::Tokens() const {
   QStringList tokens = chips_;
   for (const QString& deel : TokensSplitsen(invoer_->text()))

@@ -30,6 +30,7 @@ class TTokenEdit : public QFrame {
 
  public:
   explicit TTokenEdit(QWidget* parent = nullptr);
+  ~TTokenEdit() override;
 
   // The codes, those of the chips followed by what is still in the field
   // (a code typed without a separator counts as typed).
