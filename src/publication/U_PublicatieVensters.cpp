@@ -19,6 +19,11 @@ int TVergelijkingsites2Dialoog() {
   return 0;
 }
 
+int TVergelijkingsitesDefinitiesDialoog(int /*cTag*/) {
+  BR_NOT_BUILT_YET("TVergelijkingsitesDefinitiesDialoog");
+  return 0;
+}
+
 int SiteAanmakenUitvoeren(tPublicatieTypes /*cType*/, tPublicatieOfVoorbeeld /*cPublicatieOfVoorbeeld*/,
                           const QList<int>& /*cArtikelen*/) {
   BR_NOT_BUILT_YET("SiteAanmakenUitvoeren");

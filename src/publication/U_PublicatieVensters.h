@@ -15,6 +15,9 @@ namespace brevanto {
 int TExportDialoog();
 int TFTPProfielenDialoog();
 int TVergelijkingsites2Dialoog();
+// The feed definitions of the comparison sites (tag 1: the marketplace
+// feed of the links page).
+int TVergelijkingsitesDefinitiesDialoog(int cTag);
 // The publication window of a type, publishing or previewing; for a selection of articles their numbers. The modal
 // result.
 int SiteAanmakenUitvoeren(tPublicatieTypes cType, tPublicatieOfVoorbeeld cPublicatieOfVoorbeeld,

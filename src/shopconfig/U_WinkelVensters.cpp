@@ -69,4 +69,9 @@ int TTemplateTVLInstellingenDialoog(int /*cTag*/) {
   return 0;
 }
 
+int TRSAKeysGenereren_Dialoog(int /*cTag*/) {
+  BR_NOT_BUILT_YET("TRSAKeysGenereren_Dialoog");
+  return 0;
+}
+
 }  // namespace brevanto

@@ -41,5 +41,8 @@ void TWizardCatalogusDialoog_Bevestiging_Talen(bool cVragen);
 // The open wizard confirms its layout properties.
 void TWizardCatalogusDialoog_Bevestiging_LayoutEigenschappen();
 int TTemplateTVLInstellingenDialoog(int cTag);
+// The key pair of a link (tag 1: the shop's API keys); the public key is
+// stored in its setting.
+int TRSAKeysGenereren_Dialoog(int cTag);
 
 }  // namespace brevanto
