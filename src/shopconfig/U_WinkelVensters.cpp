@@ -69,4 +69,9 @@ int TTemplateTVLInstellingenDialoog(int /*cTag*/) {
   return 0;
 }
 
+int TTemplateTVLInstellingenOverzetten_Dialoog(int /*cDeType*/) {
+  BR_NOT_BUILT_YET("TTemplateTVLInstellingenOverzetten_Dialoog");
+  return 0;
+}
+
 }  // namespace brevanto

@@ -41,5 +41,10 @@ void TWizardCatalogusDialoog_Bevestiging_Talen(bool cVragen);
 // The open wizard confirms its layout properties.
 void TWizardCatalogusDialoog_Bevestiging_LayoutEigenschappen();
 int TTemplateTVLInstellingenDialoog(int cTag);
+// The window that moves the template's settings to or from a package file:
+// cDeType says which way.
+inline constexpr int kTemplateOverzettenExporteren = 0;
+inline constexpr int kTemplateOverzettenImporteren = 1;
+int TTemplateTVLInstellingenOverzetten_Dialoog(int cDeType);
 
 }  // namespace brevanto
