@@ -74,4 +74,9 @@ int TRSAKeysGenereren_Dialoog(int /*cTag*/) {
   return 0;
 }
 
+int TTemplateTVLInstellingenOverzetten_Dialoog(int /*cDeType*/) {
+  BR_NOT_BUILT_YET("TTemplateTVLInstellingenOverzetten_Dialoog");
+  return 0;
+}
+
 }  // namespace brevanto

@@ -44,5 +44,10 @@ int TTemplateTVLInstellingenDialoog(int cTag);
 // The key pair of a link (tag 1: the shop's API keys); the public key is
 // stored in its setting.
 int TRSAKeysGenereren_Dialoog(int cTag);
+// The window that moves the template's settings to or from a package file:
+// cDeType says which way.
+inline constexpr int kTemplateOverzettenExporteren = 0;
+inline constexpr int kTemplateOverzettenImporteren = 1;
+int TTemplateTVLInstellingenOverzetten_Dialoog(int cDeType);
 
 }  // namespace brevanto
