@@ -56,10 +56,14 @@ QString BetaalverzoekShop(const QStringList& shopNummers, int gekozen, const QSt
 }
 
 QString UploadMapUitleg() {
+  // Two sentences for the translation: one word of its list holds at most
+  // 255 characters.
   return WoordSnelVertalen(
-      QStringLiteral("De upload map is de map waarin de webwinkel de geüploade documenten bewaart, relatief ten "
-                     "opzichte van de root van de webwinkel. Kies bij voorkeur een map buiten de webroot die wel via "
-                     "FTP bereikbaar is. Zonder upload map komen de documenten in de submap \"/data/secure\""));
+             QStringLiteral("De upload map is de map waarin de webwinkel de geüploade documenten bewaart, relatief ten "
+                            "opzichte van de root van de webwinkel.")) +
+         QLatin1Char(' ') +
+         WoordSnelVertalen(QStringLiteral("Kies bij voorkeur een map buiten de webroot die wel via FTP bereikbaar is. "
+                                          "Zonder upload map komen de documenten in de submap \"/data/secure\""));
 }
 
 namespace {

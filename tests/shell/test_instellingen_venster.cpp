@@ -18,6 +18,7 @@
 #include "data/U_Modules.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_MemTable.h"
+#include "platform/notify/U_DesktopNotification.h"
 #include "platform/ui/U_RadioGroup.h"
 #include "shell/D_InstellingenDialoog.h"
 #include "shell/U_CentralModule.h"
@@ -35,6 +36,8 @@ class InstellingenVenster : public test::TVensterAdministratie {
  protected:
   void TearDown() override {
     delete InstellingenDialoog;
+    // The notifications an accept showed go with the test.
+    TAlertWindowManager::Instance().CloseAll();
     MemData_Alerts().Close();
     test::TVensterAdministratie::TearDown();
   }
