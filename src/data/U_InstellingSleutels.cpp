@@ -6,39 +6,40 @@ namespace brevanto {
 namespace {
 
 // Default fragments of the foodservice information layout: HTML whose lines
-// are joined with CR, each nested level indented two spaces more.
-constexpr char kPsfsBlokHeader[] = "<h2><BR_PSFS_HEADER_TEXT></BR_PSFS_HEADER_TEXT></h2>";
-constexpr char kPsfsBlokPartHeader[] = "<h3><BR_PSFS_PART_HEADER_TEXT></BR_PSFS_PART_HEADER_TEXT></h3>";
+// are joined with CR, each nested level indented two spaces more. Their
+// placeholders are written "<NAME/>", the form the import replaces.
+constexpr char kPsfsBlokHeader[] = "<h2><BR_PSFS_HEADER_TEXT/></h2>";
+constexpr char kPsfsBlokPartHeader[] = "<h3><BR_PSFS_PART_HEADER_TEXT/></h3>";
 constexpr char kPsfsBlokPartStart[] = "<div class=\"psfsTable\">";
 constexpr char kPsfsBlokLinesHeaders[] =
     "      <div class=\"psfsTableRowHeader\">\r"
-    "        <div class=\"psfsLineHeader\"><BR_PSFS_LINES_HEADER_1></BR_PSFS_LINES_HEADER_1></div>\r"
-    "        <div class=\"psfsLineHeader\"><BR_PSFS_LINES_HEADER_2></BR_PSFS_LINES_HEADER_2></div>\r"
-    "        <div class=\"psfsLineHeader\"><BR_PSFS_LINES_HEADER_3></BR_PSFS_LINES_HEADER_3></div>\r"
-    "        <div class=\"psfsLineHeader\"><BR_PSFS_LINES_HEADER_4></BR_PSFS_LINES_HEADER_4></div>\r"
+    "        <div class=\"psfsLineHeader\"><BR_PSFS_LINES_HEADER_1/></div>\r"
+    "        <div class=\"psfsLineHeader\"><BR_PSFS_LINES_HEADER_2/></div>\r"
+    "        <div class=\"psfsLineHeader\"><BR_PSFS_LINES_HEADER_3/></div>\r"
+    "        <div class=\"psfsLineHeader\"><BR_PSFS_LINES_HEADER_4/></div>\r"
     "      </div>";
-#define BR_PSFS_REGELS(rij, cel)                   \
-  "        <div class=\"" rij                      \
-  "\">\r"                                          \
-  "          <div class=\"" cel                    \
-  "\"><BR_PSFS_LINES_1></BR_PSFS_LINES_1></div>\r" \
-  "          <div class=\"" cel                    \
-  "\"><BR_PSFS_LINES_2></BR_PSFS_LINES_2></div>\r" \
-  "          <div class=\"" cel                    \
-  "\"><BR_PSFS_LINES_3></BR_PSFS_LINES_3></div>\r" \
-  "          <div class=\"" cel                    \
-  "\"><BR_PSFS_LINES_4></BR_PSFS_LINES_4></div>\r" \
+#define BR_PSFS_REGELS(rij, cel)  \
+  "        <div class=\"" rij     \
+  "\">\r"                         \
+  "          <div class=\"" cel   \
+  "\"><BR_PSFS_LINES_1/></div>\r" \
+  "          <div class=\"" cel   \
+  "\"><BR_PSFS_LINES_2/></div>\r" \
+  "          <div class=\"" cel   \
+  "\"><BR_PSFS_LINES_3/></div>\r" \
+  "          <div class=\"" cel   \
+  "\"><BR_PSFS_LINES_4/></div>\r" \
   "        </div>"
 constexpr char kPsfsBlokLinesOdd[] = BR_PSFS_REGELS("psfsTableRowLineOdd", "psfsLineOdd");
 constexpr char kPsfsBlokLinesEven[] = BR_PSFS_REGELS("psfsTableRowLineEven", "psfsLineEven");
 constexpr char kPsfsBlokLinesDoubleCol[] =
     "        <div class=\"psfsTableRowDoubleCol\">\r"
-    "          <div class=\"RowDoubleCol\"><BR_PSFS_LINES_1></BR_PSFS_LINES_1></div>\r"
-    "          <div class=\"RowDoubleCol\"><BR_PSFS_LINES_2></BR_PSFS_LINES_2></div>\r"
+    "          <div class=\"RowDoubleCol\"><BR_PSFS_LINES_1/></div>\r"
+    "          <div class=\"RowDoubleCol\"><BR_PSFS_LINES_2/></div>\r"
     "        </div>";
 constexpr char kPsfsBlokLinesSingleCol[] =
     "        <div class=\"psfsTableRowSingleCol\">\r"
-    "          <div class=\"RowSingleCol\"><BR_PSFS_LINES_1></BR_PSFS_LINES_1></div>\r"
+    "          <div class=\"RowSingleCol\"><BR_PSFS_LINES_1/></div>\r"
     "        </div>";
 constexpr char kPsfsBlokPartEnd[] = "</div>";
 // The whole template: the parts above in their places. The odd and even

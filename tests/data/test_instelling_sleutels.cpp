@@ -123,6 +123,11 @@ TEST_F(GeenTabel, GettersGiveTheirDefaults) {
   EXPECT_EQ(GetEOrders_StockIndicativeDisplayText2(), QStringLiteral("Lage voorraad"));
   EXPECT_EQ(GetEOrders_API_PSinFoodservice_InfoFormat_BlokPartEnd(), QStringLiteral("</div>"));
   EXPECT_TRUE(GetEOrders_API_PSinFoodservice_InfoFormat().startsWith(QStringLiteral("<BR_PSFS_HEADER><H2>")));
+  // The product-information import replaces its placeholders as written,
+  // "<NAME/>": a default in another spelling would never be filled.
+  EXPECT_EQ(GetEOrders_API_PSinFoodservice_InfoFormat_BlokHeader(), QStringLiteral("<h2><BR_PSFS_HEADER_TEXT/></h2>"));
+  EXPECT_TRUE(GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesSingleCol().contains(
+      QStringLiteral("<div class=\"RowSingleCol\"><BR_PSFS_LINES_1/></div>")));
   EXPECT_EQ(InstellingNrOphalenInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 2), 2);
   EXPECT_EQ(InstellingNrOphalenTekst(tInstellingNr::ExpFinancial_ISOcurrency, QString(), "EUR"), "EUR");
   EXPECT_EQ(InstellingNrOphalenDatum(tInstellingNr::APIKopExtERP_Varnesto_DatLastSync, QString(), nullptr, DayZero()),
