@@ -592,6 +592,28 @@ TEST_P(InstellingenApiImport, SecretsAreNeverShownAndOnlyTypingOrClearingChanges
     EXPECT_EQ(Opgeslagen(QString::fromLatin1(g.sleutel)).value_or("<none>"), "") << g.sleutel;
 }
 
+TEST_P(InstellingenApiImport, EnterInAListOrAMemoNeverAcceptsTheWindow) {
+  Zetten(QStringLiteral("API_MoravelListAs"), QStringLiteral("90~180"));
+  Tonen();
+  GroepenAan();
+  dlg->NodeKiezen(1000);
+  auto* lijst = Control<QListWidget>("List_API_MoravelListAs");
+  auto* memo = MemoVeld(tSleutel::EOrders_API_PSinFoodservice_InfoFormat_FullEnd);
+  lijst->setCurrentRow(0);
+  for (QWidget* veld : {static_cast<QWidget*>(lijst), static_cast<QWidget*>(memo),
+                        static_cast<QWidget*>(Control<QLineEdit>("Edit_API_MoravelDelimiterAs"))}) {
+    veld->setFocus();
+    for (const Qt::Key toets : {Qt::Key_Return, Qt::Key_Enter}) {
+      QKeyEvent druk(QEvent::KeyPress, toets, Qt::NoModifier);
+      QApplication::sendEvent(veld, &druk);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible()) << veld->objectName().toStdString();
+  }
+  EXPECT_EQ(memo->toPlainText(), "\n\n") << "Enter breaks the line in a memo";
+  EXPECT_FALSE(Opgeslagen(QStringLiteral("API_Moravel")).has_value()) << "nothing was accepted";
+}
+
 TEST_P(InstellingenApiImport, WithAShopChosenTheseSettingsStillGoUnderTheirBareKeys) {
   // The open content wizard with its shop 3 chosen, until the test ends.
   struct rWizard {
