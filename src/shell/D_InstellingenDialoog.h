@@ -95,6 +95,7 @@ class TInstellingenDialoog : public QDialog, public TInstellingenOmgeving {
   const QStringList& Printers() const override { return printers_; }
   bool Toepassen() override { return InstellingenToepassen(); }
   bool SamenstellingAan() const override;
+  QString& OptieWaardenCache() override { return OptionValuesCache; }
 
  protected:
   void showEvent(QShowEvent* event) override;

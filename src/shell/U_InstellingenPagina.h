@@ -57,6 +57,9 @@ class TInstellingenOmgeving {
   // Whether "Samenstelling van artikelen en/of deelleveringen" on the
   // articles page is visible and ticked.
   virtual bool SamenstellingAan() const = 0;
+  // The articles' option values, read once per opening by the page that
+  // needs them (empty until then; emptied when the window closes).
+  virtual QString& OptieWaardenCache() = 0;
 };
 
 class TInstellingenPagina {
