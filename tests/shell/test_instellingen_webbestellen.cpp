@@ -19,6 +19,7 @@
 #include "shopconfig/U_WinkelVensters.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -263,7 +265,7 @@ const QList<rBinding>& Bindingen() {
       {"CheckBox_EOrders_SEO_GTM_GA4", "EOrders_SEO_GTM_GA4", true, "TRUE", "TRUE", true, true},
       {"GroupBox_EOrders_RemarketingVariables", "EOrders_RemarketingVariables", true, "TRUE", "TRUE", true, true},
       {"GroupBox_EOrders_SEO_Htaccess", "EOrders_SEO_Htaccess", true, "TRUE", "TRUE", true, true},
-      {"Memo_EOrders_SEO_HtaccessFront", "EOrders_SEO_HtaccessFront", QStringLiteral("RewriteEngine On"),
+      {"Memo_EOrders_SEO_RobotsTxtExtension", "EOrders_SEO_HtaccessFront", QStringLiteral("RewriteEngine On"),
        "RewriteEngine On", "# voor~~BR_BR~~Options -Indexes", QStringLiteral("# voor\nOptions -Indexes"), true},
       {"Memo_EOrders_SEO_HtaccessRear", "EOrders_SEO_HtaccessRear", QStringLiteral("# einde\n"), "# einde~~BR_BR~~",
        "# achter", QStringLiteral("# achter"), true},
@@ -763,6 +765,28 @@ TEST_P(WebBestellenPaginas, TheFullRoadAcceptsThroughTheButtonAndTheWarningsStan
   EXPECT_EQ(Tekst(Opgeslagen(Db(), "EOrders_DeliveryDate_SwitchHour5")), QStringLiteral("18"));
   EXPECT_EQ(InstellingNrOphalenMemo(tInstellingNr::EOrders_SEO_RobotsTxtExtension, "5", QString()),
             QStringLiteral("a\rb\rc"));
+}
+
+TEST_P(WebBestellenPaginas, EnterInTheMemosAndTheDatesListNeverAccepts) {
+  TInstellingenDialoog dlg;
+  dlg.show();
+  ASSERT_TRUE(dlg.Voorbereid());
+  const auto enter = [](QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    QKeyEvent druk(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &druk);
+  };
+  dlg.NodeKiezen(945);
+  auto* memo = test::VensterControl<QPlainTextEdit>(dlg, "Memo_EOrders_SEO_RobotsTxtExtension");
+  enter(memo);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n")) << "Enter is a line break in a memo";
+  dlg.NodeKiezen(920);
+  enter(test::VensterControl<TcxGridDBTableView>(dlg, "View_EOrders_DeliveryDate_Excl"));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  dlg.reject();
+  EXPECT_EQ(Opgeslagen(Db(), "EOrders_SEO_RobotsTxtExtension"), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebBestellenPaginas, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
