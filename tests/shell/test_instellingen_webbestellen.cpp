@@ -265,7 +265,7 @@ const QList<rBinding>& Bindingen() {
       {"CheckBox_EOrders_SEO_GTM_GA4", "EOrders_SEO_GTM_GA4", true, "TRUE", "TRUE", true, true},
       {"GroupBox_EOrders_RemarketingVariables", "EOrders_RemarketingVariables", true, "TRUE", "TRUE", true, true},
       {"GroupBox_EOrders_SEO_Htaccess", "EOrders_SEO_Htaccess", true, "TRUE", "TRUE", true, true},
-      {"Memo_EOrders_SEO_RobotsTxtExtension", "EOrders_SEO_HtaccessFront", QStringLiteral("RewriteEngine On"),
+      {"Memo_EOrders_SEO_HtaccessFront", "EOrders_SEO_HtaccessFront", QStringLiteral("RewriteEngine On"),
        "RewriteEngine On", "# voor~~BR_BR~~Options -Indexes", QStringLiteral("# voor\nOptions -Indexes"), true},
       {"Memo_EOrders_SEO_HtaccessRear", "EOrders_SEO_HtaccessRear", QStringLiteral("# einde\n"), "# einde~~BR_BR~~",
        "# achter", QStringLiteral("# achter"), true},
