@@ -639,6 +639,17 @@ TEST_P(WebBestellenPaginas, ABannerIsCopiedIntoItsFolderWrittenAtOnceAndReplaced
   EXPECT_EQ(Inhoud(map + "/betalen-nieuw.jpg"), Inhoud(jpg));
   EXPECT_TRUE(HeeftPlaatje(beeld));
 
+  // A new picture under the banner's own name replaces the file and keeps it.
+  QTemporaryDir ander;
+  ASSERT_TRUE(ander.isValid());
+  const QString zelfdeNaam = Plaatje(ander.filePath("betalen-nieuw.jpg"), {200, 50}, "JPEG");
+  ASSERT_NE(Inhoud(zelfdeNaam), Inhoud(jpg));
+  scope->AnswerFileDialog({zelfdeNaam});
+  toevoegen->click();
+  EXPECT_EQ(Tekst(Opgeslagen(Db(), "WShop_ShoppingCart_PaymentBanner")), QStringLiteral("betalen-nieuw.jpg"));
+  EXPECT_EQ(Inhoud(map + "/betalen-nieuw.jpg"), Inhoud(zelfdeNaam));
+  EXPECT_TRUE(HeeftPlaatje(beeld));
+
   // A chosen file that vanished before the copy: old file and name stay.
   scope->AnswerFileDialog({buiten.filePath("weg.png")});
   toevoegen->click();
