@@ -246,13 +246,17 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
     MailBouwen(NieuwePagina(910));
     SeoBouwen(NieuwePagina(945));
     WooBouwen(NieuwePagina(950));
+    LijstWoordenZetten();
   }
   ~TInstellingenWebBestellen() override {
     if (View_Datums)
       View_Datums->SetDataSet(nullptr);
   }
 
-  void DialoogTonen() override { SwitchUurLabelZetten(); }
+  void DialoogTonen() override {
+    SwitchUurLabelZetten();
+    LijstWoordenZetten();
+  }
 
   void Laden() override {
     TInstellingenPagina::Laden();
@@ -316,10 +320,14 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
     switchRij->addWidget(Label_SwitchUurShop, 1);
     margeRegels->addRow(QStringLiteral("Switch uur:"), switchRij);
 
+    // The language codes are no words: the window's translation leaves the
+    // list alone ("_") and its first item follows the interface language at
+    // every show.
     auto* kalender = new QComboBox;
-    kalender->setObjectName(QStringLiteral("Combo_EOrders_DeliveryDate_CalendarLang"));
-    kalender->addItems({QStringLiteral("Zoals geselecteerde in webwinkel"), QStringLiteral("en"), QStringLiteral("nl"),
-                        QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("it"), QStringLiteral("es")});
+    kalender->setObjectName(QStringLiteral("_Combo_EOrders_DeliveryDate_CalendarLang"));
+    kalender->addItems({QString(), QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("de"),
+                        QStringLiteral("fr"), QStringLiteral("it"), QStringLiteral("es")});
+    Combo_Kalender = kalender;
     auto* kalenderRegels = new QFormLayout;
     kalenderRegels->addRow(QStringLiteral("Taal kalender:"), kalender);
     afleverKolom->addLayout(kalenderRegels);
@@ -410,6 +418,11 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
         {intracomAan, Nummer(tInstellingNr::EOrders_IntracomOnline, false), brPerShop},
         {tracking, BR_ACCESSOR(OrdertrackingcodeInStep4Or3)},
     });
+  }
+
+  void LijstWoordenZetten() {
+    Combo_Kalender->setItemText(0, WoordSnelVertalen(QStringLiteral("Zoals geselecteerde in webwinkel")));
+    Combo_Encryptie->setItemText(0, WoordSnelVertalen(QStringLiteral("Geen")));
   }
 
   void SwitchUurLabelZetten() {
@@ -595,9 +608,11 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
     kolom->addLayout(regels);
     QLineEdit* server = Veld(QStringLiteral("WShop_WebMailSMTPServer"));
     QLineEdit* poort = Veld(QStringLiteral("WShop_WebMailSMTPPort"));
+    // "SSL" and "TLS" are names, "Geen" a word (see the calendar's list).
     auto* encryptie = new QComboBox;
-    encryptie->setObjectName(QStringLiteral("Combo_WShop_WebMailSMTPEncryp"));
-    encryptie->addItems({QStringLiteral("Geen"), QStringLiteral("SSL"), QStringLiteral("TLS")});
+    encryptie->setObjectName(QStringLiteral("_Combo_WShop_WebMailSMTPEncryp"));
+    encryptie->addItems({QString(), QStringLiteral("SSL"), QStringLiteral("TLS")});
+    Combo_Encryptie = encryptie;
     QLineEdit* gebruiker = Veld(QStringLiteral("WShop_WebMailSMTPUserName"));
     TGeheimEdit* wachtwoord = GeheimVeld(QStringLiteral("WShop_WebMailSMTPPassword"));
     regels->addRow(QStringLiteral("SMTP-server:"), server);
@@ -731,6 +746,8 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
   std::unique_ptr<TMemTable> datums_;
   TcxGridDBTableView* View_Datums = nullptr;
   QLabel* Label_SwitchUurShop = nullptr;
+  QComboBox* Combo_Kalender = nullptr;
+  QComboBox* Combo_Encryptie = nullptr;
   rBanner betaal_;
   rBanner bezorg_;
 };

@@ -221,7 +221,7 @@ const QList<rBinding>& Bindingen() {
        QStringLiteral("90"), false},
       {"Edit_EOrders_DeliveryDate_SwitchHour", "EOrders_DeliveryDate_SwitchHour", QStringLiteral("25"), "25", "16",
        QStringLiteral("16"), true},
-      {"Combo_EOrders_DeliveryDate_CalendarLang", "EOrders_DeliveryDate_CalendarLang", 3, "3", "6", 6, false},
+      {"_Combo_EOrders_DeliveryDate_CalendarLang", "EOrders_DeliveryDate_CalendarLang", 3, "3", "6", 6, false},
       {"CheckBox_EOrders_DeliveryDaysMo", "EOrders_DeliveryDaysMo", false, "FALSE", "FALSE", false, false},
       {"CheckBox_EOrders_DeliveryDaysSu", "EOrders_DeliveryDaysSu", true, "TRUE", "TRUE", true, false},
       {"CheckBox_EOrders_PrcessingDaysWe", "EOrders_PrcessingDaysWe", false, "FALSE", "FALSE", false, false},
@@ -240,7 +240,7 @@ const QList<rBinding>& Bindingen() {
        "smtp.voorbeeld.nl", "mail.winkel.be", QStringLiteral("mail.winkel.be"), false},
       {"Edit_WShop_WebMailSMTPPort", "WShop_WebMailSMTPPort", QStringLiteral("587"), "587", "465",
        QStringLiteral("465"), false},
-      {"Combo_WShop_WebMailSMTPEncryp", "WShop_WebMailSMTPEncryp", 2, "2", "1", 1, false},
+      {"_Combo_WShop_WebMailSMTPEncryp", "WShop_WebMailSMTPEncryp", 2, "2", "1", 1, false},
       {"Edit_WShop_WebMailSMTPUserName", "WShop_WebMailSMTPUserName", QStringLiteral("winkel@voorbeeld.nl"),
        "winkel@voorbeeld.nl", "info", QStringLiteral("info"), false},
       {"CheckBox_EOrders_Mail_CustomerAsSender", "EOrders_Mail_CustomerAsSender", true, "TRUE", "TRUE", true, false},
@@ -379,6 +379,10 @@ TEST_P(WebBestellenPaginas, ANewAdministrationShowsTheDefaults) {
     }
   auto* minimum = test::VensterControl<QDoubleSpinBox>(dlg, "Edit_WShop_OrderProc_MinOrderAmount");
   EXPECT_EQ(minimum->text(), QStringLiteral("0"));
+  EXPECT_EQ(test::VensterControl<QComboBox>(dlg, "_Combo_EOrders_DeliveryDate_CalendarLang")->currentText(),
+            QStringLiteral("Zoals geselecteerde in webwinkel"));
+  EXPECT_EQ(test::VensterControl<QComboBox>(dlg, "_Combo_WShop_WebMailSMTPEncryp")->currentText(),
+            QStringLiteral("Geen"));
 }
 
 TEST_P(WebBestellenPaginas, NumbersThatAreNoNumberSaveTheirFallbackAndProtocolFiveSavesPhpMail) {
