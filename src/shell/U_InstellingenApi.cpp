@@ -115,10 +115,6 @@ const QStringList& LabelFormaten() {
   return formaten;
 }
 
-bool InBewerking(const TDataSet* t) {
-  return t && t->Active() && (t->State() == dsEdit || t->State() == dsInsert);
-}
-
 class TInstellingenApi : public TInstellingenPagina {
  public:
   explicit TInstellingenApi(TInstellingenOmgeving& omgeving) : TInstellingenPagina(omgeving) {
@@ -552,14 +548,14 @@ class TInstellingenApi : public TInstellingenPagina {
   // and the window goes on.
   void FeedprijzenPosten() {
     TMBTable* t = Feedprijzen();
-    if (!InBewerking(t))
+    if (!TabelInBewerking(t))
       return;
     try {
       t->Post();
     } catch (...) {
       ApplicationException(std::current_exception());
       try {
-        if (InBewerking(t))
+        if (TabelInBewerking(t))
           t->Cancel();
       } catch (...) {
         ApplicationException(std::current_exception());
@@ -568,35 +564,11 @@ class TInstellingenApi : public TInstellingenPagina {
   }
 
   void FeedprijsNieuw() {
-    TMBTable* t = Feedprijzen();
-    if (!t || !t->Active())
-      return;
-    if (!view_->InsertRecord(/*append=*/true) && !InBewerking(t)) {
-      try {
-        t->Append();
-      } catch (...) {
-        ApplicationException(std::current_exception());
-        return;
-      }
-    }
-    view_->setFocus(Qt::OtherFocusReason);
+    if (TabelRijNieuw(view_, Feedprijzen()))
+      view_->setFocus(Qt::OtherFocusReason);
   }
 
-  void FeedprijsVerwijderen() {
-    TMBTable* t = Feedprijzen();
-    if (!t || !t->Active())
-      return;
-    try {
-      if (t->State() == dsInsert)
-        t->Cancel();
-      else if (!t->IsEmpty())
-        t->Delete();
-    } catch (const EAbort&) {
-      // The delete was not confirmed.
-    } catch (...) {
-      ApplicationException(std::current_exception());
-    }
-  }
+  void FeedprijsVerwijderen() { TabelRijVerwijderen(Feedprijzen()); }
 
   // --- "Boekhouding" ----------------------------------------------------------------------
 

@@ -636,13 +636,9 @@ class TInstellingenDocumenten : public TInstellingenPagina {
 
   TMBTable* Multishopdocs() const { return DataMod_Ord ? DataMod_Ord->multishopdocs_Table : nullptr; }
 
-  static bool InBewerking(const TDataSet* t) {
-    return t && t->Active() && (t->State() == dsEdit || t->State() == dsInsert);
-  }
-
   void SelecterenBijwerken() {
     TMBTable* t = Multishopdocs();
-    selecteren_->setEnabled(t && t->Active() && (InBewerking(t) || !t->IsEmpty()));
+    selecteren_->setEnabled(t && t->Active() && (TabelInBewerking(t) || !t->IsEmpty()));
   }
 
   // The grid and its editors follow the data module's table (the data
@@ -707,7 +703,7 @@ class TInstellingenDocumenten : public TInstellingenPagina {
   // on its own, so the other settings are still stored.
   void MultishopsPosten() {
     TMBTable* t = Multishopdocs();
-    if (!InBewerking(t))
+    if (!TabelInBewerking(t))
       return;
     try {
       t->Post();
@@ -719,7 +715,7 @@ class TInstellingenDocumenten : public TInstellingenPagina {
 
   void MultishopsAnnuleren() {
     TMBTable* t = Multishopdocs();
-    if (!InBewerking(t))
+    if (!TabelInBewerking(t))
       return;
     try {
       t->Cancel();
@@ -729,35 +725,11 @@ class TInstellingenDocumenten : public TInstellingenPagina {
   }
 
   void MultishopsNieuw() {
-    TMBTable* t = Multishopdocs();
-    if (!t || !t->Active())
-      return;
-    if (!view_->InsertRecord(/*append=*/true) && !InBewerking(t)) {
-      try {
-        t->Append();
-      } catch (...) {
-        ApplicationException(std::current_exception());
-        return;
-      }
-    }
-    shopLijst_->setFocus(Qt::OtherFocusReason);
+    if (TabelRijNieuw(view_, Multishopdocs()))
+      shopLijst_->setFocus(Qt::OtherFocusReason);
   }
 
-  void MultishopsVerwijderen() {
-    TMBTable* t = Multishopdocs();
-    if (!t || !t->Active())
-      return;
-    try {
-      if (t->State() == dsInsert)
-        t->Cancel();
-      else if (!t->IsEmpty())
-        t->Delete();
-    } catch (const EAbort&) {
-      // The delete was not confirmed.
-    } catch (...) {
-      ApplicationException(std::current_exception());
-    }
-  }
+  void MultishopsVerwijderen() { TabelRijVerwijderen(Multishopdocs()); }
 
   void MultishopsBestandKiezen() {
     TMBTable* t = Multishopdocs();

@@ -6,7 +6,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "data/MBTable.h"
+#include "platform/db/U_DbError.h"
+#include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_RadioGroup.h"
+#include "shell/U_ApplicationEvents.h"
 
 namespace brevanto {
 
@@ -63,6 +67,41 @@ QPushButton* PaginaKnop(const QString& tekst, const QString& naam) {
   knop->setAutoDefault(false);
   knop->setDefault(false);
   return knop;
+}
+
+bool TabelInBewerking(const TDataSet* t) {
+  return t && t->Active() && (t->State() == dsEdit || t->State() == dsInsert);
+}
+
+bool TabelRijNieuw(TcxGridDBTableView* view, TMBTable* t) {
+  if (!t || !t->Active())
+    return false;
+  if (view && view->InsertRecord(/*append=*/true))
+    return true;
+  if (TabelInBewerking(t))
+    return true;
+  try {
+    t->Append();
+    return true;
+  } catch (...) {
+    ApplicationException(std::current_exception());
+    return false;
+  }
+}
+
+void TabelRijVerwijderen(TMBTable* t) {
+  if (!t || !t->Active())
+    return;
+  try {
+    if (t->State() == dsInsert)
+      t->Cancel();
+    else if (!t->IsEmpty())
+      t->Delete();
+  } catch (const EAbort&) {
+    // The delete was not confirmed.
+  } catch (...) {
+    ApplicationException(std::current_exception());
+  }
 }
 
 }  // namespace brevanto

@@ -24,6 +24,9 @@ class QVBoxLayout;
 
 namespace brevanto {
 
+class TcxGridDBTableView;
+class TDataSet;
+class TMBTable;
 class TInstellingenPagina;
 class TRadioGroup;
 
@@ -121,6 +124,17 @@ class TInstellingenPagina {
 QCheckBox* PaginaVinkje(QLayout* waar, const QString& tekst, const QString& sleutel);
 TRadioGroup* PaginaKeuzes(QLayout* waar, const QString& titel, const QStringList& items, const QString& sleutel);
 QPushButton* PaginaKnop(const QString& tekst, const QString& naam);
+
+// A grid of a page that edits a table of the data module directly.
+// Whether a record of the table is being edited or inserted.
+bool TabelInBewerking(const TDataSet* t);
+// "Nieuw": a new record at the end, begun through the grid (which opens its
+// row for typing) or else by the table. False when none could be begun (the
+// reason was shown).
+bool TabelRijNieuw(TcxGridDBTableView* view, TMBTable* t);
+// "Verwijderen": a record being inserted is dropped, else the current one is
+// deleted; a delete the user does not confirm keeps it.
+void TabelRijVerwijderen(TMBTable* t);
 
 using TInstellingenPaginas = std::vector<std::unique_ptr<TInstellingenPagina>>;
 

@@ -28,6 +28,7 @@
 #include "data/U_Instellingen.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_brcxGrid.h"
+#include "instellingen_test_controls.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_RadioGroup.h"
@@ -624,48 +625,6 @@ struct rRondje {
   const char* getoond = nullptr;
 };
 
-void ZetControl(QWidget* c, const QVariant& waarde) {
-  if (auto* radio = qobject_cast<TRadioGroup*>(c))
-    radio->Button(waarde.toInt())->click();
-  else if (auto* box = qobject_cast<QCheckBox*>(c))
-    box->setChecked(waarde.toBool());
-  else if (auto* groep = qobject_cast<QGroupBox*>(c))
-    groep->setChecked(waarde.toBool());
-  else if (auto* spin = qobject_cast<QSpinBox*>(c))
-    spin->setValue(waarde.toInt());
-  else if (auto* combo = qobject_cast<QComboBox*>(c))
-    combo->setCurrentIndex(waarde.toInt());
-  else if (auto* tijd = qobject_cast<QTimeEdit*>(c))
-    tijd->setTime(QTime::fromString(waarde.toString(), QStringLiteral("HH:mm")));
-  else if (auto* ids = qobject_cast<TTokenEdit*>(c))
-    ids->SetTekst(waarde.toString());
-  else if (auto* veld = qobject_cast<QLineEdit*>(c)) {
-    veld->clear();
-    test::Typen(veld, waarde.toString());
-  } else
-    throw std::runtime_error("no rule for " + c->objectName().toStdString());
-}
-
-QVariant ControlWaarde(QWidget* c) {
-  if (auto* radio = qobject_cast<TRadioGroup*>(c))
-    return radio->ItemIndex();
-  if (auto* box = qobject_cast<QCheckBox*>(c))
-    return box->isChecked();
-  if (auto* groep = qobject_cast<QGroupBox*>(c))
-    return groep->isChecked();
-  if (auto* spin = qobject_cast<QSpinBox*>(c))
-    return spin->value();
-  if (auto* combo = qobject_cast<QComboBox*>(c))
-    return combo->currentIndex();
-  if (auto* tijd = qobject_cast<QTimeEdit*>(c))
-    return tijd->time().toString(QStringLiteral("HH:mm"));
-  if (auto* ids = qobject_cast<TTokenEdit*>(c))
-    return ids->Tekst();
-  if (auto* veld = qobject_cast<QLineEdit*>(c))
-    return veld->text();
-  throw std::runtime_error("no rule for " + c->objectName().toStdString());
-}
-
 TEST_P(InstellingenApi, EveryControlReachesItsKeyAndTheReopenedWindowShowsIt) {
   const rRondje rondjes[] = {
       {"Edit_EOrders_API_Common_ID", "EOrders_API_Common_ID", "12345678901234", "12345678901234"},
@@ -724,7 +683,7 @@ TEST_P(InstellingenApi, EveryControlReachesItsKeyAndTheReopenedWindowShowsIt) {
   EXPECT_EQ(Control<QLineEdit>(QStringLiteral("Edit_EOrders_API_UploadDocsInCart_SizeType1"))->text(), "5");
 
   for (const rRondje& r : rondjes)
-    ZetControl(Control<QWidget>(QString::fromLatin1(r.control)), r.zetten);
+    test::ControlZetten(Control<QWidget>(QString::fromLatin1(r.control)), r.zetten, /*typen=*/true);
   ASSERT_TRUE(dlg->InstellingenToepassen());
   dlg->reject();
   for (const rRondje& r : rondjes)
@@ -734,7 +693,7 @@ TEST_P(InstellingenApi, EveryControlReachesItsKeyAndTheReopenedWindowShowsIt) {
   dlg->FormShow();
   for (const rRondje& r : rondjes) {
     QWidget* c = Control<QWidget>(QString::fromLatin1(r.control));
-    EXPECT_EQ(ControlWaarde(c).toString(), r.getoond ? QString::fromLatin1(r.getoond) : r.zetten.toString())
+    EXPECT_EQ(test::ControlLezen(c).toString(), r.getoond ? QString::fromLatin1(r.getoond) : r.zetten.toString())
         << r.control;
   }
   dlg->reject();

@@ -13,6 +13,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
+#include "instellingen_test_controls.h"
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_RadioGroup.h"
 #include "relations/D_RichViewEditDialoog.h"
@@ -65,58 +66,6 @@ void Pompen(int ms = 50) {
 
 std::optional<QString> Opgeslagen(TDbConnection& db, const QString& sleutel) {
   return test::OpgeslagenInstelling(db, sleutel);
-}
-
-// Writes a setting as another workstation would; the store reads it at the
-// next load.
-void Bewaren(TDbConnection& db, const QString& sleutel, const QString& waarde) {
-  db.Execute(QStringLiteral("DELETE FROM settings WHERE \"key\" = ?"), {sleutel});
-  db.Execute(QStringLiteral("INSERT INTO settings (\"key\", value) VALUES (?, ?)"), {sleutel, waarde});
-  InstellingenCacheWissen();
-}
-
-// A control set as the user would set it.
-void Zetten(QWidget* w, const QVariant& waarde) {
-  if (auto* radio = qobject_cast<TRadioGroup*>(w)) {
-    radio->Button(waarde.toInt())->click();
-  } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-    check->setChecked(waarde.toBool());
-  } else if (auto* groep = qobject_cast<QGroupBox*>(w)) {
-    groep->setChecked(waarde.toBool());
-  } else if (auto* lijst = qobject_cast<QComboBox*>(w)) {
-    if (waarde.typeId() == QMetaType::QString) {
-      // A printer of this machine, when the list does not have it.
-      if (lijst->findText(waarde.toString()) < 0)
-        lijst->addItem(waarde.toString());
-      lijst->setCurrentIndex(lijst->findText(waarde.toString()));
-    } else {
-      lijst->setCurrentIndex(waarde.toInt());
-    }
-  } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-    spin->setValue(waarde.toInt());
-  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-    edit->setText(waarde.toString());
-  } else {
-    ADD_FAILURE() << "no way to set " << w->objectName().toStdString();
-  }
-}
-
-// What a control shows, of the kind expected.
-QVariant Lezen(QWidget* w, const QVariant& soort) {
-  if (auto* radio = qobject_cast<TRadioGroup*>(w))
-    return radio->ItemIndex();
-  if (auto* check = qobject_cast<QCheckBox*>(w))
-    return check->isChecked();
-  if (auto* groep = qobject_cast<QGroupBox*>(w))
-    return groep->isChecked();
-  if (auto* lijst = qobject_cast<QComboBox*>(w))
-    return soort.typeId() == QMetaType::QString ? QVariant(lijst->currentText()) : QVariant(lijst->currentIndex());
-  if (auto* spin = qobject_cast<QSpinBox*>(w))
-    return spin->value();
-  if (auto* edit = qobject_cast<QLineEdit*>(w))
-    return edit->text();
-  ADD_FAILURE() << "no way to read " << w->objectName().toStdString();
-  return {};
 }
 
 // Every binding of the two pages: the value set in the control and the text
@@ -202,7 +151,7 @@ TEST_P(KassaPaginas, EveryControlIsWrittenUnderItsKey) {
   dlg.InstellingenLaden(false);
   for (const rBinding& b : Bindingen())
     if (QWidget* w = Control(dlg, b.control))
-      Zetten(w, b.gezet);
+      test::ControlZetten(w, b.gezet);
   ASSERT_TRUE(dlg.InstellingenToepassen());
   for (const rBinding& b : Bindingen())
     EXPECT_EQ(Tekst(Opgeslagen(Db(), QString::fromLatin1(b.sleutel))), QString::fromUtf8(b.bewaard)) << b.control;
@@ -211,21 +160,21 @@ TEST_P(KassaPaginas, EveryControlIsWrittenUnderItsKey) {
 
 TEST_P(KassaPaginas, EveryControlShowsWhatIsStoredAndTheNextLoadDropsWhatWasNotAccepted) {
   for (const rBinding& b : Bindingen())
-    Bewaren(Db(), QString::fromLatin1(b.sleutel), QString::fromUtf8(b.gelezen));
+    test::InstellingBewaren(Db(), QString::fromLatin1(b.sleutel), QString::fromUtf8(b.gelezen));
   TInstellingenDialoog dlg;
   dlg.InstellingenLaden(false);
   for (const rBinding& b : Bindingen())
     if (QWidget* w = Control(dlg, b.control)) {
-      EXPECT_EQ(Lezen(w, b.getoond), b.getoond) << b.control;
+      EXPECT_EQ(test::ControlLezen(w, b.getoond), b.getoond) << b.control;
     }
   // Changed without accepting: the next load shows the stored values again.
   for (const rBinding& b : Bindingen())
     if (QWidget* w = Control(dlg, b.control))
-      Zetten(w, b.gezet);
+      test::ControlZetten(w, b.gezet);
   dlg.InstellingenLaden(false);
   for (const rBinding& b : Bindingen())
     if (QWidget* w = Control(dlg, b.control)) {
-      EXPECT_EQ(Lezen(w, b.getoond), b.getoond) << b.control;
+      EXPECT_EQ(test::ControlLezen(w, b.getoond), b.getoond) << b.control;
     }
   // Accepting unchanged keeps every stored value.
   ASSERT_TRUE(dlg.InstellingenToepassen());
@@ -239,8 +188,8 @@ TEST_P(KassaPaginas, TheStandardCustomerAndThePromotionListGoThroughTheirOwnRule
       int(Db().Execute("INSERT INTO Klanten (Bedrijfsnaam) VALUES ('Bakkerij De Korrel') RETURNING Nummer")
               .Scalar()
               .ToInt64());
-  Bewaren(Db(), "Pos_StdCustomer", QString::number(klant));
-  Bewaren(Db(), "POS_CustDisplayLCD_Promo", "\"zomer actie.jpg\",winter.png");
+  test::InstellingBewaren(Db(), "Pos_StdCustomer", QString::number(klant));
+  test::InstellingBewaren(Db(), "POS_CustDisplayLCD_Promo", "\"zomer actie.jpg\",winter.png");
   TInstellingenDialoog dlg;
   dlg.InstellingenLaden(false);
   auto* klantVeld = dlg.findChild<QLineEdit*>("Edit_Pos_StdCustomer");
@@ -337,7 +286,7 @@ TEST_F(KassaInstellingen, AFreshAdministrationShowsTheDefaultsOfTheKeyLines) {
       {"CheckBox_POS_PIN_PaymentTerminalTriggerForVUZudirUsers", false},
   };
   for (const auto& s : standaarden)
-    EXPECT_EQ(Lezen(Zoek<QWidget>(s.control), s.standaard), s.standaard) << s.control;
+    EXPECT_EQ(test::ControlLezen(Zoek<QWidget>(s.control), s.standaard), s.standaard) << s.control;
   EXPECT_TRUE(GetSales_POSInvoice_BasicFile().endsWith("nl/kassabon.rtf") ||
               GetSales_POSInvoice_BasicFile().endsWith("nl\\kassabon.rtf"))
       << GetSales_POSInvoice_BasicFile().toStdString();
@@ -359,11 +308,11 @@ TEST_F(KassaInstellingen, AFreshAdministrationShowsTheDefaultsOfTheKeyLines) {
 }
 
 TEST_F(KassaInstellingen, SpinValuesOutOfTheirRangeAreClampedAndSavedClamped) {
-  Bewaren(Db(), "POS_Tiles_Art_Rows", "0");
-  Bewaren(Db(), "POS_Tiles_Art_Cols", "25");
-  Bewaren(Db(), "POS_Tiles_Art_FontSize", "3");
-  Bewaren(Db(), "POS_Tiles_Group_FontSize", "99");
-  Bewaren(Db(), "POS_Tiles_Group_Rows", "geen getal");
+  test::InstellingBewaren(Db(), "POS_Tiles_Art_Rows", "0");
+  test::InstellingBewaren(Db(), "POS_Tiles_Art_Cols", "25");
+  test::InstellingBewaren(Db(), "POS_Tiles_Art_FontSize", "3");
+  test::InstellingBewaren(Db(), "POS_Tiles_Group_FontSize", "99");
+  test::InstellingBewaren(Db(), "POS_Tiles_Group_Rows", "geen getal");
   EXPECT_EQ(Zoek<QSpinBox>("Spin_POS_Tiles_Art_Rows")->value(), 1);
   EXPECT_EQ(Zoek<QSpinBox>("Spin_POS_Tiles_Art_Cols")->value(), 10);
   EXPECT_EQ(Zoek<QSpinBox>("Spin_POS_Tiles_Art_FontSize")->value(), 8);
@@ -378,9 +327,9 @@ TEST_F(KassaInstellingen, SpinValuesOutOfTheirRangeAreClampedAndSavedClamped) {
 }
 
 TEST_F(KassaInstellingen, StoredValuesOutsideAListOrGroupLeaveTheSettingAsItWas) {
-  Bewaren(Db(), "Sales_POS_Customerdisplay_Port", "12");
-  Bewaren(Db(), "POS_RoundingTotal", "5");
-  Bewaren(Db(), "Sales_POS_Customerdisplay_Baudrate", "250000");
+  test::InstellingBewaren(Db(), "Sales_POS_Customerdisplay_Port", "12");
+  test::InstellingBewaren(Db(), "POS_RoundingTotal", "5");
+  test::InstellingBewaren(Db(), "Sales_POS_Customerdisplay_Baudrate", "250000");
   EXPECT_EQ(Zoek<QComboBox>("_Combo_Sales_POS_Customerdisplay_Port")->currentIndex(), -1);
   EXPECT_EQ(Zoek<TRadioGroup>("Radio_POS_RoundingTotal")->ItemIndex(), -1);
   EXPECT_EQ(Zoek<QComboBox>("Combo_Sales_POS_Customerdisplay_Baudrate")->currentText(), QStringLiteral("250000"))
@@ -424,18 +373,18 @@ TEST_F(KassaInstellingen, KlassiekFoldsTheTilesAndTheQueueAwayAtOnceAndTegelsGiv
   Venster().reject();
 
   // Loading a classic till folds them too.
-  Bewaren(Db(), "POS_Interface", "0");
+  test::InstellingBewaren(Db(), "POS_Interface", "0");
   Venster().InstellingenLaden(false);
   EXPECT_EQ(tegels->maximumHeight(), 1);
   EXPECT_FALSE(wachtrij->isEnabled());
-  Bewaren(Db(), "POS_Interface", "1");
+  test::InstellingBewaren(Db(), "POS_Interface", "1");
   Venster().InstellingenLaden(false);
   EXPECT_GT(tegels->maximumHeight(), 1);
   EXPECT_TRUE(wachtrij->isEnabled());
 }
 
 TEST_F(KassaInstellingen, UntickingTheAutomaticTriggerDisablesTheCloudTriggerButKeepsAndSavesIt) {
-  Bewaren(Db(), "POS_PIN_PaymentTerminalTriggerForVUZudirUsers", "TRUE");
+  test::InstellingBewaren(Db(), "POS_PIN_PaymentTerminalTriggerForVUZudirUsers", "TRUE");
   auto* auto_ = Zoek<QCheckBox>("CheckBox_POS_PIN_AutoTrigger");
   auto* cloud = Zoek<QCheckBox>("CheckBox_POS_PIN_PaymentTerminalTriggerForVUZudirUsers");
   ASSERT_TRUE(auto_->isChecked());
@@ -454,7 +403,7 @@ TEST_F(KassaInstellingen, UntickingTheAutomaticTriggerDisablesTheCloudTriggerBut
 }
 
 TEST_F(KassaInstellingen, AStandardCustomerIsWrittenOnlyWhenChosenAndOneThatIsGoneIsKept) {
-  Bewaren(Db(), "Pos_StdCustomer", "987654");
+  test::InstellingBewaren(Db(), "Pos_StdCustomer", "987654");
   auto* veld = Zoek<QLineEdit>("Edit_Pos_StdCustomer");
   EXPECT_EQ(veld->text(), QString()) << "a customer that is gone has no name to show";
   ASSERT_TRUE(Venster().InstellingenToepassen());
@@ -556,7 +505,7 @@ TEST_F(KassaInstellingen, TheTileLayoutComesFromTheStoreWithinThePagesRanges) {
   for (const auto& g : gevallen) {
     Db().Execute("DELETE FROM settings WHERE \"key\" LIKE 'POS\\_Tiles\\_%' ESCAPE '\\'");
     for (const auto& [sleutel, waarde] : g.opgeslagen)
-      Bewaren(Db(), QString::fromLatin1(sleutel), QString::fromLatin1(waarde));
+      test::InstellingBewaren(Db(), QString::fromLatin1(sleutel), QString::fromLatin1(waarde));
     InstellingenTabellenVerversen();
     InstellingenCacheWissen();
     const rKassaTegelIndeling t = KassaTegelIndelingLezen(QString());
@@ -565,8 +514,8 @@ TEST_F(KassaInstellingen, TheTileLayoutComesFromTheStoreWithinThePagesRanges) {
                                  << (g.opgeslagen.isEmpty() ? "" : g.opgeslagen.first().first);
   }
   // A shop of its own, or falling back to the base administration.
-  Bewaren(Db(), "POS_Tiles_Art_Rows", "6");
-  Bewaren(Db(), "POS_Tiles_Art_Rows3", "2");
+  test::InstellingBewaren(Db(), "POS_Tiles_Art_Rows", "6");
+  test::InstellingBewaren(Db(), "POS_Tiles_Art_Rows3", "2");
   InstellingenTabellenVerversen();
   EXPECT_EQ(KassaTegelIndelingLezen(QStringLiteral("3")).artikelRijen, 2);
   EXPECT_EQ(KassaTegelIndelingLezen(QStringLiteral("4")).artikelRijen, 6);
@@ -670,7 +619,7 @@ TEST_F(KassaInstellingen, PromotionButtonsActOnlyOnFilesInsideThePromotionFolder
   const QString buiten = QFileInfo(map).absolutePath() + "/x";
   test::WriteFile(buiten, "buiten de map");
   test::WriteFile(map + "/winter.png", "winter");
-  Bewaren(Db(), "POS_CustDisplayLCD_Promo", "../x,winter.png,weg.jpg");
+  test::InstellingBewaren(Db(), "POS_CustDisplayLCD_Promo", "../x,winter.png,weg.jpg");
   Venster().InstellingenLaden(false);
   auto* lijst = Zoek<QListWidget>("_ListBox_POS_CustDisplayLCD_Promo");
   ASSERT_EQ(lijst->count(), 3);
@@ -796,8 +745,8 @@ class KassaInstellingenEngels : public KassaInstellingen {
 
 TEST_F(KassaInstellingenEngels, NamesAndCodesStayAsTheyAreWhenTheWindowIsTranslated) {
   // Names that are words of the program too.
-  Bewaren(Db(), "POS_CustDisplayLCD_Promo", "Nieuw,Tonen");
-  Bewaren(Db(), "Sales_POSInvoice_Printer", "Nieuw");
+  test::InstellingBewaren(Db(), "POS_CustDisplayLCD_Promo", "Nieuw,Tonen");
+  test::InstellingBewaren(Db(), "Sales_POSInvoice_Printer", "Nieuw");
   Venster().InstellingenLaden(false);
   InternationaliseerForm->ComponentVertalen(&Venster());
   EXPECT_EQ(Zoek<QPushButton>("Button_Promotie_Nieuw")->text(), QStringLiteral("New")) << "the window is translated";
@@ -874,7 +823,7 @@ TEST_F(KassaKlantenGroot, LoadingAndTypingReadOnlyAWindowOfTheCustomers) {
           .Scalar()
           .ToInt64();
   ASSERT_GT(passend, kKlantenVenster) << "the beginning matches more customers than a window";
-  Bewaren(Db(), "Pos_StdCustomer", midden[0].ToText());
+  test::InstellingBewaren(Db(), "Pos_StdCustomer", midden[0].ToText());
 
   dlg = std::make_unique<TInstellingenDialoog>();
   rGelezen laden;

@@ -22,6 +22,7 @@
 #include "data/U_Archief.h"
 #include "data/U_Instellingen.h"
 #include "data/U_Mappen.h"
+#include "instellingen_test_controls.h"
 #include "platform/ui/U_RadioGroup.h"
 #include "shell/D_InstellingenDialoog.h"
 #include "shell/U_InstellingenBinding.h"
@@ -113,53 +114,9 @@ QString Tekst(const std::optional<QString>& v) {
   return v ? *v : QStringLiteral("(none)");
 }
 
-// A setting written as another workstation would; the store reads it at the
-// next load.
-void Bewaren(TDbConnection& db, const QString& sleutel, const QString& waarde) {
-  db.Execute(QStringLiteral("DELETE FROM settings WHERE \"key\" = ?"), {sleutel});
-  db.Execute(QStringLiteral("INSERT INTO settings (\"key\", value) VALUES (?, ?)"), {sleutel, waarde});
-  InstellingenCacheWissen();
-}
-
 void Weg(TDbConnection& db, const QString& sleutel) {
   db.Execute(QStringLiteral("DELETE FROM settings WHERE \"key\" = ?"), {sleutel});
   InstellingenCacheWissen();
-}
-
-// A control set as the program sets it (disabled ones too: the table sets
-// every control, whatever the login choice enables).
-void Zetten(QWidget* w, const QVariant& waarde) {
-  if (auto* radio = qobject_cast<TRadioGroup*>(w))
-    radio->Button(waarde.toInt())->setChecked(true);
-  else if (auto* check = qobject_cast<QCheckBox*>(w))
-    check->setChecked(waarde.toBool());
-  else if (auto* groep = qobject_cast<QGroupBox*>(w))
-    groep->setChecked(waarde.toBool());
-  else if (auto* lijst = qobject_cast<QComboBox*>(w))
-    lijst->setCurrentIndex(waarde.toInt());
-  else if (auto* spin = qobject_cast<QSpinBox*>(w))
-    spin->setValue(waarde.toInt());
-  else if (auto* edit = qobject_cast<QLineEdit*>(w))
-    edit->setText(waarde.toString());
-  else
-    ADD_FAILURE() << "no way to set " << w->objectName().toStdString();
-}
-
-QVariant Lezen(QWidget* w) {
-  if (auto* radio = qobject_cast<TRadioGroup*>(w))
-    return radio->ItemIndex();
-  if (auto* check = qobject_cast<QCheckBox*>(w))
-    return check->isChecked();
-  if (auto* groep = qobject_cast<QGroupBox*>(w))
-    return groep->isChecked();
-  if (auto* lijst = qobject_cast<QComboBox*>(w))
-    return lijst->currentIndex();
-  if (auto* spin = qobject_cast<QSpinBox*>(w))
-    return spin->value();
-  if (auto* edit = qobject_cast<QLineEdit*>(w))
-    return edit->text();
-  ADD_FAILURE() << "no way to read " << w->objectName().toStdString();
-  return {};
 }
 
 // Every bound control of the three pages: the value set (each away from its
@@ -300,7 +257,7 @@ TEST_P(InstellingenWebArtikelen, EveryControlGoesToItsKeyAndComesBackAtTheNextOp
     TInstellingenDialoog dlg;
     dlg.InstellingenLaden(false);
     for (const rBinding& b : Bindingen())
-      Zetten(Control<QWidget>(dlg, b.control), b.gezet);
+      test::ControlZetten(Control<QWidget>(dlg, b.control), b.gezet);
     ASSERT_TRUE(dlg.InstellingenToepassen());
   }
   for (const rBinding& b : Bindingen())
@@ -315,7 +272,7 @@ TEST_P(InstellingenWebArtikelen, EveryControlGoesToItsKeyAndComesBackAtTheNextOp
   TInstellingenDialoog weer;
   weer.InstellingenLaden(false);
   for (const rBinding& b : Bindingen())
-    EXPECT_EQ(Lezen(Control<QWidget>(weer, b.control)), b.gezet) << b.control;
+    EXPECT_EQ(test::ControlLezen(Control<QWidget>(weer, b.control)), b.gezet) << b.control;
   EXPECT_TRUE(scope->Dialogs().isEmpty());
 }
 
@@ -335,11 +292,11 @@ TEST_P(InstellingenWebArtikelen, WhatAnotherWorkstationStoredShowsAndNothingStor
   EXPECT_TRUE(Control<QCheckBox>(dlg, "CheckBox_EOrders_Check_PrefillOrderGender")->isChecked());
   EXPECT_EQ(Control<TRadioGroup>(dlg, "Radio_WShop_OrderProc_Guest")->ItemIndex(), -1);
 
-  Bewaren(Db(), "EOrders_Art_OrderFromArticlegroupPage", "0");
-  Bewaren(Db(), "WShop_ListPag_ShowSubgroups", "TRUE");  // from when it was a switch
-  Bewaren(Db(), "EOrders_Login_Type", "1");
-  Bewaren(Db(), "WShop_OrderProc_Guest_HidePrices", "TRUE");
-  Bewaren(Db(), "WShop_OrderProc_Login_Throttling_MaxAttempts", "3");
+  test::InstellingBewaren(Db(), "EOrders_Art_OrderFromArticlegroupPage", "0");
+  test::InstellingBewaren(Db(), "WShop_ListPag_ShowSubgroups", "TRUE");  // from when it was a switch
+  test::InstellingBewaren(Db(), "EOrders_Login_Type", "1");
+  test::InstellingBewaren(Db(), "WShop_OrderProc_Guest_HidePrices", "TRUE");
+  test::InstellingBewaren(Db(), "WShop_OrderProc_Login_Throttling_MaxAttempts", "3");
   dlg.InstellingenLaden(false);
   EXPECT_EQ(Control<TRadioGroup>(dlg, "Radio_EOrders_Art_OrderFromArticlegroupPage")->ItemIndex(), 0);
   EXPECT_EQ(Control<TRadioGroup>(dlg, "Radio_WShop_ListPag_ShowSubgroups")->ItemIndex(), 1);
@@ -349,8 +306,8 @@ TEST_P(InstellingenWebArtikelen, WhatAnotherWorkstationStoredShowsAndNothingStor
 }
 
 TEST_P(InstellingenWebArtikelen, TheLoginChoiceEnablesWhatItGovernsAlsoWhileLoading) {
-  Bewaren(Db(), "EOrders_Order_PublicWishlist", "TRUE");
-  Bewaren(Db(), "EOrders_Login_Type", "2");
+  test::InstellingBewaren(Db(), "EOrders_Order_PublicWishlist", "TRUE");
+  test::InstellingBewaren(Db(), "EOrders_Login_Type", "2");
   TInstellingenDialoog dlg;
   dlg.InstellingenLaden(false);
   auto* login = Control<TRadioGroup>(dlg, "Radio_EOrders_Login_Type");
@@ -421,7 +378,7 @@ TEST_P(InstellingenWebArtikelen, TheThrottlingBoxGovernsItsNumbersAndBadNumbersT
   }
 
   // Loaded unticked, the numbers start disabled, in a new window too.
-  Bewaren(Db(), "WShop_OrderProc_Login_Throttling", "FALSE");
+  test::InstellingBewaren(Db(), "WShop_OrderProc_Login_Throttling", "FALSE");
   dlg.InstellingenLaden(false);
   EXPECT_FALSE(pogingen->isEnabled());
   TInstellingenDialoog nieuw;
@@ -431,9 +388,9 @@ TEST_P(InstellingenWebArtikelen, TheThrottlingBoxGovernsItsNumbersAndBadNumbersT
 }
 
 TEST_P(InstellingenWebArtikelen, TwoGuestSwitchesOnShowTheLaterAndSavingTurnsTheOtherOff) {
-  Bewaren(Db(), "WShop_OrderProc_Guest_Catalog", "TRUE");
-  Bewaren(Db(), "EOrders_Order_NoArticlegroupsIfNotLoggedIn", "TRUE");
-  Bewaren(Db(), "EOrders_Login_Type", "3");
+  test::InstellingBewaren(Db(), "WShop_OrderProc_Guest_Catalog", "TRUE");
+  test::InstellingBewaren(Db(), "EOrders_Order_NoArticlegroupsIfNotLoggedIn", "TRUE");
+  test::InstellingBewaren(Db(), "EOrders_Login_Type", "3");
   TInstellingenDialoog dlg;
   dlg.InstellingenLaden(false);
   auto* gasten = Control<TRadioGroup>(dlg, "Radio_WShop_OrderProc_Guest");
@@ -463,9 +420,9 @@ TEST_P(InstellingenWebArtikelen, ASpotlightCountThatIsNoNumberIsStoredAsTypedAnd
 }
 
 TEST_P(InstellingenWebArtikelen, AShopsValuesGoUnderItsKeysAndTheBaseStays) {
-  Bewaren(Db(), "EOrders_ArticleSort", "1");
-  Bewaren(Db(), "EOrders_Check_City", "TRUE");
-  Bewaren(Db(), "WShop_OrderProc_Guest_HidePrices", "TRUE");
+  test::InstellingBewaren(Db(), "EOrders_ArticleSort", "1");
+  test::InstellingBewaren(Db(), "EOrders_Check_City", "TRUE");
+  test::InstellingBewaren(Db(), "WShop_OrderProc_Guest_HidePrices", "TRUE");
   WizardOpShop(QStringLiteral("3"), QStringLiteral("Outlet"));
   TInstellingenDialoog dlg;
   dlg.FormShow();
@@ -523,7 +480,7 @@ TEST_P(InstellingenWebArtikelen, TheEngineAndTheFrameworkDecideWhatIsShownAtEver
   InstellingenDialoogMaken();
   for (const rGeval& g : gevallen) {
     if (*g.engine)
-      Bewaren(Db(), "WShop_Engine_TVLVersion", QString::fromLatin1(g.engine));
+      test::InstellingBewaren(Db(), "WShop_Engine_TVLVersion", QString::fromLatin1(g.engine));
     else
       Weg(Db(), "WShop_Engine_TVLVersion");
     if (*g.framework) {
@@ -548,9 +505,9 @@ TEST_P(InstellingenWebArtikelen, TheEngineAndTheFrameworkDecideWhatIsShownAtEver
 
 TEST_P(InstellingenWebArtikelen, HiddenControlsStillLoadAndSave) {
   FrameworkVersie("10.1.0");
-  Bewaren(Db(), "WShop_OrderProc_Login_Throttling_MaxAttempts", "9");
-  Bewaren(Db(), "WShop_Search_VariantStdVisible", "TRUE");
-  Bewaren(Db(), "WShop_Art_DoublePriceDisplay", "1");
+  test::InstellingBewaren(Db(), "WShop_OrderProc_Login_Throttling_MaxAttempts", "9");
+  test::InstellingBewaren(Db(), "WShop_Search_VariantStdVisible", "TRUE");
+  test::InstellingBewaren(Db(), "WShop_Art_DoublePriceDisplay", "1");
   TInstellingenDialoog dlg;
   dlg.FormShow();
   ASSERT_TRUE(Control<QWidget>(dlg, "GroupBox_Inlogbeperkingen")->isHidden());
@@ -569,7 +526,7 @@ TEST_P(InstellingenWebArtikelen, HiddenControlsStillLoadAndSave) {
 }
 
 TEST_P(InstellingenWebArtikelen, TheVatCheckShowsWhileTheVatNumberIsAskedWhenThePageIsShown) {
-  Bewaren(Db(), "EOrders_OrderProc_HideVATnr", "TRUE");
+  test::InstellingBewaren(Db(), "EOrders_OrderProc_HideVATnr", "TRUE");
   TInstellingenDialoog dlg;
   dlg.FormShow();
   auto* vies = Control<QGroupBox>(dlg, "GroupBox_BtwControle");

@@ -9,6 +9,7 @@
 #include "data/U_Mappen.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_files.h"
+#include "instellingen_test_controls.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_RadioGroup.h"
@@ -145,51 +146,6 @@ QString Tekst(const std::optional<QString>& v) {
   return v ? *v : QStringLiteral("(none)");
 }
 
-void Bewaren(TDbConnection& db, const QString& sleutel, const QString& waarde) {
-  db.Execute(QStringLiteral("DELETE FROM settings WHERE lower(\"key\") = lower(?)"), {sleutel});
-  db.Execute(QStringLiteral("INSERT INTO settings (\"key\", value) VALUES (?, ?)"), {sleutel, waarde});
-  InstellingenCacheWissen();
-}
-
-void Zetten(QWidget* w, const QVariant& waarde) {
-  if (auto* radio = qobject_cast<TRadioGroup*>(w)) {
-    radio->Button(waarde.toInt())->click();
-  } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-    check->setChecked(waarde.toBool());
-  } else if (auto* groep = qobject_cast<QGroupBox*>(w)) {
-    groep->setChecked(waarde.toBool());
-  } else if (auto* lijst = qobject_cast<QComboBox*>(w)) {
-    lijst->setCurrentIndex(waarde.toInt());
-  } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(w)) {
-    spin->setValue(waarde.toDouble());
-  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-    memo->setPlainText(waarde.toString());
-  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-    edit->setText(waarde.toString());
-  } else {
-    ADD_FAILURE() << "no way to set " << w->objectName().toStdString();
-  }
-}
-
-QVariant Lezen(QWidget* w) {
-  if (auto* radio = qobject_cast<TRadioGroup*>(w))
-    return radio->ItemIndex();
-  if (auto* check = qobject_cast<QCheckBox*>(w))
-    return check->isChecked();
-  if (auto* groep = qobject_cast<QGroupBox*>(w))
-    return groep->isChecked();
-  if (auto* lijst = qobject_cast<QComboBox*>(w))
-    return lijst->currentIndex();
-  if (auto* spin = qobject_cast<QDoubleSpinBox*>(w))
-    return spin->value();
-  if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-    return memo->toPlainText();
-  if (auto* edit = qobject_cast<QLineEdit*>(w))
-    return edit->text();
-  ADD_FAILURE() << "no way to read " << w->objectName().toStdString();
-  return {};
-}
-
 // Every plain binding of the pages: the value set in the control and the
 // text then stored, a text stored by another workstation and what the
 // control shows of it, and whether the key is the shop's.
@@ -309,7 +265,7 @@ TEST_P(WebBestellenPaginas, EveryControlIsWrittenUnderItsKeyAndShowsAgainAfterRe
     dlg.InstellingenLaden(false);
     for (const rBinding& b : Bindingen())
       if (QWidget* w = Control(dlg, b.control))
-        Zetten(w, b.gezet);
+        test::ControlZetten(w, b.gezet);
     ASSERT_TRUE(dlg.InstellingenToepassen());
     for (const rBinding& b : Bindingen())
       EXPECT_EQ(Tekst(Opgeslagen(Db(), QString::fromLatin1(b.sleutel))), QString::fromUtf8(b.bewaard)) << b.control;
@@ -328,18 +284,18 @@ TEST_P(WebBestellenPaginas, EveryControlIsWrittenUnderItsKeyAndShowsAgainAfterRe
       verwacht = verwacht.toString();
     if (qobject_cast<TRadioGroup*>(w) || qobject_cast<QComboBox*>(w))
       verwacht = verwacht.toInt();
-    EXPECT_EQ(Lezen(w), verwacht) << b.control;
+    EXPECT_EQ(test::ControlLezen(w), verwacht) << b.control;
   }
 }
 
 TEST_P(WebBestellenPaginas, EveryControlShowsWhatIsStoredAndAnUnchangedAcceptKeepsIt) {
   for (const rBinding& b : Bindingen())
-    Bewaren(Db(), QString::fromLatin1(b.sleutel), QString::fromUtf8(b.gelezen));
+    test::InstellingBewaren(Db(), QString::fromLatin1(b.sleutel), QString::fromUtf8(b.gelezen));
   TInstellingenDialoog dlg;
   dlg.InstellingenLaden(false);
   for (const rBinding& b : Bindingen())
     if (QWidget* w = Control(dlg, b.control)) {
-      EXPECT_EQ(Lezen(w), b.getoond) << b.control;
+      EXPECT_EQ(test::ControlLezen(w), b.getoond) << b.control;
     }
   ASSERT_TRUE(dlg.InstellingenToepassen());
   for (const rBinding& b : Bindingen())
@@ -375,7 +331,7 @@ TEST_P(WebBestellenPaginas, ANewAdministrationShowsTheDefaults) {
   };
   for (const auto& s : standaard)
     if (QWidget* w = Control(dlg, s.control)) {
-      EXPECT_EQ(Lezen(w), s.waarde) << s.control;
+      EXPECT_EQ(test::ControlLezen(w), s.waarde) << s.control;
     }
   auto* minimum = test::VensterControl<QDoubleSpinBox>(dlg, "Edit_WShop_OrderProc_MinOrderAmount");
   EXPECT_EQ(minimum->text(), QStringLiteral("0"));
@@ -386,7 +342,7 @@ TEST_P(WebBestellenPaginas, ANewAdministrationShowsTheDefaults) {
 }
 
 TEST_P(WebBestellenPaginas, NumbersThatAreNoNumberSaveTheirFallbackAndProtocolFiveSavesPhpMail) {
-  Bewaren(Db(), "WShop_WebMailProtocol", "5");
+  test::InstellingBewaren(Db(), "WShop_WebMailProtocol", "5");
   TInstellingenDialoog dlg;
   dlg.InstellingenLaden(false);
   auto* protocol = test::VensterControl<TRadioGroup>(dlg, "Radio_WShop_WebMailProtocol");
@@ -441,7 +397,7 @@ TEST_P(WebBestellenPaginas, TheMinimumAmountTypedUnderDutchFormatsIsReadWithItsC
 }
 
 TEST_P(WebBestellenPaginas, TheExcludedDatesListLoadsTheDatesAndSavesThemWithoutLeadingZeros) {
-  Bewaren(Db(), "EOrders_DeliveryDate_Excl", "1-2-2025,abc,05-01-2025,31-2-2025");
+  test::InstellingBewaren(Db(), "EOrders_DeliveryDate_Excl", "1-2-2025,abc,05-01-2025,31-2-2025");
   TInstellingenDialoog dlg;
   dlg.InstellingenLaden(false);
   auto* view = test::VensterControl<TcxGridDBTableView>(dlg, "View_EOrders_DeliveryDate_Excl");
@@ -479,7 +435,7 @@ TEST_P(WebBestellenPaginas, TheExcludedDatesListLoadsTheDatesAndSavesThemWithout
 
 TEST_P(WebBestellenPaginas, AShopsValuesGoUnderItsKeysAndAShopWithoutItsOwnShowsTheBaseOnes) {
   for (const rBinding& b : Bindingen())
-    Bewaren(Db(), QString::fromLatin1(b.sleutel), QString::fromUtf8(b.gelezen));
+    test::InstellingBewaren(Db(), QString::fromLatin1(b.sleutel), QString::fromUtf8(b.gelezen));
   ShopKiezen(QStringLiteral("3"), QStringLiteral("Outlet"));
   TInstellingenDialoog dlg;
   dlg.FormShow();
@@ -491,12 +447,12 @@ TEST_P(WebBestellenPaginas, AShopsValuesGoUnderItsKeysAndAShopWithoutItsOwnShows
     if (!b.perShop || QByteArray(b.control).startsWith("Memo_"))
       continue;
     if (QWidget* w = Control(dlg, b.control)) {
-      EXPECT_EQ(Lezen(w), b.getoond) << b.control << " shows the base value";
+      EXPECT_EQ(test::ControlLezen(w), b.getoond) << b.control << " shows the base value";
     }
   }
   for (const rBinding& b : Bindingen())
     if (QWidget* w = Control(dlg, b.control))
-      Zetten(w, b.gezet);
+      test::ControlZetten(w, b.gezet);
   ASSERT_TRUE(dlg.InstellingenToepassen());
   for (const rBinding& b : Bindingen()) {
     const QString sleutel = QString::fromLatin1(b.sleutel);
@@ -538,7 +494,8 @@ TEST_P(WebBestellenPaginas, SecretsAreNeverShownKeptWhenUntouchedStoredProtected
   ShopKiezen(QStringLiteral("2"), QStringLiteral("Groothandel"));
   // An older version kept them plain.
   for (const rGeheim& g : kGeheimen)
-    Bewaren(Db(), QString::fromLatin1(g.sleutel) + (g.perShop ? "2" : ""), QStringLiteral("oud-geheim-1"));
+    test::InstellingBewaren(Db(), QString::fromLatin1(g.sleutel) + (g.perShop ? "2" : ""),
+                            QStringLiteral("oud-geheim-1"));
   TInstellingenDialoog dlg;
   dlg.FormShow();
   for (const rGeheim& g : kGeheimen) {
@@ -705,7 +662,7 @@ TEST_P(WebBestellenPaginas, AMissingOrDamagedBannerShowsNoPictureAndAFolderPartN
   TInstellingenDialoog dlg;
   auto* beeld = test::VensterControl<QLabel>(dlg, "Image_PaymentBanner");
   for (const char* naam : {"kapot.png", "bestaat-niet.png", "../../geheim.png", "..\\..\\geheim.png"}) {
-    Bewaren(Db(), "WShop_ShoppingCart_PaymentBanner", QString::fromLatin1(naam));
+    test::InstellingBewaren(Db(), "WShop_ShoppingCart_PaymentBanner", QString::fromLatin1(naam));
     dlg.InstellingenLaden(false);
     EXPECT_FALSE(HeeftPlaatje(beeld)) << naam;
   }
@@ -718,13 +675,13 @@ TEST_P(WebBestellenPaginas, AMissingOrDamagedBannerShowsNoPictureAndAFolderPartN
   EXPECT_EQ(Tekst(Opgeslagen(Db(), "WShop_ShoppingCart_PaymentBanner")), QStringLiteral("goed.png"));
   EXPECT_TRUE(QFileInfo::exists(buiten));
   EXPECT_TRUE(HeeftPlaatje(beeld));
-  Bewaren(Db(), "WShop_ShoppingCart_PaymentBanner", QStringLiteral("../../geheim.png"));
+  test::InstellingBewaren(Db(), "WShop_ShoppingCart_PaymentBanner", QStringLiteral("../../geheim.png"));
   dlg.InstellingenLaden(false);
   test::VensterControl<QPushButton>(dlg, "Button_PaymentBanner_Verwijderen")->click();
   EXPECT_EQ(Tekst(Opgeslagen(Db(), "WShop_ShoppingCart_PaymentBanner")), QString());
   EXPECT_TRUE(QFileInfo::exists(buiten));
   // The damaged file is still the folder's to remove.
-  Bewaren(Db(), "WShop_ShoppingCart_PaymentBanner", QStringLiteral("kapot.png"));
+  test::InstellingBewaren(Db(), "WShop_ShoppingCart_PaymentBanner", QStringLiteral("kapot.png"));
   dlg.InstellingenLaden(false);
   test::VensterControl<QPushButton>(dlg, "Button_PaymentBanner_Verwijderen")->click();
   EXPECT_FALSE(QFileInfo::exists(map + "/kapot.png"));
@@ -734,7 +691,7 @@ TEST_P(WebBestellenPaginas, AMissingOrDamagedBannerShowsNoPictureAndAFolderPartN
 TEST_P(WebBestellenPaginas, AShopsBannerIsItsOwnAndTheBaseBannerItShowsIsNotItsToDelete) {
   const QString map = GeefMapPicturesPaymentbanner();
   Plaatje(map + "/basis.png", {50, 20}, "PNG");
-  Bewaren(Db(), "WShop_ShoppingCart_PaymentBanner", QStringLiteral("basis.png"));
+  test::InstellingBewaren(Db(), "WShop_ShoppingCart_PaymentBanner", QStringLiteral("basis.png"));
   ShopKiezen(QStringLiteral("4"), QStringLiteral("Zuid"));
   TInstellingenDialoog dlg;
   dlg.FormShow();

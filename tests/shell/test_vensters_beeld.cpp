@@ -365,8 +365,8 @@ int VrijScherm() {
 TEST_F(VensterBeeld, TheSettingsWindowShowsEachOfItsPagesAtItsMinimumSize) {
   TInstellingenDialoog venster;
   venster.FormShow();
-  for (const int code :
-       {600, 620, 630, 640, 300, 200, 500, 510, 520, 523, 525, 528, 550, 400, 410, 421, 820, 810, 700}) {
+  for (const int code : {600, 620, 630, 640, 300, 200, 500, 510, 520, 523, 525, 528, 550, 400,  410,
+                         421, 820, 810, 700, 900, 903, 904, 905, 940, 920, 910, 945, 950, 1000, 1010}) {
     venster.NodeKiezen(code);
     ASSERT_EQ(venster.ActieveCode(), code);
     Bekijken(venster, QStringLiteral("instellingen-%1").arg(code));
@@ -432,7 +432,10 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
                            "instellingen-600",
                            "instellingen-523",
                            "instellingen-550",
-                           "instellingen-820"})
+                           "instellingen-820",
+                           "instellingen-900",
+                           "instellingen-920",
+                           "instellingen-1000"})
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 
   wm.terminate();
