@@ -188,6 +188,7 @@ class TInstellingenTemplateVars : public TInstellingenPagina {
         new QLabel(QStringLiteral("De template die u momenteel in gebruik heeft ondersteunt geen variabelen."), pagina);
     Label_Geen->setObjectName(QStringLiteral("Label_TemplateVars_Geen"));
     Label_Geen->setWordWrap(true);
+    Label_Geen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     kolom->addWidget(Label_Geen);
 
     Panel_Lijst = new QWidget(pagina);

@@ -334,23 +334,28 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
 
     DatumsBouwen(afleverKolom);
 
+    // The days in two columns side by side: a row of seven days does not
+    // fit the window at its smallest.
     QGroupBox* dagen = Groep(afleverKolom, QStringLiteral("Aflever- en verwerkingsdagen"));
-    auto* dagenRaster = new QFormLayout(dagen);
+    auto* dagenRij = new QHBoxLayout(dagen);
+    auto* afleverGroep = new QGroupBox(QStringLiteral("Afleverdagen"));
+    auto* verwerkGroep = new QGroupBox(QStringLiteral("Verwerkingsdagen"));
+    dagenRij->addWidget(afleverGroep);
+    dagenRij->addWidget(verwerkGroep);
+    dagenRij->addStretch(1);
     static const char* const kDagen[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
     static const char* const kDagNamen[] = {"Maandag", "Dinsdag",  "Woensdag", "Donderdag",
                                             "Vrijdag", "Zaterdag", "Zondag"};
     QCheckBox* afleverdagen[7];
     QCheckBox* verwerkingsdagen[7];
-    auto* afleverRij = new QHBoxLayout;
-    auto* verwerkRij = new QHBoxLayout;
+    auto* afleverRij = new QVBoxLayout(afleverGroep);
+    auto* verwerkRij = new QVBoxLayout(verwerkGroep);
     for (int d = 0; d < 7; ++d) {
       afleverdagen[d] = PaginaVinkje(afleverRij, QString::fromLatin1(kDagNamen[d]),
                                      QStringLiteral("EOrders_DeliveryDays") + QLatin1String(kDagen[d]));
       verwerkingsdagen[d] = PaginaVinkje(verwerkRij, QString::fromLatin1(kDagNamen[d]),
                                          QStringLiteral("EOrders_PrcessingDays") + QLatin1String(kDagen[d]));
     }
-    dagenRaster->addRow(QStringLiteral("Afleverdagen"), afleverRij);
-    dagenRaster->addRow(QStringLiteral("Verwerkingsdagen"), verwerkRij);
     TRadioGroup* minDagen =
         PaginaKeuzes(afleverKolom, QStringLiteral("Minimaal aantal verwerkingsdagen voor aflevering"),
                      {QStringLiteral("1"),

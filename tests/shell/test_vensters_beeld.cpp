@@ -52,6 +52,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QThread>
@@ -370,6 +373,12 @@ TEST_F(VensterBeeld, TheSettingsWindowShowsEachOfItsPagesAtItsMinimumSize) {
     venster.NodeKiezen(code);
     ASSERT_EQ(venster.ActieveCode(), code);
     Bekijken(venster, QStringLiteral("instellingen-%1").arg(code));
+    // A page scrolls down, never sideways: at the window's minimum width
+    // every group fits beside the tree.
+    auto* pagina = qobject_cast<QScrollArea*>(venster.PageControl1->currentWidget());
+    ASSERT_NE(pagina, nullptr) << code;
+    EXPECT_FALSE(pagina->horizontalScrollBar()->isVisible())
+        << code << ": " << pagina->widget()->minimumSizeHint().width() << " px for " << pagina->viewport()->width();
   }
   venster.reject();
 }
