@@ -184,12 +184,6 @@ QCheckBox* Vinkje(const QString& naam, const QString& tekst) {
   return box;
 }
 
-QLineEdit* Veld(const QString& naam) {
-  auto* veld = new QLineEdit;
-  veld->setObjectName(QStringLiteral("Edit_") + naam);
-  return veld;
-}
-
 TRadioGroup* Keuze(const QString& naam, const QString& titel, const QStringList& items) {
   auto* groep = new TRadioGroup(titel, items);
   groep->setObjectName(QStringLiteral("Radio_") + naam);
@@ -252,10 +246,10 @@ class TInstellingenAlgemeen : public TInstellingenPagina {
     kolom->addWidget(startpagina);
 
     auto* barcodes = new QFormLayout;
-    QLineEdit* klanten = Veld(QStringLiteral("Barcoding_Clients_FirstNumbers"));
-    QLineEdit* artikelen = Veld(QStringLiteral("Barcoding_Articles_FirstNumbers"));
-    QLineEdit* werknemers = Veld(QStringLiteral("Barcoding_Employee_FirstNumbers"));
-    QLineEdit* locaties = Veld(QStringLiteral("Barcoding_Locations_FirstNumbers"));
+    QLineEdit* klanten = PaginaVeld(QStringLiteral("Barcoding_Clients_FirstNumbers"));
+    QLineEdit* artikelen = PaginaVeld(QStringLiteral("Barcoding_Articles_FirstNumbers"));
+    QLineEdit* werknemers = PaginaVeld(QStringLiteral("Barcoding_Employee_FirstNumbers"));
+    QLineEdit* locaties = PaginaVeld(QStringLiteral("Barcoding_Locations_FirstNumbers"));
     barcodes->addRow(QStringLiteral("...klanten:"), klanten);
     barcodes->addRow(QStringLiteral("...artikelen:"), artikelen);
     barcodes->addRow(QStringLiteral("...werknemers:"), werknemers);
@@ -272,7 +266,7 @@ class TInstellingenAlgemeen : public TInstellingenPagina {
 
     // The account's status is stored by its own buttons, at once; accepting
     // or cancelling the window leaves it as it is.
-    Edit_Office365 = Veld(QStringLiteral("ikBackoffice_Mail_Office365_Connected"));
+    Edit_Office365 = PaginaVeld(QStringLiteral("ikBackoffice_Mail_Office365_Connected"));
     Edit_Office365->setReadOnly(true);
     QPushButton* verbinden =
         Knop(QStringLiteral("Office365Verbinden"), QStringLiteral("Verbinden met Office 365 account"));
@@ -295,15 +289,15 @@ class TInstellingenAlgemeen : public TInstellingenPagina {
     kolom->addWidget(Groep(QStringLiteral("Microsoft Office 365"), office));
 
     auto* smtp = new QFormLayout;
-    QLineEdit* server = Veld(QStringLiteral("EMail_SMTP_Server"));
-    QLineEdit* poort = Veld(QStringLiteral("EMail_SMTP_Port"));
+    QLineEdit* server = PaginaVeld(QStringLiteral("EMail_SMTP_Server"));
+    QLineEdit* poort = PaginaVeld(QStringLiteral("EMail_SMTP_Port"));
     QCheckBox* auth = Vinkje(QStringLiteral("EMail_SMTP_Auth"), QStringLiteral("Authenticatie vereist"));
     QCheckBox* tls = Vinkje(QStringLiteral("EMail_TlsSsl_Auth"), QStringLiteral("TLS/SSL"));
-    QLineEdit* gebruiker = Veld(QStringLiteral("EMail_SMTP_UserName"));
+    QLineEdit* gebruiker = PaginaVeld(QStringLiteral("EMail_SMTP_UserName"));
     auto* wachtwoord = new TGeheimEdit;
     wachtwoord->setObjectName(QStringLiteral("Edit_EMail_SMTP_Password"));
-    QLineEdit* naam = Veld(QStringLiteral("EMail_SMTP_Name"));
-    QLineEdit* adres = Veld(QStringLiteral("EMail_SMTP_EMail"));
+    QLineEdit* naam = PaginaVeld(QStringLiteral("EMail_SMTP_Name"));
+    QLineEdit* adres = PaginaVeld(QStringLiteral("EMail_SMTP_EMail"));
     smtp->addRow(QStringLiteral("SMTP-server:"), server);
     poort->setMaximumWidth(100);
     smtp->addRow(QStringLiteral("Poort:"), poort);
@@ -317,7 +311,7 @@ class TInstellingenAlgemeen : public TInstellingenPagina {
 
     auto* timing = new QFormLayout;
     auto cijfers = [](const QString& sleutel) {
-      QLineEdit* veld = Veld(sleutel);
+      QLineEdit* veld = PaginaVeld(sleutel);
       veld->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), veld));
       return veld;
     };
@@ -385,7 +379,7 @@ class TInstellingenAlgemeen : public TInstellingenPagina {
     kolom->addWidget(bedragen);
 
     auto* letters = new QFormLayout;
-    QLineEdit* voorloop = Veld(QStringLiteral("Orders_AdminLeadingLetters"));
+    QLineEdit* voorloop = PaginaVeld(QStringLiteral("Orders_AdminLeadingLetters"));
     letters->addRow(QStringLiteral("Voorloopletters:"), voorloop);
     kolom->addWidget(Groep(QStringLiteral("Administratie voorloopletters"), letters));
 

@@ -79,14 +79,6 @@ T* Benoemd(T* control, const QString& naam) {
   return control;
 }
 
-QLineEdit* Veld(const QString& sleutel) {
-  return Benoemd(new QLineEdit, QStringLiteral("Edit_") + sleutel);
-}
-
-TGeheimEdit* Geheim(const QString& sleutel) {
-  return Benoemd(new TGeheimEdit, QStringLiteral("Edit_") + sleutel);
-}
-
 QComboBox* Keuzelijst(const QString& sleutel, const QStringList& items) {
   auto* lijst = Benoemd(new QComboBox, QStringLiteral("Combo_") + sleutel);
   lijst->addItems(items);
@@ -171,8 +163,8 @@ class TInstellingenApi : public TInstellingenPagina {
 
   void Algemeen(QVBoxLayout* kolom) {
     auto* form = new QFormLayout(Groep(kolom, QStringLiteral("Brevanto API, Apps && onderdelen - Algemeen")));
-    QLineEdit* id = Veld(QStringLiteral("EOrders_API_Common_ID"));
-    TGeheimEdit* geheim = Geheim(QStringLiteral("EOrders_API_Common_Secret"));
+    QLineEdit* id = PaginaVeld(QStringLiteral("EOrders_API_Common_ID"));
+    TGeheimEdit* geheim = PaginaVeld<TGeheimEdit>(QStringLiteral("EOrders_API_Common_Secret"));
     form->addRow(QStringLiteral("API ID:"), id);
     form->addRow(QStringLiteral("API Secret:"), geheim);
     publiekeSleutel_ = Benoemd(new QPlainTextEdit, QStringLiteral("Memo_API_APIv3_PublicKey"));
@@ -214,15 +206,15 @@ class TInstellingenApi : public TInstellingenPagina {
     binnen->addLayout(keuzes);
 
     auto* form = new QFormLayout;
-    QLineEdit* gebruiker = Veld(QStringLiteral("EOrders_API_MyParcelNL_UserName"));
-    TGeheimEdit* sleutel = Geheim(QStringLiteral("EOrders_API_MyParcelNL_APIKey"));
+    QLineEdit* gebruiker = PaginaVeld(QStringLiteral("EOrders_API_MyParcelNL_UserName"));
+    TGeheimEdit* sleutel = PaginaVeld<TGeheimEdit>(QStringLiteral("EOrders_API_MyParcelNL_APIKey"));
     QComboBox* label = Keuzelijst(
         QStringLiteral("EOrders_API_MyParcelNL_StdLabel"),
         {QStringLiteral("Pakket"), QStringLiteral("Brievenbuspakje"), QStringLiteral("Ongefrankeerde label")});
     QComboBox* formaat = Keuzelijst(QStringLiteral("EOrders_API_MyParcelNL_StdLabelFormat"), LabelFormaten());
     aanlevermoment_ = Benoemd(new QTimeEdit, QStringLiteral("Time_EOrders_API_MyParcelNL_CutoffTime"));
     aanlevermoment_->setDisplayFormat(QStringLiteral("HH:mm"));
-    QLineEdit* vertraging = Veld(QStringLiteral("EOrders_API_MyParcel_DropoffDelay"));
+    QLineEdit* vertraging = PaginaVeld(QStringLiteral("EOrders_API_MyParcel_DropoffDelay"));
     form->addRow(QStringLiteral("Gebruikersnaam:"), gebruiker);
     form->addRow(QStringLiteral("API Key:"), sleutel);
     form->addRow(QStringLiteral("Standaard label:"), label);
@@ -320,8 +312,8 @@ class TInstellingenApi : public TInstellingenPagina {
   void SendCloud(QVBoxLayout* kolom) {
     QGroupBox* groep = Schakelgroep(kolom, QStringLiteral("SendCloud"), QStringLiteral("EOrders_API_SendCloud"));
     auto* form = new QFormLayout(groep);
-    QLineEdit* publiek = Veld(QStringLiteral("EOrders_API_SendCloud_UserName"));
-    TGeheimEdit* geheim = Geheim(QStringLiteral("EOrders_API_SendCloud_APIKey"));
+    QLineEdit* publiek = PaginaVeld(QStringLiteral("EOrders_API_SendCloud_UserName"));
+    TGeheimEdit* geheim = PaginaVeld<TGeheimEdit>(QStringLiteral("EOrders_API_SendCloud_APIKey"));
     QComboBox* formaat = Keuzelijst(QStringLiteral("EOrders_API_SendCloud_StdLabel"), LabelFormaten());
     form->addRow(QStringLiteral("Publieke sleutel:"), publiek);
     form->addRow(QStringLiteral("Geheime sleutel:"), geheim);
@@ -341,8 +333,8 @@ class TInstellingenApi : public TInstellingenPagina {
     QGroupBox* kiyoh =
         Schakelgroep(kolom, QStringLiteral("Kiyoh / Klantenvertellen V2"), QStringLiteral("API_KiyohV2"));
     auto* kiyohForm = new QFormLayout(kiyoh);
-    QLineEdit* locatie = Veld(QStringLiteral("API_KiyohV2_LocationID"));
-    TGeheimEdit* kiyohToken = Geheim(QStringLiteral("API_KiyohV2_APIToken"));
+    QLineEdit* locatie = PaginaVeld(QStringLiteral("API_KiyohV2_LocationID"));
+    TGeheimEdit* kiyohToken = PaginaVeld<TGeheimEdit>(QStringLiteral("API_KiyohV2_APIToken"));
     auto* vertraging = Benoemd(new QSpinBox, QStringLiteral("Spin_API_KiyohV2_Vertraging"));
     vertraging->setRange(0, 999);
     kiyohForm->addRow(QStringLiteral("Locatie ID:"), locatie);
@@ -366,7 +358,7 @@ class TInstellingenApi : public TInstellingenPagina {
     QCheckBox* abonnementen =
         PaginaVinkje(kolom, QStringLiteral("Abonnementen"), QStringLiteral("EOrders_API_Subscription"));
     auto* mempayForm = new QFormLayout;
-    TGeheimEdit* mempay = Geheim(QStringLiteral("EOrders_API_Subscription_MempayAPIToken"));
+    TGeheimEdit* mempay = PaginaVeld<TGeheimEdit>(QStringLiteral("EOrders_API_Subscription_MempayAPIToken"));
     mempayForm->addRow(QStringLiteral("Mempay API token:"), mempay);
     kolom->addLayout(mempayForm);
     QCheckBox* mempayTest =
@@ -375,7 +367,7 @@ class TInstellingenApi : public TInstellingenPagina {
     QCheckBox* uploaden = PaginaVinkje(kolom, QStringLiteral("Documenten uploaden bij online bestelling"),
                                        QStringLiteral("EOrders_API_UploadDocsInCart"));
     auto* uploadForm = new QFormLayout;
-    QLineEdit* uploadMap = Veld(QStringLiteral("EOrders_API_UploadDocsInCart_Map"));
+    QLineEdit* uploadMap = PaginaVeld(QStringLiteral("EOrders_API_UploadDocsInCart_Map"));
     uploadForm->addRow(QStringLiteral("Upload map:"), uploadMap);
     kolom->addLayout(uploadForm);
     auto* uitleg = Benoemd(new QPlainTextEdit, QStringLiteral("Memo_UploadMapUitleg"));
@@ -384,8 +376,8 @@ class TInstellingenApi : public TInstellingenPagina {
     uitleg->setMaximumHeight(80);
     kolom->addWidget(uitleg);
     auto* groottes = new QFormLayout(Groep(kolom, QStringLiteral("Maximale upload grootte")));
-    QLineEdit* grootte1 = Veld(QStringLiteral("EOrders_API_UploadDocsInCart_SizeType1"));
-    QLineEdit* grootte2 = Veld(QStringLiteral("EOrders_API_UploadDocsInCart_SizeType2"));
+    QLineEdit* grootte1 = PaginaVeld(QStringLiteral("EOrders_API_UploadDocsInCart_SizeType1"));
+    QLineEdit* grootte2 = PaginaVeld(QStringLiteral("EOrders_API_UploadDocsInCart_SizeType2"));
     groottes->addRow(QStringLiteral("Document type 1:"), grootte1);
     groottes->addRow(QStringLiteral("Document type 2:"), grootte2);
 
@@ -396,7 +388,7 @@ class TInstellingenApi : public TInstellingenPagina {
 
     QCheckBox* disqus = PaginaVinkje(kolom, QStringLiteral("Disqus blog"), QStringLiteral("WShop_Social_Disqus_Use"));
     auto* disqusForm = new QFormLayout;
-    QLineEdit* disqusNaam = Veld(QStringLiteral("WShop_Social_Disqus_Sitename"));
+    QLineEdit* disqusNaam = PaginaVeld(QStringLiteral("WShop_Social_Disqus_Sitename"));
     disqusForm->addRow(QStringLiteral("Site naam (Disqus):"), disqusNaam);
     kolom->addLayout(disqusForm);
 
@@ -416,8 +408,8 @@ class TInstellingenApi : public TInstellingenPagina {
 
     QCheckBox* channable = PaginaVinkje(kolom, QStringLiteral("Channable"), QStringLiteral("API_Channable"));
     auto* channableForm = new QFormLayout;
-    TGeheimEdit* channableToken = Geheim(QStringLiteral("API_Channable_APItoken"));
-    QLineEdit* bedrijf = Veld(QStringLiteral("API_Channable_CompanyID"));
+    TGeheimEdit* channableToken = PaginaVeld<TGeheimEdit>(QStringLiteral("API_Channable_APItoken"));
+    QLineEdit* bedrijf = PaginaVeld(QStringLiteral("API_Channable_CompanyID"));
     projecten_ = Benoemd(new TTokenEdit, QStringLiteral("Token_API_Channable_ProjectID"));
     channableForm->addRow(QStringLiteral("API token:"), channableToken);
     channableForm->addRow(QStringLiteral("Company ID:"), bedrijf);
@@ -546,22 +538,7 @@ class TInstellingenApi : public TInstellingenPagina {
 
   // A pending row is posted; one the table refuses is reported and dropped,
   // and the window goes on.
-  void FeedprijzenPosten() {
-    TMBTable* t = Feedprijzen();
-    if (!TabelInBewerking(t))
-      return;
-    try {
-      t->Post();
-    } catch (...) {
-      ApplicationException(std::current_exception());
-      try {
-        if (TabelInBewerking(t))
-          t->Cancel();
-      } catch (...) {
-        ApplicationException(std::current_exception());
-      }
-    }
-  }
+  void FeedprijzenPosten() { TabelRijPosten(Feedprijzen()); }
 
   void FeedprijsNieuw() {
     if (TabelRijNieuw(view_, Feedprijzen()))

@@ -196,15 +196,13 @@ QGroupBox* AanUitGroep(QVBoxLayout* kolom, const QString& titel, const QString& 
 }
 
 QLineEdit* Veld(QFormLayout* regels, const QString& label, const QString& sleutel) {
-  auto* veld = new QLineEdit;
-  veld->setObjectName(QStringLiteral("Edit_") + sleutel);
+  QLineEdit* veld = PaginaVeld(sleutel);
   regels->addRow(label, veld);
   return veld;
 }
 
 TGeheimEdit* GeheimVeld(QFormLayout* regels, const QString& label, const QString& sleutel) {
-  auto* veld = new TGeheimEdit;
-  veld->setObjectName(QStringLiteral("Edit_") + sleutel);
+  auto* veld = PaginaVeld<TGeheimEdit>(sleutel);
   regels->addRow(label, veld);
   return veld;
 }

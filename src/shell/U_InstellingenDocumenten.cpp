@@ -133,12 +133,6 @@ QGroupBox* Groep(QVBoxLayout* kolom, const QString& titel, const QString& naam =
   return groep;
 }
 
-QLineEdit* Veld(const QString& sleutel) {
-  auto* veld = new QLineEdit;
-  veld->setObjectName(QStringLiteral("Edit_") + sleutel);
-  return veld;
-}
-
 // A template read through the store's getter (its default per language,
 // and for most documents the default again when the stored file is gone)
 // and written through the numbered key of the same text.
@@ -347,7 +341,7 @@ class TInstellingenDocumenten : public TInstellingenPagina {
   // --- the rows of a page --------------------------------------------------------------
 
   QLineEdit* BestandRij(QFormLayout* form, const QString& label, const QString& sleutel, tBestandSoort soort) {
-    QLineEdit* veld = Veld(sleutel);
+    QLineEdit* veld = PaginaVeld(sleutel);
     QPushButton* kiezen = PaginaKnop(QStringLiteral("..."), QStringLiteral("Button_") + sleutel + "_Selecteren");
     kiezen->setToolTip(QStringLiteral("Selecteren"));
     QPushButton* bewerken = PaginaKnop(QStringLiteral("Bewerken"), QStringLiteral("Button_") + sleutel + "_Bewerken");
@@ -412,7 +406,7 @@ class TInstellingenDocumenten : public TInstellingenPagina {
       box->setObjectName(QStringLiteral("Group_") + document + QString::fromLatin1(vinkje));
       box->setCheckable(true);
       auto* form = new QFormLayout(box);
-      QLineEdit* voorloop = Veld(document + QString::fromLatin1(tekens));
+      QLineEdit* voorloop = PaginaVeld(document + QString::fromLatin1(tekens));
       form->addRow(QStringLiteral("Voorlooptekens:"), voorloop);
       inhoud->addWidget(box);
       Binden({
@@ -445,7 +439,7 @@ class TInstellingenDocumenten : public TInstellingenPagina {
       Binden({{intraVeld, sjablonen[1]}});
     }
     auto* afdrukken = new QFormLayout(Groep(kolom, QStringLiteral("Afdrukken")));
-    QLineEdit* aantalVeld = Veld(naam + "_NumberOfPrints");
+    QLineEdit* aantalVeld = PaginaVeld(naam + "_NumberOfPrints");
     aantalVeld->setMaximumWidth(80);
     afdrukken->addRow(QStringLiteral("Aantal:"), aantalVeld);
     QComboBox* printerLijst = PrinterRij(afdrukken, printerSleutel);
@@ -465,7 +459,7 @@ class TInstellingenDocumenten : public TInstellingenPagina {
     const QString naam = QString::fromLatin1(sleutel);
     auto* form = new QFormLayout(Groep(kolom, titel));
     QLineEdit* bestandVeld = BestandRij(form, QStringLiteral("Bestand:"), naam + "File", tBestandSoort::bsSjabloon);
-    QLineEdit* aantalVeld = Veld(naam + "Prints");
+    QLineEdit* aantalVeld = PaginaVeld(naam + "Prints");
     aantalVeld->setMaximumWidth(80);
     form->addRow(QStringLiteral("Aantal:"), aantalVeld);
     QComboBox* printerLijst = PrinterRij(form, naam + "Printer");
@@ -565,7 +559,7 @@ class TInstellingenDocumenten : public TInstellingenPagina {
     auto* mailen = new QFormLayout(Groep(kolom, QStringLiteral("Mailen")));
     QLineEdit* mailtekst = BestandRij(mailen, QStringLiteral("Bestand:"), QStringLiteral("Sales_Invoice_MailingFile"),
                                       tBestandSoort::bsMailtekst);
-    QLineEdit* bcc = Veld(QStringLiteral("Sales_Invoice_BCCMailaddress"));
+    QLineEdit* bcc = PaginaVeld(QStringLiteral("Sales_Invoice_BCCMailaddress"));
     mailen->addRow(QStringLiteral("BCC mailadres:"), bcc);
     auto* overig = new QVBoxLayout;
     kolom->addLayout(overig);
@@ -701,28 +695,9 @@ class TInstellingenDocumenten : public TInstellingenPagina {
   // same shop and kind, reported by the table) is cancelled and the window
   // goes on. Inside the accept's transaction the refused statement is undone
   // on its own, so the other settings are still stored.
-  void MultishopsPosten() {
-    TMBTable* t = Multishopdocs();
-    if (!TabelInBewerking(t))
-      return;
-    try {
-      t->Post();
-    } catch (...) {
-      ApplicationException(std::current_exception());
-    }
-    MultishopsAnnuleren();
-  }
+  void MultishopsPosten() { TabelRijPosten(Multishopdocs()); }
 
-  void MultishopsAnnuleren() {
-    TMBTable* t = Multishopdocs();
-    if (!TabelInBewerking(t))
-      return;
-    try {
-      t->Cancel();
-    } catch (...) {
-      ApplicationException(std::current_exception());
-    }
-  }
+  void MultishopsAnnuleren() { TabelRijAnnuleren(Multishopdocs()); }
 
   void MultishopsNieuw() {
     if (TabelRijNieuw(view_, Multishopdocs()))

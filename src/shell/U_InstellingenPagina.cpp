@@ -89,6 +89,27 @@ bool TabelRijNieuw(TcxGridDBTableView* view, TMBTable* t) {
   }
 }
 
+void TabelRijPosten(TMBTable* t) {
+  if (!TabelInBewerking(t))
+    return;
+  try {
+    t->Post();
+  } catch (...) {
+    ApplicationException(std::current_exception());
+  }
+  TabelRijAnnuleren(t);
+}
+
+void TabelRijAnnuleren(TMBTable* t) {
+  if (!TabelInBewerking(t))
+    return;
+  try {
+    t->Cancel();
+  } catch (...) {
+    ApplicationException(std::current_exception());
+  }
+}
+
 void TabelRijVerwijderen(TMBTable* t) {
   if (!t || !t->Active())
     return;

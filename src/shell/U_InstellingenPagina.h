@@ -124,6 +124,14 @@ class TInstellingenPagina {
 QCheckBox* PaginaVinkje(QLayout* waar, const QString& tekst, const QString& sleutel);
 TRadioGroup* PaginaKeuzes(QLayout* waar, const QString& titel, const QStringList& items, const QString& sleutel);
 QPushButton* PaginaKnop(const QString& tekst, const QString& naam);
+// The field of a key, "Edit_" + key: a plain edit, or TGeheimEdit for a
+// secret.
+template <class T = QLineEdit>
+T* PaginaVeld(const QString& sleutel) {
+  auto* veld = new T;
+  veld->setObjectName(QStringLiteral("Edit_") + sleutel);
+  return veld;
+}
 
 // A grid of a page that edits a table of the data module directly.
 // Whether a record of the table is being edited or inserted.
@@ -132,6 +140,11 @@ bool TabelInBewerking(const TDataSet* t);
 // row for typing) or else by the table. False when none could be begun (the
 // reason was shown).
 bool TabelRijNieuw(TcxGridDBTableView* view, TMBTable* t);
+// A pending record is posted; one the table refuses is reported and
+// cancelled, and the window goes on.
+void TabelRijPosten(TMBTable* t);
+// A pending record is cancelled (a failure is reported).
+void TabelRijAnnuleren(TMBTable* t);
 // "Verwijderen": a record being inserted is dropped, else the current one is
 // deleted; a delete the user does not confirm keeps it.
 void TabelRijVerwijderen(TMBTable* t);

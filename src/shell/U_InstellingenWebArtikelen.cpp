@@ -90,8 +90,7 @@ QGroupBox* Groep(QVBoxLayout* kolom, const QString& titel, QLayout* inhoud, cons
 }
 
 QLineEdit* Veld(const QString& sleutel) {
-  auto* veld = new QLineEdit;
-  veld->setObjectName(QStringLiteral("Edit_") + sleutel);
+  QLineEdit* veld = PaginaVeld(sleutel);
   veld->setMaximumWidth(80);
   return veld;
 }

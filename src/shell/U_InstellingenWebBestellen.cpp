@@ -188,18 +188,6 @@ class TBedragSpinBox : public QDoubleSpinBox {
 const QString kDatum = QStringLiteral("Datum");
 const QString kVolgorde = QStringLiteral("id");
 
-QLineEdit* Veld(const QString& sleutel, QWidget* parent = nullptr) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QStringLiteral("Edit_") + sleutel);
-  return edit;
-}
-
-TGeheimEdit* GeheimVeld(const QString& sleutel) {
-  auto* edit = new TGeheimEdit;
-  edit->setObjectName(QStringLiteral("Edit_") + sleutel);
-  return edit;
-}
-
 QGroupBox* Groep(QLayout* waar, const QString& titel, const QString& naam = QString(), bool vinkbaar = false) {
   auto* groep = new QGroupBox(titel);
   if (!naam.isEmpty())
@@ -291,7 +279,7 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
                      QStringLiteral("WShop_TotalWeightInOrderProcess"));
     auto* wagenRegels = new QFormLayout;
     wagenKolom->addLayout(wagenRegels);
-    QLineEdit* eenheid = Veld(QStringLiteral("WShop_TotalWeightUnit"));
+    QLineEdit* eenheid = PaginaVeld(QStringLiteral("WShop_TotalWeightUnit"));
     wagenRegels->addRow(QStringLiteral("Eenheid van totaalgewicht:"), eenheid);
     auto* minimum = new TBedragSpinBox;
     minimum->setObjectName(QStringLiteral("Edit_WShop_OrderProc_MinOrderAmount"));
@@ -308,12 +296,12 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
                      QStringLiteral("EOrders_DeliveryDate_Enabled"));
     QGroupBox* marges = Groep(afleverKolom, QStringLiteral("Marges vanaf datum van bestelling"));
     auto* margeRegels = new QFormLayout(marges);
-    QLineEdit* vanaf = Veld(QStringLiteral("EOrders_DeliveryDate_From"));
-    QLineEdit* tot = Veld(QStringLiteral("EOrders_DeliveryDate_Till"));
+    QLineEdit* vanaf = PaginaVeld(QStringLiteral("EOrders_DeliveryDate_From"));
+    QLineEdit* tot = PaginaVeld(QStringLiteral("EOrders_DeliveryDate_Till"));
     margeRegels->addRow(QStringLiteral("Vanaf:"), vanaf);
     margeRegels->addRow(QStringLiteral("Tot:"), tot);
     auto* switchRij = new QHBoxLayout;
-    QLineEdit* switchUur = Veld(QStringLiteral("EOrders_DeliveryDate_SwitchHour"));
+    QLineEdit* switchUur = PaginaVeld(QStringLiteral("EOrders_DeliveryDate_SwitchHour"));
     Label_SwitchUurShop = new QLabel;
     Label_SwitchUurShop->setObjectName(QStringLiteral("Label_EOrders_DeliveryDate_SwitchHour_Shop"));
     switchRij->addWidget(switchUur);
@@ -611,15 +599,15 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
                      QStringLiteral("WShop_WebMailProtocol"));
     auto* regels = new QFormLayout;
     kolom->addLayout(regels);
-    QLineEdit* server = Veld(QStringLiteral("WShop_WebMailSMTPServer"));
-    QLineEdit* poort = Veld(QStringLiteral("WShop_WebMailSMTPPort"));
+    QLineEdit* server = PaginaVeld(QStringLiteral("WShop_WebMailSMTPServer"));
+    QLineEdit* poort = PaginaVeld(QStringLiteral("WShop_WebMailSMTPPort"));
     // "SSL" and "TLS" are names, "Geen" a word (see the calendar's list).
     auto* encryptie = new QComboBox;
     encryptie->setObjectName(QStringLiteral("_Combo_WShop_WebMailSMTPEncryp"));
     encryptie->addItems({QString(), QStringLiteral("SSL"), QStringLiteral("TLS")});
     Combo_Encryptie = encryptie;
-    QLineEdit* gebruiker = Veld(QStringLiteral("WShop_WebMailSMTPUserName"));
-    TGeheimEdit* wachtwoord = GeheimVeld(QStringLiteral("WShop_WebMailSMTPPassword"));
+    QLineEdit* gebruiker = PaginaVeld(QStringLiteral("WShop_WebMailSMTPUserName"));
+    TGeheimEdit* wachtwoord = PaginaVeld<TGeheimEdit>(QStringLiteral("WShop_WebMailSMTPPassword"));
     regels->addRow(QStringLiteral("SMTP-server:"), server);
     regels->addRow(QStringLiteral("Poort:"), poort);
     regels->addRow(QStringLiteral("Encryptie:"), encryptie);
@@ -687,7 +675,7 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
     auto* gtmKolom = new QVBoxLayout(gtm);
     auto* gtmRegels = new QFormLayout;
     gtmKolom->addLayout(gtmRegels);
-    QLineEdit* gtmId = Veld(QStringLiteral("EOrders_Stat_GoogleTagManager_ID"));
+    QLineEdit* gtmId = PaginaVeld(QStringLiteral("EOrders_Stat_GoogleTagManager_ID"));
     gtmRegels->addRow(QStringLiteral("ID:"), gtmId);
     QCheckBox* ga4 = PaginaVinkje(gtmKolom, QStringLiteral("GA4 Ecommerce Tracking gebruiken"),
                                   QStringLiteral("EOrders_SEO_GTM_GA4"));
@@ -734,9 +722,9 @@ class TInstellingenWebBestellen : public TInstellingenPagina {
                                        QStringLiteral("WShop_WooCom_Connect"));
     auto* regels = new QFormLayout;
     basisKolom->addLayout(regels);
-    QLineEdit* url = Veld(QStringLiteral("WShop_WooCom_ShopURL"));
-    TGeheimEdit* key = GeheimVeld(QStringLiteral("WShop_WooCom_ConsumerKey"));
-    TGeheimEdit* secret = GeheimVeld(QStringLiteral("WShop_WooCom_ConsumerSecret"));
+    QLineEdit* url = PaginaVeld(QStringLiteral("WShop_WooCom_ShopURL"));
+    TGeheimEdit* key = PaginaVeld<TGeheimEdit>(QStringLiteral("WShop_WooCom_ConsumerKey"));
+    TGeheimEdit* secret = PaginaVeld<TGeheimEdit>(QStringLiteral("WShop_WooCom_ConsumerSecret"));
     regels->addRow(QStringLiteral("Shop URL:"), url);
     regels->addRow(QStringLiteral("Consumer key:"), key);
     regels->addRow(QStringLiteral("Consumer secret:"), secret);

@@ -216,18 +216,6 @@ QGroupBox* VinkGroep(QLayout* waar, const QString& titel, const QString& sleutel
   return groep;
 }
 
-QLineEdit* Veld(const QString& sleutel) {
-  auto* veld = new QLineEdit;
-  veld->setObjectName(QStringLiteral("Edit_") + sleutel);
-  return veld;
-}
-
-TGeheimEdit* GeheimVeld(const QString& sleutel) {
-  auto* veld = new TGeheimEdit;
-  veld->setObjectName(QStringLiteral("Edit_") + sleutel);
-  return veld;
-}
-
 QPlainTextEdit* Memo(const QString& sleutel) {
   auto* memo = new QPlainTextEdit;
   memo->setObjectName(QStringLiteral("Memo_") + sleutel);
@@ -321,12 +309,12 @@ class TInstellingenWebwinkel : public TInstellingenPagina {
                      QStringLiteral("EOrders_BulkDisountParentOnVariant"));
 
     auto* contact = new QFormLayout(Groep(kolom, QStringLiteral("Contactgegevens")));
-    QLineEdit* url = Veld(QStringLiteral("WShop_All_Contactinfo_URL"));
-    QLineEdit* adres = Veld(QStringLiteral("WShop_All_Contactinfo_Address"));
-    QLineEdit* plaats = Veld(QStringLiteral("WShop_All_Contactinfo_Town"));
-    QLineEdit* land = Veld(QStringLiteral("WShop_All_Contactinfo_Country"));
-    QLineEdit* email = Veld(QStringLiteral("WShop_All_Contactinfo_Email"));
-    QLineEdit* telefoon = Veld(QStringLiteral("WShop_All_Contactinfo_Telephone"));
+    QLineEdit* url = PaginaVeld(QStringLiteral("WShop_All_Contactinfo_URL"));
+    QLineEdit* adres = PaginaVeld(QStringLiteral("WShop_All_Contactinfo_Address"));
+    QLineEdit* plaats = PaginaVeld(QStringLiteral("WShop_All_Contactinfo_Town"));
+    QLineEdit* land = PaginaVeld(QStringLiteral("WShop_All_Contactinfo_Country"));
+    QLineEdit* email = PaginaVeld(QStringLiteral("WShop_All_Contactinfo_Email"));
+    QLineEdit* telefoon = PaginaVeld(QStringLiteral("WShop_All_Contactinfo_Telephone"));
     contact->addRow(QStringLiteral("URL webwinkel:"), url);
     contact->addRow(QStringLiteral("Adres:"), adres);
     contact->addRow(QStringLiteral("Postcode en plaats:"), plaats);
@@ -347,7 +335,7 @@ class TInstellingenWebwinkel : public TInstellingenPagina {
 
     slaaf_ = VinkGroep(multishop, QStringLiteral("Slaaf-voorraad administratie"), QStringLiteral("EOrders_SlaveStock"));
     auto* slaafForm = new QFormLayout(slaaf_);
-    QLineEdit* slaafNr = Veld(QStringLiteral("EOrders_SlaveStockNR"));
+    QLineEdit* slaafNr = PaginaVeld(QStringLiteral("EOrders_SlaveStockNR"));
     slaafNr->setMaximumWidth(100);
     slaafForm->addRow(QStringLiteral("Nummer:"), slaafNr);
 
@@ -371,7 +359,7 @@ class TInstellingenWebwinkel : public TInstellingenPagina {
     homepagina_ =
         VinkGroep(kolom, QStringLiteral("Homepagina niet tonen"), QStringLiteral("EOrders_DoNotShowHomepage"));
     auto* homeForm = new QFormLayout(homepagina_);
-    QLineEdit* doorverwijzing = Veld(QStringLiteral("EOrders_DoNotShowHomepage_Redirect"));
+    QLineEdit* doorverwijzing = PaginaVeld(QStringLiteral("EOrders_DoNotShowHomepage_Redirect"));
     homeForm->addRow(QStringLiteral("Automatische doorverwijzing naar:"), doorverwijzing);
 
     TRadioGroup* decimaal =
@@ -455,7 +443,7 @@ class TInstellingenWebwinkel : public TInstellingenPagina {
                                    QStringLiteral("WShop_NewsLet_RegRegistration"));
 
     auto* bonRij = new QHBoxLayout;
-    coupon_ = Veld(QStringLiteral("WShop_NewsLet_Coupon"));
+    coupon_ = PaginaVeld(QStringLiteral("WShop_NewsLet_Coupon"));
     QPushButton* kiezen = PaginaKnop(QStringLiteral("Selecteren"), QStringLiteral("Button_Kortingsbon_Selecteren"));
     QPushButton* wissen = PaginaKnop(QStringLiteral("Wissen"), QStringLiteral("Button_Kortingsbon_Wissen"));
     bonRij->addWidget(coupon_, 1);
@@ -477,8 +465,8 @@ class TInstellingenWebwinkel : public TInstellingenPagina {
 
     api_ = Groep(inhoud, QStringLiteral("API"), QStringLiteral("Group_NieuwsbriefAPI"));
     auto* apiForm = new QFormLayout(api_);
-    TGeheimEdit* apiKey = GeheimVeld(QStringLiteral("WShop_NewsLet_APIKey"));
-    TGeheimEdit* apiToken = GeheimVeld(QStringLiteral("WShop_NewsLet_APIToken"));
+    TGeheimEdit* apiKey = PaginaVeld<TGeheimEdit>(QStringLiteral("WShop_NewsLet_APIKey"));
+    TGeheimEdit* apiToken = PaginaVeld<TGeheimEdit>(QStringLiteral("WShop_NewsLet_APIToken"));
     apiForm->addRow(QStringLiteral("API key:"), apiKey);
     apiForm->addRow(QStringLiteral("API token:"), apiToken);
 
@@ -549,8 +537,8 @@ class TInstellingenWebwinkel : public TInstellingenPagina {
     eigenKeysGroep_->setObjectName(QStringLiteral("Group_ReCaptcha_EigenKeys"));
     auto* eigenForm = new QFormLayout(eigenKeysGroep_);
     eigenForm->setContentsMargins(0, 0, 0, 0);
-    QLineEdit* reSite = Veld(QStringLiteral("WShop_ReCaptcha_PrivateKeys_SiteKey"));
-    TGeheimEdit* reGeheim = GeheimVeld(QStringLiteral("WShop_ReCaptcha_PrivateKeys_SecretKey"));
+    QLineEdit* reSite = PaginaVeld(QStringLiteral("WShop_ReCaptcha_PrivateKeys_SiteKey"));
+    TGeheimEdit* reGeheim = PaginaVeld<TGeheimEdit>(QStringLiteral("WShop_ReCaptcha_PrivateKeys_SecretKey"));
     eigenForm->addRow(QStringLiteral("Site-key / Publieke sleutel:"), reSite);
     eigenForm->addRow(QStringLiteral("Secret-key / Geheime sleutel:"), reGeheim);
     reKolom->addWidget(eigenKeysGroep_);
@@ -559,8 +547,8 @@ class TInstellingenWebwinkel : public TInstellingenPagina {
 
     hCaptcha_ = Groep(kolom, QStringLiteral("hCaptcha"), QStringLiteral("Group_HCaptcha"));
     auto* hForm = new QFormLayout(hCaptcha_);
-    QLineEdit* hSite = Veld(QStringLiteral("WShop_Captcha_hCaptcha_SiteKey"));
-    TGeheimEdit* hGeheim = GeheimVeld(QStringLiteral("WShop_Captcha_hCaptcha_SecretKey"));
+    QLineEdit* hSite = PaginaVeld(QStringLiteral("WShop_Captcha_hCaptcha_SiteKey"));
+    TGeheimEdit* hGeheim = PaginaVeld<TGeheimEdit>(QStringLiteral("WShop_Captcha_hCaptcha_SecretKey"));
     hForm->addRow(QStringLiteral("Site key:"), hSite);
     hForm->addRow(QStringLiteral("Secret key:"), hGeheim);
 
@@ -705,9 +693,9 @@ class TInstellingenWebwinkel : public TInstellingenPagina {
         QStringLiteral("WShop_Menus_Sidemenu"));
 
     auto* aantallen = new QFormLayout(Groep(kolom, QStringLiteral("Aantal contentpagina's in...")));
-    QLineEdit* kop = Veld(QStringLiteral("WShop_AlgemeenMenu_ExtraPagAantalKop"));
-    QLineEdit* zij = Veld(QStringLiteral("WShop_AlgemeenMenu_ExtraPagAantalZij"));
-    QLineEdit* voet = Veld(QStringLiteral("WShop_AlgemeenMenu_ExtraPagAantalVoet"));
+    QLineEdit* kop = PaginaVeld(QStringLiteral("WShop_AlgemeenMenu_ExtraPagAantalKop"));
+    QLineEdit* zij = PaginaVeld(QStringLiteral("WShop_AlgemeenMenu_ExtraPagAantalZij"));
+    QLineEdit* voet = PaginaVeld(QStringLiteral("WShop_AlgemeenMenu_ExtraPagAantalVoet"));
     for (QLineEdit* veld : {kop, zij, voet})
       veld->setMaximumWidth(100);
     aantallen->addRow(QStringLiteral("Kopmenu:"), kop);
