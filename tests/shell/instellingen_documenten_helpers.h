@@ -10,6 +10,7 @@
 #include "data/U_LokaleInstellingen.h"
 #include "data/U_Modules.h"
 #include "data/U_WachtwoordCoderen.h"
+#include "instellingen_test_controls.h"
 #include "platform/ui/U_RadioGroup.h"
 #include "shell/D_InstellingenDialoog.h"
 #include "shell/U_ApplicationEvents.h"
@@ -29,10 +30,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace brevanto::test {
+
+// Per control of a table of cases: what the test sets, what must be stored,
+// then what another workstation stores and what the control must show after
+// loading.
+struct rTekstRondje {
+  const char* control;
+  const char* sleutel;
+  const char* zetten;
+  const char* opgeslagen;
+  const char* terug;
+  const char* getoond;
+};
 
 class TInstellingenPaginas : public ::testing::TestWithParam<tDbEngine> {
  protected:
@@ -102,6 +116,29 @@ class TInstellingenPaginas : public ::testing::TestWithParam<tDbEngine> {
     return c;
   }
 
+  // Every control set and accepted, each key read by SQL; then every key
+  // written as another workstation would and each control read again after
+  // the next show. waarde makes the value of a case's text.
+  template <size_t N>
+  void RondjesControleren(
+      const rTekstRondje (&rondjes)[N],
+      const std::function<QString(const char*)>& waarde = [](const char* t) { return QString::fromUtf8(t); }) {
+    Tonen();
+    for (const rTekstRondje& r : rondjes) {
+      QWidget* c = Control<QWidget>(QString::fromLatin1(r.control));
+      ASSERT_NE(c, nullptr);
+      ZetControl(c, waarde(r.zetten));
+    }
+    Accepteren();
+    for (const rTekstRondje& r : rondjes)
+      EXPECT_EQ(Opgeslagen(QString::fromLatin1(r.sleutel)).value_or("<none>"), waarde(r.opgeslagen)) << r.sleutel;
+    for (const rTekstRondje& r : rondjes)
+      Zetten(QString::fromLatin1(r.sleutel), waarde(r.terug));
+    Tonen();
+    for (const rTekstRondje& r : rondjes)
+      EXPECT_EQ(LeesControl(Control<QWidget>(QString::fromLatin1(r.control))), waarde(r.getoond)) << r.control;
+  }
+
   // A status as another workstation adds it.
   int StatusToevoegen(const QString& omschrijving) {
     Db().Execute(QStringLiteral("INSERT INTO Status (Omschrijving) VALUES (?)"), {TDbValue(omschrijving)});
@@ -115,40 +152,5 @@ class TInstellingenPaginas : public ::testing::TestWithParam<tDbEngine> {
   TTestAdministratie admin;
   std::unique_ptr<TInstellingenDialoog> dlg;
 };
-
-// The control of a kind as a test sets it and reads it back.
-inline void ZetControl(QWidget* c, const QString& waarde) {
-  if (auto* check = qobject_cast<QCheckBox*>(c))
-    check->setChecked(waarde == QLatin1String("1"));
-  else if (auto* radio = qobject_cast<TRadioGroup*>(c))
-    radio->SetItemIndex(waarde.toInt());
-  else if (auto* groep = qobject_cast<QGroupBox*>(c))
-    groep->setChecked(waarde == QLatin1String("1"));
-  else if (auto* lookup = qobject_cast<TLookupCombo*>(c))
-    lookup->setCurrentIndex(lookup->findData(waarde.toInt()));
-  else if (auto* combo = qobject_cast<QComboBox*>(c))
-    combo->setCurrentIndex(combo->findText(waarde));
-  else if (auto* edit = qobject_cast<QLineEdit*>(c))
-    edit->setText(waarde);
-  else
-    ADD_FAILURE() << "no rule for " << c->objectName().toStdString();
-}
-
-inline QString LeesControl(QWidget* c) {
-  if (auto* check = qobject_cast<QCheckBox*>(c))
-    return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-  if (auto* radio = qobject_cast<TRadioGroup*>(c))
-    return QString::number(radio->ItemIndex());
-  if (auto* groep = qobject_cast<QGroupBox*>(c))
-    return groep->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-  if (auto* lookup = qobject_cast<TLookupCombo*>(c))
-    return lookup->Sleutel().isValid() ? lookup->Sleutel().toString() : QString();
-  if (auto* combo = qobject_cast<QComboBox*>(c))
-    return combo->currentText();
-  if (auto* edit = qobject_cast<QLineEdit*>(c))
-    return edit->text();
-  ADD_FAILURE() << "no rule for " << c->objectName().toStdString();
-  return {};
-}
 
 }  // namespace brevanto::test

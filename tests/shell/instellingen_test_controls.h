@@ -1,7 +1,9 @@
 #pragma once
 // Setting and reading the settings window's controls as a test of a page
 // does, whatever kind of control a binding uses, and a settings row written
-// past the store as another workstation would.
+// past the store as another workstation would. Two forms: typed values
+// (ControlZetten, ControlLezen) and the texts of a table of cases
+// (ZetControl, LeesControl).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -20,6 +22,7 @@
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_RadioGroup.h"
 #include "platform/ui/U_TokenEdit.h"
+#include "shell/U_InstellingenBinding.h"
 #include "support/U_TestToetsen.h"
 
 namespace brevanto::test {
@@ -109,6 +112,42 @@ inline QVariant ControlLezen(QWidget* w, QMetaType::Type soort = QMetaType::Unkn
 // The same, of the kind of an expected value.
 inline QVariant ControlLezen(QWidget* w, const QVariant& soortVan) {
   return ControlLezen(w, static_cast<QMetaType::Type>(soortVan.typeId()));
+}
+
+// The same with the values as the texts a table of cases writes: "1"/"0"
+// for a switch, a lookup list's key, a list's item text.
+inline void ZetControl(QWidget* c, const QString& waarde) {
+  if (auto* check = qobject_cast<QCheckBox*>(c))
+    check->setChecked(waarde == QLatin1String("1"));
+  else if (auto* radio = qobject_cast<TRadioGroup*>(c))
+    radio->SetItemIndex(waarde.toInt());
+  else if (auto* groep = qobject_cast<QGroupBox*>(c))
+    groep->setChecked(waarde == QLatin1String("1"));
+  else if (auto* lookup = qobject_cast<TLookupCombo*>(c))
+    lookup->setCurrentIndex(lookup->findData(waarde.toInt()));
+  else if (auto* combo = qobject_cast<QComboBox*>(c))
+    combo->setCurrentIndex(combo->findText(waarde));
+  else if (auto* edit = qobject_cast<QLineEdit*>(c))
+    edit->setText(waarde);
+  else
+    ADD_FAILURE() << "no rule for " << c->objectName().toStdString();
+}
+
+inline QString LeesControl(QWidget* c) {
+  if (auto* check = qobject_cast<QCheckBox*>(c))
+    return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  if (auto* radio = qobject_cast<TRadioGroup*>(c))
+    return QString::number(radio->ItemIndex());
+  if (auto* groep = qobject_cast<QGroupBox*>(c))
+    return groep->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  if (auto* lookup = qobject_cast<TLookupCombo*>(c))
+    return lookup->Sleutel().isValid() ? lookup->Sleutel().toString() : QString();
+  if (auto* combo = qobject_cast<QComboBox*>(c))
+    return combo->currentText();
+  if (auto* edit = qobject_cast<QLineEdit*>(c))
+    return edit->text();
+  ADD_FAILURE() << "no rule for " << c->objectName().toStdString();
+  return {};
 }
 
 }  // namespace brevanto::test

@@ -183,18 +183,7 @@ class InstellingenApiImport : public test::TInstellingenPaginas {
   }
 };
 
-// Per control: what the test sets, what must be stored, then what another
-// workstation stores and what the control must show after loading.
-struct rRondje {
-  const char* control;
-  const char* sleutel;
-  const char* zetten;
-  const char* opgeslagen;
-  const char* terug;
-  const char* getoond;
-};
-
-const rRondje kRondjes[] = {
+const test::rTekstRondje kRondjes[] = {
     {"Group_EOrders_API_PSinFoodservice", "EOrders_API_PSinFoodservice", "1", "TRUE", "FALSE", "0"},
     {"Edit_EOrders_API_PSinFoodservice_Username", "EOrders_API_PSinFoodservice_Username", "klant 12", "klant 12",
      "ander", "ander"},
@@ -224,19 +213,7 @@ const rRondje kRondjes[] = {
 };
 
 TEST_P(InstellingenApiImport, EveryControlReachesItsKeyAndComesBack) {
-  Tonen();
-  for (const rRondje& r : kRondjes)
-    test::ZetControl(Control<QWidget>(QString::fromLatin1(r.control)), QString::fromUtf8(r.zetten));
-  Accepteren();
-  for (const rRondje& r : kRondjes)
-    EXPECT_EQ(Opgeslagen(QString::fromLatin1(r.sleutel)).value_or("<none>"), QString::fromUtf8(r.opgeslagen))
-        << r.sleutel;
-  for (const rRondje& r : kRondjes)
-    Zetten(QString::fromLatin1(r.sleutel), QString::fromUtf8(r.terug));
-  Tonen();
-  for (const rRondje& r : kRondjes)
-    EXPECT_EQ(test::LeesControl(Control<QWidget>(QString::fromLatin1(r.control))), QString::fromUtf8(r.getoond))
-        << r.control;
+  RondjesControleren(kRondjes);
 }
 
 TEST_P(InstellingenApiImport, NothingStoredShowsTheDefaults) {

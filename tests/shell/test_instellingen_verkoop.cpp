@@ -56,18 +56,7 @@ class InstellingenVerkoop : public test::TInstellingenPaginas {
   int statusA = 0, statusB = 0, term14 = 0, term30 = 0;
 };
 
-// Per control: what the test sets, what must be stored, then what another
-// workstation stores and what the control must show after loading.
-struct rRondje {
-  const char* control;
-  const char* sleutel;
-  const char* zetten;
-  const char* opgeslagen;
-  const char* terug;
-  const char* getoond;
-};
-
-const rRondje kRondjes[] = {
+const test::rTekstRondje kRondjes[] = {
     {"Radio_Common_Sales_SortArticles", "Common_Sales_SortArticles", "3", "3", "0", "0"},
     {"Radio_Common_Sales_WebshopOrderAs", "Common_Sales_WebshopOrderAs", "2", "2", "0", "0"},
     {"CheckBox_Sales_Common_ExportSales", "Sales_Common_ExportSales", "1", "TRUE", "FALSE", "0"},
@@ -98,21 +87,7 @@ const rRondje kRondjes[] = {
 };
 
 TEST_P(InstellingenVerkoop, EveryControlReachesItsKeyAndComesBack) {
-  Tonen();
-  for (const rRondje& r : kRondjes) {
-    QWidget* c = Control<QWidget>(QString::fromLatin1(r.control));
-    ASSERT_NE(c, nullptr);
-    test::ZetControl(c, Waarde(r.zetten));
-  }
-  Accepteren();
-  for (const rRondje& r : kRondjes)
-    EXPECT_EQ(Opgeslagen(QString::fromLatin1(r.sleutel)).value_or("<none>"), Waarde(r.opgeslagen)) << r.sleutel;
-
-  for (const rRondje& r : kRondjes)
-    Zetten(QString::fromLatin1(r.sleutel), Waarde(r.terug));
-  Tonen();
-  for (const rRondje& r : kRondjes)
-    EXPECT_EQ(test::LeesControl(Control<QWidget>(QString::fromLatin1(r.control))), Waarde(r.getoond)) << r.control;
+  RondjesControleren(kRondjes, [this](const char* tekst) { return Waarde(tekst); });
 }
 
 TEST_P(InstellingenVerkoop, TheListsOfferTheStatusesAndTermsOfEveryShow) {
