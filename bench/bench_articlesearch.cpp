@@ -13,13 +13,13 @@
 #include "benchdata/U_BenchOpen.h"
 
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/ui/U_GridTableView.h"
 #include "schema/U_DataVersion.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,12 +8,12 @@
 //   command-update: sqlite P µs (empty E µs), postgresql Q µs (empty F µs)
 #include "benchdata/U_BenchAdmins.h"
 
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Instellingen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_Ribbon.h"
-#include "shell/U_CentralModule.h"
-#include "shell/U_CommandoZichtbaarheid.h"
-#include "shell/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/commands/U_CommandoZichtbaarheid.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 
 #include <QElapsedTimer>
 #include <QVBoxLayout>

@@ -11,15 +11,15 @@
 #include "benchdata/U_BenchData.h"
 #include "benchdata/U_BenchOpen.h"
 
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Instellingen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/ui/U_Presenter.h"
 #include "schema/U_DataVersion.h"
-#include "shell/U_Barcodes.h"
-#include "shell/U_CentralModule.h"
-#include "shell/U_UitsluitingenSpeciaalprijzen.h"
+#include "shell/commands/U_Barcodes.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/commands/U_UitsluitingenSpeciaalprijzen.h"
 
 #include <QApplication>
 #include <QDir>

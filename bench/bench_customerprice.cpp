@@ -13,11 +13,11 @@
 #include "benchdata/U_BenchOpen.h"
 
 #include "catalogue/U_Prijs.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Mappen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Mappen.h"
 #include "platform/db/U_DbSQLite.h"
 #include "schema/U_DataVersion.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>

@@ -12,13 +12,13 @@
 #include "benchdata/U_BenchData.h"
 #include "benchdata/U_BenchOpen.h"
 
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Inlogstatus.h"
-#include "data/U_Modules.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
 #include "schema/U_DataVersion.h"
-#include "shell/U_CentralModule.h"
-#include "shell/U_DagOverzicht.h"
-#include "shell/U_StartTegels.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/mainwindow/U_DagOverzicht.h"
+#include "shell/mainwindow/U_StartTegels.h"
 
 #include <QAction>
 #include <QApplication>

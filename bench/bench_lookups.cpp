@@ -12,17 +12,17 @@
 #include "benchdata/U_BenchData.h"
 #include "benchdata/U_BenchOpen.h"
 
-#include "data/MBTable.h"
-#include "data/U_BTWOpzoeken.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_InstellingSleutels.h"
-#include "data/U_Instellingen.h"
-#include "data/U_LokaleInstellingen.h"
-#include "data/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_BTWOpzoeken.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_InstellingSleutels.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "data/administrations/U_Mappen.h"
 #include "platform/db/U_DbCopy.h"
 #include "platform/ui/U_Presenter.h"
 #include "schema/U_DataVersion.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -7,11 +7,11 @@
 //   open-admin: sqlite S s (empty E s), postgresql P s (empty Q s)
 #include "benchdata/U_BenchAdmins.h"
 
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_DbVerbinding.h"
-#include "data/U_Instellingen.h"
-#include "shell/U_CentralModule.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_DbVerbinding.h"
+#include "data/settings/U_Instellingen.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QElapsedTimer>
 

@@ -8,9 +8,9 @@
 // defaults (400 and 1,200). The second run finds every picture fitting; it
 // reads only their headers. Prints:
 //   resize-images: N pictures, first run F s, second run S s, full decode D s; ratio S/D R
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Mappen.h"
 #include "platform/ui/U_Presenter.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -9,11 +9,11 @@
 //   settings-dialog: sqlite S s (empty E s), postgresql P s (empty Q s)
 #include "benchdata/U_BenchAdmins.h"
 
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Instellingen.h"
-#include "shell/D_InstellingenDialoog.h"
-#include "shell/U_CentralModule.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "shell/settings/D_InstellingenDialoog.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,12 +8,12 @@ function(brevanto_copy_shipped_files target from to)
     VERBATIM)
 endfunction()
 
-# One GoogleTest executable per tested folder: tests/<name>/*.cpp becomes
-# test_<name>, linked with the test support library and registered with CTest.
+# One GoogleTest executable per tested folder: tests/<name>/**/*.cpp (its
+# feature folders included) becomes test_<name>, linked with the test support library and registered with CTest.
 # Extra libraries may be given after LIBS (default: brevanto_core).
 function(brevanto_add_test_folder name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   if(NOT sources)
     return()

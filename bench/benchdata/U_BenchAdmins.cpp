@@ -3,13 +3,13 @@
 #include "U_BenchOpen.h"
 #include "U_BenchServer.h"
 
-#include "data/U_LokaleInstellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "platform/ui/U_Presenter.h"
 #include "schema/U_DataVersion.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

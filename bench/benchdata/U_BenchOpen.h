@@ -4,7 +4,7 @@
 // administration made by the generator, locally or with its data moved into
 // a fresh database of the benchmark cluster (dropped again afterwards).
 
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "U_BenchServer.h"
 
-#include "data/U_DbVerbinding.h"
+#include "data/administrations/U_DbVerbinding.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/ini/U_SectionlessIni.h"

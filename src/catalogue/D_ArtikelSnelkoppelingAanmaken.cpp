@@ -2,16 +2,16 @@
 
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
-#include "data/MBTable.h"
-#include "data/U_ArtikelOpzoeken.h"
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_ArtikelOpzoeken.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_KnoppenRij.h"
-#include "shell/U_Hoofdscherm.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 
 #include <QAbstractItemView>
 #include <QFormLayout>

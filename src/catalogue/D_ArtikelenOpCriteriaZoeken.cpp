@@ -1,8 +1,8 @@
 #include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
 
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_MBQuery.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_brcxGrid.h"

@@ -1,8 +1,8 @@
 #include "catalogue/D_ArtikelgroepSelecteren.h"
 
 #include "catalogue/U_GroepenTree.h"
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/ui/U_KnoppenRij.h"
 

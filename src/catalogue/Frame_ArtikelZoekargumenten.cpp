@@ -1,7 +1,7 @@
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
 
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_brcxGrid.h"

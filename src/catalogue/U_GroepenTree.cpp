@@ -1,13 +1,13 @@
 #include "catalogue/U_GroepenTree.h"
 
 #include "catalogue/U_CatalogusVensters.h"
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/ui/U_Iconen.h"
-#include "shell/U_Hoofdscherm.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 
 #include <QDialog>
 #include <QHash>

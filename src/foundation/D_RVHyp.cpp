@@ -10,7 +10,7 @@
 
 #include "foundation/U_Internationaliseer.h"
 #include "platform/ui/U_Presenter.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 #include "shopconfig/U_LinkTagKiezen.h"
 
 namespace brevanto {

@@ -20,12 +20,12 @@
 
 #include <unistd.h>
 
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "shell/U_Notifications.h"
+#include "shell/services/U_Notifications.h"
 
 namespace brevanto {
 

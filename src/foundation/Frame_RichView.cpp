@@ -8,9 +8,9 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "data/U_Archief.h"
-#include "data/U_Mappen.h"
-#include "data/U_PublicatieStatus.h"
+#include "data/administrations/U_Archief.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/U_PublicatieStatus.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_files.h"
@@ -20,7 +20,7 @@
 #include "platform/text/U_TextEncoding.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_RichViewEditDialoog.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 namespace brevanto {
 

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"

@@ -38,8 +38,8 @@
 #include <QVBoxLayout>
 #include <QWizardPage>
 
-#include "data/U_LokaleInstellingen.h"
-#include "data/U_Mappen.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
@@ -52,7 +52,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_GridTexts.h"
 #include "platform/ui/U_Presenter.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 #include "shopconfig/U_WebLinks.h"
 
 namespace brevanto {

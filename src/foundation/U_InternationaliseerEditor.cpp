@@ -20,7 +20,7 @@
 
 #include <stdexcept>
 
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"

@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "data/U_Inlogstatus.h"
-#include "data/U_Instellingen.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_System.h"
 #include "foundation/U_files.h"

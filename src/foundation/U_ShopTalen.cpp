@@ -1,8 +1,8 @@
 #include "foundation/U_ShopTalen.h"
 
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Instellingen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/ui/U_NavBar.h"
 #include "shopconfig/U_MultiShop.h"

@@ -1,9 +1,9 @@
 #include "foundation/U_brcxGrid.h"
 
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Inlogstatus.h"
-#include "data/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/D_GridFilter.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
@@ -19,8 +19,8 @@
 #include "platform/registry/U_UserStore.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/U_DataMod_Print.h"
-#include "shell/D_GridProfiles.h"
-#include "shell/U_Hoofdscherm.h"
+#include "shell/mainwindow/D_GridProfiles.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 
 #include <QHeaderView>
 #include <QIcon>

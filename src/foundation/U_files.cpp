@@ -24,7 +24,7 @@
 #include "foundation/U_System.h"
 #include "foundation/U_TextHelpers.h"
 #include "platform/ui/U_Presenter.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 namespace brevanto {
 namespace {

@@ -1,8 +1,8 @@
 #include "publication/U_FTPInstellingen.h"
 
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Instellingen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_NotBuiltYet.h"
 
 namespace brevanto {

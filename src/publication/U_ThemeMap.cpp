@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "data/U_Archief.h"
-#include "data/U_Instellingen.h"
+#include "data/administrations/U_Archief.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_System.h"
 #include "foundation/U_files.h"
 

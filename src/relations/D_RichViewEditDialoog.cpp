@@ -29,7 +29,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "data/U_Instellingen.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/D_RVHyp.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
@@ -39,7 +39,7 @@
 #include "platform/rtf/U_RichText.h"
 #include "platform/ui/U_Presenter.h"
 #include "publication/U_FTPInstellingen.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 namespace brevanto {
 

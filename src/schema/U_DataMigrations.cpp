@@ -1,7 +1,7 @@
 #include "schema/U_DataMigrations.h"
 
-#include "data/U_InstellingGeheim.h"
-#include "data/U_InstellingSleutels.h"
+#include "data/settings/U_InstellingGeheim.h"
+#include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NumbersAndDates.h"
@@ -9,7 +9,7 @@
 #include "platform/ini/U_SectionlessIni.h"
 #include "schema/U_PaymentSystems.h"
 #include "schema/U_UpgradeRun.h"
-#include "shell/U_Notifications.h"
+#include "shell/services/U_Notifications.h"
 #include "shopconfig/U_MenuPages.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "schema/U_OldTableConversion.h"
 
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_LogFiles.h"

@@ -1,8 +1,8 @@
 #include "schema/U_UpgradeRun.h"
 
-#include "data/U_DataMod_Ord.h"
-#include "data/U_DatabaseBackups.h"
-#include "data/U_Mappen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/U_DatabaseBackups.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"

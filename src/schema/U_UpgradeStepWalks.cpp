@@ -1,6 +1,6 @@
 #include "schema/U_UpgradeStepWalks.h"
 
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Mappen.h"
 
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_files.h"

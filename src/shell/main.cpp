@@ -4,8 +4,8 @@
 #include "foundation/D_Webbrowser.h"
 #include "platform/files/U_CoreDumps.h"
 #include "platform/files/U_OwnFiles.h"
-#include "shell/U_ApplicationEvents.h"
-#include "shell/U_Opstart.h"
+#include "shell/startup/U_ApplicationEvents.h"
+#include "shell/startup/U_Opstart.h"
 
 int main(int argc, char* argv[]) {
   brevanto::SwitchCoreDumpsOff();

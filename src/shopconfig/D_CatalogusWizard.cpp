@@ -1,6 +1,6 @@
 #include "shopconfig/D_CatalogusWizard.h"
 
-#include "data/D_BedrijfSelecteren.h"
+#include "data/administrations/D_BedrijfSelecteren.h"
 #include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"

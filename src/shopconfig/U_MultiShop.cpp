@@ -1,8 +1,8 @@
 #include "shopconfig/U_MultiShop.h"
 
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Instellingen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 

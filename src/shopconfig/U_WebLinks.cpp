@@ -1,7 +1,7 @@
 #include "shopconfig/U_WebLinks.h"
 
-#include "data/U_Instellingen.h"
-#include "data/U_OverigeOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/datamodule/U_OverigeOpzoeken.h"
 #include "foundation/U_TextHelpers.h"
 
 namespace brevanto {

@@ -1,7 +1,7 @@
 #include "till/U_KioskModus.h"
 
-#include "data/U_InstellingSleutels.h"
-#include "data/U_LokaleInstellingen.h"
+#include "data/settings/U_InstellingSleutels.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_System.h"

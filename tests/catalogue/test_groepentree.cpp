@@ -4,10 +4,10 @@
 // from, and a fill over an administration of real size that reads no
 // article rows.
 #include "catalogue/U_GroepenTree.h"
-#include "data/MBTable.h"
+#include "data/datamodule/MBTable.h"
 #include "foundation/U_BusyCursor.h"
 #include "platform/db/U_DataSet.h"
-#include "shell/U_Hoofdscherm.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestBenchData.h"

@@ -3,8 +3,8 @@
 // then the variant that borrows its parent's scheme and tiers end to end
 // through the data module, and the VAT conversions on stored rates.
 #include "catalogue/U_Prijs.h"
-#include "data/MBTable.h"
-#include "data/U_Instellingen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/settings/U_Instellingen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 

@@ -6,14 +6,14 @@
 // holds).
 #include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
 #include "catalogue/U_GroepenTree.h"
-#include "data/MBTable.h"
+#include "data/datamodule/MBTable.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/ui/U_GridTableView.h"
-#include "shell/U_ApplicationEvents.h"
-#include "shell/U_Hoofdscherm.h"
+#include "shell/startup/U_ApplicationEvents.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 

@@ -3,9 +3,9 @@
 // colleague sees the designed layout and opens a shared profile, the one
 // overwrite question per call, layout texts that are not ours, and the
 // header menu.
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Inlogstatus.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Inlogstatus.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
@@ -13,7 +13,7 @@
 #include "platform/db/U_DbSchema.h"
 #include "platform/registry/U_UserStore.h"
 #include "platform/ui/U_GridTableView.h"
-#include "shell/U_Hoofdscherm.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"

@@ -3,8 +3,8 @@
 // (its defaults), typing fills it, Enter or leaving the row posts it through
 // the table's post check, a refused post keeps the row as typed and says
 // why, Esc cancels it; deleting asks the table's one question.
-#include "data/MBTable.h"
-#include "data/U_Inlogstatus.h"
+#include "data/datamodule/MBTable.h"
+#include "data/administrations/U_Inlogstatus.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "support/U_TestToetsen.h"

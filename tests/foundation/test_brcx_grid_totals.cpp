@@ -4,8 +4,8 @@
 // when rows change; layout texts naming fields that are missing or computed.
 // Also how the rows show: wrapped cells growing the rows on screen, the row
 // under the mouse lit, and grid mode.
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_System.h"
 #include "foundation/U_brcxGrid.h"

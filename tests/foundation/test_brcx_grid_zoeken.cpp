@@ -4,7 +4,7 @@
 // the engine by key (the grid reads only the rows around it), the view shows
 // it wherever it lies, case as the column's text rules say, Backspace, a
 // pause and Esc as a user expects.
-#include "data/MBTable.h"
+#include "data/datamodule/MBTable.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbText.h"

@@ -20,7 +20,7 @@
 #include "foundation/U_System.h"
 #include "foundation/U_files.h"
 #include "foundation_test_helpers.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestArchief.h"

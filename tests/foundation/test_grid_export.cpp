@@ -2,9 +2,9 @@
 // back through the archive reader and the XML helpers, the HTML parsed back,
 // texts that look like formulas or markup, the export file's name, and a
 // folder that cannot be written.
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_GridExport.h"
 #include "foundation/U_brcxGrid.h"
 #include "foundation/U_files.h"

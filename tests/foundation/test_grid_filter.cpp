@@ -5,8 +5,8 @@
 // to the filter row and box, and layouts whose builder conditions name
 // missing or computed fields, unknown comparisons or values of the wrong
 // type.
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/D_GridFilter.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"

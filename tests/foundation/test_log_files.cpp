@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/U_Inlogstatus.h"
+#include "data/administrations/U_Inlogstatus.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_System.h"
 #include "platform/paths/U_Locations.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 
 using namespace brevanto;

@@ -12,7 +12,7 @@
 #include "foundation/U_OpenSaveAbstract.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_WidgetPresenter.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 

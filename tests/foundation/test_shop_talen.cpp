@@ -1,9 +1,9 @@
 // The shop's extra languages on a real administration: the list, the names
 // in the interface language, the navigation bar and the list box with the
 // multishops, and the codes read back from them.
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Instellingen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_ShopTalen.h"
 #include "platform/ui/U_NavBar.h"

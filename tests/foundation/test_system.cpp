@@ -25,7 +25,7 @@
 #include "foundation_test_helpers.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/shellexec/U_ShellExec.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 
 using namespace brevanto;

@@ -19,13 +19,13 @@
 
 #include <gtest/gtest.h>
 
-#include "data/U_Inlogstatus.h"
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/D_Webbrowser.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_MemTable.h"
-#include "shell/U_Notifications.h"
+#include "shell/services/U_Notifications.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestHttpServers.h"
 #include "support/U_TestNetwork.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/U_LokaleInstellingen.h"
-#include "data/U_Mappen.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/paths/U_Locations.h"
 #include "support/U_TestEnvironment.h"

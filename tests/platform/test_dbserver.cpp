@@ -1,6 +1,6 @@
 // The database server of an administration: the blocks of the server's ini,
 // and a real cluster started by brevanto-dbserver on 127.0.0.1.
-#include "data/U_DbVerbinding.h"
+#include "data/administrations/U_DbVerbinding.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/MBTable.h"
-#include "data/U_Archief.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Inlogstatus.h"
-#include "data/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/administrations/U_Archief.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
 #include "foundation/Frame_RichView.h"
 #include "platform/rtf/U_RichText.h"
 #include "relations/D_RichViewEditDialoog.h"

@@ -4,15 +4,15 @@
 #include "U_UpgradeFixture.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/notify/U_DesktopNotification.h"
-#include "shell/U_Notifications.h"
+#include "shell/services/U_Notifications.h"
 
-#include "data/U_InstellingGeheim.h"
-#include "data/U_InstellingSleutels.h"
+#include "data/settings/U_InstellingGeheim.h"
+#include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "schema/U_DataMigrations.h"
 #include "schema/U_PaymentSystems.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "U_UpgradeFixture.h"
 
 #include "benchdata/U_BenchData.h"
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_files.h"
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_RichText.h"

@@ -18,11 +18,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/U_Instellingen.h"
+#include "data/settings/U_Instellingen.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_RadioGroup.h"
 #include "platform/ui/U_TokenEdit.h"
-#include "shell/U_InstellingenBinding.h"
+#include "shell/settings/U_InstellingenBinding.h"
 #include "support/U_TestToetsen.h"
 
 namespace brevanto::test {

@@ -1,14 +1,14 @@
 #pragma once
 // Helpers of the shell's tests.
 
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Inlogstatus.h"
-#include "data/U_LokaleInstellingen.h"
-#include "data/U_Modules.h"
-#include "data/U_WachtwoordCoderen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "data/administrations/U_Modules.h"
+#include "data/administrations/U_WachtwoordCoderen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_DbConnection.h"
-#include "shell/U_ApplicationEvents.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"

@@ -2,8 +2,8 @@
 // shops read from it before it is built, with the multishop setting off and
 // on, after changes to the multishop table, and in the tabs and combo boxes
 // it fills.
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Instellingen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "shopconfig/U_MultiShop.h"

@@ -7,9 +7,9 @@
 //   TEST_P(MyTest, ...) { Dm().Klanten_Table->Append(); ... }
 //   INSTANTIATE_TEST_SUITE_P(Engines, MyTest, ::testing::Values(deSQLite, dePostgreSQL), ...);
 
-#include "data/U_DataMod_Ord.h"
-#include "data/U_Inlogstatus.h"
-#include "data/U_Modules.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 

@@ -1,8 +1,8 @@
 #include "support/core/U_TestAdministratie.h"
 
-#include "data/U_Instellingen.h"
-#include "data/U_LokaleInstellingen.h"
-#include "data/U_Mappen.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_DbCopy.h"

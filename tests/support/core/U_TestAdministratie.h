@@ -7,10 +7,10 @@
 //   ASSERT_TRUE(admin.Verbinden());       // ConnectToDatabase
 //   admin.DataMod().BestandenOpenen(false, false);
 
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "platform/db/U_DbConnection.h"
 #include "schema/U_DataVersion.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "support/core/U_TestBenchData.h"
 
-#include "data/U_DataMod_Ord.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbCopy.h"
 

@@ -1,6 +1,6 @@
 #include "support/core/U_TestWerknemers.h"
 
-#include "data/U_MBQuery.h"
+#include "data/datamodule/U_MBQuery.h"
 
 namespace brevanto::test {
 

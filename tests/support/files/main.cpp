@@ -23,15 +23,15 @@
 //
 // Ends with 0 when every write reported success, 1 otherwise (the reasons on
 // the output), 2 for a wrong command line.
-#include "data/U_DbVerbinding.h"
-#include "data/U_LokaleInstellingen.h"
+#include "data/administrations/U_DbVerbinding.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/files/U_WorkFolder.h"
 #include "platform/ini/U_SectionlessIni.h"
 #include "platform/ui/U_Presenter.h"
-#include "shell/U_CentralModule.h"
-#include "shell/U_ResizeImages.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/services/U_ResizeImages.h"
 
 #include <QApplication>
 #include <QCoreApplication>

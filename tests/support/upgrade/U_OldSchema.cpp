@@ -1,6 +1,6 @@
 #include "U_OldSchema.h"
 
-#include "data/U_Mappen.h"
+#include "data/administrations/U_Mappen.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbSchema.h"
 #include "platform/ini/U_SectionlessIni.h"

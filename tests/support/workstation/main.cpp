@@ -13,11 +13,11 @@
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
 // answered as closed, so that a refused opening ends instead of waiting.
-#include "data/MBTable.h"
-#include "data/U_DataMod_Ord.h"
-#include "data/U_ExclusieveToegang.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_ExclusieveToegang.h"
 #include "platform/ui/U_Presenter.h"
-#include "shell/U_CentralModule.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,0 +1,411 @@
+// The data module's smaller routines: moving a record up or down in its
+// list, contact moments filed with a relation, the agenda's reminder rules,
+// the customer contracts' events, fitting a text into a field, and the
+// generation of an article's option variants.
+#include "data/datamodule/MBTable.h"
+#include "data/administrations/U_Archief.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_Opzoeken.h"
+#include "foundation/D_Vordering.h"
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_TextHelpers.h"
+#include "foundation/U_files.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+
+namespace brevanto {
+namespace {
+
+bool InBewerking(const TDataSet& ds) {
+  return ds.State() == dsEdit || ds.State() == dsInsert;
+}
+
+// --- moving a record in its order ----------------------------------------------------------
+
+struct rLijstRij {
+  TDbValue sleutel;
+  qint64 volgorde;
+};
+
+// Moves the current record one place (richting -1 up, +1 down). The list
+// (the records with the current record's parent values) is read by one
+// query in the table's order; the two renumbering passes and the swap write
+// only the rows whose value changes, each through the table (so its post
+// events run), all in one transaction.
+void RecordVerplaatsen(TMBTable& t, const QString& nummerVeld, const QString& moeder1, const QString& moeder2,
+                       bool negatiefVerplaatsen, const QString& volgordeVeld, const QString& index, int richting) {
+  if (!t.Active() || t.IsEmpty())
+    return;
+  const QString oudeIndex = t.IndexName();
+  const bool indexWissel = !index.isEmpty() && index != oudeIndex;
+  struct TTerug {
+    TMBTable& t;
+    bool wissel;
+    QString index;
+    ~TTerug() {
+      t.EnableControls();
+      if (wissel) {
+        try {
+          t.SetIndexName(index);
+        } catch (...) {
+        }
+      }
+    }
+  } terug{t, indexWissel, oudeIndex};
+  t.DisableControls();
+  if (indexWissel)
+    t.SetIndexName(index);
+
+  const TDbValue sleutel = t.FieldByName(nummerVeld).Value();
+  const TDbValue ouder1 = moeder1.isEmpty() ? TDbValue(-1) : t.FieldByName(moeder1).Value();
+  const TDbValue ouder2 = moeder2.isEmpty() ? TDbValue(QStringLiteral("-1")) : t.FieldByName(moeder2).Value();
+
+  TDbConnection& db = t.Database()->Connection();
+  const QString tabel = db.Quote(t.TableName());
+  QStringList waar;
+  QList<TDbValue> waarden;
+  for (const auto& [veld, waarde] : {std::pair{moeder1, ouder1}, {moeder2, ouder2}}) {
+    if (veld.isEmpty())
+      continue;
+    if (waarde.IsNull()) {
+      waar << QStringLiteral("%1 IS NULL").arg(db.Quote(veld));
+    } else {
+      waar << QStringLiteral("%1 = ?").arg(db.Quote(veld));
+      waarden << waarde;
+    }
+  }
+  QStringList orde;
+  for (const QString& veld : t.OrderFields())
+    orde << db.Quote(veld);
+  orde << db.Quote(nummerVeld);
+  const TDbResult lijst =
+      db.Execute(QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %5")
+                     .arg(db.Quote(nummerVeld), db.Quote(volgordeVeld), tabel,
+                          waar.isEmpty() ? QString() : QStringLiteral(" WHERE ") + waar.join(QStringLiteral(" AND ")),
+                          orde.join(QStringLiteral(", "))),
+                 waarden);
+  std::vector<rLijstRij> rijen;
+  for (const TDbRow& r : lijst.rows)
+    rijen.push_back({r[0], r[1].ToInt64()});
+
+  const auto zetten = [&](const TDbValue& rij, qint64 waarde) {
+    if (!t.Locate(nummerVeld, {rij}))
+      return;
+    t.Edit();
+    t.FieldByName(volgordeVeld).SetAsInteger(waarde);
+    t.Post();
+    if (InBewerking(t)) {
+      t.Cancel();
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("The order of %1 cannot be written").arg(t.TableName()));
+    }
+  };
+  const auto magVerplaatsen = [&](qint64 v) { return negatiefVerplaatsen || v >= 0; };
+
+  TDbTransaction tx(db);
+  // Out of the way of small numbers, keeping the order; then 1, 2, 3 ...
+  qint64 teller = 1000000000;
+  for (auto it = rijen.rbegin(); it != rijen.rend(); ++it, --teller)
+    if (it->volgorde != teller && magVerplaatsen(it->volgorde)) {
+      zetten(it->sleutel, teller);
+      it->volgorde = teller;
+    }
+  teller = 1;
+  for (auto& r : rijen) {
+    if (r.volgorde != teller && magVerplaatsen(r.volgorde)) {
+      zetten(r.sleutel, teller);
+      r.volgorde = teller;
+    }
+    ++teller;
+  }
+  qint64 v = 0;
+  for (const rLijstRij& r : rijen)
+    if (r.sleutel == sleutel)
+      v = r.volgorde;
+  const qint64 doel = v + richting;
+  // Up: above 1; down: below the table's number of records (counted only as
+  // far as needed).
+  const bool verplaatsen = richting < 0 ? v > 1 : t.CountUpTo(v + 1) > v;
+  if (verplaatsen) {
+    for (const rLijstRij& r : rijen)
+      if (r.volgorde == doel && !(r.sleutel == sleutel)) {
+        zetten(r.sleutel, v);
+        break;
+      }
+    zetten(sleutel, doel);
+  }
+  tx.Commit();
+  t.Locate(nummerVeld, {sleutel});
+}
+
+}  // namespace
+
+void TDataMod_Ord::RecordVolgorde_Omhoog(TMBTable& cTable, const QString& cNummerVeld, const QString& cMoederVeld1,
+                                         const QString& cMoederVeld2, bool cNegatieveVolgordeVerplaatsen,
+                                         const QString& cVolgordeVeldnaam, const QString& cIndex) {
+  RecordVerplaatsen(cTable, cNummerVeld, cMoederVeld1, cMoederVeld2, cNegatieveVolgordeVerplaatsen, cVolgordeVeldnaam,
+                    cIndex, -1);
+}
+
+void TDataMod_Ord::RecordVolgorde_Omlaag(TMBTable& cTable, const QString& cNummerVeld, const QString& cMoederVeld1,
+                                         const QString& cMoederVeld2, bool cNegatieveVolgordeVerplaatsen,
+                                         const QString& cVolgordeVeldnaam, const QString& cIndex) {
+  RecordVerplaatsen(cTable, cNummerVeld, cMoederVeld1, cMoederVeld2, cNegatieveVolgordeVerplaatsen, cVolgordeVeldnaam,
+                    cIndex, +1);
+}
+
+// --- contact moments ----------------------------------------------------------------------------
+
+int TDataMod_Ord::VolgendContactmomentNummer() {
+  const qint64 hoogste = OpzoekWaarde(QStringLiteral("SELECT MAX(Nummer) FROM Bestanden")).ToInt64();
+  return static_cast<int>(std::max<qint64>(hoogste, 1) + 1);
+}
+
+bool TDataMod_Ord::ContactMomentToevoegen(TDataSourceType DataSourceType, int DeCode, const QString& DeBeschrijving,
+                                          const QString& NaamPersoneelslid, const QString& BestandsNaam,
+                                          bool Handelsbestand, const QDateTime& HandelsbestandDatum) {
+  TBusyCursor busy;
+  bool resultaat = false;
+  TMBTable& t = *BestandenNG_Table;
+  try {
+    if (t.Active())
+      t.Refresh();
+    else
+      t.Open();
+    if (!t.Active())
+      return false;
+    const int nummer = VolgendContactmomentNummer();
+    const QDateTime nu = QDateTime::currentDateTime();
+    t.Insert();
+    t.FieldByName(QStringLiteral("DataSource")).SetAsInteger(DataSourceType);
+    t.FieldByName(QStringLiteral("Code")).SetAsString(QString::number(DeCode));
+    t.FieldByName(QStringLiteral("Nummer")).SetAsInteger(nummer);
+    t.FieldByName(QStringLiteral("TName")).SetAsString(QString());
+    t.FieldByName(QStringLiteral("Beschrijving")).SetAsString(DeBeschrijving);
+    t.FieldByName(QStringLiteral("Icon")).SetAsInteger(0);
+    SetStringFieldValue(t, QStringLiteral("Naam Personeelslid"), NaamPersoneelslid);
+    t.FieldByName(QStringLiteral("InvoerDatum")).SetAsDateTime(nu);
+    t.FieldByName(QStringLiteral("Datum Laatste Wijziging")).SetAsDateTime(nu);
+    t.FieldByName(QStringLiteral("Handelsbestand")).SetAsBoolean(Handelsbestand);
+    t.Post();
+    if (InBewerking(t)) {
+      t.Cancel();
+      return false;
+    }
+    resultaat = true;
+    if (BestandsNaam.isEmpty())
+      return true;
+    t.Edit();
+    if (Handelsbestand) {
+      t.FieldByName(QStringLiteral("InvoerDatum")).SetAsDateTime(HandelsbestandDatum);
+      t.FieldByName(QStringLiteral("Datum Laatste Wijziging")).SetAsDateTime(HandelsbestandDatum);
+      SetStringFieldValue(t, QStringLiteral("Filename"), BestandsNaam);
+    } else {
+      const QString doel =
+          GeefArchiefBestandsnaamContact(DataSourceType, DeCode, nummer, QFileInfo(BestandsNaam).fileName());
+      if (!doel.isEmpty() && FileCopy(BestandsNaam, doel)) {
+        SetStringFieldValue(t, QStringLiteral("Filename"), QFileInfo(doel).fileName());
+        if (HandelsbestandDatum.isValid()) {
+          t.FieldByName(QStringLiteral("InvoerDatum")).SetAsDateTime(HandelsbestandDatum);
+          t.FieldByName(QStringLiteral("Datum Laatste Wijziging")).SetAsDateTime(HandelsbestandDatum);
+        }
+        if (!QFileInfo::exists(doel))
+          resultaat = false;
+      } else {
+        resultaat = false;
+      }
+    }
+    t.Post();
+    if (InBewerking(t)) {
+      t.Cancel();
+      return false;
+    }
+  } catch (const std::exception&) {
+    if (InBewerking(t))
+      t.Cancel();
+    return false;
+  }
+  return resultaat;
+}
+
+// --- small routines ---------------------------------------------------------------------------
+
+QString TDataMod_Ord::DefineValueForStringField(TDataSet& deDataSet, const QString& deFieldName,
+                                                const QString& deValue) {
+  const int grootte = deDataSet.FieldByName(deFieldName).Size();
+  return grootte > 0 ? deValue.left(grootte) : deValue;
+}
+
+void TDataMod_Ord::SetStringFieldValue(TDataSet& deDataSet, const QString& deFieldName, const QString& deValue) {
+  deDataSet.FieldByName(deFieldName).SetAsString(DefineValueForStringField(deDataSet, deFieldName, deValue));
+}
+
+bool TDataMod_Ord::HerinneringTonen(const QList<int>& resources, int getoondeWerknemer) {
+  return resources.contains(getoondeWerknemer);
+}
+
+void TDataMod_Ord::SchedulerDBStorageRemindersShowReminderWindow() {
+  PlaySystemSound(0);  // the exclamation sound
+}
+
+void TDataMod_Ord::Klantcontract_TableAfterOpen(TDataSet& ds) {
+  if (TField* f = ds.FindField(QStringLiteral("start")))
+    f->OnChange = [this](TField& veld) { Klantcontract_TablestartChange(veld); };
+}
+
+void TDataMod_Ord::Klantcontract_TablestartChange(TField& field) {
+  TDataSet& ds = *field.DataSet();
+  // The duration comes with the contract's type where the component has it.
+  const TField* duur = ds.FindField(QStringLiteral("Contractduurinmaanden"));
+  if (!InBewerking(ds) || field.IsNull() || !duur)
+    return;
+  ds.FieldByName(QStringLiteral("einde")).SetAsDateTime(field.AsDateTime().addMonths(duur->AsInteger()));
+}
+
+namespace {
+
+void ContractLoggen(TDataSet& ds, const QString& voorvoegsel) {
+  QString tekst;
+  for (int i = 0; i < ds.FieldCount(); ++i) {
+    const TField& f = ds.Fields(i);
+    AppendCommaSeparated(tekst, QStringLiteral(" ") + f.FieldName() + QStringLiteral(": ") + f.AsString());
+  }
+  WriteLogLine(15, voorvoegsel + tekst);
+}
+
+}  // namespace
+
+void TDataMod_Ord::Klantcontract_TableBeforeInsert(TDataSet& ds) {
+  ContractLoggen(ds, QStringLiteral("Before insert  |"));
+}
+
+void TDataMod_Ord::Klantcontract_TableBeforeEdit(TDataSet& ds) {
+  ContractLoggen(ds, QStringLiteral("Before edit    |"));
+}
+
+void TDataMod_Ord::Klantcontract_TableAfterPost(TDataSet& ds) {
+  ContractLoggen(ds, QStringLiteral("After changes  |"));
+}
+
+void TDataMod_Ord::Klantcontract_TableFilterRecord(TDataSet& ds, bool& accept) {
+  const QDateTime einde = ds.FieldByName(QStringLiteral("einde")).AsDateTime();
+  const TField* waarschuwing = ds.FindField(QStringLiteral("waarschuwingindagen"));
+  accept = QDateTime::currentDateTime() >= einde.addMonths(waarschuwing ? -waarschuwing->AsInteger() : 0);
+}
+
+// --- option variants ------------------------------------------------------------------------------
+
+void TDataMod_Ord::GenereerArtikelOptieVarianten() {
+  TMBTable& art = *Artikels_Table;
+  if (!art.Active() || art.IsEmpty())
+    return;
+  const QStringList knoppen{GeefBericht(QStringLiteral("31053")), GeefBericht(QStringLiteral("31054"))};
+  ShowMessageDialog(QString(), 31052, QString(), QString(), kMsgKeuze, -1, QString(), false, 0, -1, -1, -1, -1,
+                    &knoppen);
+  if (LastDialogChoice != 101 && LastDialogChoice != 102)
+    return;
+  const bool metArtikelen = LastDialogChoice == 101;
+
+  TVordering vordering(31052, QString(), QString(), false, QString(), 0, true);
+  const int artikel = art.FieldByName(QStringLiteral("Nummer")).AsInteger();
+
+  // The combinations, built in memory before anything is written.
+  struct rCombinatie {
+    int nummer[4] = {-1, -1, -1, -1};
+    QString tekst[4];
+  };
+  QList<QList<QPair<int, QString>>> lijsten;
+  for (const char* tabel :
+       {"Artikeloptieregels1", "Artikeloptieregels2", "Artikeloptieregels3", "Artikeloptieregels4"}) {
+    QList<QPair<int, QString>> regels;
+    const TDbResult r =
+        OpzoekRijen(QStringLiteral("SELECT Nummer, Optie FROM %1 WHERE Artikelnr = ? ORDER BY Volgorde, Nummer")
+                        .arg(QLatin1String(tabel)),
+                    {artikel});
+    for (const TDbRow& rij : r.rows)
+      regels << qMakePair(static_cast<int>(rij[0].ToInt64()), rij[1].ToText());
+    lijsten << regels;
+  }
+  QList<rCombinatie> combinaties;
+  QSet<QString> gezien;
+  const std::function<void(int, rCombinatie)> walk = [&](int lijst, rCombinatie c) {
+    if (lijst == 4 || lijsten[lijst].isEmpty()) {
+      if (lijst == 0)
+        return;  // no first list: no combinations
+      const QString sleutel =
+          QStringLiteral("%1|%2|%3|%4").arg(c.nummer[0]).arg(c.nummer[1]).arg(c.nummer[2]).arg(c.nummer[3]);
+      if (!gezien.contains(sleutel)) {
+        gezien.insert(sleutel);
+        combinaties << c;
+      }
+      return;
+    }
+    for (const auto& regel : lijsten[lijst]) {
+      c.nummer[lijst] = regel.first;
+      c.tekst[lijst] = regel.second;
+      walk(lijst + 1, c);
+    }
+  };
+  walk(0, rCombinatie{});
+
+  const QString omschrijving = art.FieldByName(QStringLiteral("Omschrijving")).AsString();
+  const TDbValue prijs = art.FieldByName(QStringLiteral("Prijs")).Value();
+  const QString tarief = art.FieldByName(QStringLiteral("BTWTarief")).AsString();
+  VorderingMeetbaar();
+  TDbConnection& db = OpzoekVerbinding();
+  TMBTable& nieuw = *ArtikelBestandNG_Table;
+  if (!nieuw.Active())
+    nieuw.Open();
+  for (int i = 0; i < combinaties.size(); ++i) {
+    const rCombinatie& c = combinaties[i];
+    QList<TDbValue> sleutel{artikel};
+    QStringList waar{QStringLiteral("artikelnr = ?")};
+    for (int l = 0; l < 4; ++l) {
+      waar << QStringLiteral("optie%1 = ?").arg(l + 1);
+      sleutel << c.nummer[l];
+    }
+    if (!db.Execute(
+               QStringLiteral("SELECT nummer FROM artikeloptievarianten2 WHERE ") + waar.join(QStringLiteral(" AND ")),
+               sleutel)
+             .IsEmpty())
+      continue;
+    QStringList delen;
+    for (const QString& t : c.tekst)
+      if (!t.isEmpty())
+        delen << t;
+    const QString tekst = delen.join(QStringLiteral(" - "));
+    // The variant article and its variant row stand or fall together.
+    TDbTransaction tx(db);
+    TDbValue variantArtikel;
+    if (metArtikelen) {
+      nieuw.Insert();
+      SetStringFieldValue(nieuw, QStringLiteral("Omschrijving"), omschrijving + QStringLiteral(" - ") + tekst);
+      nieuw.FieldByName(QStringLiteral("Prijs")).SetValue(prijs);
+      nieuw.FieldByName(QStringLiteral("BTWTarief")).SetAsString(tarief);
+      nieuw.FieldByName(QStringLiteral("Artikelgroep")).SetAsInteger(-4);
+      nieuw.FieldByName(QStringLiteral("Categorie")).Clear();
+      nieuw.FieldByName(QStringLiteral("Subcategorie")).Clear();
+      nieuw.Post();
+      if (InBewerking(nieuw)) {
+        nieuw.Cancel();
+        throw EDatabaseError(dbeInvalidState, QStringLiteral("The variant article cannot be written"));
+      }
+      variantArtikel = nieuw.FieldByName(QStringLiteral("Nummer")).Value();
+    }
+    db.Execute(QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, "
+                              "optietext, variantartikelnr) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               sleutel + QList<TDbValue>{tekst.left(1024), variantArtikel});
+    tx.Commit();
+    VorderingZetten(static_cast<int>(std::lround(100.0 / combinaties.size() * (i + 1))), QString());
+  }
+  if (Artikeloptievarianten_Table->Active())
+    Artikeloptievarianten_Table->Refresh();
+}
+
+}  // namespace brevanto

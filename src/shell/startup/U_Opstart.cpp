@@ -1,0 +1,77 @@
+#include "shell/startup/U_Opstart.h"
+
+#include "shell/services/U_Reservekopie.h"
+
+#include "data/administrations/D_BedrijfSelecteren.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/U_Modules.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_System.h"
+#include "platform/skin/U_Skin.h"
+#include "platform/ui/U_StandaardKnop.h"
+#include "shell/settings/D_InstellingenDialoog.h"
+#include "shell/startup/U_ApplicationEvents.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shopconfig/U_MultiShop.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace brevanto {
+
+int BrevantoStarten(TBrevantoApplication& app) {
+  skin::ApplySkin(app);
+  // Enter presses only the button a window makes its default.
+  GeenAutoStandaardKnoppen();
+  QApplication::setApplicationName(QStringLiteral("Brevanto"));
+  RechtencontroleInstalleren();
+  // What a killed backup left in the temporary folder goes now.
+  VerlatenWerkmappenOpruimen();
+  // The shop list exists before any window that fills shop tabs from it.
+  TMultiShopEigenaar multiShop;
+
+  // The start display: the selection window without its tiles.
+  BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
+  BedrijfSelecterenDialoog->StartDisplay();
+  BedrijfSelecterenDialoog->show();
+
+  std::unique_ptr<TCentralModule> centralModule;
+  std::unique_ptr<THoofdscherm> hoofdscherm;
+  std::unique_ptr<TDataMod_Ord> dataModOrd;
+  try {
+    Delay(10, true);
+    centralModule = std::make_unique<TCentralModule>();
+    hoofdscherm = std::make_unique<THoofdscherm>();
+    // The idle handler, the activation guard and the key filter look after it.
+    ApplicationHandlersInstalleren();
+    // The settings window lives for the whole run, hidden between uses; the
+    // data modules, the mail-merge form and the checked delete dialog follow.
+    InstellingenDialoogMaken();
+    dataModOrd = std::make_unique<TDataMod_Ord>();
+    VerwijderUitDB_OrdDialoogMaken();
+    Delay(1500, true);
+  } catch (...) {
+    if (BedrijfSelecterenDialoog)
+      BedrijfSelecterenDialoog->RunDisplay();
+    throw;
+  }
+  if (BedrijfSelecterenDialoog)
+    BedrijfSelecterenDialoog->RunDisplay();
+
+  // The administration is opened before the main window is mapped; a start
+  // that stopped ends here, quietly.
+  const int result = HoofdschermDraaien(*hoofdscherm);
+  FreeAndNilSafe(BedrijfSelecterenDialoog);
+  FreeAndNilSafe(VerwijderUitDB_OrdDialoog);
+  hoofdscherm.reset();
+  dataModOrd.reset();
+  centralModule.reset();
+  InternationaliseerderVrijgeven();
+  return result;
+}
+
+}  // namespace brevanto

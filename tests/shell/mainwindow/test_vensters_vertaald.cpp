@@ -1,0 +1,302 @@
+// Every window the program has, opened in English with the translator's
+// collecting mode on: each of its texts is found in the shipped word file,
+// so nothing is collected and nothing shows the "~~~" of a missing word.
+#include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
+#include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
+#include "catalogue/D_ArtikelgroepSelecteren.h"
+#include "catalogue/D_NieuwArtikelgroep.h"
+#include "catalogue/Frame_ArtikelZoekargumenten.h"
+#include "data/maintenance/D_AutoDBBackupTerug.h"
+#include "data/administrations/D_BedrijfSelecteren.h"
+#include "data/administrations/D_ClientServerSettings.h"
+#include "data/maintenance/D_DBCheck.h"
+#include "data/maintenance/D_InkoopEnVerkoopOpNulZetten.h"
+#include "data/administrations/D_Inloggen.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "data/administrations/D_WachtwoordWijzigen.h"
+#include "data/administrations/D_Werknemers.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "foundation/D_GridFilter.h"
+#include "foundation/D_InputBoxWithFormat.h"
+#include "foundation/D_InputCheckboxes.h"
+#include "foundation/D_MessagesDialog.h"
+#include "foundation/D_RVHyp.h"
+#include "foundation/D_Vordering.h"
+#include "foundation/D_Webbrowser.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_brcxGrid.h"
+#include "platform/db/U_MemTable.h"
+#include "platform/paths/U_Locations.h"
+#include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_Scheduler.h"
+#include "relations/D_RichViewEditDialoog.h"
+#include "schema/D_UpgradingDialoog.h"
+#include "shell/startup/D_Afsluiten.h"
+#include "shell/mainwindow/D_DashboardDialoog.h"
+#include "shell/mainwindow/D_GridProfiles.h"
+#include "shell/settings/D_InstellingenDatabase.h"
+#include "shell/settings/D_InstellingenDialoog.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/shell_test_helpers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace brevanto;
+
+namespace {
+
+// Every text a window shows, for the "~~~" of a missing word.
+QStringList Teksten(QWidget& venster) {
+  QStringList teksten{venster.windowTitle()};
+  for (QAbstractButton* b : venster.findChildren<QAbstractButton*>())
+    teksten << b->text() << b->toolTip();
+  for (QAction* a : venster.findChildren<QAction*>())
+    teksten << a->text() << a->toolTip();
+  for (QLabel* l : venster.findChildren<QLabel*>())
+    teksten << l->text() << l->toolTip();
+  return teksten;
+}
+
+class VenstersVertaald : public test::TVensterAdministratie {
+ protected:
+  void SetUp() override {
+    test::TVensterAdministratie::SetUp();
+    // The translator's switches as the per-workstation ini holds them.
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("E")));
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("SuperUser"), QStringLiteral("True")));
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("ShowNotTranslated"), QStringLiteral("TRUE")));
+    InternationaliseerderVrijgeven();
+    InternationaliseerderAanmaken();
+    ASSERT_TRUE(VerzamelModus());
+    ASSERT_EQ(HuidigeTaal, QStringLiteral("E"));
+  }
+  void TearDown() override {
+    InternationaliseerderVrijgeven();
+    LokaleInstellingOpslaan(QStringLiteral("SuperUser"), QString());
+    LokaleInstellingOpslaan(QStringLiteral("ShowNotTranslated"), QString());
+    LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("N"));
+    SuperUser = ShowNotTranslated = false;
+    QFile::remove(VerzamelBestand());
+    HuidigeTaal = QStringLiteral("N");
+    InternationaliseerderAanmaken();  // the administration's own, freed with it
+    test::TVensterAdministratie::TearDown();
+  }
+
+  // The words collected since the last look.
+  QString Nieuw() {
+    const QStringList alle = VerzameldeWoorden();
+    const QString nieuw = alle.mid(gezien_).join(QStringLiteral(" | "));
+    gezien_ = alle.size();
+    return nieuw;
+  }
+
+  // Translates a window as the form runner does and checks it.
+  void Bekijk(QWidget& venster, const char* naam) {
+    InternationaliseerForm->ComponentVertalen(&venster);
+    InternationaliseerForm->GridColumnVertalen(&venster);
+    for (const QString& tekst : Teksten(venster))
+      EXPECT_FALSE(tekst.contains(QLatin1String("~~~"))) << naam << ": \"" << tekst.toStdString() << "\"";
+    EXPECT_EQ(Nieuw().toStdString(), std::string()) << naam;
+  }
+  qsizetype gezien_ = 0;
+};
+
+}  // namespace
+
+TEST_F(VenstersVertaald, TheMainWindowInEnglishCollectsNothing) {
+  THoofdscherm hoofdscherm;
+  InternationaliseerForm->OpstartVertalen();
+  EXPECT_EQ(Nieuw().toStdString(), std::string()) << "the start-up";
+  // The start-up translated the main window with the rest of the program.
+  for (const QString& tekst : Teksten(hoofdscherm))
+    EXPECT_FALSE(tekst.contains(QLatin1String("~~~"))) << "main window: " << tekst.toStdString();
+}
+
+TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
+  {
+    TBedrijfSelecterenDialoog d;
+    Bekijk(d, "administration selection");
+  }
+  {
+    TInloggenDialoog d;
+    Bekijk(d, "login");
+  }
+  {
+    TMBTable* t = admin.DataMod().Werknemers_Table;
+    t->Refresh();
+    ASSERT_TRUE(t->Locate("Nummer", {TDbValue(1)}));
+    TWerknemersDialoog d;
+    Bekijk(d, "employees");
+  }
+  {
+    TWachtwoordWijzigenDialoog d;
+    Bekijk(d, "password");
+  }
+  {
+    TClientServerSettingsDialoog d;
+    Bekijk(d, "client/server");
+  }
+  {
+    TAutoDBBackupTerug_Dialoog d;
+    Bekijk(d, "restore");
+  }
+  {
+    TDBCheckDialoog d;
+    Bekijk(d, "database check");
+  }
+  {
+    TInkoopEnVerkoopOpNulZettenDialoog d;
+    Bekijk(d, "zeroing");
+  }
+  {
+    TVerwijderUitDB_OrdDialoog d;
+    d.ItemToDelete = tItemsToDelete::Bestanden;
+    Bekijk(d, "deletion");
+  }
+  {
+    TAfsluitenDialoog d;
+    d.Timer1->stop();
+    Bekijk(d, "closing");
+  }
+  {
+    TInputBoxWithFormatDialoog d;
+    Bekijk(d, "input box");
+  }
+  {
+    TInputCheckboxesDialoog d;
+    Bekijk(d, "check boxes");
+  }
+  {
+    TMessagesDialog d(nullptr);
+    Bekijk(d, "messages");
+  }
+  {
+    TfrmRVHyp d;
+    Bekijk(d, "hyperlink");
+    TfrmRVHypProps p;
+    Bekijk(p, "hyperlink properties");
+  }
+  {
+    TVorderingDialog d(nullptr, false);
+    Bekijk(d, "progress");
+  }
+  {
+    TWebbrowserDialoog d;
+    Bekijk(d, "browser");
+  }
+  {
+    TRichViewEditDialoog d;
+    Bekijk(d, "rich text");
+  }
+  {
+    // Translated once when it is made, then shown with its value lists
+    // filled and every page visited, as a user sees it.
+    TInstellingenDialoog d;
+    Bekijk(d, "settings");
+    d.FormShow();
+    for (const rInstellingenNode& n : InstellingenNodes())
+      d.NodeKiezen(n.code);
+    for (const QString& tekst : Teksten(d))
+      EXPECT_FALSE(tekst.contains(QLatin1String("~~~"))) << "settings shown: \"" << tekst.toStdString() << "\"";
+    EXPECT_EQ(Nieuw().toStdString(), std::string()) << "settings shown";
+    d.reject();
+  }
+  {
+    TUpgradingDialoog d;
+    Bekijk(d, "upgrade");
+  }
+  {
+    TGridFilterDialoog d;
+    Bekijk(d, "filter builder");
+  }
+  {
+    QDialog venster;
+    venster.setObjectName("RasterVenster");
+    auto* grid = new TbrcxGrid("Grid_Werknemers", &venster);
+    TcxGridDBTableView* view = grid->AddView("View_Werknemers", admin.DataMod().Werknemers_Table);
+    (new QVBoxLayout(&venster))->addWidget(grid);
+    std::unique_ptr<QMenu> menu(grid->MakeHeaderMenu(view, 0));
+    EXPECT_EQ(Nieuw().toStdString(), std::string()) << "header menu";
+    TGridProfiles_Dialoog d;
+    d.SetFilter(view, 1);
+    Bekijk(d, "grid profiles");
+  }
+  // The catalogue's windows.
+  {
+    TArtikelgroepSelecterenDialoog d;
+    Bekijk(d, "article group selection");
+  }
+  {
+    TNieuwArtikelgroepDialoog d;
+    Bekijk(d, "new article group");
+  }
+  {
+    TArtikelSnelkoppelingAanmakenDialoog d;
+    Bekijk(d, "article shortcut");
+  }
+  {
+    TArtikelenOpCriteriaZoekenDialoog d;
+    Bekijk(d, "articles by criteria");
+  }
+  {
+    QDialog venster;
+    venster.setObjectName("ZoekVenster");
+    auto* frame = new TArtikelZoekargumentenFrame(&venster);
+    (new QVBoxLayout(&venster))->addWidget(frame);
+    Bekijk(venster, "article search panel");
+  }
+  // The agenda's windows, the dashboard's and the settings table's.
+  {
+    TSchedulerEventEditor d;
+    Bekijk(d, "event editor");
+  }
+  {
+    TSchedulerRecurrenceDialog d;
+    Bekijk(d, "recurrence");
+  }
+  {
+    TSchedulerResourcesDialog d;
+    Bekijk(d, "resources");
+  }
+  {
+    TDashboardDialoog d;
+    Bekijk(d, "dashboard settings");
+  }
+  {
+    TInstellingenDatabaseDialoog d;
+    Bekijk(d, "settings table");
+  }
+  // The translator's editor itself.
+  InternationaliseerForm->ComponentVertalen(InternationaliseerForm);
+  EXPECT_EQ(Nieuw().toStdString(), std::string()) << "the editor";
+}
+
+// The command "Vertalen" shows the translator's editor, the one translation
+// form of the run, over the loaded files.
+TEST_F(VenstersVertaald, TheCommandShowsTheTranslatorsEditor) {
+  QAction* vertalen = CentralModule ? CentralModule->Actie(QStringLiteral("Action_Extra_Vertalen")) : nullptr;
+  ASSERT_NE(vertalen, nullptr);
+  bool getoond = false;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    EXPECT_EQ(&form, InternationaliseerForm);
+    EXPECT_GT(InternationaliseerForm->dxMemData1()->RecordCount(), 300);
+    EXPECT_GT(InternationaliseerForm->dxMemData2()->RecordCount(), 100);
+    EXPECT_EQ(InternationaliseerForm->GewensteTaalBox()->currentText(), QStringLiteral("E - English"));
+    getoond = true;
+  });
+  vertalen->trigger();
+  EXPECT_TRUE(getoond);
+  EXPECT_EQ(scope->Forms(), QStringList({QStringLiteral("InternationaliseerForm")}));
+}
