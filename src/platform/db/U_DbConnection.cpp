@@ -392,10 +392,17 @@ void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRo
   const int n = static_cast<int>(table.columns.size());
   values.resize(n);
   RunAtomically([&] {
+    qint64 at = 0;
     for (const TDbRow& row : rows) {
       for (int c = 0; c < n; ++c)
         values[c] = row[firstValue + c];
-      ExecuteTranslated(sql, translated, values);
+      try {
+        ExecuteTranslated(sql, translated, values);
+      } catch (EDatabaseError& e) {
+        e.SetFailedRow(at);
+        throw;
+      }
+      ++at;
     }
   });
 }

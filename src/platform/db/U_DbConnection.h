@@ -181,6 +181,10 @@ class TDbConnection {
   // the engine lets the layer choose it; empty when the engine assigns it on
   // insert (and the dataset reads it back).
   virtual std::optional<qint64> ReserveIdentity(const QString& table, const QString& column) = 0;
+  // Draws count values of an identity column at once (for rows written in
+  // bulk with their numbers): each is handed out only here, in ascending
+  // order.
+  virtual std::vector<qint64> ReserveIdentities(const QString& table, const QString& column, qint64 count) = 0;
   // Runs the statements of one change so that they take effect together:
   // inside the caller's transaction, or in one of their own where the engine
   // needs it.
@@ -374,6 +378,7 @@ class TDbConnection {
 
  private:
   friend class TDbGuardedStatements;
+  friend class TDbBulkWriter;
   void CheckTransactionUsable(const QString& sql) const;
   int guardDepth_ = 0;
   bool transactionFailed_ = false;
