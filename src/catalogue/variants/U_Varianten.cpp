@@ -9,6 +9,7 @@
 #include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_Images.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbError.h"
 #include "sales/U_DataMod_Mut.h"
@@ -123,6 +124,15 @@ rVariantUitkomst VariantAanmaken(TDbConnection& db, const rNieuweVariant& v) {
     throw;
   }
   return uit;
+}
+
+void VariantArtikelVerwijderen(TDbConnection&, int) {
+  // The link must not go while its article stays half-deleted: it fails whole.
+  BR_NOT_BUILT_YET_FAIL("VariantArtikelVerwijderen");
+}
+
+void VariantenKopierenVanMoeder(TDbConnection&, int) {
+  BR_NOT_BUILT_YET_FAIL("VariantenKopierenVanMoeder");
 }
 
 }  // namespace brevanto

@@ -47,4 +47,10 @@ int ArtikelOmschrijvingBreedte(TDbConnection& db);
 // nothing (files made meanwhile are removed).
 rVariantUitkomst VariantAanmaken(TDbConnection& db, const rNieuweVariant& v);
 
+// Deletes a variant article through the reference-checking delete, which
+// archives one that was sold or bought; an article of its own group is left.
+void VariantArtikelVerwijderen(TDbConnection& db, int variant);
+// Copies the chosen data of the mother onto each of its variants.
+void VariantenKopierenVanMoeder(TDbConnection& db, int moeder);
+
 }  // namespace brevanto
