@@ -1,5 +1,6 @@
 #include "catalogue/U_CatalogusVensters.h"
 
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 
 namespace brevanto {
@@ -7,6 +8,8 @@ namespace brevanto {
 QDialog* ArtikelenDialoog = nullptr;
 
 bool ArtikelSelecteren_Crossmarketing = false;
+int ArtikelSelecteren_GekozenNummer = -1;
+QString ArtikelSelecteren_GekozenTekst;
 
 int TAfbeeldingbiblithekenDialoog() {
   BR_NOT_BUILT_YET("TAfbeeldingbiblithekenDialoog");
@@ -160,7 +163,14 @@ int Tkel_onderdeellabels_Dialoog() {
 
 int TArtikelSelecterenCrossmarketingDialoog(bool /*cCrossmarketing*/) {
   BR_NOT_BUILT_YET("TArtikelSelecterenCrossmarketingDialoog");
+  ArtikelSelecteren_GekozenNummer = -1;
+  ArtikelSelecteren_GekozenTekst.clear();
   return 0;
+}
+
+int TOptieAfbeeldingenToevoegenDialoog() {
+  BR_NOT_BUILT_YET("TOptieAfbeeldingenToevoegenDialoog");
+  return kMrCancel;
 }
 
 void TArtikelenDialoog_ArtikelenVrijeVeldenTonen() {

@@ -158,4 +158,9 @@ void TDataMod_Ord_Partijvoorraden() {
   BR_NOT_BUILT_YET("TDataMod_Ord.Partijvoorraden");
 }
 
+QString ArtikelSelecteren(tArtikelSelecteremDialoogTypes, bool, bool, int, double) {
+  BR_NOT_BUILT_YET("ArtikelSelecteren");
+  return QStringLiteral("-1");
+}
+
 }  // namespace brevanto

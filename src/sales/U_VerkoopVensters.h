@@ -4,6 +4,7 @@
 // otherwise. The windows themselves are made where this part of the program lives; until then they stay null.
 
 #include <QDate>
+#include <QString>
 #include <cstdint>
 #include "foundation/U_Constanten.h"
 
@@ -75,5 +76,9 @@ void TVerkoophandelingDialoog_ToonLaatsteFactuurNummer();
 void BestelpatronenToepassen(const QDate& cDatum);
 // The batch stocks.
 void TDataMod_Ord_Partijvoorraden();
+// The sales article picker: the picked article numbers as one
+// comma-separated text (a shortcut counted as its mother), "-1" when none.
+QString ArtikelSelecteren(tArtikelSelecteremDialoogTypes soort, bool kassa, bool variantenTonen, int startArtikel,
+                          double aantal);
 
 }  // namespace brevanto

@@ -1,5 +1,7 @@
 #include "schema/U_UpgradeStepWalks.h"
 
+#include "catalogue/mediablocks/U_MediaBlokMap.h"
+
 #include "data/administrations/U_Mappen.h"
 
 #include "foundation/U_LogFiles.h"
@@ -459,9 +461,12 @@ void Step2009_003_TextFilesToMediaBlocks(TUpgradeRun& u) {
             QFile::copy(texts.filePath(files.value(name)), target);
             copied << QLatin1String(v.target);
           }
-          if (!copied.isEmpty())
-            WriteBytes(folder + QStringLiteral("/mediastructure.txt"),
-                       (copied.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
+          if (!copied.isEmpty()) {
+            // The same structure file the block editor and the publication use.
+            TMediaBlokMap blokken(folder);
+            blokken.SetRegels(copied);
+            blokken.Opslaan();
+          }
         }
       }
       u.ProcessMessages();

@@ -1,6 +1,10 @@
 #include "shopconfig/U_LinkTagKiezen.h"
 
+#include "catalogue/D_ArtikelgroepSelecteren.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "shopconfig/U_WebwinkelGroepID.h"
 
 namespace brevanto {
 
@@ -12,10 +16,14 @@ bool ArtikelLinkTagKiezen(QString& nummer, QString& omschrijving) {
 }
 
 bool GroepLinkTagKiezen(QString& groepId, QString& naam) {
-  Q_UNUSED(groepId);
-  Q_UNUSED(naam);
-  BR_NOT_BUILT_YET("GroepLinkTagKiezen");
-  return false;
+  // Accepting without a node reads as no choice.
+  GekozenNiveau = GekozenNummer = -1;
+  GekozenNaam.clear();
+  if (RunDialog(ArtikelgroepSelecterenDialoog) != kMrOk || GekozenNummer == -1)
+    return false;
+  groepId = WebwinkelGroepID(GekozenNiveau, GekozenNummer);
+  naam = GekozenNaam;
+  return true;
 }
 
 bool ContentLinkTagKiezen(QString& nummer, QString& naam) {

@@ -7,8 +7,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "data/settings/U_Instellingen.h"
+#include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NumbersAndDates.h"
@@ -325,21 +326,15 @@ QString GeefMediastructuurBestand(bool groot, int artikelnummer, bool forceren) 
   const int genereren = InstellingNrOphalenInt(tInstellingNr::Sales_Common_GenerateMediablocks, QString(), 0);
   if (!(genereren == 1 || (genereren == 0 && forceren)))
     return {};
-  const QString map = GeefMediablokMap(0, QString::number(artikelnummer),
-                                       groot ? QStringLiteral("l") : QStringLiteral("s"), QString(), true);
-  if (map.isEmpty())
+  TMediaBlokMap blokken = TMediaBlokMap::VanEigenaar(mbktArticles, QString::number(artikelnummer),
+                                                     groot ? QStringLiteral("l") : QStringLiteral("s"), QString());
+  if (!blokken.Gebonden() || !blokken.Laden())
     return {};
-  QFile structuur(map + QStringLiteral("/mediastructure.txt"));
-  if (!structuur.open(QIODevice::ReadOnly | QIODevice::Text))
-    return {};
-  QTextStream in(&structuur);
-  while (!in.atEnd()) {
-    const QString regel = in.readLine().trimmed();
+  for (const QString& regel : blokken.Regels()) {
     if (!regel.toLower().endsWith(QLatin1String(".rvf")))
       continue;
-    // The lines name files of the folder; one that would lead out of it is
-    // passed over.
-    const QString bestand = PathInsideFolder(map, regel);
+    // Only plain names of the folder; any other line is passed over.
+    const QString bestand = blokken.BlokPad(regel);
     if (bestand.isEmpty() || !QFileInfo(bestand).isFile())
       continue;
     return RichTextBestandNaarRtf(bestand);

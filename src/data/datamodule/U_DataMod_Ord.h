@@ -387,6 +387,11 @@ class TDataMod_Ord : public QObject {
   bool SelecteerArtikel(int cArtikelnr);
   bool SelecteerArtikelInNG(int cArtikelnr);
   bool SelecteerArtikelzoekindex(int cArtikelnr);
+  // The article's three option-as-article flags (options processed as
+  // articles, base article not processed, option prices those of the
+  // processing article).
+  void ArtikelOptiesAlsArtikelInformatie(int cArtikelnr, bool& OptiesAlsArtikel, bool& BasisNietVerwerken,
+                                         bool& PrijzenGelijk);
   bool ArtikelzoekindexIsLeeg(int cArtikelnr);
   QString ArtikelzoekindexGet(int cArtikelnr);
   void ArtikelzoekindexSet(int cArtikelnr, const QString& cZoekindex);

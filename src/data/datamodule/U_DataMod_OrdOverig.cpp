@@ -2,9 +2,11 @@
 // list, contact moments filed with a relation, the agenda's reminder rules,
 // the customer contracts' events, fitting a text into a field, and the
 // generation of an article's option variants.
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_Archief.h"
+#include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+
+#include <QCoreApplication>
 #include "data/datamodule/U_Opzoeken.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
@@ -15,6 +17,7 @@
 #include "foundation/U_files.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -312,7 +315,7 @@ void TDataMod_Ord::GenereerArtikelOptieVarianten() {
     return;
   const bool metArtikelen = LastDialogChoice == 101;
 
-  TVordering vordering(31052, QString(), QString(), false, QString(), 0, true);
+  TVordering vordering(31052, QString(), QString(), /*sluitbaar=*/true, QString(), 0, true);
   const int artikel = art.FieldByName(QStringLiteral("Nummer")).AsInteger();
 
   // The combinations, built in memory before anything is written.
@@ -355,55 +358,86 @@ void TDataMod_Ord::GenereerArtikelOptieVarianten() {
   walk(0, rCombinatie{});
 
   const QString omschrijving = art.FieldByName(QStringLiteral("Omschrijving")).AsString();
-  const TDbValue prijs = art.FieldByName(QStringLiteral("Prijs")).Value();
+  TDbValue prijs = art.FieldByName(QStringLiteral("Prijs")).Value();
+  if (prijs.IsNull())
+    prijs = TDbValue::Decimal(0);
   const QString tarief = art.FieldByName(QStringLiteral("BTWTarief")).AsString();
   VorderingMeetbaar();
   TDbConnection& db = OpzoekVerbinding();
-  TMBTable& nieuw = *ArtikelBestandNG_Table;
-  if (!nieuw.Active())
-    nieuw.Open();
-  for (int i = 0; i < combinaties.size(); ++i) {
-    const rCombinatie& c = combinaties[i];
-    QList<TDbValue> sleutel{artikel};
-    QStringList waar{QStringLiteral("artikelnr = ?")};
-    for (int l = 0; l < 4; ++l) {
-      waar << QStringLiteral("optie%1 = ?").arg(l + 1);
-      sleutel << c.nummer[l];
-    }
-    if (!db.Execute(
-               QStringLiteral("SELECT nummer FROM artikeloptievarianten2 WHERE ") + waar.join(QStringLiteral(" AND ")),
-               sleutel)
-             .IsEmpty())
-      continue;
-    QStringList delen;
-    for (const QString& t : c.tekst)
-      if (!t.isEmpty())
-        delen << t;
-    const QString tekst = delen.join(QStringLiteral(" - "));
-    // The variant article and its variant row stand or fall together.
+
+  // The stored combinations, read once; only the others are written.
+  QSet<QString> bestaand;
+  for (const TDbRow& rij :
+       db.Execute(
+             QStringLiteral("SELECT optie1, optie2, optie3, optie4 FROM artikeloptievarianten2 WHERE artikelnr = ?"),
+             {artikel})
+           .rows)
+    bestaand.insert(QStringLiteral("%1|%2|%3|%4")
+                        .arg(rij[0].ToInt64())
+                        .arg(rij[1].ToInt64())
+                        .arg(rij[2].ToInt64())
+                        .arg(rij[3].ToInt64()));
+  QList<rCombinatie> nieuw;
+  for (const rCombinatie& c : combinaties)
+    if (!bestaand.contains(
+            QStringLiteral("%1|%2|%3|%4").arg(c.nummer[0]).arg(c.nummer[1]).arg(c.nummer[2]).arg(c.nummer[3])))
+      nieuw << c;
+
+  // Batches keep the disk from syncing once per combination; a closed
+  // progress window stops between batches, and what was committed stays.
+  // A combination goes in only when absent (another workstation may be
+  // generating the same article), and its variant article only then.
+  constexpr int kPerTransactie = 250;
+  const int omschrijvingBreedte = 100;
+  for (int begin = 0; begin < nieuw.size(); begin += kPerTransactie) {
+    if (VorderingGesloten())
+      break;
     TDbTransaction tx(db);
-    TDbValue variantArtikel;
-    if (metArtikelen) {
-      nieuw.Insert();
-      SetStringFieldValue(nieuw, QStringLiteral("Omschrijving"), omschrijving + QStringLiteral(" - ") + tekst);
-      nieuw.FieldByName(QStringLiteral("Prijs")).SetValue(prijs);
-      nieuw.FieldByName(QStringLiteral("BTWTarief")).SetAsString(tarief);
-      nieuw.FieldByName(QStringLiteral("Artikelgroep")).SetAsInteger(-4);
-      nieuw.FieldByName(QStringLiteral("Categorie")).Clear();
-      nieuw.FieldByName(QStringLiteral("Subcategorie")).Clear();
-      nieuw.Post();
-      if (InBewerking(nieuw)) {
-        nieuw.Cancel();
-        throw EDatabaseError(dbeInvalidState, QStringLiteral("The variant article cannot be written"));
+    for (int i = begin; i < std::min<int>(begin + kPerTransactie, nieuw.size()); ++i) {
+      const rCombinatie& c = nieuw[i];
+      QStringList delen;
+      for (const QString& t : c.tekst)
+        if (!t.isEmpty())
+          delen << t;
+      const QString tekst = delen.join(QStringLiteral(" - "));
+      TDbResult rij;
+      try {
+        // Another workstation may have stored the combination since it was
+        // read: its key then refuses this one, which is skipped.
+        TDbGuardedStatements bewaakt(db);
+        rij = db.Execute(
+            QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, optietext) "
+                           "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                           "CAST(? AS INTEGER), CAST(? AS VARCHAR(1024)) WHERE NOT EXISTS (SELECT 1 FROM "
+                           "artikeloptievarianten2 WHERE artikelnr = ? AND optie1 = ? AND optie2 = ? AND optie3 = ? "
+                           "AND optie4 = ?) RETURNING nummer"),
+            {artikel, c.nummer[0], c.nummer[1], c.nummer[2], c.nummer[3], tekst.left(1024), artikel, c.nummer[0],
+             c.nummer[1], c.nummer[2], c.nummer[3]});
+      } catch (const EDatabaseError& e) {
+        if (e.ErrorCode() != dbeDuplicateKey)
+          throw;
+        continue;
       }
-      variantArtikel = nieuw.FieldByName(QStringLiteral("Nummer")).Value();
+      if (rij.IsEmpty() || !metArtikelen)
+        continue;
+      const TDbValue variant =
+          db.Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Prijs, BTWTarief, Artikelgroep, Categorie, "
+                                    "Subcategorie) VALUES (?, ?, ?, -4, NULL, NULL) RETURNING Nummer"),
+                     {(omschrijving + QStringLiteral(" - ") + tekst).left(omschrijvingBreedte), prijs, tarief})
+              .Scalar();
+      db.Execute(QStringLiteral("UPDATE Artikels SET snelkopmoeder = Nummer WHERE Nummer = ?"), {variant});
+      db.Execute(QStringLiteral("UPDATE artikeloptievarianten2 SET variantartikelnr = ? WHERE artikelnr = ? AND "
+                                "nummer = ?"),
+                 {variant, artikel, rij.Scalar()});
     }
-    db.Execute(QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, "
-                              "optietext, variantartikelnr) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               sleutel + QList<TDbValue>{tekst.left(1024), variantArtikel});
     tx.Commit();
-    VorderingZetten(static_cast<int>(std::lround(100.0 / combinaties.size() * (i + 1))), QString());
+    VorderingZetten(
+        static_cast<int>(std::lround(100.0 * std::min<int>(begin + kPerTransactie, nieuw.size()) / nieuw.size())),
+        QString());
+    QCoreApplication::processEvents();
   }
+  if (metArtikelen && ArtikelBestandNG_Table->Active())
+    ArtikelBestandNG_Table->Refresh();
   if (Artikeloptievarianten_Table->Active())
     Artikeloptievarianten_Table->Refresh();
 }
