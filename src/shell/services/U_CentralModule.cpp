@@ -463,6 +463,8 @@ bool TCentralModule::ConnectToDatabase() {
     const QString verslag = TemplateImportAfmaken(dm.EDBDatabase.Connection());
     if (!verslag.isEmpty())
       WriteLogLine(0, verslag);
+    // What killed runs of this administration left in the temporary folder.
+    VerlatenSessieMappenOpruimen();
   } catch (const EDatabaseError& e) {
     WriteLogLine(0, QStringLiteral("Template import journal not handled: %1").arg(e.Message()));
   }

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -77,6 +78,11 @@ bool Binnen(const QString& pad, const QString& map) {
 
 QString AdminMap() {
   return AdminFolderExpanded();
+}
+
+QString AdminSubMap(const QString& relatief) {
+  const QString admin = AdminMap();
+  return admin.isEmpty() ? QString() : admin + QLatin1Char('/') + relatief;
 }
 
 // A journal whose every path is where an import puts things: the targets in
@@ -316,6 +322,20 @@ QString TemplateImportAfmaken(TDbConnection& db) {
       continue;  // its lock not made yet, or a process of that id runs
     }
     QDir(map).removeRecursively();
+  }
+  // Copies an earlier version of the import left beside the picture and
+  // media-block folders when it was stopped ("slider.new-XXXXXX",
+  // "slider.old-XXXXXX"); they carry no process id, so only old ones go.
+  const QRegularExpression oudeKopie(QStringLiteral("^[^/]+\\.(new|old)-[A-Za-z0-9]{6}$"));
+  const QStringList plaatsen = {AdminSubMap(QStringLiteral("pictures")),
+                                AdminSubMap(QStringLiteral("mediablocks/extrapages"))};
+  for (const QString& plaats : plaatsen) {
+    for (const QFileInfo& info : QDir(plaats).entryInfoList({QStringLiteral("*.new-*"), QStringLiteral("*.old-*")},
+                                                            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+      if (!info.isSymLink() && oudeKopie.match(info.fileName()).hasMatch() &&
+          info.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+        QDir(info.absoluteFilePath()).removeRecursively();
+    }
   }
   return verslag;
 }

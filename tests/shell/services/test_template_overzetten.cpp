@@ -16,10 +16,12 @@
 #include "support/U_TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,6 +30,9 @@
 #include <cstdio>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
 
 using namespace brevanto;
 using test::ReadFile;
@@ -660,6 +665,57 @@ TEST_F(TemplateGedood, APackageWhoseTranslationsAreNoXmlChangesNothing) {
   EXPECT_EQ(scope->Dialogs().size(), 1);
   EXPECT_EQ(Stand(Db(*admin)), "old");
   EXPECT_EQ(Resten(admin->Folder()), QStringList());
+}
+
+TEST_F(TemplateGedood, TheOpeningRemovesWhatKilledRunsLeftAndKeepsWhatLiveOnesHold) {
+  TCentralModule& cm = admin->Central();
+  if (cm.AdministratieNaam.isEmpty())
+    cm.AdministratieNaam = QStringLiteral("Winkel");
+  cm.AdministratieTempStamp = QStringLiteral("dezesessie");
+  const QString sessies = GeefTempMap() + "/" + cm.AdministratieNaam;
+  // A killed run's session folder: its lock names a process that is gone.
+  const QString gedood = sessies + "/gedoodesessie";
+  QDir().mkpath(gedood);
+  WriteFile(gedood + "/tpldef/tpldefabc123/groot.bin", QByteArray(100000, 'x'));
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    QLockFile slot(gedood + "/.held-by-a-running-program");
+    slot.setStaleLockTime(0);
+    ::_exit(slot.tryLock(0) ? 0 : 1);  // ends without letting go
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // A running session's (this process holds it) and an older version's
+  // (no lock) stay.
+  const QString levend = sessies + "/levendesessie";
+  QDir().mkpath(levend);
+  QLockFile houden(levend + "/.held-by-a-running-program");
+  houden.setStaleLockTime(0);
+  ASSERT_TRUE(houden.tryLock(0));
+  const QString ouder = sessies + "/oudeversie";
+  WriteFile(ouder + "/x.txt", "x");
+  // Copies an earlier import left beside the picture folders: old ones go,
+  // one just made stays.
+  const QString pictures = QFileInfo(GeefMapPicturesSlider()).absolutePath();
+  WriteFile(pictures + "/slider.old-Ab12Cd/oud.jpg", "oud");
+  WriteFile(GeefMediablokkenMap(1) + "/7.new-Xy34Zw/b.txt", "b");
+  WriteFile(pictures + "/slider.new-Qq11Rr/net.jpg", "net");
+  const time_t lang = QDateTime::currentDateTime().addDays(-2).toSecsSinceEpoch();
+  for (const QString& map : {pictures + "/slider.old-Ab12Cd", GeefMediablokkenMap(1) + "/7.new-Xy34Zw"}) {
+    const utimbuf tijden{lang, lang};
+    ASSERT_EQ(::utime(QFile::encodeName(map).constData(), &tijden), 0);
+  }
+
+  Heropenen();
+  EXPECT_FALSE(QFileInfo::exists(gedood)) << "a killed run's temporary folder goes at the opening";
+  EXPECT_TRUE(QFileInfo::exists(levend));
+  EXPECT_TRUE(QFileInfo::exists(ouder + "/x.txt"));
+  EXPECT_FALSE(QFileInfo::exists(pictures + "/slider.old-Ab12Cd"));
+  EXPECT_FALSE(QFileInfo::exists(GeefMediablokkenMap(1) + "/7.new-Xy34Zw"));
+  EXPECT_TRUE(QFileInfo::exists(pictures + "/slider.new-Qq11Rr/net.jpg"));
+  EXPECT_EQ(Stand(Db(*admin)), "old");
 }
 
 // The second process of the tests above: only run by them.
