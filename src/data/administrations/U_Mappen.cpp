@@ -176,23 +176,31 @@ constexpr const char* kSessieSlot = ".held-by-a-running-program";
 
 // The session's temporary folder holds a lock of this process while it is the
 // current one: a folder whose lock went stale belongs to a run that was
-// killed.
-std::unique_ptr<QLockFile>& SessieSlot() {
-  static std::unique_ptr<QLockFile> slot;
+// killed. The lock is never let go at the end of the run either: the folder
+// of a run that ended is as much a leftover as a killed one's.
+QLockFile*& SessieSlot() {
+  static QLockFile* slot = nullptr;
   return slot;
 }
 
 }  // namespace
 
 void SessieMapVasthouden(const QString& map) {
+  if (!CentralModule || CentralModule->AdministratieNaam.isEmpty() || CentralModule->AdministratieTempStamp.isEmpty())
+    return;  // no session of its own: the temporary folder itself
   const QString pad = map + QLatin1Char('/') + QLatin1String(kSessieSlot);
-  if (SessieSlot() && SessieSlot()->fileName() == pad && QFileInfo::exists(pad))
+  QLockFile*& huidig = SessieSlot();
+  if (huidig && huidig->fileName() == pad && QFileInfo::exists(pad))
     return;
-  SessieSlot().reset();
+  // A lock whose folder went with its session is not let go (there is no
+  // file left to remove).
+  if (huidig && QFileInfo::exists(huidig->fileName()))
+    delete huidig;
+  huidig = nullptr;
   auto slot = std::make_unique<QLockFile>(pad);
   slot->setStaleLockTime(0);
   if (slot->tryLock(0))
-    SessieSlot() = std::move(slot);
+    huidig = slot.release();
 }
 
 int VerlatenSessieMappenOpruimen() {
