@@ -13,7 +13,10 @@
 // release header of ReleaseKop, the version and the file name the release is
 // offered under, followed by the file's bytes. An older release once signed
 // can so never pass for the newer one "update.ini" announces, and a signed
-// version that is not newer than the installed one is refused as well.
+// version that is not newer than the installed one is refused as well. A
+// release is signed so:
+//   { printf 'brevanto-release\nversion=%s\nfile=%s\n' 8.20.0.1 brevanto-8.20.deb;
+//     cat brevanto-8.20.deb; } | openssl dgst -sha256 -sign publisher.key -out brevanto-8.20.deb.sig
 
 #include "foundation/U_Constanten.h"
 
