@@ -3,9 +3,9 @@
 // colleague sees the designed layout and opens a shared profile, the one
 // overwrite question per call, layout texts that are not ours, and the
 // header menu.
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
@@ -21,17 +21,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+
+#include <signal.h>
 
 using namespace brevanto;
 
@@ -304,6 +310,131 @@ TEST_P(Raster, TheDataModuleStoresEveryGridOfAWindowAndRestoresThem) {
   EXPECT_TRUE(venster->grid->StoreGridSettings(QString(), false, tekst, venster->shopsView, "Uit bestand"));
   EXPECT_EQ(Rijen("profilename = 'Uit bestand' AND view = 'View_Shops'"), 1);
   EXPECT_EQ(Rijen("profilename = 'Uit bestand'"), 1);
+}
+
+// A grid's layout is stored whole or not at all: a save that stops at its
+// second view leaves every view as the previous save stored it, so a shared
+// profile never mixes two arrangements.
+TEST_P(Raster, ASaveStoppedAtItsSecondViewLeavesThePreviousSaveWhole) {
+  auto venster = Venster();
+  ASSERT_TRUE(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld"));
+  const auto Opgeslagen = [&] {
+    QStringList teksten;
+    for (const char* view : {"View_Talen", "View_Shops"})
+      teksten << Db().Execute(
+                         "SELECT gridviewconfig FROM settings_gridviews WHERE profilename = 'Gedeeld' AND view = ?",
+                         {TDbValue(QString::fromLatin1(view))})
+                     .Scalar()
+                     .ToText();
+    return teksten;
+  };
+  const QStringList vorige = Opgeslagen();
+  ASSERT_FALSE(vorige[0].isEmpty());
+  Herschikken(*venster->talenView);
+  venster->shopsView->SetColumnVisible("Naam", false);
+  // The stop comes while the second view's row is written.
+  int schrijfacties = 0;
+  Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
+    if (sql.contains(QLatin1String("gridviewconfig")) && !sql.trimmed().startsWith(QLatin1String("SELECT")) &&
+        ++schrijfacties == 2)
+      throw std::runtime_error("stopped midway");
+  });
+  scope->AnswerButton(100);  // overwrite the profile
+  EXPECT_THROW(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld"), std::runtime_error);
+  Db().SetStatementHook({});
+  EXPECT_EQ(schrijfacties, 2);
+  EXPECT_FALSE(Db().InCallerTransaction());
+  EXPECT_EQ(Opgeslagen(), vorige) << "neither view of the stopped save was kept";
+  // The next save stores both.
+  scope->AnswerButton(100);
+  ASSERT_TRUE(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld"));
+  const QStringList nu = Opgeslagen();
+  EXPECT_NE(nu[0], vorige[0]);
+  EXPECT_NE(nu[1], vorige[1]);
+  EXPECT_EQ(Rijen("profilename = 'Gedeeld'"), 2);
+}
+
+// The same with the process killed: a second process stores a rearranged
+// grid and is killed (SIGKILL) while its second view's row is written;
+// the administration, opened again, has the previous save whole.
+class RasterGedood : public Raster {};
+
+TEST_P(RasterGedood, ASaveKilledAtItsSecondViewLeavesThePreviousSaveWhole) {
+  {
+    auto venster = Venster();
+    ASSERT_TRUE(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld"));
+    hoofdscherm->ClosingForm = true;
+  }
+  hoofdscherm->ClosingForm = false;
+  const auto Teksten = [&] {
+    QStringList teksten;
+    for (const auto& rij :
+         Db().Execute("SELECT gridviewconfig FROM settings_gridviews WHERE profilename = 'Gedeeld' ORDER BY view").rows)
+      teksten << rij.front().ToText();
+    return teksten;
+  };
+  const QStringList voor = Teksten();
+  ASSERT_EQ(voor.size(), 2);
+
+  QProcess kind;
+  QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+  omgeving.insert(QStringLiteral("BR_GRID_KILL_FOLDER"), admin.Folder());
+  kind.setProcessEnvironment(omgeving);
+  kind.setProcessChannelMode(QProcess::MergedChannels);
+  kind.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"),
+              QStringLiteral("--gtest_filter=RasterKind.DISABLED_StoresUntilItIsKilled")});
+  ASSERT_TRUE(kind.waitForFinished(120000)) << kind.readAll().toStdString();
+  const QByteArray uitvoer = kind.readAll();
+  ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << uitvoer.toStdString();
+  ASSERT_TRUE(QFile::exists(admin.Folder() + QStringLiteral("/grid-kill-reached"))) << uitvoer.toStdString();
+
+  // Opened again through the program's road: both views as before.
+  admin.Herstarten(false);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  EXPECT_EQ(Teksten(), voor) << "neither view of the killed save was kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, RasterGedood, ::testing::Values(deSQLite), test::EngineName);
+
+// The second process of the test above: only run by it.
+TEST(RasterKind, DISABLED_StoresUntilItIsKilled) {
+  const QString map = qEnvironmentVariable("BR_GRID_KILL_FOLDER");
+  ASSERT_FALSE(map.isEmpty());
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin(false, map);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  TMBTable talen(&admin.DataMod().EDBDatabase);
+  talen.SetTableName("Talen");
+  talen.AddCalculatedField("Naam", ftString, 30);
+  talen.OnCalcFields = [](TDataSet& ds) {
+    ds.FieldByName("Naam").SetAsString(ds.FieldByName("Code").AsString() + "!");
+  };
+  talen.Open();
+  TMBTable shops(&admin.DataMod().EDBDatabase);
+  shops.SetTableName("Catduplicates");
+  shops.Open();
+  THoofdscherm hoofdscherm;
+  LoggedInEmployeeNumber = 1;
+  TRasterVenster venster(&talen, &shops);
+  Herschikken(*venster.talenView);
+  venster.shopsView->SetColumnVisible("Naam", false);
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  int schrijfacties = 0;
+  db.SetStatementHook([&](const QString& sql, const TDbResult&) {
+    if (sql.contains(QLatin1String("gridviewconfig")) && !sql.trimmed().startsWith(QLatin1String("SELECT")) &&
+        ++schrijfacties == 2) {
+      QFile teken(map + QStringLiteral("/grid-kill-reached"));
+      teken.open(QIODevice::WriteOnly);
+      teken.close();
+      ::raise(SIGKILL);
+    }
+  });
+  scope->AnswerButton(100);
+  venster.grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld");
+  ADD_FAILURE() << "the save wrote nothing";
 }
 
 // A layout an older version kept in the per-user store is used when the

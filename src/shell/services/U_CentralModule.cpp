@@ -11,17 +11,18 @@
 #include "foundation/U_files.h"
 
 #include "data/administrations/D_Inloggen.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
@@ -33,6 +34,7 @@
 #include "schema/D_UpgradingDialoog.h"
 #include "schema/U_OldTableConversion.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_TemplateJournaal.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -454,6 +456,17 @@ bool TCentralModule::ConnectToDatabase() {
     dm.EDBEngine.SetActive(false);
     ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
     return false;
+  }
+  // A template import a stop interrupted is finished or undone before
+  // anything reads the shop.
+  try {
+    const QString verslag = TemplateImportAfmaken(dm.EDBDatabase.Connection());
+    if (!verslag.isEmpty())
+      WriteLogLine(0, verslag);
+    // What killed runs of this administration left in the temporary folder.
+    VerlatenSessieMappenOpruimen();
+  } catch (const EDatabaseError& e) {
+    WriteLogLine(0, QStringLiteral("Template import journal not handled: %1").arg(e.Message()));
   }
   return true;
 }

@@ -174,7 +174,9 @@ void Aanmelding(rHttpRequest& request, TCentralModule& module, tHTTPRequestAuthV
       request.headers << QByteArrayLiteral("Authorization: Basic ") + BasicToken(user, password);
       break;
     case hravchBearer:
-      request.headers << QByteArrayLiteral("Authorization: Bearer ") + password.toUtf8();
+      // A token pasted with a line break around it is still the token; one
+      // with a break inside is refused by the client, never sent.
+      request.headers << QByteArrayLiteral("Authorization: Bearer ") + password.trimmed().toUtf8();
       break;
   }
   QString u;
@@ -192,6 +194,9 @@ static rHttpResponse Uitvoeren(TCentralModule& module, rHttpRequest& request) {
   request.connectTimeoutMs = module.NetHTTPClient1_ConnectionTimeout;
   request.responseTimeoutMs = module.NetHTTPClient1_ResponseTimeout;
   request.httpsOnly = request.httpsOnly || module.AlleenHttps;
+  request.processEvents = request.processEvents || module.HttpVensterLevend;
+  if (request.sink && request.maxBodyBytes <= 0 && module.HttpBestandsLimiet > 0)
+    request.maxBodyBytes = module.HttpBestandsLimiet;
   if (request.userAgent.isEmpty())
     request.userAgent = module.NetHTTPClient1_UserAgent.toUtf8();
   if (request.accept.isEmpty())
@@ -414,6 +419,7 @@ void TCentralModule::SaveHTTPFile(const QString& HTTPFileAddres, const QString& 
     request.connectTimeoutMs = NetHTTPClient1_ConnectionTimeout;
     request.responseTimeoutMs = NetHTTPClient1_ResponseTimeout;
     request.httpsOnly = AlleenHttps;
+    request.processEvents = HttpVensterLevend;
     locURL = request.url;
     response = HttpClient().Perform(request);
     if (!response.Received())
