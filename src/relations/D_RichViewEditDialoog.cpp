@@ -38,7 +38,7 @@
 #include "foundation/U_files.h"
 #include "platform/rtf/U_RichText.h"
 #include "platform/ui/U_Presenter.h"
-#include "publication/U_FTPInstellingen.h"
+#include "publication/transport/U_FTPInstellingen.h"
 #include "shell/services/U_CentralModule.h"
 
 namespace brevanto {
