@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace brevanto::test {
 namespace {
@@ -46,7 +47,44 @@ bool Greets(quint16 port, const QByteArray& greeting, QProcess& process, int tim
          process.state() == QProcess::Running;
 }
 
+// Each server runs in a process group of its own, so that stopping it also
+// ends the sessions it forked (their connections drop as a server's would).
+void EigenGroep(QProcess& p) {
+  p.setChildProcessModifier([] { ::setsid(); });
+}
+
+void GroepStoppen(QProcess& p) {
+  if (p.state() != QProcess::NotRunning && p.processId() > 0)
+    KillProcessTree(p.processId());
+  StopProcess(p);
+}
+
 }  // namespace
+
+void KillProcessTree(qint64 pid) {
+  // The sessions a server forked may leave its process group (vsftpd's do):
+  // every descendant is found through /proc and killed with it.
+  QList<qint64> boom{pid};
+  for (int i = 0; i < boom.size(); ++i) {
+    for (const QString& naam : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+      bool getal = false;
+      const qint64 kind = naam.toLongLong(&getal);
+      if (!getal || boom.contains(kind))
+        continue;
+      QFile stat(QStringLiteral("/proc/%1/stat").arg(kind));
+      if (!stat.open(QIODevice::ReadOnly))
+        continue;
+      const QByteArray regel = stat.readAll();
+      const qsizetype haak = regel.lastIndexOf(')');
+      const QList<QByteArray> velden = regel.mid(haak + 2).split(' ');
+      if (velden.size() > 1 && velden[1].toLongLong() == boom[i])
+        boom << kind;
+    }
+  }
+  for (const qint64 p : boom)
+    ::kill(static_cast<pid_t>(p), SIGKILL);
+  ::kill(-static_cast<pid_t>(pid), SIGKILL);
+}
 
 QString SshFingerprint(const QString& keyFile) {
   QProcess p;
@@ -112,6 +150,7 @@ TTestFtpServer::TTestFtpServer(tFtpTls tls, const TTestCertificates* certificate
       return;
     }
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    EigenGroep(process_);
     process_.start(vsftpd, {confFile});
     if (!process_.waitForStarted(10000))
       continue;
@@ -128,7 +167,7 @@ TTestFtpServer::~TTestFtpServer() {
 }
 
 void TTestFtpServer::Stop() {
-  StopProcess(process_);
+  GroepStoppen(process_);
   ready_ = false;
 }
 
@@ -243,6 +282,7 @@ bool TTestSftpServer::Start() {
     return false;
   }
   process_.setProcessChannelMode(QProcess::MergedChannels);
+  EigenGroep(process_);
   process_.start(QStringLiteral("/usr/sbin/sshd"),
                  {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), confFile});
   if (!process_.waitForStarted(10000) || !Greets(port_, "SSH-2.0", process_)) {
@@ -260,7 +300,7 @@ bool TTestSftpServer::RestartWithNewHostKeys() {
 }
 
 void TTestSftpServer::Stop() {
-  StopProcess(process_);
+  GroepStoppen(process_);
   ready_ = false;
 }
 

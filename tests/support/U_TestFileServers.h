@@ -50,6 +50,9 @@ class TTestFtpServer {
   rConnectionSettings Settings() const;
   // Stops the server process at once (connections drop).
   void Stop();
+  // The server's process (and process group) id, for a test that ends it
+  // from another thread with a signal.
+  qint64 ProcessId() const { return process_.processId(); }
 
  private:
   TSharedTempFolder folder_;
@@ -94,6 +97,7 @@ class TTestSftpServer {
   // Starts again on the same port with new host keys.
   bool RestartWithNewHostKeys();
   void Stop();
+  qint64 ProcessId() const { return process_.processId(); }
 
  private:
   bool MakeHostKeys();
@@ -109,6 +113,9 @@ class TTestSftpServer {
   bool ready_ = false;
   QString error_;
 };
+
+// Kills a server's process with every process it forked (its sessions).
+void KillProcessTree(qint64 pid);
 
 // The fingerprint ssh-keygen -lf gives for a key file ("SHA256:…").
 QString SshFingerprint(const QString& keyFile);
