@@ -61,6 +61,8 @@ TFTPDialoog::TFTPDialoog(QWidget* owner) : QDialog(owner), lijst_(nullptr) {
   layout->addWidget(Label_Status);
   ListBox_FTPActie = new QListWidget(this);
   ListBox_FTPActie->setObjectName(QStringLiteral("ListBox_FTPActie"));
+  // One line a row: adding the 4,000th line costs what the first did.
+  ListBox_FTPActie->setUniformItemSizes(true);
   layout->addWidget(ListBox_FTPActie, 1);
   auto* knoppen = new QHBoxLayout;
   knoppen->addStretch(1);

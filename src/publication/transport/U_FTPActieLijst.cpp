@@ -25,11 +25,21 @@ QString FTPActieRegel(const QString& tekst) {
   return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" - ") + schoon;
 }
 
+void FTPPompen() {
+  // Every line lets the window repaint and its cancel button in, but a
+  // burst of lines (a thousand small files) pumps at most every 20 ms.
+  static QElapsedTimer sinds;
+  if (!sinds.isValid() || sinds.elapsed() >= 20) {
+    QCoreApplication::processEvents();
+    sinds.start();
+  }
+}
+
 void FTPActieRegelToevoegen(TFTPActieLijst* lijst, const QString& tekst) {
   try {
     if (lijst)
       lijst->RegelToevoegen(FTPActieRegel(tekst));
-    QCoreApplication::processEvents();
+    FTPPompen();
   } catch (...) {
     // A progress line never stops a transfer.
   }

@@ -32,6 +32,9 @@ class TFTPRegelLijst : public TFTPActieLijst {
   QStringList regels_;
 };
 
+// Pumps events, at most every 20 ms.
+void FTPPompen();
+
 // The line of a text: the current time (the program's time format), " - "
 // and the text with its carriage returns and line feeds taken out.
 QString FTPActieRegel(const QString& tekst);

@@ -27,6 +27,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -394,7 +396,7 @@ void TSecureFTPObject::BR_FTP_FTPActieMelding(const QString& Melding, TFTPActieL
     const QString regel = FTPActieRegel(Melding);
     if (ListBox_FTP)
       ListBox_FTP->RegelToevoegen(regel);
-    QCoreApplication::processEvents();
+    FTPPompen();
     Log(QStringLiteral("BR_FTP_FTPActieMelding -> ") + regel);
   } catch (...) {
   }
@@ -597,6 +599,10 @@ bool TSecureFTPObject::Verbinden(const QString& host, int port, const QString& u
     return false;
   }
   ::fcntl(sock_, F_SETFL, ::fcntl(sock_, F_GETFL) & ~O_NONBLOCK);
+  // Small requests (open, close, a file's last packet) go out at once
+  // instead of waiting for the previous packet's acknowledgement.
+  const int an = 1;
+  ::setsockopt(sock_, IPPROTO_TCP, TCP_NODELAY, &an, sizeof(an));
   session_ = libssh2_session_init();
   if (!session_)
     return false;
