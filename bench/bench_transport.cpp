@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
                                  QStringLiteral("N"), QStringLiteral("2000"));
   const QCommandLineOption largeMb(QStringLiteral("large-mb"), QStringLiteral("Size of the large file (200)."),
                                    QStringLiteral("M"), QStringLiteral("200"));
-  parser.addOptions({work, files, largeMb});
+  const QCommandLineOption roads(QStringLiteral("roads"), QStringLiteral("The roads to measure (ftp-tls,ftp,sftp)."),
+                                 QStringLiteral("LIST"), QStringLiteral("ftp-tls,ftp,sftp"));
+  parser.addOptions({work, files, largeMb, roads});
   parser.process(app);
   const int aantal = parser.value(files).toInt();
   const qint64 grootMB = parser.value(largeMb).toLongLong();
@@ -131,8 +133,11 @@ int main(int argc, char** argv) {
   test::TTestCertificates certificaten;
   net::SetExtraTrustedCaFile(certificaten.CaFile());
 
+  const QStringList wegen = parser.value(roads).split(u',');
   // FTP, with TLS and plain.
   for (const bool tls : {true, false}) {
+    if (!wegen.contains(tls ? QStringLiteral("ftp-tls") : QStringLiteral("ftp")))
+      continue;
     test::TTestFtpServer server(tls ? test::tFtpTls::ftAangeboden : test::tFtpTls::ftGeen, &certificaten);
     if (!server.Ready()) {
       std::fprintf(stderr, "FTP server: %s\n", qPrintable(server.Error()));
@@ -176,7 +181,7 @@ int main(int argc, char** argv) {
   }
 
   // SFTP.
-  {
+  if (wegen.contains(QStringLiteral("sftp"))) {
     test::TTestSftpServer server;
     if (!server.Ready()) {
       std::fprintf(stderr, "SFTP server: %s\n", qPrintable(server.Error()));

@@ -128,6 +128,10 @@ QString GetShopUrl(const QString& cShop, bool cPreview, int cNummer) {
   return host.endsWith(u'/') ? scheme + host : scheme + host + u'/';
 }
 
+bool ShopUrlBekend(const QString& url) {
+  return !url.isEmpty() && !url.endsWith(QLatin1String("://"));
+}
+
 void LoadConnectionSettings(const QString& cShop, tbrCHMODToReachFolder cCHMODToReachFolder, int cNummer,
                             rConnectionSettings& settings) {
   settings.CHMODToReachFolder = cCHMODToReachFolder;

@@ -78,6 +78,8 @@ QString WebwinkelHost(const QString& cShop, bool cPreview, int cNummer = -1);
 // "EOrders_Order_SSL" is off, else "https://", then WebwinkelHost with one
 // "/" at its end. An empty host gives the scheme alone.
 QString GetShopUrl(const QString& cShop, bool cPreview, int cNummer = -1);
+// Whether an address from GetShopUrl names a host (not the scheme alone).
+bool ShopUrlBekend(const QString& url);
 
 // Fills the record from the profile FTPProfielZoeken finds for the shop and
 // number, or with the defaults (SFTP, port 22, passive, empty texts) when

@@ -42,28 +42,52 @@ QSet<QString>& PlainGemeld() {
   return s;
 }
 
-CURLcode ExtraCa(CURL*, void* sslctx, void*) {
-  const QString path = net::ExtraTrustedCaFile();
-  if (path.isEmpty())
-    return CURLE_OK;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return CURLE_SSL_CACERT_BADFILE;
-  const QByteArray pem = file.readAll();
-  BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
-  if (!bio)
-    return CURLE_OUT_OF_MEMORY;
-  STACK_OF(X509_INFO)* infos = PEM_X509_INFO_read_bio(bio, nullptr, nullptr, nullptr);
-  BIO_free(bio);
-  if (!infos)
-    return CURLE_SSL_CACERT_BADFILE;
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
-  for (int i = 0; i < sk_X509_INFO_num(infos); ++i) {
-    X509_INFO* info = sk_X509_INFO_value(infos, i);
-    if (info->x509)
-      X509_STORE_add_cert(store, info->x509);
+// The authorities every FTP connection trusts: the system's store and the
+// client's extra ones, read once and shared by every control and data
+// connection (reading the system's bundle for each data connection would
+// cost more than sending a small file). Read again when the extra file
+// changes.
+X509_STORE* VertrouwdeStore() {
+  static X509_STORE* store = nullptr;
+  static QString sleutel;
+  const QString extra = net::ExtraTrustedCaFile();
+  const QFileInfo info(extra);
+  const QString nu = extra.isEmpty() ? QString()
+                                     : extra + u'|' + QString::number(info.lastModified().toMSecsSinceEpoch()) + u'|' +
+                                           QString::number(info.size());
+  if (store && nu == sleutel)
+    return store;
+  X509_STORE* nieuw = X509_STORE_new();
+  if (!nieuw)
+    return nullptr;
+  X509_STORE_set_default_paths(nieuw);
+  if (!extra.isEmpty()) {
+    QFile file(extra);
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray pem = file.readAll();
+      if (BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()))) {
+        if (STACK_OF(X509_INFO)* infos = PEM_X509_INFO_read_bio(bio, nullptr, nullptr, nullptr)) {
+          for (int i = 0; i < sk_X509_INFO_num(infos); ++i)
+            if (X509_INFO* x = sk_X509_INFO_value(infos, i); x->x509)
+              X509_STORE_add_cert(nieuw, x->x509);
+          sk_X509_INFO_pop_free(infos, X509_INFO_free);
+        }
+        BIO_free(bio);
+      }
+    }
   }
-  sk_X509_INFO_pop_free(infos, X509_INFO_free);
+  if (store)
+    X509_STORE_free(store);
+  store = nieuw;
+  sleutel = nu;
+  return store;
+}
+
+CURLcode ExtraCa(CURL*, void* sslctx, void*) {
+  X509_STORE* store = VertrouwdeStore();
+  if (!store)
+    return CURLE_OUT_OF_MEMORY;
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslctx), store);
   return CURLE_OK;
 }
 
@@ -134,6 +158,10 @@ void TFTPObject::HandleInstellen() {
   curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The store comes from ExtraCa; libcurl's own loading of the bundle for
+  // every connection is left out.
+  curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, ExtraCa);
   // TLS 1.2 at most: servers that demand the control connection's TLS
   // session on every data connection (vsftpd's default) refuse the data

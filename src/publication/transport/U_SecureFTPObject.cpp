@@ -782,12 +782,12 @@ bool TSecureFTPObject::BR_FTP_UploadFileWithPath(const QString& DeLocalFile, con
   }
   // 1 MiB at a time, so that libssh2 keeps several packets in flight; events
   // between the blocks keep the window alive and let the cancel button in.
-  QByteArray blok(kBlok, Qt::Uninitialized);
+  QByteArray blok(std::clamp<qint64>(bron.size(), 1, kBlok), Qt::Uninitialized);
   bool goed = true;
   QElapsedTimer pomp;
   pomp.start();
   while (goed) {
-    const qint64 n = bron.read(blok.data(), kBlok);
+    const qint64 n = bron.read(blok.data(), blok.size());
     if (n < 0) {
       FoutGebeurtenis(soReadingFile, DeLocalFile, -1, bron.errorString());
       goed = false;

@@ -197,6 +197,7 @@ TEST_P(FTPInstellingen, TheShopsBaseAddress) {
     InstellingOpslaan("EOrders_Order_SSL", g.ssl ? g.ssl : "TRUE");
     InstellingNrOpslaanTekst(tInstellingNr::EOrders_Example_Port, QString(), g.port ? g.port : "");
     EXPECT_EQ(GetShopUrl(QString(), g.preview, g.nummer), g.url) << g.nummer << " " << g.preview;
+    EXPECT_EQ(ShopUrlBekend(GetShopUrl(QString(), g.preview, g.nummer)), !QString(g.url).endsWith("://")) << g.url;
   }
 }
 
