@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <random>
 #include <stdexcept>
@@ -536,6 +538,35 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     tx.Commit();
     say(QStringLiteral("sales lines: %1 in %2 sales").arg(written).arg(sales.size()));
   }
+}
+
+QStringList WriteUploadFiles(const QString& folder, int count, qint64 fileSize, qint64 largeSize, quint32 seed) {
+  if (!QDir().mkpath(folder))
+    throw std::runtime_error("cannot make the upload folder");
+  QRandomGenerator random(seed);
+  const auto write = [&](const QString& path, qint64 size) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw std::runtime_error("cannot write " + path.toStdString());
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    for (qint64 left = size; left > 0;) {
+      const qint64 n = std::min<qint64>(left, block.size());
+      random.fillRange(reinterpret_cast<quint32*>(block.data()), static_cast<qsizetype>((n + 3) / 4));
+      if (f.write(block.constData(), n) != n)
+        throw std::runtime_error("cannot write " + path.toStdString());
+      left -= n;
+    }
+  };
+  QStringList paths;
+  for (int i = 1; i <= count; ++i) {
+    const QString path = folder + QStringLiteral("/art_%1.xml").arg(i, 6, 10, QLatin1Char('0'));
+    write(path, fileSize);
+    paths << path;
+  }
+  const QString large = folder + QStringLiteral("/publicatie.zip");
+  write(large, largeSize);
+  paths << large;
+  return paths;
 }
 
 }  // namespace brevanto::bench

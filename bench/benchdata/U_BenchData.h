@@ -8,6 +8,7 @@
 #include "platform/db/U_DbConnection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <libpq-fe.h>
 
@@ -41,6 +42,14 @@ struct rBenchDataOptions {
   // otherwise every sale lies in 2020 to 2023.
   int recentLines = -1;
 };
+
+// The files of a publication's upload: count files of fileSize bytes named
+// like the shop's data files ("art_000001.xml", ...) and one of largeSize
+// bytes ("publicatie.zip"), all of random (incompressible) bytes, into the
+// folder (made when missing). Returns the small files' paths, then the
+// large one's.
+QStringList WriteUploadFiles(const QString& folder, int count = 2000, qint64 fileSize = 50 * 1024,
+                             qint64 largeSize = 200LL * 1024 * 1024, quint32 seed = 1);
 
 // The database folder of an administration folder ("db").
 QString DatabaseFolder(const QString& adminFolder);

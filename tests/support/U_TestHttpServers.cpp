@@ -150,6 +150,58 @@ TTestCertificates::TTestCertificates() {
                    {"x509", "-req", "-in", dir + "/server.csr", "-CA", CaFile(), "-CAkey", dir + "/ca.key",
                     "-CAcreateserial", "-out", CertFile(), "-days", "2", "-extfile", dir + "/server.ext"},
                    &error_);
+  if (!ready_)
+    return;
+  // The faulty ones.
+  QFile other(dir + QStringLiteral("/other.ext"));
+  if (!other.open(QIODevice::WriteOnly)) {
+    ready_ = false;
+    return;
+  }
+  other.write("subjectAltName=DNS:shop.example\nbasicConstraints=CA:FALSE\n");
+  other.close();
+  const auto signed_ = [&](tTestCertificaat soort, const QString& ca, const QString& caKey, const QString& ext,
+                           const QString& days) {
+    return RunTool(openssl,
+                   {"req", "-newkey", ec, "-nodes", "-keyout", KeyFile(soort), "-out", dir + "/faulty.csr", "-subj",
+                    "/CN=127.0.0.1"},
+                   &error_) &&
+           RunTool(openssl,
+                   {"x509", "-req", "-in", dir + "/faulty.csr", "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out",
+                    CertFile(soort), "-days", days, "-extfile", ext},
+                   &error_);
+  };
+  ready_ = signed_(tTestCertificaat::tcAndereNaam, CaFile(), dir + "/ca.key", dir + "/other.ext", "2") &&
+           signed_(tTestCertificaat::tcVerlopen, CaFile(), dir + "/ca.key", dir + "/server.ext", "-1") &&
+           RunTool(openssl,
+                   {"req", "-x509", "-newkey", ec, "-nodes", "-keyout", dir + "/stranger.key", "-out",
+                    dir + "/stranger.pem", "-days", "2", "-subj", "/CN=Unknown test CA", "-addext",
+                    "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+                   &error_) &&
+           signed_(tTestCertificaat::tcOnbekendeUitgever, dir + "/stranger.pem", dir + "/stranger.key",
+                   dir + "/server.ext", "2");
+}
+
+QString TTestCertificates::CertFile(tTestCertificaat soort) const {
+  switch (soort) {
+    case tTestCertificaat::tcGoed:
+      return CertFile();
+    case tTestCertificaat::tcAndereNaam:
+      return folder_.path() + QStringLiteral("/othername.pem");
+    case tTestCertificaat::tcVerlopen:
+      return folder_.path() + QStringLiteral("/expired.pem");
+    case tTestCertificaat::tcOnbekendeUitgever:
+      return folder_.path() + QStringLiteral("/untrusted.pem");
+  }
+  return {};
+}
+
+QString TTestCertificates::KeyFile(tTestCertificaat soort) const {
+  if (soort == tTestCertificaat::tcGoed)
+    return KeyFile();
+  QString cert = CertFile(soort);
+  cert.chop(4);
+  return cert + QStringLiteral(".key");
 }
 
 TTlsHttpServer::TTlsHttpServer(const TTestCertificates& certificates) {

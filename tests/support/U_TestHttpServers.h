@@ -43,7 +43,11 @@ class TPhpHttpServer {
 };
 
 // A certificate authority of the test with one server certificate for
-// 127.0.0.1 and localhost.
+// 127.0.0.1 and localhost, and faulty server certificates for the tests of
+// their refusal: one for another name, one expired since yesterday, and one
+// of an authority nobody trusts.
+enum class tTestCertificaat { tcGoed, tcAndereNaam, tcVerlopen, tcOnbekendeUitgever };
+
 class TTestCertificates {
  public:
   TTestCertificates();
@@ -52,6 +56,8 @@ class TTestCertificates {
   QString CaFile() const { return folder_.path() + QStringLiteral("/ca.pem"); }
   QString CertFile() const { return folder_.path() + QStringLiteral("/server.pem"); }
   QString KeyFile() const { return folder_.path() + QStringLiteral("/server.key"); }
+  QString CertFile(tTestCertificaat soort) const;
+  QString KeyFile(tTestCertificaat soort) const;
 
  private:
   QTemporaryDir folder_;

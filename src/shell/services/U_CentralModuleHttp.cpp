@@ -11,7 +11,7 @@
 #include "foundation/U_System.h"
 #include "platform/net/U_HttpClient.h"
 #include "platform/text/U_TextEncoding.h"
-#include "publication/U_FTPInstellingen.h"
+#include "publication/transport/U_FTPInstellingen.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -152,7 +152,8 @@ QString VolledigAdres(const QString& cURL, bool cIsBRShop, const QString& cMulti
   if (!cIsBRShop)
     return cURL;
   const QString basis = GetShopUrl(cMultishop, cPreview);
-  if (basis.isEmpty()) {
+  // A base without a host (the scheme alone) is as unknown as an empty one.
+  if (basis.isEmpty() || basis.endsWith(QLatin1String("://"))) {
     fout = QStringLiteral("The shop's address is not known.");
     return {};
   }

@@ -4,12 +4,12 @@
 // through their routine); the administrator commands for someone without the
 // right; the history command while another workstation works; the commands
 // with steps of their own.
+#include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "finance/U_FinancieelVensters.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
@@ -17,10 +17,10 @@
 #include "platform/ui/U_Presenter.h"
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
+#include "shell/commands/U_CommandosEigenLogica.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/settings/D_InstellingenDatabase.h"
 #include "shell/settings/D_InstellingenDialoog.h"
-#include "shell/services/U_CentralModule.h"
-#include "shell/commands/U_CommandosEigenLogica.h"
 #include "shell/shell_test_helpers.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_TestWerkplek.h"
@@ -349,7 +349,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_ImportPSinFoodservice", "InventoryPsProducts"},
       {"Extra_ImportUpdateMedoriq", "TImportArtikelFeedsDialoog"},
       {"Extra_Test", "TTestForm"},
-      {"Extra_FTPProfielenBeheren", "TFTPProfielenDialoog"},
       {"Extra_ImportUpdateVarnesto", "TAPIKoppelingMetExterneERP_Dialoog"},
       {"Extra_ExportUpdateVarnestoOrders", "TAPIKoppelingMetExterneERP_Dialoog"},
       {"KEL_Gangtypes", "Tkel_gangtypes_Dialoog"},
@@ -370,6 +369,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_ArtikelOpCriteriaZoeken", "=ArtikelenOpCriteriaZoekenDialoog"},
       {"Extra_Instellingen", "=InstellingenDialoog"},
       {"Webwinkel_EngineInstellen", "=InstellingenDialoog"},
+      {"Extra_FTPProfielenBeheren", "=FTPProfielenDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };
