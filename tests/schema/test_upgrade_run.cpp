@@ -189,6 +189,9 @@ TEST_P(UpgradeRun, TheDatabasesVersionDecidesAndTheFileFollowsIt) {
       EXPECT_EQ(result, kUpgradeSucceeded);
       EXPECT_EQ(ReadDatabaseVersion(Db()), *c.after);
       EXPECT_EQ(ReadFileVersion(ini), *c.after);
+      if (c.file == garbage)
+        EXPECT_TRUE(test::ReadFile(ini).startsWith("[Brevanto]") && test::ReadFile(ini).size() < 64)
+            << "a damaged copy is replaced whole, not kept with the key added";
     } else {
       EXPECT_EQ(result, kUpgradeFailed);
       EXPECT_TRUE(run.PreparationFailed);

@@ -11,13 +11,13 @@
 #include "foundation/U_files.h"
 
 #include "data/administrations/D_Inloggen.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
@@ -451,8 +451,16 @@ bool TCentralModule::ConnectToDatabase() {
   // check or a restore holds it exclusively, the opening waits for nothing
   // and is refused.
   if (!dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, databaseMap)) {
+    const int fout = dm.EDBEngine.Claim.LockFileFout();
+    const QString slot = QDir::toNativeSeparators(dm.EDBEngine.Claim.LockBestand());
     dm.EDBEngine.SetActive(false);
-    ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
+    if (fout == ELOOP)
+      // Something planted under the lock's name, not another workstation.
+      ShowMessageDialog(QString(), 31582, slot, QString(), kMsgWaarschuwing, 31583);
+    else if (fout != 0)
+      ShowMessageDialog(QString(), 31582, slot, SystemReason(fout), kMsgWaarschuwing, 31584);
+    else
+      ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
     return false;
   }
   return true;
