@@ -220,6 +220,27 @@ TEST_P(UpgradeRun, ANewAdministrationRunsEveryStepOnce) {
   EXPECT_TRUE(second.states.filter("Aan het bijwerken").isEmpty()) << second.states.join('\n').toStdString();
 }
 
+// "Versions.ini" is written once, when the run ends, with the last step that
+// succeeded, also when a later step fails; meanwhile only the database's own
+// version moves with each step.
+TEST_P(UpgradeRun, TheVersionFileIsWrittenOnceWhenTheRunEnds) {
+  SetVersion(2014.0);
+  const QString ini = VersionsIniFile(AdminFolder());
+  std::optional<double> bestandTijdens, databaseTijdens;
+  TRecordingRun& run = Run();
+  run.Steps = StepsOf({"2014.004"});
+  run.Steps.push_back({"2014.005", [&](TUpgradeRun& u) {
+                         bestandTijdens = ReadFileVersion(ini);
+                         databaseTijdens = ReadDatabaseVersion(u.Db());
+                         throw EDatabaseError(dbeGeneral, "planted problem");
+                       }});
+  EXPECT_EQ(run.Run(), kUpgradeFailed);
+  EXPECT_EQ(databaseTijdens, 2014.004) << "the database's version moved with the step";
+  EXPECT_NE(bestandTijdens, 2014.004) << "the file did not move during the run";
+  EXPECT_EQ(ReadFileVersion(ini), 2014.004) << "the run's end wrote the last step that succeeded";
+  EXPECT_DOUBLE_EQ(StoredVersion(), 2014.004);
+}
+
 TEST_P(UpgradeRun, AFailedStepLeavesNothingHalfDoneAndTheNextRunResumesThere) {
   // Step 2014.004 adds a column, an index and then fails on a planted
   // problem: the next run repeats the whole step once the problem is gone.

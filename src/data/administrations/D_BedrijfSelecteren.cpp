@@ -443,8 +443,24 @@ TBedrijfSelecterenDialoog::TBedrijfSelecterenDialoog(QWidget* owner) : QDialog(o
 
 void TBedrijfSelecterenDialoog::StartDisplay() {
   BeginBusyCursor();
+  // The start display is the selection window at its own size, naming the
+  // program and its version, not a strip of its header: the size is the one
+  // its tiles give it, kept while they are hidden.
+  Label_TileTitel->setText(QStringLiteral("Brevanto 8"));
+  Label_Versie->setText(GetFileVersionText());
+  Label_Product->setVisible(false);
+  ActivityIndicator->setVisible(false);
+  for (QPushButton* tile : {Tile_NieuweAdmin, Tile_AdminOpenen, Tile_BackupTerugzetten, Tile_RecenteAdmins})
+    tile->setVisible(true);
+  TileGroup->layout()->invalidate();
+  layout()->invalidate();
+  const QSize eigen = layout()->totalSizeHint().expandedTo(minimumSizeHint());
+  for (QPushButton* tile : {Tile_NieuweAdmin, Tile_AdminOpenen, Tile_BackupTerugzetten, Tile_RecenteAdmins})
+    tile->setVisible(false);
   TileGroup->setVisible(false);
   Button_Sluiten->setVisible(true);
+  setMinimumSize(eigen);
+  resize(eigen);
 }
 
 void TBedrijfSelecterenDialoog::RunDisplay() {

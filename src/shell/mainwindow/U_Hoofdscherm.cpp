@@ -41,6 +41,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace brevanto {
 
 THoofdscherm* Hoofdscherm = nullptr;
@@ -351,6 +353,11 @@ void THoofdscherm::FormActivate() {
     AutoTasksStartenBijOpstart();
   Ribbon->update();
   ProgrammaNetOpgestart = false;
+  // For the start benchmark: how much of the start was waits the rules
+  // prescribe.
+  if (qEnvironmentVariableIsSet("BREVANTO_REPORT_WAITS"))
+    std::fprintf(stderr, "brevanto: main window shown after %lld ms of prescribed waits\n",
+                 static_cast<long long>(PrescribedWaitTotalMs()));
 }
 
 void THoofdscherm::closeEvent(QCloseEvent* event) {

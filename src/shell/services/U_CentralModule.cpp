@@ -411,6 +411,8 @@ bool TCentralModule::ConnectToDatabase() {
       try {
         TDbConnection::CreateDatabase(params);
         auto db = TDbConnection::Open(params);
+        // A database made just now holds nothing a power cut could take.
+        db->SetFreshDatabaseWrites(true);
         BasisTabellenMaken(*db, AdminFolder);
       } catch (const EDatabaseError& fout) {
         dm.EDBEngine.SetActive(false);

@@ -549,9 +549,22 @@ class OpstartLokaal : public ::testing::Test {
 TEST_F(OpstartLokaal, AdminOnTheCommandLineOpensWithoutTheSelectionWindow) {
   const QString map = Pad("Oud");
   test::WriteFile(map + "/Orders.ini", "");  // an older administration's marker
-  scope->AnswerForm(2, WachtTotKlaar);       // the upgrade
-  scope->AnswerForm(2, WachtTotKlaar);       // the check after an upgrade
+  // The upgrade of the database this opening made runs without a sync per
+  // step; everything after it syncs every commit again.
+  qint64 tijdens = -1;
+  scope->AnswerForm(2, [&tijdens](QDialog& form) {  // the upgrade
+    tijdens = DataMod_Ord->EDBDatabase.Connection().Execute("PRAGMA synchronous").Scalar().ToInt64();
+    WachtTotKlaar(form);
+  });
+  qint64 controle = -1;
+  scope->AnswerForm(2, [&controle](QDialog& form) {  // the check after an upgrade
+    controle = DataMod_Ord->EDBDatabase.Connection().Execute("PRAGMA synchronous").Scalar().ToInt64();
+    WachtTotKlaar(form);
+  });
   THoofdscherm& w = Starten({"/admin=" + map, "/display=minimized"});
+  EXPECT_EQ(tijdens, 1) << "NORMAL while a new database is brought up to date";
+  EXPECT_EQ(controle, 2) << "FULL again before the check writes anything";
+  EXPECT_EQ(DataMod_Ord->EDBDatabase.Connection().Execute("PRAGMA synchronous").Scalar().ToInt64(), 2);
   EXPECT_FALSE(w.Stoppen);
   ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
   EXPECT_TRUE(w.windowState() & Qt::WindowMinimized) << "the command line's window state";
@@ -657,6 +670,15 @@ TEST_F(OpstartLokaal, TheStartDisplayStaysUpUntilTheMainWindowShowsOnTheAdminRoa
   BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
   BedrijfSelecterenDialoog->StartDisplay();
   BedrijfSelecterenDialoog->show();
+  // The selection window at its own size with the program's name and
+  // version, not a strip of its header.
+  PumpEventsFor(20);
+  EXPECT_EQ(BedrijfSelecterenDialoog->Label_Versie->text(), GetFileVersionText());
+  EXPECT_EQ(BedrijfSelecterenDialoog->Label_TileTitel->text(), "Brevanto 8");
+  // As high as its header and two rows of its small tiles.
+  EXPECT_GE(BedrijfSelecterenDialoog->height(), BedrijfSelecterenDialoog->Panel_Header->sizeHint().height() +
+                                                    2 * BedrijfSelecterenDialoog->Tile_NieuweAdmin->minimumHeight());
+  EXPECT_GT(BedrijfSelecterenDialoog->width(), 300);
   BedrijfSelecterenDialoog->RunDisplay();
   QPointer<TBedrijfSelecterenDialoog> start = BedrijfSelecterenDialoog;
   bool zichtbaar = false;
