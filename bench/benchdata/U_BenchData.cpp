@@ -1,5 +1,8 @@
 #include "U_BenchData.h"
 
+#include "data/administrations/D_BedrijfSelecteren.h"
+#include "data/settings/U_InstellingSleutels.h"
+#include "foundation/U_NumbersAndDates.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
@@ -179,6 +182,27 @@ void MakeAdministration(const QString& adminFolder) {
   auto db = TDbConnection::Open(params);
   TSchemaChanges(db.get()).BasisTabellenAanmaken();
   WriteDatabaseVersion(*db, 0);  // a new database: the upgrade gives it every step
+  NewAdministrationMarks(*db, adminFolder);
+}
+
+void NewAdministrationMarks(TDbConnection& db, const QString& adminFolder) {
+  if (!QFileInfo::exists(QDir(adminFolder).filePath(QStringLiteral("bradmininfo.ini"))) &&
+      !AdminInfoSchrijven(QDir(adminFolder).absolutePath()))
+    throw std::runtime_error(QStringLiteral("%1 cannot be marked as an administration").arg(adminFolder).toStdString());
+  // What the program's opening of a new administration stores: it runs the
+  // newer web-shop engine from the start and is never asked to leave the
+  // older one.
+  const QList<std::pair<QString, QString>> settings = {
+      {QStringLiteral("WShop_Engine_Tarvelle"), BooleanToStr(true)},
+      {InstellingNrSleutel(tInstellingNr::WShop_Engine_TVLVersion), QStringLiteral("1")}};
+  TDbTransaction tx(db);
+  for (const auto& [key, value] : settings) {
+    db.Execute(QStringLiteral("DELETE FROM settings WHERE %1 = ?").arg(db.Quote(QStringLiteral("key"))), {key});
+    db.Execute(QStringLiteral("INSERT INTO settings (%1, %2) VALUES (?, ?)")
+                   .arg(db.Quote(QStringLiteral("key")), db.Quote(QStringLiteral("value"))),
+               {key, value});
+  }
+  tx.Commit();
 }
 
 void MakeBenchAdministration(const rBenchDataOptions& options, const std::function<void(const QString&)>& progress) {

@@ -70,6 +70,11 @@ PGconn* RawPostgresConnection(const TDbConnectionParams& params);
 // cannot be made or holds a database already.
 void MakeAdministration(const QString& adminFolder);
 
+// What the program's opening of a new administration leaves besides its
+// database: the marker "bradmininfo.ini" in the folder and the settings that
+// keep the web-shop engine question away. MakeAdministration writes them.
+void NewAdministrationMarks(TDbConnection& db, const QString& adminFolder);
+
 // Brings an administration's database to the current data version through
 // the program's upgrade run (as its first opening does), without windows:
 // failures go to progress. Returns the run's result (1 upgraded, 2 failed).

@@ -2,15 +2,15 @@
 
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/D_ClientServerSettings.h"
-#include "data/maintenance/D_DBCheck.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/administrations/U_Rechten.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_OrdMap.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/maintenance/D_DBCheck.h"
 #include "data/settings/U_InstellingGeheim.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Mappen.h"
-#include "data/administrations/U_Rechten.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
@@ -25,12 +25,13 @@
 #include "relations/U_DataMod_Print.h"
 #include "sales/U_DataMod_Mut.h"
 #include "schema/D_UpgradingDialoog.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace brevanto {
 
@@ -652,6 +653,17 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
   rUpgradeUitkomst upgrade;
   if (!cReconnect) {
     BestandenSluiten(false);
+    // The upgrade of a database this opening made (which holds nothing yet)
+    // need not sync every step to the disk; every write after it does.
+    TDbConnection* vers = CentralModule && CentralModule->DatabaseAangemaakt && EDBDatabase.Connected()
+                              ? &EDBDatabase.Connection()
+                              : nullptr;
+    if (vers)
+      vers->SetFreshDatabaseWrites(true);
+    const auto duurzaam = qScopeGuard([&vers] {
+      if (vers)
+        vers->SetFreshDatabaseWrites(false);
+    });
     CreateDialogForm(UpgradingDialoog, /*freeAfter=*/true, /*ownedByApplication=*/false);
     if (UpgradingDialoog) {
       UpgradingDialoog->SetAdminFolder(CentralModule ? CentralModule->AdminFolder : QString());
@@ -666,6 +678,10 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
       if (UpgradingDialoog->VersionUnknown)
         upgrade.geannuleerd = true;
       FreeAndNilSafe(UpgradingDialoog);
+    }
+    if (vers) {
+      vers->SetFreshDatabaseWrites(false);
+      vers = nullptr;
     }
     if (upgrade.geannuleerd)
       return false;

@@ -452,6 +452,9 @@ class TSQLiteConnection final : public TDbConnection {
   // Statistics for the planner, and the write-ahead log folded back into the
   // database file so that the next commits start from a short log.
   void SetIdleTransactionLimit(int) override {}
+  void SetFreshDatabaseWrites(bool fresh) override {
+    Exec(fresh ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+  }
 
   void Analyze() override {
     Exec("ANALYZE");
@@ -1109,10 +1112,12 @@ QStringList TSQLiteConnection::CreateTableSql(const TDbTableDef& t) {
 }
 
 // SQLite changes a column's type, size, collation or default only by
-// rebuilding the table: its indexes and triggers are dropped, the rows are
-// copied into a table of the new layout (before any trigger exists again, so
-// that no insert trigger touches them), the old table is dropped, the new one
-// takes its name and gets the indexes and triggers back. The identities'
+// rebuilding the table: its indexes and triggers are dropped, the rows (with
+// their row ids) are set aside in a temporary table, the table is dropped and
+// made again in the new layout, the rows go back (before any trigger exists
+// again, so that no insert trigger touches them) and the indexes and
+// triggers follow. The cost is that of copying the table's rows; no other
+// table's definition is read again, as a rename would. The identities'
 // counters and the other bookkeeping are kept by table and column name and so
 // stay as they were. It all runs in the one transaction of the schema change.
 QStringList TSQLiteConnection::AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after,
@@ -1123,16 +1128,22 @@ QStringList TSQLiteConnection::AlterColumnSql(const TDbTableDef& before, const T
   s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(IndexName(before.name, QStringLiteral("PK"))));
   for (const auto& ix : before.indexes)
     s << DropIndexSql(before, ix.name);
-  const QString work = QStringLiteral("brv_rebuild_") + Lower(before.name);
-  s << QStringLiteral("DROP TABLE IF EXISTS %1").arg(Quote(work));
-  s << TableStatement(after, work);
+  // The rows wait in a temporary table while the table is made again under
+  // its own name. A rename would make SQLite parse and check every table's
+  // definition again; dropping and creating one table touches only its own.
+  const QString work = QStringLiteral("temp.") + Quote(QStringLiteral("brv_rebuild_") + Lower(before.name));
   QStringList cols;
   for (const auto& c : after.columns)
     cols << Quote(c.name);
-  s << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-           .arg(Quote(work), cols.join(QStringLiteral(", ")), Quote(before.name));
+  const QString kolommen = cols.join(QStringLiteral(", "));
+  s << QStringLiteral("DROP TABLE IF EXISTS %1").arg(work);
+  s << QStringLiteral("CREATE TABLE %1 AS SELECT rowid AS brv_rowid, %2 FROM %3")
+           .arg(work, kolommen, Quote(before.name));
   s << QStringLiteral("DROP TABLE %1").arg(Quote(before.name));
-  s << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(work), Quote(after.name));
+  s << TableStatement(after, after.name);
+  s << QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT brv_rowid, %2 FROM %3 ORDER BY brv_rowid")
+           .arg(Quote(after.name), kolommen, work);
+  s << QStringLiteral("DROP TABLE %1").arg(work);
   s << KeyIndexSql(after);
   for (const auto& ix : after.indexes)
     s << CreateIndexSql(after, ix);

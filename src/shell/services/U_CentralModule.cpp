@@ -413,6 +413,8 @@ bool TCentralModule::ConnectToDatabase() {
       try {
         TDbConnection::CreateDatabase(params);
         auto db = TDbConnection::Open(params);
+        // A database made just now holds nothing a power cut could take.
+        db->SetFreshDatabaseWrites(true);
         BasisTabellenMaken(*db, AdminFolder);
       } catch (const EDatabaseError& fout) {
         dm.EDBEngine.SetActive(false);
@@ -453,8 +455,16 @@ bool TCentralModule::ConnectToDatabase() {
   // check or a restore holds it exclusively, the opening waits for nothing
   // and is refused.
   if (!dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, databaseMap)) {
+    const int fout = dm.EDBEngine.Claim.LockFileFout();
+    const QString slot = QDir::toNativeSeparators(dm.EDBEngine.Claim.LockBestand());
     dm.EDBEngine.SetActive(false);
-    ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
+    if (fout == ELOOP)
+      // Something planted under the lock's name, not another workstation.
+      ShowMessageDialog(QString(), 31582, slot, QString(), kMsgWaarschuwing, 31583);
+    else if (fout != 0)
+      ShowMessageDialog(QString(), 31582, slot, SystemReason(fout), kMsgWaarschuwing, 31584);
+    else
+      ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
     return false;
   }
   // A template import a stop interrupted is finished or undone before

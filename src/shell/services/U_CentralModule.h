@@ -321,6 +321,9 @@ bool ZipSkipFilterSlaatOver(const QString& fileName, bool exclArchive);
 void BackstageMenuSluiten();
 void HoofdschermDataSetsSluiten();
 void ArtikelGridFilterHerstellen();
+// A re-opening whose login was cancelled or refused: the administration is
+// closed and the program ends quietly, as a refused login at start ends it.
+void ProgrammaZonderInlogBeeindigen();
 
 // The program's central module, or nullptr before start-up made it.
 extern TCentralModule* CentralModule;

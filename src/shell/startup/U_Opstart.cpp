@@ -3,18 +3,18 @@
 #include "shell/services/U_Reservekopie.h"
 
 #include "data/administrations/D_BedrijfSelecteren.h"
-#include "data/maintenance/D_VerwijderUitDB_Ord.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
 #include "platform/ui/U_StandaardKnop.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/startup/U_ApplicationEvents.h"
-#include "shell/services/U_CentralModule.h"
-#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shopconfig/U_MultiShop.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   std::unique_ptr<THoofdscherm> hoofdscherm;
   std::unique_ptr<TDataMod_Ord> dataModOrd;
   try {
-    Delay(10, true);
+    PrescribedWait(10);
     centralModule = std::make_unique<TCentralModule>();
     hoofdscherm = std::make_unique<THoofdscherm>();
     // The idle handler, the activation guard and the key filter look after it.
@@ -53,7 +53,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
     InstellingenDialoogMaken();
     dataModOrd = std::make_unique<TDataMod_Ord>();
     VerwijderUitDB_OrdDialoogMaken();
-    Delay(1500, true);
+    PrescribedWait(1500);
   } catch (...) {
     if (BedrijfSelecterenDialoog)
       BedrijfSelecterenDialoog->RunDisplay();
