@@ -2,20 +2,20 @@
 // ribbon, backstage and navigation reaching the commands, the pages, the
 // commands shown by settings and enabled by state and rights, the till-only
 // cashier, and the start tiles.
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "foundation/foundation_test_helpers.h"
 #include "platform/ui/U_Ribbon.h"
 #include "shell/commands/U_ActionList.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/commands/U_CommandoZichtbaarheid.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/mainwindow/U_StartTegels.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/shell_test_helpers.h"
 
 #include <QAction>
@@ -413,6 +413,7 @@ TEST_F(Hoofdscherm_, ATileDisablesTheBlockWhileItsCommandRunsAlsoWhenItFails) {
     tijdensUit = !tegels->isEnabled();
     throw std::runtime_error("de opdracht faalt");
   });
+  scope->AnswerButton(100);  // the customers window: not available yet
   EXPECT_THROW(tegels->TegelKlik(tegels->Tegel("Klanten")), std::runtime_error);
   QObject::disconnect(verbinding);
   EXPECT_TRUE(tijdensUit) << "disabled while the command ran";
@@ -492,9 +493,12 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   druk(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(w.BackstageOpen());
   EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor);
-  // A click runs the tile's command.
+  // A click runs the tile's command, which says that its window is not
+  // available yet.
+  scope->AnswerButton(100);
   tegel->click();
   EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor + 1);
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31580"}));
 }
 
 TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBarcode) {
