@@ -369,7 +369,9 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QDialog(pare
        {static_cast<QWidget*>(huidigeTaal_), static_cast<QWidget*>(gewensteTaal_), static_cast<QWidget*>(vertalen_),
         static_cast<QWidget*>(sluiten_), static_cast<QWidget*>(foutShape_)})
     row->addWidget(w);
-  panel->hide();
+  // Shown above the editor's pages: it is where the interface language is
+  // chosen ("LanguageCode", in full effect at the next start).
+  row->addStretch(1);
   connect(vertalen_, &QPushButton::clicked, this, &TInternationaliseerForm::VertalenButtonClick);
   connect(sluiten_, &QPushButton::clicked, this, &QWidget::close);
   FoutIndicatorZetten(false);
