@@ -1,4 +1,5 @@
 #include "foundation/U_Internationaliseer.h"
+#include "platform/ui/U_InterfaceTaal.h"
 
 #include "foundation/U_TextHelpers.h"
 
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSet>
@@ -38,8 +40,8 @@
 #include <QVBoxLayout>
 #include <QWizardPage>
 
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
@@ -326,6 +328,31 @@ void InternationaliseerderVrijgeven() {
   InternationaliseerForm = nullptr;
 }
 
+void InterfaceLocaleZetten() {
+  // The language's own country for the two that have several.
+  const QString iso = TaalcodeNaarISO(HuidigeTaal.isEmpty() ? kNederlands : HuidigeTaal).toLower();
+  QLocale locale = iso == QLatin1String("en")   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                   : iso == QLatin1String("nl") ? QLocale(QLocale::Dutch, QLocale::Netherlands)
+                                                : QLocale(iso);
+  if (locale.language() == QLocale::C)
+    locale = QLocale(QLocale::Dutch, QLocale::Netherlands);
+  SetInterfaceLocale(locale);
+}
+
+namespace {
+QList<QPointer<QObject>>& VertaalWortels() {
+  static QList<QPointer<QObject>> wortels;
+  return wortels;
+}
+}  // namespace
+
+void VertaalWortelAanmelden(QObject* wortel) {
+  auto& wortels = VertaalWortels();
+  wortels.removeAll(nullptr);
+  if (wortel && !wortels.contains(wortel))
+    wortels.append(wortel);
+}
+
 QString WoordSnelVertalen(const QString& woord) {
   return InternationaliseerForm ? InternationaliseerForm->WoordSnelVertalen(woord) : woord;
 }
@@ -380,6 +407,7 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QDialog(pare
   BronTaal = kNederlands;
   HuidigeTaal = CurrentLanguageCode();
   HuidigeTaalISO = TaalcodeNaarISO(HuidigeTaal);
+  InterfaceLocaleZetten();
   for (int slot = 0; slot < kTaalAantal; ++slot)
     languages_[slot].LanguageId = QString::fromLatin1(kTaalSlotCodes[slot]);
   stringlistsCreated_ = false;
@@ -672,6 +700,8 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
     action->setText(vertaal(action->text()));
     if (eigenTip)
       action->setToolTip(vertaal(action->toolTip()));
+    else
+      action->setToolTip(QString());  // repeats the translated text again
     return;
   }
   if (qobject_cast<TDataControls*>(comp)) {
@@ -685,7 +715,7 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
   // A tool button that shows an action takes its texts from the action; a
   // standard button of a button box has Qt's own text in the language.
   auto* toolButton = qobject_cast<QToolButton*>(widget);
-  if (toolButton && toolButton->defaultAction())
+  if (toolButton && (toolButton->defaultAction() || toolButton->property("VolgtActie").toBool()))
     return;
   if (auto* box = qobject_cast<QDialogButtonBox*>(widget->parentWidget()))
     if (auto* knop = qobject_cast<QAbstractButton*>(widget);
@@ -837,11 +867,16 @@ void TInternationaliseerForm::VertalenButtonClick() {
   BronTaal = KeuzeCode(huidigeTaal_->currentText());
   HuidigeTaal = KeuzeCode(gewensteTaal_->currentText());
   HuidigeTaalISO = TaalcodeNaarISO(HuidigeTaal);
+  InterfaceLocaleZetten();
   QtVertalingenLaden(HuidigeTaal);
   if (BronTaal != HuidigeTaal) {
     // The whole program: what hangs below the application object and every
     // window without a parent (windows with one are reached through it).
     ComponentVertalenRecursief(QCoreApplication::instance());
+    // What has no parent but is the program's all the same.
+    for (const QPointer<QObject>& wortel : QList<QPointer<QObject>>(VertaalWortels()))
+      if (wortel && !wortel->parent())
+        ComponentVertalenRecursief(wortel);
     const QWidgetList vensters = QApplication::topLevelWidgets();
     for (QWidget* venster : vensters)
       if (!venster->parent())

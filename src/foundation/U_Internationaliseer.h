@@ -91,6 +91,12 @@ void InternationaliseerderVrijgeven();
 // The same as the form's routines, usable before the form exists: a word
 // comes back unchanged, a message as its fallback text.
 QString WoordSnelVertalen(const QString& woord);
+// An object without a parent whose texts belong to the whole program (the
+// central module's command list): a switch of language translates it with
+// the windows. Forgotten when the object goes.
+void VertaalWortelAanmelden(QObject* wortel);
+// Day and month names follow HuidigeTaal from now on.
+void InterfaceLocaleZetten();
 QString GeefBericht(const QString& deCode, const QString& aanvulling1 = QString(),
                     const QString& aanvulling2 = QString(), const QString& altTekst = QString());
 

@@ -11,13 +11,13 @@
 #include "foundation/U_files.h"
 
 #include "data/administrations/D_Inloggen.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
@@ -57,6 +57,8 @@ TCentralModule::TCentralModule(QObject* parent)
   setObjectName(QStringLiteral("CentralModule"));
   if (CentralModule == nullptr)
     CentralModule = this;
+  // Its commands are the ribbon's, the menus' and the tiles' captions.
+  VertaalWortelAanmelden(this);
   BackupAanHetTerugzetten = false;
   WebServerProcess = 0;
   ProductVersion = GetProductVersion();
