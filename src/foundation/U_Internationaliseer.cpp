@@ -339,6 +339,14 @@ void InterfaceLocaleZetten() {
   SetInterfaceLocale(locale);
 }
 
+void KolomBijschriftenVertalen(TcxGridDBTableView& view) {
+  if (!InternationaliseerForm)
+    return;
+  for (const QString& veld : view.ColumnFields())
+    if (!view.HasOwnColumnCaption(veld) && view.ColumnVisible(veld))
+      view.SetColumnCaption(veld, InternationaliseerForm->WoordVertalen(view.ColumnCaption(veld), &view));
+}
+
 namespace {
 QList<QPointer<QObject>>& VertaalWortels() {
   static QList<QPointer<QObject>> wortels;

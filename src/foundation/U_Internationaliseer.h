@@ -26,6 +26,8 @@ class QTabWidget;
 
 namespace brevanto {
 
+class TcxGridDBTableView;
+
 class TMemTable;
 class TbrcxGrid;
 
@@ -97,6 +99,9 @@ QString WoordSnelVertalen(const QString& woord);
 void VertaalWortelAanmelden(QObject* wortel);
 // Day and month names follow HuidigeTaal from now on.
 void InterfaceLocaleZetten();
+// The shown columns of a list that are captioned with their fields' names,
+// translated once (a list bound again keeps the captions it has).
+void KolomBijschriftenVertalen(TcxGridDBTableView& view);
 QString GeefBericht(const QString& deCode, const QString& aanvulling1 = QString(),
                     const QString& aanvulling2 = QString(), const QString& altTekst = QString());
 

@@ -383,10 +383,7 @@ void THoofdschermLijsten::Binden(const QString& grid, bool binden) {
     view->SetDataSet(bron->DataSet());
     // The columns show their fields' names: translated once, when they are
     // first there (the view keeps its captions while it lets go).
-    if (InternationaliseerForm)
-      for (const QString& veld : view->ColumnFields())
-        if (!view->HasOwnColumnCaption(veld))
-          view->SetColumnCaption(veld, InternationaliseerForm->WoordVertalen(view->ColumnCaption(veld), view));
+    KolomBijschriftenVertalen(*view);
   }
 }
 

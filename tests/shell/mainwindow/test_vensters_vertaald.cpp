@@ -36,6 +36,7 @@
 #include "schema/D_UpgradingDialoog.h"
 #include "shell/mainwindow/D_DashboardDialoog.h"
 #include "shell/mainwindow/D_GridProfiles.h"
+#include "shell/mainwindow/U_DagOverzicht.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/settings/D_InstellingenDatabase.h"
@@ -80,7 +81,8 @@ QStringList Teksten(QWidget& venster) {
       teksten << (*it)->text(0);
   for (TcxGridDBTableView* v : venster.findChildren<TcxGridDBTableView*>())
     for (const QString& veld : v->ColumnFields())
-      teksten << v->ColumnCaption(veld);
+      if (v->ColumnVisible(veld))
+        teksten << v->ColumnCaption(veld);
   return teksten;
 }
 
@@ -203,6 +205,17 @@ TEST_F(VenstersVertaald, TheMainWindowInEnglishCollectsNothing) {
   EXPECT_EQ(NogNederlands(commandos).join(" | ").toStdString(), std::string()) << "commands";
   EXPECT_TRUE(commandos.contains(QStringLiteral("Articles")) || commandos.contains(QStringLiteral("&Articles")))
       << commandos.mid(0, 20).join(", ").toStdString();
+  // The sales still to handle: their columns' captions too.
+  ASSERT_TRUE(hoofdscherm.DagOverzicht);
+  hoofdscherm.DagOverzicht->Widget_NogTeBehandelenVerkopenVullen();
+  TcxGridDBTableView& verkopen = *hoofdscherm.DagOverzicht->cxGridDBTableView3;
+  EXPECT_EQ(verkopen.ColumnCaption("Referentienummer"), QStringLiteral("Reference number"));
+  EXPECT_EQ(verkopen.ColumnCaption("NogBehandelen"), QStringLiteral("To be handled"));
+  EXPECT_EQ(Nieuw().toStdString(), std::string()) << "the day overview's list";
+  EXPECT_EQ(NogNederlands(Teksten(hoofdscherm)).join(" | ").toStdString(), std::string()) << "the day overview's list";
+  hoofdscherm.DagOverzicht->Widget_NogTeBehandelenVerkopenVullen();  // filled again: translated once
+  EXPECT_EQ(verkopen.ColumnCaption("Referentienummer"), QStringLiteral("Reference number"));
+  EXPECT_EQ(Nieuw().toStdString(), std::string());
   // Day and month names in the interface language.
   EXPECT_EQ(InterfaceLocale().dayName(1, QLocale::ShortFormat), QStringLiteral("Mon"));
 }
