@@ -197,9 +197,11 @@ void TCentralModule::ActionExecute(QAction* actie) {
   const int leeg = NotBuiltYetTotal();
   const quint64 gevraagd = PresenterRequests();
   (this->*handler)();
-  if (NotBuiltYetTotal() != leeg && PresenterRequests() == gevraagd)
-    ShowMessageDialog(QString(), kMsgNietBeschikbaar, actie->text().remove(QLatin1Char('&')), QString(), kMsgInformatie,
-                      kMsgNietBeschikbaar + 1);
+  if (NotBuiltYetTotal() != leeg && PresenterRequests() == gevraagd) {
+    const QString opdracht = actie->text().remove(QLatin1Char('&'));
+    ShowMessageDialog(QString(), kMsgNietBeschikbaar, opdracht, QString(), kMsgInformatie, kMsgNietBeschikbaar + 1,
+                      QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opdracht));
+  }
 }
 
 // --- Bestand -----------------------------------------------------------------------------

@@ -102,11 +102,14 @@ TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
   EXPECT_TRUE(nieuw.menu() == nullptr && nieuw.actions().isEmpty()) << "no drop-down arrow";
   EXPECT_EQ(central.Actie("Action_Bestand_Nieuw")->toolTip(), "Nieuwe administratie");
 
-  // A command reaches its window (here one still to be built); a disabled
-  // command does nothing.
+  // A command reaches its window (here one still to be built, which it
+  // says); a disabled command does nothing.
+  test::TScriptedPresenterScope scope;
+  scope->AnswerButton(100);
   const int voor = NotBuiltYetCalls("TValutaDialoog2");
   central.Actie("Action_Bewerken_Valuta")->trigger();
   EXPECT_EQ(NotBuiltYetCalls("TValutaDialoog2"), voor + 1);
+  EXPECT_EQ(scope->Dialogs().size(), 1);
   const int takenVoor = NotBuiltYetCalls("TTakenDialoog");
   central.Actie("Action_Extra_TakenAfdrukken")->trigger();
   EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), takenVoor) << "a disabled command does nothing";
