@@ -309,6 +309,10 @@ int ShowDialogModal(const rFormSlot& slot, bool freeAfter) {
         if (QWindow* handle = form->windowHandle())
           handle->setTransientParent(active->windowHandle());
       }
+      // Where no stored placement puts it (the saver restores at its show),
+      // the form opens in the middle of the window it opens over.
+      if (!form->testAttribute(Qt::WA_Moved))
+        VensterCentreren(*form, active != form ? active : nullptr);
       result = Presenter().ShowModalForm(*form);
     } catch (...) {
       error = std::current_exception();

@@ -25,6 +25,8 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -75,6 +77,14 @@ QString LeesLayout(qint64 id) {
       .Execute(QStringLiteral("SELECT gridviewconfig FROM %1 WHERE id = ?").arg(QLatin1String(kTabel)), {TDbValue(id)})
       .Scalar()
       .ToText();
+}
+
+// A layout of ours that names no column: what a view stored before its
+// columns were bound.
+bool LegeLayout(const QString& tekst) {
+  return !TcxGridDBTableView::LayoutNamesColumns(tekst) &&
+         QJsonDocument::fromJson(tekst.toUtf8()).object().value(QStringLiteral("kind")).toString() ==
+             QLatin1String(TcxGridDBTableView::kLayoutKind);
 }
 
 void Melding(const QString& tekst) {
@@ -189,6 +199,10 @@ bool TbrcxGrid::StoreGridSettings(const QString& keyExt, bool isPrivate, const Q
   for (TcxGridDBTableView* view : views) {
     if (!LayoutTabelOpen())
       return false;
+    // A view that never had its columns would store a layout without any
+    // over the one the employee made.
+    if (!importView && !view->HasColumnLayout())
+      continue;
     try {
       const rSleutel k{FormName(), objectName(), view->objectName() + keyExt, LoggedInEmployeeNumber, profileName};
       std::optional<qint64> id = ZoekRij(k, true);
@@ -276,9 +290,13 @@ void TbrcxGrid::RestoreGridSettings(const QString& keyExt, bool isPrivate, const
       std::optional<QString> tekst;
       if (LayoutTabelOpen()) {
         const rSleutel k{FormName(), objectName(), view->objectName() + keyExt, LoggedInEmployeeNumber, profileName};
-        if (const std::optional<qint64> id = ZoekRij(k, isPrivate)) {
+        const std::optional<qint64> id = ZoekRij(k, isPrivate);
+        // A layout stored without columns (by an older version, from a view
+        // that was not bound) holds nothing of the employee's: ignored.
+        const QString opgeslagen = id ? LeesLayout(*id) : QString();
+        if (id && !LegeLayout(opgeslagen)) {
           QString fout;
-          if (view->RestoreLayout(LeesLayout(*id), &fout))
+          if (view->RestoreLayout(opgeslagen, &fout))
             view->Tag = static_cast<int>(*id);
           else
             Melding(QStringLiteral("Grid layout %1 of %2/%3/%4 not restored: %5")

@@ -558,6 +558,126 @@ TEST_P(Raster, ColumnsKeepTheirArrangementWhileTheDatasetClosesOrChangesShape) {
   Db().DropTable("Rapport");
 }
 
+TEST_P(Raster, AListBoundOnlyWhileItsPageShowsKeepsItsLayoutAndNeverStoresOneWithoutColumns) {
+  // A window whose list is bound only while its page shows, as the main
+  // window's pages do: made and restored without a dataset.
+  const auto venster = [] {
+    auto v = std::make_unique<QDialog>();
+    v->setObjectName("PaginaVenster");
+    auto* grid = new TbrcxGrid("Grid_Pagina", v.get());
+    grid->AddView("View_Pagina", nullptr);
+    (new QVBoxLayout(v.get()))->addWidget(grid);
+    grid->Loaded();
+    return v;
+  };
+  const auto view = [](QDialog& v) { return v.findChild<TbrcxGrid*>()->Views().first(); };
+  const auto opgeslagen = [this] {
+    return Db().Execute("SELECT gridviewconfig FROM settings_gridviews WHERE form = 'PaginaVenster'").Scalar().ToText();
+  };
+  {
+    auto v = venster();
+    EXPECT_FALSE(view(*v)->HasColumnLayout());
+  }  // closed without its page ever shown
+  EXPECT_EQ(Rijen("form = 'PaginaVenster'"), 0) << "a list that never had columns stores no layout";
+
+  {
+    auto v = venster();
+    TcxGridDBTableView& t = *view(*v);
+    t.SetDataSet(talen.get());  // the page shows
+    Herschikken(t);
+    t.SetDataSet(nullptr);  // another page shows
+    EXPECT_TRUE(t.ColumnFields().isEmpty());
+    t.SetDataSet(talen.get());  // back on the page
+    IsHerschikt(t);
+    t.SetDataSet(nullptr);
+  }  // closed while another page shows
+  ASSERT_TRUE(TcxGridDBTableView::LayoutNamesColumns(opgeslagen())) << opgeslagen().toStdString();
+
+  {
+    auto v = venster();  // the next run: restored before the page is bound
+    TcxGridDBTableView& t = *view(*v);
+    EXPECT_NE(t.Tag, 0);
+    t.SetDataSet(talen.get());
+    IsHerschikt(t);
+    t.SetDataSet(nullptr);
+  }
+  ASSERT_TRUE(TcxGridDBTableView::LayoutNamesColumns(opgeslagen())) << "still the employee's layout";
+
+  // A layout without columns, as an older version stored it from an unbound
+  // list: ignored, the list shows as designed and the next store mends it.
+  Db().Execute("UPDATE settings_gridviews SET gridviewconfig = ? WHERE form = 'PaginaVenster'",
+               {TDbValue(QStringLiteral(R"({"kind":"brevanto-gridview","version":2,"columns":[],)"
+                                        R"("switches":{"footer":true}})"))});
+  {
+    auto v = venster();
+    TcxGridDBTableView& t = *view(*v);
+    EXPECT_EQ(t.Tag, 0) << "the empty layout is not the view's profile";
+    t.SetDataSet(talen.get());
+    IsOntworpen(t);
+    t.SetColumnVisible("Basis", false);
+  }
+  EXPECT_TRUE(TcxGridDBTableView::LayoutNamesColumns(opgeslagen()));
+  EXPECT_EQ(Rijen("form = 'PaginaVenster'"), 1);
+  auto v = venster();
+  view(*v)->SetDataSet(talen.get());
+  EXPECT_FALSE(view(*v)->ColumnVisible("Basis"));
+  view(*v)->SetDataSet(nullptr);
+}
+
+TEST_P(Raster, CaptionsSpellFieldsAsTheSchemaOrTheStatementDoesAndShowWhole) {
+  TMBTable handelingen(&admin.DataMod().EDBDatabase);
+  handelingen.SetTableName("verkoophandelingen");  // spelled otherwise on purpose
+  handelingen.Open();
+  EXPECT_EQ(handelingen.FieldByName("nogbehandelen").FieldName(), "NogBehandelen");
+  EXPECT_EQ(handelingen.FieldByName("REFERENTIENUMMER").FieldName(), "Referentienummer");
+  // A table's column as the schema spells it, whatever the statement; a
+  // name of the statement's own as the statement spells it.
+  const TDbResult r = Db().Execute(
+      "SELECT Nummer AS HandelingNr, referentienummer, NogBehandelen, count(*) AS AantalRegels "
+      "FROM Verkoophandelingen WHERE nummer = -1 GROUP BY Nummer, referentienummer, NogBehandelen");
+  ASSERT_EQ(r.columns.size(), 4);
+  EXPECT_EQ(r.columns[0].name, "HandelingNr");
+  EXPECT_EQ(r.columns[1].name, "Referentienummer");
+  EXPECT_EQ(r.columns[2].name, "NogBehandelen");
+  EXPECT_EQ(r.columns[3].name, "AantalRegels");
+  const TDbResult alles = Db().Execute("SELECT * FROM Talen WHERE Code = 'xx'");
+  QStringList namen;
+  for (const auto& c : alles.columns)
+    namen << c.name;
+  EXPECT_TRUE(namen.contains("Quindrataal")) << namen.join(",").toStdString();
+  EXPECT_TRUE(namen.contains("Geselecteerd")) << namen.join(",").toStdString();
+
+  QDialog venster;
+  venster.setObjectName("BijschriftVenster");
+  auto* grid = new TbrcxGrid("Grid_Bijschrift", &venster);
+  TcxGridDBTableView* v = grid->AddView("View_Bijschrift", &handelingen);
+  (new QVBoxLayout(&venster))->addWidget(grid);
+  grid->Loaded();
+  v->SetColumnCaption("Nummer", "Nummer van de verkoophandeling");  // a caption of the window's own
+  venster.resize(900, 400);
+  venster.show();
+  QHeaderView* kop = v->horizontalHeader();
+  const auto bijschrift = [&](const char* veld) {
+    return v->model()->headerData(v->ColumnOfField(veld), Qt::Horizontal).toString();
+  };
+  EXPECT_EQ(bijschrift("NogBehandelen"), "NogBehandelen");
+  EXPECT_EQ(bijschrift("Referentienummer"), "Referentienummer");
+  EXPECT_EQ(bijschrift("Nummer"), "Nummer van de verkoophandeling");
+  for (const char* veld : {"NogBehandelen", "Referentienummer", "Nummer"}) {
+    const int c = v->ColumnOfField(veld);
+    const int tekst = kop->fontMetrics().horizontalAdvance(bijschrift(veld));
+    EXPECT_GE(kop->sectionSize(c), tekst) << veld << ": the caption shows whole";
+    EXPECT_GE(kop->sectionSize(c), kop->sectionSizeHint(c)) << veld;
+  }
+  // A width the employee chose stays, also narrower than the caption.
+  kop->resizeSection(v->ColumnOfField("Referentienummer"), 30);
+  handelingen.Close();
+  handelingen.Open();
+  EXPECT_EQ(kop->sectionSize(v->ColumnOfField("Referentienummer")), 30);
+  venster.hide();
+  hoofdscherm->ClosingForm = true;  // nothing of this window stays stored
+}
+
 TEST_P(Raster, TheHeaderMenuHasTheProgramsEntriesInTheInterfaceLanguage) {
   HuidigeTaal = QStringLiteral("E");
   auto venster = Venster();

@@ -1,13 +1,13 @@
 #include "shell/mainwindow/U_DagOverzicht.h"
 
 #include "catalogue/U_Prijs.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
-#include "data/datamodule/U_OverigeOpzoeken.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
@@ -17,11 +17,11 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Iconen.h"
 #include "sales/U_VerkoopVensters.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_DagOverzichtGrafieken.h"
 #include "shell/mainwindow/U_DagOverzichtOmzet.h"
 #include "shell/mainwindow/U_DashboardLayout.h"
 #include "shell/mainwindow/U_StartTegels.h"
+#include "shell/services/U_CentralModule.h"
 #include "shopconfig/U_MultiShop.h"
 
 #include <QAction>
@@ -529,6 +529,7 @@ void TDagOverzicht::Widget_NogTeBehandelenVerkopenVullen() {
                                       "BedragIncBTW"};
     for (const QString& veld : cxGridDBTableView3->ColumnFields())
       cxGridDBTableView3->SetColumnVisible(veld, kolommen.contains(veld, Qt::CaseInsensitive));
+    KolomBijschriftenVertalen(*cxGridDBTableView3);
   } catch (...) {
     cxGridDBTableView3->setUpdatesEnabled(true);
     throw;

@@ -421,8 +421,12 @@ void THoofdscherm::BackstageVullen() {
   Backstage->Knop(beheer, a("Action_Bestand_AutoDBBackupTerug"));
   Backstage->Scheiding(beheer);
   TRibbonKnop* instellingen = Backstage->Knop(beheer, a("Action_Beheer_InstellingenDatabaseBewerken"));
-  if (instellingen)
+  if (instellingen) {
+    // A low button: its picture beside its caption, so that both show.
+    instellingen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    instellingen->setIconSize(QSize(16, 16));
     instellingen->setFixedHeight(25);
+  }
   Backstage->TerugKnop->setToolTip(WoordSnelVertalen(QStringLiteral("Menu sluiten")));
 }
 

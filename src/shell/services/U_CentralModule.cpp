@@ -59,6 +59,8 @@ TCentralModule::TCentralModule(QObject* parent)
   setObjectName(QStringLiteral("CentralModule"));
   if (CentralModule == nullptr)
     CentralModule = this;
+  // Its commands are the ribbon's, the menus' and the tiles' captions.
+  VertaalWortelAanmelden(this);
   BackupAanHetTerugzetten = false;
   WebServerProcess = 0;
   ProductVersion = GetProductVersion();

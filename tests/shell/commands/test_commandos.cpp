@@ -12,6 +12,7 @@
 #include "data/settings/U_LokaleInstellingen.h"
 #include "finance/U_FinancieelVensters.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Presenter.h"
@@ -396,6 +397,32 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
   // The settings window is kept for the run once made; later tests of this
   // process start without it, as the program does.
   delete InstellingenDialoog;
+}
+
+TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage) {
+  FormRunnerWaits() = {1, 1};
+  TNeeScope nee;
+  TCentralModule& central = admin.Central();
+  QAction* etiketten = central.Actie("Action_Bestand_AfdrukkenArtikelsLabels");
+  ASSERT_TRUE(etiketten);
+  const QString opschrift = etiketten->text().remove('&');
+  central.ActionExecute(etiketten);
+  ASSERT_EQ(nee->berichten.size(), 1) << nee->berichten.join("\n").toStdString();
+  EXPECT_TRUE(nee->berichten.first().contains("31580")) << nee->berichten.first().toStdString();
+  EXPECT_TRUE(nee->berichten.first().endsWith(QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opschrift)))
+      << nee->berichten.first().toStdString();
+  EXPECT_EQ(GeefBericht("31580", "Etiketten"), "\"Etiketten\" is nog niet beschikbaar");
+  HuidigeTaal = "E";
+  EXPECT_EQ(GeefBericht("31580", "Labels"), "\"Labels\" is not available yet");
+  EXPECT_FALSE(GeefBericht("31581").isEmpty());
+  HuidigeTaal = "N";
+
+  // A command whose window is built shows that window and nothing more.
+  nee->berichten.clear();
+  nee->vensters.clear();
+  central.ActionExecute(central.Actie("Action_Bewerken_ArtikelOpCriteriaZoeken"));
+  EXPECT_TRUE(nee->vensters.contains("ArtikelenOpCriteriaZoekenDialoog"));
+  EXPECT_TRUE(nee->berichten.filter("31580").isEmpty()) << nee->berichten.join("\n").toStdString();
 }
 
 TEST_F(Commandos, TheTwoAdministratorCommandsAreRefusedWithoutTheRight) {

@@ -23,7 +23,9 @@
 #include "foundation/U_System.h"
 #include "foundation/foundation_test_helpers.h"
 #include "platform/registry/U_UserStore.h"
+#include "platform/ui/U_GridTableView.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/mainwindow/U_HoofdschermLijsten.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/startup/D_Afsluiten.h"
 #include "support/U_TestAccounts.h"
@@ -40,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +296,99 @@ TEST_P(Opstart, CreateLogInCloseAndReopenFromTheRecentList) {
   EXPECT_EQ(w2.StatusBar_Werknemer->text(), "Els");
   EXPECT_EQ(LoggedInEmployeeNumber, 7);
   EXPECT_TRUE(scope->Dialogs().isEmpty()) << scope->MessageNumbers().join(",").toStdString();
+  Sluiten();
+}
+
+// The columns of a list as the user sees them: field, hidden, width.
+QStringList Kolommen(const TcxGridDBTableView& v) {
+  QStringList kolommen;
+  const QHeaderView* kop = v.horizontalHeader();
+  for (int plaats = 0; plaats < kop->count(); ++plaats) {
+    const int c = kop->logicalIndex(plaats);
+    kolommen << (kop->isSectionHidden(c) ? v.FieldOfColumn(c) + " hidden"
+                                         : v.FieldOfColumn(c) + " " + QString::number(kop->sectionSize(c)));
+  }
+  return kolommen;
+}
+
+TEST_P(Opstart, AColumnHiddenMovedOrSizedOnEveryPageListIsSoAgainAfterARestart) {
+  const struct {
+    const char* pagina;
+    QStringList grids;
+  } paginas[] = {
+      {"TabSheet_Artikelen", {"Grid_Artikelen"}},
+      {"TabSheet_Klanten", {"Grid_Klanten"}},
+      {"TabSheet_Verkoop",
+       {"Grid_Kl_Klanten", "Grid_Kl_Verkoophandelingen", "Grid_Kl_Artikelen", "Grid_Ver_Verkoophandelingen",
+        "Grid_Ver_Artikelen"}},
+      {"TabSheet_Inkoop",
+       {"Grid_Lev_Leveranciers", "Grid_Lev_Inkoophandelingen", "Grid_Lev_Artikelen", "Grid_Ink_Inkoophandeling",
+        "Grid_Ink_Artikelen"}},
+  };
+  // The list once its page shows and its columns are there.
+  const auto lijst = [this](const QString& naam) -> TcxGridDBTableView* {
+    TcxGridDBTableView* v = hoofdscherm->Lijsten->View(naam);
+    for (int i = 0; i < 50 && v && v->horizontalHeader()->count() < 4; ++i)
+      PumpEventsFor(20);
+    return v;
+  };
+  Starten();
+  scope->AnswerForm(2, [](QDialog& form) { static_cast<TBedrijfSelecterenDialoog&>(form).Tile_NieuweAdmin->click(); });
+  scope->AnswerForm(1, [](QDialog& form) { Naam(form, "Kolommen"); });
+  ServerInschrijven();
+  scope->AnswerForm(2, WachtTotKlaar);
+  Tonen();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
+  PumpEventsFor(700);  // the arrangement after the opening
+
+  QMap<QString, QStringList> gemaakt;
+  for (const auto& p : paginas) {
+    hoofdscherm->GotoTabSheet(p.pagina);
+    for (const QString& naam : p.grids) {
+      SCOPED_TRACE(naam.toStdString());
+      TcxGridDBTableView* v = lijst(naam);
+      ASSERT_NE(v, nullptr);
+      ASSERT_GE(v->horizontalHeader()->count(), 4) << "the list is bound while its page shows";
+      QHeaderView* kop = v->horizontalHeader();
+      const QStringList ontwerp = Kolommen(*v);
+      kop->setSectionHidden(kop->logicalIndex(1), true);
+      kop->moveSection(3, 0);
+      const int breed = kop->logicalIndex(2);
+      kop->resizeSection(breed, kop->sectionSize(breed) + 37);
+      gemaakt.insert(naam, Kolommen(*v));
+      ASSERT_NE(gemaakt.value(naam), ontwerp);
+    }
+  }
+  hoofdscherm->GotoTabSheet("TabSheet_Artikelen");  // the other pages let their lists go
+  Sluiten();
+
+  scope->Clear();
+  Starten();
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    d.Tile_RecenteAdmins->click();
+    d.Button_RecentAccepteren->click();
+  });
+  Tonen();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
+  PumpEventsFor(700);
+  for (const auto& p : paginas) {
+    hoofdscherm->GotoTabSheet(p.pagina);
+    for (const QString& naam : p.grids) {
+      TcxGridDBTableView* v = lijst(naam);
+      ASSERT_NE(v, nullptr);
+      EXPECT_EQ(Kolommen(*v), gemaakt.value(naam)) << naam.toStdString();
+    }
+  }
+  // What the layout table holds: every list with its columns.
+  TMBQuery q;
+  q.SetSQL("SELECT grid, gridviewconfig FROM settings_gridviews WHERE form = 'Hoofdscherm'");
+  q.Open();
+  int rijen = 0;
+  for (; !q.Eof(); q.Next(), ++rijen)
+    EXPECT_TRUE(TcxGridDBTableView::LayoutNamesColumns(q.FieldByName("gridviewconfig").AsString()))
+        << q.FieldByName("grid").AsString().toStdString();
+  EXPECT_GE(rijen, 12);
   Sluiten();
 }
 
