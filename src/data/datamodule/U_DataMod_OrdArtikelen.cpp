@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace brevanto {
 namespace {
 
@@ -210,14 +212,20 @@ int TDataMod_Ord::ArtikelMetBarcode(const QString& Barcode) {
     if (t.FindKey({code}))
       return Nummer(t);
   // The extra barcodes of an article, by their own index; the article they
-  // name must pass the same filter (no shortcut, not archived).
+  // name must pass the same filter (no shortcut, not archived). An extra
+  // barcode matches exactly, case included: two codes that differ only in
+  // case are two articles. The column compares without regard to case, so
+  // its index gives the few spellings of the code and the exact one is
+  // picked here.
   for (const QString& code : codes) {
     const TDbResult r = OpzoekRijen(
-        QStringLiteral("SELECT b.Artikelnr FROM Artikelbarcodes b JOIN Artikels a ON a.Nummer = b.Artikelnr WHERE "
-                       "b.Barcode = ? AND (a.IsSnelkoppeling IS NULL OR a.IsSnelkoppeling = FALSE) AND "
-                       "(a.Artikelgroep IS NULL OR a.Artikelgroep <> -2) ORDER BY b.Artikelnr LIMIT 1"),
+        QStringLiteral("SELECT b.Artikelnr, b.Barcode FROM Artikelbarcodes b JOIN Artikels a ON a.Nummer = "
+                       "b.Artikelnr WHERE b.Barcode = ? AND (a.IsSnelkoppeling IS NULL OR a.IsSnelkoppeling = FALSE) "
+                       "AND (a.Artikelgroep IS NULL OR a.Artikelgroep <> -2) ORDER BY b.Artikelnr"),
         {code});
-    if (!r.IsEmpty() && t.Locate(QStringLiteral("Nummer"), {r.rows[0][0]}))
+    const auto exact =
+        std::find_if(r.rows.begin(), r.rows.end(), [&code](const TDbRow& rij) { return rij[1].ToText() == code; });
+    if (exact != r.rows.end() && t.Locate(QStringLiteral("Nummer"), {(*exact)[0]}))
       return Nummer(t);
   }
   return -1;

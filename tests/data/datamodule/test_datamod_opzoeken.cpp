@@ -136,6 +136,36 @@ TEST_P(DataModOpzoeken, ScannedAndTypedCodesFindTheirArticleCustomerAndEmployee)
   EXPECT_FALSE(Dm().ArtikelbestandBarcodeZoeken_Table->Active());
 }
 
+TEST_P(DataModOpzoeken, ExtraBarcodesMatchExactlyCaseIncluded) {
+  // Two articles whose extra barcodes differ only in case, a third whose
+  // spelling belongs to an archived article only.
+  const int groot = Artikel("Groot");
+  const int klein = Artikel("Klein");
+  const int archief = Artikel("Archief", {{"Artikelgroep", -2}});
+  Db().Execute(
+      "INSERT INTO Artikelbarcodes (Artikelnr, Barcode) VALUES (?, 'EXTRA-ABC'), (?, 'EXTRA-abc'), "
+      "(?, 'Zoek-Me'), (?, 'ZOEK-ME')",
+      {groot, klein, archief, groot});
+  const struct {
+    const char* code;
+    int artikel;
+  } gevallen[] = {
+      {"EXTRA-ABC", groot},                      // pass 3, exact
+      {"EXTRA-abc", klein},                      // pass 3, exact, the other spelling
+      {"EXTRA-ABC7", groot},                     // pass 4: a check character added
+      {"EXTRA-abc7", klein}, {"extra-abc", -1},  // no article has this spelling
+      {"Extra-Abc", -1},     {"Zoek-Me", -1},    // its exact spelling is archived; another spelling does not stand in
+      {"ZOEK-ME", groot},
+  };
+  for (const auto& g : gevallen) {
+    EXPECT_EQ(Dm().ArtikelMetBarcode(g.code), g.artikel) << g.code;
+    if (g.artikel != -1) {
+      EXPECT_EQ(Dm().ArtikelbestandBarcodeZoeken_Table->FieldByName("Nummer").AsInteger(), g.artikel) << g.code;
+    }
+  }
+  EXPECT_EQ(Dm().ArticleByBarcodeOrArticlecode("EXTRA-abc"), klein);
+}
+
 TEST_P(DataModOpzoeken, TheRecordFiltersAreConditionsOfTheirComponents) {
   const int zichtbaar = Artikel("Zichtbaar");
   const int archief = Artikel("Zarchief", {{"Artikelgroep", -2}});
