@@ -15,6 +15,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbSchema.h"
@@ -85,6 +86,22 @@ const QList<rInterneIndex>& InterneIndexen() {
 
 int Nummer(TDataSet& ds) {
   return ds.FieldByName(QStringLiteral("Nummer")).AsInteger();
+}
+
+// A Dutch word and its translations in every language the translation
+// files hold.
+QStringList NaamInAlleTalen(const QString& nederlands) {
+  QStringList namen{nederlands};
+  if (!InternationaliseerForm)
+    return namen;
+  for (int slot = 0; slot < kTaalAantal; ++slot) {
+    const QString taal = InternationaliseerForm->LanguageArray(slot).LanguageId;
+    QString vertaling;
+    if (!taal.isEmpty() && InternationaliseerForm->ZoekVertaling(nederlands, taal, vertaling) && !vertaling.isEmpty() &&
+        !namen.contains(vertaling))
+      namen << vertaling;
+  }
+  return namen;
 }
 
 bool StaatOp(TDataSet& ds, const QString& veld, int waarde) {
@@ -667,6 +684,38 @@ int TDataMod_Ord::MaakAdministratiefArtikel(const QString& NaamArtikel, int cSug
       OpzoekVerbinding().Execute(QStringLiteral("UPDATE Artikels SET Artikelgroep = ? WHERE Nummer = ?"),
                                  {groep, nummer});
     return nummer;
+  }
+  // A known kind that no article carries yet: one made earlier by its name
+  // alone, Dutch or in any language the program may have run in then,
+  // becomes the article of that kind (the oldest of them), so that a start
+  // in another language does not make a second one.
+  if (Admintype >= 0 && Admintype < static_cast<int>(AdministratieveArtikelNamen.size()) && groep != -1) {
+    QStringList namen = NaamInAlleTalen(AdministratieveArtikelNamen[static_cast<size_t>(Admintype)]);
+    if (!NaamArtikel.isEmpty() && !namen.contains(NaamArtikel))
+      namen << NaamArtikel;
+    QStringList vragen;
+    QList<TDbValue> oudParams{groep};
+    for (const QString& naam : namen) {
+      vragen << QStringLiteral("Omschrijving = ?");
+      oudParams << naam;
+    }
+    QString oud = QStringLiteral("SELECT Nummer FROM Artikels WHERE admintype IS NULL AND Artikelgroep = ? AND (%1)")
+                      .arg(vragen.join(QStringLiteral(" OR ")));
+    if (metNummer || metHoogte) {
+      oud += QStringLiteral(" AND BTWTarief = ?");
+      oudParams << tarief;
+    }
+    if (!cArtikelcode2.isEmpty()) {
+      oud += QStringLiteral(" AND Artikelcode2 = ?");
+      oudParams << cArtikelcode2;
+    }
+    const TDbResult naam = OpzoekRijen(oud + QStringLiteral(" ORDER BY Nummer LIMIT 1"), oudParams);
+    if (!naam.IsEmpty()) {
+      const int nummer = static_cast<int>(naam.rows[0][0].ToInt64());
+      OpzoekVerbinding().Execute(QStringLiteral("UPDATE Artikels SET admintype = ? WHERE Nummer = ?"),
+                                 {Admintype, nummer});
+      return nummer;
+    }
   }
   if (groep == -1)
     return -1;
