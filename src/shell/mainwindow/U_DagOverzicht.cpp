@@ -1,13 +1,13 @@
 #include "shell/mainwindow/U_DagOverzicht.h"
 
 #include "catalogue/U_Prijs.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
-#include "data/datamodule/U_OverigeOpzoeken.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
@@ -17,11 +17,11 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Iconen.h"
 #include "sales/U_VerkoopVensters.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_DagOverzichtGrafieken.h"
 #include "shell/mainwindow/U_DagOverzichtOmzet.h"
 #include "shell/mainwindow/U_DashboardLayout.h"
 #include "shell/mainwindow/U_StartTegels.h"
+#include "shell/services/U_CentralModule.h"
 #include "shopconfig/U_MultiShop.h"
 
 #include <QAction>
@@ -472,14 +472,14 @@ void TDagOverzicht::Widget_TegelsVullen() {
   TBusyCursor busy;
   DashboardWidget_Tegels->setEnabled(false);
   try {
-    TMBTable* artikelen = DataMod_Ord->Artikels_Table;
-    if (!artikelen->Active())
-      artikelen->Open();
-    DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Artikelen"), QString::number(artikelen->RecordCount()));
     const auto tel = [](const QString& sql) {
       auto q = OpenCompanyQuery(sql);
       return QString::number(q->FieldByName(QStringLiteral("thecount")).AsInteger());
     };
+    // The articles of the administration, whatever node of the tree the
+    // article page shows.
+    DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Artikelen"),
+                                        tel(QStringLiteral("Select count(*) as thecount from Artikels")));
     DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Klanten"),
                                         tel(QStringLiteral("Select count(*) as thecount from Klanten")));
     DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Leveranciers"),
