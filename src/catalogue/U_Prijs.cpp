@@ -587,6 +587,19 @@ void Plaatsen(TMBTable* tabel, const QString& index, int nummer) {
   tabel->FindKey({nummer});
 }
 
+// The price settings as last read, held until the store says a setting
+// may have changed: a price asks for them every time, a sale for many prices.
+const rPrijsInstellingen& GehoudenPrijsInstellingen() {
+  static rPrijsInstellingen waarden;
+  static std::optional<quint64> gelezenBij;
+  const quint64 nu = InstellingenWijziging();
+  if (gelezenBij != nu) {
+    waarden = PrijsInstellingenLezen();
+    gelezenBij = InstellingenWijziging();
+  }
+  return waarden;
+}
+
 int HuidigeVerkoophandeling(TDataMod_Ord& dm) {
   TMBTable* vh = dm.Verkoophandelingen_Table;
   if (!vh || !vh->Active() || vh->IsEmpty() || vh->State() == dsInsert)
@@ -602,7 +615,7 @@ rKlantPrijs KlantPrijsVanArtikel(int artikelnummer, int klantnummer, Currency aa
   TDataMod_Ord& dm = *DataMod_Ord;
   TKlantPrijsKern kern(dm.EDBDatabase.Connection());
   const rKlantPrijs uit = kern.KlantPrijsVanArtikel(artikelnummer, klantnummer, aantal, HuidigeVerkoophandeling(dm),
-                                                    QDate::currentDate(), PrijsInstellingenLezen());
+                                                    QDate::currentDate(), GehoudenPrijsInstellingen());
   Plaatsen(dm.Artikels_Table, QStringLiteral("ArtikelNummer"), artikelnummer);
   Plaatsen(dm.Klanten_Table, QStringLiteral("Nummer"), klantnummer);
   return uit;

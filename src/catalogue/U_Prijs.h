@@ -163,7 +163,8 @@ class TKlantPrijsKern {
 };
 
 // The customer price on the open administration: the core above on the data
-// module's connection, with the current sale and today. Afterwards
+// module's connection, with the current sale and today, and the price
+// settings read once and held until the store signals a change. Afterwards
 // Artikels_Table stands on the article (index "ArtikelNummer") and
 // Klanten_Table on the customer (index "Nummer") when their views show them.
 rKlantPrijs KlantPrijsVanArtikel(int artikelnummer, int klantnummer, Currency aantal);

@@ -261,6 +261,74 @@ TEST_P(KlantPrijs, AVariantSelectsByAllItsParentsVariantsInTheSale) {
   EXPECT_EQ(p.bedrag, C("30"));
 }
 
+TEST_P(KlantPrijs, APriceMovesItsTablesOnlyAsFarAsALaterReadNeeds) {
+  Db().Execute("INSERT INTO Leveranciers (Nummer, Bedrijfsnaam) VALUES (31, 'Groothandel Oost')");
+  Db().Execute("INSERT INTO Prijssoort (Nummer, Omschrijving) VALUES (2, 'Horeca')");
+  const int a = Artikel("Een", {{"Prijs", D("10")}, {"Leverancier", 31}, {"LevendDoodOfBijzMat", "Levend"}});
+  const int b = Artikel("Twee", {{"Prijs", D("20")}});
+  Db().Execute("INSERT INTO Artikelprijzen (ArtikelNummer, PrijssoortNummer, Prijs) VALUES (?, 2, ?)", {a, D("9")});
+  Vorm("VORM", {"10", "0", "0", "0", "0", "0"}, TDbValue(), TDbValue());
+  const int klant = Klant("Klant", 2, "VORM");
+  const int ander = Klant("Ander", 0, "");
+  TMBTable& artikelen = *Dm().Artikels_Table;
+  TMBTable& klanten = *Dm().Klanten_Table;
+  artikelen.Refresh();
+  klanten.Refresh();
+  KlantPrijsVanArtikel(b, ander, C("1"));
+
+  // Many prices: the settings are not read again, the article's details not
+  // read while nothing uses them.
+  int instellingen = 0, prijsregels = 0;
+  Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
+    const QString s = sql.toLower();
+    if (s.contains(QLatin1String("from \"settings\"")) || s.contains(QLatin1String("from settings")))
+      ++instellingen;
+    if (s.contains(QLatin1String("from \"artikelprijzen\"")))
+      ++prijsregels;
+  });
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(KlantPrijsVanArtikel(a, klant, C("1")).bedrag, C("9")) << "10 less 10 %, the price type's 9";
+    EXPECT_EQ(KlantPrijsVanArtikel(b, ander, C("1")).bedrag, C("20"));
+  }
+  Db().SetStatementHook({});
+  EXPECT_EQ(instellingen, 0);
+  EXPECT_EQ(prijsregels, 0);
+
+  // Where the price leaves them, the tables read as they stand: the
+  // article's calculated fields, its details, the customer.
+  KlantPrijsVanArtikel(a, klant, C("1"));
+  EXPECT_EQ(artikelen.FieldByName("Nummer").AsInteger(), a);
+  EXPECT_EQ(artikelen.FieldByName("Leveranciersnaam").AsString(), "Groothandel Oost");
+  TMBTable& prijzen = *Dm().Artikelprijzen_Table;
+  ASSERT_TRUE(prijzen.Active());
+  EXPECT_EQ(prijzen.RecordCount(), 1);
+  EXPECT_EQ(prijzen.FieldByName("ArtikelNummer").AsInteger(), a);
+  EXPECT_EQ(prijzen.FieldByName("PrijssoortOmschrijving").AsString(), "Horeca");
+  EXPECT_EQ(klanten.FieldByName("Nummer").AsInteger(), klant);
+  KlantPrijsVanArtikel(b, ander, C("1"));
+  EXPECT_TRUE(artikelen.FieldByName("Leveranciersnaam").IsNull());
+  EXPECT_TRUE(prijzen.IsEmpty());
+
+  // The events the data module binds still run: a pending edit of the
+  // article is posted before the table moves on.
+  KlantPrijsVanArtikel(a, klant, C("1"));
+  artikelen.Edit();
+  artikelen.FieldByName("Omschrijving").SetAsString("Een, gewijzigd");
+  KlantPrijsVanArtikel(b, ander, C("1"));
+  EXPECT_EQ(artikelen.State(), dsBrowse);
+  EXPECT_EQ(Waarde("SELECT Omschrijving FROM Artikels WHERE Nummer = ?", {a}).ToText(), "Een, gewijzigd");
+
+  // A setting changed through the store counts from the next price on.
+  SetSales_Common_DiscountFormBasedOn(2);
+  EXPECT_EQ(KlantPrijsVanArtikel(a, klant, C("1")).bedrag, C("8.1")) << "the form on the price type";
+  SetSales_Common_DiscountFormBasedOn(0);
+  EXPECT_EQ(KlantPrijsVanArtikel(a, klant, C("1")).bedrag, C("9")) << "the form on the base amount: 9, not below";
+  // One another workstation wrote counts once the settings are read again.
+  Db().Execute("UPDATE settings SET value = '2' WHERE " + Db().Quote("key") + " = 'Sales_Common_DiscountFormBasedOn'");
+  InstellingenTabellenVerversen();
+  EXPECT_EQ(KlantPrijsVanArtikel(a, klant, C("1")).bedrag, C("8.1"));
+}
+
 TEST_P(KlantPrijs, PricesMoveBetweenWithAndWithoutVat) {
   Db().Execute("DELETE FROM BTW");
   const int artikel = Artikel("Btw", {{"Prijs", D("12.10")}, {"BTWTarief", "Hoog"}});

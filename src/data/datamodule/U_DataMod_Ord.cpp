@@ -156,6 +156,7 @@ TDataMod_Ord::TDataMod_Ord(QObject* owner) : QObject(owner) {
   // The settings store reads and writes through the module's settings table.
   ::brevanto::Settings_Table = Settings_Table;
   ::brevanto::SettingsAutoactions_Table = SettingsAutoactions_Table;
+  InstellingenGewijzigd();
 }
 
 void TDataMod_Ord::MaakComponenten() {
@@ -401,6 +402,7 @@ TDataMod_Ord::~TDataMod_Ord() {
   if (::brevanto::Settings_Table == Settings_Table) {
     ::brevanto::Settings_Table = nullptr;
     ::brevanto::SettingsAutoactions_Table = nullptr;
+    InstellingenGewijzigd();
   }
   // Untie details from their masters and sources from their datasets, so
   // that neither outlives what it points at.
@@ -643,6 +645,8 @@ void TDataMod_Ord::Openen(TDataSet* dataset) {
 }
 
 bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
+  // The settings table is opened again below: what was kept of it is stale.
+  InstellingenGewijzigd();
   NummerVorigeKlantenRecord = -1;
   bool result = true;
   RangeZettenOpContactpersonen = false;
@@ -790,6 +794,7 @@ void TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType, int) {
 
 void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {
   TBusyCursor busy;
+  InstellingenGewijzigd();
   for (const char* naam : kEersteSluitVolgorde)
     if (TDataSet* ds = Component(QString::fromLatin1(naam)))
       ds->Close();
