@@ -157,6 +157,7 @@ TDataMod_Ord::TDataMod_Ord(QObject* owner) : QObject(owner) {
   // The settings store reads and writes through the module's settings table.
   ::brevanto::Settings_Table = Settings_Table;
   ::brevanto::SettingsAutoactions_Table = SettingsAutoactions_Table;
+  InstellingenGewijzigd();
 }
 
 void TDataMod_Ord::MaakComponenten() {
@@ -402,6 +403,7 @@ TDataMod_Ord::~TDataMod_Ord() {
   if (::brevanto::Settings_Table == Settings_Table) {
     ::brevanto::Settings_Table = nullptr;
     ::brevanto::SettingsAutoactions_Table = nullptr;
+    InstellingenGewijzigd();
   }
   // Untie details from their masters and sources from their datasets, so
   // that neither outlives what it points at.
@@ -644,6 +646,8 @@ void TDataMod_Ord::Openen(TDataSet* dataset) {
 }
 
 bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
+  // The settings table is opened again below: what was kept of it is stale.
+  InstellingenGewijzigd();
   NummerVorigeKlantenRecord = -1;
   bool result = true;
   RangeZettenOpContactpersonen = false;
@@ -749,7 +753,10 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
   KassaWachtrij_Table->SetFiltered(true);
 
   GroepenTreeVullen();
-  MaakAdministratiefArtikel(WoordSnelVertalen(QStringLiteral("Ordertoeslag")));
+  // The order surcharge is found by its kind, so that it stays one article
+  // whatever language the program starts in.
+  constexpr int kOrdertoeslag = 3;  // its place in AdministratieveArtikelNamen
+  MaakAdministratiefArtikel(WoordSnelVertalen(AdministratieveArtikelNamen[kOrdertoeslag]), -1, kOrdertoeslag);
 
   if (KlantenFilter)
     KlantenFilter->clear();
@@ -803,6 +810,7 @@ void TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType, int) {
 
 void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {
   TBusyCursor busy;
+  InstellingenGewijzigd();
   for (const char* naam : kEersteSluitVolgorde)
     if (TDataSet* ds = Component(QString::fromLatin1(naam)))
       ds->Close();

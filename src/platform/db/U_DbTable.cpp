@@ -87,6 +87,7 @@ TDbTable::TSource TDbTable::ReadSource(TDbConnection& connection) {
 
 void TDbTable::DoClose() {
   EndRowEdit();
+  ForgetLazyCalculation();
   window_.clear();
   cur_ = -1;
   if (database_)
@@ -337,6 +338,7 @@ void TDbTable::BuildFixedConditions() {
 void TDbTable::Reposition() {
   BuildOrder();
   BuildFixedConditions();
+  ForgetLazyCalculation();
   window_.clear();
   cur_ = -1;
   atStart_ = atEnd_ = false;
@@ -511,15 +513,15 @@ QString TDbTable::OrderBy(bool forward, bool) const {
 // equal values, or of NULLs), and the other parts, if still needed, in one
 // statement: a union of parts is planned anew at every run and reads every
 // part, so it is only sent where the nearest part ran out.
-std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int limit) {
+std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int limit, bool calculate) {
   std::vector<TDbRow> rows;
   if (rangeEmpty_ || parts.isEmpty() || limit <= 0)
     return rows;
   const QString select = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_;
   if (conn_->Engine() != deSQLite && parts.size() > 1) {
-    rows = Fetch({parts.first()}, forward, limit);
+    rows = Fetch({parts.first()}, forward, limit, calculate);
     if (static_cast<int>(rows.size()) < limit) {
-      std::vector<TDbRow> more = Fetch(parts.mid(1), forward, limit - static_cast<int>(rows.size()));
+      std::vector<TDbRow> more = Fetch(parts.mid(1), forward, limit - static_cast<int>(rows.size()), calculate);
       rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     return rows;
@@ -551,14 +553,16 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
     for (auto& v : r.rows)
       rows.push_back(RowFromResult(std::move(v), 1));
   }
-  for (auto& row : rows)
-    CalculateFields(row);
+  if (calculate)
+    for (auto& row : rows)
+      CalculateFields(row);
   return rows;
 }
 
 // --- the window -----------------------------------------------------------------------------
 
 void TDbTable::SetWindow(std::vector<TDbRow> rows, int current, bool atStart, bool atEnd) {
+  ForgetLazyCalculation();
   window_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
   cur_ = window_.empty() ? -1 : current;
   atStart_ = atStart;
@@ -567,6 +571,7 @@ void TDbTable::SetWindow(std::vector<TDbRow> rows, int current, bool atStart, bo
 
 void TDbTable::TrimFront() {
   while (static_cast<int>(window_.size()) > kMaxWindow && cur_ > kPageSize) {
+    ForgetLazyCalculation(&window_.front());
     window_.pop_front();
     --cur_;
     atStart_ = false;
@@ -575,6 +580,7 @@ void TDbTable::TrimFront() {
 
 void TDbTable::TrimBack() {
   while (static_cast<int>(window_.size()) > kMaxWindow && cur_ < static_cast<int>(window_.size()) - kPageSize - 1) {
+    ForgetLazyCalculation(&window_.back());
     window_.pop_back();
     atEnd_ = false;
   }
@@ -720,10 +726,12 @@ bool TDbTable::CursorSeek(const TCondition& c, bool afterCurrent) {
       parts << condition;
     }
   }
-  std::vector<TDbRow> rows = Fetch(parts, true, 1);
+  // A search moves onto one row; its calculated fields wait for a reader.
+  std::vector<TDbRow> rows = Fetch(parts, true, 1, false);
   if (rows.empty())
     return false;
   SetWindow(std::move(rows), 0, false, false);
+  CalculateFieldsWhenRead(window_[0]);
   return true;
 }
 
@@ -732,10 +740,11 @@ bool TDbTable::CursorGoto(const TDbRow& key) {
     return false;
   TPart part;
   part.conditions << IdentityCondition(key, part.params);
-  std::vector<TDbRow> rows = Fetch({part}, true, 1);
+  std::vector<TDbRow> rows = Fetch({part}, true, 1, false);
   if (rows.empty())
     return false;
   SetWindow(std::move(rows), 0, false, false);
+  CalculateFieldsWhenRead(window_[0]);
   return true;
 }
 
@@ -772,6 +781,7 @@ TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int cou
     // The first rows are the ones the cursor read for its first record (a
     // grid opening over the table reads them once).
     const int held = std::min(count, static_cast<int>(window_.size()));
+    SettleLazyCalculation();
     batch.rows.assign(window_.begin(), window_.begin() + held);
     if (held == count || atEnd_) {
       batch.reachedEnd = atEnd_ && held == static_cast<int>(window_.size());
@@ -1190,8 +1200,13 @@ void TDbTable::DeleteRow(const TDbRow& row) {
     throw EDatabaseError(dbeRecordChanged,
                          QStringLiteral("%1: the record was deleted or changed by another user").arg(def_.name));
   const TDbRow orderKey = OrderKey(row);
-  if (cur_ >= 0 && cur_ < static_cast<int>(window_.size()))
+  if (cur_ >= 0 && cur_ < static_cast<int>(window_.size())) {
+    // The rows around it move in the store: one still to be computed is
+    // computed first.
+    ForgetLazyCalculation(&window_[cur_]);
+    SettleLazyCalculation();
     window_.erase(window_.begin() + cur_);
+  }
   if (cur_ < static_cast<int>(window_.size()))
     return;  // on the next row
   // The deleted row was the last of the window: read on after its key.

@@ -157,7 +157,8 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   TDbRow RowFromResult(TDbRow&& values, int skip = 0) const;
   TDbRow OrderKey(const TDbRow& row) const;
   QList<TPart> KeyParts(const TDbRow& key, bool forward, bool inclusive) const;
-  std::vector<TDbRow> Fetch(const QList<TPart>& parts, bool forward, int limit);
+  // calculate: the rows' calculated fields now (else the caller sees to them).
+  std::vector<TDbRow> Fetch(const QList<TPart>& parts, bool forward, int limit, bool calculate = true);
   QString WhereClause(const TPart& part, QList<TDbValue>& params) const;
   QString OrderBy(bool forward, bool outer) const;
   QString IdentityCondition(const TDbRow& row, QList<TDbValue>& params) const;

@@ -472,14 +472,14 @@ void TDagOverzicht::Widget_TegelsVullen() {
   TBusyCursor busy;
   DashboardWidget_Tegels->setEnabled(false);
   try {
-    TMBTable* artikelen = DataMod_Ord->Artikels_Table;
-    if (!artikelen->Active())
-      artikelen->Open();
-    DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Artikelen"), QString::number(artikelen->RecordCount()));
     const auto tel = [](const QString& sql) {
       auto q = OpenCompanyQuery(sql);
       return QString::number(q->FieldByName(QStringLiteral("thecount")).AsInteger());
     };
+    // The articles of the administration, whatever node of the tree the
+    // article page shows.
+    DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Artikelen"),
+                                        tel(QStringLiteral("Select count(*) as thecount from Artikels")));
     DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Klanten"),
                                         tel(QStringLiteral("Select count(*) as thecount from Klanten")));
     DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Leveranciers"),
