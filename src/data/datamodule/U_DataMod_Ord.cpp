@@ -2,15 +2,15 @@
 
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/D_ClientServerSettings.h"
-#include "data/maintenance/D_DBCheck.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/administrations/U_Rechten.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_OrdMap.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/maintenance/D_DBCheck.h"
 #include "data/settings/U_InstellingGeheim.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Mappen.h"
-#include "data/administrations/U_Rechten.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
@@ -25,8 +25,8 @@
 #include "relations/U_DataMod_Print.h"
 #include "sales/U_DataMod_Mut.h"
 #include "schema/D_UpgradingDialoog.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -166,18 +166,26 @@ void TDataMod_Ord::MaakComponenten() {
 #define BR_QUERY(naam, ...)          \
   naam = new TMBQuery(&EDBDatabase); \
   datasets_.emplace_back(naam);
+#define BR_LIJST(naam, ...)               \
+  naam = new TMBPagedQuery(&EDBDatabase); \
+  datasets_.emplace_back(naam);
 #define BR_GEHEUGEN(naam, ...) \
   naam = new TMemTable();      \
   datasets_.emplace_back(naam);
 #include "data/datamodule/U_DataMod_OrdMap.def"
 #undef BR_TABEL
 #undef BR_QUERY
+#undef BR_LIJST
 #undef BR_GEHEUGEN
 #define BR_TABEL(naam, ...)           \
   naam->Name = QStringLiteral(#naam); \
   perNaam_.insert(naam->Name, naam);  \
   tabellenEnQueries_ << naam;
 #define BR_QUERY(naam, ...)           \
+  naam->Name = QStringLiteral(#naam); \
+  perNaam_.insert(naam->Name, naam);  \
+  tabellenEnQueries_ << naam;
+#define BR_LIJST(naam, ...)           \
   naam->Name = QStringLiteral(#naam); \
   perNaam_.insert(naam->Name, naam);  \
   tabellenEnQueries_ << naam;
@@ -192,6 +200,7 @@ void TDataMod_Ord::MaakComponenten() {
 #include "data/datamodule/U_DataMod_OrdMap.def"
 #undef BR_TABEL
 #undef BR_QUERY
+#undef BR_LIJST
 #undef BR_GEHEUGEN
 #undef BR_DATABRON
 
@@ -231,6 +240,14 @@ void TDataMod_Ord::MaakComponenten() {
       query->SetSQL(q.sql);
     for (const rEventKoppeling& e : q.events)
       KoppelHandler(*query, e.event, e.handler);
+  }
+  for (const rLijstComponent& l : LijstComponenten()) {
+    auto* lijst = static_cast<TMBPagedQuery*>(perNaam_.value(l.naam));
+    if (l.database == qdNone)
+      lijst->SetDatabase(nullptr);
+    lijst->SetKeyFields(l.sleutel);
+    for (const rEventKoppeling& e : l.events)
+      KoppelHandler(*lijst, e.event, e.handler);
   }
   for (const rBerekendVeld& b : BerekendeVelden())
     perNaam_.value(b.component)->AddCalculatedField(b.veld, b.type, b.grootte);
