@@ -1,6 +1,7 @@
 #include "platform/db/U_DbTable.h"
 
 #include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbFilter.h"
 
 #include <cmath>
 
@@ -558,6 +559,28 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
     TDbResult r = conn_->Execute(sql, params);
     for (auto& v : r.rows)
       rows.push_back(RowFromResult(std::move(v), 1));
+  }
+  if (CheckUniqueOrder()) {
+    // Two rows of one full order key cannot both be paged past: the key
+    // fields named do not make the rows unique.
+    for (size_t i = 1; i < rows.size(); ++i) {
+      bool same = true;
+      for (const auto& t : order_) {
+        const bool ci = t.position < DataFieldCount() && Field(t.position)->IsUniCi();
+        if (CompareDbValues(rows[i - 1][t.position], rows[i][t.position], ci) != 0) {
+          same = false;
+          break;
+        }
+      }
+      if (same) {
+        QStringList key;
+        for (const TDbValue& v : RowKey(rows[i]))
+          key << v.ToText();
+        throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: two rows share the key %2, so the list cannot be "
+                                                             "paged; its key fields must make every row unique")
+                                                  .arg(Name, key.join(QStringLiteral(", "))));
+      }
+    }
   }
   for (auto& row : rows)
     CalculateFields(row);
