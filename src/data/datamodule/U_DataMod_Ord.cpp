@@ -168,18 +168,26 @@ void TDataMod_Ord::MaakComponenten() {
 #define BR_QUERY(naam, ...)          \
   naam = new TMBQuery(&EDBDatabase); \
   datasets_.emplace_back(naam);
+#define BR_LIJST(naam, ...)               \
+  naam = new TMBPagedQuery(&EDBDatabase); \
+  datasets_.emplace_back(naam);
 #define BR_GEHEUGEN(naam, ...) \
   naam = new TMemTable();      \
   datasets_.emplace_back(naam);
 #include "data/datamodule/U_DataMod_OrdMap.def"
 #undef BR_TABEL
 #undef BR_QUERY
+#undef BR_LIJST
 #undef BR_GEHEUGEN
 #define BR_TABEL(naam, ...)           \
   naam->Name = QStringLiteral(#naam); \
   perNaam_.insert(naam->Name, naam);  \
   tabellenEnQueries_ << naam;
 #define BR_QUERY(naam, ...)           \
+  naam->Name = QStringLiteral(#naam); \
+  perNaam_.insert(naam->Name, naam);  \
+  tabellenEnQueries_ << naam;
+#define BR_LIJST(naam, ...)           \
   naam->Name = QStringLiteral(#naam); \
   perNaam_.insert(naam->Name, naam);  \
   tabellenEnQueries_ << naam;
@@ -194,6 +202,7 @@ void TDataMod_Ord::MaakComponenten() {
 #include "data/datamodule/U_DataMod_OrdMap.def"
 #undef BR_TABEL
 #undef BR_QUERY
+#undef BR_LIJST
 #undef BR_GEHEUGEN
 #undef BR_DATABRON
 
@@ -233,6 +242,14 @@ void TDataMod_Ord::MaakComponenten() {
       query->SetSQL(q.sql);
     for (const rEventKoppeling& e : q.events)
       KoppelHandler(*query, e.event, e.handler);
+  }
+  for (const rLijstComponent& l : LijstComponenten()) {
+    auto* lijst = static_cast<TMBPagedQuery*>(perNaam_.value(l.naam));
+    if (l.database == qdNone)
+      lijst->SetDatabase(nullptr);
+    lijst->SetKeyFields(l.sleutel);
+    for (const rEventKoppeling& e : l.events)
+      KoppelHandler(*lijst, e.event, e.handler);
   }
   for (const rBerekendVeld& b : BerekendeVelden())
     perNaam_.value(b.component)->AddCalculatedField(b.veld, b.type, b.grootte);

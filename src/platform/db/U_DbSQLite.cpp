@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
+#include <memory>
 #include <vector>
 
 namespace brevanto {
@@ -96,20 +97,50 @@ void NextIdentityFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_set_auxdata(ctx, 0, st, [](void* p) { sqlite3_finalize(static_cast<sqlite3_stmt*>(p)); });
 }
 
+// The patterns of one LIKE of a statement, made once for its rows: the
+// pattern is a constant or a bound value, which SQLite keeps with the call
+// (auxiliary data) while the statement runs.
+struct TLikeCache {
+  QByteArray escape;  // the ESCAPE argument's bytes
+  std::unique_ptr<TLikePattern> exact, folded;
+};
+
 void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   // like(pattern, text[, escape]) implements "text LIKE pattern": without
   // regard to case for a "UNI_CI" column, exact otherwise.
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
-  char32_t escape = 0;
+  QByteArray escapeBytes;
   if (argc == 3) {
-    const QList<uint> e = ArgText(argv[2]).toUcs4();
-    if (e.size() != 1)
-      return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-    escape = e[0];
+    const auto* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    escapeBytes = QByteArray::fromRawData(e, sqlite3_value_bytes(argv[2]));
+  }
+  auto* cache = static_cast<TLikeCache*>(sqlite3_get_auxdata(ctx, 0));
+  if (!cache || cache->escape != escapeBytes) {
+    char32_t escape = 0;
+    if (argc == 3) {
+      const QList<uint> e = ArgText(argv[2]).toUcs4();
+      if (e.size() != 1)
+        return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      escape = e[0];
+    }
+    auto fresh = std::make_unique<TLikeCache>();
+    fresh->escape = QByteArray(escapeBytes.constData(), escapeBytes.size());
+    const QString pattern = ArgText(argv[0]);
+    fresh->exact = std::make_unique<TLikePattern>(pattern, false, escape);
+    fresh->folded = std::make_unique<TLikePattern>(pattern, true, escape);
+    cache = fresh.release();
+    sqlite3_set_auxdata(ctx, 0, cache, [](void* p) { delete static_cast<TLikeCache*>(p); });
+    // SQLite may free it at once when the pattern is not constant.
+    cache = static_cast<TLikeCache*>(sqlite3_get_auxdata(ctx, 0));
+    if (!cache)
+      return sqlite3_result_int(
+          ctx, LikeMatches(ArgText(argv[1]), pattern, sqlite3_value_subtype(argv[1]) == kUniCiSubtype, escape));
   }
   const bool uniCi = sqlite3_value_subtype(argv[1]) == kUniCiSubtype;
-  sqlite3_result_int(ctx, LikeMatches(ArgText(argv[1]), ArgText(argv[0]), uniCi, escape));
+  const TLikePattern& p = uniCi ? *cache->folded : *cache->exact;
+  const auto* text = sqlite3_value_text(argv[1]);
+  sqlite3_result_int(ctx, p.MatchesUtf8(text, sqlite3_value_bytes(argv[1])));
 }
 
 // --- errors ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/db/U_DbTable.h"
 
 #include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbFilter.h"
 
 #include <cmath>
 
@@ -220,9 +221,17 @@ const QString& TDbTable::InsertStatement(const std::vector<bool>& set) const {
       cols.isEmpty()
           ? QStringLiteral(" DEFAULT VALUES")
           : QStringLiteral(" (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-  const QString returning = rowIdPosition_ >= 0 ? conn_->RowIdColumn() : SelectList();
+  // Only what the engine fills comes back (the row id first, where there is
+  // one); the fields written are known already.
+  QStringList returning;
+  if (rowIdPosition_ >= 0)
+    returning << conn_->RowIdColumn();
+  for (int i = 0; i < DataFieldCount(); ++i)
+    if (!set[i])
+      returning << conn_->Quote(Field(i)->FieldName());
   return *insertStatements_.insert(
-      signature, QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") + returning);
+      signature, QStringLiteral("INSERT INTO ") + quotedTable_ + into +
+                     (returning.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + returning.join(u',')));
 }
 
 TDbRow TDbTable::RowFromResult(TDbRow&& values, int skip) const {
@@ -552,6 +561,28 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
     TDbResult r = conn_->Execute(sql, params);
     for (auto& v : r.rows)
       rows.push_back(RowFromResult(std::move(v), 1));
+  }
+  if (CheckUniqueOrder()) {
+    // Two rows of one full order key cannot both be paged past: the key
+    // fields named do not make the rows unique.
+    for (size_t i = 1; i < rows.size(); ++i) {
+      bool same = true;
+      for (const auto& t : order_) {
+        const bool ci = t.position < DataFieldCount() && Field(t.position)->IsUniCi();
+        if (CompareDbValues(rows[i - 1][t.position], rows[i][t.position], ci) != 0) {
+          same = false;
+          break;
+        }
+      }
+      if (same) {
+        QStringList key;
+        for (const TDbValue& v : RowKey(rows[i]))
+          key << v.ToText();
+        throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: two rows share the key %2, so the list cannot be "
+                                                             "paged; its key fields must make every row unique")
+                                                  .arg(Name, key.join(QStringLiteral(", "))));
+      }
+    }
   }
   if (calculate)
     for (auto& row : rows)
@@ -1080,16 +1111,30 @@ void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
       if (set[i])
         params << written[i];
     const TDbResult r = conn.Execute(InsertStatement(set), params);
-    if (rowIdPosition_ >= 0) {
-      // SQLite's RETURNING does not see what its triggers changed: read the row back.
+    // SQLite's RETURNING does not see what its triggers changed: where a
+    // trigger may change the row (a table trigger, or the layer's own for a
+    // column it was left to fill) the row is read back.
+    bool readBack = rowIdPosition_ >= 0 && !def_.triggers.isEmpty();
+    for (int i = 0; i < DataFieldCount() && rowIdPosition_ >= 0 && !readBack; ++i)
+      readBack = !set[i] && (columns[i].identity || columns[i].defaultSource >= 0);
+    if (readBack) {
       const TDbResult back =
           conn.Execute(QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
                            QStringLiteral(" WHERE ") + conn.RowIdColumn() + QStringLiteral(" = ?"),
                        {r.Scalar()});
       result = back.rows.at(0);
-    } else {
-      result = r.rows.at(0);
+      return;
     }
+    const TDbRow returned = r.rows.empty() ? TDbRow() : r.rows[0];
+    size_t k = 0;
+    TDbValue rowId;
+    if (rowIdPosition_ >= 0)
+      rowId = returned.at(k++);
+    result.assign(DataFieldCount() + (rowIdPosition_ >= 0 ? 1 : 0), TDbValue());
+    for (int i = 0; i < DataFieldCount(); ++i)
+      result[i] = set[i] ? written[i].ConvertedTo(Field(i)->DataType()) : returned.at(k++);
+    if (rowIdPosition_ >= 0)
+      result[DataFieldCount()] = rowId;
   });
   TDbRow fresh = RowFromResult(std::move(result));
   for (int i = DataFieldCount(); i < FieldCount(); ++i)

@@ -96,6 +96,10 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
     bool rowIds = true;
   };
   virtual TSource ReadSource(TDbConnection& connection);
+  // Whether every page read is checked for two rows of one order key (the
+  // rows of a statement are unique only by the caller's word; a table's by
+  // its key).
+  virtual bool CheckUniqueOrder() const { return false; }
   void DoOpen() override;
   void DoClose() override;
   bool CursorFirst() override;

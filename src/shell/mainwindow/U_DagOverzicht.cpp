@@ -503,14 +503,13 @@ void TDagOverzicht::Widget_NogTeBehandelenVerkopenVullen() {
     DataMod_Ord->Status_Table->Open();
   cxGridDBTableView3->setUpdatesEnabled(false);
   try {
-    TMBQuery* q = DataMod_Ord->Query_Bestellingen;
+    // A list read a page at a time in the order of the sales' numbers.
+    TMBPagedQuery* q = DataMod_Ord->Query_Bestellingen;
     q->Close();
-    q->ClearSQL();
-    q->AddSQL(QStringLiteral("Select * from Verkoophandelingen"));
-    q->AddSQL(QStringLiteral("where ((NogBehandelen = True) or (NogBehandelen IS NULL)) "));
-    q->AddSQL(QStringLiteral("and (Datum >= ?) "));
-    q->AddSQL(QStringLiteral("and (Klantnr IS NOT NULL)"));
-    q->Params(0).SetAsDate(QDate(Vandaag().year() - 1, 1, 1));
+    q->SetStatement(QStringLiteral("Select * from Verkoophandelingen "
+                                   "where ((NogBehandelen = True) or (NogBehandelen IS NULL)) "
+                                   "and (Datum >= ?) and (Klantnr IS NOT NULL)"),
+                    {TDbValue(QDate(Vandaag().year() - 1, 1, 1))});
     q->Open();
     cxGridDBTableView3->SetDataSet(q);
     static const QStringList kolommen{"NogBehandelen",

@@ -265,6 +265,13 @@ TEST_P(DagOverzichtPagina, SalesToHandleListOpenSalesSinceLastYearWithTheirCusto
   dag->DagOverzichtVullen(false);
   TDataSet& q = *Dm().Query_Bestellingen;
   ASSERT_EQ(dag->cxGridDBTableView3->DataSet(), &q);
+  // A list that pages by the sales' numbers: the engine finds its rows (the
+  // few still to handle) through the index on NogBehandelen and Datum and
+  // sorts only those, never walking the sales.
+  ASSERT_TRUE(q.Active());
+  const QString plan = Dm().Query_Bestellingen->PagePlan(true);
+  EXPECT_TRUE(plan.contains("ZoekNogBehandelen", Qt::CaseInsensitive)) << plan.toStdString();
+  EXPECT_FALSE(plan.contains("SCAN Verkoophandelingen") || plan.contains("Seq Scan")) << plan.toStdString();
   QList<qint64> nummers;
   for (q.First(); !q.Eof(); q.Next()) {
     nummers << q.FieldByName("Nummer").AsInteger();
