@@ -1,5 +1,5 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
-//                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices]
+//                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
 //                    [--recent-lines N]
 //
 // Makes a test administration in DIR the way the program makes one and fills
@@ -46,11 +46,15 @@ int main(int argc, char** argv) {
   const QCommandLineOption invoices(
       QStringLiteral("invoices"),
       QStringLiteral("Also an invoice for every sale, open sales, countries, sales channels and a payment group."));
+  const QCommandLineOption catalogueExtras(
+      QStringLiteral("catalogue-extras"),
+      QStringLiteral("Also shop languages, option lists with language rows, dates, exclusions, library choices, "
+                     "variant articles and media-block folders."));
   const QCommandLineOption recentLines(QStringLiteral("recent-lines"),
                                        QStringLiteral("The newest N sales lines lie in the 48 months before today."),
                                        QStringLiteral("N"));
-  parser.addOptions(
-      {folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras, invoices, recentLines});
+  parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras, invoices,
+                     catalogueExtras, recentLines});
   parser.process(app);
 
   bench::rBenchDataOptions options;
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
   options.lookupExtras = parser.isSet(lookupExtras);
   options.priceExtras = parser.isSet(priceExtras);
   options.invoices = parser.isSet(invoices);
+  options.catalogueExtras = parser.isSet(catalogueExtras);
   if (parser.isSet(recentLines)) {
     bool recentOk = false;
     options.recentLines = parser.value(recentLines).toInt(&recentOk);

@@ -451,8 +451,16 @@ TMediaBlocks::TMediaBlocks(QWidget* owner) : QWidget(owner) {
     if (!bestand.isEmpty())
       OpenFile(bestand);
   });
-  connect(Button_Bewerken, &QPushButton::clicked, this,
-          [] { BR_NOT_BUILT_YET("TCentralModule.Action_Layout_Afbeeldingenslider"); });
+  connect(Button_Bewerken, &QPushButton::clicked, this, [this] {
+    // The slider and the highlight sets have editors of their own in the central module.
+    const TBestandData* d = Data(ListView_Blokken->currentRow());
+    if (d && d->BlockType == btHighlightblocks)
+      BR_NOT_BUILT_YET("TCentralModule.Action_Layout_Highlightblocks");
+    else
+      BR_NOT_BUILT_YET("TCentralModule.Action_Layout_Afbeeldingenslider");
+    ShowMessageDialog(QString(), -1, QString(), QString(), kMsgInformatie, -1,
+                      WoordSnelVertalen(QStringLiteral("Deze functie is in deze versie nog niet beschikbaar.")));
+  });
   SetType(mbtStandaard);
   UnsetAll();
 }
