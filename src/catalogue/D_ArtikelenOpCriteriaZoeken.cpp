@@ -43,7 +43,7 @@ QString ResultaatSql(int aantal, bool alle) {
   return QStringLiteral(
              "SELECT A.Omschrijving, A.Maat, A.Nummer, COUNT(*) AS NCount, A.Prijs, A.Inkoopprijs, A.Artikelcode, "
              "A.Artikelcode2, A.Locatie, A.Voorraad, A.Comvoorraad FROM Artikels A JOIN Criteria C ON A.Nummer = "
-             "C.ArtikelNummer WHERE C.Omschrijving IN (%1) GROUP BY %2%3 ORDER BY A.Omschrijving, A.Nummer")
+             "C.ArtikelNummer WHERE C.Omschrijving IN (%1) GROUP BY %2%3")
       .arg(vragen.join(QStringLiteral(", ")), groep, alle ? QStringLiteral(" HAVING COUNT(*) = ?") : QString());
 }
 
@@ -89,8 +89,12 @@ TArtikelenOpCriteriaZoekenDialoog::TArtikelenOpCriteriaZoekenDialoog(QWidget* ow
   LI_ProgressBar->setRange(0, 0);  // a marquee
   LI_ProgressBar->setTextVisible(false);
 
-  Query1 = std::make_unique<TMBQuery>(DataMod_Ord ? &DataMod_Ord->EDBDatabase : nullptr);
+  // The result is a list read a page at a time, in the order of the
+  // description, tied by the article's number.
+  Query1 = std::make_unique<TMBPagedQuery>(DataMod_Ord ? &DataMod_Ord->EDBDatabase : nullptr);
   Query1->Name = QStringLiteral("Query1");
+  Query1->SetKeyFields({QStringLiteral("Nummer")});
+  Query1->SetIndexFieldNames(QStringLiteral("Omschrijving;Nummer"));
   GroupBox_Resultaat = new QGroupBox(QStringLiteral("Resultaat"), this);
   GroupBox_Resultaat->setObjectName(QStringLiteral("GroupBox_Resultaat"));
   Grid_Resultaat = new TbrcxGrid(QStringLiteral("Grid_Resultaat"), GroupBox_Resultaat);
@@ -184,12 +188,12 @@ void TArtikelenOpCriteriaZoekenDialoog::Button2Click() {
   if (teksten.isEmpty())
     return;
   const bool alle = RadioEn->isChecked();
-  Query1->SetSQL(ResultaatSql(static_cast<int>(teksten.size()), alle));
-  int p = 0;
+  QList<TDbValue> waarden;
   for (const QString& tekst : teksten)
-    Query1->Params(p++).SetAsString(tekst);
+    waarden << TDbValue(tekst);
   if (alle)
-    Query1->Params(p).SetAsInteger(teksten.size());
+    waarden << TDbValue(static_cast<std::int64_t>(teksten.size()));
+  Query1->SetStatement(ResultaatSql(static_cast<int>(teksten.size()), alle), waarden);
   Query1->Open();
   if (Query1->Active()) {
     for (int i = 0; i < Query1->FieldCount(); ++i) {

@@ -20,7 +20,7 @@ class QRadioButton;
 
 namespace brevanto {
 
-class TMBQuery;
+class TMBPagedQuery;
 class TbrcxGrid;
 class TcxGridDBTableView;
 
@@ -43,7 +43,7 @@ class TArtikelenOpCriteriaZoekenDialoog : public QDialog {
   QGroupBox* GroupBox_Resultaat = nullptr;
   TbrcxGrid* Grid_Resultaat = nullptr;
   TcxGridDBTableView* View_Resultaat = nullptr;
-  std::unique_ptr<TMBQuery> Query1;
+  std::unique_ptr<TMBPagedQuery> Query1;
 
   // The search: closes the result, then, with anything ticked, opens it on
   // the ticked criteria and focuses the grid.

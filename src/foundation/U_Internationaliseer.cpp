@@ -1,4 +1,5 @@
 #include "foundation/U_Internationaliseer.h"
+#include "platform/base/U_PlatformHooks.h"
 
 #include "foundation/U_TextHelpers.h"
 
@@ -38,8 +39,8 @@
 #include <QVBoxLayout>
 #include <QWizardPage>
 
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
@@ -868,5 +869,11 @@ void TInternationaliseerForm::OpstartVertalen() {
     CentralModule->TranslateRVStyle_Basis();
   GridEnGrafiekTekstenVertalen();
 }
+
+// The platform layer's words follow the interface language.
+namespace {
+const bool kPlatformWordInstalled = (SetPlatformWordHook([](const QString& word) { return WoordSnelVertalen(word); }),
+                                     SetPlatformLanguageHook([] { return HuidigeTaal; }), true);
+}  // namespace
 
 }  // namespace brevanto

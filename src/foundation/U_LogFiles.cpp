@@ -1,4 +1,5 @@
 #include "foundation/U_LogFiles.h"
+#include "platform/base/U_PlatformHooks.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -133,5 +134,11 @@ void WriteLogLine(quint8 logNumber, const QString& text) {
     // The line is lost; the caller goes on.
   }
 }
+
+// The platform layer writes its lines through the program's logs.
+namespace {
+const bool kPlatformLogInstalled =
+    (SetPlatformLogHook([](quint8 logNumber, const QString& text) { WriteLogLine(logNumber, text); }), true);
+}  // namespace
 
 }  // namespace brevanto

@@ -1,4 +1,5 @@
 #include "foundation/U_MessageDialog.h"
+#include "platform/base/U_PlatformHooks.h"
 
 #include <QCoreApplication>
 
@@ -235,5 +236,14 @@ quint16 ShowMessageDialog(const QString& title, int messageId, const QString& fi
   }
   return result;
 }
+
+// The platform layer's warnings are the program's own message dialog.
+namespace {
+const bool kPlatformWarningInstalled =
+    (SetPlatformWarningHook([](const QString& text) {
+       ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, text);
+     }),
+     true);
+}  // namespace
 
 }  // namespace brevanto

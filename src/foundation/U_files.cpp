@@ -23,6 +23,7 @@
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_System.h"
 #include "foundation/U_TextHelpers.h"
+#include "platform/files/U_PathRules.h"
 #include "platform/ui/U_Presenter.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -66,7 +67,7 @@ bool IsLink(const QString& path) {
 
 // Entries of a folder, hidden ones included, sorted by name.
 QFileInfoList AllEntries(const QString& folder) {
-  return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  return files::AllEntries(folder);
 }
 
 // What a copy does with an entry that lies in the source: a real file or
@@ -196,9 +197,7 @@ QString WalkIgnoringCase(QString current, const QStringList& parts) {
 // --- paths and the administration macro --------------------------------------
 
 QString FromStoredPath(const QString& path) {
-  QString local = path;
-  local.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return local;
+  return files::FromStoredPath(path);
 }
 
 QString LocalFilePath(const QString& path) {
@@ -332,35 +331,15 @@ QString ZeroPad5(qint64 number) {
 }
 
 bool IsPathInsideFolder(const QString& folder, const QString& path) {
-  // One rule for every guard of the program: that of PathInsideFolder, which
-  // refuses a link to an ancestor of the folder as it refuses one elsewhere.
   if (folder.isEmpty() || path.isEmpty())
     return false;
-  const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(path)));
-  return !PathInsideFolder(folder, absolute).isEmpty();
+  return files::IsPathInsideFolder(LocalPath(folder), LocalPath(path));
 }
 
 QString PathInsideFolder(const QString& root, const QString& relative) {
-  if (root.isEmpty())
-    return {};
-  const QString cleanRoot = QDir::cleanPath(QDir::current().absoluteFilePath(LocalPath(root)));
-  const QString local = FromStoredPath(relative);
-  const QString combined = QDir::isAbsolutePath(local) ? local : cleanRoot + QLatin1Char('/') + local;
-  const QString cleaned = QDir::cleanPath(combined);
-  if (!IsSameOrBelow(cleaned, cleanRoot))
-    return {};
-  // Within the existing part, a link may still lead elsewhere.
-  const QString canonicalRoot = QFileInfo(cleanRoot).canonicalFilePath();
-  if (!canonicalRoot.isEmpty()) {
-    QString rest;
-    const QString canonical = CanonicalOfExistingPart(cleaned, rest);
-    if (canonical.isEmpty() || !IsSameOrBelow(canonical, canonicalRoot)) {
-      // The existing part may be an ancestor of the root itself (root not
-      // made yet below it) only when nothing of the root exists.
-      return {};
-    }
-  }
-  return cleaned;
+  // A root whose macro cannot be expanded has no inside.
+  const QString local = LocalPath(root);
+  return local.isEmpty() ? QString() : files::PathInsideFolder(local, relative);
 }
 
 QString ResolvePathIgnoringCase(const QString& path) {
@@ -391,11 +370,7 @@ QString ResolveInsideFolderIgnoringCase(const QString& root, const QString& rela
 // --- folders -------------------------------------------------------------------
 
 bool ForceFolder(const QString& path) {
-  const QString local = LocalPath(path);
-  if (local.isEmpty())
-    return false;
-  QDir().mkpath(local);
-  return QFileInfo(local).isDir();
+  return files::ForceFolder(LocalPath(path));
 }
 
 bool ForceFolderAndWait(const QString& path) {
@@ -412,39 +387,6 @@ bool ForceFolderAndWait(const QString& path) {
 }
 
 namespace {
-
-// Purges one folder's content; returns false when something was left.
-bool PurgeContent(const QString& folder, QString& firstError) {
-  bool complete = true;
-  const auto note = [&](const QString& text) {
-    complete = false;
-    if (firstError.isEmpty())
-      firstError = text;
-  };
-  QDir dir(folder);
-  if (!dir.isReadable()) {
-    note(QStringLiteral("cannot read folder %1").arg(folder));
-    return false;
-  }
-  for (const QFileInfo& entry : AllEntries(folder)) {
-    const QString path = entry.absoluteFilePath();
-    if (entry.isSymLink() || !entry.isDir()) {
-      // A link goes, never what it points to.
-      if (!QFile::remove(path))
-        note(QStringLiteral("cannot delete %1").arg(path));
-      continue;
-    }
-    if (!PurgeContent(path, firstError))
-      complete = false;
-    if (!QDir().rmdir(path))
-      note(QStringLiteral("cannot remove folder %1").arg(path));
-  }
-  return complete;
-}
-
-}  // namespace
-
-namespace {
 // A plain message with one button, as the purge shows its failure.
 void ShowPurgeError(const QString& text) {
   rMessageDialogRequest request;
@@ -458,34 +400,8 @@ void ShowPurgeError(const QString& text) {
 }  // namespace
 
 bool DirPurge(const QString& folder, bool showErrors, bool removeFolder) {
-  const QString local = LocalPath(folder);
   QString error;
-  bool result = true;
-  if (local.isEmpty()) {
-    error = QStringLiteral("no folder given");
-    result = false;
-  } else {
-    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(local));
-    const QFileInfo info(absolute);
-    const QString canonical = info.canonicalFilePath();
-    if (absolute == QLatin1String("/") || canonical == QLatin1String("/") ||
-        canonical == QFileInfo(QDir::homePath()).canonicalFilePath()) {
-      error = QStringLiteral("refusing to purge %1").arg(absolute);
-      result = false;
-    } else if (info.isSymLink()) {
-      // The folder given is a link: what it points to is not ours to purge.
-      result = removeFolder ? QFile::remove(absolute) : true;
-    } else if (!info.exists()) {
-      result = true;
-    } else if (!info.isDir()) {
-      error = QStringLiteral("%1 is not a folder").arg(absolute);
-      result = false;
-    } else {
-      result = PurgeContent(absolute, error);
-      if (removeFolder)
-        result = QDir().rmdir(absolute);
-    }
-  }
+  const bool result = files::DirPurge(LocalPath(folder), removeFolder, error);
   if (!result && showErrors && !error.isEmpty())
     ShowPurgeError(QStringLiteral("(DirPurge) Exception: ") + error);
   return result;

@@ -9,9 +9,9 @@
 #include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
 #include "data/datamodule/MBTable.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/datamodule/U_MBQuery.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
@@ -800,8 +800,8 @@ TEST_P(CriteriaZoeken, EnKeepsArticlesWithEveryTickedCriterionOfAny) {
   Aanvinken(d, {"Rood", "Groot", "quote's"});
   d.Button2Click();
   EXPECT_EQ(Resultaat(d), QStringList{"Alles"});
-  EXPECT_TRUE(d.Query1->SQLText().contains("HAVING COUNT(*) = ?"));
-  EXPECT_FALSE(d.Query1->SQLText().contains("quote"));
+  EXPECT_TRUE(d.Query1->Statement().contains("HAVING COUNT(*) = ?"));
+  EXPECT_FALSE(d.Query1->Statement().contains("quote"));
   EXPECT_FALSE(d.LI_ProgressBar->isVisible());
   EXPECT_TRUE(d.View_Resultaat->ColumnVisible("Omschrijving"));
   EXPECT_TRUE(d.View_Resultaat->ColumnVisible("Maat"));

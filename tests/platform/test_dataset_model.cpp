@@ -5,6 +5,7 @@
 
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbPagedQuery.h"
 #include "platform/db/U_DbTable.h"
 #include "support/core/U_TestDatabase.h"
 
@@ -365,8 +366,8 @@ TEST_P(DataSetModelTest, ARecordTheDatasetMovedToGetsItsRowHoweverTheRowsAreCoun
     int rij;  // -1: somewhere in the middle
   };
   const rGeval gevallen[] = {
-      {sGroot, 15000, -1},    {sGroot, 40, 39},       {sGroot, 29990, -2}, {sGeteld, 251, 250},
-      {sGroeiend, 15000, 1499}, {sFilter, 15000, 1499},
+      {sGroot, 15000, -1}, {sGroot, 40, 39},         {sGroot, 29990, -2},
+      {sGeteld, 251, 250}, {sGroeiend, 15000, 1499}, {sFilter, 15000, 1499},
   };
   for (const rGeval& g : gevallen) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(static_cast<int>(g.soort)).arg(g.nummer).toStdString());
@@ -408,3 +409,40 @@ TEST_P(DataSetModelTest, ARecordTheDatasetMovedToGetsItsRowHoweverTheRowsAreCoun
 }
 
 BREVANTO_ON_BOTH_ENGINES(DataSetModelTest);
+
+// The model over a paged query of a join works as over a table: it never
+// reads the result whole to open, jump to the end, sort by a column or
+// filter, and its rows are the statement's rows in order.
+TEST_P(DataSetModelTest, AGridOverAPagedJoinReadsByThePage) {
+  Fill(30000);
+  Db().CreateTable(TDbSchema::Parse(QStringLiteral("TABLE Bezoeken\n Nummer INTEGER NOT NULL\n Klant INTEGER\n KEY "
+                                                   "Nummer\n INDEX KlantIdx (Klant)\n"))
+                       .Tables()
+                       .first());
+  Db().Execute(QStringLiteral("INSERT INTO Bezoeken (Nummer, Klant) SELECT Nummer, 30001 - Nummer FROM Klanten"));
+  Db().Analyze();
+  TDbPagedQuery q(database_.get());
+  q.SetStatement(QStringLiteral("SELECT b.Nummer, b.Klant, k.Naam FROM Bezoeken b JOIN Klanten k ON k.Nummer = "
+                                "b.Klant WHERE b.Nummer > ?"),
+                 {0});
+  q.SetKeyFields({QStringLiteral("Nummer")});
+  q.Open();
+  ASSERT_TRUE(q.Active());
+  TDataSetModel model(&q);
+  EXPECT_FALSE(model.ExactCount());
+  EXPECT_EQ(Number(model, 0), 1);
+  EXPECT_EQ(model.data(model.index(0, 2)).toString(), "klant 30000");
+  EXPECT_EQ(Number(model, model.rowCount() - 1), 30000);
+  for (int r = 1; r < 200; ++r)
+    ASSERT_EQ(Number(model, r), r + 1);
+  // A header click: ordered by a column of the joined table plus the key.
+  q.SetIndexFieldNames(QStringLiteral("Naam DESC"));
+  EXPECT_EQ(model.data(model.index(0, 2)).toString(), "klant 9999");
+  // The filter row: a condition the engine applies.
+  q.SetViewCondition(QStringLiteral("Naam LIKE ?"), {QStringLiteral("klant 1234%")});
+  while (model.canFetchMore(QModelIndex()))
+    model.fetchMore(QModelIndex());
+  EXPECT_EQ(model.rowCount(), 11);  // "klant 1234" and "klant 12340".."klant 12349"
+  EXPECT_EQ(model.data(model.index(0, 2)).toString(), "klant 12349");
+  EXPECT_LT(model.RowsRead(), 3000) << "the model read far more rows than it showed";
+}

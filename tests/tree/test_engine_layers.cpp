@@ -70,3 +70,27 @@ TEST(EngineLayers, OnlyThePlatformTakesTheAdministrationsLocks) {
   EXPECT_GT(gelezen, 0);
   EXPECT_TRUE(overtreders.isEmpty()) << overtreders.join(QStringLiteral("\n")).toStdString();
 }
+
+TEST(EngineLayers, ThePlatformIncludesNothingAboveIt) {
+  // The layers run one way: the platform uses Qt and the system only, so
+  // that it can be tested and reused without the program on top of it.
+  const QString src = brevanto::test::SourcePath(QStringLiteral("src"));
+  const QRegularExpression hoger(QStringLiteral(R"(#include\s*"(foundation|data|schema|shell|catalogue|relations|)"
+                                                R"(sales|publication|shopconfig|weborders|till|finance|import|)"
+                                                R"(trigger|dbserver)/[^"]*")"));
+  QStringList overtreders;
+  int gelezen = 0;
+  QDirIterator it(src + QStringLiteral("/platform"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString pad = it.next();
+    QFile bestand(pad);
+    ASSERT_TRUE(bestand.open(QIODevice::ReadOnly)) << pad.toStdString();
+    ++gelezen;
+    auto treffers = hoger.globalMatch(QString::fromUtf8(bestand.readAll()));
+    while (treffers.hasNext())
+      overtreders << QDir(src).relativeFilePath(pad) + QStringLiteral(": ") + treffers.next().captured(0);
+  }
+  EXPECT_GT(gelezen, 0);
+  EXPECT_TRUE(overtreders.isEmpty()) << overtreders.join(QStringLiteral("\n")).toStdString();
+}

@@ -58,6 +58,22 @@ void TMBQuery::Open() {
   }
 }
 
+TMBPagedQuery::TMBPagedQuery(TDbDatabase* database) : TDbPagedQuery(database) {
+  if (!database)
+    SetDatabaseName(QString::fromLatin1(kCompanyDatabaseName));
+}
+
+void TMBPagedQuery::Open() {
+  try {
+    TDbPagedQuery::Open();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    TDbDatabase* db = Database() ? Database() : TDbDatabase::Find(DatabaseName());
+    const QString folder = db && db->Engine() == deSQLite ? QFileInfo(db->Params().file).absolutePath() : QString();
+    ReportOpenFailure(e, true, folder);
+  }
+}
+
 void ExecCompanySql(const QString& sql) {
   TBusyCursor busy;
   TMBQuery query;

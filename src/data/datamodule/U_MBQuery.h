@@ -8,6 +8,7 @@
 // parameter, never into the statement's text.
 
 #include "data/datamodule/MBTable.h"
+#include "platform/db/U_DbPagedQuery.h"
 #include "platform/db/U_DbQuery.h"
 
 namespace brevanto {
@@ -16,6 +17,17 @@ class TMBQuery : public TDbQuery {
  public:
   // Without a database the query uses the one named kCompanyDatabaseName.
   explicit TMBQuery(TDbDatabase* database = nullptr);
+  void Open();
+};
+
+// A window's list: a statement read a page at a time by key (see
+// U_DbPagedQuery.h), opened under the same failure policy as TMBQuery: a
+// failure is reported to the user (nothing when the database cannot be
+// reached) and leaves the list closed, so that callers test Active.
+class TMBPagedQuery : public TDbPagedQuery {
+ public:
+  // Without a database the list uses the one named kCompanyDatabaseName.
+  explicit TMBPagedQuery(TDbDatabase* database = nullptr);
   void Open();
 };
 

@@ -23,14 +23,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "foundation/U_files.h"
 #include "platform/files/U_OwnFiles.h"
+#include "platform/files/U_PathRules.h"
 
 namespace brevanto {
 namespace {
 
 QString LocalPath(const QString& path) {
-  return LocalFilePath(path);
+  return files::FromStoredPath(path);
 }
 
 void PumpEvents() {
@@ -82,9 +82,11 @@ bool LeesHaakStaatToe(const QString& bron, qint64 offset) {
   return !gLeesHaak || gLeesHaak(bron, offset);
 }
 
-// Entries of a folder, hidden ones included, sorted by name.
-QFileInfoList AllEntries(const QString& folder) {
-  return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+// Removes a work folder with what it holds; what is left behind is the next
+// start's clean-up, never a reason to fail the job.
+void PurgeFolder(const QString& folder) {
+  QString error;
+  files::DirPurge(folder, true, error);
 }
 
 // The process's umask, read without changing it (changing it for a moment
@@ -325,7 +327,7 @@ bool TZipSchrijver::Close(const TZipControle& controle, QString* fout) {
 bool ZipSchrijven(const QString& zipFileName, const QList<rArchiefItem>& items, qint64 volumeBytes,
                   const TZipVoortgang& voortgang, QString& fout, const TZipControle& controle) {
   const QString bestand = LocalPath(zipFileName);
-  if (bestand.isEmpty() || !ForceFolder(QFileInfo(bestand).absolutePath())) {
+  if (bestand.isEmpty() || !files::ForceFolder(QFileInfo(bestand).absolutePath())) {
     fout = QStringLiteral("Cannot create %1").arg(zipFileName);
     return false;
   }
@@ -509,7 +511,7 @@ bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const 
       }
       continue;
     }
-    const QString pad = PathInsideFolder(staging, relatief);
+    const QString pad = files::PathInsideFolder(staging, relatief);
     if (pad.isEmpty() || pad == staging) {
       fout = QStringLiteral("The archive holds an entry outside its folder: %1").arg(naam);
       return false;
@@ -589,7 +591,7 @@ bool UnpackInto(struct archive* a, const QString& staging, qint64 totaal, const 
 }
 
 void StagedFiles(const QString& folder, const QString& root, QStringList& files) {
-  for (const QFileInfo& entry : AllEntries(folder)) {
+  for (const QFileInfo& entry : files::AllEntries(folder)) {
     if (entry.isDir() && !entry.isSymLink())
       StagedFiles(entry.absoluteFilePath(), root, files);
     else
@@ -608,7 +610,7 @@ bool MergeInto(const QString& staging, const QString& doel, QString& fout) {
     // The folder must stay inside; a link in the file's own place is replaced,
     // never written through.
     const QString ouder = QFileInfo(file).path();
-    const QString ouderPlek = ouder == QLatin1String(".") ? doel : PathInsideFolder(doel, ouder);
+    const QString ouderPlek = ouder == QLatin1String(".") ? doel : files::PathInsideFolder(doel, ouder);
     const QString plek = ouderPlek.isEmpty() ? QString() : ouderPlek + QLatin1Char('/') + QFileInfo(file).fileName();
     if (plek.isEmpty() || (QFileInfo(plek).isDir() && !QFileInfo(plek).isSymLink())) {
       fout = QStringLiteral("Cannot write %1").arg(doel + QLatin1Char('/') + file);
@@ -632,7 +634,7 @@ bool Swap(const QString& staging, const QString& doel, QString& fout) {
   const QByteArray van = QFile::encodeName(staging);
   const QByteArray naar = QFile::encodeName(doel);
   if (::renameat2(AT_FDCWD, van.constData(), AT_FDCWD, naar.constData(), RENAME_EXCHANGE) == 0) {
-    DirPurge(staging, false, true);  // now the old folder
+    PurgeFolder(staging);  // now the old folder
     return true;
   }
   // A file system that cannot exchange: the old folder steps aside first.
@@ -646,7 +648,7 @@ bool Swap(const QString& staging, const QString& doel, QString& fout) {
     fout = QStringLiteral("Cannot replace %1").arg(doel);
     return false;
   }
-  DirPurge(oud, false, true);
+  PurgeFolder(oud);
   return true;
 }
 
@@ -808,7 +810,7 @@ bool ArchiefUitpakken(const QStringList& archiefBestanden, const QString& doelMa
       fout = QStringLiteral("Cannot write %1").arg(target);
   }
   if (QFileInfo::exists(staging))
-    DirPurge(staging, false, true);
+    PurgeFolder(staging);
   return gelukt;
 }
 

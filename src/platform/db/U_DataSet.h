@@ -34,7 +34,7 @@
 // controls are disabled (DisableControls) they hear nothing, and one change
 // notice follows EnableControls.
 
-#include "foundation/U_Currency.h"
+#include "platform/base/U_Currency.h"
 #include "platform/db/U_DbError.h"
 #include "platform/db/U_DbFilter.h"
 #include "platform/db/U_DbValue.h"

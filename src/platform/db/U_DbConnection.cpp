@@ -3,7 +3,15 @@
 #include "platform/db/U_DbPostgres.h"
 #include "platform/db/U_DbSQLite.h"
 
+#include "platform/files/U_FileLock.h"
+
+#include <QFileInfo>
+
+#include <chrono>
 #include <optional>
+#include <thread>
+
+#include <unistd.h>
 
 namespace brevanto {
 
@@ -21,7 +29,13 @@ int TDbResult::ColumnIndex(const QString& name) const {
   return -1;
 }
 
-TDbConnection::~TDbConnection() = default;
+TDbConnection::~TDbConnection() {
+  // A lock file's lock goes with its descriptor; the server drops a
+  // session's advisory locks with the session.
+  for (const int fd : std::as_const(namedLocks_))
+    if (fd >= 0)
+      ::close(fd);
+}
 
 std::unique_ptr<TDbConnection> TDbConnection::Open(const TDbConnectionParams& params) {
   if (params.engine == dePostgreSQL)
@@ -215,6 +229,7 @@ void TDbConnection::StartTransaction() {
   }
   if (transactionFailed_ || InTransaction())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("a transaction is already active"));
+  snapshot_ = false;
   Begin();
 }
 
@@ -222,6 +237,7 @@ void TDbConnection::StartSnapshot() {
   if (transactionFailed_ || InTransaction())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("a transaction is already active"));
   BeginSnapshot();
+  snapshot_ = true;
 }
 
 void TDbConnection::Commit() {
@@ -232,6 +248,7 @@ void TDbConnection::Commit() {
   if (!InTransaction() || editTransaction_)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("no transaction is active"));
   CommitWork();
+  snapshot_ = false;
   // Records still in edit keep their locks.
   if (!editHolders_.isEmpty())
     RenewEditLocks();
@@ -239,8 +256,12 @@ void TDbConnection::Commit() {
 
 void TDbConnection::Rollback() {
   transactionFailed_ = false;
+  snapshot_ = false;
   if (InTransaction() && !editTransaction_)
     RollbackWork();
+  // Named locks let go while the transaction refused every statement.
+  while (!pendingUnlocks_.isEmpty())
+    ReleaseNamedLock(pendingUnlocks_.takeFirst(), -1);
   // A rollback can take back schema changes.
   ForgetCatalogue();
   if (!editHolders_.isEmpty() && !InTransaction())
@@ -371,10 +392,17 @@ void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRo
   const int n = static_cast<int>(table.columns.size());
   values.resize(n);
   RunAtomically([&] {
+    qint64 at = 0;
     for (const TDbRow& row : rows) {
       for (int c = 0; c < n; ++c)
         values[c] = row[firstValue + c];
-      ExecuteTranslated(sql, translated, values);
+      try {
+        ExecuteTranslated(sql, translated, values);
+      } catch (EDatabaseError& e) {
+        e.SetFailedRow(at);
+        throw;
+      }
+      ++at;
     }
   });
 }
@@ -557,6 +585,131 @@ std::int64_t TDbConnection::SessionId() {
   if (!HasSessionLocks())
     return 0;
   return Execute(QStringLiteral("SELECT pg_backend_pid()")).Scalar().ToInt64();
+}
+
+namespace {
+
+// Keys of the named locks, the one-number form of the server's advisory
+// locks: a key space apart from the session lock's two-number form.
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+// The time a session waits between two tries for a named lock.
+constexpr int kNamedLockRetryMs = 20;
+
+}  // namespace
+
+std::int64_t TDbConnection::NamedLockKey(const QString& name) {
+  // FNV-1a over the name's UTF-8: the same number in every process and
+  // every version of the program (a hash of Qt's could change).
+  std::uint64_t h = kFnvOffset;
+  for (const char c : name.toUtf8()) {
+    h ^= static_cast<unsigned char>(c);
+    h *= kFnvPrime;
+  }
+  return static_cast<std::int64_t>(h);
+}
+
+void TDbConnection::TransactionLock(const QString& name) {
+  if (name.isEmpty())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("a named lock needs a name"));
+  if (!InCallerTransaction() || (snapshot_ && InTransaction()))
+    throw EDatabaseError(dbeInvalidState,
+                         QStringLiteral("the lock \"%1\" is taken inside a write transaction only").arg(name));
+  // SQLite: the transaction began with the writer lock (BEGIN IMMEDIATE),
+  // which keeps every other connection's writes out until it ends.
+  if (Engine() != dePostgreSQL)
+    return;
+  // Waits as long as the session's lock time-out lets a row lock wait.
+  Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {NamedLockKey(name)});
+}
+
+bool TDbConnection::TryNamedLock(const QString& name, int timeoutMs) {
+  if (name.isEmpty())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("a named lock needs a name"));
+  const std::int64_t key = NamedLockKey(name);
+  // One holder at a time, also on one connection: the server's advisory
+  // locks would stack for the same session.
+  if (namedLocks_.contains(key))
+    return false;
+  pendingUnlocks_.removeAll(key);
+  int fd = -1;
+  if (Engine() != dePostgreSQL) {
+    const QFileInfo db(params_.file);
+    const QString path = db.absolutePath() + u'/' + db.fileName() +
+                         QStringLiteral("-lock-%1").arg(static_cast<std::uint64_t>(key), 16, 16, QChar(u'0'));
+    fd = OpenLockFile(path);
+    if (fd < 0)
+      throw EDatabaseError(dbeReadOnly, QStringLiteral("The lock file %1 cannot be opened").arg(path));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+  for (;;) {
+    bool taken = false;
+    try {
+      taken = fd >= 0 ? LockFile(fd, true)
+                      : Execute(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {key}).Scalar().ToBool();
+    } catch (...) {
+      if (fd >= 0)
+        ::close(fd);
+      throw;
+    }
+    if (taken) {
+      namedLocks_.insert(key, fd);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kNamedLockRetryMs));
+  }
+  if (fd >= 0)
+    ::close(fd);
+  return false;
+}
+
+void TDbConnection::NamedUnlock(const QString& name) {
+  const std::int64_t key = NamedLockKey(name);
+  const auto it = namedLocks_.constFind(key);
+  if (it == namedLocks_.constEnd())
+    return;
+  const int fd = *it;
+  namedLocks_.erase(it);
+  ReleaseNamedLock(key, fd);
+}
+
+void TDbConnection::ReleaseNamedLock(std::int64_t key, int fd) {
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (Engine() != dePostgreSQL)
+    return;
+  // A failed transaction refuses every statement until its rollback, which
+  // then lets the lock go.
+  if (transactionFailed_) {
+    pendingUnlocks_ << key;
+    return;
+  }
+  Execute(QStringLiteral("SELECT pg_advisory_unlock(?)"), {key});
+}
+
+TDbNamedLock::TDbNamedLock(TDbConnection& connection, const QString& name, int timeoutMs)
+    : connection_(connection), name_(name) {
+  held_ = connection_.TryNamedLock(name, timeoutMs);
+}
+
+TDbNamedLock::~TDbNamedLock() {
+  try {
+    Release();
+  } catch (const EDatabaseError&) {
+    // A lost session has let its locks go already.
+  }
+}
+
+void TDbNamedLock::Release() {
+  if (!held_)
+    return;
+  held_ = false;
+  connection_.NamedUnlock(name_);
 }
 
 }  // namespace brevanto

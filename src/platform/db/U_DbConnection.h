@@ -181,6 +181,10 @@ class TDbConnection {
   // the engine lets the layer choose it; empty when the engine assigns it on
   // insert (and the dataset reads it back).
   virtual std::optional<qint64> ReserveIdentity(const QString& table, const QString& column) = 0;
+  // Draws count values of an identity column at once (for rows written in
+  // bulk with their numbers): each is handed out only here, in ascending
+  // order.
+  virtual std::vector<qint64> ReserveIdentities(const QString& table, const QString& column, qint64 count) = 0;
   // Runs the statements of one change so that they take effect together:
   // inside the caller's transaction, or in one of their own where the engine
   // needs it.
@@ -231,6 +235,30 @@ class TDbConnection {
   // The engine's number of this session (to see whether a lock still belongs
   // to it); 0 on engines without session locks.
   std::int64_t SessionId();
+
+  // --- named locks ------------------------------------------------------
+  // For the rules that must never hand a thing out twice (a number drawn, a
+  // booking made) and for work that must run at one workstation at a time.
+  // A name stands for the same lock on every workstation of the
+  // administration; it never meets the administration's session lock.
+  //
+  // Takes the named lock until the caller's transaction ends (committed or
+  // rolled back), waiting for another session that holds it as long as a
+  // locked row is waited for; dbeLocked when that time passes, dbeInvalidState
+  // outside a write transaction. PostgreSQL: an advisory lock of the
+  // transaction; SQLite: the writer lock the transaction already holds.
+  void TransactionLock(const QString& name);
+  // Takes the named lock for this session, waiting at most timeoutMs for
+  // another session (or another holder on this one) to let it go; false when
+  // it stays taken. Held until NamedUnlock or the end of the session (also a
+  // crash), whatever transactions do meanwhile. PostgreSQL: an advisory lock
+  // of the session; SQLite: a lock file beside the database.
+  bool TryNamedLock(const QString& name, int timeoutMs = 0);
+  // Lets a lock taken by TryNamedLock go; nothing when it is not held.
+  void NamedUnlock(const QString& name);
+  bool HoldsNamedLock(const QString& name) const { return namedLocks_.contains(NamedLockKey(name)); }
+  // The stable 64-bit number the engine knows a named lock by.
+  static std::int64_t NamedLockKey(const QString& name);
 
   // --- schema changes ------------------------------------------------
   // A table with its key, indexes, triggers and identity machinery, in one
@@ -350,6 +378,7 @@ class TDbConnection {
 
  private:
   friend class TDbGuardedStatements;
+  friend class TDbBulkWriter;
   void CheckTransactionUsable(const QString& sql) const;
   int guardDepth_ = 0;
   bool transactionFailed_ = false;
@@ -361,6 +390,12 @@ class TDbConnection {
   bool editTransaction_ = false;
   bool renewing_ = false;
   int posting_ = 0;
+  void ReleaseNamedLock(std::int64_t key, int fd);
+  // Session-scoped named locks held: their key and (SQLite) the lock
+  // file's descriptor; unlocks that had to wait for a rollback.
+  QHash<std::int64_t, int> namedLocks_;
+  QList<std::int64_t> pendingUnlocks_;
+  bool snapshot_ = false;
   std::optional<QStringList> tableNames_;
   QHash<QString, std::optional<TDbTableDef>> tables_;
   QHash<QString, TDbTranslatedSql> translations_;
@@ -391,6 +426,26 @@ using tFileSystemTypeQuery = std::function<qint64(const QString& path)>;
 void SetFileSystemTypeQuery(tFileSystemTypeQuery query);
 // True for the file-system types of network shares (NFS, CIFS/SMB, AFS, ...).
 bool IsNetworkFileSystemType(qint64 type);
+
+// A session-scoped named lock held for a scope: taken (waiting at most
+// timeoutMs) when it is made, let go when it ends on every path.
+//
+//   TDbNamedLock lock(connection, "accounting export", 0);
+//   if (!lock.Held()) { ... "already running elsewhere" ...; return; }
+class TDbNamedLock {
+ public:
+  TDbNamedLock(TDbConnection& connection, const QString& name, int timeoutMs = 0);
+  ~TDbNamedLock();
+  TDbNamedLock(const TDbNamedLock&) = delete;
+  TDbNamedLock& operator=(const TDbNamedLock&) = delete;
+  bool Held() const { return held_; }
+  void Release();
+
+ private:
+  TDbConnection& connection_;
+  QString name_;
+  bool held_ = false;
+};
 
 // Starts a transaction and rolls it back on destruction unless committed.
 class TDbTransaction {

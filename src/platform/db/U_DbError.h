@@ -50,9 +50,14 @@ class EDatabaseError : public std::runtime_error {
   bool IsConnectionLoss() const {
     return code_ == dbeCannotConnect || code_ == dbeConnectionLost || code_ == dbeTimeout;
   }
+  // Of a bulk write: the row that failed (0-based, in the order given); -1
+  // when unknown or not a bulk write.
+  qint64 FailedRow() const { return failedRow_; }
+  void SetFailedRow(qint64 row) { failedRow_ = row; }
 
  private:
   int code_;
+  qint64 failedRow_ = -1;
   QString message_;
   QString native_;
 };

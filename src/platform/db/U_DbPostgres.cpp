@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <libpq-fe.h>
@@ -306,6 +307,21 @@ class TPostgresConnection final : public TDbConnection {
 
   std::optional<qint64> ReserveIdentity(const QString&, const QString&) override { return std::nullopt; }
 
+  std::vector<qint64> ReserveIdentities(const QString& table, const QString& column, qint64 count) override {
+    std::vector<qint64> out;
+    if (count <= 0)
+      return out;
+    // One round trip for the block; the sequence hands each value out once.
+    const TDbResult r =
+        Execute(QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, ?)) FROM generate_series(1, ?) "
+                               "ORDER BY 1"),
+                {Quote(table), column.toLower(), static_cast<std::int64_t>(count)});
+    out.reserve(r.rows.size());
+    for (const auto& row : r.rows)
+      out.push_back(row[0].ToInt64());
+    return out;
+  }
+
   // Moves the sequence of an identity up to value (or to the column's
   // highest value when value is negative), never down.
   void FollowIdentity(const QString& table, const QString& column, qint64 value) {
@@ -398,7 +414,13 @@ class TPostgresConnection final : public TDbConnection {
     const auto failed = [&](const PGresult* r) {
       if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
         MarkTransactionFailed();
-      return ResultError(r, sql);
+      EDatabaseError e = ResultError(r, sql);
+      // "COPY t, line 7, column c: ...": the row that failed.
+      static const QRegularExpression line(QStringLiteral("\\bline (\\d+)"));
+      const QRegularExpressionMatch m = line.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONTEXT)));
+      if (m.hasMatch())
+        e.SetFailedRow(m.captured(1).toLongLong() - 1);
+      return e;
     };
     {
       TPgResult start(PQexec(conn_, sql.toUtf8().constData()));

@@ -410,6 +410,23 @@ class TSQLiteConnection final : public TDbConnection {
     return r.Scalar().ToInt64();
   }
 
+  std::vector<qint64> ReserveIdentities(const QString& table, const QString& column, qint64 count) override {
+    std::vector<qint64> out;
+    if (count <= 0)
+      return out;
+    // One counter update for the whole block.
+    const TDbResult r = Execute(QStringLiteral("UPDATE brv_columns SET last_value = last_value + ? WHERE tbl = ? AND "
+                                               "col = ? AND identity IS NOT NULL RETURNING last_value"),
+                                {static_cast<std::int64_t>(count), Lower(table), Lower(column)});
+    if (r.IsEmpty())
+      throw EDatabaseError(dbeNotFound, QStringLiteral("%1.%2 is no identity column").arg(table, column));
+    const qint64 last = r.Scalar().ToInt64();
+    out.reserve(static_cast<size_t>(count));
+    for (qint64 v = last - count + 1; v <= last; ++v)
+      out.push_back(v);
+    return out;
+  }
+
   // Several statements of one change in one transaction: one sync to disk
   // instead of one per statement, and nothing half done.
   void RunAtomically(const std::function<void()>& work) override {
@@ -1005,9 +1022,24 @@ class TSQLiteConnection final : public TDbConnection {
       body << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid = NEW.rowid AND NEW.%2 IS NULL;")
                   .arg(table, Quote(c.name), Quote(c.defaultColumn));
     }
+    // Only a row that leaves a column to the layer, or that writes an
+    // identity beyond its counter, runs the body: a row numbered by the
+    // layer beforehand (the insert statement's own numbering, a bulk
+    // write's block) costs one lookup, not three updates.
+    QStringList when;
+    for (const auto& c : t.columns) {
+      if (c.identity != ikNone)
+        when << QStringLiteral(
+                    "NEW.%1 IS NULL OR NEW.%1 > (SELECT last_value FROM brv_columns WHERE tbl = %2 AND col "
+                    "= %3)")
+                    .arg(Quote(c.name), QuoteText(Lower(t.name)), QuoteText(Lower(c.name)));
+      else if (c.defaultKind == dkColumn)
+        when << QStringLiteral("NEW.%1 IS NULL").arg(Quote(c.name));
+    }
     if (!body.isEmpty())
-      s << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN\n  %3\nEND")
-               .arg(Quote(t.name + QStringLiteral("__brv_insert")), table, body.join(QStringLiteral("\n  ")));
+      s << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %4 BEGIN\n  %3\nEND")
+               .arg(Quote(t.name + QStringLiteral("__brv_insert")), table, body.join(QStringLiteral("\n  ")),
+                    when.join(QStringLiteral(" OR ")));
     bool keyHasIdentity = false;
     QStringList nullable;
     for (const auto& k : t.key) {

@@ -53,13 +53,17 @@ void TDbTable::DoOpen() {
     throw EDatabaseError(dbeNotFound, QStringLiteral("%1: database %2 not found").arg(Name, databaseName_));
   database_->Open();
   conn_ = &database_->Connection();
-  const auto def = conn_->ReadTable(tableName_);
-  if (!def) {
+  TSource source;
+  try {
+    source = ReadSource(*conn_);
+  } catch (...) {
     conn_ = nullptr;
-    throw EDatabaseError(dbeNotFound, QStringLiteral("Table %1 does not exist").arg(tableName_));
+    throw;
   }
-  def_ = *def;
-  quotedTable_ = conn_->Quote(def_.name);
+  def_ = std::move(source.def);
+  quotedTable_ = std::move(source.from);
+  sourceParams_ = std::move(source.params);
+  rowIds_ = source.rowIds;
   selectList_.clear();
   insertColumns_.clear();
   insertStatements_.clear();
@@ -69,6 +73,16 @@ void TDbTable::DoOpen() {
                 c.uniCi);
   }
   database_->AttachDataSet(this);
+}
+
+TDbTable::TSource TDbTable::ReadSource(TDbConnection& connection) {
+  const auto def = connection.ReadTable(tableName_);
+  if (!def)
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Table %1 does not exist").arg(tableName_));
+  TSource source;
+  source.def = *def;
+  source.from = connection.Quote(def->name);
+  return source;
 }
 
 void TDbTable::DoClose() {
@@ -132,7 +146,7 @@ void TDbTable::BuildOrder() {
   }
   // SQLite's row id names the row to updates and deletes (a key may hold a
   // NULL); without a key it is the tie-breaker too.
-  const QString rowId = conn_->RowIdColumn();
+  const QString rowId = rowIds_ ? conn_->RowIdColumn() : QString();
   if (!rowId.isEmpty()) {
     rowIdPosition_ = FieldCount();
     if (def_.key.isEmpty())
@@ -464,6 +478,8 @@ QList<TDbTable::TPart> TDbTable::KeyParts(const TDbRow& key, bool forward, bool 
 }
 
 QString TDbTable::WhereClause(const TPart& part, QList<TDbValue>& params) const {
+  // Every statement names the source once, just before its conditions.
+  params << sourceParams_;
   QStringList all = fixedConditions_;
   params << fixedParams_;
   all << part.conditions;

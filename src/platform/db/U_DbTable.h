@@ -83,6 +83,19 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   TRowBatch PeekGroupRows(const QList<TFieldValue>& within, const TDbRow* from, bool forward, int count) override;
 
  protected:
+  // What the cursor reads from, made when it opens: the table's description
+  // (its columns become the fields; its key the tie-breaker) and the text
+  // that follows FROM, with the values its parameters take (bound before
+  // those of every condition). A table reads itself; a paged query (see
+  // U_DbPagedQuery.h) reads a statement of the program.
+  struct TSource {
+    TDbTableDef def;
+    QString from;
+    QList<TDbValue> params;
+    // SQLite's row id names a row of a table; a statement's rows have none.
+    bool rowIds = true;
+  };
+  virtual TSource ReadSource(TDbConnection& connection);
   void DoOpen() override;
   void DoClose() override;
   bool CursorFirst() override;
@@ -170,6 +183,8 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   TDbConnection* conn_ = nullptr;
   TDbTableDef def_;
   QString quotedTable_;
+  QList<TDbValue> sourceParams_;
+  bool rowIds_ = true;
   int rowIdPosition_ = -1;        // SQLite: where the rowid stands in a row
   QList<int> identityPositions_;  // PostgreSQL: the key columns that identify a row
   QList<TTerm> order_;            // the full cursor order, tie-breaker included

@@ -13,7 +13,7 @@
 #include <QTextList>
 #include <QTextTable>
 
-#include "foundation/U_LogFiles.h"
+#include "platform/base/U_PlatformHooks.h"
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_Rtf.h"
 
@@ -508,7 +508,8 @@ bool SaveRichTextFile(const TRichDocument& doc, const QString& fileName, QString
           *error = fileName + QLatin1String(": cannot be moved aside");
         return false;
       }
-      WriteLogLine(1, QStringLiteral("Unreadable text file moved aside: ") + fileName + QLatin1String(" -> ") + aside);
+      PlatformLogLine(1,
+                      QStringLiteral("Unreadable text file moved aside: ") + fileName + QLatin1String(" -> ") + aside);
     }
   }
   QSaveFile file(fileName);

@@ -3,8 +3,7 @@
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DataSetModel.h"
 
-#include "foundation/U_LogFiles.h"
-#include "foundation/U_MessageDialog.h"
+#include "platform/base/U_PlatformHooks.h"
 #include "platform/db/U_DbError.h"
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_GridNieuweRij.h"
@@ -155,7 +154,7 @@ class TCellen : public QIdentityProxyModel {
 };
 
 void Melding(QWidget*, const QString& tekst) {
-  ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, tekst);
+  PlatformWarning(tekst);
 }
 
 // Runs what the user asked of the dataset: false when one of its own rules
@@ -1153,7 +1152,7 @@ void TcxGridDBTableView::Filteren() {
       dataSet_->SetViewCondition(voorwaarde, waarden);
       viewValues_ = waarden;
     } catch (const EDatabaseError& e) {
-      WriteLogLine(0, QStringLiteral("Grid filter of %1 not applied: %2").arg(objectName(), e.Message()));
+      PlatformLogLine(0, QStringLiteral("Grid filter of %1 not applied: %2").arg(objectName(), e.Message()));
     }
   }
   UpdateStrips();
@@ -1318,7 +1317,7 @@ void TcxGridDBTableView::Bijwerken() {
     try {
       groepen_->Laden();
     } catch (const EDatabaseError& e) {
-      WriteLogLine(0, QStringLiteral("Groups of %1 not read: %2").arg(objectName(), e.Message()));
+      PlatformLogLine(0, QStringLiteral("Groups of %1 not read: %2").arg(objectName(), e.Message()));
     }
     KolommenTerug();  // the groups' header follows the dataset only now
     if (stond.isValid() && stond.row() < groepen_->rowCount())
@@ -1339,7 +1338,7 @@ void TcxGridDBTableView::RecalcFooter() {
         footerTexts_.insert(velden[i], SummaryText(vraag[i].kind, dataSet_->FindField(velden[i]), waarden[i]));
     } catch (const EDatabaseError& e) {
       // A footer that cannot be made stays empty; the rows still show.
-      WriteLogLine(0, QStringLiteral("Grid footer of %1 not made: %2").arg(objectName(), e.Message()));
+      PlatformLogLine(0, QStringLiteral("Grid footer of %1 not made: %2").arg(objectName(), e.Message()));
     }
   }
   voet_->update();

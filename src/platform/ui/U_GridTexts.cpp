@@ -1,6 +1,6 @@
 #include "platform/ui/U_GridTexts.h"
 
-#include "foundation/U_Internationaliseer.h"
+#include "platform/base/U_PlatformHooks.h"
 #include "platform/ui/U_TekstTabel.h"
 
 #include <iterator>
@@ -125,7 +125,7 @@ QString GridText(tGridText id) {
   const QString eigen = Tabel().Eigen(id);
   if (!eigen.isEmpty())
     return eigen;
-  return HuidigeTaal == QLatin1String("N") ? GridTextDutch(id) : GridTextEnglish(id);
+  return PlatformLanguage() == QLatin1String("N") ? GridTextDutch(id) : GridTextEnglish(id);
 }
 
 void SetGridText(tGridText id, const QString& text) {

@@ -1,6 +1,6 @@
 #include "platform/ui/U_IntegerEdit.h"
 
-#include "foundation/U_FormatSettings.h"
+#include "platform/base/U_FormatSettings.h"
 
 #include <QAction>
 #include <QIcon>

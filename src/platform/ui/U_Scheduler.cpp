@@ -1,6 +1,6 @@
 #include "platform/ui/U_Scheduler.h"
 
-#include "foundation/U_Internationaliseer.h"
+#include "platform/base/U_PlatformHooks.h"
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_Presenter.h"
 
@@ -50,7 +50,7 @@ constexpr int kResBreedte = 110;  // the people's column of the time grid
 constexpr int kPlanRij = 40;
 
 QString T(const char* woord) {
-  return WoordSnelVertalen(QString::fromUtf8(woord));
+  return PlatformWord(QString::fromUtf8(woord));
 }
 
 QColor LabelKleur(int tcolor) {

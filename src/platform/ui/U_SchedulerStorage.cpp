@@ -1,6 +1,6 @@
 #include "platform/ui/U_SchedulerStorage.h"
 
-#include "foundation/U_LogFiles.h"
+#include "platform/base/U_PlatformHooks.h"
 #include "platform/db/U_DbQuery.h"
 #include "platform/db/U_DbTable.h"
 
@@ -287,9 +287,9 @@ void TSchedulerStorage::Uitbreiden(const QList<TSchedulerEvent>& rijen) {
         if (e.foreignRecurrence) {
           if (!gelogd_.contains(e.id)) {
             gelogd_.append(e.id);
-            WriteLogLine(1, QStringLiteral("Agenda: the recurrence of appointment %1 is not a rule this program "
-                                           "reads; it is shown once and kept as it is")
-                                .arg(e.id));
+            PlatformLogLine(1, QStringLiteral("Agenda: the recurrence of appointment %1 is not a rule this program "
+                                              "reads; it is shown once and kept as it is")
+                                   .arg(e.id));
           }
           if (inBereik(e.start, e.finish))
             shown_.append(e);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/datamodule/MBTable.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/datamodule/U_MBQuery.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
@@ -145,37 +145,63 @@ TEST_P(CompanyDbTest, OpenReportsFailuresByKindAndLeavesTheDatasetClosed) {
        0},
       {"other failure", [] { throw std::runtime_error("boom"); }, true, 100, {}, QStringLiteral("boom"), 0},
   };
+  // A query's rule holds for the queries read whole and for a window's
+  // paged list alike.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    (*presenter_).Clear();
-    started_.clear();
-    if (c.answer != -2)
-      presenter_->AnswerButton(c.answer);
-    std::unique_ptr<TDataSet> ds;
-    if (c.query) {
-      auto q = std::make_unique<TMBQuery>();
-      q->SetSQL(QStringLiteral("SELECT * FROM Werknemers"));
-      q->BeforeOpen = [&](TDataSet&) { c.fail(); };
-      q->Open();
-      ds = std::move(q);
-    } else {
-      auto t = std::make_unique<TMBTable>();
-      t->SetTableName(QStringLiteral("Werknemers"));
-      t->BeforeOpen = [&](TDataSet&) { c.fail(); };
-      t->Open();
-      ds = std::move(t);
-    }
-    EXPECT_FALSE(ds->Active());
-    if (c.answer == -2) {
-      EXPECT_TRUE((*presenter_).Dialogs().isEmpty());
-    } else {
-      ASSERT_EQ((*presenter_).Dialogs().size(), 1);
-      EXPECT_EQ(Shown().footer, c.footer);
-      if (!c.instruction.isEmpty()) {
-        EXPECT_EQ(Shown().instruction, c.instruction);
+    for (const bool paged : c.query ? QList<bool>{false, true} : QList<bool>{false}) {
+      SCOPED_TRACE(std::string(c.name) + (paged ? " (paged list)" : ""));
+      (*presenter_).Clear();
+      started_.clear();
+      if (c.answer != -2)
+        presenter_->AnswerButton(c.answer);
+      std::unique_ptr<TDataSet> ds;
+      if (c.query && paged) {
+        auto q = std::make_unique<TMBPagedQuery>();
+        q->SetStatement(QStringLiteral("SELECT Nummer, Inlognaam FROM Werknemers"));
+        q->SetKeyFields({QStringLiteral("Nummer")});
+        q->BeforeOpen = [&](TDataSet&) { c.fail(); };
+        q->Open();
+        ds = std::move(q);
+      } else if (c.query) {
+        auto q = std::make_unique<TMBQuery>();
+        q->SetSQL(QStringLiteral("SELECT * FROM Werknemers"));
+        q->BeforeOpen = [&](TDataSet&) { c.fail(); };
+        q->Open();
+        ds = std::move(q);
+      } else {
+        auto t = std::make_unique<TMBTable>();
+        t->SetTableName(QStringLiteral("Werknemers"));
+        t->BeforeOpen = [&](TDataSet&) { c.fail(); };
+        t->Open();
+        ds = std::move(t);
       }
+      EXPECT_FALSE(ds->Active());
+      if (c.answer == -2) {
+        EXPECT_TRUE((*presenter_).Dialogs().isEmpty());
+      } else {
+        ASSERT_EQ((*presenter_).Dialogs().size(), 1);
+        EXPECT_EQ(Shown().footer, c.footer);
+        if (!c.instruction.isEmpty()) {
+          EXPECT_EQ(Shown().instruction, c.instruction);
+        }
+      }
+      EXPECT_EQ(started_.size(), c.toolsStarted);
     }
-    EXPECT_EQ(started_.size(), c.toolsStarted);
+  }
+  // A paged list whose statement the engine refuses is reported with the
+  // engine's text and stays closed; one that opens is active.
+  {
+    (*presenter_).Clear();
+    presenter_->AnswerButton(100);
+    TMBPagedQuery q;
+    q.SetStatement(QStringLiteral("SELECT Nummer, GeenVeld FROM Werknemers"));
+    q.SetKeyFields({QStringLiteral("Nummer")});
+    q.Open();
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ((*presenter_).Dialogs().size(), 1);
+    q.SetStatement(QStringLiteral("SELECT Nummer, Inlognaam FROM Werknemers"));
+    q.Open();
+    EXPECT_TRUE(q.Active());
   }
   // Opened through the dataset class itself, the failure reaches the caller.
   TMBTable t;

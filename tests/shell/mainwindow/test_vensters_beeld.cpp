@@ -6,16 +6,16 @@
 // kept in the build tree's "screenshots" folder.
 #include "data/administrations/D_BedrijfSelecteren.h"
 #include "data/administrations/D_Inloggen.h"
-#include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "data/administrations/D_Werknemers.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/D_InputCheckboxes.h"
 #include "foundation/U_System.h"
 #include "foundation/U_brcxGrid.h"
@@ -23,15 +23,15 @@
 #include "platform/registry/U_UserStore.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Ribbon.h"
-#include "shell/startup/D_Afsluiten.h"
 #include "shell/mainwindow/D_DashboardDialoog.h"
 #include "shell/mainwindow/D_GridProfiles.h"
-#include "shell/settings/D_InstellingenDatabase.h"
-#include "shell/settings/D_InstellingenDialoog.h"
-#include "shell/startup/U_ApplicationEvents.h"
 #include "shell/mainwindow/U_DagOverzicht.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/settings/D_InstellingenDatabase.h"
+#include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/shell_test_helpers.h"
+#include "shell/startup/D_Afsluiten.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -383,6 +383,38 @@ TEST_F(VensterBeeld, TheSettingsWindowShowsEachOfItsPagesAtItsMinimumSize) {
   venster.reject();
 }
 
+// The pictures the run on the display server keeps.
+constexpr const char* kBeelden[] = {"selectie-100",
+                                    "selectie-recent-150",
+                                    "inloggen-125",
+                                    "werknemers-100",
+                                    "afsluiten-150",
+                                    "verwijderen-125",
+                                    "keuze-vinkjes-125",
+                                    "keuze-rondjes-150",
+                                    "raster-100",
+                                    "profielen-125",
+                                    "instellingen-database-100",
+                                    "instellingen-database-bewerken-150",
+                                    "hoofdscherm-gedimd",
+                                    "hoofdscherm-tab0",
+                                    "hoofdscherm-tab1",
+                                    "hoofdscherm-tab2",
+                                    "hoofdscherm-backstage",
+                                    "hoofdscherm-navigatie-breed",
+                                    "hoofdscherm-tegels",
+                                    "hoofdscherm-alleen-kassa",
+                                    "dagoverzicht-minimum",
+                                    "dagoverzicht-vol",
+                                    "dashboard-instellingen",
+                                    "instellingen-600",
+                                    "instellingen-523",
+                                    "instellingen-550",
+                                    "instellingen-820",
+                                    "instellingen-900",
+                                    "instellingen-920",
+                                    "instellingen-1000"};
+
 TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   const int scherm = VrijScherm();
   ASSERT_GT(scherm, 0);
@@ -403,8 +435,10 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   ASSERT_TRUE(wm.waitForStarted()) << "openbox is installed by tools/deps";
   EXPECT_FALSE(wm.waitForFinished(1000)) << "the window manager runs";
 
-  for (const QString& oud : QDir(AfdrukMap()).entryList({"xcb-*.png"}))
-    QFile::remove(AfdrukMap() + "/" + oud);
+  // Only this run's own pictures go: other tests on the display server keep
+  // theirs in the same folder at the same time.
+  for (const char* naam : kBeelden)
+    QFile::remove(AfdrukMap() + "/xcb-" + naam + ".png");
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.remove("QT_SCALE_FACTOR");
   QProcess test;
@@ -415,36 +449,7 @@ TEST(VensterBeeldOpX, TheSameWindowsOnARealXServerWithAWindowManager) {
   const QString uitvoer = QString::fromLocal8Bit(test.readAll());
   EXPECT_EQ(test.exitCode(), 0) << uitvoer.right(6000).toStdString();
   EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 5 tests")) << uitvoer.right(3000).toStdString();
-  for (const char* naam : {"selectie-100",
-                           "selectie-recent-150",
-                           "inloggen-125",
-                           "werknemers-100",
-                           "afsluiten-150",
-                           "verwijderen-125",
-                           "keuze-vinkjes-125",
-                           "keuze-rondjes-150",
-                           "raster-100",
-                           "profielen-125",
-                           "instellingen-database-100",
-                           "instellingen-database-bewerken-150",
-                           "hoofdscherm-gedimd",
-                           "hoofdscherm-tab0",
-                           "hoofdscherm-tab1",
-                           "hoofdscherm-tab2",
-                           "hoofdscherm-backstage",
-                           "hoofdscherm-navigatie-breed",
-                           "hoofdscherm-tegels",
-                           "hoofdscherm-alleen-kassa",
-                           "dagoverzicht-minimum",
-                           "dagoverzicht-vol",
-                           "dashboard-instellingen",
-                           "instellingen-600",
-                           "instellingen-523",
-                           "instellingen-550",
-                           "instellingen-820",
-                           "instellingen-900",
-                           "instellingen-920",
-                           "instellingen-1000"})
+  for (const char* naam : kBeelden)
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam;
 
   wm.terminate();

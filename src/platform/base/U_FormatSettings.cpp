@@ -1,11 +1,11 @@
-#include "foundation/U_FormatSettings.h"
+#include "platform/base/U_FormatSettings.h"
 
 #include <QTimeZone>
 
 #include <charconv>
 #include <cmath>
 
-#include "foundation/U_Currency.h"
+#include "platform/base/U_Currency.h"
 
 namespace brevanto {
 namespace {

@@ -1,5 +1,5 @@
-#include "foundation/U_Currency.h"
-#include "foundation/U_CurrencyMulDiv.h"
+#include "platform/base/U_Currency.h"
+#include "platform/base/U_CurrencyMulDiv.h"
 
 #include <QString>
 

@@ -1,0 +1,311 @@
+// The paged query: a joined statement of the program read a page at a time by
+// key, compared row by row with the same statement read whole (forward and
+// backward, with ties, NULLs and descending fields, under a range and a
+// filter), reading rows bounded by pages, served by an index in the order a
+// list opens with, showing a row another connection changed after
+// RefreshRow, and refusing what it cannot page.
+#include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbPagedQuery.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace brevanto;
+using brevanto::test::TDatabaseTest;
+
+namespace {
+
+const char* const kSchema = R"(
+TABLE Klanten
+  Nummer        INTEGER NOT NULL
+  Naam          VARCHAR(40)
+  KEY Nummer
+  INDEX NaamIndex (Naam)
+TABLE Statussen
+  Code          INTEGER NOT NULL
+  Omschrijving  VARCHAR(20)
+  KEY Code
+TABLE Verkopen
+  Nummer        INTEGER NOT NULL
+  Datum         DATE
+  Klantnummer   INTEGER
+  Status        INTEGER NOT NULL
+  Bedrag        DECIMAL(19,4)
+  KEY Nummer
+  INDEX DatumIndex (Datum)
+)";
+
+const char* const kStatement =
+    "SELECT v.Nummer, v.Datum, v.Bedrag, v.Klantnummer, k.Naam, s.Omschrijving AS Status FROM Verkopen v "
+    "LEFT JOIN Klanten k ON k.Nummer = v.Klantnummer JOIN Statussen s ON s.Code = v.Status WHERE v.Status <> ?";
+
+constexpr int kSales = 700;
+
+int ErrorCodeOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EDatabaseError& e) {
+    return e.ErrorCode();
+  }
+  return 0;
+}
+
+class DbPagedQueryTest : public TDatabaseTest {
+ protected:
+  void SetUp() override {
+    TDatabaseTest::SetUp();
+    const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
+    for (const auto& t : schema.Tables())
+      Db().CreateTable(t);
+    Db().StartTransaction();
+    for (int s = 1; s <= 4; ++s)
+      Db().Execute(QStringLiteral("INSERT INTO Statussen (Code, Omschrijving) VALUES (?, ?)"),
+                   {s, QStringLiteral("status %1").arg(s)});
+    // Names in mixed case, with ties and NULLs.
+    for (int k = 1; k <= 60; ++k)
+      Db().Execute(
+          QStringLiteral("INSERT INTO Klanten (Nummer, Naam) VALUES (?, ?)"),
+          {k, k % 9 == 0 ? TDbValue()
+                         : TDbValue((k % 2 ? QStringLiteral("klant %1") : QStringLiteral("KLANT %1")).arg(k % 25))});
+    // Dates with many ties and NULLs, customers missing (left join), amounts
+    // with ties and NULLs; the numbers not in date order.
+    for (int i = 1; i <= kSales; ++i) {
+      const int n = (i * 37) % 1009;
+      Db().Execute(QStringLiteral("INSERT INTO Verkopen (Nummer, Datum, Klantnummer, Status, Bedrag) VALUES (?, ?, ?, "
+                                  "?, ?)"),
+                   {n, i % 13 == 0 ? TDbValue() : TDbValue(QDate(2024, 1, 1).addDays(i % 40)),
+                    i % 11 == 0 ? TDbValue() : TDbValue(1 + i % 70), 1 + i % 4,
+                    i % 17 == 0 ? TDbValue() : TDbValue::Decimal(static_cast<std::int64_t>(i % 50) * 10000)});
+    }
+    Db().Commit();
+    database_ = std::make_unique<TDbDatabase>(QStringLiteral("paged"));
+    database_->SetParams(Params());
+    database_->Open();
+  }
+  void TearDown() override {
+    database_.reset();
+    TDatabaseTest::TearDown();
+  }
+
+  std::unique_ptr<TDbPagedQuery> Query(const QString& order) {
+    auto q = std::make_unique<TDbPagedQuery>(database_.get());
+    q->Name = QStringLiteral("Verkooplijst");
+    q->SetStatement(QString::fromUtf8(kStatement), {4});
+    q->SetKeyFields({QStringLiteral("Nummer")});
+    q->SetIndexFieldNames(order);
+    return q;
+  }
+
+  // The numbers of the statement read whole in the order, by the engine
+  // (NULLs first ascending and last descending, as the layer sorts).
+  QList<qint64> Whole(const QString& order, const QString& where = {}, const QList<TDbValue>& extra = {}) {
+    QStringList terms;
+    bool lastDescending = false;
+    for (QString part : order.split(u';')) {
+      const bool desc = part.endsWith(QLatin1String(" DESC"));
+      if (desc)
+        part.chop(5);
+      terms << Db().OrderTerm(part, desc);
+      lastDescending = desc;
+    }
+    if (!order.contains(QLatin1String("Nummer")))
+      terms << Db().OrderTerm(QStringLiteral("Nummer"), lastDescending);
+    QList<TDbValue> params{4};
+    params << extra;
+    QList<qint64> out;
+    for (const auto& row : database_->Connection()
+                               .Execute(QStringLiteral("SELECT Nummer FROM (%1) AS w%2 ORDER BY %3")
+                                            .arg(QString::fromUtf8(kStatement),
+                                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                                                 terms.join(QStringLiteral(", "))),
+                                        params)
+                               .rows)
+      out << row[0].ToInt64();
+    return out;
+  }
+
+  static QList<qint64> Forward(TDataSet& q) {
+    QList<qint64> out;
+    for (q.First(); !q.Eof(); q.Next())
+      out << q.FieldByName(QStringLiteral("Nummer")).AsInteger();
+    return out;
+  }
+  static QList<qint64> Backward(TDataSet& q) {
+    QList<qint64> out;
+    for (q.Last(); !q.Bof(); q.Prior())
+      out.prepend(q.FieldByName(QStringLiteral("Nummer")).AsInteger());
+    return out;
+  }
+
+  std::unique_ptr<TDbDatabase> database_;
+};
+
+TEST_P(DbPagedQueryTest, WalksEveryOrderForwardAndBackwardAsTheWholeResult) {
+  for (const char* order :
+       {"Datum;Nummer", "Datum DESC;Nummer DESC", "Naam", "Naam DESC", "Bedrag DESC;Datum", "Status;Datum DESC"}) {
+    SCOPED_TRACE(order);
+    const QString o = QString::fromLatin1(order);
+    const QList<qint64> whole = Whole(o);
+    ASSERT_GT(whole.size(), 500);
+    auto q = Query(o);
+    q->Open();
+    ASSERT_TRUE(q->Active());
+    EXPECT_EQ(Forward(*q), whole);
+    EXPECT_EQ(Backward(*q), whole);
+    EXPECT_EQ(q->CountUpTo(100000), whole.size());
+  }
+}
+
+TEST_P(DbPagedQueryTest, UnderARangeAndAFilterTheRowsAreTheWholeResultsToo) {
+  auto q = Query(QStringLiteral("Datum;Nummer"));
+  q->Open();
+  q->SetRange({TDbValue(QDate(2024, 1, 5))}, {TDbValue(QDate(2024, 1, 20))});
+  const QList<qint64> ranged = Whole(QStringLiteral("Datum;Nummer"), QStringLiteral("Datum BETWEEN ? AND ?"),
+                                     {TDbValue(QDate(2024, 1, 5)), TDbValue(QDate(2024, 1, 20))});
+  ASSERT_GT(ranged.size(), 100);
+  EXPECT_EQ(Forward(*q), ranged);
+  EXPECT_EQ(Backward(*q), ranged);
+  q->SetFilterCondition(QStringLiteral("Bedrag > ? AND Naam IS NOT NULL"), {TDbValue::Decimal(200000)});
+  q->SetFiltered(true);
+  const QList<qint64> filtered =
+      Whole(QStringLiteral("Datum;Nummer"), QStringLiteral("Datum BETWEEN ? AND ? AND Bedrag > ? AND Naam IS NOT NULL"),
+            {TDbValue(QDate(2024, 1, 5)), TDbValue(QDate(2024, 1, 20)), TDbValue::Decimal(200000)});
+  ASSERT_GT(filtered.size(), 20);
+  EXPECT_EQ(Forward(*q), filtered);
+  EXPECT_EQ(Backward(*q), filtered);
+  EXPECT_EQ(q->CountUpTo(1000), filtered.size());
+  // Totals by the engine over the same conditions.
+  const QList<TDbValue> totals = q->Aggregates({{TDataSet::agCount, q->FieldByName(QStringLiteral("Nummer")).Index()}});
+  ASSERT_EQ(totals.size(), 1);
+  EXPECT_EQ(totals[0].ToInt64(), filtered.size());
+  q->CancelRange();
+  q->SetFiltered(false);
+  EXPECT_EQ(Forward(*q), Whole(QStringLiteral("Datum;Nummer")));
+}
+
+TEST_P(DbPagedQueryTest, ReadsRowsByThePageWhateverTheResult) {
+  auto q = Query(QStringLiteral("Datum;Nummer"));
+  const QList<qint64> whole = Whole(QStringLiteral("Datum;Nummer"));
+  qint64 rows = 0;
+  int statements = 0;
+  database_->Connection().SetStatementHook([&](const QString&, const TDbResult& r) {
+    rows += static_cast<qint64>(r.rows.size());
+    ++statements;
+  });
+  q->Open();
+  q->Last();
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Nummer")).AsInteger(), whole.last());
+  for (int i = 0; i < 100; ++i)
+    q->Prior();
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Nummer")).AsInteger(), whole[whole.size() - 101]);
+  ASSERT_TRUE(q->Locate(QStringLiteral("Nummer"), {TDbValue(whole[333])}));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Datum")).IsNull(), false);
+  q->Next();
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Nummer")).AsInteger(), whole[334]);
+  EXPECT_EQ(q->CountUpTo(50), 50);
+  const TDataSet::TRowBatch near = q->PeekRowsNear(0.5, 20);
+  EXPECT_EQ(near.rows.size(), 20u);
+  database_->Connection().SetStatementHook({});
+  EXPECT_LT(rows, 5 * TDbTable::kPageSize) << "the cursor read the result whole (" << whole.size() << " rows)";
+  EXPECT_LT(statements, 40);
+}
+
+TEST_P(DbPagedQueryTest, TheOrderAListOpensWithIsServedByAnIndex) {
+  auto q = Query(QStringLiteral("Datum;Nummer"));
+  q->Open();
+  for (const bool forward : {true, false}) {
+    const QString plan = q->PagePlan(forward);
+    if (Engine() == deSQLite) {
+      EXPECT_TRUE(plan.contains(QLatin1String("DatumIndex"), Qt::CaseInsensitive)) << plan.toStdString();
+      EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+    } else {
+      EXPECT_TRUE(plan.contains(QLatin1String("datumindex"))) << plan.toStdString();
+      EXPECT_FALSE(plan.contains(QLatin1String("Sort"))) << plan.toStdString();
+    }
+  }
+  // A column of a joined table: the engine sorts over the conditions, and
+  // the plan says so.
+  auto byName = Query(QStringLiteral("Naam"));
+  byName->Open();
+  const QString plan = byName->PagePlan(true);
+  EXPECT_TRUE(plan.contains(Engine() == deSQLite ? QLatin1String("TEMP B-TREE") : QLatin1String("Sort")))
+      << plan.toStdString();
+}
+
+TEST_P(DbPagedQueryTest, ARowAnotherConnectionChangedShowsAfterRefreshRowWithoutMovingTheUser) {
+  auto q = Query(QStringLiteral("Datum;Nummer"));
+  q->Open();
+  for (int i = 0; i < 150; ++i)
+    q->Next();
+  const qint64 here = q->FieldByName(QStringLiteral("Nummer")).AsInteger();
+  const qint64 klant = q->FieldByName(QStringLiteral("Klantnummer")).AsInteger();
+  ASSERT_GT(klant, 0);
+  auto other = Connect();
+  other->Execute(QStringLiteral("UPDATE Klanten SET Naam = 'Nieuwe naam' WHERE Nummer = ?"), {klant});
+  other->Execute(QStringLiteral("UPDATE Verkopen SET Bedrag = 12345 WHERE Nummer = ?"), {here});
+  q->RefreshRow({TDbValue(here)});
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Nummer")).AsInteger(), here);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Naam")).AsString(), QStringLiteral("Nieuwe naam"));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Bedrag")).AsCurrency(), Currency::FromRaw(12345LL * 10000));
+  // The user's own row went: he stands on the one that followed it.
+  q->Next();
+  const qint64 following = q->FieldByName(QStringLiteral("Nummer")).AsInteger();
+  q->Prior();
+  other->Execute(QStringLiteral("DELETE FROM Verkopen WHERE Nummer = ?"), {here});
+  q->RefreshRow({TDbValue(here)});
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Nummer")).AsInteger(), following);
+}
+
+TEST_P(DbPagedQueryTest, RefusesWhatItCannotPage) {
+  const auto opened = [&](const std::function<void(TDbPagedQuery&)>& set) {
+    auto q = Query(QStringLiteral("Datum;Nummer"));
+    set(*q);
+    return ErrorCodeOf([&] { q->Open(); }) * 10 + (q->Active() ? 1 : 0);
+  };
+  EXPECT_EQ(opened([](TDbPagedQuery& q) { q.SetStatement(QStringLiteral("DELETE FROM Verkopen"), {}); }),
+            dbeSyntax * 10);
+  EXPECT_EQ(opened([](TDbPagedQuery& q) {
+              q.SetStatement(QStringLiteral("SELECT Nummer, Datum FROM Verkopen; DELETE FROM Verkopen"), {});
+            }),
+            dbeSyntax * 10);
+  EXPECT_EQ(opened([](TDbPagedQuery& q) { q.SetKeyFields({QStringLiteral("Geen")}); }), dbeNotFound * 10);
+  EXPECT_EQ(opened([](TDbPagedQuery& q) { q.SetKeyFields({}); }), dbeInvalidState * 10);
+  EXPECT_NE(opened([](TDbPagedQuery& q) { q.SetIndexFieldNames(QStringLiteral("Geen;Nummer")); }) / 10, 0);
+  EXPECT_EQ(opened([](TDbPagedQuery& q) { q.SetParams({}); }), dbeInvalidState * 10) << "a value missing";
+  EXPECT_EQ(opened([](TDbPagedQuery& q) {
+              q.SetStatement(QStringLiteral("SELECT v.Nummer, k.Nummer, v.Datum FROM Verkopen v JOIN Klanten k ON "
+                                            "k.Nummer = v.Klantnummer"),
+                             {});
+            }),
+            dbeSyntax * 10)
+      << "two columns of one name";
+  // Nothing in the statement deleted anything.
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Verkopen")).Scalar().ToInt64(), kSales);
+
+  // No rows at all.
+  auto empty = Query(QStringLiteral("Datum;Nummer"));
+  empty->SetParams({TDbValue(4)});
+  empty->SetStatement(QString::fromUtf8(kStatement) + QStringLiteral(" AND v.Nummer < 0"), {4});
+  empty->Open();
+  EXPECT_TRUE(empty->Active());
+  EXPECT_TRUE(empty->IsEmpty());
+  EXPECT_TRUE(empty->Eof());
+  EXPECT_EQ(empty->CountUpTo(10), 0);
+  // Read-only rows.
+  auto q = Query(QStringLiteral("Datum;Nummer"));
+  q->Open();
+  EXPECT_FALSE(q->CanModify());
+  EXPECT_NE(ErrorCodeOf([&] { q->Edit(); }), 0);
+  // A filter text with the characters of LIKE and quotes finds them as text.
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Naam = ? WHERE Nummer = 1"), {QStringLiteral("50%_'s klant")});
+  q->SetViewCondition(QStringLiteral("Naam LIKE ?"), {QStringLiteral("%0\\%\\_'s%")});
+  QList<qint64> found = Forward(*q);
+  EXPECT_EQ(found, Whole(QStringLiteral("Datum;Nummer"), QStringLiteral("Klantnummer = 1")));
+  EXPECT_FALSE(found.isEmpty());
+}
+
+BREVANTO_ON_BOTH_ENGINES(DbPagedQueryTest);
+
+}  // namespace
