@@ -3,6 +3,7 @@
 #include "data/administrations/D_BedrijfSelecteren.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QImage>
 
 #include <random>
 #include <stdexcept>
@@ -452,6 +454,115 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
       db.Execute(QStringLiteral("UPDATE Klanten SET Prijssoort = 1, Kortingsvorm = 'BENCH' WHERE Nummer = ?"), {first});
     tx.Commit();
     say(QStringLiteral("price extras: %1 articles").arg(articles.size()));
+  }
+
+  if (options.catalogueExtras && !articles.empty()) {
+    TDbTransaction tx(db);
+    for (const char* code : {"NL", "EN", "DE"}) {
+      const QString c = QLatin1String(code);
+      if (db.Execute(QStringLiteral("UPDATE Talen SET Geselecteerd = ? WHERE Code = ?"), {true, c}).rowsAffected == 0)
+        db.Execute(QStringLiteral("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES (?, ?, ?)"),
+                   {c, true, c == QLatin1String("NL")});
+    }
+    static const char* const kKleuren[] = {"Rood", "Blauw", "Groen", "Zwart", "Wit",
+                                           "Geel", "Grijs", "Roze",  "Paars", "Oranje"};
+    int lijstArtikelen = 0, moeders = 0, mappen = 0;
+    for (size_t i = 0; i < articles.size(); ++i) {
+      const qint64 a = articles[i];
+      if (i % 5 == 0) {
+        ++lijstArtikelen;
+        QList<qint64> regels[3];
+        for (int lijst = 1; lijst <= 3; ++lijst) {
+          db.Execute(QStringLiteral("UPDATE Artikels SET Optie%1 = ? WHERE Nummer = ?").arg(lijst),
+                     {QStringLiteral("Lijst %1").arg(lijst), a});
+          const int n = Between(rng, 3, 10);
+          for (int r = 1; r <= n; ++r) {
+            const QString tekst = QString::fromLatin1(kKleuren[(r - 1) % 10]) + QStringLiteral(" %1").arg(lijst);
+            const qint64 nummer =
+                db.Execute(QStringLiteral("INSERT INTO Artikeloptieregels%1 (Artikelnr, Volgorde, Optie, Prijs) VALUES "
+                                          "(?, ?, ?, ?) RETURNING Nummer")
+                               .arg(lijst),
+                           {a, r, tekst, Amount(rng, 0, 500)})
+                    .Scalar()
+                    .ToInt64();
+            regels[lijst - 1] << nummer;
+            for (const char* code : {"EN", "DE"})
+              db.Execute(
+                  QStringLiteral("INSERT INTO Artikeloptieregels%1Talen (Artikelnr, Volgorde, Nummer, Taalcode, "
+                                 "Optie) VALUES (?, ?, ?, ?, ?)")
+                      .arg(lijst),
+                  {a, r, nummer, QString::fromLatin1(code), QString(tekst + QLatin1Char(' ') + QLatin1String(code))});
+          }
+        }
+        db.Execute(QStringLiteral("INSERT INTO Artikeldatumtijd (Artikelnr, Metingtijd, Omschrijving) VALUES (?, 0, "
+                                  "'Zaterdag')"),
+                   {a});
+        const qint64 regel =
+            db.Execute(QStringLiteral("INSERT INTO artikeloptieuitsluitingsregel (artikelnr, volgorde, "
+                                      "omschrijving) VALUES (?, 1, '1') RETURNING nummer"),
+                       {a})
+                .Scalar()
+                .ToInt64();
+        db.Execute(QStringLiteral("INSERT INTO artikeloptieuitsluitingconditie (uitsluitnr, optienr, optieregelnr) "
+                                  "VALUES (?, 1, ?)"),
+                   {regel, regels[0].first()});
+        db.Execute(QStringLiteral("INSERT INTO artikeloptieuitsluitingoptie (uitsluitnr, optienr, optieregelnr) "
+                                  "VALUES (?, 2, ?)"),
+                   {regel, regels[1].last()});
+        db.Execute(QStringLiteral("INSERT INTO artikelafbbiblio (artikelnr, omschrijving, biebnr, verplicht) VALUES "
+                                  "(?, 'Logo', 1, ?)"),
+                   {a, false});
+      }
+      if (i % 20 == 1) {
+        ++moeders;
+        db.Execute(QStringLiteral("UPDATE Artikels SET optievariant = 1 WHERE Nummer = ?"), {a});
+        const int n = Between(rng, 2, 4);
+        for (int v = 1; v <= n; ++v) {
+          const qint64 variant =
+              db.Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Prijs, Artikelgroep) SELECT "
+                                        "Omschrijving || ?, Prijs, -4 FROM Artikels WHERE Nummer = ? RETURNING Nummer"),
+                         {QString(QStringLiteral(" - ") + QString::fromLatin1(kKleuren[v - 1])), a})
+                  .Scalar()
+                  .ToInt64();
+          db.Execute(QStringLiteral("UPDATE Artikels SET snelkopmoeder = Nummer WHERE Nummer = ?"), {variant});
+          db.Execute(QStringLiteral("INSERT INTO Artikelvarianten (Artikel, Volgorde, Variant) VALUES (?, ?, ?)"),
+                     {a, v, variant});
+          db.Execute(QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, "
+                                    "variantartikelnr, optietext) VALUES (?, ?, -1, -1, -1, ?, ?)"),
+                     {a, v, variant, QString::fromLatin1(kKleuren[v - 1])});
+        }
+      }
+      if (i % 10 == 2) {
+        ++mappen;
+        // The folders as the block editor writes them, through the one unit both sides use.
+        const QString basis = options.folder + QStringLiteral("/mediablocks/articles/") + QString::number(a);
+        for (const QString& sub : {QStringLiteral("/s"), QStringLiteral("/l"), QStringLiteral("/s/en")}) {
+          TMediaBlokMap map(basis + sub);
+          const QString tekst = map.BlokAanmaken(QStringLiteral("rvf"), QString(), -1);
+          MediaBlokBestandSchrijven(map.BlokPad(tekst),
+                                    QByteArrayLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+                                                      "Bench text\\par}"),
+                                    nullptr);
+          if (sub == QLatin1String("/l")) {
+            QImage beeld(8, 8, QImage::Format_RGB32);
+            beeld.fill(Qt::darkBlue);
+            const QString bestand = options.folder + QStringLiteral("/bench-picture.png");
+            if (!QFileInfo::exists(bestand))
+              beeld.save(bestand, "PNG");
+            const QString foto = map.BlokAanmaken(QStringLiteral("png"), bestand, 0);
+            TMediaBlokEigenschappen e;
+            e.Zetten(QStringLiteral("link"), QStringLiteral("Bench picture"));
+            map.EigenschappenSchrijven(foto, e);
+          }
+        }
+      }
+    }
+    tx.Commit();
+    QFile::remove(options.folder + QStringLiteral("/bench-picture.png"));
+    say(QStringLiteral("catalogue extras: %1 articles with lists, %2 mothers, %3 media-block folders")
+            .arg(lijstArtikelen)
+            .arg(moeders)
+            .arg(mappen));
   }
 
   if (options.salesLines > 0) {

@@ -37,6 +37,13 @@ struct rBenchDataOptions {
   // addresses in countries the currency table knows, sales channels and web
   // shops, a payment-or-delivery group, and the sales' amounts.
   bool invoices = false;
+  // What the option, variant and language pages meet: shop languages EN and
+  // DE selected; on one article in five lists 1 to 3 of 3 to 10 lines with
+  // their language rows, date entries, an exclusion rule and a library
+  // choice; one in twenty a mother of 2 to 4 variant articles with their
+  // option-variant rows; one in ten media-block folders "s" and "l" (a
+  // text block, a picture block with its companion, some in a language).
+  bool catalogueExtras = false;
   // When 0 or more: the sales holding the newest that many lines lie in the
   // 48 months before today, the older ones in the ten years before that;
   // otherwise every sale lies in 2020 to 2023.

@@ -1,5 +1,5 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
-//                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices]
+//                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
 //                    [--recent-lines N]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption invoices(
       QStringLiteral("invoices"),
       QStringLiteral("Also an invoice for every sale, open sales, countries, sales channels and a payment group."));
+  const QCommandLineOption catalogueExtras(
+      QStringLiteral("catalogue-extras"),
+      QStringLiteral("Also shop languages, option lists with language rows, dates, exclusions, library choices, "
+                     "variant articles and media-block folders."));
   const QCommandLineOption recentLines(QStringLiteral("recent-lines"),
                                        QStringLiteral("The newest N sales lines lie in the 48 months before today."),
                                        QStringLiteral("N"));
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
   parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras, invoices,
-                     recentLines, uploadFiles});
+                     catalogueExtras, recentLines, uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
   options.lookupExtras = parser.isSet(lookupExtras);
   options.priceExtras = parser.isSet(priceExtras);
   options.invoices = parser.isSet(invoices);
+  options.catalogueExtras = parser.isSet(catalogueExtras);
   if (parser.isSet(recentLines)) {
     bool recentOk = false;
     options.recentLines = parser.value(recentLines).toInt(&recentOk);
