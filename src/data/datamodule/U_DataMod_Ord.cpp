@@ -2,15 +2,15 @@
 
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/D_ClientServerSettings.h"
-#include "data/maintenance/D_DBCheck.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/administrations/U_Rechten.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_OrdMap.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/maintenance/D_DBCheck.h"
 #include "data/settings/U_InstellingGeheim.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Mappen.h"
-#include "data/administrations/U_Rechten.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
@@ -23,10 +23,10 @@
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/ui/U_SchedulerStorage.h"
 #include "relations/U_DataMod_Print.h"
-#include "sales/U_DataMod_Mut.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "schema/D_UpgradingDialoog.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -5,23 +5,23 @@
 // data of an article for a sales line and the line's quantity and price
 // changes, and the purchase lines' receipts, corrections, stock and totals.
 #include "catalogue/U_Prijs.h"
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_Archief.h"
+#include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Modules.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/Regist.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "sales/U_DataMod_Mut.h"
 #include "sales/U_VerkoopTotalen.h"
-#include "shell/services/U_CentralModule.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "shell/mainwindow/U_HoofdschermVerkopen.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -48,8 +48,8 @@ bool IsBestelling(TDataSet& handeling) {
   return handeling.FieldByName(QStringLiteral("Type")).AsString().toUpper() == QLatin1String("BESTELLING");
 }
 
-double Getal(TDataSet& ds, const char* veld) {
-  return ds.FieldByName(QString::fromLatin1(veld)).AsFloat();
+Currency Getal(TDataSet& ds, const char* veld) {
+  return ds.FieldByName(QString::fromLatin1(veld)).AsCurrency();
 }
 
 }  // namespace
@@ -460,12 +460,12 @@ void TDataMod_Ord::Inkoop_TableBeforePost(TDataSet& ds) {
   // An ordered line's change goes to the stock with the line's post; a
   // change the stock cannot take stops the post before anything is written.
   if (ds.State() == dsInsert) {
-    OldAantalIngekocht = 0;
-    OldAantalOntvangen = 0;
+    OldAantalIngekocht = {};
+    OldAantalOntvangen = {};
   }
-  const double besteld = Getal(ds, "AantalIngekocht") - OldAantalIngekocht;
-  const double ontvangen = Getal(ds, "AantalOntvangen") - OldAantalOntvangen;
-  if ((besteld != 0 || ontvangen != 0) && IsBestelling(*Inkoophandelingen_Table)) {
+  const Currency besteld = Getal(ds, "AantalIngekocht") - OldAantalIngekocht;
+  const Currency ontvangen = Getal(ds, "AantalOntvangen") - OldAantalOntvangen;
+  if ((besteld != Currency() || ontvangen != Currency()) && IsBestelling(*Inkoophandelingen_Table)) {
     int locatie = -1;
     QDateTime tht;
     GeefLocatieEnTHTVanRegel(ds, locatie, tht);

@@ -1095,6 +1095,7 @@ void TDbTable::BeginRowEdit(TDbRow& row) {
     throw EDatabaseError(dbeRecordChanged, QStringLiteral("%1: the record was deleted by another user").arg(def_.name));
   }
   editKey_ = key;
+  Conn().NoteRowEditor(this);
   for (int i = DataFieldCount(); i < FieldCount(); ++i)
     fresh[i] = row[i];
   CalculateFields(fresh);
@@ -1105,7 +1106,15 @@ void TDbTable::EndRowEdit() {
   if (editKey_.empty() || !conn_)
     return;
   editKey_.clear();
+  conn_->ForgetRowEditor(this);
   conn_->EndEdit(this);
+}
+
+bool TDbTable::EditsRow(const QString& table, const QString& column, const TDbValue& value) {
+  if (editKey_.empty() || table.compare(def_.name, Qt::CaseInsensitive) != 0)
+    return false;
+  const TField* f = FindField(column);
+  return f && !f->IsNull() && f->Value() == value;
 }
 
 void TDbTable::Relock() {
