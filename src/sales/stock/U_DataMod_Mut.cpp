@@ -247,13 +247,13 @@ bool TDataMod_Mut::CanEditRecord(TMBTable& cTable) {
   }
 }
 
-void TDataMod_Mut::CorrectieGeplandRegistreren(int cArtNr, Currency cMutPlannedIncoming,
-                                               Currency cMutPlannedOutgoing, bool cUpdateSnelkoppelingen) {
+void TDataMod_Mut::CorrectieGeplandRegistreren(int cArtNr, Currency cMutPlannedIncoming, Currency cMutPlannedOutgoing,
+                                               bool cUpdateSnelkoppelingen) {
   TBusyCursor busy;
-  Db().Execute(QStringLiteral("INSERT INTO voorraadmutaties (artikelnr, mutatieplannedincoming, "
-                              "mutatieplannedoutgoing, inlogwerknemernr) VALUES (?, ?, ?, ?)"),
-               {cArtNr, Dec(cMutPlannedIncoming.RoundedTo(4)), Dec(cMutPlannedOutgoing.RoundedTo(4)),
-                LoggedInEmployeeNumber});
+  Db().Execute(
+      QStringLiteral("INSERT INTO voorraadmutaties (artikelnr, mutatieplannedincoming, "
+                     "mutatieplannedoutgoing, inlogwerknemernr) VALUES (?, ?, ?, ?)"),
+      {cArtNr, Dec(cMutPlannedIncoming.RoundedTo(4)), Dec(cMutPlannedOutgoing.RoundedTo(4)), LoggedInEmployeeNumber});
   if (cUpdateSnelkoppelingen && DataMod_Ord)
     DataMod_Ord->UpdateSnelkoppelingen(cArtNr, 0);
 }
@@ -273,8 +273,7 @@ void TDataMod_Mut::MoveStockToOtherLocation(int cArtnr, int cFromLocation, int c
         else
           Mutatie_WijzigingVerkoopAantal(cArtnr, vovVerhoging, {}, absoluut, nullptr, cToLocation, cTHT, true, false);
         if (erbij)
-          Mutatie_WijzigingVerkoopAantal(cArtnr, vovVerhoging, {}, absoluut, nullptr, cFromLocation, cTHT, true,
-                                         false);
+          Mutatie_WijzigingVerkoopAantal(cArtnr, vovVerhoging, {}, absoluut, nullptr, cFromLocation, cTHT, true, false);
         else
           Mutatie_WijzigingInkoopAantal(cArtnr, vovVerhoging, {}, absoluut, nullptr, cFromLocation, cTHT, false);
       },
@@ -306,8 +305,7 @@ void TDataMod_Mut::ZetVasteVoorraadWaardeVoorActueelArtikel(Currency cVasteVoorr
         if (verschil > Currency())
           Mutatie_WijzigingInkoopAantal(artikelnr, vovVerhoging, {}, verschil, &cTable, cLocatie, cTHT, false);
         else if (verschil < Currency())
-          Mutatie_WijzigingVerkoopAantal(artikelnr, vovVerlaging, {}, verschil, &cTable, cLocatie, cTHT, false,
-                                         false);
+          Mutatie_WijzigingVerkoopAantal(artikelnr, vovVerlaging, {}, verschil, &cTable, cLocatie, cTHT, false, false);
       },
       &cTable);
 }
@@ -359,8 +357,9 @@ void TDataMod_Mut::Locaties_ForceLocatieBijArtikelen() {
 
 void TDataMod_Mut::Locaties_VerwijderTHTUitVoorradenNietTHTArtikelen() {
   TBusyCursor busy;
-  Db().Execute(QStringLiteral("UPDATE artikelvoorraad SET tht = NULL WHERE tht IS NOT NULL AND artikelnr IN "
-                              "(SELECT Nummer FROM Artikels WHERE articletype IS NULL OR articletype <> 1)"));
+  Db().Execute(
+      QStringLiteral("UPDATE artikelvoorraad SET tht = NULL WHERE tht IS NOT NULL AND artikelnr IN "
+                     "(SELECT Nummer FROM Artikels WHERE articletype IS NULL OR articletype <> 1)"));
 }
 
 void TDataMod_Mut::Locaties_StandaardArtikelLocatieToekennenAanVoorradenZonder() {
@@ -401,9 +400,8 @@ void TDataMod_Mut::Locaties_ArtikelVoorraadOntdubbelen() {
         waar += QStringLiteral("tht = ?");
         params << tht;
       }
-      const Currency som =
-          AlsCurrency(db.Execute(QStringLiteral("SELECT SUM(aantal) FROM artikelvoorraad WHERE ") + waar, params)
-                          .Scalar());
+      const Currency som = AlsCurrency(
+          db.Execute(QStringLiteral("SELECT SUM(aantal) FROM artikelvoorraad WHERE ") + waar, params).Scalar());
       db.Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE ") + waar, params);
       if (som != Currency())
         db.Execute(QStringLiteral("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal, tht, chanchedon) "
@@ -446,8 +444,7 @@ TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelVoorMutatieZoeken(int artikel
 
 qint64 TDataMod_Mut::VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable) {
   // Which article view the change came from, for whoever reads the queue.
-  const QString tabel = deTable ? deTable->TableName() + QStringLiteral(" (") + deTable->IndexName() +
-                                      QLatin1Char(')')
+  const QString tabel = deTable ? deTable->TableName() + QStringLiteral(" (") + deTable->IndexName() + QLatin1Char(')')
                                 : QStringLiteral("AtikelNG_Table");
   const TDbResult r = Db().Execute(
       QStringLiteral("INSERT INTO voorraadqueue (typewijziging, artikelnr, verhoverla, gepland, reeds, tablename, "
@@ -554,8 +551,8 @@ void TDataMod_Mut::Boeken(const rWijziging& w, const rArtikelPositie& artikel) {
     QList<TDbValue> p{w.artikelnr};
     LocatieParam(p, loc);
     return db.Execute(QStringLiteral("SELECT nummer, aantal, tht FROM artikelvoorraad WHERE artikelnr = ? AND ") +
-                          LocatieConditie(loc) + QStringLiteral(" ORDER BY ") + db.OrderTerm(QStringLiteral("tht"), false) +
-                          QStringLiteral(", nummer LIMIT 1"),
+                          LocatieConditie(loc) + QStringLiteral(" ORDER BY ") +
+                          db.OrderTerm(QStringLiteral("tht"), false) + QStringLiteral(", nummer LIMIT 1"),
                       p);
   };
   const auto rijMetDatum = [&](const TDbValue& loc) {

@@ -72,8 +72,7 @@ class TDataMod_Mut : public QObject {
   void CorrectieGeplandRegistreren(int cArtNr, Currency cMutPlannedIncoming, Currency cMutPlannedOutgoing,
                                    bool cUpdateSnelkoppelingen);
   // Moves stock between two locations: both bookings in one transaction.
-  void MoveStockToOtherLocation(int cArtnr, int cFromLocation, int cToLocation, Currency cStock,
-                                const QDateTime& cTHT);
+  void MoveStockToOtherLocation(int cArtnr, int cFromLocation, int cToLocation, Currency cStock, const QDateTime& cTHT);
   // Brings the stock of the current article of cTable to a fixed value.
   void ZetVasteVoorraadWaardeVoorActueelArtikel(Currency cVasteVoorraadWaarde, TMBTable& cTable, int cLocatie,
                                                 const QDateTime& cTHT);

@@ -30,8 +30,12 @@ class StockMutations : public test::TDataModTest {
     Db().Execute("INSERT INTO Locatie (Code, Omschrijving) VALUES ('B1', 'Winkel')");
     locA = static_cast<int>(Waarde("SELECT Locatienr FROM Locatie WHERE Code = 'A1'").ToInt64());
     locB = static_cast<int>(Waarde("SELECT Locatienr FROM Locatie WHERE Code = 'B1'").ToInt64());
-    art = NieuwArtikel("Tulpenbol", {{"Locatie", QString("Magazijn A")}, {"Voorraad", 10}, {"Comvoorraad", 10},
-                                     {"netstock", 10}, {"GeplandUitgaand", 0}, {"GeplandInkomend", 0}});
+    art = NieuwArtikel("Tulpenbol", {{"Locatie", QString("Magazijn A")},
+                                     {"Voorraad", 10},
+                                     {"Comvoorraad", 10},
+                                     {"netstock", 10},
+                                     {"GeplandUitgaand", 0},
+                                     {"GeplandInkomend", 0}});
   }
   void TearDown() override {
     TDataMod_Mut::SetTestHook({});
@@ -39,8 +43,8 @@ class StockMutations : public test::TDataModTest {
   }
   TDataMod_Mut& Mut() { return admin.DataMut(); }
   Currency Figuur(const char* kolom, int artikel = -1) {
-    const TDbValue v = Waarde(QStringLiteral("SELECT %1 FROM Artikels WHERE Nummer = ?").arg(kolom),
-                              {artikel == -1 ? art : artikel});
+    const TDbValue v =
+        Waarde(QStringLiteral("SELECT %1 FROM Artikels WHERE Nummer = ?").arg(kolom), {artikel == -1 ? art : artikel});
     return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
   }
   void Rij(Currency aantal, int locatie, const QDateTime& tht = {}) {
@@ -51,10 +55,11 @@ class StockMutations : public test::TDataModTest {
   QStringList Rijen() {
     QStringList out;
     for (const TDbRow& r :
-         Db().Execute(QStringLiteral("SELECT aantal, locatie, tht FROM artikelvoorraad WHERE artikelnr = ? ORDER BY %1, "
-                                     "%2, nummer")
-                          .arg(Db().OrderTerm("locatie", false), Db().OrderTerm("tht", false)),
-                      {art})
+         Db().Execute(
+                 QStringLiteral("SELECT aantal, locatie, tht FROM artikelvoorraad WHERE artikelnr = ? ORDER BY %1, "
+                                "%2, nummer")
+                     .arg(Db().OrderTerm("locatie", false), Db().OrderTerm("tht", false)),
+                 {art})
              .rows)
       out << QStringLiteral("%1@%2/%3")
                  .arg(Currency::FromRaw(r[0].ToDecimalRaw()).ToText(), r[1].IsNull() ? "-" : r[1].ToText(),
@@ -173,7 +178,10 @@ TEST_P(StockMutations, DeliveriesTakeTheEarliestBestBeforeDateFirst) {
     QStringList log;
   };
   const QList<rGeval> gevallen{
-      {"spread over three rows", {C("2"), C("3"), C("5")}, C("6"), {"4@L/2030-05-03"},
+      {"spread over three rows",
+       {C("2"), C("3"), C("5")},
+       C("6"),
+       {"4@L/2030-05-03"},
        {"-2/2030-05-01", "-3/2030-05-02", "-1/2030-05-03"}},
       {"more than the rows hold", {C("1"), C("3")}, C("6"), {"-2@L/-"}, {"-1/2030-05-01", "-3/2030-05-02", "-2/-"}},
       {"exactly one row", {C("4"), C("5")}, C("4"), {"5@L/2030-05-02"}, {"-4/2030-05-01"}},
@@ -353,9 +361,10 @@ TEST_P(StockMutations, MovesAndFixedValues) {
 
 TEST_P(StockMutations, PlannedCorrectionsAndLocations) {
   Mut().CorrectieGeplandRegistreren(art, C("1.23456"), C("-2"), true);
-  const TDbRow r = Db().Execute("SELECT mutatieplannedincoming, mutatieplannedoutgoing, mutatie FROM voorraadmutaties "
-                                "WHERE artikelnr = ?",
-                                {art})
+  const TDbRow r = Db().Execute(
+                           "SELECT mutatieplannedincoming, mutatieplannedoutgoing, mutatie FROM voorraadmutaties "
+                           "WHERE artikelnr = ?",
+                           {art})
                        .rows.at(0);
   EXPECT_EQ(Currency::FromRaw(r[0].ToDecimalRaw()), C("1.2346"));
   EXPECT_EQ(Currency::FromRaw(r[1].ToDecimalRaw()), C("-2"));
