@@ -15,6 +15,7 @@
 #include "data/settings/U_Instellingen.h"
 #include "foundation/Regist.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_CurrencyMulDiv.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
@@ -608,14 +609,14 @@ namespace {
 
 // The unit price of a line: its own column where the table has one, else
 // what its amount, quantity and discount give.
-double GebruiktePrijs(TDataSet& r) {
+Currency GebruiktePrijs(TDataSet& r) {
   if (const TField* prijs = r.FindField(QStringLiteral("GebruiktePrijs")))
-    return prijs->AsCurrency().ToDouble();
-  const double aantal = r.FieldByName(QStringLiteral("Aantal")).AsFloat();
-  const double factor = 1 - r.FieldByName(QStringLiteral("VerleendeKorting")).AsFloat() / 100;
-  if (aantal == 0 || factor == 0)
-    return 0;
-  return r.FieldByName(QStringLiteral("Bedrag")).AsCurrency().ToDouble() / aantal / factor;
+    return prijs->AsCurrency();
+  const Currency aantal = r.FieldByName(QStringLiteral("Aantal")).AsCurrency();
+  const Currency rest = Currency::FromInteger(100) - r.FieldByName(QStringLiteral("VerleendeKorting")).AsCurrency();
+  if (aantal == Currency() || rest == Currency())
+    return {};
+  return MulDiv(r.FieldByName(QStringLiteral("Bedrag")).AsCurrency(), Currency::FromInteger(100), rest * aantal);
 }
 
 }  // namespace
@@ -625,11 +626,11 @@ void TDataMod_Ord::Verkoop_AantalVeranderen(double, double NieuwAantal, bool Gel
     return;
   TMBTable& r = *Verkoop_Table;
   try {
-    const double prijs = GebruiktePrijs(r);
+    const Currency prijs = GebruiktePrijs(r);
     r.Edit();
-    const double korting = r.FieldByName(QStringLiteral("VerleendeKorting")).AsFloat();
     r.FieldByName(QStringLiteral("Bedrag"))
-        .SetAsCurrency(AfrondenOp(4, Currency::FromDouble(NieuwAantal * ((1 - korting / 100) * prijs))));
+        .SetAsCurrency(VerkoopregelBedrag(prijs, {}, Currency::FromDouble(NieuwAantal),
+                                          r.FieldByName(QStringLiteral("VerleendeKorting")).AsCurrency()));
     r.FieldByName(QStringLiteral("Aantal")).SetAsFloat(NieuwAantal);
     if (Geleverd)
       r.FieldByName(QStringLiteral("AantalGeleverd")).SetAsFloat(NieuwAantal);
@@ -656,10 +657,9 @@ void TDataMod_Ord::Verkoop_PrijsHandmatigVeranderen(Currency NieuwePrijs) {
     r.Edit();
     if (TField* prijs = r.FindField(QStringLiteral("GebruiktePrijs")))
       prijs->SetAsCurrency(NieuwePrijs);
-    const double korting = r.FieldByName(QStringLiteral("VerleendeKorting")).AsFloat();
     r.FieldByName(QStringLiteral("Bedrag"))
-        .SetAsCurrency(AfrondenOp(4, Currency::FromDouble((1 - korting / 100) * NieuwePrijs.ToDouble() *
-                                                          r.FieldByName(QStringLiteral("Aantal")).AsFloat())));
+        .SetAsCurrency(VerkoopregelBedrag(NieuwePrijs, {}, r.FieldByName(QStringLiteral("Aantal")).AsCurrency(),
+                                          r.FieldByName(QStringLiteral("VerleendeKorting")).AsCurrency()));
     if (brModulesEnRechten().ur_OnlyPOS())
       SetStringFieldValue(r, QStringLiteral("hoofdcassierecode"), LaatsteHoofdcassiereCode());
     r.FieldByName(QStringLiteral("bedraghandmatiggewijzigd")).SetAsBoolean(true);

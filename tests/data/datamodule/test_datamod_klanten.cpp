@@ -378,7 +378,8 @@ TEST_P(DataModKlanten, ASalesLineTakesItsArticlesSellingData) {
   Dm().Verkoop_AantalVeranderen(1, 0, false, false);
   EXPECT_EQ(regel.FieldByName("Aantal").AsFloat(), 1) << "0 is refused";
   Dm().Verkoop_AantalVeranderen(1, 3, true, false);
-  EXPECT_EQ(regel.FieldByName("Bedrag").AsCurrency(), Currency::FromRaw(9999));
+  EXPECT_EQ(regel.FieldByName("Bedrag").AsCurrency(), Currency::FromRaw(10000))
+      << "three at 0.3333: 0.9999, stored to the cent";
   EXPECT_EQ(regel.FieldByName("AantalGeleverd").AsFloat(), 3);
   Dm().Verkoop_PrijsHandmatigVeranderen(Currency::FromRaw(20000));
   EXPECT_EQ(regel.FieldByName("Bedrag").AsCurrency(), Currency::FromRaw(60000));

@@ -390,11 +390,13 @@ class Verkoopregels : public CommandoLogica {
   TField& Veld(const char* naam) { return Dm().Verkoop_Table->FieldByName(QString::fromLatin1(naam)); }
 };
 
-TEST(RegelBedrag, FourDecimalsHalvesAwayFromZero) {
+TEST(RegelBedrag, ExactAndRoundedOnceToCents) {
   EXPECT_EQ(RegelBedrag(Currency::FromInteger(10), 10, 3), Currency::FromInteger(27));
-  EXPECT_EQ(RegelBedrag(Currency::FromText(u"0.0001"), 50, 1), Currency::FromText(u"0.0001"));
-  EXPECT_EQ(RegelBedrag(Currency::FromText(u"0.0001"), 50, -1), Currency::FromText(u"-0.0001"));
-  EXPECT_EQ(RegelBedrag(Currency::FromText(u"2.5"), 10, 0), Currency::FromText(u"2.5"));
+  EXPECT_EQ(RegelBedrag(Currency::FromText(u"0.0833"), 0, 1.5), Currency::FromText(u"0.12"))
+      << "not rounded to ten-thousandths first";
+  EXPECT_EQ(RegelBedrag(Currency::FromText(u"0.0001"), 50, 1), Currency()) << "half of a hundredth cent";
+  EXPECT_EQ(RegelBedrag(Currency::FromText(u"19.99"), 12.5, -7), Currency::FromText(u"-122.44"));
+  EXPECT_EQ(RegelBedrag(Currency::FromText(u"2.5"), 10, 0), Currency::FromText(u"2.5")) << "no quantity: the price";
 }
 
 TEST_P(Verkoopregels, PriceAndPercentageSetTheAmountByHand) {
@@ -405,12 +407,13 @@ TEST_P(Verkoopregels, PriceAndPercentageSetTheAmountByHand) {
   EXPECT_EQ(Tekst("SELECT Verleendekorting FROM Verkoop WHERE Nummer = 81"), "10");
 
   PrijsPerStukWijzigenToepassen(1, QStringLiteral("4.125"));
+  // 4.125 x 3 less 10 % is 11.1375: stored to the cent, rounded once.
   EXPECT_EQ(Currency::FromRaw(Waarde("SELECT Bedrag FROM Verkoop WHERE Nummer = 81").ToDecimalRaw()),
-            Currency::FromText(u"11.1375"));
+            Currency::FromText(u"11.14"));
   // Cancelled or not a number.
   PrijsPerStukWijzigenToepassen(0, QStringLiteral("100"));
   PercentageWijzigenToepassen(1, QStringLiteral("abc"));
-  EXPECT_EQ(Veld("Bedrag").AsCurrency(), Currency::FromText(u"11.1375"));
+  EXPECT_EQ(Veld("Bedrag").AsCurrency(), Currency::FromText(u"11.14"));
   PrijsPerStukWijzigenToepassen(1, QStringLiteral("abc"));
   EXPECT_EQ(Veld("Bedrag").AsCurrency(), Currency());
 }
