@@ -4,6 +4,7 @@
 // written, read back and compared byte for byte), the sales-line edit rules,
 // newsletter unsubscriptions, the DYMO label texts, the Channable guard and
 // the customer report.
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
@@ -18,6 +19,8 @@
 #include "shell/commands/U_VerkoopregelCommandos.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestWerknemers.h"
+#include "till/U_Hoofdcassiere.h"
 
 #include <QDir>
 #include <QFile>
@@ -426,12 +429,28 @@ TEST_P(Verkoopregels, QuantityLimitsAndTheHeadCashierGuard) {
   EXPECT_EQ(Veld("Aantal").AsFloat(), 5);
   AantalWijzigenToepassen(1, QStringLiteral("geen getal"));
   EXPECT_EQ(Veld("Aantal").AsFloat(), 5);
-  // Below 1 only past the head-cashier check, which refuses until the till
-  // has it; the totals are still worked out again.
+  // Below 1 only past the head-cashier check: the back office needs no
+  // consent, and neither does the till while it has no head cashier.
   const int voor = NotBuiltYetCalls("TDataMod_Ord.VerkoopRegelsEnTotaalUitrekennen");
   AantalWijzigenToepassen(1, QStringLiteral("0.5"));
-  EXPECT_EQ(Veld("Aantal").AsFloat(), 5);
+  EXPECT_EQ(Veld("Aantal").AsFloat(), 0.5);
   EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.VerkoopRegelsEnTotaalUitrekennen"), voor + 1);
+  EXPECT_TRUE(HoofdcassiereControle(hccAantal, true)) << "forced, but no head cashier";
+  test::WerknemerToevoegen({2, "Kassier", {}, true, false, {}, false});
+  Sql("UPDATE Werknemers SET " + UserRightColumn(urtOnlyPOS) + " = TRUE WHERE Nummer = 2");
+  brModulesEnRechten().GetUserrights(2);
+  ASSERT_TRUE(brModulesEnRechten().ur_OnlyPOS());
+  EXPECT_TRUE(HoofdcassiereControle(hccAantal, false)) << "till only, no head cashier";
+  Sql("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd) VALUES ('77', 'Oud', TRUE)");
+  Dm().KassaHoofdcassieres_Table->Refresh();
+  EXPECT_TRUE(HoofdcassiereControle(hccAantal, false)) << "a deleted head cashier does not count";
+  Sql("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd) VALUES ('12', 'Anna', FALSE)");
+  Dm().KassaHoofdcassieres_Table->Refresh();
+  // Asking the code comes with the till: until then the change is refused
+  // plainly, and the line keeps its quantity.
+  EXPECT_THROW(AantalWijzigenToepassen(1, QStringLiteral("0.25")), ENotBuiltYet);
+  EXPECT_EQ(Veld("Aantal").AsFloat(), 0.5);
+  brModulesEnRechten().Clear();
 
   ASSERT_TRUE(NaarRegel(82));
   EXPECT_FALSE(VerkoopRegelAantalWijzigbaar());

@@ -4,12 +4,12 @@
 // through their routine); the administrator commands for someone without the
 // right; the history command while another workstation works; the commands
 // with steps of their own.
+#include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "finance/U_FinancieelVensters.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
@@ -17,10 +17,10 @@
 #include "platform/ui/U_Presenter.h"
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
+#include "shell/commands/U_CommandosEigenLogica.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/settings/D_InstellingenDatabase.h"
 #include "shell/settings/D_InstellingenDialoog.h"
-#include "shell/services/U_CentralModule.h"
-#include "shell/commands/U_CommandosEigenLogica.h"
 #include "shell/shell_test_helpers.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_TestWerkplek.h"
@@ -264,7 +264,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Verkopen_FactuurZoeken", "TFactuurzoekenDialoog"},
       {"Verkopen_Inkoophandelingmaken", "TInkoopOrdersGenererenDialoog"},
       {"Verkopen_Verkopen", "TVerkoophandelingDialoog"},
-      {"Verkopen_PrijzenWijzigen", "HoofdcassiereControle"},
+      {"Verkopen_PrijzenWijzigen", "TVerkoophandelingPrijzenAanpassenDialoog"},
       {"Verkopen_Offerte", "TVerkoophandelingUitvoerenDialoog"},
       {"Verkopen_Factuur", "TVerkoophandelingUitvoerenDialoog"},
       {"Verkopen_ReferentienrZoeken", "TReferentienummerZoekenDialoog"},
