@@ -160,6 +160,10 @@ class TDbConnection {
   // the edit locks, or one of its own.
   void RunInTransaction(const std::function<void()>& work);
 
+  // A dataset's post runs (RunInTransaction): what it calls joins the post's
+  // transaction, whichever that is.
+  bool InPost() const { return posting_ > 0; }
+
   // True after a failure that abandoned the transaction (see above).
   bool TransactionFailed() const { return transactionFailed_; }
 

@@ -1110,6 +1110,28 @@ void TDbTable::EndRowEdit() {
   conn_->EndEdit(this);
 }
 
+void TDbTable::RunPost(const std::function<void()>& work) {
+  TDbConnection& c = Conn();
+  if (!BeforePost || !c.InTransaction()) {
+    c.RunInTransaction(work);
+    return;
+  }
+  // Inside a transaction that goes on (the caller's, or the one that holds
+  // the edit locks): a failed post takes its event's writes back with it.
+  static const QString kPunt = QStringLiteral("brv_post");
+  c.Savepoint(kPunt);
+  try {
+    c.RunInTransaction(work);
+  } catch (...) {
+    if (c.InTransaction()) {
+      c.RollbackToSavepoint(kPunt);
+      c.ReleaseSavepoint(kPunt);
+    }
+    throw;
+  }
+  c.ReleaseSavepoint(kPunt);
+}
+
 bool TDbTable::EditsRow(const QString& table, const QString& column, const TDbValue& value) {
   if (editKey_.empty() || table.compare(def_.name, Qt::CaseInsensitive) != 0)
     return false;

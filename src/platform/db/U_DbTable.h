@@ -102,6 +102,7 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder, private TD
   void DeleteRow(const TDbRow& row) override;
   void BeginRowEdit(TDbRow& row) override;
   void EndRowEdit() override;
+  void RunPost(const std::function<void()>& work) override;
   void OrderChanged() override;
   QList<QPair<int, bool>> ResolveOrder() const override;
   QList<QPair<int, bool>> RowOrder() const override;

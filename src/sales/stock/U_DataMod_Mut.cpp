@@ -192,8 +192,9 @@ void TDataMod_Mut::InTransactie(const std::function<void()>& work, TMBTable* deT
   TDbConnection& db = Db();
   if (deTable && !teVerversen_.contains(deTable))
     teVerversen_ << deTable;
-  if (db.InCallerTransaction()) {
-    // The caller commits; its commit notice runs the worker and refreshes.
+  if (db.InCallerTransaction() || db.InPost()) {
+    // The caller (or the post) commits; its commit notice runs the worker
+    // and refreshes.
     work();
     return;
   }
@@ -210,7 +211,7 @@ void TDataMod_Mut::NaCommit() {
   if (!DataMod_Ord || !DataMod_Ord->EDBDatabase.Connected())
     return;
   TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
-  if (db.InCallerTransaction())
+  if (db.InCallerTransaction() || db.InPost())
     return;
   const QList<rWijziging> mislukt = std::exchange(mislukt_, {});
   for (const rWijziging& w : mislukt)
@@ -378,9 +379,10 @@ void TDataMod_Mut::Locaties_ArtikelVoorraadOntdubbelen() {
       "SELECT artikelnr, locatie, tht, SUM(aantal), COUNT(*) FROM artikelvoorraad WHERE locatie IS NOT NULL "
       "GROUP BY artikelnr, locatie, tht HAVING COUNT(*) > 1 ORDER BY artikelnr, locatie, tht"));
   for (const TDbRow& g : groepen.rows) {
-    const TDbValue artikel = g[0];
-    const TDbValue locatie = g[1];
-    const TDbValue tht = g[2];
+    const int artikel = static_cast<int>(g[0].ToInt64());
+    const qint64 locatie = g[1].ToInt64();
+    const bool metTht = !g[2].IsNull();
+    const QDateTime tht = metTht ? g[2].ToDateTime() : QDateTime();
     // One group at a time, under its article's row like every writer of
     // the stock rows; a group whose article another workstation holds waits
     // for the next check.
@@ -392,21 +394,26 @@ void TDataMod_Mut::Locaties_ArtikelVoorraadOntdubbelen() {
                    {artikel});
       }
       // The sum is read again under the lock: it is what gets merged.
-      QList<TDbValue> params{artikel, locatie};
+      QList<TDbValue> params;
+      params << TDbValue(artikel) << TDbValue(locatie);
       QString waar = QStringLiteral("artikelnr = ? AND locatie = ? AND ");
-      if (tht.IsNull()) {
-        waar += QStringLiteral("tht IS NULL");
-      } else {
+      if (metTht) {
         waar += QStringLiteral("tht = ?");
-        params << tht;
+        params << TDbValue(tht);
+      } else {
+        waar += QStringLiteral("tht IS NULL");
       }
       const Currency som = AlsCurrency(
           db.Execute(QStringLiteral("SELECT SUM(aantal) FROM artikelvoorraad WHERE ") + waar, params).Scalar());
       db.Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE ") + waar, params);
-      if (som != Currency())
+      if (som != Currency()) {
+        QList<TDbValue> rij;
+        rij << TDbValue(artikel) << TDbValue(locatie) << Dec(som) << (metTht ? TDbValue(tht) : TDbValue())
+            << TDbValue(QDateTime::currentDateTime());
         db.Execute(QStringLiteral("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal, tht, chanchedon) "
                                   "VALUES (?, ?, ?, ?, ?)"),
-                   {artikel, locatie, Dec(som), tht, QDateTime::currentDateTime()});
+                   rij);
+      }
       tx.Commit();
     } catch (const EDatabaseError& e) {
       if (e.IsConnectionLoss() || e.ErrorCode() != dbeLocked)
@@ -664,7 +671,7 @@ int TDataMod_Mut::VoorraadQueueVerwerken(TMBTable* DeTable) {
   if (werkt_ || !DataMod_Ord || !DataMod_Ord->EDBDatabase.Connected())
     return 0;
   TDbConnection& db = Db();
-  if (db.InCallerTransaction())
+  if (db.InCallerTransaction() || db.InPost())
     return 0;
   TBusyCursor busy;
   werkt_ = true;

@@ -154,6 +154,40 @@ TEST_P(StockMutations, AnOrderLineOfFiveThenThreeDelivered) {
   Identiteiten();
 }
 
+TEST_P(StockMutations, ALinesPostAndItsStockCommitTogether) {
+  Rij(C("10"), locA);
+  Verkoop("Bestelling");
+  TMBTable& regels = *Dm().Verkoop_Table;
+  regels.Append();
+  regels.FieldByName("Artikelnr").SetAsInteger(art);
+  regels.FieldByName("Aantal").SetAsCurrency(C("5"));
+  regels.Post();
+  const int nummer = regels.FieldByName("Nummer").AsInteger();
+  ASSERT_EQ(Figuur("GeplandUitgaand"), C("5"));
+  // The line changes behind the user's back: the post fails after its stock
+  // was booked, and the booking goes back with it.
+  regels.Edit();
+  regels.FieldByName("Aantal").SetAsCurrency(C("8"));
+  regels.FieldByName("AantalGeleverd").SetAsCurrency(C("2"));
+  Db().Execute("UPDATE Verkoop SET Bedrag = 99 WHERE Nummer = ?", {nummer});
+  try {
+    regels.Post();
+    ADD_FAILURE() << "the post should find the row changed";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeRecordChanged);
+  }
+  EXPECT_EQ(regels.State(), dsEdit) << "the user's values stay";
+  EXPECT_EQ(regels.FieldByName("Aantal").AsCurrency(), C("8"));
+  Gebeurtenissen();
+  EXPECT_EQ(Figuur("GeplandUitgaand"), C("5"));
+  EXPECT_EQ(Figuur("Voorraad"), C("10"));
+  EXPECT_EQ(Wachtrij(), 0);
+  EXPECT_TRUE(Log().isEmpty());
+  EXPECT_EQ(Waarde("SELECT Aantal FROM Verkoop WHERE Nummer = ?", {nummer}).ToDouble(), 5.0);
+  regels.Cancel();
+  Identiteiten();
+}
+
 TEST_P(StockMutations, AQuoteOrALapsedSaleMovesNoStock) {
   for (const char* type : {"Prijsofferte", "Vervallen"}) {
     Verkoop(type);
