@@ -23,7 +23,7 @@
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/ui/U_SchedulerStorage.h"
 #include "relations/U_DataMod_Print.h"
-#include "sales/U_DataMod_Mut.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"

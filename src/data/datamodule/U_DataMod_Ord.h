@@ -311,12 +311,12 @@ class TDataMod_Ord : public QObject {
   void Inkoop_CorrectieRegistreren(int Inkoophandelingnr, int Inkoopnr, double AantalGeleverd);
   bool Inkoophandelingen_Vinden(int Leveranciernr, int Inkoophandelingnr);
   void InkoophandelingTotalenBijwerken();
-  double OldAantalIngekocht = 0;
-  double OldAantalOntvangen = 0;
+  Currency OldAantalIngekocht;
+  Currency OldAantalOntvangen;
   // The quantities of the sales line being edited as they were read: the
   // stock of an order moves by the difference when the line is posted.
-  double OldAantalVerkoop = 0;
-  double OldAantalGeleverd = 0;
+  Currency OldAantalVerkoop;
+  Currency OldAantalGeleverd;
   // The article posted last through the article tables.
   int LastPostedArticle = -1;
   // A new page's starting values (only while its Volgorde is empty).

@@ -731,19 +731,29 @@ void TDataSet::Post() {
   CheckActive();
   if (state_ != dsEdit && state_ != dsInsert)
     return;
-  if (BeforePost)
-    BeforePost(*this);
-  CheckRequired();
   for (;;) {
+    bool writing = false;
     try {
-      if (state_ == dsInsert) {
-        InsertRow(editRow_, assigned_);
-      } else {
-        UpdateRow(oldRow_, editRow_, assigned_);
+      RunPost([&] {
+        // A retry after a failed write runs the event again: its writes
+        // went back with the failed ones.
+        if (BeforePost)
+          BeforePost(*this);
+        CheckRequired();
+        writing = true;
+        if (state_ == dsInsert)
+          InsertRow(editRow_, assigned_);
+        else
+          UpdateRow(oldRow_, editRow_, assigned_);
+      });
+      if (state_ == dsEdit)
         EndRowEdit();
-      }
       break;
     } catch (const EDatabaseError& e) {
+      // The event's and the required fields' refusals are the caller's;
+      // the post-error handler sees what the write met.
+      if (!writing)
+        throw;
       tDataAction action = daFail;
       if (OnPostError)
         OnPostError(*this, e, action);

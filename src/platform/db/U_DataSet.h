@@ -487,6 +487,10 @@ class TDataSet {
   virtual void BeginRowEdit(TDbRow&) {}
   // The edit ended: posted, cancelled or closed.
   virtual void EndRowEdit() {}
+  // Runs a post's before-post event and its write together: a dataset on a
+  // database runs both in one transaction, so that what the event writes
+  // (a stock change, a counter) stands or falls with the row.
+  virtual void RunPost(const std::function<void()>& work) { work(); }
   // The order changed (index name or fields); called while open.
   virtual void OrderChanged() = 0;
   void ReorderKeepingPosition();

@@ -412,6 +412,8 @@ class TPostgresConnection final : public TDbConnection {
 
   void RunAtomically(const std::function<void()>& work) override { work(); }
   QString EditLockClause() const override { return QStringLiteral(" FOR UPDATE NOWAIT"); }
+  QString SkipLockedClause() const override { return QStringLiteral(" FOR UPDATE SKIP LOCKED"); }
+  void ControlStatement(const QString& sql) override { Simple({sql}); }
 
   // COPY … FROM STDIN in text form: one statement for all rows, no savepoint.
   // COPY cannot run in pipeline mode; the pipeline is idle between calls, so

@@ -392,6 +392,7 @@ class TSQLiteConnection final : public TDbConnection {
 
   bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
   QString RowIdColumn() const override { return QStringLiteral("rowid"); }
+  void ControlStatement(const QString& sql) override { Exec(sql.toUtf8().constData()); }
 
   void SyncIdentities(const QString& table) override {
     const auto def = ReadTable(table);

@@ -1166,6 +1166,7 @@ void TDbTable::BeginRowEdit(TDbRow& row) {
     throw EDatabaseError(dbeRecordChanged, QStringLiteral("%1: the record was deleted by another user").arg(def_.name));
   }
   editKey_ = key;
+  Conn().NoteRowEditor(this);
   for (int i = DataFieldCount(); i < FieldCount(); ++i)
     fresh[i] = row[i];
   CalculateFields(fresh);
@@ -1176,7 +1177,37 @@ void TDbTable::EndRowEdit() {
   if (editKey_.empty() || !conn_)
     return;
   editKey_.clear();
+  conn_->ForgetRowEditor(this);
   conn_->EndEdit(this);
+}
+
+void TDbTable::RunPost(const std::function<void()>& work) {
+  TDbConnection& c = Conn();
+  if (!BeforePost || !c.InTransaction()) {
+    c.RunInTransaction(work);
+    return;
+  }
+  // Inside a transaction that goes on (the caller's, or the one that holds
+  // the edit locks): a failed post takes its event's writes back with it.
+  static const QString kPunt = QStringLiteral("brv_post");
+  c.Savepoint(kPunt);
+  try {
+    c.RunInTransaction(work);
+  } catch (...) {
+    if (c.InTransaction()) {
+      c.RollbackToSavepoint(kPunt);
+      c.ReleaseSavepoint(kPunt);
+    }
+    throw;
+  }
+  c.ReleaseSavepoint(kPunt);
+}
+
+bool TDbTable::EditsRow(const QString& table, const QString& column, const TDbValue& value) {
+  if (editKey_.empty() || table.compare(def_.name, Qt::CaseInsensitive) != 0)
+    return false;
+  const TField* f = FindField(column);
+  return f && !f->IsNull() && f->Value() == value;
 }
 
 void TDbTable::Relock() {

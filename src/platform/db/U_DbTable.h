@@ -35,7 +35,7 @@ namespace brevanto {
 
 class TDbDatabase;
 
-class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
+class TDbTable : public TDataSet, private TDbConnection::TEditHolder, private TDbConnection::TRowEditor {
  public:
   explicit TDbTable(TDbDatabase* database = nullptr);
   ~TDbTable() override;
@@ -119,6 +119,7 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   void DeleteRow(const TDbRow& row) override;
   void BeginRowEdit(TDbRow& row) override;
   void EndRowEdit() override;
+  void RunPost(const std::function<void()>& work) override;
   void OrderChanged() override;
   QList<QPair<int, bool>> ResolveOrder() const override;
   QList<QPair<int, bool>> RowOrder() const override;
@@ -180,6 +181,7 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   // empty when it is gone.
   TDbRow ReadForEdit(const TDbRow& key);
   void Relock() override;
+  bool EditsRow(const QString& table, const QString& column, const TDbValue& value) override;
 
   TDbDatabase* database_ = nullptr;
   bool byName_ = false;  // database_ was found by databaseName_ at the open

@@ -11,6 +11,7 @@
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
 #include "platform/ui/U_StandaardKnop.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/settings/D_InstellingenDialoog.h"
@@ -42,6 +43,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   std::unique_ptr<TCentralModule> centralModule;
   std::unique_ptr<THoofdscherm> hoofdscherm;
   std::unique_ptr<TDataMod_Ord> dataModOrd;
+  std::unique_ptr<TDataMod_Mut> dataModMut;
   try {
     PrescribedWait(10);
     centralModule = std::make_unique<TCentralModule>();
@@ -52,6 +54,8 @@ int BrevantoStarten(TBrevantoApplication& app) {
     // data modules, the mail-merge form and the checked delete dialog follow.
     InstellingenDialoogMaken();
     dataModOrd = std::make_unique<TDataMod_Ord>();
+    // The stock module follows the data module whose connection it books on.
+    dataModMut = std::make_unique<TDataMod_Mut>();
     VerwijderUitDB_OrdDialoogMaken();
     PrescribedWait(1500);
   } catch (...) {
@@ -68,6 +72,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   FreeAndNilSafe(BedrijfSelecterenDialoog);
   FreeAndNilSafe(VerwijderUitDB_OrdDialoog);
   hoofdscherm.reset();
+  dataModMut.reset();
   dataModOrd.reset();
   centralModule.reset();
   InternationaliseerderVrijgeven();

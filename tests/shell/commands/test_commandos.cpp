@@ -265,7 +265,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Verkopen_FactuurZoeken", "TFactuurzoekenDialoog"},
       {"Verkopen_Inkoophandelingmaken", "TInkoopOrdersGenererenDialoog"},
       {"Verkopen_Verkopen", "TVerkoophandelingDialoog"},
-      {"Verkopen_PrijzenWijzigen", "HoofdcassiereControle"},
+      {"Verkopen_PrijzenWijzigen", "TVerkoophandelingPrijzenAanpassenDialoog"},
       {"Verkopen_Offerte", "TVerkoophandelingUitvoerenDialoog"},
       {"Verkopen_Factuur", "TVerkoophandelingUitvoerenDialoog"},
       {"Verkopen_ReferentienrZoeken", "TReferentienummerZoekenDialoog"},
