@@ -49,9 +49,9 @@ int BrevantoStarten(TBrevantoApplication& app) {
     ApplicationHandlersInstalleren();
     // The settings window lives for the whole run from its first opening,
     // hidden between uses; built at start it would cost every start its
-    // forty pages. The data modules and the checked delete dialog follow.
+    // forty pages. The checked delete dialog, too, is made by its first
+    // delete.
     dataModOrd = std::make_unique<TDataMod_Ord>();
-    VerwijderUitDB_OrdDialoogMaken();
     PrescribedWait(1500);
   } catch (...) {
     if (BedrijfSelecterenDialoog)
