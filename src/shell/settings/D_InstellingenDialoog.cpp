@@ -17,21 +17,23 @@
 #include <optional>
 #include <stdexcept>
 
-#include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Constanten.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_DbConnection.h"
 #include "relations/U_DataMod_Print.h"
-#include "shell/startup/U_ApplicationEvents.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/services/U_Notifications.h"
+#include "shell/settings/U_InstellingenKassa.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "shopconfig/U_MultiShop.h"
 #include "shopconfig/U_WinkelVensters.h"
+#include "till/U_KassaSchermen.h"
 
 namespace brevanto {
 
@@ -452,8 +454,19 @@ void InstellingenTonenOpAfbeeldingen() {
 }
 
 void InstellingenDialoogLaden(bool Opstart) {
-  if (InstellingenDialoog)
+  if (InstellingenDialoog) {
     InstellingenDialoog->InstellingenLaden(Opstart);
+    return;
+  }
+  // The window is built when it is first opened (its show loads its pages);
+  // until then a load applies only what the stored settings set outside it.
+  MapCacheUitzetten();
+  InstellingenTabellenVerversen();
+  if (Opstart)
+    return;
+  KassaTegelsInrichten(KassaTegelIndelingLezen(QString()));
+  if (CentralModule)
+    CentralModule->ModuleEnRechtenZetten();
 }
 
 }  // namespace brevanto

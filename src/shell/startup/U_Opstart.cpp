@@ -14,7 +14,6 @@
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
-#include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/startup/U_ApplicationEvents.h"
 #include "shopconfig/U_MultiShop.h"
 
@@ -50,13 +49,13 @@ int BrevantoStarten(TBrevantoApplication& app) {
     hoofdscherm = std::make_unique<THoofdscherm>();
     // The idle handler, the activation guard and the key filter look after it.
     ApplicationHandlersInstalleren();
-    // The settings window lives for the whole run, hidden between uses; the
-    // data modules, the mail-merge form and the checked delete dialog follow.
-    InstellingenDialoogMaken();
+    // The settings window lives for the whole run from its first opening,
+    // hidden between uses; built at start it would cost every start its
+    // forty pages. The checked delete dialog, too, is made by its first
+    // delete.
     dataModOrd = std::make_unique<TDataMod_Ord>();
     // The stock module follows the data module whose connection it books on.
     dataModMut = std::make_unique<TDataMod_Mut>();
-    VerwijderUitDB_OrdDialoogMaken();
     PrescribedWait(1500);
   } catch (...) {
     if (BedrijfSelecterenDialoog)

@@ -37,6 +37,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -769,6 +770,33 @@ TEST_F(Reservekopie, ACancelledOrRefusedReloginEndsTheProgramWithoutABackup) {
     if (geval.weg == tWeg::wTerugzetten)
       EXPECT_TRUE(IsAdministratieMap(GeefStandaardAdminsMap() + "/Teruggezet.bradmin"))
           << "the restored folder stays for a later opening";
+  }
+}
+
+// A backup holds the administration's stored secrets only in their
+// protected form: an independent reader (unzip) finds the password in no
+// entry, also not inside the database copy, though the key that opens them
+// travels along (the closing message says so).
+TEST_F(Reservekopie, NoEntryOfABackupHoldsAStoredSecretInTheClear) {
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(Geopend(admin));
+  const QByteArray geheim = "zeer-geheim-wachtwoord-4711";
+  InstellingOpslaan("EMail_SMTP_Password", QString::fromLatin1(geheim));
+  ASSERT_EQ(InstellingOphalen("EMail_SMTP_Password"), QString::fromLatin1(geheim)) << "the program reads it back";
+  const QString archief = Path("Geheim.brz");
+  ASSERT_TRUE(MaakReservekopie(archief, false, false)) << Meldingen(*scope).toStdString();
+
+  QProcess lijst;
+  lijst.start("unzip", {"-Z1", archief});
+  ASSERT_TRUE(lijst.waitForFinished(60000));
+  const QStringList namen = QString::fromUtf8(lijst.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_TRUE(namen.contains(kDbBestand)) << namen.join(",").toStdString();
+  EXPECT_TRUE(namen.contains("secrets.key")) << "the key travels along, as the closing message says";
+  for (const QString& naam : namen) {
+    QProcess lezer;
+    lezer.start("unzip", {"-p", archief, naam});
+    ASSERT_TRUE(lezer.waitForFinished(60000));
+    EXPECT_FALSE(lezer.readAllStandardOutput().contains(geheim)) << naam.toStdString() << " holds it in the clear";
   }
 }
 

@@ -3,15 +3,15 @@
 // own database server: every row of every table, every identity counter and
 // the files beside the database come back as they were, and while the
 // backup packs, another workstation (a program of its own) stays out.
-#include "data/maintenance/D_InkoopEnVerkoopOpNulZetten.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
-#include "data/maintenance/U_DatabaseBackups.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_InkoopEnVerkoopOpNulZetten.h"
+#include "data/maintenance/U_DatabaseBackups.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "shell/services/U_CentralModule.h"
@@ -223,6 +223,7 @@ TEST_P(EchteGrootte, NobodyElseOpensTheAdministrationWhileTheBackupPacks) {
   const QString archief = map.filePath("Winkel.brz");
   scope->AnswerButton(101);
   scope->AnswerFileDialog({archief});
+  scope->AnswerButton(100);  // the message that the backup was made
   Action_Bestand_ReserveKopie_MakenExecute();
   ASSERT_TRUE(ander.Geprobeerd()) << "the other workstation tried while the archive was packed";
   EXPECT_EQ(ander.Opening().toStdString(), "failed") << "posted: " << ander.Post().toStdString();
