@@ -171,7 +171,7 @@ QString Taalletter() {
 }
 
 // "@@1 is not available yet": the command reached work still to be built.
-constexpr int kMsgNietBeschikbaar = 31580;
+constexpr int kMsgNietBeschikbaar = 31596;
 
 using THandler = void (TCentralModule::*)();
 

@@ -131,7 +131,7 @@ int Generatie(tTVLversie versie) {
 
 // Why a release was refused after its download.
 void Geweigerd(const QString& adres) {
-  ShowMessageDialog(QString(), 31560, ReleaseBestandsnaam(adres), QString(), kMsgWaarschuwing, 31561);
+  ShowMessageDialog(QString(), 31570, ReleaseBestandsnaam(adres), QString(), kMsgWaarschuwing, 31571);
 }
 
 // Downloads the address and its signature (https only, with the progress

@@ -408,13 +408,13 @@ TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage)
   const QString opschrift = etiketten->text().remove('&');
   central.ActionExecute(etiketten);
   ASSERT_EQ(nee->berichten.size(), 1) << nee->berichten.join("\n").toStdString();
-  EXPECT_TRUE(nee->berichten.first().contains("31580")) << nee->berichten.first().toStdString();
+  EXPECT_TRUE(nee->berichten.first().contains("31596")) << nee->berichten.first().toStdString();
   EXPECT_TRUE(nee->berichten.first().endsWith(QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opschrift)))
       << nee->berichten.first().toStdString();
-  EXPECT_EQ(GeefBericht("31580", "Etiketten"), "\"Etiketten\" is nog niet beschikbaar");
+  EXPECT_EQ(GeefBericht("31596", "Etiketten"), "\"Etiketten\" is nog niet beschikbaar");
   HuidigeTaal = "E";
-  EXPECT_EQ(GeefBericht("31580", "Labels"), "\"Labels\" is not available yet");
-  EXPECT_FALSE(GeefBericht("31581").isEmpty());
+  EXPECT_EQ(GeefBericht("31596", "Labels"), "\"Labels\" is not available yet");
+  EXPECT_FALSE(GeefBericht("31597").isEmpty());
   HuidigeTaal = "N";
 
   // A command whose window is built shows that window and nothing more.
@@ -422,7 +422,7 @@ TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage)
   nee->vensters.clear();
   central.ActionExecute(central.Actie("Action_Bewerken_ArtikelOpCriteriaZoeken"));
   EXPECT_TRUE(nee->vensters.contains("ArtikelenOpCriteriaZoekenDialoog"));
-  EXPECT_TRUE(nee->berichten.filter("31580").isEmpty()) << nee->berichten.join("\n").toStdString();
+  EXPECT_TRUE(nee->berichten.filter("31596").isEmpty()) << nee->berichten.join("\n").toStdString();
 }
 
 TEST_F(Commandos, TheTwoAdministratorCommandsAreRefusedWithoutTheRight) {

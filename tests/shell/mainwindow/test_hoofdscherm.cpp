@@ -501,7 +501,7 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   scope->AnswerButton(100);
   tegel->click();
   EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor + 1);
-  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31580"}));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31596"}));
 }
 
 TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBarcode) {

@@ -209,7 +209,7 @@ TEST_F(UpdateCheck, TheManualCheckOpensOnlyARelease) {
       scope->AnswerButton(100);  // the refusal
     UpdateViaInternet(false, false);
     EXPECT_TRUE(scope->Shown(17100)) << g.wat;
-    EXPECT_EQ(scope->Shown(31560), geweigerd) << g.wat;
+    EXPECT_EQ(scope->Shown(31570), geweigerd) << g.wat;
     EXPECT_EQ(scope->PendingAnswers(), 0) << g.wat;
     scope->Clear();
     if (g.geopend) {
@@ -246,7 +246,7 @@ TEST_F(UpdateCheck, ASoftReleaseIsBoundToItsOwnVersionAndAnotherHostToItsSignatu
   scope->AnswerButton(100);
   scope->AnswerButton(100);
   UpdateViaInternet(false, true);
-  EXPECT_TRUE(scope->Shown(31560));
+  EXPECT_TRUE(scope->Shown(31570));
   test::Pause(200);
   EXPECT_TRUE(handler.Opened().isEmpty());
   // The soft release's signature names the soft version.
@@ -255,7 +255,7 @@ TEST_F(UpdateCheck, ASoftReleaseIsBoundToItsOwnVersionAndAnotherHostToItsSignatu
                Signature(ReleaseKop(QStringLiteral("99.2"), QStringLiteral("brevanto-soft.deb")) + release));
   scope->AnswerButton(100);
   UpdateViaInternet(false, true);
-  EXPECT_FALSE(scope->Shown(31560));
+  EXPECT_FALSE(scope->Shown(31570));
   ASSERT_TRUE(test::WaitUntil([&] { return !handler.Opened().isEmpty(); }, 5000));
 }
 
@@ -301,7 +301,7 @@ TEST_F(UpdateCheck, TheFrameworkRotatesThreeGenerations) {
     scope->AnswerButton(100);
     scope->AnswerButton(100);  // the refusal
     UpdateViaInternet(false, false);
-    EXPECT_TRUE(scope->Shown(31560));
+    EXPECT_TRUE(scope->Shown(31570));
     EXPECT_EQ(ReadFile(FrameworkMap() + QStringLiteral("/framework.zip")), nieuw);
     EXPECT_EQ(ReadFile(FrameworkMap() + QStringLiteral("/framework.zip-old")), QByteArray("current"));
   }
