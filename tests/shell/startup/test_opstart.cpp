@@ -879,6 +879,9 @@ TEST_F(OpstartLokaal, AnEmployeeSwitchKeepsTheFolderTheTemporaryFolderAndTheOpen
 }
 
 TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThereYet) {
+  // Tests run before this one in the same process may have left their own
+  // administrations there; only what this test adds counts.
+  QStringList eerder = QDir(GeefStandaardAdminsMap()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   QDir().mkpath(GeefStandaardAdminsMap() + "/Bestaat.bradmin");
   struct rGeval {
     const char* naam;
@@ -898,8 +901,9 @@ TEST_F(OpstartLokaal, ANewAdministrationNeedsAUsableNameAndAFolderThatIsNotThere
   }
   EXPECT_FALSE(QFileInfo::exists(GeefStandaardAdminsMap() + "/Bestaat.bradmin/bradmininfo.ini"))
       << "an existing folder is not taken over";
-  EXPECT_EQ(QDir(GeefStandaardAdminsMap()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-            QStringList({"Bestaat.bradmin"}));
+  eerder << QStringLiteral("Bestaat.bradmin");
+  eerder.sort();
+  EXPECT_EQ(QDir(GeefStandaardAdminsMap()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), eerder);
   // Cancelling the name creates nothing.
   scope->Clear();
   scope->AnswerForm(2);
