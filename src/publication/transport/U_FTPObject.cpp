@@ -467,6 +467,13 @@ bool TFTPObject::BR_FTP_SetFTPConnection(const QString& FTPDoelMap, const QStrin
         continue;
       }
       ingelogd_ = true;
+      if (beveiligd_ && !passief_) {
+        // This libcurl opens an active data connection without TLS: the
+        // file would travel in the clear. Under TLS the data connections
+        // are passive.
+        curl_easy_setopt(c, CURLOPT_FTPPORT, nullptr);
+        LogSchrijven("* Active mode is not used under TLS: passive data connections");
+      }
       if (!beveiligd_ && !PlainGemeld().contains(profiel)) {
         PlainGemeld().insert(profiel);
         const QString regel = GeefBericht(QStringLiteral("31565"));

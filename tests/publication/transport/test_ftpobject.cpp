@@ -224,6 +224,43 @@ TEST_F(FTPObjectTest, WrongPasswordAndAFolderThatCannotBeEntered) {
   EXPECT_TRUE(o.BR_FTP_ChangeDirectory("/", &lijst)) << "a path without segments needs no command";
 }
 
+TEST_F(FTPObjectTest, ActiveModeAndLocalFilesThatCannotBeUsed) {
+  // Active mode on a server without TLS (this libcurl does not protect an
+  // actively opened data connection).
+  TTestFtpServer server(tFtpTls::ftGeen);
+  ASSERT_TRUE(server.Ready());
+  TFTPObject o;
+  const rConnectionSettings s = server.Settings();
+  // Active: the server connects back for the data.
+  ASSERT_TRUE(o.BR_FTP_SetFTPConnection({}, {}, {}, &lijst, s.Host, s.UserName, s.Password, s.Port, false, ctrfNone));
+  bool stop = false;
+  EXPECT_TRUE(o.BR_FTP_UploadFile(Lokaal("actief.bin", "actief"), "actief.bin", &lijst, false, stop, false))
+      << lijst.Teksten().join(u'\n').toStdString() << FtpLog().right(1500).toStdString();
+  EXPECT_EQ(Lees(server.ShopFolder() + "/actief.bin"), "actief");
+  EXPECT_TRUE(FtpLog().contains("> PORT ") || FtpLog().contains("> EPRT ")) << "active mode";
+  // Under TLS the data connections stay passive (an active one would go
+  // unprotected).
+  {
+    TTestFtpServer tls(tFtpTls::ftVerplicht, certificates);
+    ASSERT_TRUE(tls.Ready());
+    TFTPObject t;
+    const rConnectionSettings ts = tls.Settings();
+    ASSERT_TRUE(
+        t.BR_FTP_SetFTPConnection({}, {}, {}, &lijst, ts.Host, ts.UserName, ts.Password, ts.Port, false, ctrfNone));
+    EXPECT_TRUE(t.BR_FTP_UploadFile(Lokaal("tls.bin", "tls"), "tls.bin", &lijst, false, stop, false));
+    EXPECT_EQ(Lees(tls.ShopFolder() + "/tls.bin"), "tls");
+  }
+  // A missing source: a failure line, no transfer.
+  lijst.Wissen();
+  EXPECT_FALSE(o.BR_FTP_UploadFile(admin.Folder() + "/weg.bin", "weg.bin", &lijst, false, stop, false));
+  EXPECT_TRUE(stop);
+  EXPECT_TRUE(lijst.Teksten().last().startsWith("Upload failed (")) << lijst.Teksten().last().toStdString();
+  EXPECT_FALSE(QFile::exists(server.ShopFolder() + "/weg.bin"));
+  // A target folder that does not exist: false, nothing written.
+  EXPECT_FALSE(o.BR_FTP_Download("actief.bin", admin.Folder() + "/nergens/actief.bin", &lijst));
+  EXPECT_FALSE(QFile::exists(admin.Folder() + "/nergens"));
+}
+
 TEST_F(FTPObjectTest, TransferTypeIsToldOnlyOnChange) {
   TTestFtpServer server(tFtpTls::ftAangeboden, certificates);
   ASSERT_TRUE(server.Ready());
