@@ -6,8 +6,8 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/U_RelatieVensters.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/commands/U_CommandosEigenLogica.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/core/U_DataModTest.h"
 
 #include <QAction>
@@ -22,6 +22,11 @@ namespace {
 
 class CommandosEigen : public test::TDataModTest {
  protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    // Commands whose last step is a window still to be built say so.
+    scope->AcceptInformation(31580);
+  }
   int Klant(const QString& naam, const QString& contact = {}) {
     Db().Execute("INSERT INTO Klanten (Bedrijfsnaam, Contactpersoon) VALUES (?, ?)", {naam, contact});
     return static_cast<int>(Waarde("SELECT MAX(Nummer) FROM Klanten").ToInt64());
@@ -221,9 +226,11 @@ TEST_P(CommandosEigen, TheCommandsOwnStepsOnTheDataModulesTables) {
   Db().Execute("DELETE FROM Artikels");
   Dm().Artikels_Table->Refresh();
   const int voor = NotBuiltYetCalls("TArtikelSnelkoppelingAanmakenDialoog");
+  // The windows still to be built above said so, with their own sound.
+  const qsizetype geluiden = scope->Sounds().size();
   admin.Central().ActionExecute(admin.Central().Actie("Action_Artikelen_SnelkoppelingAanmaken"));
   EXPECT_EQ(NotBuiltYetCalls("TArtikelSnelkoppelingAanmakenDialoog"), voor);
-  EXPECT_EQ(scope->Sounds().size(), 1);
+  EXPECT_EQ(scope->Sounds().size(), geluiden + 1);
 }
 
 TEST_P(CommandosEigen, CorrespondenceTakesTheSelectedCustomersOrTheCurrentOne) {

@@ -502,8 +502,10 @@ TEST_P(Agenda, ADoubleClickOnAVanishedTaskOpensNothingAndRefillsTheList) {
   EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor) << "the tasks command did not run";
   EXPECT_FALSE(Bevat("Verdwijnt")) << "the list was refilled";
   ASSERT_TRUE(NaarRij("Blijft"));
+  scope->AnswerButton(100);  // the tasks window: not available yet
   w.AgendaTakenDubbelklik(*Dm().AgendaTaken_table);
   EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor + 1) << "an existing task runs the tasks command";
+  EXPECT_TRUE(scope->Shown(31580));
 }
 
 TEST_P(Agenda, TheListsMenuFollowsItsRowsAndTheirCustomer) {

@@ -449,8 +449,10 @@ TEST_P(InstellingenApiImport, TheVATButtonTakesTheTariffTheVATCommandLeftCurrent
   btw.Open();
   ASSERT_TRUE(btw.Locate(QStringLiteral("Naam"), {TDbValue(QStringLiteral("TL"))}));
   const int voor = NotBuiltYetCalls("TBTWPercentageDialoog2");
+  scope->AnswerButton(100);  // the VAT window: not available yet
   Control<QPushButton>("Button_API_Medoriq_VATLow")->click();
   EXPECT_EQ(NotBuiltYetCalls("TBTWPercentageDialoog2"), voor + 1) << "the VAT command ran";
+  EXPECT_TRUE(scope->Shown(31580));
   EXPECT_EQ(Control<QLineEdit>("Edit_API_Medoriq_VATLow")->text(), "Laag tarief");
 
   // A disabled command does not run and changes nothing.

@@ -608,6 +608,8 @@ class OpstartLokaal : public ::testing::Test {
     admin = std::make_unique<test::TTestAdministratie>(false);
     admin->Central().SetAdminFolder(QString());
     TUserStore::Root(tStoreRoot::srCurrentUser).DeleteKey(kRecent);
+    // What earlier tests of this run left among the new administrations.
+    QDir(GeefStandaardAdminsMap()).removeRecursively();
   }
   void TearDown() override {
     hoofdscherm.reset();

@@ -13,6 +13,12 @@ namespace brevanto::test {
 
 rMessageDialogAnswer TScriptedPresenter::ShowMessageDialog(const rMessageDialogRequest& request) {
   dialogs_ << request;
+  for (int number : std::as_const(accepted_))
+    if (request.footer.endsWith(QStringLiteral("Msg ") + QString::number(number)) && !request.buttons.isEmpty()) {
+      rMessageDialogAnswer answer;
+      answer.button = request.buttons.first().id;
+      return answer;
+    }
   if (answers_.isEmpty()) {
     ADD_FAILURE() << "unscripted dialog: " << request.instruction.toStdString() << " / "
                   << request.content.toStdString();

@@ -44,6 +44,10 @@ class TScriptedPresenter : public TPresenter {
   void Answer(const rMessageDialogAnswer& answer);
   void AnswerButton(int button, bool checked = false);
   void AnswerRadio(int button, int radio, bool checked = false);
+  // Answers every information message of this number with its first button,
+  // without a queued answer (it is recorded as any other), for tests whose
+  // commands end at a window still to be built.
+  void AcceptInformation(int number) { accepted_ << number; }
 
   const QList<rMessageDialogRequest>& Dialogs() const { return dialogs_; }
   const QList<tSystemSound>& Sounds() const { return sounds_; }
@@ -68,6 +72,7 @@ class TScriptedPresenter : public TPresenter {
   };
 
   QList<rMessageDialogRequest> dialogs_;
+  QList<int> accepted_;
   QList<tSystemSound> sounds_;
   QList<rMessageDialogAnswer> answers_;
   QStringList forms_;
