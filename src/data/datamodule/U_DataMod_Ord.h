@@ -310,6 +310,17 @@ class TDataMod_Ord : public QObject {
                                   TLeveringRegistratieType LeveringRegistratieType, double NogLeverbareArtikelen);
   void Inkoop_CorrectieRegistreren(int Inkoophandelingnr, int Inkoopnr, double AantalGeleverd);
   bool Inkoophandelingen_Vinden(int Leveranciernr, int Inkoophandelingnr);
+  // Adds an article to the current purchase handling: into the line that
+  // differs only in its quantities (expected date compared by day), else as
+  // a new line; the line is posted.
+  void ArtikelAanInkoopToevoegen(int cArtikelnr, const QString& cOmschrijving, const QString& cMaat,
+                                 const QString& cExtraomschrijving, Currency cAantalIngekocht, Currency cAantalGeleverd,
+                                 Currency cAantalBetaald, Currency cInkoopPrijsPerStuk,
+                                 const QDate& cVerwachteLeverdatum, const QString& cLocatie,
+                                 const QString& cAantekeningen);
+  // True (and the user told) when another workstation holds the current
+  // purchase handling or one of its lines.
+  bool Purchase_LockedByOtherSession();
   void InkoophandelingTotalenBijwerken();
   Currency OldAantalIngekocht;
   Currency OldAantalOntvangen;

@@ -732,15 +732,16 @@ void TDataSet::Post() {
   if (state_ != dsEdit && state_ != dsInsert)
     return;
   for (;;) {
-    bool writing = false;
+    bool inEvent = false;
     try {
       RunPost([&] {
         // A retry after a failed write runs the event again: its writes
         // went back with the failed ones.
+        inEvent = true;
         if (BeforePost)
           BeforePost(*this);
         CheckRequired();
-        writing = true;
+        inEvent = false;
         if (state_ == dsInsert)
           InsertRow(editRow_, assigned_);
         else
@@ -751,8 +752,8 @@ void TDataSet::Post() {
       break;
     } catch (const EDatabaseError& e) {
       // The event's and the required fields' refusals are the caller's;
-      // the post-error handler sees what the write met.
-      if (!writing)
+      // the post-error handler sees what the write and its transaction met.
+      if (inEvent)
         throw;
       tDataAction action = daFail;
       if (OnPostError)

@@ -145,7 +145,7 @@ bool TDataMod_Mut::Mutatie_WijzigingVerkoopAantal(int Artikelnr, tVerhogingOfVer
   w.tht = THT;
   w.geenLocatieCorrectie = cGeenLocatieCorrectie;
   if (cViaVoorraadQueue)
-    return Toepassen(w) == tpToegepast;
+    return NuToepassen(w, DeTable);
   return Wijziging(w, DeTable);
 }
 
@@ -161,7 +161,7 @@ bool TDataMod_Mut::Mutatie_WijzigingInkoopAantal(int Artikelnr, tVerhogingOfVerl
   w.locatie = Locatie;
   w.tht = THT;
   if (cViaVoorraadQueue)
-    return Toepassen(w) == tpToegepast;
+    return NuToepassen(w, DeTable);
   return Wijziging(w, DeTable);
 }
 
@@ -183,6 +183,27 @@ bool TDataMod_Mut::Wijziging(rWijziging w, TMBTable* deTable) {
         w.queueNr = VoorraadQueueToevoegen(w, deTable);
         Punt("queued");
         toegepast = Toepassen(w) == tpToegepast;
+      },
+      deTable);
+  return toegepast;
+}
+
+bool TDataMod_Mut::NuToepassen(rWijziging w, TMBTable* deTable) {
+  TBusyCursor busy;
+  if (w.gepland == Currency() && w.reeds == Currency())
+    return false;
+  ControleerAantal(w.gepland);
+  ControleerAantal(w.reeds);
+  if (!ArtikelVoorMutatieZoeken(w.artikelnr).gevonden)
+    return false;
+  bool toegepast = false;
+  InTransactie(
+      [&] {
+        toegepast = Toepassen(w) == tpToegepast;
+        // A change that cannot be applied now is not lost: it waits in the
+        // queue as it was given.
+        if (!toegepast)
+          VoorraadQueueToevoegen(w, deTable);
       },
       deTable);
   return toegepast;

@@ -126,6 +126,9 @@ class TDataMod_Mut : public QObject {
 
   TDbConnection& Db() const;
   bool Wijziging(rWijziging w, TMBTable* deTable);
+  // A change to apply at once (the quantities as given); one that cannot be
+  // applied now waits in the queue instead of being lost.
+  bool NuToepassen(rWijziging w, TMBTable* deTable);
   rArtikelPositie ArtikelVoorMutatieZoeken(int artikelnr);
   qint64 VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable);
   // Inside the transaction: takes the article row and applies the change

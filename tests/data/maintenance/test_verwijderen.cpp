@@ -1,18 +1,18 @@
 // The checked deletion and the delete guards on a real administration, on
 // both engines: every delete goes through the component the data module binds
 // its guard to, and the question is answered in the dialog's real modal loop.
-#include "data/maintenance/D_VerwijderUitDB_Ord.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GuardedApplication.h"
-#include "shell/startup/U_ApplicationEvents.h"
 #include "shell/services/U_CentralModule.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
@@ -464,10 +464,15 @@ TEST_P(Verwijderen, AnOrderLineCannotGoUntilItsStockCanBeCorrectedAQuotationLine
   handelingen.Refresh();
   ASSERT_TRUE(handelingen.Locate("Nummer", {9301}));
   ASSERT_TRUE(regels.Locate("Nummer", {11}));
+  // The order's line goes with its stock: what was still planned is given
+  // back and what was delivered returns to the shelf, in one step.
+  Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Voorraad, GeplandUitgaand) VALUES (1, 'Bol', 10, 2)");
   VerwijderUitDB_OrdDialoog->PermissionToDelete = true;
-  EXPECT_THROW(regels.Delete(), ENotBuiltYet);
+  regels.Delete();
   VerwijderUitDB_OrdDialoog->PermissionToDelete = false;
-  EXPECT_EQ(Aantal("Verkoop", "Nummer = 11"), 1) << "the line stays with its stock";
+  EXPECT_EQ(Aantal("Verkoop", "Nummer = 11"), 0);
+  EXPECT_EQ(Db().Execute("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = 1").Scalar().ToDouble(), 0.0);
+  EXPECT_EQ(Db().Execute("SELECT Voorraad FROM Artikels WHERE Nummer = 1").Scalar().ToDouble(), 11.0);
   EXPECT_FALSE(Dm().EDBDatabase.InTransaction());
 
   ASSERT_TRUE(handelingen.Locate("Nummer", {9302}));
@@ -652,8 +657,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, Verwijderen, ::testing::Values(deSQLite, dePos
 class VerwijderenZonderVerbinding : public Verwijderen {
  protected:
   struct rUitkomst {
-    bool afgebroken = false;   // the delete stopped silently (its guard said why)
-    int verbindingWeg = 0;     // the lost connection that reached the caller
+    bool afgebroken = false;  // the delete stopped silently (its guard said why)
+    int verbindingWeg = 0;    // the lost connection that reached the caller
   };
   rUitkomst KlantVerwijderenNaVerbreken(int klant) {
     if (!NaarKlant(klant)) {

@@ -600,16 +600,16 @@ TEST_P(Instellingen, TwoWorkstationsAddingOneKeyAtOnce) {
   test::TScriptedPresenterScope presenter;
   test::InstallShippedFiles();
   InternationaliseerderAanmaken();
-  // The other workstation adds the key between our search and our post.
-  Settings_Table->BeforePost = [this](TDataSet& tabel) {
+  // The other workstation adds the key between our search and our post
+  // (not during the post: its write waits for the post's transaction).
+  Settings_Table->AfterInsert = [this](TDataSet&) {
     Db().Execute(QStringLiteral("INSERT INTO settings (%1, value) VALUES ('EOrders_Review', 'FALSE')")
                      .arg(Db().Quote(QStringLiteral("key"))));
-    Settings_TableBeforePost(tabel);
   };
   presenter->AnswerButton(100);
   SetEOrders_Review(true);
   ASSERT_EQ(presenter->Dialogs().size(), 1) << "the duplicate key is reported";
-  Settings_Table->BeforePost = Settings_TableBeforePost;
+  Settings_Table->AfterInsert = nullptr;
   EXPECT_EQ(Opgeslagen("EOrders_Review"), "FALSE") << "the other workstation's value stays";
   EXPECT_EQ(Settings_Table->State(), dsBrowse);
   EXPECT_FALSE(ReviewsAan());

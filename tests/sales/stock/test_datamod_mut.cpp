@@ -314,6 +314,24 @@ TEST_P(StockMutations, AnArticleInEditHereWaitsInTheQueue) {
   Identiteiten();
 }
 
+TEST_P(StockMutations, AChangeToApplyAtOnceIsAppliedOrWaitsButIsNeverLost) {
+  EXPECT_TRUE(Mut().Mutatie_WijzigingInkoopAantal(art, vovVerhoging, {}, C("2"), nullptr, locA, {}, true));
+  EXPECT_EQ(Figuur("Voorraad"), C("12"));
+  EXPECT_EQ(Wachtrij(), 0);
+  TMBTable artikelen;
+  artikelen.SetTableName("Artikels");
+  artikelen.Open();
+  ASSERT_TRUE(artikelen.Locate("Nummer", {art}));
+  artikelen.Edit();
+  EXPECT_FALSE(Mut().Mutatie_WijzigingInkoopAantal(art, vovVerhoging, {}, C("3"), nullptr, locA, {}, true));
+  EXPECT_EQ(Wachtrij(), 1);
+  artikelen.Cancel();
+  Gebeurtenissen();
+  EXPECT_EQ(Figuur("Voorraad"), C("15"));
+  EXPECT_EQ(Wachtrij(), 0);
+  Identiteiten();
+}
+
 TEST_P(StockMutations, TheWorkerAppliesSixPerRunInArrivalOrder) {
   for (int i = 0; i < 7; ++i)
     Db().Execute(
