@@ -2,11 +2,13 @@
 // articles-like table of 1,000 and of 1,000,000 rows.
 //
 // Figures (medians): open + first; 1,000 x next; locate by an indexed key; a
-// range of 100 rows counted and walked; post an edit; a grid over the table
-// whose record filter (a condition the engine serves from an index) accepts
-// one row in a thousand: opened with its top row shown, and one post in it
-// (its whole first screen beside the engine's own loop for the same screen,
-// for information); appending 10,000 rows in one transaction through the
+// range of 100 rows counted and walked; post an edit (each one changing its
+// row); a grid over the table whose record filter (a condition the engine
+// serves from an index) accepts the same 100 rows, spread over the table, at
+// every size: opened with its top row shown, and one post in it (its whole
+// first screen beside the engine's own loop for the same screen, and the
+// same grid with a callback accepting one row in a thousand, for
+// information); appending 10,000 rows in one transaction through the
 // dataset (numbers given by the program, and left to the identity) beside
 // the engine's own loop writing the same rows (SQLite's C API; libpq
 // pipelined with a sync per 1,000 rows); and, for information, counting the
@@ -228,11 +230,18 @@ struct TFigures {
 
 // The rows of the grid's first screen, as the grid asks for them: the count
 // (up to its limit) and the first rows in its order.
-const char* kGridCount = "SELECT count(*) FROM (SELECT 1 FROM BenchArtikels WHERE Prijs = 0 LIMIT 10001) AS c";
+const char* kGridCount = "SELECT count(*) FROM (SELECT 1 FROM BenchArtikels WHERE Artikelgroep = 999 LIMIT 10001) AS c";
 const char* kGridRowsSQLite =
-    "SELECT * FROM BenchArtikels WHERE Prijs = 0 ORDER BY Prijs, Omschrijving, Nummer LIMIT 64";
+    "SELECT * FROM BenchArtikels WHERE Artikelgroep = 999 ORDER BY Artikelgroep, Omschrijving, Nummer LIMIT 64";
 const char* kGridRowsPostgres =
-    "SELECT * FROM benchartikels WHERE prijs = 0 ORDER BY prijs, omschrijving NULLS FIRST, nummer LIMIT 64";
+    "SELECT * FROM benchartikels WHERE artikelgroep = 999 ORDER BY artikelgroep, omschrijving NULLS FIRST, nummer "
+    "LIMIT "
+    "64";
+
+// The rows the grid accepts: the same number at every size, spread evenly
+// over the table, so that the grid counts and shows the same rows whether the
+// table holds a thousand rows or a million.
+constexpr int kGridAccepted = 100;
 
 // The first screen through the SQLite C API: prepare, step, read every column.
 double RawGridSQLite(const QString& file) {
@@ -287,26 +296,35 @@ double RawGridPostgres(const TDbConnectionParams& p) {
   return ms;
 }
 
-// A grid over the table with a record filter that accepts one row in a
-// thousand (Prijs 0), written as a condition, which the engine counts and
-// pages through an index; its first screen, then one post in it.
-void MeasureFilteredGrid(TDbDatabase& db, TFigures& f) {
-  // Made for the grid (after the append figures, which it would slow down)
-  // and dropped again, so that every round measures the same table.
-  db.Connection().CreateIndex(QStringLiteral("BenchArtikels"),
-                              {QStringLiteral("PrijsOmschrijving"),
-                               {{QStringLiteral("Prijs"), false}, {QStringLiteral("Omschrijving"), false}},
-                               false});
-  db.Connection().Analyze();
-  struct TDropIndex {
-    TDbDatabase& db;
-    ~TDropIndex() { db.Connection().DropIndex(QStringLiteral("BenchArtikels"), QStringLiteral("PrijsOmschrijving")); }
-  } dropIndex{db};
+// A grid over the table with a record filter that accepts kGridAccepted rows
+// (Artikelgroep 999, marked for the grid), written as a condition, which the
+// engine counts and pages through an index; its first screen, then one post
+// in it.
+void MeasureFilteredGrid(TDbDatabase& db, int n, TFigures& f) {
+  // Marked for the grid, in the group the table's own index leads with, and
+  // put back again, so that every round measures the same table.
+  TDbConnection& c = db.Connection();
+  const int step = std::max(1, n / kGridAccepted);
+  c.Execute(QStringLiteral("UPDATE BenchArtikels SET Artikelgroep = 999 WHERE Nummer <= ? AND Nummer % ? = 0"),
+            {step * kGridAccepted, step});
+  const qint64 marked =
+      c.Execute(QStringLiteral("SELECT count(*) FROM BenchArtikels WHERE Artikelgroep = 999")).Scalar().ToInt64();
+  if (marked != kGridAccepted) {
+    std::fprintf(stderr, "marked %lld of %d rows\n", static_cast<long long>(marked), n);
+    std::abort();
+  }
+  c.Analyze();
+  struct TPutBack {
+    TDbConnection& c;
+    ~TPutBack() {
+      c.Execute(QStringLiteral("UPDATE BenchArtikels SET Artikelgroep = Nummer % 100 WHERE Artikelgroep = 999"));
+    }
+  } putBack{c};
   const auto grid = [&] {
     auto t = std::make_unique<TDbTable>(&db);
     t->SetTableName(QStringLiteral("BenchArtikels"));
-    t->SetIndexName(QStringLiteral("PrijsOmschrijving"));
-    t->SetFilterCondition(QStringLiteral("Prijs = ?"), {TDbValue::Decimal(0)});
+    t->SetIndexName(QStringLiteral("ArtikelgroepOmschrijving"));
+    t->SetFilterCondition(QStringLiteral("Artikelgroep = ?"), {TDbValue(999)});
     t->SetFiltered(true);
     t->Open();
     return t;
@@ -325,10 +343,9 @@ void MeasureFilteredGrid(TDbDatabase& db, TFigures& f) {
     screen(m);
   }
   f.gridRaw = db.Params().engine == deSQLite ? RawGridSQLite(db.Params().file) : RawGridPostgres(db.Params());
-  // The grid opens and shows its top row: the same work at every size (the
-  // small table holds a single accepted row, so a whole screen is only shown
-  // by the large one; it is printed apart, for information).
-  f.ms[QStringLiteral("grid 1-in-1000: open, top row")] = MedianOf(51, [&](int) {
+  // The grid opens and shows its top row, and its whole first screen: the
+  // same rows counted and read at every size.
+  f.ms[QStringLiteral("grid 100 accepted: open, top row")] = MedianOf(51, [&](int) {
     auto t = grid();
     TDataSetModel m(t.get());
     if (m.rowCount() < 1)
@@ -345,16 +362,16 @@ void MeasureFilteredGrid(TDbDatabase& db, TFigures& f) {
   TDataSetModel m(t.get());
   screen(m);
   m.SelectRow(0);
-  f.ms[QStringLiteral("grid 1-in-1000: one post")] = MedianOf(51, [&](int i) {
+  f.ms[QStringLiteral("grid 100 accepted: one post")] = MedianOf(51, [&](int i) {
     t->Edit();
     t->FieldByName(QStringLiteral("KorteOmschrijving")).SetAsString(QStringLiteral("gewijzigd %1").arg(i));
     t->Post();
   });
   if (m.rowCount() < 1)
     std::abort();
-  // The same filter as a callback the engine cannot see: the grid shows the
-  // callback only the rows up to its first screen, which at one row in a
-  // thousand means a walk of a thousand rows per row shown.
+  // A filter as a callback the engine cannot see, accepting one row in a
+  // thousand: the grid shows the callback only the rows up to its first
+  // screen, which means a walk of a thousand rows per row shown.
   f.gridCallback = MedianOf(5, [&](int) {
     auto c = std::make_unique<TDbTable>(&db);
     c->SetTableName(QStringLiteral("BenchArtikels"));
@@ -425,9 +442,14 @@ TFigures Measure(TDbDatabase& db, int n) {
     auto t = table();
     t->SetIndexName(QStringLiteral("ArtikelNummer"));
     t->Open();
-    f.ms[QStringLiteral("post an edit")] = MedianOf(51, [&](int i) {
+    // Every timed post changes its row (a value it never held before, in
+    // every round), so that no post is one that sends nothing.
+    f.ms[QStringLiteral("post an edit")] = MedianOf(51, [&](int) {
       t->Edit();
-      t->FieldByName(QStringLiteral("Prijs")).SetAsDecimalRaw(10000 + i);
+      TField& prijs = t->FieldByName(QStringLiteral("Prijs"));
+      prijs.SetAsDecimalRaw(prijs.AsDecimalRaw() + 1);
+      if (!t->Modified())
+        std::abort();
       t->Post();
       t->Next();
     });
@@ -469,7 +491,7 @@ TFigures Measure(TDbDatabase& db, int n) {
     return ms;
   });
   f.countAll = MedianOf(5, [&](int) { c.Execute(QStringLiteral("SELECT count(*) FROM BenchArtikels")); });
-  MeasureFilteredGrid(db, f);
+  MeasureFilteredGrid(db, n, f);
   return f;
 }
 
@@ -555,9 +577,9 @@ void RunEngine(tDbEngine engine, int large, int rounds) {
   std::printf("  %-32s %9.0f /s  %9.0f /s\n", "append 10,000: raw engine loop", rate(small.appendRaw),
               rate(big.appendRaw));
   std::printf("  %-32s %9.3f ms %9.3f ms\n", "count the whole table", small.countAll, big.countAll);
-  std::printf("  %-32s %9.3f ms %9.3f ms\n", "grid 1-in-1000: whole screen", small.gridScreen, big.gridScreen);
+  std::printf("  %-32s %9.3f ms %9.3f ms\n", "grid 100 accepted: whole screen", small.gridScreen, big.gridScreen);
   std::printf("  %-32s %9.3f ms %9.3f ms\n", "  the same screen: raw engine", small.gridRaw, big.gridRaw);
-  std::printf("  %-32s %9.3f ms %9.3f ms\n", "  the same by a filter callback", small.gridCallback, big.gridCallback);
+  std::printf("  %-32s %9.3f ms %9.3f ms\n", "  1-in-1000 by a filter callback", small.gridCallback, big.gridCallback);
   const double percent = 100.0 * rate(big.appendDataset) / rate(big.appendRaw);
   const double identity = 100.0 * rate(big.appendIdentity) / rate(big.appendRaw);
   std::printf(

@@ -7,18 +7,18 @@
 // check character, an extra barcode, an article code, a second article
 // code, a miss), each as the till does it (ArticleByBarcodeOrArticlecode)
 // followed by the article's VAT and its VAT for the delivery country. Prints
-// the median per kind and, per engine:
-//   lookups: barcode lookup at 300k articles X us median; ratio to 1k articles R <engine>
+// the median and the 99th percentile per kind and, per engine:
+//   lookups: barcode lookup at 300k articles X us median, P us p99; ratio to 1k articles R <engine>
 #include "benchdata/U_BenchData.h"
 #include "benchdata/U_BenchOpen.h"
 
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_BTWOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "platform/db/U_DbCopy.h"
 #include "platform/ui/U_Presenter.h"
 #include "schema/U_DataVersion.h"
@@ -32,6 +32,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -82,9 +83,19 @@ std::vector<rScan> Mix(TDbConnection& db, int rounds) {
   return mix;
 }
 
+// The value below which that share of the times lies (nearest rank).
+double Percentiel(std::vector<double> v, double deel) {
+  if (v.empty())
+    return 0;
+  std::sort(v.begin(), v.end());
+  const size_t rang = static_cast<size_t>(std::ceil(deel * static_cast<double>(v.size())));
+  return v[std::clamp<size_t>(rang, 1, v.size()) - 1];
+}
+
 struct rUitkomst {
   double mediaan = 0;
-  std::map<std::string, double> perSoort;
+  double p99 = 0;
+  std::map<std::string, std::pair<double, double>> perSoort;  // median, p99
 };
 
 // Opens the administration (on PostgreSQL: its data moved into a fresh
@@ -123,8 +134,9 @@ rUitkomst Meten(TCentralModule& central, bool postgres, int articles, int rounds
   }
   rUitkomst u;
   u.mediaan = Mediaan(alle);
+  u.p99 = Percentiel(alle, 0.99);
   for (auto& [soort, tijden] : perSoort)
-    u.perSoort[soort] = Mediaan(tijden);
+    u.perSoort[soort] = {Mediaan(tijden), Percentiel(tijden, 0.99)};
   return u;
 }
 
@@ -185,17 +197,19 @@ int main(int argc, char** argv) {
       }
       central.SetAdminFolder(a.folder);
       a.uitkomst = Meten(central, a.postgres, a.articles, rounds);
-      std::printf("%s, %d articles: %.1f us median per scan;", qPrintable(a.engine), a.articles, a.uitkomst.mediaan);
+      std::printf("%s, %d articles: %.1f us median, %.1f us p99 per scan;", qPrintable(a.engine), a.articles,
+                  a.uitkomst.mediaan, a.uitkomst.p99);
       for (const auto& [soort, us] : a.uitkomst.perSoort)
-        std::printf(" %s %.1f us;", soort.c_str(), us);
+        std::printf(" %s %.1f / %.1f us;", soort.c_str(), us.first, us.second);
       std::printf("\n");
       std::fflush(stdout);
     }
     for (size_t i = 0; i + 1 < admins.size(); i += 2)
-      std::printf("lookups: barcode lookup at %dk articles %.1f us median; ratio to %dk articles %.2f %s\n",
-                  admins[i + 1].articles / 1000, admins[i + 1].uitkomst.mediaan, admins[i].articles / 1000,
-                  admins[i + 1].uitkomst.mediaan / std::max(0.001, admins[i].uitkomst.mediaan),
-                  qPrintable(admins[i].engine));
+      std::printf(
+          "lookups: barcode lookup at %dk articles %.1f us median, %.1f us p99; ratio to %dk articles %.2f %s\n",
+          admins[i + 1].articles / 1000, admins[i + 1].uitkomst.mediaan, admins[i + 1].uitkomst.p99,
+          admins[i].articles / 1000, admins[i + 1].uitkomst.mediaan / std::max(0.001, admins[i].uitkomst.mediaan),
+          qPrintable(admins[i].engine));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench-lookups: %s\n", e.what());
     rc = 1;

@@ -1,5 +1,8 @@
 #include "U_BenchData.h"
 
+#include "data/administrations/D_BedrijfSelecteren.h"
+#include "data/settings/U_InstellingSleutels.h"
+#include "foundation/U_NumbersAndDates.h"
 #include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
@@ -10,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QImage>
 
 #include <random>
@@ -180,6 +184,27 @@ void MakeAdministration(const QString& adminFolder) {
   auto db = TDbConnection::Open(params);
   TSchemaChanges(db.get()).BasisTabellenAanmaken();
   WriteDatabaseVersion(*db, 0);  // a new database: the upgrade gives it every step
+  NewAdministrationMarks(*db, adminFolder);
+}
+
+void NewAdministrationMarks(TDbConnection& db, const QString& adminFolder) {
+  if (!QFileInfo::exists(QDir(adminFolder).filePath(QStringLiteral("bradmininfo.ini"))) &&
+      !AdminInfoSchrijven(QDir(adminFolder).absolutePath()))
+    throw std::runtime_error(QStringLiteral("%1 cannot be marked as an administration").arg(adminFolder).toStdString());
+  // What the program's opening of a new administration stores: it runs the
+  // newer web-shop engine from the start and is never asked to leave the
+  // older one.
+  const QList<std::pair<QString, QString>> settings = {
+      {QStringLiteral("WShop_Engine_Tarvelle"), BooleanToStr(true)},
+      {InstellingNrSleutel(tInstellingNr::WShop_Engine_TVLVersion), QStringLiteral("1")}};
+  TDbTransaction tx(db);
+  for (const auto& [key, value] : settings) {
+    db.Execute(QStringLiteral("DELETE FROM settings WHERE %1 = ?").arg(db.Quote(QStringLiteral("key"))), {key});
+    db.Execute(QStringLiteral("INSERT INTO settings (%1, %2) VALUES (?, ?)")
+                   .arg(db.Quote(QStringLiteral("key")), db.Quote(QStringLiteral("value"))),
+               {key, value});
+  }
+  tx.Commit();
 }
 
 void MakeBenchAdministration(const rBenchDataOptions& options, const std::function<void(const QString&)>& progress) {
@@ -648,6 +673,35 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     tx.Commit();
     say(QStringLiteral("sales lines: %1 in %2 sales").arg(written).arg(sales.size()));
   }
+}
+
+QStringList WriteUploadFiles(const QString& folder, int count, qint64 fileSize, qint64 largeSize, quint32 seed) {
+  if (!QDir().mkpath(folder))
+    throw std::runtime_error("cannot make the upload folder");
+  QRandomGenerator random(seed);
+  const auto write = [&](const QString& path, qint64 size) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw std::runtime_error("cannot write " + path.toStdString());
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    for (qint64 left = size; left > 0;) {
+      const qint64 n = std::min<qint64>(left, block.size());
+      random.fillRange(reinterpret_cast<quint32*>(block.data()), static_cast<qsizetype>((n + 3) / 4));
+      if (f.write(block.constData(), n) != n)
+        throw std::runtime_error("cannot write " + path.toStdString());
+      left -= n;
+    }
+  };
+  QStringList paths;
+  for (int i = 1; i <= count; ++i) {
+    const QString path = folder + QStringLiteral("/art_%1.xml").arg(i, 6, 10, QLatin1Char('0'));
+    write(path, fileSize);
+    paths << path;
+  }
+  const QString large = folder + QStringLiteral("/publicatie.zip");
+  write(large, largeSize);
+  paths << large;
+  return paths;
 }
 
 }  // namespace brevanto::bench

@@ -8,6 +8,7 @@
 #include "platform/db/U_DbConnection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <libpq-fe.h>
 
@@ -49,6 +50,14 @@ struct rBenchDataOptions {
   int recentLines = -1;
 };
 
+// The files of a publication's upload: count files of fileSize bytes named
+// like the shop's data files ("art_000001.xml", ...) and one of largeSize
+// bytes ("publicatie.zip"), all of random (incompressible) bytes, into the
+// folder (made when missing). Returns the small files' paths, then the
+// large one's.
+QStringList WriteUploadFiles(const QString& folder, int count = 2000, qint64 fileSize = 50 * 1024,
+                             qint64 largeSize = 200LL * 1024 * 1024, quint32 seed = 1);
+
 // The database folder of an administration folder ("db").
 QString DatabaseFolder(const QString& adminFolder);
 // The connection parameters of an administration's local database.
@@ -67,6 +76,11 @@ PGconn* RawPostgresConnection(const TDbConnectionParams& params);
 // base schema. Throws EDatabaseError, or std::runtime_error when the folder
 // cannot be made or holds a database already.
 void MakeAdministration(const QString& adminFolder);
+
+// What the program's opening of a new administration leaves besides its
+// database: the marker "bradmininfo.ini" in the folder and the settings that
+// keep the web-shop engine question away. MakeAdministration writes them.
+void NewAdministrationMarks(TDbConnection& db, const QString& adminFolder);
 
 // Brings an administration's database to the current data version through
 // the program's upgrade run (as its first opening does), without windows:

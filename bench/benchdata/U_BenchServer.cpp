@@ -48,6 +48,7 @@ QString MakeBenchAdministrationOnServer(const rBenchDataOptions& options, const 
   TDbConnection::CreateDatabase(params);
   auto db = TDbConnection::Open(params);
   TSchemaChanges(db.get()).BasisTabellenAanmaken();
+  NewAdministrationMarks(*db, folder);
   if (progress)
     progress(QStringLiteral("administration made on %1:%2: %3").arg(host).arg(port).arg(folder));
   if (options.articles > 0 || options.customers > 0 || options.salesLines > 0)

@@ -1,6 +1,7 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
 //                    [--recent-lines N]
+// brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
 // Makes a test administration in DIR the way the program makes one and fills
 // it in bulk with synthetic rows; without counts an empty administration.
@@ -53,9 +54,24 @@ int main(int argc, char** argv) {
   const QCommandLineOption recentLines(QStringLiteral("recent-lines"),
                                        QStringLiteral("The newest N sales lines lie in the 48 months before today."),
                                        QStringLiteral("N"));
+  const QCommandLineOption uploadFiles(
+      QStringLiteral("upload-files"),
+      QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
+      QStringLiteral("DIR"));
   parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras, invoices,
-                     catalogueExtras, recentLines});
+                     catalogueExtras, recentLines, uploadFiles});
   parser.process(app);
+  if (parser.isSet(uploadFiles)) {
+    try {
+      const QStringList paths = bench::WriteUploadFiles(parser.value(uploadFiles));
+      std::printf("%lld files written\n", static_cast<long long>(paths.size()));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brevanto-benchdata: %s\n", e.what());
+      return 1;
+    }
+    if (parser.value(folder).isEmpty())
+      return 0;
+  }
 
   bench::rBenchDataOptions options;
   options.folder = parser.value(folder);

@@ -172,8 +172,14 @@ void NodesOpbouwen(QTreeWidget* tree, TDataSet* groepen, TDataSet* categorieen, 
       const TField& admin = groepen->FieldByName(QStringLiteral("BetaalBezorgWijzen"));
       for (groepen->First(); !groepen->Eof(); groepen->Next()) {
         const bool administratief = admin.AsBoolean();
-        auto* node = NieuweNode(oms.AsString(), Geheel(nr), administratief ? gnsAdministratieveGroep : gnsGroep,
-                                administratief ? 6 : 0, administratief ? 7 : 3);
+        // The administrative group is the program's own: made under its
+        // Dutch name while the program spoke Dutch, it is shown in the
+        // interface language.
+        const QString naam = oms.AsString();
+        const bool eigenNaam = administratief && naam == QLatin1String("Administratief");
+        auto* node = NieuweNode(eigenNaam ? WoordSnelVertalen(naam) : naam, Geheel(nr),
+                                administratief ? gnsAdministratieveGroep : gnsGroep, administratief ? 6 : 0,
+                                administratief ? 7 : 3);
         wortels << node;
         groepNodes.insert(Geheel(nr), node);
       }

@@ -3,9 +3,9 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_BTWOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_CurrencyMulDiv.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_NumbersAndDates.h"
@@ -269,6 +269,71 @@ Currency BedragNaarBTWTarief(const QString& btwNaam, bool prijzenExBtw, Currency
 
 // --- the customer price -----------------------------------------------------
 
+namespace {
+
+// Ten-thousandths (an amount's scale) in units of 10^-14, and 100 % with the
+// four decimals of a percentage.
+constexpr __int128 kNaarEenheden = 10'000'000'000;
+constexpr __int128 kHonderdProcent = 1'000'000;
+
+[[noreturn]] void BuitenBereik() {
+  throw ECurrencyOverflow("amount out of range: customer price");
+}
+
+// num / den (den > 0) rounded by the program's rule: a half goes up.
+__int128 GedeeldAfgerond(__int128 num, __int128 den) {
+  __int128 q = num / den;
+  __int128 r = num % den;
+  if (r < 0) {
+    q -= 1;
+    r += den;
+  }
+  if (r >= den - r)
+    q += 1;
+  return q;
+}
+
+}  // namespace
+
+TPrijsBedrag TPrijsBedrag::Van(Currency bedrag) {
+  return FromUnits(static_cast<__int128>(bedrag.Raw()) * kNaarEenheden);
+}
+
+TPrijsBedrag TPrijsBedrag::Product(Currency a, Currency b) {
+  // Two amounts of four decimals make eight; six more places hold a discount
+  // exactly.
+  __int128 v = 0;
+  if (__builtin_mul_overflow(static_cast<__int128>(a.Raw()) * b.Raw(), static_cast<__int128>(1'000'000), &v))
+    BuitenBereik();
+  return FromUnits(v);
+}
+
+TPrijsBedrag TPrijsBedrag::MinPercentage(Currency percentage) const {
+  __int128 v = 0;
+  if (__builtin_mul_overflow(v_, kHonderdProcent - percentage.Raw(), &v))
+    BuitenBereik();
+  // Exact for an amount that is a product; a second discount on a discounted
+  // amount rounds at 10^-14, far below the ten-thousandths of the result.
+  return FromUnits(GedeeldAfgerond(v, kHonderdProcent));
+}
+
+Currency TPrijsBedrag::Afgerond() const {
+  const __int128 raw = GedeeldAfgerond(v_, kNaarEenheden);
+  if (raw > INT64_MAX || raw < INT64_MIN)
+    BuitenBereik();
+  return Currency::FromRaw(static_cast<std::int64_t>(raw));
+}
+
+bool TPrijsBedrag::AfgerondGelijk(const TPrijsBedrag& other) const {
+  return GedeeldAfgerond(v_, kNaarEenheden) == GedeeldAfgerond(other.v_, kNaarEenheden);
+}
+
+double TPrijsBedrag::PercentageKortingOp(const TPrijsBedrag& basis) const {
+  // (basis - this) x 100 / basis: one division of two exact numbers.
+  const long double verschil = static_cast<long double>(basis.v_ - v_) * 100.0L;
+  return static_cast<double>(verschil / static_cast<long double>(basis.v_));
+}
+
 rPrijsInstellingen PrijsInstellingenLezen() {
   rPrijsInstellingen i;
   i.prijzenExBtw = GetCommon_Money_ExTax();
@@ -312,23 +377,23 @@ rKlantPrijs TKlantPrijsKern::KlantPrijsVanArtikel(int artikelnummer, int klantnu
   artikel_ = ArtikelLezen(artikelnummer);
   if (!artikel_.gevonden)
     return {};
-  // 3.-6. Base, scheme and tier amount, the lowest of them.
-  const Currency h = BasisPrijsMaalAantal(aantal);
-  const Currency l = KortingschemaPrijs(aantal, h);
-  const Currency t = StaffelPrijs(aantal, h);
-  const Currency m = LaagstePrijs(aantal, h, l, t);
+  // 3.-6. Base, scheme and tier amount, the lowest of them, exact.
+  const TPrijsBedrag h = BasisPrijsMaalAantal(aantal);
+  const TPrijsBedrag l = KortingschemaPrijs(aantal, h);
+  const TPrijsBedrag t = StaffelPrijs(aantal, h);
+  const TPrijsBedrag m = LaagstePrijs(aantal, h, l, t);
   // 7.-10. The customer's price type and discount form.
   const TDbResult klant = db_.Execute(
       QStringLiteral("SELECT Prijssoort, Kortingsvorm, discountformend FROM Klanten WHERE Nummer = ?"), {klantnummer});
   klantGevonden_ = !klant.IsEmpty();
-  Currency p = m;
-  Currency u = h;
+  TPrijsBedrag p = m;
+  TPrijsBedrag u = h;
   if (klantGevonden_) {
     prijssoort_ = static_cast<int>(klant.rows[0][0].ToInt64());
     kortingsvorm_ = klant.rows[0][1].ToText();
     kortingsvormEinde_ = klant.rows[0][2].IsNull() ? QDate() : klant.rows[0][2].ToDate();
-    const Currency f = PrijssoortPrijs(aantal, h);
-    const Currency x = instellingen_.kortingsvormOver == 1 ? m : instellingen_.kortingsvormOver == 2 ? f : h;
+    const TPrijsBedrag f = PrijssoortPrijs(aantal, h);
+    const TPrijsBedrag& x = instellingen_.kortingsvormOver == 1 ? m : instellingen_.kortingsvormOver == 2 ? f : h;
     u = KortingsvormToepassen(aantal, x);
     p = LaagstePrijs(aantal, m, f, u);
   }
@@ -338,19 +403,21 @@ rKlantPrijs TKlantPrijsKern::KlantPrijsVanArtikel(int artikelnummer, int klantnu
   p += KleinAantalToeslag(aantal);
   rKlantPrijs uit;
   uit.heffing = ExtraHeffingVanArtikel(artikelnummer) * aantal;
-  // 14. The percentage over the amount with the surcharge; none over a base
-  // amount of 0 (it cannot be formed).
-  if (korting && !h.IsZero() && AfrondenOp(4, p) != AfrondenOp(4, h))
-    uit.kortingspercentage = 100.0 - 100.0 * (p / h);
-  uit.bedrag = p;
+  // 14. The percentage of the exact amounts, the surcharge included, so that
+  // amount x 100 / (100 - percentage) gives the base amount back; none over
+  // a base amount of 0 (it cannot be formed).
+  if (korting && !h.IsZero() && !p.AfgerondGelijk(h))
+    uit.kortingspercentage = p.PercentageKortingOp(h);
+  // 15. The line amount, rounded once.
+  uit.bedrag = p.Afgerond();
   return uit;
 }
 
-Currency TKlantPrijsKern::BasisPrijsMaalAantal(Currency aantal) const {
-  return artikel_.prijs * aantal;
+TPrijsBedrag TKlantPrijsKern::BasisPrijsMaalAantal(Currency aantal) const {
+  return TPrijsBedrag::Product(artikel_.prijs, aantal);
 }
 
-Currency TKlantPrijsKern::KortingschemaPrijs(Currency aantal, Currency bedrag) {
+TPrijsBedrag TKlantPrijsKern::KortingschemaPrijs(Currency aantal, const TPrijsBedrag& bedrag) {
   if (KortingschemaAanwezig(artikel_.kortingschema))
     return KortingschemaToepassen(aantal, bedrag);
   if (!IsVariantVoorMoederStaffel(artikel_.nummer))
@@ -378,10 +445,10 @@ bool TKlantPrijsKern::KortingschemaAanwezig(int schemanummer) {
   return !schemaRegels_.empty();
 }
 
-Currency TKlantPrijsKern::KortingschemaToepassen(Currency aantal, Currency bedrag) const {
+TPrijsBedrag TKlantPrijsKern::KortingschemaToepassen(Currency aantal, const TPrijsBedrag& bedrag) const {
   for (const rSchemaRegel& r : schemaRegels_)
     if (Currency::FromInteger(r.van) <= aantal && aantal <= Currency::FromInteger(r.tm))
-      return MinPercentage(bedrag, r.korting);
+      return bedrag.MinPercentage(r.korting);
   return bedrag;
 }
 
@@ -415,7 +482,7 @@ bool TKlantPrijsKern::HeeftStaffelprijzen(const rPrijsArtikel& artikel) {
   return false;
 }
 
-Currency TKlantPrijsKern::StaffelPrijs(Currency aantal, Currency bedrag) {
+TPrijsBedrag TKlantPrijsKern::StaffelPrijs(Currency aantal, const TPrijsBedrag& bedrag) {
   const rPrijsArtikel* staffels = nullptr;
   Currency kiesAantal = aantal;
   rPrijsArtikel moeder;
@@ -436,18 +503,18 @@ Currency TKlantPrijsKern::StaffelPrijs(Currency aantal, Currency bedrag) {
     const Currency minimum = staffels->staffelAantal[i].value_or(Currency());
     if (!prijs || minimum.IsZero() || minimum > kiesAantal)
       continue;
-    return *prijs * aantal;
+    return TPrijsBedrag::Product(*prijs, aantal);
   }
   return bedrag;
 }
 
-Currency TKlantPrijsKern::PrijssoortPrijs(Currency aantal, Currency bedrag) {
+TPrijsBedrag TKlantPrijsKern::PrijssoortPrijs(Currency aantal, const TPrijsBedrag& bedrag) {
   if (!klantGevonden_ || prijssoort_ == 0)
     return bedrag;
   const TDbResult r =
       db_.Execute(QStringLiteral("SELECT Prijs FROM Artikelprijzen WHERE ArtikelNummer = ? AND PrijssoortNummer = ?"),
                   {artikel_.nummer, prijssoort_});
-  return r.IsEmpty() ? bedrag : BedragOfNul(r.rows[0][0]) * aantal;
+  return r.IsEmpty() ? bedrag : TPrijsBedrag::Product(BedragOfNul(r.rows[0][0]), aantal);
 }
 
 std::optional<Currency> TKlantPrijsKern::KortingsvormPercentage() {
@@ -472,21 +539,21 @@ std::optional<Currency> TKlantPrijsKern::KortingsvormPercentage() {
   return Currency();
 }
 
-Currency TKlantPrijsKern::KortingsvormToepassen(Currency, Currency bedrag) {
+TPrijsBedrag TKlantPrijsKern::KortingsvormToepassen(Currency, const TPrijsBedrag& bedrag) {
   const std::optional<Currency> pct = KortingsvormPercentage();
   if (!pct || pct->IsZero())
     return bedrag;
-  return MinPercentage(bedrag, *pct);
+  return bedrag.MinPercentage(*pct);
 }
 
-Currency TKlantPrijsKern::KleinAantalToeslag(Currency aantal) const {
+TPrijsBedrag TKlantPrijsKern::KleinAantalToeslag(Currency aantal) const {
   const Currency grens = artikel_.kleinAantalGrens;
   if (grens.IsZero())
-    return Currency();
+    return {};
   const Currency a = aantal.Abs();
   if (a.IsZero() || a >= grens)
-    return Currency();
-  const Currency toeslag = artikel_.kleinAantalOpslag * a;
+    return {};
+  const TPrijsBedrag toeslag = TPrijsBedrag::Product(artikel_.kleinAantalOpslag, a);
   return aantal.IsNegative() ? -toeslag : toeslag;
 }
 
@@ -496,7 +563,8 @@ Currency TKlantPrijsKern::ExtraHeffingVanArtikel(int artikelnummer) {
           .Scalar());
 }
 
-Currency TKlantPrijsKern::LaagstePrijs(Currency aantal, Currency a, Currency b, Currency c) {
+TPrijsBedrag TKlantPrijsKern::LaagstePrijs(Currency aantal, const TPrijsBedrag& a, const TPrijsBedrag& b,
+                                           const TPrijsBedrag& c) {
   return aantal.IsNegative() ? std::max({a, b, c}) : std::min({a, b, c});
 }
 
@@ -519,6 +587,19 @@ void Plaatsen(TMBTable* tabel, const QString& index, int nummer) {
   tabel->FindKey({nummer});
 }
 
+// The price settings as last read, held until the store says a setting
+// may have changed: a price asks for them every time, a sale for many prices.
+const rPrijsInstellingen& GehoudenPrijsInstellingen() {
+  static rPrijsInstellingen waarden;
+  static std::optional<quint64> gelezenBij;
+  const quint64 nu = InstellingenWijziging();
+  if (gelezenBij != nu) {
+    waarden = PrijsInstellingenLezen();
+    gelezenBij = InstellingenWijziging();
+  }
+  return waarden;
+}
+
 int HuidigeVerkoophandeling(TDataMod_Ord& dm) {
   TMBTable* vh = dm.Verkoophandelingen_Table;
   if (!vh || !vh->Active() || vh->IsEmpty() || vh->State() == dsInsert)
@@ -534,7 +615,7 @@ rKlantPrijs KlantPrijsVanArtikel(int artikelnummer, int klantnummer, Currency aa
   TDataMod_Ord& dm = *DataMod_Ord;
   TKlantPrijsKern kern(dm.EDBDatabase.Connection());
   const rKlantPrijs uit = kern.KlantPrijsVanArtikel(artikelnummer, klantnummer, aantal, HuidigeVerkoophandeling(dm),
-                                                    QDate::currentDate(), PrijsInstellingenLezen());
+                                                    QDate::currentDate(), GehoudenPrijsInstellingen());
   Plaatsen(dm.Artikels_Table, QStringLiteral("ArtikelNummer"), artikelnummer);
   Plaatsen(dm.Klanten_Table, QStringLiteral("Nummer"), klantnummer);
   return uit;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <compare>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,46 @@ struct rKlantPrijs {
   Currency heffing;
 };
 
+// An amount on its way through the customer price: a price times a quantity
+// and the discounts on it, kept exact (to 10^-14), so that the line amount is
+// rounded to ten-thousandths once, at the end, and the discount percentage is
+// that of the exact amounts (12.99 x 0.102 less 15 % is 15 %, not the ratio
+// of two rounded amounts).
+class TPrijsBedrag {
+ public:
+  TPrijsBedrag() = default;
+  static TPrijsBedrag Van(Currency bedrag);
+  // a x b, exactly; a product beyond the range of an amount throws
+  // ECurrencyOverflow.
+  static TPrijsBedrag Product(Currency a, Currency b);
+  // The amount less a percentage: x (100 - pct) / 100.
+  TPrijsBedrag MinPercentage(Currency percentage) const;
+  // Rounded to ten-thousandths by the program's rule (a half goes up); out of
+  // range throws ECurrencyOverflow.
+  Currency Afgerond() const;
+  // Whether both round to the same ten-thousandths.
+  bool AfgerondGelijk(const TPrijsBedrag& other) const;
+  // 100 - 100 x this / basis; basis must not be zero.
+  double PercentageKortingOp(const TPrijsBedrag& basis) const;
+  bool IsZero() const { return v_ == 0; }
+  bool IsNegative() const { return v_ < 0; }
+  TPrijsBedrag operator-() const { return FromUnits(-v_); }
+  TPrijsBedrag& operator+=(const TPrijsBedrag& o) {
+    v_ += o.v_;
+    return *this;
+  }
+  friend bool operator==(const TPrijsBedrag& a, const TPrijsBedrag& b) { return a.v_ == b.v_; }
+  friend auto operator<=>(const TPrijsBedrag& a, const TPrijsBedrag& b) { return a.v_ <=> b.v_; }
+
+ private:
+  static TPrijsBedrag FromUnits(__int128 units) {
+    TPrijsBedrag b;
+    b.v_ = units;
+    return b;
+  }
+  __int128 v_ = 0;  // in units of 10^-14
+};
+
 // The columns of an article the price reads; a tier's columns empty (SQL
 // NULL) differ from 0.
 struct rPrijsArtikel {
@@ -69,30 +110,32 @@ class TKlantPrijsKern {
   rKlantPrijs KlantPrijsVanArtikel(int artikelnummer, int klantnummer, Currency aantal, int verkoophandeling,
                                    const QDate& vandaag, const rPrijsInstellingen& instellingen);
 
-  // The steps, on the article and customer KlantPrijsVanArtikel made current.
-  Currency BasisPrijsMaalAantal(Currency aantal) const;
-  Currency KortingschemaPrijs(Currency aantal, Currency bedrag);
+  // The steps, on the article and customer KlantPrijsVanArtikel made current;
+  // their amounts are exact until the line amount is rounded.
+  TPrijsBedrag BasisPrijsMaalAantal(Currency aantal) const;
+  TPrijsBedrag KortingschemaPrijs(Currency aantal, const TPrijsBedrag& bedrag);
   // True when scheme n (n >= 1) has rows; they become the scheme applied.
   bool KortingschemaAanwezig(int schemanummer);
   // The amount with the discount of the first row of the scheme (in key
   // order) whose Van..Tm holds the quantity; the amount when none does.
-  Currency KortingschemaToepassen(Currency aantal, Currency bedrag) const;
+  TPrijsBedrag KortingschemaToepassen(Currency aantal, const TPrijsBedrag& bedrag) const;
   // True when the setting is on and the article is a variant; its parent is
   // then remembered.
   bool IsVariantVoorMoederStaffel(int artikelnummer);
   // The summed quantity of the stored lines of the sale that are variants of
   // the parent.
   Currency AantalVariantenInVerkoop(int moedernummer);
-  Currency StaffelPrijs(Currency aantal, Currency bedrag);
+  TPrijsBedrag StaffelPrijs(Currency aantal, const TPrijsBedrag& bedrag);
   static bool HeeftStaffelprijzen(const rPrijsArtikel& artikel);
-  Currency PrijssoortPrijs(Currency aantal, Currency bedrag);
-  Currency KortingsvormToepassen(Currency aantal, Currency bedrag);
-  Currency KleinAantalToeslag(Currency aantal) const;
+  TPrijsBedrag PrijssoortPrijs(Currency aantal, const TPrijsBedrag& bedrag);
+  TPrijsBedrag KortingsvormToepassen(Currency aantal, const TPrijsBedrag& bedrag);
+  TPrijsBedrag KleinAantalToeslag(Currency aantal) const;
   // The levy per unit: the sum of the article's extra levies.
   Currency ExtraHeffingVanArtikel(int artikelnummer);
   // The lowest of the three for a quantity of 0 or more, the highest (closest
   // to zero) for a return.
-  static Currency LaagstePrijs(Currency aantal, Currency a, Currency b, Currency c);
+  static TPrijsBedrag LaagstePrijs(Currency aantal, const TPrijsBedrag& a, const TPrijsBedrag& b,
+                                   const TPrijsBedrag& c);
 
  private:
   struct rSchemaRegel {
@@ -120,7 +163,8 @@ class TKlantPrijsKern {
 };
 
 // The customer price on the open administration: the core above on the data
-// module's connection, with the current sale and today. Afterwards
+// module's connection, with the current sale and today, and the price
+// settings read once and held until the store signals a change. Afterwards
 // Artikels_Table stands on the article (index "ArtikelNummer") and
 // Klanten_Table on the customer (index "Nummer") when their views show them.
 rKlantPrijs KlantPrijsVanArtikel(int artikelnummer, int klantnummer, Currency aantal);

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "foundation/U_BusyCursor.h"
@@ -201,6 +203,22 @@ void Delay(int ms, bool pumpMessages) {
     QThread::msleep(static_cast<unsigned long>(ms));
 }
 
+namespace {
+qint64& WachtTotaal() {
+  static qint64 totaal = 0;
+  return totaal;
+}
+}  // namespace
+
+void PrescribedWait(int ms) {
+  Delay(ms, true);
+  WachtTotaal() += std::max(ms, 1);
+}
+
+qint64 PrescribedWaitTotalMs() {
+  return WachtTotaal();
+}
+
 void FlushKeyboardInput(bool beepPerMessage) {
   const int presses = FlushInput(true);
   if (beepPerMessage)
@@ -225,7 +243,7 @@ void CreateDialogForm(const rFormSlot& slot, const TFormFactory& make, bool free
     ~rClear() { DialogCreating = false; }
   } clearOnExit;
   FlushMouseInput();
-  Delay(FormRunnerWaits().beforeCreateMs, true);
+  PrescribedWait(FormRunnerWaits().beforeCreateMs);
 
   QDialog* form = slot.get();
   if (form != nullptr && freeAfter) {
@@ -243,7 +261,7 @@ void CreateDialogForm(const rFormSlot& slot, const TFormFactory& make, bool free
       if (guard.get() == form)
         guard.set(nullptr);
     });
-    Delay(FormRunnerWaits().afterCreateMs, true);
+    PrescribedWait(FormRunnerWaits().afterCreateMs);
   }
 
   if (InternationaliseerForm != nullptr)
@@ -291,6 +309,10 @@ int ShowDialogModal(const rFormSlot& slot, bool freeAfter) {
         if (QWindow* handle = form->windowHandle())
           handle->setTransientParent(active->windowHandle());
       }
+      // Where no stored placement puts it (the saver restores at its show),
+      // the form opens in the middle of the window it opens over.
+      if (!form->testAttribute(Qt::WA_Moved))
+        VensterCentreren(*form, active != form ? active : nullptr);
       result = Presenter().ShowModalForm(*form);
     } catch (...) {
       error = std::current_exception();

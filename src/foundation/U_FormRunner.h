@@ -33,6 +33,12 @@ struct rFormRunnerWaits {
 };
 rFormRunnerWaits& FormRunnerWaits();
 
+// A wait the program's own rules prescribe (the form runner's, the start's
+// pause): Delay with messages pumped, its length added to the run's total,
+// which the start benchmark subtracts from what it measures.
+void PrescribedWait(int ms);
+qint64 PrescribedWaitTotalMs();
+
 // The rights check before a form is shown. Until the employees' rights are
 // loaded every form is allowed; the rights install their check here, and the
 // runner asks it through this one call.

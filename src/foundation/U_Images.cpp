@@ -7,10 +7,13 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSizeF>
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
@@ -93,45 +96,48 @@ QImage OnWhite(const QImage& image) {
 }
 
 // An area average: every target pixel is the mean of the source area it
-// covers, the right filter for shrinking (no moiré, no lost thin lines).
+// covers, the right filter for shrinking (no moire, no lost thin lines).
+// One target row at a time: each source row it covers is averaged
+// horizontally and added with its vertical weight, so that besides the
+// result only two rows of sums are held, whatever the source's size.
 QImage AreaResample(const QImage& source, int width, int height) {
   const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const int sw = src.width(), sh = src.height();
-  // Horizontal pass into doubles per channel, then vertical.
-  std::vector<double> mid(static_cast<size_t>(width) * sh * 4, 0.0);
-  const double fx = double(sw) / width;
-  for (int y = 0; y < sh; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const double x0 = x * fx, x1 = (x + 1) * fx;
-      double acc[4] = {0, 0, 0, 0};
-      for (int sx = int(x0); sx < std::min(sw, int(std::ceil(x1))); ++sx) {
-        const double w = std::min(x1, sx + 1.0) - std::max(x0, double(sx));
-        const QRgb px = line[sx];
-        acc[0] += w * qRed(px);
-        acc[1] += w * qGreen(px);
-        acc[2] += w * qBlue(px);
-        acc[3] += w * qAlpha(px);
-      }
-      double* out = &mid[(static_cast<size_t>(y) * width + x) * 4];
-      for (int c = 0; c < 4; ++c)
-        out[c] = acc[c] / fx;
-    }
-  }
   QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (result.isNull() || src.isNull())
+    return {};
+  const double fx = double(sw) / width;
   const double fy = double(sh) / height;
+  std::vector<double> rij(static_cast<size_t>(width) * 4);
+  std::vector<double> som(static_cast<size_t>(width) * 4);
   for (int y = 0; y < height; ++y) {
     const double y0 = y * fy, y1 = (y + 1) * fy;
+    std::fill(som.begin(), som.end(), 0.0);
+    for (int sy = int(y0); sy < std::min(sh, int(std::ceil(y1))); ++sy) {
+      const double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
+      const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+      for (int x = 0; x < width; ++x) {
+        const double x0 = x * fx, x1 = (x + 1) * fx;
+        double acc[4] = {0, 0, 0, 0};
+        for (int sx = int(x0); sx < std::min(sw, int(std::ceil(x1))); ++sx) {
+          const double w = std::min(x1, sx + 1.0) - std::max(x0, double(sx));
+          const QRgb px = line[sx];
+          acc[0] += w * qRed(px);
+          acc[1] += w * qGreen(px);
+          acc[2] += w * qBlue(px);
+          acc[3] += w * qAlpha(px);
+        }
+        double* out = &rij[static_cast<size_t>(x) * 4];
+        for (int c = 0; c < 4; ++c)
+          out[c] = acc[c] / fx;
+      }
+      for (size_t i = 0; i < som.size(); ++i)
+        som[i] += wy * rij[i];
+    }
     auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
     for (int x = 0; x < width; ++x) {
-      double acc[4] = {0, 0, 0, 0};
-      for (int sy = int(y0); sy < std::min(sh, int(std::ceil(y1))); ++sy) {
-        const double w = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
-        const double* in = &mid[(static_cast<size_t>(sy) * width + x) * 4];
-        for (int c = 0; c < 4; ++c)
-          acc[c] += w * in[c];
-      }
-      const auto ch = [&](int c) { return qBound(0, int(std::lround(acc[c] / fy)), 255); };
+      const double* in = &som[static_cast<size_t>(x) * 4];
+      const auto ch = [&](int c) { return qBound(0, int(std::lround(in[c] / fy)), 255); };
       line[x] = qRgba(ch(0), ch(1), ch(2), ch(3));
     }
   }
@@ -276,10 +282,40 @@ bool IsResizableImageExtension(const QString& extension) {
          e == QLatin1String("jpg") || e == QLatin1String("jpeg");
 }
 
+namespace {
+
+bool BinnenGrens(double w, double h) {
+  return w >= 1 && h >= 1 && w * h <= double(kMaxBeeldPixels);
+}
+
+// The size of the scaled picture a resize mode works through.
+QSizeF TussenMaat(double iw, double ih, int width, int height, int resizeMode, bool noMagnify) {
+  if (resizeMode == rmStretch)
+    return {double(width), double(height)};
+  double f = resizeMode == rmCropToFill ? std::max(width / iw, height / ih) : std::min(width / iw, height / ih);
+  if (noMagnify)
+    f = std::min(f, 1.0);
+  return {std::max(1.0, std::round(iw * f)), std::max(1.0, std::round(ih * f))};
+}
+
+}  // namespace
+
+bool ResizeBinnenGrens(QSize source, int width, int height, int resizeMode, bool noMagnify) {
+  width = qMax(1, width);
+  height = qMax(1, height);
+  if (!BinnenGrens(source.width(), source.height()) || !BinnenGrens(width, height))
+    return false;
+  const QSizeF tussen = TussenMaat(source.width(), source.height(), width, height, resizeMode, noMagnify);
+  return BinnenGrens(tussen.width(), tussen.height());
+}
+
 QImage ResizedImage(const QImage& image, int width, int height, int resizeMode, int resampler, bool center,
                     bool noMagnify) {
   width = qMax(1, width);
   height = qMax(1, height);
+  // Nothing is made that the bound refuses.
+  if (!ResizeBinnenGrens(image.size(), width, height, resizeMode, noMagnify))
+    return {};
   const double iw = image.width(), ih = image.height();
   switch (resizeMode) {
     case rmStretch:
@@ -323,9 +359,28 @@ bool ResizeImageFile(const QString& source, const QString& target, int width, in
   TBusyCursor busy;
   if (!IsResizableImageExtension(QFileInfo(target).suffix()))
     return false;
+  // The declared size decides before anything is decoded or allocated.
+  const QSize verklaard = QImageReader(source).size();
+  if (verklaard.width() > 0 && verklaard.height() > 0 &&
+      !ResizeBinnenGrens(verklaard, width, height, resizeMode, noMagnify)) {
+    WriteLogLine(kPictureLog, QStringLiteral("%1 x %2 pixels to %3 x %4: beyond the resize's bound [")
+                                      .arg(verklaard.width())
+                                      .arg(verklaard.height())
+                                      .arg(width)
+                                      .arg(height) +
+                                  source + QLatin1Char(']'));
+    ShowMessageDialog(QString(), 31585, QFileInfo(source).fileName(), QString::number(kMaxBeeldPixels / 1000000),
+                      kMsgWaarschuwing, 31586);
+    return false;
+  }
   QImage picture;
   QString error;
   bool ok = ReadPicture(source, picture, error);
+  if (ok && !ResizeBinnenGrens(picture.size(), width, height, resizeMode, noMagnify)) {
+    // A picture whose stored size differed from the one it declared.
+    ok = false;
+    error = QStringLiteral("beyond the resize's bound");
+  }
   if (ok) {
     const bool same = QFileInfo(source).canonicalFilePath() == QFileInfo(target).absoluteFilePath() ||
                       QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath();

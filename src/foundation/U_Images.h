@@ -46,7 +46,16 @@ enum tResampler { rsAutomatic = 0, rsArea = 1, rsLinear = 2 };
 bool ResizeImageFile(const QString& source, const QString& target, int width, int height, int resizeMode, int resampler,
                      bool center, bool noMagnify, bool deleteSameName);
 
-// The resize itself, without files (used by ResizeImageFile).
+// The most pixels any picture of a resize may have: the source, the scaled
+// picture a mode works through and the result. Beyond it a resize is refused
+// (message 31585/31586 from ResizeImageFile, a null picture from
+// ResizedImage) before anything is allocated.
+inline constexpr qint64 kMaxBeeldPixels = 100'000'000;
+// Whether resizing a picture of that size stays within the bound.
+bool ResizeBinnenGrens(QSize source, int width, int height, int resizeMode, bool noMagnify);
+
+// The resize itself, without files (used by ResizeImageFile); a null picture
+// beyond the bound.
 QImage ResizedImage(const QImage& image, int width, int height, int resizeMode, int resampler, bool center,
                     bool noMagnify);
 

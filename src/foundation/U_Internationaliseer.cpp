@@ -1,5 +1,6 @@
 #include "foundation/U_Internationaliseer.h"
 #include "platform/base/U_PlatformHooks.h"
+#include "platform/ui/U_InterfaceTaal.h"
 
 #include "foundation/U_TextHelpers.h"
 
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSet>
@@ -327,6 +329,39 @@ void InternationaliseerderVrijgeven() {
   InternationaliseerForm = nullptr;
 }
 
+void InterfaceLocaleZetten() {
+  // The language's own country for the two that have several.
+  const QString iso = TaalcodeNaarISO(HuidigeTaal.isEmpty() ? kNederlands : HuidigeTaal).toLower();
+  QLocale locale = iso == QLatin1String("en")   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                   : iso == QLatin1String("nl") ? QLocale(QLocale::Dutch, QLocale::Netherlands)
+                                                : QLocale(iso);
+  if (locale.language() == QLocale::C)
+    locale = QLocale(QLocale::Dutch, QLocale::Netherlands);
+  SetInterfaceLocale(locale);
+}
+
+void KolomBijschriftenVertalen(TcxGridDBTableView& view) {
+  if (!InternationaliseerForm)
+    return;
+  for (const QString& veld : view.ColumnFields())
+    if (!view.HasOwnColumnCaption(veld) && view.ColumnVisible(veld))
+      view.SetColumnCaption(veld, InternationaliseerForm->WoordVertalen(view.ColumnCaption(veld), &view));
+}
+
+namespace {
+QList<QPointer<QObject>>& VertaalWortels() {
+  static QList<QPointer<QObject>> wortels;
+  return wortels;
+}
+}  // namespace
+
+void VertaalWortelAanmelden(QObject* wortel) {
+  auto& wortels = VertaalWortels();
+  wortels.removeAll(nullptr);
+  if (wortel && !wortels.contains(wortel))
+    wortels.append(wortel);
+}
+
 QString WoordSnelVertalen(const QString& woord) {
   return InternationaliseerForm ? InternationaliseerForm->WoordSnelVertalen(woord) : woord;
 }
@@ -370,7 +405,9 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QDialog(pare
        {static_cast<QWidget*>(huidigeTaal_), static_cast<QWidget*>(gewensteTaal_), static_cast<QWidget*>(vertalen_),
         static_cast<QWidget*>(sluiten_), static_cast<QWidget*>(foutShape_)})
     row->addWidget(w);
-  panel->hide();
+  // Shown above the editor's pages: it is where the interface language is
+  // chosen ("LanguageCode", in full effect at the next start).
+  row->addStretch(1);
   connect(vertalen_, &QPushButton::clicked, this, &TInternationaliseerForm::VertalenButtonClick);
   connect(sluiten_, &QPushButton::clicked, this, &QWidget::close);
   FoutIndicatorZetten(false);
@@ -379,6 +416,7 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QDialog(pare
   BronTaal = kNederlands;
   HuidigeTaal = CurrentLanguageCode();
   HuidigeTaalISO = TaalcodeNaarISO(HuidigeTaal);
+  InterfaceLocaleZetten();
   for (int slot = 0; slot < kTaalAantal; ++slot)
     languages_[slot].LanguageId = QString::fromLatin1(kTaalSlotCodes[slot]);
   stringlistsCreated_ = false;
@@ -671,6 +709,8 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
     action->setText(vertaal(action->text()));
     if (eigenTip)
       action->setToolTip(vertaal(action->toolTip()));
+    else
+      action->setToolTip(QString());  // repeats the translated text again
     return;
   }
   if (qobject_cast<TDataControls*>(comp)) {
@@ -684,7 +724,7 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
   // A tool button that shows an action takes its texts from the action; a
   // standard button of a button box has Qt's own text in the language.
   auto* toolButton = qobject_cast<QToolButton*>(widget);
-  if (toolButton && toolButton->defaultAction())
+  if (toolButton && (toolButton->defaultAction() || toolButton->property("VolgtActie").toBool()))
     return;
   if (auto* box = qobject_cast<QDialogButtonBox*>(widget->parentWidget()))
     if (auto* knop = qobject_cast<QAbstractButton*>(widget);
@@ -836,11 +876,16 @@ void TInternationaliseerForm::VertalenButtonClick() {
   BronTaal = KeuzeCode(huidigeTaal_->currentText());
   HuidigeTaal = KeuzeCode(gewensteTaal_->currentText());
   HuidigeTaalISO = TaalcodeNaarISO(HuidigeTaal);
+  InterfaceLocaleZetten();
   QtVertalingenLaden(HuidigeTaal);
   if (BronTaal != HuidigeTaal) {
     // The whole program: what hangs below the application object and every
     // window without a parent (windows with one are reached through it).
     ComponentVertalenRecursief(QCoreApplication::instance());
+    // What has no parent but is the program's all the same.
+    for (const QPointer<QObject>& wortel : QList<QPointer<QObject>>(VertaalWortels()))
+      if (wortel && !wortel->parent())
+        ComponentVertalenRecursief(wortel);
     const QWidgetList vensters = QApplication::topLevelWidgets();
     for (QWidget* venster : vensters)
       if (!venster->parent())

@@ -26,6 +26,8 @@ class QTabWidget;
 
 namespace brevanto {
 
+class TcxGridDBTableView;
+
 class TMemTable;
 class TbrcxGrid;
 
@@ -91,6 +93,15 @@ void InternationaliseerderVrijgeven();
 // The same as the form's routines, usable before the form exists: a word
 // comes back unchanged, a message as its fallback text.
 QString WoordSnelVertalen(const QString& woord);
+// An object without a parent whose texts belong to the whole program (the
+// central module's command list): a switch of language translates it with
+// the windows. Forgotten when the object goes.
+void VertaalWortelAanmelden(QObject* wortel);
+// Day and month names follow HuidigeTaal from now on.
+void InterfaceLocaleZetten();
+// The shown columns of a list that are captioned with their fields' names,
+// translated once (a list bound again keeps the captions it has).
+void KolomBijschriftenVertalen(TcxGridDBTableView& view);
 QString GeefBericht(const QString& deCode, const QString& aanvulling1 = QString(),
                     const QString& aanvulling2 = QString(), const QString& altTekst = QString());
 

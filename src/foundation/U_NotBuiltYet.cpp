@@ -5,6 +5,7 @@
 
 namespace brevanto {
 namespace {
+int total = 0;
 QHash<QString, int>& Calls() {
   static QHash<QString, int> calls;
   return calls;
@@ -12,10 +13,15 @@ QHash<QString, int>& Calls() {
 }  // namespace
 
 void NotBuiltYet(const char* routine) noexcept {
+  ++total;
   try {
     ++Calls()[QString::fromLatin1(routine)];
   } catch (...) {
   }
+}
+
+int NotBuiltYetTotal() noexcept {
+  return total;
 }
 
 int NotBuiltYetCalls(const char* routine) noexcept {

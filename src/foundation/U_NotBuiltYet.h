@@ -11,6 +11,9 @@ namespace brevanto {
 // Counts the calls per routine (for diagnostics); never fails.
 void NotBuiltYet(const char* routine) noexcept;
 int NotBuiltYetCalls(const char* routine) noexcept;
+// Every call of any empty routine so far: a command that reached one and
+// asked nothing tells the user that this part is not available yet.
+int NotBuiltYetTotal() noexcept;
 }  // namespace brevanto
 
 #define BR_NOT_BUILT_YET(routine) ::brevanto::NotBuiltYet(routine)

@@ -192,6 +192,10 @@ bool ApplicationTerminating() {
   return TerminatingFlag() || QCoreApplication::closingDown();
 }
 
+void ApplicationQuitForgotten() {
+  TerminatingFlag() = false;
+}
+
 bool PumpEventsFor(int ms) {
   if (ms < 0)
     ms = 0;

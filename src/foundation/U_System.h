@@ -98,6 +98,10 @@ int CountRunningProcesses(const QString& name);
 
 // True once the application has begun to quit; the waits above stop then.
 bool ApplicationTerminating();
+// Forgets that the application's loop was told to quit. Only for tests that
+// run the program's own loop to its end more than once in one process; the
+// program itself never comes back from quitting.
+void ApplicationQuitForgotten();
 
 // Keeps the event loop running for the given time without spinning; returns
 // false at once (or early) when the application is quitting.

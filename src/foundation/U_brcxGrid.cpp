@@ -1,9 +1,9 @@
 #include "foundation/U_brcxGrid.h"
 
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/D_GridFilter.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
@@ -15,6 +15,7 @@
 #include "foundation/U_files.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DataSetModel.h"
+#include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbError.h"
 #include "platform/registry/U_UserStore.h"
 #include "platform/ui/U_GridTableView.h"
@@ -24,6 +25,8 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -74,6 +77,14 @@ QString LeesLayout(qint64 id) {
       .Execute(QStringLiteral("SELECT gridviewconfig FROM %1 WHERE id = ?").arg(QLatin1String(kTabel)), {TDbValue(id)})
       .Scalar()
       .ToText();
+}
+
+// A layout of ours that names no column: what a view stored before its
+// columns were bound.
+bool LegeLayout(const QString& tekst) {
+  return !TcxGridDBTableView::LayoutNamesColumns(tekst) &&
+         QJsonDocument::fromJson(tekst.toUtf8()).object().value(QStringLiteral("kind")).toString() ==
+             QLatin1String(TcxGridDBTableView::kLayoutKind);
 }
 
 void Melding(const QString& tekst) {
@@ -175,11 +186,23 @@ void TbrcxGrid::Loaded() {
 bool TbrcxGrid::StoreGridSettings(const QString& keyExt, bool isPrivate, const QString& importConfig,
                                   TcxGridDBTableView* importView, const QString& profileName) {
   enum { vNietGevraagd, vOverschrijven, vLaten } vraag = vNietGevraagd;
-  bool opgeslagen = false;
+  struct rSchrijven {
+    rSleutel k;
+    std::optional<qint64> id;
+    QString tekst;
+  };
+  // First what is to be written, and the one question, with nothing written
+  // yet: the grid's layout is then stored in one transaction, so that a stop
+  // midway never leaves its views from two different saves.
+  QList<rSchrijven> teSchrijven;
   const QList<TcxGridDBTableView*> views = importView ? QList<TcxGridDBTableView*>{importView} : views_;
   for (TcxGridDBTableView* view : views) {
     if (!LayoutTabelOpen())
-      return opgeslagen;
+      return false;
+    // A view that never had its columns would store a layout without any
+    // over the one the employee made.
+    if (!importView && !view->HasColumnLayout())
+      continue;
     try {
       const rSleutel k{FormName(), objectName(), view->objectName() + keyExt, LoggedInEmployeeNumber, profileName};
       std::optional<qint64> id = ZoekRij(k, true);
@@ -190,33 +213,71 @@ bool TbrcxGrid::StoreGridSettings(const QString& keyExt, bool isPrivate, const Q
           vraag = ShowMessageDialog(QString(), 31220, QString(), QString(), kMsgJaNee, 31221) == kMrYes ? vOverschrijven
                                                                                                         : vLaten;
         if (vraag == vLaten)
-          return opgeslagen;  // this view and every following one stay as they are
+          break;  // this view and every following one stay as they are
       }
-      const QString tekst = importView ? importConfig : view->StoreLayout();
-      TMBTable tabel(&DataMod_Ord->EDBDatabase);
-      tabel.SetTableName(QString::fromLatin1(kTabel));
-      tabel.Open();
-      if (id && tabel.Locate(QStringLiteral("id"), {TDbValue(*id)})) {
-        tabel.Edit();
-      } else {
-        tabel.Append();
-        tabel.FieldByName(QStringLiteral("form")).SetAsString(k.form);
-        tabel.FieldByName(QStringLiteral("grid")).SetAsString(k.grid);
-        tabel.FieldByName(QStringLiteral("view")).SetAsString(k.view);
-        tabel.FieldByName(QStringLiteral("private")).SetAsBoolean(isPrivate);
-        tabel.FieldByName(QStringLiteral("userid")).SetAsInteger(k.userid);
-        tabel.FieldByName(QStringLiteral("profilename")).SetAsString(k.profiel);
-      }
-      tabel.FieldByName(QStringLiteral("gridviewconfig")).SetAsString(tekst);
-      tabel.Post();
-      opgeslagen = true;
+      teSchrijven.append({k, id, importView ? importConfig : view->StoreLayout()});
     } catch (const EDatabaseError& e) {
       // One view that cannot be stored does not keep the others from it.
       Melding(QStringLiteral("Grid layout %1/%2/%3 not stored: %4")
                   .arg(FormName(), objectName(), view->objectName(), e.Message()));
     }
   }
-  if (opgeslagen && DataMod_Ord && DataMod_Ord->settings_gridviews_Table->Active())
+  // The question pumps events: the administration may have gone meanwhile.
+  if (teSchrijven.isEmpty() || !LayoutTabelOpen())
+    return false;
+  TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+  const QString tabel = QString::fromLatin1(kTabel);
+  bool opgeslagen = false;
+  const bool eigenTransactie = !db.InCallerTransaction();
+  // Whatever ends the save early (also an exception that is no database
+  // error) takes back what it wrote.
+  struct TTerugdraaien {
+    TDbConnection& db;
+    bool actief = false;
+    ~TTerugdraaien() {
+      try {
+        if (actief && db.InTransaction())
+          db.Rollback();
+      } catch (...) {
+      }
+    }
+  } terug{db};
+  try {
+    if (eigenTransactie) {
+      db.StartTransaction();
+      terug.actief = true;
+    }
+    for (const rSchrijven& w : teSchrijven) {
+      try {
+        // A view whose write fails is skipped; the others are stored.
+        TDbGuardedStatements bewaakt(db);
+        qint64 geraakt = 0;
+        if (w.id)
+          geraakt = db.Execute(QStringLiteral("UPDATE %1 SET gridviewconfig = ? WHERE id = ?").arg(tabel),
+                               {TDbValue(w.tekst), TDbValue(*w.id)})
+                        .rowsAffected;
+        if (geraakt == 0)  // no row, or removed since it was looked up
+          db.Execute(QStringLiteral("INSERT INTO %1 (form, grid, view, private, userid, profilename, gridviewconfig) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                         .arg(tabel),
+                     {TDbValue(w.k.form), TDbValue(w.k.grid), TDbValue(w.k.view), TDbValue(isPrivate),
+                      TDbValue(static_cast<qint64>(w.k.userid)), TDbValue(w.k.profiel), TDbValue(w.tekst)});
+        opgeslagen = true;
+      } catch (const EDatabaseError& e) {
+        Melding(QStringLiteral("Grid layout %1/%2/%3 not stored: %4").arg(w.k.form, w.k.grid, w.k.view, e.Message()));
+      }
+    }
+    if (eigenTransactie) {
+      terug.actief = false;
+      db.Commit();
+    }
+  } catch (const EDatabaseError& e) {
+    if (eigenTransactie && db.InTransaction())
+      db.Rollback();
+    Melding(QStringLiteral("Grid layouts of %1/%2 not stored: %3").arg(FormName(), objectName(), e.Message()));
+    opgeslagen = false;
+  }
+  if (opgeslagen && DataMod_Ord->settings_gridviews_Table->Active())
     DataMod_Ord->settings_gridviews_Table->Refresh();
   return opgeslagen;
 }
@@ -229,9 +290,13 @@ void TbrcxGrid::RestoreGridSettings(const QString& keyExt, bool isPrivate, const
       std::optional<QString> tekst;
       if (LayoutTabelOpen()) {
         const rSleutel k{FormName(), objectName(), view->objectName() + keyExt, LoggedInEmployeeNumber, profileName};
-        if (const std::optional<qint64> id = ZoekRij(k, isPrivate)) {
+        const std::optional<qint64> id = ZoekRij(k, isPrivate);
+        // A layout stored without columns (by an older version, from a view
+        // that was not bound) holds nothing of the employee's: ignored.
+        const QString opgeslagen = id ? LeesLayout(*id) : QString();
+        if (id && !LegeLayout(opgeslagen)) {
           QString fout;
-          if (view->RestoreLayout(LeesLayout(*id), &fout))
+          if (view->RestoreLayout(opgeslagen, &fout))
             view->Tag = static_cast<int>(*id);
           else
             Melding(QStringLiteral("Grid layout %1 of %2/%3/%4 not restored: %5")

@@ -1,6 +1,8 @@
 #include "publication/U_PublicatieVensters.h"
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "publication/transport/D_FTPProfielen.h"
 
 namespace brevanto {
 
@@ -9,9 +11,11 @@ int TExportDialoog() {
   return 0;
 }
 
+// The window's one instance (its class shares the runner's name).
+class TFTPProfielenDialoog* FTPProfielenDialoog = nullptr;
+
 int TFTPProfielenDialoog() {
-  BR_NOT_BUILT_YET("TFTPProfielenDialoog");
-  return 0;
+  return RunDialog(FTPProfielenDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TVergelijkingsites2Dialoog() {

@@ -38,7 +38,7 @@
 #include "foundation/U_files.h"
 #include "platform/rtf/U_RichText.h"
 #include "platform/ui/U_Presenter.h"
-#include "publication/U_FTPInstellingen.h"
+#include "publication/transport/U_FTPInstellingen.h"
 #include "shell/services/U_CentralModule.h"
 
 namespace brevanto {
@@ -403,7 +403,7 @@ void TRichViewEditDialoog::BuildVelden() {
     } else {
       a = Add(FVelden, QStringLiteral("actAfmeldlink"), T(veld.caption), {}, [this] {
         const QString shop = GetShopUrl(QString(), false);
-        if (!shop.isEmpty())
+        if (ShopUrlBekend(shop))
           FEditor->textCursor().insertText(shop + (shop.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
                                            QStringLiteral("unsubscribe"));
       });
@@ -423,7 +423,7 @@ void TRichViewEditDialoog::showEvent(QShowEvent* event) {
     for (QAction* a : FDeclaratieActies)
       a->setVisible(SettingOn(QStringLiteral("WShop_DeclarInsurer")));
     // Without a shop address there is no unsubscribe link to insert.
-    FAfmeldlink->setEnabled(!GetShopUrl(QString(), false).isEmpty());
+    FAfmeldlink->setEnabled(ShopUrlBekend(GetShopUrl(QString(), false)));
     TRichDocument& rich = FEditor->Rich();
     if (!Bestandsnaam.isEmpty() && LoadRichTextFile(Bestandsnaam, rich) == tRichFileLoad::rflUnreadable)
       ShowMessageDialog(

@@ -7,6 +7,7 @@
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_files.h"
 #include "platform/ini/U_SectionlessIni.h"
+#include "publication/transport/U_FTPInstellingen.h"
 #include "schema/U_PaymentSystems.h"
 #include "schema/U_UpgradeRun.h"
 #include "shell/services/U_Notifications.h"
@@ -224,13 +225,11 @@ void ShowMenuPagesOnce(TUpgradeRun& u) {
   MenuPaginasZichtbaarMaken(u.Db(), /*footerMenu=*/false);
 }
 
-QString FtpProfielWachtwoordSleutel(qint64 nummer) {
-  return QStringLiteral("ftpprofielen.password.%1").arg(nummer);
-}
-
 void CreateFtpProfiles(TUpgradeRun& u) {
   if (!u.Db().Execute(QStringLiteral("SELECT 1 FROM ftpprofielen LIMIT 1")).IsEmpty())
     return;
+  // The protected form of a long password needs the wider column.
+  FtpProfielKolommenControleren(u.Schema().Changes());
   QStringList suffixes{QString()};
   for (const TDbRow& row : u.Db().Execute(QStringLiteral("SELECT Nummer FROM Catduplicates ORDER BY Nummer")).rows)
     suffixes << row[0].ToText();

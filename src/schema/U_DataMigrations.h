@@ -17,9 +17,6 @@ void MoveSettingsToDatabase(TUpgradeRun& u);
 void MakeStoredPathsAdminRelative(TUpgradeRun& u);
 void ShowMenuPagesOnce(TUpgradeRun& u);
 void CreateFtpProfiles(TUpgradeRun& u);
-// The key under which an FTP profile's password is protected (the settings'
-// secret form, bound to the profile's number so that it decrypts only there).
-QString FtpProfielWachtwoordSleutel(qint64 nummer);
 void MigrateNewsletterModuleSetting(TUpgradeRun& u);
 void MigrateKiyohSettings(TUpgradeRun& u);
 void SetMultiSafepayGateways(TUpgradeRun& u);

@@ -3,7 +3,9 @@
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/files/U_OwnFiles.h"
 #include "platform/ini/U_IniFile.h"
+#include "platform/text/U_TextEncoding.h"
 
 #include <QDir>
 
@@ -20,6 +22,23 @@ constexpr double kVersionEpsilon = 1e-7;
 // The database keeps the version in the fixed "." format with every digit.
 QString StoredText(double version) {
   return QString::number(version, 'g', 15);
+}
+
+// A file of the program's own that holds no text: control characters
+// (besides tab and line ends) or what no encoding reads, as random bytes or a
+// half-written sector leave. Such a copy holds nothing worth keeping.
+bool IsDamagedText(const QString& iniFile) {
+  QString reason;
+  const std::optional<QByteArray> bytes = ReadOwnFile(iniFile, &reason);
+  if (!bytes)
+    return false;
+  const QString text = DecodeText(*bytes, tNoBomRule::nbrUtf8ElseWindows1252).text;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7F || u == 0xFFFD || c.isNonCharacter())
+      return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -121,6 +140,9 @@ double ResolveDataVersion(TDbConnection& db, const QString& iniFile) {
     if (!inFile || std::abs(*inFile - *inDatabase) > kVersionEpsilon) {
       // The copy beside the database follows it; the database still decides
       // when the folder cannot be written.
+      // A damaged copy is replaced whole, as a missing one is made.
+      if (IsDamagedText(iniFile))
+        WriteOwnFile(iniFile, QByteArray());
       try {
         WriteDataVersion(iniFile, *inDatabase);
       } catch (const EIniWriteError&) {

@@ -1,8 +1,8 @@
 #include "schema/U_UpgradeRun.h"
 
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/maintenance/U_DatabaseBackups.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
@@ -125,6 +125,7 @@ void TUpgradeRun::RunUpgrade() {
   if (!PreparationFailed)
     for (const rUpgradeStep& step : Steps)
       RunStep(step);
+  VersieBestandBijwerken();
   limit.reset();
   ProcessMessages();
   EndBusyCursor();
@@ -151,6 +152,19 @@ void TUpgradeRun::RunStepsOnly() {
   TIdleLimit limit(db_);
   for (const rUpgradeStep& step : Steps)
     RunStep(step);
+  VersieBestandBijwerken();
+}
+
+void TUpgradeRun::VersieBestandBijwerken() {
+  if (!laatsteStap_)
+    return;
+  // The file follows the database; should it fail to, the database still
+  // holds the steps, and the next opening rewrites the file from it.
+  try {
+    WriteDataVersion(IniBestandNaam, *laatsteStap_);
+  } catch (const EIniWriteError&) {
+  }
+  laatsteStap_.reset();
 }
 
 void TUpgradeRun::Prepare() {
@@ -215,6 +229,7 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
     // leaves both at the last step that succeeded.
     WriteDatabaseVersion(db_, version);
     transaction.Commit();
+    laatsteStap_ = version;
     onRollback_.clear();
     auto work = std::move(afterCommit_);
     afterCommit_.clear();
@@ -243,12 +258,6 @@ void TUpgradeRun::RunStep(const rUpgradeStep& step) {
       ToonFoutBijUpdatenNaar(version);
     }
     return;
-  }
-  // The file follows the database; should it fail to, the database still
-  // holds the step, and the next opening rewrites the file from it.
-  try {
-    WriteDataVersionFile();
-  } catch (const EIniWriteError&) {
   }
 }
 

@@ -30,6 +30,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace brevanto {
@@ -195,6 +196,10 @@ class TUpgradeRun {
   TStepSchema schema_;
   QString adminFolder_;
   QString failureText_;  // the error of the failed step, shown with its message
+  // The last step this run committed: "Versions.ini" gets it once, when the
+  // run ends (the database's own version moves with every step).
+  std::optional<double> laatsteStap_;
+  void VersieBestandBijwerken();
   std::vector<std::function<void()>> afterCommit_;
   std::vector<std::function<void()>> onRollback_;
   QElapsedTimer alive_;  // since the last statement KeepSessionAlive sent

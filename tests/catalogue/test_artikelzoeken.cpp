@@ -19,7 +19,7 @@
 #include "platform/db/U_DbTable.h"
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_GridTableView.h"
-#include "publication/U_FTPInstellingen.h"
+#include "publication/transport/U_FTPInstellingen.h"
 #include "shopconfig/U_WebLinks.h"
 #include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"

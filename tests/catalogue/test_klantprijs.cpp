@@ -85,6 +85,17 @@ TEST_P(KlantPrijs, TheRuleCaseByCase) {
   const int mini = Artikel("Mini", {{"Prijs", D("0.0001")}, {"Kortingschema", 3}});
   const int thirds = Artikel("Derden", {{"Prijs", D("3.3333")}, {"Kortingschema", 1}});
 
+  // Weighed goods at a price that a small quantity makes into more decimals
+  // than an amount has.
+  const int gewogen = Artikel("Kaas", {{"Prijs", D("12.99")}, {"LevendDoodOfBijzMat", "Levend"}});
+  SchemaRegel(6, -1, 1, "15");
+  const int gewogenSchema = Artikel("Kaas met schema", {{"Prijs", D("12.99")}, {"Kortingschema", 6}});
+  const int gewogenKlein = Artikel("Kaas met toeslag", {{"Prijs", D("12.99")},
+                                                        {"LevendDoodOfBijzMat", "Levend"},
+                                                        {"Kleinaantalgrens", D("1")},
+                                                        {"Kleinaantalopslag", D("0.5")}});
+  Vorm("VIJFTIEN", {"15", "0", "0", "0", "0", "0"}, TDbValue(), TDbValue());
+  Vorm("TIEN", {"10", "0", "0", "0", "0", "0"}, TDbValue(), TDbValue());
   Vorm("VORM", {"25", "150", "-10", "10", "0", "0"}, TDbValue(), kVandaag);
   Vorm("OUD", {"25", "0", "0", "0", "0", "0"}, TDbValue(), gisteren);
   Vorm("LATER", {"25", "0", "0", "0", "0", "0"}, kVandaag.addDays(1), TDbValue());
@@ -97,6 +108,8 @@ TEST_P(KlantPrijs, TheRuleCaseByCase) {
   const int klantEinde = Klant("Klant einde gisteren", 0, "VORM", gisteren);
   const int klantEindeVandaag = Klant("Klant einde vandaag", 0, "VORM", kVandaag);
   const int onbekendeVorm = Klant("Onbekende vorm", 0, "GEEN");
+  const int vijftien = Klant("Vijftien procent", 0, "VIJFTIEN");
+  const int tien = Klant("Tien procent", 0, "TIEN");
 
   struct rGeval {
     const char* wat;
@@ -147,9 +160,20 @@ TEST_P(KlantPrijs, TheRuleCaseByCase) {
       {"category D", catd, metVorm, "2", 0, "18", 10, "0"},
       {"no discount keeps the scheme", geen, metVorm, "10", 0, "80", 20, "0"},
       {"rounds to the base amount", mini, gewoon, "5", 0, "0.0005", 0, "0"},
-      // 3.3333 x 5 = 16.6665, less 10 % exactly 14.99985 -> 14.9999; the
-      // percentage is the ratio of the two exact amounts.
-      {"exact thirds", thirds, gewoon, "5", 0, "14.9999", 100.0 - 100.0 * (149999.0 / 166665.0), "0"},
+      // 3.3333 x 5 = 16.6665, less 10 % exactly 14.99985 -> 14.9999, rounded
+      // once; the percentage is that of the exact amounts.
+      {"exact thirds", thirds, gewoon, "5", 0, "14.9999", 10, "0"},
+      // Weighed goods: 12.99 x 0.102 = 1.32498, not rounded before the
+      // discount. Less 15 % 1.126233 -> 1.1262, less 10 % 1.192482 -> 1.1925;
+      // the line shows the form's own percentage.
+      {"weighed, 15 % form", gewogen, vijftien, "0.102", 0, "1.1262", 15, "0"},
+      {"weighed, 10 % form", gewogen, tien, "0.102", 0, "1.1925", 10, "0"},
+      {"weighed, 15 % scheme", gewogenSchema, gewoon, "0.102", 0, "1.1262", 15, "0"},
+      {"weighed return, 15 % form", gewogen, vijftien, "-0.102", 0, "-1.1262", 15, "0"},
+      // The surcharge 0.50 x 0.102 = 0.051 counts in the percentage:
+      // 1.126233 + 0.051 over 1.32498.
+      {"weighed with a surcharge", gewogenKlein, vijftien, "0.102", 0, "1.1772", 100.0 - 100.0 * (1.177233 / 1.32498),
+       "0"},
   };
   TKlantPrijsKern kern(Db());
   for (const rGeval& g : gevallen) {
@@ -160,6 +184,12 @@ TEST_P(KlantPrijs, TheRuleCaseByCase) {
     EXPECT_EQ(p.bedrag, C(g.bedrag));
     EXPECT_NEAR(p.kortingspercentage, g.pct, 1e-9);
     EXPECT_EQ(p.heffing, C(g.heffing));
+    // A caller that shows the gross amount gets the base amount back, to
+    // the rounding of the line amount.
+    if (p.kortingspercentage != 0 && p.kortingspercentage < 100) {
+      const double prijs = Waarde("SELECT Prijs FROM Artikels WHERE Nummer = ?", {g.artikel}).ToDouble();
+      EXPECT_NEAR(p.bedrag.ToDouble() * 100 / (100 - p.kortingspercentage), prijs * C(g.aantal).ToDouble(), 1e-4);
+    }
   }
   // A product beyond the range of an amount is an error, not a wrapped price.
   const int duur = Artikel("Duur", {{"Prijs", D("900000000000")}});
@@ -229,6 +259,74 @@ TEST_P(KlantPrijs, AVariantSelectsByAllItsParentsVariantsInTheSale) {
   SetEOrders_BulkDisountParentOnVariant(false);
   p = KlantPrijsVanArtikel(maatS, klant, C("3"));
   EXPECT_EQ(p.bedrag, C("30"));
+}
+
+TEST_P(KlantPrijs, APriceMovesItsTablesOnlyAsFarAsALaterReadNeeds) {
+  Db().Execute("INSERT INTO Leveranciers (Nummer, Bedrijfsnaam) VALUES (31, 'Groothandel Oost')");
+  Db().Execute("INSERT INTO Prijssoort (Nummer, Omschrijving) VALUES (2, 'Horeca')");
+  const int a = Artikel("Een", {{"Prijs", D("10")}, {"Leverancier", 31}, {"LevendDoodOfBijzMat", "Levend"}});
+  const int b = Artikel("Twee", {{"Prijs", D("20")}});
+  Db().Execute("INSERT INTO Artikelprijzen (ArtikelNummer, PrijssoortNummer, Prijs) VALUES (?, 2, ?)", {a, D("9")});
+  Vorm("VORM", {"10", "0", "0", "0", "0", "0"}, TDbValue(), TDbValue());
+  const int klant = Klant("Klant", 2, "VORM");
+  const int ander = Klant("Ander", 0, "");
+  TMBTable& artikelen = *Dm().Artikels_Table;
+  TMBTable& klanten = *Dm().Klanten_Table;
+  artikelen.Refresh();
+  klanten.Refresh();
+  KlantPrijsVanArtikel(b, ander, C("1"));
+
+  // Many prices: the settings are not read again, the article's details not
+  // read while nothing uses them.
+  int instellingen = 0, prijsregels = 0;
+  Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
+    const QString s = sql.toLower();
+    if (s.contains(QLatin1String("from \"settings\"")) || s.contains(QLatin1String("from settings")))
+      ++instellingen;
+    if (s.contains(QLatin1String("from \"artikelprijzen\"")))
+      ++prijsregels;
+  });
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(KlantPrijsVanArtikel(a, klant, C("1")).bedrag, C("9")) << "10 less 10 %, the price type's 9";
+    EXPECT_EQ(KlantPrijsVanArtikel(b, ander, C("1")).bedrag, C("20"));
+  }
+  Db().SetStatementHook({});
+  EXPECT_EQ(instellingen, 0);
+  EXPECT_EQ(prijsregels, 0);
+
+  // Where the price leaves them, the tables read as they stand: the
+  // article's calculated fields, its details, the customer.
+  KlantPrijsVanArtikel(a, klant, C("1"));
+  EXPECT_EQ(artikelen.FieldByName("Nummer").AsInteger(), a);
+  EXPECT_EQ(artikelen.FieldByName("Leveranciersnaam").AsString(), "Groothandel Oost");
+  TMBTable& prijzen = *Dm().Artikelprijzen_Table;
+  ASSERT_TRUE(prijzen.Active());
+  EXPECT_EQ(prijzen.RecordCount(), 1);
+  EXPECT_EQ(prijzen.FieldByName("ArtikelNummer").AsInteger(), a);
+  EXPECT_EQ(prijzen.FieldByName("PrijssoortOmschrijving").AsString(), "Horeca");
+  EXPECT_EQ(klanten.FieldByName("Nummer").AsInteger(), klant);
+  KlantPrijsVanArtikel(b, ander, C("1"));
+  EXPECT_TRUE(artikelen.FieldByName("Leveranciersnaam").IsNull());
+  EXPECT_TRUE(prijzen.IsEmpty());
+
+  // The events the data module binds still run: a pending edit of the
+  // article is posted before the table moves on.
+  KlantPrijsVanArtikel(a, klant, C("1"));
+  artikelen.Edit();
+  artikelen.FieldByName("Omschrijving").SetAsString("Een, gewijzigd");
+  KlantPrijsVanArtikel(b, ander, C("1"));
+  EXPECT_EQ(artikelen.State(), dsBrowse);
+  EXPECT_EQ(Waarde("SELECT Omschrijving FROM Artikels WHERE Nummer = ?", {a}).ToText(), "Een, gewijzigd");
+
+  // A setting changed through the store counts from the next price on.
+  SetSales_Common_DiscountFormBasedOn(2);
+  EXPECT_EQ(KlantPrijsVanArtikel(a, klant, C("1")).bedrag, C("8.1")) << "the form on the price type";
+  SetSales_Common_DiscountFormBasedOn(0);
+  EXPECT_EQ(KlantPrijsVanArtikel(a, klant, C("1")).bedrag, C("9")) << "the form on the base amount: 9, not below";
+  // One another workstation wrote counts once the settings are read again.
+  Db().Execute("UPDATE settings SET value = '2' WHERE " + Db().Quote("key") + " = 'Sales_Common_DiscountFormBasedOn'");
+  InstellingenTabellenVerversen();
+  EXPECT_EQ(KlantPrijsVanArtikel(a, klant, C("1")).bedrag, C("8.1"));
 }
 
 TEST_P(KlantPrijs, PricesMoveBetweenWithAndWithoutVat) {

@@ -12,8 +12,8 @@
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/ui/U_GridTableView.h"
-#include "shell/startup/U_ApplicationEvents.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
@@ -317,7 +317,10 @@ TEST_P(SnelkoppelingenServer, AMotherHeldElsewhereEndsTheRunWithTheConflictRepor
   ASSERT_TRUE(fout);
   scope->AnswerButton(100);
   ApplicationException(fout);
-  EXPECT_EQ(scope->MessageNumbers(), QStringList{"30821"});
+  // The program's own message, not the server's text with its statement.
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"31591"});
+  EXPECT_FALSE(scope->Dialogs()[0].instruction.contains("SELECT", Qt::CaseInsensitive) ||
+               scope->Dialogs()[0].content.contains("SELECT", Qt::CaseInsensitive));
   ander->Rollback();
 
   EXPECT_EQ(Snelkoppelingen_Van(artikelen[0]).size(), 1);

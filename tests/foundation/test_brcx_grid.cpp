@@ -3,9 +3,9 @@
 // colleague sees the designed layout and opens a shared profile, the one
 // overwrite question per call, layout texts that are not ours, and the
 // header menu.
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
@@ -21,17 +21,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+
+#include <signal.h>
 
 using namespace brevanto;
 
@@ -306,6 +312,131 @@ TEST_P(Raster, TheDataModuleStoresEveryGridOfAWindowAndRestoresThem) {
   EXPECT_EQ(Rijen("profilename = 'Uit bestand'"), 1);
 }
 
+// A grid's layout is stored whole or not at all: a save that stops at its
+// second view leaves every view as the previous save stored it, so a shared
+// profile never mixes two arrangements.
+TEST_P(Raster, ASaveStoppedAtItsSecondViewLeavesThePreviousSaveWhole) {
+  auto venster = Venster();
+  ASSERT_TRUE(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld"));
+  const auto Opgeslagen = [&] {
+    QStringList teksten;
+    for (const char* view : {"View_Talen", "View_Shops"})
+      teksten << Db().Execute(
+                         "SELECT gridviewconfig FROM settings_gridviews WHERE profilename = 'Gedeeld' AND view = ?",
+                         {TDbValue(QString::fromLatin1(view))})
+                     .Scalar()
+                     .ToText();
+    return teksten;
+  };
+  const QStringList vorige = Opgeslagen();
+  ASSERT_FALSE(vorige[0].isEmpty());
+  Herschikken(*venster->talenView);
+  venster->shopsView->SetColumnVisible("Naam", false);
+  // The stop comes while the second view's row is written.
+  int schrijfacties = 0;
+  Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
+    if (sql.contains(QLatin1String("gridviewconfig")) && !sql.trimmed().startsWith(QLatin1String("SELECT")) &&
+        ++schrijfacties == 2)
+      throw std::runtime_error("stopped midway");
+  });
+  scope->AnswerButton(100);  // overwrite the profile
+  EXPECT_THROW(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld"), std::runtime_error);
+  Db().SetStatementHook({});
+  EXPECT_EQ(schrijfacties, 2);
+  EXPECT_FALSE(Db().InCallerTransaction());
+  EXPECT_EQ(Opgeslagen(), vorige) << "neither view of the stopped save was kept";
+  // The next save stores both.
+  scope->AnswerButton(100);
+  ASSERT_TRUE(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld"));
+  const QStringList nu = Opgeslagen();
+  EXPECT_NE(nu[0], vorige[0]);
+  EXPECT_NE(nu[1], vorige[1]);
+  EXPECT_EQ(Rijen("profilename = 'Gedeeld'"), 2);
+}
+
+// The same with the process killed: a second process stores a rearranged
+// grid and is killed (SIGKILL) while its second view's row is written;
+// the administration, opened again, has the previous save whole.
+class RasterGedood : public Raster {};
+
+TEST_P(RasterGedood, ASaveKilledAtItsSecondViewLeavesThePreviousSaveWhole) {
+  {
+    auto venster = Venster();
+    ASSERT_TRUE(venster->grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld"));
+    hoofdscherm->ClosingForm = true;
+  }
+  hoofdscherm->ClosingForm = false;
+  const auto Teksten = [&] {
+    QStringList teksten;
+    for (const auto& rij :
+         Db().Execute("SELECT gridviewconfig FROM settings_gridviews WHERE profilename = 'Gedeeld' ORDER BY view").rows)
+      teksten << rij.front().ToText();
+    return teksten;
+  };
+  const QStringList voor = Teksten();
+  ASSERT_EQ(voor.size(), 2);
+
+  QProcess kind;
+  QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+  omgeving.insert(QStringLiteral("BR_GRID_KILL_FOLDER"), admin.Folder());
+  kind.setProcessEnvironment(omgeving);
+  kind.setProcessChannelMode(QProcess::MergedChannels);
+  kind.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"),
+              QStringLiteral("--gtest_filter=RasterKind.DISABLED_StoresUntilItIsKilled")});
+  ASSERT_TRUE(kind.waitForFinished(120000)) << kind.readAll().toStdString();
+  const QByteArray uitvoer = kind.readAll();
+  ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << uitvoer.toStdString();
+  ASSERT_TRUE(QFile::exists(admin.Folder() + QStringLiteral("/grid-kill-reached"))) << uitvoer.toStdString();
+
+  // Opened again through the program's road: both views as before.
+  admin.Herstarten(false);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  EXPECT_EQ(Teksten(), voor) << "neither view of the killed save was kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, RasterGedood, ::testing::Values(deSQLite), test::EngineName);
+
+// The second process of the test above: only run by it.
+TEST(RasterKind, DISABLED_StoresUntilItIsKilled) {
+  const QString map = qEnvironmentVariable("BR_GRID_KILL_FOLDER");
+  ASSERT_FALSE(map.isEmpty());
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin(false, map);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  TMBTable talen(&admin.DataMod().EDBDatabase);
+  talen.SetTableName("Talen");
+  talen.AddCalculatedField("Naam", ftString, 30);
+  talen.OnCalcFields = [](TDataSet& ds) {
+    ds.FieldByName("Naam").SetAsString(ds.FieldByName("Code").AsString() + "!");
+  };
+  talen.Open();
+  TMBTable shops(&admin.DataMod().EDBDatabase);
+  shops.SetTableName("Catduplicates");
+  shops.Open();
+  THoofdscherm hoofdscherm;
+  LoggedInEmployeeNumber = 1;
+  TRasterVenster venster(&talen, &shops);
+  Herschikken(*venster.talenView);
+  venster.shopsView->SetColumnVisible("Naam", false);
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  int schrijfacties = 0;
+  db.SetStatementHook([&](const QString& sql, const TDbResult&) {
+    if (sql.contains(QLatin1String("gridviewconfig")) && !sql.trimmed().startsWith(QLatin1String("SELECT")) &&
+        ++schrijfacties == 2) {
+      QFile teken(map + QStringLiteral("/grid-kill-reached"));
+      teken.open(QIODevice::WriteOnly);
+      teken.close();
+      ::raise(SIGKILL);
+    }
+  });
+  scope->AnswerButton(100);
+  venster.grid->StoreGridSettings(QString(), false, QString(), nullptr, "Gedeeld");
+  ADD_FAILURE() << "the save wrote nothing";
+}
+
 // A layout an older version kept in the per-user store is used when the
 // database has no row for the employee, only without a profile name, and
 // that store is never written: the layout goes to the database.
@@ -425,6 +556,126 @@ TEST_P(Raster, ColumnsKeepTheirArrangementWhileTheDatasetClosesOrChangesShape) {
   EXPECT_EQ(opgeslagen, laatst);
   EXPECT_TRUE(opgeslagen.contains("\"count\"")) << opgeslagen.toStdString();
   Db().DropTable("Rapport");
+}
+
+TEST_P(Raster, AListBoundOnlyWhileItsPageShowsKeepsItsLayoutAndNeverStoresOneWithoutColumns) {
+  // A window whose list is bound only while its page shows, as the main
+  // window's pages do: made and restored without a dataset.
+  const auto venster = [] {
+    auto v = std::make_unique<QDialog>();
+    v->setObjectName("PaginaVenster");
+    auto* grid = new TbrcxGrid("Grid_Pagina", v.get());
+    grid->AddView("View_Pagina", nullptr);
+    (new QVBoxLayout(v.get()))->addWidget(grid);
+    grid->Loaded();
+    return v;
+  };
+  const auto view = [](QDialog& v) { return v.findChild<TbrcxGrid*>()->Views().first(); };
+  const auto opgeslagen = [this] {
+    return Db().Execute("SELECT gridviewconfig FROM settings_gridviews WHERE form = 'PaginaVenster'").Scalar().ToText();
+  };
+  {
+    auto v = venster();
+    EXPECT_FALSE(view(*v)->HasColumnLayout());
+  }  // closed without its page ever shown
+  EXPECT_EQ(Rijen("form = 'PaginaVenster'"), 0) << "a list that never had columns stores no layout";
+
+  {
+    auto v = venster();
+    TcxGridDBTableView& t = *view(*v);
+    t.SetDataSet(talen.get());  // the page shows
+    Herschikken(t);
+    t.SetDataSet(nullptr);  // another page shows
+    EXPECT_TRUE(t.ColumnFields().isEmpty());
+    t.SetDataSet(talen.get());  // back on the page
+    IsHerschikt(t);
+    t.SetDataSet(nullptr);
+  }  // closed while another page shows
+  ASSERT_TRUE(TcxGridDBTableView::LayoutNamesColumns(opgeslagen())) << opgeslagen().toStdString();
+
+  {
+    auto v = venster();  // the next run: restored before the page is bound
+    TcxGridDBTableView& t = *view(*v);
+    EXPECT_NE(t.Tag, 0);
+    t.SetDataSet(talen.get());
+    IsHerschikt(t);
+    t.SetDataSet(nullptr);
+  }
+  ASSERT_TRUE(TcxGridDBTableView::LayoutNamesColumns(opgeslagen())) << "still the employee's layout";
+
+  // A layout without columns, as an older version stored it from an unbound
+  // list: ignored, the list shows as designed and the next store mends it.
+  Db().Execute("UPDATE settings_gridviews SET gridviewconfig = ? WHERE form = 'PaginaVenster'",
+               {TDbValue(QStringLiteral(R"({"kind":"brevanto-gridview","version":2,"columns":[],)"
+                                        R"("switches":{"footer":true}})"))});
+  {
+    auto v = venster();
+    TcxGridDBTableView& t = *view(*v);
+    EXPECT_EQ(t.Tag, 0) << "the empty layout is not the view's profile";
+    t.SetDataSet(talen.get());
+    IsOntworpen(t);
+    t.SetColumnVisible("Basis", false);
+  }
+  EXPECT_TRUE(TcxGridDBTableView::LayoutNamesColumns(opgeslagen()));
+  EXPECT_EQ(Rijen("form = 'PaginaVenster'"), 1);
+  auto v = venster();
+  view(*v)->SetDataSet(talen.get());
+  EXPECT_FALSE(view(*v)->ColumnVisible("Basis"));
+  view(*v)->SetDataSet(nullptr);
+}
+
+TEST_P(Raster, CaptionsSpellFieldsAsTheSchemaOrTheStatementDoesAndShowWhole) {
+  TMBTable handelingen(&admin.DataMod().EDBDatabase);
+  handelingen.SetTableName("verkoophandelingen");  // spelled otherwise on purpose
+  handelingen.Open();
+  EXPECT_EQ(handelingen.FieldByName("nogbehandelen").FieldName(), "NogBehandelen");
+  EXPECT_EQ(handelingen.FieldByName("REFERENTIENUMMER").FieldName(), "Referentienummer");
+  // A table's column as the schema spells it, whatever the statement; a
+  // name of the statement's own as the statement spells it.
+  const TDbResult r = Db().Execute(
+      "SELECT Nummer AS HandelingNr, referentienummer, NogBehandelen, count(*) AS AantalRegels "
+      "FROM Verkoophandelingen WHERE nummer = -1 GROUP BY Nummer, referentienummer, NogBehandelen");
+  ASSERT_EQ(r.columns.size(), 4);
+  EXPECT_EQ(r.columns[0].name, "HandelingNr");
+  EXPECT_EQ(r.columns[1].name, "Referentienummer");
+  EXPECT_EQ(r.columns[2].name, "NogBehandelen");
+  EXPECT_EQ(r.columns[3].name, "AantalRegels");
+  const TDbResult alles = Db().Execute("SELECT * FROM Talen WHERE Code = 'xx'");
+  QStringList namen;
+  for (const auto& c : alles.columns)
+    namen << c.name;
+  EXPECT_TRUE(namen.contains("Quindrataal")) << namen.join(",").toStdString();
+  EXPECT_TRUE(namen.contains("Geselecteerd")) << namen.join(",").toStdString();
+
+  QDialog venster;
+  venster.setObjectName("BijschriftVenster");
+  auto* grid = new TbrcxGrid("Grid_Bijschrift", &venster);
+  TcxGridDBTableView* v = grid->AddView("View_Bijschrift", &handelingen);
+  (new QVBoxLayout(&venster))->addWidget(grid);
+  grid->Loaded();
+  v->SetColumnCaption("Nummer", "Nummer van de verkoophandeling");  // a caption of the window's own
+  venster.resize(900, 400);
+  venster.show();
+  QHeaderView* kop = v->horizontalHeader();
+  const auto bijschrift = [&](const char* veld) {
+    return v->model()->headerData(v->ColumnOfField(veld), Qt::Horizontal).toString();
+  };
+  EXPECT_EQ(bijschrift("NogBehandelen"), "NogBehandelen");
+  EXPECT_EQ(bijschrift("Referentienummer"), "Referentienummer");
+  EXPECT_EQ(bijschrift("Nummer"), "Nummer van de verkoophandeling");
+  for (const char* veld : {"NogBehandelen", "Referentienummer", "Nummer"}) {
+    const int c = v->ColumnOfField(veld);
+    const int tekst = kop->fontMetrics().horizontalAdvance(bijschrift(veld));
+    EXPECT_GE(kop->sectionSize(c), tekst) << veld << ": the caption shows whole";
+    EXPECT_GE(kop->sectionSize(c), kop->sectionSizeHint(c)) << veld;
+  }
+  // A width the employee chose stays, also narrower than the caption.
+  kop->resizeSection(v->ColumnOfField("Referentienummer"), 30);
+  handelingen.Close();
+  handelingen.Open();
+  EXPECT_EQ(kop->sectionSize(v->ColumnOfField("Referentienummer")), 30);
+  venster.hide();
+  hoofdscherm->ClosingForm = true;  // nothing of this window stays stored
 }
 
 TEST_P(Raster, TheHeaderMenuHasTheProgramsEntriesInTheInterfaceLanguage) {

@@ -315,14 +315,14 @@ TEST(Currency, MulDivRoundsOnceOnAWideIntermediate) {
     const char* c;
     const char* result;
   } const cases[] = {
-      {"10", "79", "100", "7.9"},               // 21 % off
-      {"12.10", "100", "121", "10"},            // VAT out of a price with VAT
-      {"1", "1", "3", "0.3333"},                // one rounding at the end
+      {"10", "79", "100", "7.9"},     // 21 % off
+      {"12.10", "100", "121", "10"},  // VAT out of a price with VAT
+      {"1", "1", "3", "0.3333"},      // one rounding at the end
       {"2", "1", "3", "0.6667"},
       {"-2", "1", "3", "-0.6667"},
-      {"0.0001", "1", "2", "0.0001"},           // a half goes up
-      {"-0.0001", "1", "2", "0"},               // also for a negative amount
-      {"5", "1", "-2", "-2.5"},                 // a negative divisor
+      {"0.0001", "1", "2", "0.0001"},                   // a half goes up
+      {"-0.0001", "1", "2", "0"},                       // also for a negative amount
+      {"5", "1", "-2", "-2.5"},                         // a negative divisor
       {"900000000000", "900", "1000", "810000000000"},  // product far beyond 64 bits
   };
   for (const Case& c : cases) {
@@ -331,4 +331,49 @@ TEST(Currency, MulDivRoundsOnceOnAWideIntermediate) {
   }
   EXPECT_THROW(MulDiv(C("1"), C("1"), Currency()), std::domain_error);
   EXPECT_THROW(MulDiv(C("900000000000"), C("900000000000"), C("1")), ECurrencyOverflow);
+}
+
+TEST(Currency, MulDivToDecimalsRoundsOnlyOnce) {
+  struct rGeval {
+    const char *a, *b, *c;
+    int decimals;
+    const char* result;
+  };
+  const rGeval gevallen[] = {
+      {"0.0833", "1.5", "1", 2, "0.12"},    // 0.12495: rounding to four first would give 0.13
+      {"0.0833", "1.5", "1", 4, "0.1250"},  // to four decimals the same value rounds up
+      {"10", "1", "3", 2, "3.33"},          // one third
+      {"20", "1", "3", 2, "6.67"},          // two thirds
+      {"-0.125", "1", "1", 2, "-0.12"},     // a half goes towards plus infinity
+      {"0.125", "1", "1", 2, "0.13"},       //
+      {"121", "100", "121", 0, "100"},      // a VAT step back to a whole amount
+      {"1", "1", "-3", 2, "-0.33"},         // a negative divisor
+      {"900000", "900000", "1000", 2, "810000000"},
+  };
+  for (const rGeval& g : gevallen)
+    EXPECT_EQ(MulDiv(C(g.a), C(g.b), C(g.c), g.decimals), C(g.result)) << g.a << " x " << g.b << " / " << g.c;
+  EXPECT_THROW(MulDiv(C("1"), C("1"), Currency(), 2), std::domain_error);
+  EXPECT_THROW(MulDiv(C("1"), C("1"), C("1"), 5), std::invalid_argument);
+  EXPECT_THROW(MulDiv(C("900000000000"), C("900000000000"), C("1"), 2), ECurrencyOverflow);
+}
+
+TEST(Currency, ASaleLinesAmountIsExactAndRoundedOnce) {
+  struct rGeval {
+    const char *prijs, *opties, *aantal, *korting;
+    const char* bedrag;
+  };
+  const rGeval gevallen[] = {
+      {"0.0833", "0", "1.5", "0", "0.12"},    // not 0.13
+      {"10", "2.50", "3", "0", "37.50"},      // options count per piece
+      {"10", "2.50", "3", "10", "33.75"},     // the discount takes both
+      {"19.99", "0", "7", "12.5", "122.44"},  // 122.438750
+      {"4.99", "0", "-2", "0", "-9.98"},      // a return line
+      {"5", "0", "0", "0", "0"},              // no quantity, no amount
+      {"3.33", "0", "1", "100", "0"},         // fully discounted
+      {"1", "0", "1", "-10", "1.10"},         // a surcharge
+  };
+  for (const rGeval& g : gevallen)
+    EXPECT_EQ(brevanto::VerkoopregelBedrag(C(g.prijs), C(g.opties), C(g.aantal), C(g.korting)), C(g.bedrag))
+        << g.prijs << " + " << g.opties << " x " << g.aantal << " - " << g.korting << "%";
+  EXPECT_THROW(brevanto::VerkoopregelBedrag(C("900000000"), C("0"), C("900000000"), C("0")), ECurrencyOverflow);
 }

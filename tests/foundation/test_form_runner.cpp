@@ -2,9 +2,11 @@
 // chosen result through the scripted presenter.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include <stdexcept>
@@ -14,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/U_FormRunner.h"
-#include "platform/ui/U_GuardedApplication.h"
 #include "platform/registry/U_UserStore.h"
+#include "platform/ui/U_GuardedApplication.h"
 #include "platform/ui/U_RegWdwState.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "trans_fixture.h"
@@ -148,6 +150,32 @@ TEST_F(FormRunnerTest, PlacementIsStoredAndRestoredForAFormWithASaver) {
   ASSERT_EQ(RunDialog(PlacedDialoog), QDialog::Rejected);
   EXPECT_EQ(shownAt, QPoint(123, 77));
   EXPECT_EQ(shownSize, QSize(345, 210));
+}
+
+TEST_F(FormRunnerTest, AFormWithoutAStoredPlacementOpensCentred) {
+  // On the screen when no window is active.
+  QRect geopend;
+  presenter_->AnswerForm(QDialog::Accepted, [&](QDialog& form) { geopend = form.frameGeometry(); });
+  ASSERT_EQ(RunDialog(TestDialoog), QDialog::Accepted);
+  const QRect scherm = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((geopend.center() - scherm.center()).manhattanLength(), 4) << "centred on the screen";
+
+  // Over the window it opens from, and never off the screen.
+  QWidget eigenaar;
+  eigenaar.setGeometry(scherm.left() + 40, scherm.top() + 30, 500, 400);
+  eigenaar.show();
+  QApplication::setActiveWindow(&eigenaar);
+  QRect over;
+  presenter_->AnswerForm(QDialog::Accepted, [&](QDialog& form) { over = form.frameGeometry(); });
+  ASSERT_EQ(RunDialog(TestDialoog), QDialog::Accepted);
+  if (QApplication::activeWindow() == &eigenaar) {
+    EXPECT_LE((over.center() - eigenaar.frameGeometry().center()).manhattanLength(), 4) << "centred on its owner";
+  }
+  QDialog groot(&eigenaar);
+  groot.resize(scherm.size() + QSize(100, 100));
+  VensterCentreren(groot);
+  EXPECT_GE(groot.pos().x(), scherm.left());
+  EXPECT_GE(groot.pos().y(), scherm.top());
 }
 
 TEST_F(FormRunnerTest, FormWithoutSaverTouchesNoStore) {

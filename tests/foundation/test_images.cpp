@@ -197,6 +197,106 @@ TEST_F(Images, ResizeModesAndFormats) {
   EXPECT_FALSE(IsResizableImageExtension(QStringLiteral(".svg")));
 }
 
+// A BMP header declaring width x height pixels of 24 bits, padded to total
+// bytes: a file far smaller than what it declares.
+QByteArray KleineBmp(quint32 width, quint32 height, int total) {
+  const auto le = [](QByteArray& b, quint32 v, int n) {
+    for (int i = 0; i < n; ++i)
+      b += char((v >> (8 * i)) & 0xFF);
+  };
+  QByteArray b("BM");
+  le(b, quint32(total), 4);
+  le(b, 0, 4);
+  le(b, 54, 4);
+  le(b, 40, 4);
+  le(b, width, 4);
+  le(b, height, 4);
+  le(b, 1, 2);
+  le(b, 24, 2);
+  for (int i = 0; i < 6; ++i)
+    le(b, 0, 4);
+  b += QByteArray(total - b.size(), '\x7f');
+  return b;
+}
+
+// Every picture a resize makes stays below the program's own bound: a tiny
+// file that declares a huge source, or whose crop-to-fill would go through a
+// huge intermediate, is refused with a message before anything is decoded,
+// and the target is not written. Damaged, empty and 0 x 0 pictures still get
+// the damaged-picture message; an ordinary picture still resizes.
+TEST_F(Images, AResizeNeverAllocatesBeyondItsBound) {
+  QTemporaryDir dir;
+  test::TScriptedPresenterScope scope;
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  };
+  // A sound PNG of 27 bytes of data that declares 100,000 x 100,000 pixels.
+  const QByteArray pngHeader = QByteArray::fromHex(
+      "89504e470d0a1a0a0000000d49484452000186a0000186a00806000000a8520bc80000000b49444154789c63604005000010000139bd8f"
+      "650000000049454e44ae426082");
+  QImage gewoon(400, 300, QImage::Format_RGB32);
+  gewoon.fill(Qt::green);
+  ASSERT_TRUE(gewoon.save(dir.filePath("gewoon.png")));
+  const QByteArray png = [&] {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    gewoon.save(&buffer, "PNG");
+    return bytes;
+  }();
+  struct rGeval {
+    const char* wat;
+    QString bron;
+    int mode;
+    int bericht;  // 0: resized
+  };
+  const rGeval gevallen[] = {
+      {"276 bytes declaring 6,711,655 x 4, crop to fill", write("lang.bmp", KleineBmp(6711655, 4, 276)), rmCropToFill,
+       31585},
+      {"100,000 x 100,000 declared", write("groot.png", pngHeader), rmScale, 31585},
+      {"0 x 0", write("leeg.bmp", KleineBmp(0, 0, 60)), rmScale, 31130},
+      {"truncated", write("half.png", png.left(png.size() / 2)), rmCropToFill, 31130},
+      {"an ordinary picture", dir.filePath("gewoon.png"), rmCropToFill, 0},
+  };
+  for (const rGeval& geval : gevallen) {
+    SCOPED_TRACE(geval.wat);
+    scope->Clear();
+    const QString doel = dir.filePath("doel.png");
+    QFile::remove(doel);
+    if (geval.bericht != 0)
+      scope->AnswerButton(100);
+    EXPECT_EQ(ResizeImageFile(geval.bron, doel, 80, 48, geval.mode, rsArea, true, false, false), geval.bericht == 0);
+    if (geval.bericht == 0) {
+      EXPECT_TRUE(scope->Dialogs().isEmpty());
+      EXPECT_EQ(QImageReader(doel).size(), QSize(80, 48));
+    } else {
+      EXPECT_EQ(scope->MessageNumbers(), QStringList{QString::number(geval.bericht)});
+      EXPECT_FALSE(QFileInfo::exists(doel));
+    }
+  }
+
+  // The resize itself refuses an intermediate beyond the bound and makes
+  // nothing: 20,000 x 1 cropped to fill 100 x 100 would pass 2,000,000 x 100.
+  QImage streep(20000, 1, QImage::Format_RGB32);
+  streep.fill(Qt::blue);
+  EXPECT_TRUE(ResizedImage(streep, 100, 100, rmCropToFill, rsArea, true, false).isNull());
+  EXPECT_FALSE(ResizeBinnenGrens({20000, 1}, 100, 100, rmCropToFill, false));
+  EXPECT_TRUE(ResizeBinnenGrens({20000, 1}, 100, 100, rmScale, false));
+  EXPECT_TRUE(ResizeBinnenGrens({10000, 10000}, 800, 600, rmCropToFill, false)) << "exactly the bound";
+  EXPECT_FALSE(ResizeBinnenGrens({10001, 10000}, 800, 600, rmScale, false));
+  // The area average streams its rows: a long, low picture shrinks exactly.
+  QImage twee(6000, 4, QImage::Format_RGB32);
+  for (int x = 0; x < 6000; ++x)
+    for (int y = 0; y < 4; ++y)
+      twee.setPixel(x, y, y < 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  const QImage klein = ResizedImage(twee, 60, 1, rmStretch, rsArea, false, false);
+  ASSERT_EQ(klein.size(), QSize(60, 1));
+  EXPECT_NEAR(qRed(klein.pixel(30, 0)), 128, 1);
+}
+
 TEST_F(Images, ResizingOntoItselfAndTheSameNameRule) {
   QTemporaryDir dir;
   // A picture that already fits is left untouched when it is its own target.

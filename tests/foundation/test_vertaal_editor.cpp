@@ -491,6 +491,36 @@ TEST_F(TEditorTest, TheEditorAtItsMinimumSizeWithItsKeys) {
   EXPECT_EQ(presenter_->Forms(), QStringList({form->objectName()}));
 }
 
+TEST_F(TEditorTest, TheEditorOffersTheLanguageSwitchAboveItsPages) {
+  KleineBestanden();
+  test::WriteFile(GeefProgrammaTransMap() + QStringLiteral("/languages8.xml"), QByteArray("<brevanto/>"));
+  SetLanguage(QStringLiteral("N"));
+  TInternationaliseerForm* form = Form();
+  form->OpstartVertalen();
+  QWidget venster;
+  venster.setWindowTitle(QStringLiteral("Naam"));
+  bool gedaan = false;
+  presenter_->AnswerForm(QDialog::Rejected, [&](QDialog&) {
+    PumpEventsFor(50);
+    QWidget* paneel = form->findChild<QWidget*>(QStringLiteral("_PanelTaal"));
+    ASSERT_TRUE(paneel);
+    EXPECT_TRUE(paneel->isVisible());
+    EXPECT_TRUE(form->GewensteTaalBox()->isVisible());
+    EXPECT_LT(paneel->mapTo(form, QPoint()).y(), form->Paginas()->mapTo(form, QPoint()).y()) << "above the pages";
+    EXPECT_EQ(form->GewensteTaalBox()->currentText(), QStringLiteral("N - Dutch (Nederlands)"));
+    auto* vertalen = form->findChild<QPushButton*>(QStringLiteral("_Button_Vertalen"));
+    ASSERT_TRUE(vertalen && vertalen->isVisible());
+    form->GewensteTaalBox()->setCurrentIndex(form->GewensteTaalBox()->findText(QStringLiteral("E - English")));
+    vertalen->click();
+    gedaan = true;
+  });
+  form->EditorTonen();
+  ASSERT_TRUE(gedaan);
+  EXPECT_EQ(HuidigeTaal, QStringLiteral("E"));
+  EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("LanguageCode")), QStringLiteral("E")) << "read at the next start";
+  EXPECT_EQ(venster.windowTitle(), QStringLiteral("Name")) << "the open windows follow at once";
+}
+
 // As a user who may not write the program folder: each save reports its
 // error, the old files stay whole and the changes stay to be saved.
 // Run as a program of its own, the editor fills the screen under that name.

@@ -881,6 +881,128 @@ TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
   EXPECT_EQ(bedrag(), 20);
 }
 
+TEST_P(DataSetTest, ADetailWithCalculatedFieldsComputesThemWhenItsRowsAreUsed) {
+  TDbConnection& c = database_->Connection();
+  c.Execute(QStringLiteral("INSERT INTO Klanten (Naam) VALUES ('een'), ('twee'), ('drie')"));
+  c.Execute(QStringLiteral("INSERT INTO Verkoophandelingen (Klantnr, Bedrag) VALUES (1, 10), (2, 20), (2, 21)"));
+  auto master = Table(QStringLiteral("Klanten"));
+  TDataSource source(master.get());
+  auto detail = Table(QStringLiteral("Verkoophandelingen"));
+  TDataSource detailSource(detail.get());
+  detail->SetIndexName(QStringLiteral("Klantnummer"));
+  detail->SetMasterSource(&source);
+  detail->SetMasterFields(QStringLiteral("Nummer"));
+  detail->AddCalculatedField(QStringLiteral("Dubbel"), ftLargeint);
+  int berekend = 0;
+  detail->OnCalcFields = [&berekend](TDataSet& ds) {
+    ++berekend;
+    ds.FieldByName(QStringLiteral("Dubbel")).SetAsLargeInt(2 * ds.FieldByName(QStringLiteral("Bedrag")).AsLargeInt());
+  };
+  master->Open();
+  detail->Open();
+  {
+    TTableReads reads(c, QStringLiteral("Verkoophandelingen"));
+    berekend = 0;
+    for (master->First(); !master->Eof(); master->Next()) {
+    }
+    master->First();
+    master->Next();
+    EXPECT_EQ(reads.count, 0) << "a master walked over its records reads no detail row";
+    EXPECT_EQ(berekend, 0);
+  }
+  EXPECT_EQ(detail->FieldByName(QStringLiteral("Dubbel")).AsLargeInt(), 40) << "the rows of the second customer";
+  EXPECT_EQ(detail->RecordCount(), 2);
+  detail->Next();
+  EXPECT_EQ(detail->FieldByName(QStringLiteral("Dubbel")).AsLargeInt(), 42);
+  EXPECT_GT(berekend, 0);
+  master->Last();
+  EXPECT_TRUE(detail->IsEmpty());
+  EXPECT_TRUE(detail->FieldByName(QStringLiteral("Dubbel")).IsNull());
+}
+
+TEST_P(DataSetTest, ASearchComputesCalculatedFieldsWhenTheyAreFirstRead) {
+  FillArticles(200);
+  auto t = Table(QStringLiteral("Artikels"));
+  t->SetIndexName(QStringLiteral("ArtikelNummer"));
+  t->AddCalculatedField(QStringLiteral("Label"), ftString, 60);
+  int berekend = 0;
+  t->OnCalcFields = [&berekend](TDataSet& ds) {
+    ++berekend;
+    ds.FieldByName(QStringLiteral("Label"))
+        .SetAsString(ds.FieldByName(QStringLiteral("Code")).AsString() + QStringLiteral("!"));
+  };
+  t->Open();
+  const auto label = [&] { return t->FieldByName(QStringLiteral("Label")).AsString(); };
+  const auto code = [&] { return t->FieldByName(QStringLiteral("Code")).AsString(); };
+
+  // A search moves onto its row without computing it; data fields read as
+  // they are, the first read of a calculated field computes it, once.
+  struct rZoek {
+    const char* naam;
+    std::function<bool()> zoek;
+    const char* code;
+  };
+  const std::vector<rZoek> zoeken = {
+      {"Locate", [&] { return t->Locate(QStringLiteral("Code"), {TDbValue(QStringLiteral("C150"))}); }, "C150"},
+      {"FindKey", [&] { return t->FindKey({TDbValue(42)}); }, "C41"},
+      {"GotoBookmark",
+       [&] {
+         t->FindKey({TDbValue(7)});
+         const TBookmark mark = t->GetBookmark();
+         t->First();
+         berekend = 0;
+         t->GotoBookmark(mark);
+         return true;
+       },
+       "C6"},
+  };
+  for (const rZoek& z : zoeken) {
+    SCOPED_TRACE(z.naam);
+    berekend = 0;
+    ASSERT_TRUE(z.zoek());
+    EXPECT_EQ(berekend, 0);
+    EXPECT_EQ(code(), z.code);
+    EXPECT_EQ(berekend, 0) << "a data field computes nothing";
+    EXPECT_EQ(label(), QString::fromLatin1(z.code) + "!");
+    EXPECT_EQ(label(), QString::fromLatin1(z.code) + "!");
+    EXPECT_EQ(berekend, 1);
+  }
+
+  // Whatever takes the row whole gets it computed: the row itself, an edit,
+  // a lookup, a record filter that reads the calculated field.
+  ASSERT_TRUE(t->FindKey({TDbValue(100)}));
+  const TDbRow* rij = t->ActiveRecord();
+  ASSERT_NE(rij, nullptr);
+  EXPECT_EQ((*rij)[t->FieldByName(QStringLiteral("Label")).Index()].ToText(), code() + "!");
+  ASSERT_TRUE(t->FindKey({TDbValue(101)}));
+  t->Edit();
+  EXPECT_EQ(label(), code() + "!");
+  t->Cancel();
+  EXPECT_EQ(
+      t->Lookup(QStringLiteral("Code"), {TDbValue(QStringLiteral("C10"))}, QStringLiteral("Label")).value(0).ToText(),
+      "C10!");
+  t->OnFilterRecord = [](TDataSet& ds, bool& accept) {
+    accept = ds.FieldByName(QStringLiteral("Label")).AsString().endsWith(QStringLiteral("0!"));
+  };
+  t->SetFiltered(true);
+  EXPECT_TRUE(t->Locate(QStringLiteral("Code"), {TDbValue(QStringLiteral("C120"))}));
+  EXPECT_FALSE(t->Locate(QStringLiteral("Code"), {TDbValue(QStringLiteral("C121"))}));
+  EXPECT_EQ(label(), "C120!");
+  t->SetFiltered(false);
+  // A walk on from the searched row: every row computed as it is read.
+  ASSERT_TRUE(t->FindKey({TDbValue(60)}));
+  for (int i = 0; i < 5; ++i, t->Next())
+    EXPECT_EQ(label(), code() + "!");
+  // A row deleted beside a waiting one leaves it right.
+  ASSERT_TRUE(t->FindKey({TDbValue(80)}));
+  t->Next();
+  t->Delete();
+  EXPECT_EQ(label(), code() + "!");
+  t->Prior();
+  EXPECT_EQ(code(), "C79");
+  EXPECT_EQ(label(), "C79!");
+}
+
 TEST_P(DataSetTest, ADetailThatIsWatchedFollowsItsMasterAtOnce) {
   TDbConnection& c = database_->Connection();
   c.Execute(QStringLiteral("INSERT INTO Klanten (Naam) VALUES ('een'), ('twee')"));
@@ -930,12 +1052,6 @@ TEST_P(DataSetTest, ADetailThatIsWatchedFollowsItsMasterAtOnce) {
       {"a before-scroll event",
        [&](TDbTable& d, TDataSource&) {
          d.BeforeScroll = [teller](TDataSet&) { ++*teller; };
-         return std::function<int()>([teller] { return *teller; });
-       }},
-      {"a calculated field",
-       [&](TDbTable& d, TDataSource&) {
-         d.AddCalculatedField(QStringLiteral("Dubbel"), ftLargeint);
-         d.OnCalcFields = [teller](TDataSet&) { ++*teller; };
          return std::function<int()>([teller] { return *teller; });
        }},
       {"a record filter",

@@ -306,6 +306,52 @@ TEST_P(DbPagedQueryTest, RefusesWhatItCannotPage) {
   EXPECT_FALSE(found.isEmpty());
 }
 
+TEST_P(DbPagedQueryTest, AKeyThatDoesNotMakeRowsUniqueIsSaidWhilePaging) {
+  // Every sale of a customer once per status it could have: the sale's
+  // number alone repeats.
+  auto q = std::make_unique<TDbPagedQuery>(database_.get());
+  q->Name = QStringLiteral("Herhaald");
+  q->SetStatement(QStringLiteral("SELECT v.Nummer, v.Datum FROM Verkopen v JOIN Statussen s ON s.Code <> v.Status"));
+  q->SetKeyFields({QStringLiteral("Nummer")});
+  QString message;
+  try {
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+    }
+  } catch (const EDatabaseError& e) {
+    message = e.Message();
+  }
+  EXPECT_TRUE(message.contains(QLatin1String("share the key"))) << message.toStdString();
+  // With the joined table's key as well it pages.
+  auto ok = std::make_unique<TDbPagedQuery>(database_.get());
+  ok->SetStatement(
+      QStringLiteral("SELECT v.Nummer, s.Code, v.Datum FROM Verkopen v JOIN Statussen s ON s.Code <> v.Status"));
+  ok->SetKeyFields({QStringLiteral("Nummer"), QStringLiteral("Code")});
+  ok->Open();
+  EXPECT_EQ(Forward(*ok).size(), 3 * kSales);
+}
+
+TEST_P(DbPagedQueryTest, AConnectionLostBetweenPagesIsTheLayersError) {
+  if (Engine() != dePostgreSQL) {
+    // One file, no server between the pages.
+    EXPECT_EQ(Engine(), deSQLite);
+    return;
+  }
+  auto q = Query(QStringLiteral("Datum;Nummer"));
+  q->Open();
+  ASSERT_TRUE(q->Active());
+  const std::int64_t pid = database_->Connection().SessionId();
+  Db().Execute(QStringLiteral("SELECT pg_terminate_backend(?)"), {TDbValue(pid)});
+  int code = 0;
+  try {
+    for (int i = 0; i < 3 * TDbTable::kPageSize; ++i)
+      q->Next();
+  } catch (const EDatabaseError& e) {
+    code = e.ErrorCode();
+  }
+  EXPECT_TRUE(code == dbeConnectionLost || code == dbeCannotConnect) << code;
+}
+
 BREVANTO_ON_BOTH_ENGINES(DbPagedQueryTest);
 
 }  // namespace

@@ -33,15 +33,31 @@ struct rCase {
 };
 
 const QList<rCase> kCases = {
-    {"=", QStringLiteral("istanbul"), {1, 2, 4}, {2}}, {"=", QStringLiteral("İSTANBUL"), {1, 2, 4}, {}},
-    {"=", QStringLiteral("ıSTANBUL"), {3}, {}},        {"=", QStringLiteral("STRASSE"), {6}, {6}},
-    {"=", QStringLiteral("STRAßE"), {5, 7}, {}},       {"=", QStringLiteral("ÉCOLE"), {8, 9}, {}},
-    {"=", QStringLiteral("äpfel"), {10, 11}, {}},      {"=", QStringLiteral("ØRE"), {12, 13}, {}},
-    {"LIKE", QStringLiteral("ist%"), {1, 2, 4}, {2}},  {"LIKE", QStringLiteral("%SS%"), {6}, {6}},
-    {"LIKE", QStringLiteral("%ß%"), {5, 7}, {5, 7}},   {"LIKE", QStringLiteral("_cole"), {8, 9}, {8, 9}},
-    {"LIKE", QStringLiteral("ä%"), {10, 11}, {11}},    {"LIKE", QStringLiteral("%RE"), {12, 13}, {}},
-    {"LIKE", QStringLiteral("Øre"), {12, 13}, {12}},   {"LIKE", QStringLiteral("50%_%"), {14, 15}, {14, 15}},
-    {"LIKE", QStringLiteral("50\\%\\_%"), {14}, {14}}, {"LIKE", QStringLiteral("a\\\\b"), {16}, {16}},
+    {"=", QStringLiteral("istanbul"), {1, 2, 4}, {2}},
+    {"=", QStringLiteral("İSTANBUL"), {1, 2, 4}, {}},
+    {"=", QStringLiteral("ıSTANBUL"), {3}, {}},
+    {"=", QStringLiteral("STRASSE"), {6}, {6}},
+    {"=", QStringLiteral("STRAßE"), {5, 7}, {}},
+    {"=", QStringLiteral("ÉCOLE"), {8, 9}, {}},
+    {"=", QStringLiteral("äpfel"), {10, 11}, {}},
+    {"=", QStringLiteral("ØRE"), {12, 13}, {}},
+    {"LIKE", QStringLiteral("ist%"), {1, 2, 4}, {2}},
+    {"LIKE", QStringLiteral("%SS%"), {6}, {6}},
+    {"LIKE", QStringLiteral("%ß%"), {5, 7}, {5, 7}},
+    {"LIKE", QStringLiteral("_cole"), {8, 9}, {8, 9}},
+    {"LIKE", QStringLiteral("ä%"), {10, 11}, {11}},
+    {"LIKE", QStringLiteral("%RE"), {12, 13}, {}},
+    {"LIKE", QStringLiteral("Øre"), {12, 13}, {12}},
+    {"LIKE", QStringLiteral("50%_%"), {14, 15}, {14, 15}},
+    {"LIKE", QStringLiteral("50\\%\\_%"), {14}, {14}},
+    {"LIKE", QStringLiteral("a\\\\b"), {16}, {16}},
+    // "Contains", as the grid's filter row and search ask it.
+    {"LIKE", QStringLiteral("%TRA%"), {5, 6, 7}, {6}},
+    {"LIKE", QStringLiteral("%0\\%\\_K%"), {14}, {}},
+    {"LIKE",
+     QStringLiteral("%%"),
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
 };
 
 // Ordered by the "UNI_CI" column, ties by number.
@@ -125,6 +141,27 @@ TEST_P(DbTextTest, StatementsCompareSortFoldAndMatchByTheOneRule) {
   EXPECT_EQ(r.rows[0][0].ToText(), "istanbul");
   EXPECT_EQ(r.rows[2][1].ToText(), "ISTANBUL");
   EXPECT_EQ(r.rows[4][1].ToText(), "STRAßE");
+}
+
+// A pattern made ready once for a scan matches every text as the rule does.
+TEST(DbText, APatternMadeOnceMatchesAsTheRule) {
+  QStringList patterns;
+  for (const rCase& c : kCases)
+    patterns << c.value;
+  patterns << QStringLiteral("%") << QStringLiteral("") << QStringLiteral("%i%") << QStringLiteral("%\\%")
+           << QStringLiteral("%b\\") << QStringLiteral("%a%b%");
+  for (const QString& pattern : patterns) {
+    for (const bool ci : {true, false}) {
+      const TLikePattern p(pattern, ci);
+      for (const QString& text : kValues) {
+        const QByteArray utf8 = text.toUtf8();
+        EXPECT_EQ(
+            p.MatchesUtf8(reinterpret_cast<const unsigned char*>(utf8.constData()), static_cast<int>(utf8.size())),
+            LikeMatches(text, pattern, ci))
+            << pattern.toStdString() << " " << text.toStdString() << " " << ci;
+      }
+    }
+  }
 }
 
 // A table's filters and order go to the engine.

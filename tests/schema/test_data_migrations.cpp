@@ -10,6 +10,7 @@
 #include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/ini/U_SectionlessIni.h"
+#include "publication/transport/U_FTPInstellingen.h"
 #include "schema/U_DataMigrations.h"
 #include "schema/U_PaymentSystems.h"
 #include "shell/services/U_CentralModule.h"

@@ -189,6 +189,9 @@ TEST_P(UpgradeRun, TheDatabasesVersionDecidesAndTheFileFollowsIt) {
       EXPECT_EQ(result, kUpgradeSucceeded);
       EXPECT_EQ(ReadDatabaseVersion(Db()), *c.after);
       EXPECT_EQ(ReadFileVersion(ini), *c.after);
+      if (c.file == garbage)
+        EXPECT_TRUE(test::ReadFile(ini).startsWith("[Brevanto]") && test::ReadFile(ini).size() < 64)
+            << "a damaged copy is replaced whole, not kept with the key added";
     } else {
       EXPECT_EQ(result, kUpgradeFailed);
       EXPECT_TRUE(run.PreparationFailed);
@@ -215,6 +218,27 @@ TEST_P(UpgradeRun, ANewAdministrationRunsEveryStepOnce) {
   EXPECT_EQ(second.Run(), kUpgradeSucceeded);
   EXPECT_EQ(Count("settings", "\"key\" LIKE 'probe %'"), kProbeVersions.size());
   EXPECT_TRUE(second.states.filter("Aan het bijwerken").isEmpty()) << second.states.join('\n').toStdString();
+}
+
+// "Versions.ini" is written once, when the run ends, with the last step that
+// succeeded, also when a later step fails; meanwhile only the database's own
+// version moves with each step.
+TEST_P(UpgradeRun, TheVersionFileIsWrittenOnceWhenTheRunEnds) {
+  SetVersion(2014.0);
+  const QString ini = VersionsIniFile(AdminFolder());
+  std::optional<double> bestandTijdens, databaseTijdens;
+  TRecordingRun& run = Run();
+  run.Steps = StepsOf({"2014.004"});
+  run.Steps.push_back({"2014.005", [&](TUpgradeRun& u) {
+                         bestandTijdens = ReadFileVersion(ini);
+                         databaseTijdens = ReadDatabaseVersion(u.Db());
+                         throw EDatabaseError(dbeGeneral, "planted problem");
+                       }});
+  EXPECT_EQ(run.Run(), kUpgradeFailed);
+  EXPECT_EQ(databaseTijdens, 2014.004) << "the database's version moved with the step";
+  EXPECT_NE(bestandTijdens, 2014.004) << "the file did not move during the run";
+  EXPECT_EQ(ReadFileVersion(ini), 2014.004) << "the run's end wrote the last step that succeeded";
+  EXPECT_DOUBLE_EQ(StoredVersion(), 2014.004);
 }
 
 TEST_P(UpgradeRun, AFailedStepLeavesNothingHalfDoneAndTheNextRunResumesThere) {

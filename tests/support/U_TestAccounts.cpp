@@ -83,6 +83,30 @@ TTestAccount::~TTestAccount() {
     RunTool(QStringLiteral("/usr/sbin/userdel"), {name_});
 }
 
+bool TTestAccount::SetPassword(const QString& password) {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/usr/sbin/chpasswd"), {});
+    p.write((name_ + u':' + password + u'\n').toUtf8());
+    p.closeWriteChannel();
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+      return true;
+    if (!p.readAll().contains("lock"))
+      return false;
+    QThread::msleep(50 + QRandomGenerator::global()->bounded(200));
+  }
+  return false;
+}
+
+bool TTestAccount::SetShell(const QString& shell) {
+  return RunTool(QStringLiteral("/usr/sbin/usermod"), {QStringLiteral("--shell"), shell, name_});
+}
+
+bool TTestAccount::SetHome(const QString& folder) {
+  return RunTool(QStringLiteral("/usr/sbin/usermod"), {QStringLiteral("--home"), folder, name_});
+}
+
 void TTestAccount::Prepare(QProcess& process, mode_t umask) const {
   // The groups are looked up here: between fork and exec only system calls.
   int count = 64;

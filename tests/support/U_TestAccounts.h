@@ -70,6 +70,12 @@ class TTestAccount {
   int Run(const QString& program, const QStringList& arguments, QString* output = nullptr, mode_t umask = 022,
           int timeoutMs = 120000) const;
 
+  // For the accounts a test server logs in (FTP, SFTP): a password
+  // (chpasswd), a login shell and a home folder of the account database.
+  bool SetPassword(const QString& password);
+  bool SetShell(const QString& shell);
+  bool SetHome(const QString& folder);
+
  private:
   QString name_;
   uid_t uid_ = 0;

@@ -1,8 +1,10 @@
 #include "support/U_TestHttpServers.h"
 
+#include "support/U_TestEnvironment.h"
 #include "support/U_TestNetwork.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -148,6 +150,58 @@ TTestCertificates::TTestCertificates() {
                    {"x509", "-req", "-in", dir + "/server.csr", "-CA", CaFile(), "-CAkey", dir + "/ca.key",
                     "-CAcreateserial", "-out", CertFile(), "-days", "2", "-extfile", dir + "/server.ext"},
                    &error_);
+  if (!ready_)
+    return;
+  // The faulty ones.
+  QFile other(dir + QStringLiteral("/other.ext"));
+  if (!other.open(QIODevice::WriteOnly)) {
+    ready_ = false;
+    return;
+  }
+  other.write("subjectAltName=DNS:shop.example\nbasicConstraints=CA:FALSE\n");
+  other.close();
+  const auto signed_ = [&](tTestCertificaat soort, const QString& ca, const QString& caKey, const QString& ext,
+                           const QString& days) {
+    return RunTool(openssl,
+                   {"req", "-newkey", ec, "-nodes", "-keyout", KeyFile(soort), "-out", dir + "/faulty.csr", "-subj",
+                    "/CN=127.0.0.1"},
+                   &error_) &&
+           RunTool(openssl,
+                   {"x509", "-req", "-in", dir + "/faulty.csr", "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out",
+                    CertFile(soort), "-days", days, "-extfile", ext},
+                   &error_);
+  };
+  ready_ = signed_(tTestCertificaat::tcAndereNaam, CaFile(), dir + "/ca.key", dir + "/other.ext", "2") &&
+           signed_(tTestCertificaat::tcVerlopen, CaFile(), dir + "/ca.key", dir + "/server.ext", "-1") &&
+           RunTool(openssl,
+                   {"req", "-x509", "-newkey", ec, "-nodes", "-keyout", dir + "/stranger.key", "-out",
+                    dir + "/stranger.pem", "-days", "2", "-subj", "/CN=Unknown test CA", "-addext",
+                    "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+                   &error_) &&
+           signed_(tTestCertificaat::tcOnbekendeUitgever, dir + "/stranger.pem", dir + "/stranger.key",
+                   dir + "/server.ext", "2");
+}
+
+QString TTestCertificates::CertFile(tTestCertificaat soort) const {
+  switch (soort) {
+    case tTestCertificaat::tcGoed:
+      return CertFile();
+    case tTestCertificaat::tcAndereNaam:
+      return folder_.path() + QStringLiteral("/othername.pem");
+    case tTestCertificaat::tcVerlopen:
+      return folder_.path() + QStringLiteral("/expired.pem");
+    case tTestCertificaat::tcOnbekendeUitgever:
+      return folder_.path() + QStringLiteral("/untrusted.pem");
+  }
+  return {};
+}
+
+QString TTestCertificates::KeyFile(tTestCertificaat soort) const {
+  if (soort == tTestCertificaat::tcGoed)
+    return KeyFile();
+  QString cert = CertFile(soort);
+  cert.chop(4);
+  return cert + QStringLiteral(".key");
 }
 
 TTlsHttpServer::TTlsHttpServer(const TTestCertificates& certificates) {
@@ -189,6 +243,76 @@ void TTlsHttpServer::Serve(const QString& name, const QByteArray& body, const QB
     return;
   file.write("HTTP/1.0 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
              QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body);
+}
+
+THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates) {
+  QDir().mkpath(FilesFolder());
+  // Debian's own interpreter: its packages (python3-brotli) are the ones
+  // tools/deps installs.
+  const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                               : FindTool(QStringLiteral("python3"));
+  if (python.isEmpty()) {
+    error_ = QStringLiteral("python3 is needed; run tools/deps");
+    return;
+  }
+  QStringList arguments{SourcePath(QStringLiteral("tests/support/hostile_http_server.py")), QStringLiteral("--log"),
+                        folder_.path() + QStringLiteral("/requests.log"), QStringLiteral("--files"), FilesFolder()};
+  if (certificates) {
+    if (!certificates->Ready()) {
+      error_ = certificates->Error();
+      return;
+    }
+    https_ = true;
+    arguments << QStringLiteral("--cert") << certificates->CertFile() << QStringLiteral("--key")
+              << certificates->KeyFile();
+  }
+  process_.setProcessChannelMode(QProcess::SeparateChannels);
+  OwnGroup(process_);
+  process_.start(python, arguments);
+  if (!process_.waitForStarted(5000)) {
+    error_ = process_.errorString();
+    return;
+  }
+  QByteArray line;
+  QElapsedTimer timer;
+  timer.start();
+  while (!line.contains('\n') && timer.elapsed() < 10000 && process_.state() == QProcess::Running) {
+    process_.waitForReadyRead(200);
+    line += process_.readAllStandardOutput();
+  }
+  port_ = static_cast<quint16>(line.trimmed().toUInt());
+  ready_ = port_ > 0 && WaitForPort(port_, process_, 10000);
+  if (!ready_) {
+    error_ =
+        QStringLiteral("the hostile server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+    Stop(process_);
+  }
+}
+
+THostileHttpServer::~THostileHttpServer() {
+  Stop(process_);
+}
+
+QString THostileHttpServer::Url(const QString& pathAndQuery, const QString& host) const {
+  return QStringLiteral("%1://%2:%3%4")
+      .arg(https_ ? QStringLiteral("https") : QStringLiteral("http"), host)
+      .arg(port_)
+      .arg(pathAndQuery);
+}
+
+QList<QJsonObject> THostileHttpServer::Requests() const {
+  QList<QJsonObject> requests;
+  QFile file(folder_.path() + QStringLiteral("/requests.log"));
+  if (!file.open(QIODevice::ReadOnly))
+    return requests;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.trimmed().isEmpty())
+      requests << QJsonDocument::fromJson(line).object();
+  return requests;
+}
+
+void THostileHttpServer::ClearRequests() {
+  QFile::remove(folder_.path() + QStringLiteral("/requests.log"));
 }
 
 }  // namespace brevanto::test

@@ -43,7 +43,11 @@ class TPhpHttpServer {
 };
 
 // A certificate authority of the test with one server certificate for
-// 127.0.0.1 and localhost.
+// 127.0.0.1 and localhost, and faulty server certificates for the tests of
+// their refusal: one for another name, one expired since yesterday, and one
+// of an authority nobody trusts.
+enum class tTestCertificaat { tcGoed, tcAndereNaam, tcVerlopen, tcOnbekendeUitgever };
+
 class TTestCertificates {
  public:
   TTestCertificates();
@@ -52,6 +56,8 @@ class TTestCertificates {
   QString CaFile() const { return folder_.path() + QStringLiteral("/ca.pem"); }
   QString CertFile() const { return folder_.path() + QStringLiteral("/server.pem"); }
   QString KeyFile() const { return folder_.path() + QStringLiteral("/server.key"); }
+  QString CertFile(tTestCertificaat soort) const;
+  QString KeyFile(tTestCertificaat soort) const;
 
  private:
   QTemporaryDir folder_;
@@ -80,6 +86,37 @@ class TTlsHttpServer {
   QTemporaryDir folder_;
   QProcess process_;
   quint16 port_ = 0;
+  bool ready_ = false;
+  QString error_;
+};
+
+// A Python server that misbehaves on request (tests/support/
+// hostile_http_server.py: huge and compressed replies, trickles, lies about
+// Content-Length, redirects across scheme and host), over http or, with
+// certificates, https. It records every request line and header line raw.
+class THostileHttpServer {
+ public:
+  explicit THostileHttpServer(const TTestCertificates* certificates = nullptr);
+  ~THostileHttpServer();
+  THostileHttpServer(const THostileHttpServer&) = delete;
+  THostileHttpServer& operator=(const THostileHttpServer&) = delete;
+
+  bool Ready() const { return ready_; }
+  QString Error() const { return error_; }
+  quint16 Port() const { return port_; }
+  // "http(s)://host:port" followed by the path; host 127.0.0.1 unless given.
+  QString Url(const QString& pathAndQuery, const QString& host = QStringLiteral("127.0.0.1")) const;
+  // The folder "/file?name=..." is served from.
+  QString FilesFolder() const { return folder_.path() + QStringLiteral("/files"); }
+  // Oldest first: requestline, headers (raw lines), body (Base64).
+  QList<QJsonObject> Requests() const;
+  void ClearRequests();
+
+ private:
+  QTemporaryDir folder_;
+  QProcess process_;
+  quint16 port_ = 0;
+  bool https_ = false;
   bool ready_ = false;
   QString error_;
 };

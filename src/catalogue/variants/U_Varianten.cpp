@@ -13,7 +13,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbError.h"
-#include "sales/U_DataMod_Mut.h"
+#include "sales/stock/U_DataMod_Mut.h"
 
 namespace brevanto {
 

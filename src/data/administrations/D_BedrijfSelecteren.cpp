@@ -2,15 +2,15 @@
 
 #include "platform/files/U_OwnFiles.h"
 
-#include "data/maintenance/D_DBCheck.h"
 #include "data/administrations/D_Inloggen.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/administrations/U_Modules.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_DBCheck.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/administrations/U_Mappen.h"
-#include "data/administrations/U_Modules.h"
 #include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
@@ -23,8 +23,8 @@
 #include "platform/registry/U_UserStore.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_OldTableConversion.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/services/U_Reservekopie.h"
 #include "till/U_KioskModus.h"
 
@@ -50,6 +50,7 @@
 namespace brevanto {
 
 bool BedrijfSelecterenGeannuleerd = false;
+bool OpenAdminZonderInlog = false;
 TBedrijfSelecterenDialoog* BedrijfSelecterenDialoog = nullptr;
 
 namespace {
@@ -72,13 +73,6 @@ QString LokaalTekst(tLokaleSleutel sleutel) {
   return LokaleInstellingOphalen(QString::fromLatin1(LokaleSleutelInfo(sleutel).tekst));
 }
 
-void AdminInfoSchrijven(const QString& map) {
-  const QString tekst = QStringLiteral("AdminCreated=%1\r\nAdminCreatedOn=%2\r\nAdminCreatedBy=%3\r\n")
-                            .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
-                                 GetComputerNameText(), GetWindowsUserName());
-  WriteOwnFile(map + QStringLiteral("/bradmininfo.ini"), tekst.toUtf8());
-}
-
 void Pompen() {
   QCoreApplication::processEvents();
 }
@@ -89,6 +83,13 @@ bool ProgrammaStartNog() {
 }
 
 }  // namespace
+
+bool AdminInfoSchrijven(const QString& map) {
+  const QString tekst = QStringLiteral("AdminCreated=%1\r\nAdminCreatedOn=%2\r\nAdminCreatedBy=%3\r\n")
+                            .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
+                                 GetComputerNameText(), GetWindowsUserName());
+  return WriteOwnFile(map + QStringLiteral("/bradmininfo.ini"), tekst.toUtf8());
+}
 
 bool IsAdministratieMap(const QString& folder) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -181,6 +182,7 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
     return false;
   TDataMod_Ord& dm = *DataMod_Ord;
   dm.AdminGeopend = false;
+  OpenAdminZonderInlog = false;
   const QString map = Genormaliseerd(cAdminFolder);
   const QString titel = BedrijfSelecterenDialoog ? BedrijfSelecterenDialoog->windowTitle() : QString();
 
@@ -222,10 +224,13 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
       if (Hoofdscherm)
         Hoofdscherm->InlognaamInStatusbalk(QString());
       CentralModule->OpschonenHuidigeTijdelijkeMap();
+      // The folder is as private as everything the program keeps in it.
+      AdoptFolderMode(map);
       CentralModule->SetAdminFolder(map);
       CentralModule->AdministratieNaam = GeefAdminNaamUitMap(map);
       CentralModule->AdministratieTempStamp = RandomString(15, false);
       InstellingenCacheWissen();
+      OpenAdminZonderInlog = true;
     }
   }
 
@@ -235,8 +240,11 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
   const bool nieuw = cCreateAdmin || CentralModule->DatabaseAangemaakt;
   if (dm.DoesNotWantToUpgradeToTVL10())
     return false;
-  if (!ShowLoginDialog(map, cReconnect, cAutoLogin, cAutoLoginName))
+  if (!ShowLoginDialog(map, cReconnect, cAutoLogin, cAutoLoginName)) {
+    OpenAdminZonderInlog = true;
     return false;
+  }
+  OpenAdminZonderInlog = false;
 
   TBusyCursor busy;
   if (Hoofdscherm)
@@ -435,8 +443,24 @@ TBedrijfSelecterenDialoog::TBedrijfSelecterenDialoog(QWidget* owner) : QDialog(o
 
 void TBedrijfSelecterenDialoog::StartDisplay() {
   BeginBusyCursor();
+  // The start display is the selection window at its own size, naming the
+  // program and its version, not a strip of its header: the size is the one
+  // its tiles give it, kept while they are hidden.
+  Label_TileTitel->setText(QStringLiteral("Brevanto 8"));
+  Label_Versie->setText(GetFileVersionText());
+  Label_Product->setVisible(false);
+  ActivityIndicator->setVisible(false);
+  for (QPushButton* tile : {Tile_NieuweAdmin, Tile_AdminOpenen, Tile_BackupTerugzetten, Tile_RecenteAdmins})
+    tile->setVisible(true);
+  TileGroup->layout()->invalidate();
+  layout()->invalidate();
+  const QSize eigen = layout()->totalSizeHint().expandedTo(minimumSizeHint());
+  for (QPushButton* tile : {Tile_NieuweAdmin, Tile_AdminOpenen, Tile_BackupTerugzetten, Tile_RecenteAdmins})
+    tile->setVisible(false);
   TileGroup->setVisible(false);
   Button_Sluiten->setVisible(true);
+  setMinimumSize(eigen);
+  resize(eigen);
 }
 
 void TBedrijfSelecterenDialoog::RunDisplay() {
@@ -582,6 +606,24 @@ void TBedrijfSelecterenDialoog::MapAccepterenClick() {
   QString map = Edit_Map->text().trimmed();
   if (map.isEmpty())
     map = MappenModel->filePath(Tree_Mappen->currentIndex());
+  map = Genormaliseerd(map);
+  if (map.isEmpty())
+    return;
+  // OpenAdmin passes over a folder that is no administration in silence, as
+  // its other callers need; the user who typed or picked it here is told why.
+  const QFileInfo info(map);
+  int inhoud = 0;
+  if (!info.isDir())
+    inhoud = 31588;
+  else if (!info.isReadable() || !info.isExecutable())
+    inhoud = 31589;
+  else if (!IsAdministratieMap(map))
+    inhoud = 31590;
+  if (inhoud != 0) {
+    ShowMessageDialog(windowTitle(), 31587, QDir::toNativeSeparators(map), QString(), kMsgWaarschuwing, inhoud);
+    Edit_Map->setFocus();
+    return;
+  }
   OpenAdminFolder(map);
 }
 

@@ -27,6 +27,9 @@ namespace brevanto {
 
 // The marker files of an administration folder.
 bool IsAdministratieMap(const QString& folder);
+// Writes the marker a new administration gets in its folder, "bradmininfo.ini":
+// when, on which computer and by which user it was made.
+bool AdminInfoSchrijven(const QString& map);
 
 // The recently opened administrations (at most 15, existing folders outside
 // the history work folder): the kiosk administration in kiosk mode, the cloud
@@ -38,6 +41,12 @@ void AddRecentAdmin(const QString& folder);
 // Set when the user closed the selection window without opening anything;
 // the main window then ends the program.
 extern bool BedrijfSelecterenGeannuleerd;
+
+// Set while OpenAdmin leaves nobody logged in: from the moment it lets go of
+// the previous administration until its login succeeds, and when its login
+// was cancelled or refused. A false result with this flag set leaves no
+// administration to work in. Cleared when an opening starts.
+extern bool OpenAdminZonderInlog;
 
 class TBedrijfSelecterenDialoog : public QDialog {
   Q_OBJECT

@@ -28,7 +28,7 @@ TClientServerSettingsDialoog::TClientServerSettingsDialoog(QWidget* owner) : QDi
   auto* layout = new QVBoxLayout(this);
   Label_Uitleg =
       new QLabel(QStringLiteral("Voer deze instellingen uit op de server zelf, als gebruiker met beheerdersrechten. "
-                                "Werkt u niet op de server, kies dan A&nnuleren."),
+                                "Werkt u niet op de server, kies dan Annuleren."),
                  this);
   Label_Uitleg->setObjectName(QStringLiteral("Label_Uitleg"));
   Label_Uitleg->setWordWrap(true);

@@ -1,12 +1,12 @@
 #include "data/administrations/D_Inloggen.h"
 
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/datamodule/U_MBQuery.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_EncryptIt.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/U_KnoppenRij.h"
 #include "schema/U_DataMigrations.h"
 #include "schema/U_SchemaChanges.h"
-#include "shell/startup/U_ApplicationEvents.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/startup/U_ApplicationEvents.h"
 
 #include <openssl/crypto.h>
 
@@ -44,9 +44,39 @@ namespace brevanto {
 bool Ingelogd = false;
 bool WerknemerWisselBezig = false;
 bool BackupTerugzettenBezig = false;
+QString InlogReden;
 TInloggenDialoog* InloggenDialoog = nullptr;
 
 namespace {
+
+// The stored form of the built-in Administrator's password that this run made
+// or found to hold the default password (with that password): a bcrypt
+// round costs a noticeable part of a start, so the same form is not checked
+// twice in one run.
+struct rBekendStandaard {
+  QString opgeslagen;
+  QString wachtwoord;
+};
+
+rBekendStandaard& BekendStandaard() {
+  static rBekendStandaard bekend;
+  return bekend;
+}
+
+void StandaardOnthouden(const QString& opgeslagen) {
+  BekendStandaard() = {opgeslagen, StandaardBeheerderWachtwoord()};
+}
+
+bool IsStandaardBeheerderWachtwoord(const QString& opgeslagen) {
+  const QString standaard = StandaardBeheerderWachtwoord();
+  const rBekendStandaard& bekend = BekendStandaard();
+  if (!opgeslagen.isEmpty() && opgeslagen == bekend.opgeslagen && standaard == bekend.wachtwoord)
+    return true;
+  if (!WachtwoordKlopt(opgeslagen, standaard))
+    return false;
+  StandaardOnthouden(opgeslagen);
+  return true;
+}
 
 const QString kBeheerder = QStringLiteral("Administrator");
 
@@ -307,10 +337,15 @@ bool TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
                  (metRechten ? QStringLiteral(", TRUE") : QString()) + QStringLiteral(")"));
     query.ParamByName(QStringLiteral("naam")).SetAsString(kBeheerder);
   }
-  if (nieuwWachtwoord)
-    query.ParamByName(QStringLiteral("ww")).SetAsString(WachtwoordCoderen(StandaardBeheerderWachtwoord()));
+  QString nieuw;
+  if (nieuwWachtwoord) {
+    nieuw = WachtwoordCoderen(StandaardBeheerderWachtwoord());
+    query.ParamByName(QStringLiteral("ww")).SetAsString(nieuw);
+  }
   query.ExecSQL();
-  return nieuwWachtwoord || WachtwoordKlopt(opgeslagen, StandaardBeheerderWachtwoord());
+  if (nieuwWachtwoord)
+    StandaardOnthouden(nieuw);
+  return nieuwWachtwoord || IsStandaardBeheerderWachtwoord(opgeslagen);
 }
 
 void TInloggenDialoog::BeheerderBewaken() {
@@ -376,7 +411,7 @@ void TInloggenDialoog::FormShow() {
     if (!IemandKanGecontroleerdInloggen()) {
       BeheerderBewaken();
     } else if (werknemers.size() == 1 && werknemers[0].inlognaam == kBeheerder &&
-               WachtwoordKlopt(werknemers[0].inlogww, StandaardBeheerderWachtwoord())) {
+               IsStandaardBeheerderWachtwoord(werknemers[0].inlogww)) {
       BeheerderInvullen(true);
     } else if (!CommandLine().naam.isEmpty()) {
       edtInlognaam->setText(CommandLine().naam);
@@ -584,6 +619,10 @@ QString GetWindowsUserSID() {
   return AccountDigest(static_cast<uint>(::getuid()), naam);
 }
 
+void BeheerderWachtwoordVergeten() {
+  BekendStandaard() = {};
+}
+
 bool ShowLoginDialog(const QString& folder, bool /*reconnect*/, bool autoLogin, const QString& autoLoginName) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     return false;
@@ -592,6 +631,8 @@ bool ShowLoginDialog(const QString& folder, bool /*reconnect*/, bool autoLogin, 
   if (!InloggenDialoog)
     return false;
   InloggenDialoog->SetAdminFolder(folder);
+  if (!InlogReden.isEmpty())
+    InloggenDialoog->setWindowTitle(InloggenDialoog->windowTitle() + QStringLiteral(" - ") + InlogReden);
   InloggenDialoog->AutoLogin = autoLogin;
   InloggenDialoog->AutoLoginName = autoLoginName;
   // The preparation and the automatic routes run before the window appears,

@@ -22,6 +22,9 @@ extern bool Ingelogd;
 // Set around the re-opening of an employee switch: the window cannot be
 // cancelled meanwhile.
 extern bool WerknemerWisselBezig;
+// Why the login is asked again (a backup's or a restore's re-opening): it
+// follows the window's caption. Empty for an ordinary login.
+extern QString InlogReden;
 // Set while a backup is being restored: the login asks for no employee.
 extern bool BackupTerugzettenBezig;
 
@@ -109,6 +112,11 @@ QString AccountDigest(uint uid, const QString& userName);
 // Where the machine's identity is read; empty puts back "/etc/machine-id"
 // (tests point it elsewhere).
 void SetMachineIdFile(const QString& path);
+
+// The run remembers the stored form of the built-in Administrator's password
+// that it made or found to be the default one, so that one start hashes that
+// password once; this forgets it (as a new start would).
+void BeheerderWachtwoordVergeten();
 
 // Shows the login window for the administration in folder; true when an
 // employee logged in. False at once for an empty or missing folder.

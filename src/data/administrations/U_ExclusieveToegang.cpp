@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace brevanto {
 
 QString AdminClaimBestand(const QString& databaseMap) {
@@ -42,9 +44,12 @@ bool TAdminClaim::Nemen(TDbConnection& verbinding, const QString& databaseMap) {
 bool TAdminClaim::BestandClaimNemen(const QString& databaseMap, bool exclusief) {
   // A link planted under the lock's name is refused, never opened.
   bestand_ = AdminClaimBestand(databaseMap);
+  lockFileFout_ = 0;
   fd_ = OpenLockFile(bestand_);
-  if (fd_ < 0)
+  if (fd_ < 0) {
+    lockFileFout_ = errno ? errno : EIO;
     return false;
+  }
   if (!LockFile(fd_, exclusief)) {
     ::close(fd_);
     fd_ = -1;

@@ -79,6 +79,12 @@ class TAdminClaim {
 
   bool Gehouden() const { return gehouden_; }
   bool IsExclusief() const { return exclusief_; }
+  // Local mode, after a claim that failed: the system's error (errno) when
+  // the lock file itself could not be opened (ELOOP: a symbolic link stands
+  // under its name), 0 when another program's lock stood in the way.
+  int LockFileFout() const { return lockFileFout_; }
+  // The lock file of the last local claim tried.
+  const QString& LockBestand() const { return bestand_; }
 
  private:
   bool Zetten(bool exclusief);
@@ -88,6 +94,7 @@ class TAdminClaim {
   // The connection that holds the server's lock, while it is open.
   TDbConnection* Verbinding() const;
   int fd_ = -1;
+  int lockFileFout_ = 0;
   TDbConnection* verbinding_ = nullptr;
   TDbDatabase* database_ = nullptr;
   bool server_ = false;

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLockFile>
 #include <QSet>
+
+#include <memory>
 
 #include "data/administrations/U_Archief.h"
 #include "data/administrations/U_Inlogstatus.h"
@@ -163,7 +166,63 @@ QString GeefAdminTempMap() {
   cache.adminTempBekend = true;
   cache.adminTemp = map;
   ForceFolder(map);
+  SessieMapVasthouden(map);
   return map;
+}
+
+namespace {
+
+constexpr const char* kSessieSlot = ".held-by-a-running-program";
+
+// The session's temporary folder holds a lock of this process while it is the
+// current one: a folder whose lock went stale belongs to a run that was
+// killed. The lock is never let go at the end of the run either: the folder
+// of a run that ended is as much a leftover as a killed one's.
+QLockFile*& SessieSlot() {
+  static QLockFile* slot = nullptr;
+  return slot;
+}
+
+}  // namespace
+
+void SessieMapVasthouden(const QString& map) {
+  if (!CentralModule || CentralModule->AdministratieNaam.isEmpty() || CentralModule->AdministratieTempStamp.isEmpty())
+    return;  // no session of its own: the temporary folder itself
+  const QString pad = map + QLatin1Char('/') + QLatin1String(kSessieSlot);
+  QLockFile*& huidig = SessieSlot();
+  if (huidig && huidig->fileName() == pad && QFileInfo::exists(pad))
+    return;
+  // A lock whose folder went with its session is not let go (there is no
+  // file left to remove).
+  if (huidig && QFileInfo::exists(huidig->fileName()))
+    delete huidig;
+  huidig = nullptr;
+  auto slot = std::make_unique<QLockFile>(pad);
+  slot->setStaleLockTime(0);
+  if (slot->tryLock(0))
+    huidig = slot.release();
+}
+
+int VerlatenSessieMappenOpruimen() {
+  if (!CentralModule || CentralModule->AdministratieNaam.isEmpty())
+    return 0;
+  int weg = 0;
+  const QDir admin(GeefTempMap() + QLatin1Char('/') + CentralModule->AdministratieNaam);
+  for (const QFileInfo& info : admin.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    if (info.isSymLink() || info.fileName() == CentralModule->AdministratieTempStamp)
+      continue;
+    const QString pad = info.absoluteFilePath() + QLatin1Char('/') + QLatin1String(kSessieSlot);
+    if (!QFileInfo::exists(pad))
+      continue;  // of an older version, or not held yet
+    QLockFile slot(pad);
+    slot.setStaleLockTime(0);
+    if (!slot.tryLock(0))
+      continue;  // a running session's
+    slot.unlock();
+    if (QDir(info.absoluteFilePath()).removeRecursively())
+      ++weg;
+  }
+  return weg;
 }
 
 QString GeefProgrammaDocumentenMap() {

@@ -49,6 +49,12 @@ QString GeefHistorieTempMap();
 QString GeefMapGepubliceerd();
 // The administration's temporary folder of this opening.
 QString GeefAdminTempMap();
+// Holds the session's temporary folder for this process (made by
+// GeefAdminTempMap), so that a later run can tell it from a killed run's.
+void SessieMapVasthouden(const QString& map);
+// Removes the temporary folders of earlier sessions of the open
+// administration whose run was killed; returns how many went.
+int VerlatenSessieMappenOpruimen();
 QString GeefProgrammaDocumentenMap();
 QString GeefProgrammaWebshopMap();
 QString GeefMapScriptsCoreBundle();

@@ -2,15 +2,15 @@
 
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/D_ClientServerSettings.h"
-#include "data/maintenance/D_DBCheck.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/administrations/U_Rechten.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_OrdMap.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/maintenance/D_DBCheck.h"
 #include "data/settings/U_InstellingGeheim.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Mappen.h"
-#include "data/administrations/U_Rechten.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
@@ -23,14 +23,15 @@
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/ui/U_SchedulerStorage.h"
 #include "relations/U_DataMod_Print.h"
-#include "sales/U_DataMod_Mut.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "schema/D_UpgradingDialoog.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace brevanto {
 
@@ -156,6 +157,7 @@ TDataMod_Ord::TDataMod_Ord(QObject* owner) : QObject(owner) {
   // The settings store reads and writes through the module's settings table.
   ::brevanto::Settings_Table = Settings_Table;
   ::brevanto::SettingsAutoactions_Table = SettingsAutoactions_Table;
+  InstellingenGewijzigd();
 }
 
 void TDataMod_Ord::MaakComponenten() {
@@ -166,18 +168,26 @@ void TDataMod_Ord::MaakComponenten() {
 #define BR_QUERY(naam, ...)          \
   naam = new TMBQuery(&EDBDatabase); \
   datasets_.emplace_back(naam);
+#define BR_LIJST(naam, ...)               \
+  naam = new TMBPagedQuery(&EDBDatabase); \
+  datasets_.emplace_back(naam);
 #define BR_GEHEUGEN(naam, ...) \
   naam = new TMemTable();      \
   datasets_.emplace_back(naam);
 #include "data/datamodule/U_DataMod_OrdMap.def"
 #undef BR_TABEL
 #undef BR_QUERY
+#undef BR_LIJST
 #undef BR_GEHEUGEN
 #define BR_TABEL(naam, ...)           \
   naam->Name = QStringLiteral(#naam); \
   perNaam_.insert(naam->Name, naam);  \
   tabellenEnQueries_ << naam;
 #define BR_QUERY(naam, ...)           \
+  naam->Name = QStringLiteral(#naam); \
+  perNaam_.insert(naam->Name, naam);  \
+  tabellenEnQueries_ << naam;
+#define BR_LIJST(naam, ...)           \
   naam->Name = QStringLiteral(#naam); \
   perNaam_.insert(naam->Name, naam);  \
   tabellenEnQueries_ << naam;
@@ -192,6 +202,7 @@ void TDataMod_Ord::MaakComponenten() {
 #include "data/datamodule/U_DataMod_OrdMap.def"
 #undef BR_TABEL
 #undef BR_QUERY
+#undef BR_LIJST
 #undef BR_GEHEUGEN
 #undef BR_DATABRON
 
@@ -231,6 +242,14 @@ void TDataMod_Ord::MaakComponenten() {
       query->SetSQL(q.sql);
     for (const rEventKoppeling& e : q.events)
       KoppelHandler(*query, e.event, e.handler);
+  }
+  for (const rLijstComponent& l : LijstComponenten()) {
+    auto* lijst = static_cast<TMBPagedQuery*>(perNaam_.value(l.naam));
+    if (l.database == qdNone)
+      lijst->SetDatabase(nullptr);
+    lijst->SetKeyFields(l.sleutel);
+    for (const rEventKoppeling& e : l.events)
+      KoppelHandler(*lijst, e.event, e.handler);
   }
   for (const rBerekendVeld& b : BerekendeVelden())
     perNaam_.value(b.component)->AddCalculatedField(b.veld, b.type, b.grootte);
@@ -401,6 +420,7 @@ TDataMod_Ord::~TDataMod_Ord() {
   if (::brevanto::Settings_Table == Settings_Table) {
     ::brevanto::Settings_Table = nullptr;
     ::brevanto::SettingsAutoactions_Table = nullptr;
+    InstellingenGewijzigd();
   }
   // Untie details from their masters and sources from their datasets, so
   // that neither outlives what it points at.
@@ -643,6 +663,8 @@ void TDataMod_Ord::Openen(TDataSet* dataset) {
 }
 
 bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
+  // The settings table is opened again below: what was kept of it is stale.
+  InstellingenGewijzigd();
   NummerVorigeKlantenRecord = -1;
   bool result = true;
   RangeZettenOpContactpersonen = false;
@@ -652,6 +674,17 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
   rUpgradeUitkomst upgrade;
   if (!cReconnect) {
     BestandenSluiten(false);
+    // The upgrade of a database this opening made (which holds nothing yet)
+    // need not sync every step to the disk; every write after it does.
+    TDbConnection* vers = CentralModule && CentralModule->DatabaseAangemaakt && EDBDatabase.Connected()
+                              ? &EDBDatabase.Connection()
+                              : nullptr;
+    if (vers)
+      vers->SetFreshDatabaseWrites(true);
+    const auto duurzaam = qScopeGuard([&vers] {
+      if (vers)
+        vers->SetFreshDatabaseWrites(false);
+    });
     CreateDialogForm(UpgradingDialoog, /*freeAfter=*/true, /*ownedByApplication=*/false);
     if (UpgradingDialoog) {
       UpgradingDialoog->SetAdminFolder(CentralModule ? CentralModule->AdminFolder : QString());
@@ -666,6 +699,10 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
       if (UpgradingDialoog->VersionUnknown)
         upgrade.geannuleerd = true;
       FreeAndNilSafe(UpgradingDialoog);
+    }
+    if (vers) {
+      vers->SetFreshDatabaseWrites(false);
+      vers = nullptr;
     }
     if (upgrade.geannuleerd)
       return false;
@@ -733,7 +770,10 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
   KassaWachtrij_Table->SetFiltered(true);
 
   GroepenTreeVullen();
-  MaakAdministratiefArtikel(WoordSnelVertalen(QStringLiteral("Ordertoeslag")));
+  // The order surcharge is found by its kind, so that it stays one article
+  // whatever language the program starts in.
+  constexpr int kOrdertoeslag = 3;  // its place in AdministratieveArtikelNamen
+  MaakAdministratiefArtikel(WoordSnelVertalen(AdministratieveArtikelNamen[kOrdertoeslag]), -1, kOrdertoeslag);
 
   if (KlantenFilter)
     KlantenFilter->clear();
@@ -787,6 +827,7 @@ void TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType, int) {
 
 void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {
   TBusyCursor busy;
+  InstellingenGewijzigd();
   for (const char* naam : kEersteSluitVolgorde)
     if (TDataSet* ds = Component(QString::fromLatin1(naam)))
       ds->Close();

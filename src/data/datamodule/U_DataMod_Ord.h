@@ -39,6 +39,7 @@ namespace brevanto {
 
 class TMBTable;
 class TMBQuery;
+class TMBPagedQuery;
 
 // What a customer list filter keeps.
 enum TKlantenFilterType : std::uint8_t { kftCriteria, kftGebruikerfilter };
@@ -142,11 +143,13 @@ class TDataMod_Ord : public QObject {
   // --- the components, by the map ----------------------------------------------------
 #define BR_TABEL(naam, ...) TMBTable* naam = nullptr;
 #define BR_QUERY(naam, ...) TMBQuery* naam = nullptr;
+#define BR_LIJST(naam, ...) TMBPagedQuery* naam = nullptr;
 #define BR_GEHEUGEN(naam, ...) TMemTable* naam = nullptr;
 #define BR_DATABRON(naam, dataset) TDataSource* naam = nullptr;
 #include "data/datamodule/U_DataMod_OrdMap.def"
 #undef BR_TABEL
 #undef BR_QUERY
+#undef BR_LIJST
 #undef BR_GEHEUGEN
 #undef BR_DATABRON
   // Single-shot, 50 ms after the last move of the customers; enabled from
@@ -308,12 +311,12 @@ class TDataMod_Ord : public QObject {
   void Inkoop_CorrectieRegistreren(int Inkoophandelingnr, int Inkoopnr, double AantalGeleverd);
   bool Inkoophandelingen_Vinden(int Leveranciernr, int Inkoophandelingnr);
   void InkoophandelingTotalenBijwerken();
-  double OldAantalIngekocht = 0;
-  double OldAantalOntvangen = 0;
+  Currency OldAantalIngekocht;
+  Currency OldAantalOntvangen;
   // The quantities of the sales line being edited as they were read: the
   // stock of an order moves by the difference when the line is posted.
-  double OldAantalVerkoop = 0;
-  double OldAantalGeleverd = 0;
+  Currency OldAantalVerkoop;
+  Currency OldAantalGeleverd;
   // The article posted last through the article tables.
   int LastPostedArticle = -1;
   // A new page's starting values (only while its Volgorde is empty).

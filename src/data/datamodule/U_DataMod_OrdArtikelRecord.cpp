@@ -6,7 +6,7 @@
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_files.h"
-#include "publication/U_FTPInstellingen.h"
+#include "publication/transport/U_FTPInstellingen.h"
 #include "shopconfig/U_MultiShop.h"
 #include "shopconfig/U_WebLinks.h"
 #include "shopconfig/U_WebwinkelGroepID.h"

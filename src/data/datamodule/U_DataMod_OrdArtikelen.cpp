@@ -16,6 +16,7 @@
 #include "data/datamodule/U_Opzoeken.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbSchema.h"
@@ -25,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace brevanto {
 namespace {
@@ -84,6 +87,22 @@ const QList<rInterneIndex>& InterneIndexen() {
 
 int Nummer(TDataSet& ds) {
   return ds.FieldByName(QStringLiteral("Nummer")).AsInteger();
+}
+
+// A Dutch word and its translations in every language the translation
+// files hold.
+QStringList NaamInAlleTalen(const QString& nederlands) {
+  QStringList namen{nederlands};
+  if (!InternationaliseerForm)
+    return namen;
+  for (int slot = 0; slot < kTaalAantal; ++slot) {
+    const QString taal = InternationaliseerForm->LanguageArray(slot).LanguageId;
+    QString vertaling;
+    if (!taal.isEmpty() && InternationaliseerForm->ZoekVertaling(nederlands, taal, vertaling) && !vertaling.isEmpty() &&
+        !namen.contains(vertaling))
+      namen << vertaling;
+  }
+  return namen;
 }
 
 bool StaatOp(TDataSet& ds, const QString& veld, int waarde) {
@@ -211,14 +230,20 @@ int TDataMod_Ord::ArtikelMetBarcode(const QString& Barcode) {
     if (t.FindKey({code}))
       return Nummer(t);
   // The extra barcodes of an article, by their own index; the article they
-  // name must pass the same filter (no shortcut, not archived).
+  // name must pass the same filter (no shortcut, not archived). An extra
+  // barcode matches exactly, case included: two codes that differ only in
+  // case are two articles. The column compares without regard to case, so
+  // its index gives the few spellings of the code and the exact one is
+  // picked here.
   for (const QString& code : codes) {
     const TDbResult r = OpzoekRijen(
-        QStringLiteral("SELECT b.Artikelnr FROM Artikelbarcodes b JOIN Artikels a ON a.Nummer = b.Artikelnr WHERE "
-                       "b.Barcode = ? AND (a.IsSnelkoppeling IS NULL OR a.IsSnelkoppeling = FALSE) AND "
-                       "(a.Artikelgroep IS NULL OR a.Artikelgroep <> -2) ORDER BY b.Artikelnr LIMIT 1"),
+        QStringLiteral("SELECT b.Artikelnr, b.Barcode FROM Artikelbarcodes b JOIN Artikels a ON a.Nummer = "
+                       "b.Artikelnr WHERE b.Barcode = ? AND (a.IsSnelkoppeling IS NULL OR a.IsSnelkoppeling = FALSE) "
+                       "AND (a.Artikelgroep IS NULL OR a.Artikelgroep <> -2) ORDER BY b.Artikelnr"),
         {code});
-    if (!r.IsEmpty() && t.Locate(QStringLiteral("Nummer"), {r.rows[0][0]}))
+    const auto exact =
+        std::find_if(r.rows.begin(), r.rows.end(), [&code](const TDbRow& rij) { return rij[1].ToText() == code; });
+    if (exact != r.rows.end() && t.Locate(QStringLiteral("Nummer"), {(*exact)[0]}))
       return Nummer(t);
   }
   return -1;
@@ -660,6 +685,38 @@ int TDataMod_Ord::MaakAdministratiefArtikel(const QString& NaamArtikel, int cSug
       OpzoekVerbinding().Execute(QStringLiteral("UPDATE Artikels SET Artikelgroep = ? WHERE Nummer = ?"),
                                  {groep, nummer});
     return nummer;
+  }
+  // A known kind that no article carries yet: one made earlier by its name
+  // alone, Dutch or in any language the program may have run in then,
+  // becomes the article of that kind (the oldest of them), so that a start
+  // in another language does not make a second one.
+  if (Admintype >= 0 && Admintype < static_cast<int>(AdministratieveArtikelNamen.size()) && groep != -1) {
+    QStringList namen = NaamInAlleTalen(AdministratieveArtikelNamen[static_cast<size_t>(Admintype)]);
+    if (!NaamArtikel.isEmpty() && !namen.contains(NaamArtikel))
+      namen << NaamArtikel;
+    QStringList vragen;
+    QList<TDbValue> oudParams{groep};
+    for (const QString& naam : namen) {
+      vragen << QStringLiteral("Omschrijving = ?");
+      oudParams << naam;
+    }
+    QString oud = QStringLiteral("SELECT Nummer FROM Artikels WHERE admintype IS NULL AND Artikelgroep = ? AND (%1)")
+                      .arg(vragen.join(QStringLiteral(" OR ")));
+    if (metNummer || metHoogte) {
+      oud += QStringLiteral(" AND BTWTarief = ?");
+      oudParams << tarief;
+    }
+    if (!cArtikelcode2.isEmpty()) {
+      oud += QStringLiteral(" AND Artikelcode2 = ?");
+      oudParams << cArtikelcode2;
+    }
+    const TDbResult naam = OpzoekRijen(oud + QStringLiteral(" ORDER BY Nummer LIMIT 1"), oudParams);
+    if (!naam.IsEmpty()) {
+      const int nummer = static_cast<int>(naam.rows[0][0].ToInt64());
+      OpzoekVerbinding().Execute(QStringLiteral("UPDATE Artikels SET admintype = ? WHERE Nummer = ?"),
+                                 {Admintype, nummer});
+      return nummer;
+    }
   }
   if (groep == -1)
     return -1;

@@ -52,6 +52,19 @@ const QList<rQueryComponent>& QueryComponenten() {
   return map;
 }
 
+const QList<rLijstComponent>& LijstComponenten() {
+  static const QList<rLijstComponent> map = [] {
+    QList<rLijstComponent> m;
+#define BR_LIJST(naam, sleutel, database, events, databron)                                                      \
+  m << rLijstComponent{QStringLiteral(#naam), QStringLiteral(sleutel).split(u';', Qt::SkipEmptyParts), database, \
+                       LeesEvents(#naam, events), QStringLiteral(databron)};
+#include "data/datamodule/U_DataMod_OrdMap.def"
+#undef BR_LIJST
+    return m;
+  }();
+  return map;
+}
+
 const QList<rGeheugenComponent>& GeheugenComponenten() {
   static const QList<rGeheugenComponent> map = [] {
     QList<rGeheugenComponent> m;

@@ -46,6 +46,14 @@ struct rQueryComponent {
   QString databron;
 };
 
+struct rLijstComponent {
+  QString naam;
+  QStringList sleutel;  // the fields that make a row unique
+  tQueryDatabase database = qdDatabase;
+  QList<rEventKoppeling> events;
+  QString databron;
+};
+
 struct rGeheugenComponent {
   QString naam;
   QString databron;
@@ -62,6 +70,7 @@ const QList<rTabelComponent>& TabelComponenten();
 // The calculated fields the map declares, in its order.
 const QList<rBerekendVeld>& BerekendeVelden();
 const QList<rQueryComponent>& QueryComponenten();
+const QList<rLijstComponent>& LijstComponenten();
 const QList<rGeheugenComponent>& GeheugenComponenten();
 // The table component of that name (exact), or nullptr.
 const rTabelComponent* TabelComponent(const QString& naam);

@@ -10,8 +10,8 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_TextHelpers.h"
-#include "sales/U_DataMod_Mut.h"
 #include "sales/U_VerkoopTotalen.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shopconfig/U_WebLinks.h"
 
@@ -86,8 +86,8 @@ void TDataMod_Ord::CatalogusPaginas_TableZetStartWaardes(TDataSet& DataSet) {
 // --- sales ----------------------------------------------------------------------------------
 
 void TDataMod_Ord::Verkoop_TableAfterEdit(TDataSet& ds) {
-  OldAantalVerkoop = ds.FieldByName(QStringLiteral("Aantal")).AsFloat();
-  OldAantalGeleverd = ds.FieldByName(QStringLiteral("AantalGeleverd")).AsFloat();
+  OldAantalVerkoop = ds.FieldByName(QStringLiteral("Aantal")).AsCurrency();
+  OldAantalGeleverd = ds.FieldByName(QStringLiteral("AantalGeleverd")).AsCurrency();
 }
 
 void TDataMod_Ord::Verkoop_TableBeforePost(TDataSet& ds) {
@@ -103,9 +103,9 @@ void TDataMod_Ord::Verkoop_TableBeforePost(TDataSet& ds) {
   if (!StaatOpRij(Verkoophandelingen_Table) ||
       Tekst(*Verkoophandelingen_Table, "Type").toUpper() != QLatin1String("BESTELLING"))
     return;
-  const double aantal = ds.FieldByName(QStringLiteral("Aantal")).AsFloat() - OldAantalVerkoop;
-  const double geleverd = ds.FieldByName(QStringLiteral("AantalGeleverd")).AsFloat() - OldAantalGeleverd;
-  if (aantal == 0 && geleverd == 0)
+  const Currency aantal = ds.FieldByName(QStringLiteral("Aantal")).AsCurrency() - OldAantalVerkoop;
+  const Currency geleverd = ds.FieldByName(QStringLiteral("AantalGeleverd")).AsCurrency() - OldAantalGeleverd;
+  if (aantal == Currency() && geleverd == Currency())
     return;
   int locatie = -1;
   QDateTime tht;
@@ -115,8 +115,8 @@ void TDataMod_Ord::Verkoop_TableBeforePost(TDataSet& ds) {
 }
 
 void TDataMod_Ord::Verkoop_TableAfterPost(TDataSet& ds) {
-  OldAantalVerkoop = ds.FieldByName(QStringLiteral("Aantal")).AsFloat();
-  OldAantalGeleverd = ds.FieldByName(QStringLiteral("AantalGeleverd")).AsFloat();
+  OldAantalVerkoop = ds.FieldByName(QStringLiteral("Aantal")).AsCurrency();
+  OldAantalGeleverd = ds.FieldByName(QStringLiteral("AantalGeleverd")).AsCurrency();
   VerkoopTotaalUitrekennen(tfuUndefined);
 }
 

@@ -4,13 +4,13 @@
 // employee and today, and the flags it starts with. A few post the new row at
 // once, post a master first, or refuse the insert.
 #include "catalogue/U_GroepenTree.h"
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_BTWOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
@@ -117,8 +117,8 @@ void TDataMod_Ord::Verkoophandelingen_TableAfterInsert(TDataSet& ds) {
 }
 
 void TDataMod_Ord::Verkoop_TableAfterInsert(TDataSet& ds) {
-  OldAantalVerkoop = 0;
-  OldAantalGeleverd = 0;
+  OldAantalVerkoop = {};
+  OldAantalGeleverd = {};
   Zet(ds, "Klantnr", MasterWaarde(Verkoophandelingen_Table, "Klantnr"));
   Zet(ds, "Verkoophandelingnr", MasterWaarde(Verkoophandelingen_Table, "Nummer"));
   ZetVlaggen(ds, {"Projectregel", "Bezorgvorm", "Betalingswijze"}, false);
@@ -141,8 +141,8 @@ void TDataMod_Ord::Inkoophandelingen_TableAfterInsert(TDataSet& ds) {
 }
 
 void TDataMod_Ord::Inkoop_TableAfterInsert(TDataSet& ds) {
-  OldAantalIngekocht = 0;
-  OldAantalOntvangen = 0;
+  OldAantalIngekocht = {};
+  OldAantalOntvangen = {};
   Zet(ds, "Inkoopregelcode", NieuweInkoopcode(true, ds.FieldByName(QStringLiteral("Inkoophandelingnr")).AsInteger()));
 }
 

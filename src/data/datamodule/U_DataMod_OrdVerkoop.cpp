@@ -5,23 +5,24 @@
 // data of an article for a sales line and the line's quantity and price
 // changes, and the purchase lines' receipts, corrections, stock and totals.
 #include "catalogue/U_Prijs.h"
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_Archief.h"
+#include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Modules.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/Regist.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_CurrencyMulDiv.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "sales/U_DataMod_Mut.h"
 #include "sales/U_VerkoopTotalen.h"
-#include "shell/services/U_CentralModule.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "shell/mainwindow/U_HoofdschermVerkopen.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -48,8 +49,8 @@ bool IsBestelling(TDataSet& handeling) {
   return handeling.FieldByName(QStringLiteral("Type")).AsString().toUpper() == QLatin1String("BESTELLING");
 }
 
-double Getal(TDataSet& ds, const char* veld) {
-  return ds.FieldByName(QString::fromLatin1(veld)).AsFloat();
+Currency Getal(TDataSet& ds, const char* veld) {
+  return ds.FieldByName(QString::fromLatin1(veld)).AsCurrency();
 }
 
 }  // namespace
@@ -460,12 +461,12 @@ void TDataMod_Ord::Inkoop_TableBeforePost(TDataSet& ds) {
   // An ordered line's change goes to the stock with the line's post; a
   // change the stock cannot take stops the post before anything is written.
   if (ds.State() == dsInsert) {
-    OldAantalIngekocht = 0;
-    OldAantalOntvangen = 0;
+    OldAantalIngekocht = {};
+    OldAantalOntvangen = {};
   }
-  const double besteld = Getal(ds, "AantalIngekocht") - OldAantalIngekocht;
-  const double ontvangen = Getal(ds, "AantalOntvangen") - OldAantalOntvangen;
-  if ((besteld != 0 || ontvangen != 0) && IsBestelling(*Inkoophandelingen_Table)) {
+  const Currency besteld = Getal(ds, "AantalIngekocht") - OldAantalIngekocht;
+  const Currency ontvangen = Getal(ds, "AantalOntvangen") - OldAantalOntvangen;
+  if ((besteld != Currency() || ontvangen != Currency()) && IsBestelling(*Inkoophandelingen_Table)) {
     int locatie = -1;
     QDateTime tht;
     GeefLocatieEnTHTVanRegel(ds, locatie, tht);
@@ -608,14 +609,14 @@ namespace {
 
 // The unit price of a line: its own column where the table has one, else
 // what its amount, quantity and discount give.
-double GebruiktePrijs(TDataSet& r) {
+Currency GebruiktePrijs(TDataSet& r) {
   if (const TField* prijs = r.FindField(QStringLiteral("GebruiktePrijs")))
-    return prijs->AsCurrency().ToDouble();
-  const double aantal = r.FieldByName(QStringLiteral("Aantal")).AsFloat();
-  const double factor = 1 - r.FieldByName(QStringLiteral("VerleendeKorting")).AsFloat() / 100;
-  if (aantal == 0 || factor == 0)
-    return 0;
-  return r.FieldByName(QStringLiteral("Bedrag")).AsCurrency().ToDouble() / aantal / factor;
+    return prijs->AsCurrency();
+  const Currency aantal = r.FieldByName(QStringLiteral("Aantal")).AsCurrency();
+  const Currency rest = Currency::FromInteger(100) - r.FieldByName(QStringLiteral("VerleendeKorting")).AsCurrency();
+  if (aantal == Currency() || rest == Currency())
+    return {};
+  return MulDiv(r.FieldByName(QStringLiteral("Bedrag")).AsCurrency(), Currency::FromInteger(100), rest * aantal);
 }
 
 }  // namespace
@@ -625,11 +626,11 @@ void TDataMod_Ord::Verkoop_AantalVeranderen(double, double NieuwAantal, bool Gel
     return;
   TMBTable& r = *Verkoop_Table;
   try {
-    const double prijs = GebruiktePrijs(r);
+    const Currency prijs = GebruiktePrijs(r);
     r.Edit();
-    const double korting = r.FieldByName(QStringLiteral("VerleendeKorting")).AsFloat();
     r.FieldByName(QStringLiteral("Bedrag"))
-        .SetAsCurrency(AfrondenOp(4, Currency::FromDouble(NieuwAantal * ((1 - korting / 100) * prijs))));
+        .SetAsCurrency(VerkoopregelBedrag(prijs, {}, Currency::FromDouble(NieuwAantal),
+                                          r.FieldByName(QStringLiteral("VerleendeKorting")).AsCurrency()));
     r.FieldByName(QStringLiteral("Aantal")).SetAsFloat(NieuwAantal);
     if (Geleverd)
       r.FieldByName(QStringLiteral("AantalGeleverd")).SetAsFloat(NieuwAantal);
@@ -656,10 +657,9 @@ void TDataMod_Ord::Verkoop_PrijsHandmatigVeranderen(Currency NieuwePrijs) {
     r.Edit();
     if (TField* prijs = r.FindField(QStringLiteral("GebruiktePrijs")))
       prijs->SetAsCurrency(NieuwePrijs);
-    const double korting = r.FieldByName(QStringLiteral("VerleendeKorting")).AsFloat();
     r.FieldByName(QStringLiteral("Bedrag"))
-        .SetAsCurrency(AfrondenOp(4, Currency::FromDouble((1 - korting / 100) * NieuwePrijs.ToDouble() *
-                                                          r.FieldByName(QStringLiteral("Aantal")).AsFloat())));
+        .SetAsCurrency(VerkoopregelBedrag(NieuwePrijs, {}, r.FieldByName(QStringLiteral("Aantal")).AsCurrency(),
+                                          r.FieldByName(QStringLiteral("VerleendeKorting")).AsCurrency()));
     if (brModulesEnRechten().ur_OnlyPOS())
       SetStringFieldValue(r, QStringLiteral("hoofdcassierecode"), LaatsteHoofdcassiereCode());
     r.FieldByName(QStringLiteral("bedraghandmatiggewijzigd")).SetAsBoolean(true);

@@ -4,18 +4,18 @@
 // in use; a refused or unconfirmed delete aborts silently (the user has seen
 // why). A few guards do more: a soft delete, a stock correction, files or
 // dependent rows that go along.
-#include "data/maintenance/D_VerwijderUitDB_Ord.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/administrations/U_Werknemers.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "data/maintenance/U_VerwijderRonde.h"
-#include "data/administrations/U_Werknemers.h"
 #include "foundation/U_files.h"
-#include "sales/U_DataMod_Mut.h"
 #include "sales/U_VerkoopTotalen.h"
+#include "sales/stock/U_DataMod_Mut.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -66,8 +66,8 @@ bool BestelregelVoorbereiden(TDataSet& regel, const char* handelingVeld, const c
   return true;
 }
 
-double Getal(const TDataSet& ds, const char* veld) {
-  return ds.FieldByName(QString::fromLatin1(veld)).AsFloat();
+Currency Getal(const TDataSet& ds, const char* veld) {
+  return ds.FieldByName(QString::fromLatin1(veld)).AsCurrency();
 }
 
 // The rows of a detail that go with their master once it may go: in one
@@ -227,7 +227,7 @@ void TDataMod_Ord::Verkoop_TableBeforeDelete(TDataSet& dataSet) {
   QDateTime tht;
   if (!BestelregelVoorbereiden(dataSet, "Verkoophandelingnr", "Verkoophandelingen", locatie, tht))
     return;
-  const double geleverd = Getal(dataSet, "AantalGeleverd");
+  const Currency geleverd = Getal(dataSet, "AantalGeleverd");
   Mutatie_WijzigingVerkoopAantal(dataSet.FieldByName(QStringLiteral("Artikelnr")).AsInteger(), vovVerlaging,
                                  Getal(dataSet, "Aantal") - geleverd, geleverd, nullptr, locatie, tht,
                                  /*geenLocatieCorrectie=*/true, /*viaVoorraadQueue=*/false);
@@ -239,7 +239,7 @@ void TDataMod_Ord::Inkoop_TableBeforeDelete(TDataSet& dataSet) {
   QDateTime tht;
   if (!BestelregelVoorbereiden(dataSet, "Inkoophandelingnr", "Inkoophandelingen", locatie, tht))
     return;
-  const double ontvangen = Getal(dataSet, "AantalOntvangen");
+  const Currency ontvangen = Getal(dataSet, "AantalOntvangen");
   Mutatie_WijzigingInkoopAantal(dataSet.FieldByName(QStringLiteral("Artikelnr")).AsInteger(), vovVerlaging,
                                 Getal(dataSet, "AantalIngekocht") - ontvangen, ontvangen, ArtikelBestandNG_Table,
                                 locatie, tht, /*viaVoorraadQueue=*/false);

@@ -1,16 +1,16 @@
 #include "data/maintenance/U_DBCheck.h"
 
+#include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/maintenance/U_DatabaseBackups.h"
-#include "data/administrations/U_ExclusieveToegang.h"
 #include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
-#include "sales/U_DataMod_Mut.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <QCoreApplication>

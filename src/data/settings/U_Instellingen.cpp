@@ -13,10 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_InstellingGeheim.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/settings/U_InstellingGeheim.h"
 #include "foundation/Regist.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
@@ -61,7 +61,17 @@ rCacheSlot& Slot(const rSleutel& s) {
   return Cache()[&s - &SleutelInfo(tSleutel(0))];
 }
 
+quint64& Wijziging() {
+  static quint64 wijziging = 0;
+  return wijziging;
+}
+
+void Gewijzigd() {
+  ++Wijziging();
+}
+
 void CacheWissen(unsigned vlag) {
+  Gewijzigd();
   for (int i = 0; i < kAantalSleutels; ++i)
     if (SleutelInfo(tSleutel(i)).Heeft(vlag))
       Cache()[i] = rCacheSlot();
@@ -363,6 +373,7 @@ std::unique_ptr<TMBTable>& EigenTabel() {
 
 void InstellingenTabelMaken(TDbDatabase* database) {
   InstellingenTabelVrijgeven();
+  Gewijzigd();
   auto tabel = std::make_unique<TMBTable>(database);
   tabel->Name = QStringLiteral("Settings_Table");
   tabel->SetTableName(QStringLiteral("settings"));
@@ -372,6 +383,7 @@ void InstellingenTabelMaken(TDbDatabase* database) {
 }
 
 void InstellingenTabelVrijgeven() {
+  Gewijzigd();
   if (EigenTabel() && Settings_Table == EigenTabel().get())
     Settings_Table = nullptr;
   EigenTabel().reset();
@@ -410,6 +422,9 @@ void InstellingOpslaan(const QString& sleutel, const QString& waarde, TDataSet* 
   TDataSet* t = Tabel(table);
   if (t == nullptr)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("Settings_Table: the settings table is not open"));
+  // Also a write that fails may have changed what is read next (a row the
+  // other workstation added).
+  Gewijzigd();
   const bool geheim = IsGeheimeSleutel(sleutel);
   if (Actief(t) && Zoek(t, sleutel)) {
     const QString opgeslagen = t->FieldByName(kValue).AsString();
@@ -452,6 +467,7 @@ bool InstellingenTabelActief() {
 }
 
 void InstellingenTabellenVerversen() {
+  Gewijzigd();
   for (TDataSet* t : {static_cast<TDataSet*>(Settings_Table), SettingsAutoactions_Table}) {
     if (t == nullptr)
       continue;
@@ -524,7 +540,16 @@ void InstellingenIniCacheWissen() {
   CacheWissen(fCacheIni);
 }
 
+quint64 InstellingenWijziging() {
+  return Wijziging();
+}
+
+void InstellingenGewijzigd() {
+  Gewijzigd();
+}
+
 void InstellingenCacheWissen() {
+  Gewijzigd();
   for (rCacheSlot& slot : Cache())
     slot = rCacheSlot();
   LokaleIniCacheWissen();

@@ -96,6 +96,15 @@ void InstellingenUitgebreidExporteren();
 QStringList InstellingenExportRegels(bool uitgebreid);
 // Forgets every cached value and the path of the per-workstation ini.
 void InstellingenCacheWissen();
+// The store's change signal: a number that moves on whenever a stored value
+// may have changed through this program (a value written, the settings
+// tables made, freed or read again, a cache wiped, the per-workstation ini
+// loaded). A part that keeps values it derived from settings keeps this
+// number beside them and reads them again when it has moved on.
+quint64 InstellingenWijziging();
+// Moves the change signal on: for those who open, close or replace the
+// settings table themselves (the data module).
+void InstellingenGewijzigd();
 // Forgets the cached switches that depend on the per-workstation ini; each
 // load of that file calls this.
 void InstellingenIniCacheWissen();

@@ -368,6 +368,34 @@ Currency MulDiv(Currency a, Currency b, Currency c) {
   return Checked(DivideRounded(num, den), "multiplication and division");
 }
 
+Currency MulDiv(Currency a, Currency b, Currency c, int decimals) {
+  if (c.Raw() == 0)
+    throw std::domain_error("amount divided by zero");
+  if (decimals < 0 || decimals > Currency::kDecimals)
+    throw std::invalid_argument("decimals out of range");
+  const Int128 step = Pow10(Currency::kDecimals - decimals);
+  Int128 num = Int128(a.Raw()) * b.Raw();
+  Int128 den = c.Raw();
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  return Checked(DivideRounded(num, den * step) * step, "multiplication and division");
+}
+
+Currency VerkoopregelBedrag(Currency prijs, Currency opties, Currency aantal, Currency kortingsPercentage) {
+  const Int128 factor = Int128(Currency::FromInteger(100).Raw()) - kortingsPercentage.Raw();
+  const Int128 stuk = Int128(prijs.Raw()) + opties.Raw();
+  Int128 num = 0;
+  if (!MultiplyChecked(factor, stuk, num) || !MultiplyChecked(num, aantal.Raw(), num))
+    ThrowOverflow("line amount");
+  // factor, price and quantity each carry the scale; the percentage's 100
+  // and two of the scales go, and the result is a multiple of a cent.
+  const Int128 cent = Pow10(Currency::kDecimals - 2);
+  const Int128 den = Int128(100) * Currency::kScale * Currency::kScale * cent;
+  return Checked(DivideRounded(num, den) * cent, "line amount");
+}
+
 Currency Currency::DividedByInteger(std::int64_t n) const {
   if (n == 0)
     throw std::domain_error("amount divided by zero");

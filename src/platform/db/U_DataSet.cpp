@@ -30,7 +30,11 @@ TField::TField(TDataSet* dataSet, const QString& name, tDbFieldType type, int si
     : dataSet_(dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
 
 const TDbValue& TField::Value() const {
-  const TDbRow* row = dataSet_->ActiveRecord();
+  // A data field is read as the row stands; a calculated one has its row
+  // computed first when that waits.
+  const TDbRow* row = dataSet_->CurrentRecord();
+  if (kind_ == fkCalculated)
+    dataSet_->SettleCalculation(row);
   if (!row || index_ < 0 || index_ >= static_cast<int>(row->size()))
     return NullValue();
   return (*row)[index_];
@@ -339,6 +343,7 @@ void TDataSet::Close() {
   modified_ = false;
   onRow_ = false;
   eof_ = bof_ = true;
+  lazyCalcRow_ = nullptr;
   masterReadPending_ = false;
   editRow_.clear();
   oldRow_.clear();
@@ -414,6 +419,8 @@ void TDataSet::AfterReposition() {
 // --- events on rows -------------------------------------------------------------
 
 void TDataSet::CalculateFields(TDbRow& row) {
+  if (&row == lazyCalcRow_)
+    lazyCalcRow_ = nullptr;
   if (static_cast<int>(row.size()) < FieldCount())
     row.resize(FieldCount());
   for (int i = dataFieldCount_; i < FieldCount(); ++i)
@@ -429,6 +436,22 @@ void TDataSet::CalculateFields(TDbRow& row) {
     calcRow_ = savedRow;
   }};
   OnCalcFields(*this);
+}
+
+void TDataSet::CalculateFieldsWhenRead(TDbRow& row) {
+  if (static_cast<int>(row.size()) < FieldCount())
+    row.resize(FieldCount());
+  for (int i = dataFieldCount_; i < FieldCount(); ++i)
+    row[i] = TDbValue();
+  if (OnCalcFields && dataFieldCount_ < FieldCount())
+    lazyCalcRow_ = &row;
+}
+
+void TDataSet::CalculateLazyRow() {
+  TDbRow* row = const_cast<TDbRow*>(lazyCalcRow_);
+  lazyCalcRow_ = nullptr;
+  if (row)
+    CalculateFields(*row);
 }
 
 bool TDataSet::AcceptRow(TDbRow& row) {
@@ -448,6 +471,12 @@ bool TDataSet::AcceptRow(TDbRow& row) {
 }
 
 const TDbRow* TDataSet::ActiveRecord() const {
+  const TDbRow* row = CurrentRecord();
+  SettleCalculation(row);
+  return row;
+}
+
+const TDbRow* TDataSet::CurrentRecord() const {
   switch (state_) {
     case dsCalcFields:
     case dsFilter:
@@ -676,6 +705,7 @@ void TDataSet::Edit() {
   if (BeforeEdit)
     BeforeEdit(*this);
   // The edit starts from the row as it is stored now, not as it was read.
+  SettleCalculation(CursorRow());
   const TDbRow read = *CursorRow();
   BeginRowEdit(*CursorRow());
   oldRow_ = *CursorRow();
@@ -701,19 +731,29 @@ void TDataSet::Post() {
   CheckActive();
   if (state_ != dsEdit && state_ != dsInsert)
     return;
-  if (BeforePost)
-    BeforePost(*this);
-  CheckRequired();
   for (;;) {
+    bool writing = false;
     try {
-      if (state_ == dsInsert) {
-        InsertRow(editRow_, assigned_);
-      } else {
-        UpdateRow(oldRow_, editRow_, assigned_);
+      RunPost([&] {
+        // A retry after a failed write runs the event again: its writes
+        // went back with the failed ones.
+        if (BeforePost)
+          BeforePost(*this);
+        CheckRequired();
+        writing = true;
+        if (state_ == dsInsert)
+          InsertRow(editRow_, assigned_);
+        else
+          UpdateRow(oldRow_, editRow_, assigned_);
+      });
+      if (state_ == dsEdit)
         EndRowEdit();
-      }
       break;
     } catch (const EDatabaseError& e) {
+      // The event's and the required fields' refusals are the caller's;
+      // the post-error handler sees what the write met.
+      if (!writing)
+        throw;
       tDataAction action = daFail;
       if (OnPostError)
         OnPostError(*this, e, action);
@@ -725,6 +765,7 @@ void TDataSet::Post() {
     }
   }
   const TDbRow before = std::move(oldRow_);
+  SettleCalculation(CursorRow());
   TDbRow written = CursorRow() ? *CursorRow() : TDbRow();
   modified_ = false;
   editRow_.clear();
@@ -776,6 +817,7 @@ void TDataSet::Delete() {
     BeforeDelete(*this);
   if (BeforeScroll)
     BeforeScroll(*this);
+  SettleCalculation(CursorRow());
   const TDbRow row = *CursorRow();
   DeleteRow(row);
   AfterReposition();
@@ -1070,6 +1112,7 @@ QList<TDbValue> TDataSet::Lookup(const QString& keyFields, const QList<TDbValue>
   const TDbRow saved = row ? RowKey(*row) : TDbRow();
   QList<TDbValue> out;
   if (SeekAccepted(c)) {
+    SettleCalculation(CursorRow());
     const TDbRow& found = *CursorRow();
     for (int i : results)
       out << found[i];
@@ -1365,9 +1408,9 @@ void TDataSet::MasterChanged() {
 }
 
 bool TDataSet::MasterReadMayWait() const {
+  // Calculated fields do not hold a detail back: its rows are read, and
+  // their fields computed, when they are first used.
   if (!DefersMasterReads() || state_ != dsBrowse || BeforeScroll || AfterScroll || HasRecordFilter())
-    return false;
-  if (OnCalcFields && dataFieldCount_ < FieldCount())
     return false;
   for (const TDataLink* l : links_)
     if (l->Listens())

@@ -323,12 +323,12 @@ class TDataSet {
   //
   // A detail follows its master at once, with its change and scroll notices
   // and scroll events, while anything would see it: a grid or control, a
-  // data source's change event, a detail of its own, a scroll event, a
-  // calculated field or a record filter. A detail that nothing watches (a
-  // kind that reads its rows by key, see DefersMasterReads) only takes the
-  // master's key and reads its rows at their first use, whatever that use
-  // is: a master that moves over many records (a till scan, a price list)
-  // then does not read every detail of every record it passes.
+  // data source's change event, a detail of its own, a scroll event or a
+  // record filter. A detail that nothing watches (a kind that reads its rows
+  // by key, see DefersMasterReads) only takes the master's key and reads its
+  // rows, with their calculated fields, at their first use, whatever that
+  // use is: a master that moves over many records (a till scan, a price
+  // list) then does not read every detail of every record it passes.
   void SetMasterSource(TDataSource* source);
   TDataSource* MasterSource() const { return masterSource_; }
   void SetMasterFields(const QString& fields);
@@ -386,7 +386,8 @@ class TDataSet {
   // Moves the cursor onto a row read by PeekRows (with the scroll events).
   void GotoRow(const TDbRow& row) { GotoBookmark(TBookmark{RowKey(row)}); }
 
-  // For the item model and the fields: the record fields read from now.
+  // For the item model and the fields: the record fields read from now, its
+  // calculated fields computed.
   const TDbRow* ActiveRecord() const;
   TField* Field(int i) const { return fields_[i].get(); }
 
@@ -486,6 +487,10 @@ class TDataSet {
   virtual void BeginRowEdit(TDbRow&) {}
   // The edit ended: posted, cancelled or closed.
   virtual void EndRowEdit() {}
+  // Runs a post's before-post event and its write together: a dataset on a
+  // database runs both in one transaction, so that what the event writes
+  // (a stock change, a counter) stands or falls with the row.
+  virtual void RunPost(const std::function<void()>& work) { work(); }
   // The order changed (index name or fields); called while open.
   virtual void OrderChanged() = 0;
   void ReorderKeepingPosition();
@@ -507,6 +512,27 @@ class TDataSet {
   int DataFieldCount() const { return dataFieldCount_; }
   // The calculated fields and the filter callback on a row fresh from the engine.
   void CalculateFields(TDbRow& row);
+  // For a row the cursor moved onto by a search: its calculated fields are
+  // computed when one of them is first read (or the row is handed out
+  // whole), not on the move itself, which is all most searches need. Kinds
+  // forget it (ForgetLazyCalculation) before the row leaves their store.
+  void CalculateFieldsWhenRead(TDbRow& row);
+  void ForgetLazyCalculation(const TDbRow* row) {
+    if (row == lazyCalcRow_)
+      lazyCalcRow_ = nullptr;
+  }
+  void ForgetLazyCalculation() { lazyCalcRow_ = nullptr; }
+  // Computes the waiting row's calculated fields now (before its store moves
+  // the rows it holds).
+  void SettleLazyCalculation() {
+    if (lazyCalcRow_)
+      CalculateLazyRow();
+  }
+  // The row's calculated fields, when they still wait to be computed.
+  void SettleCalculation(const TDbRow* row) const {
+    if (row != nullptr && row == lazyCalcRow_)
+      const_cast<TDataSet*>(this)->CalculateLazyRow();
+  }
   bool AcceptRow(TDbRow& row);
   // The SQL-able filter of the filter text (empty when off).
   const TDbFilter& ActiveFilter() const { return activeFilter_; }
@@ -568,6 +594,9 @@ class TDataSet {
   // Whether nothing would see the detail follow its master now.
   bool MasterReadMayWait() const;
   void ReadForMaster();
+  void CalculateLazyRow();
+  // The record fields read from now, calculated fields as they stand.
+  const TDbRow* CurrentRecord() const;
 
   tDataSetState state_ = dsInactive;
   QObject* owner_ = nullptr;
@@ -609,6 +638,8 @@ class TDataSet {
   bool masterKeyValid_ = false;
   // The master's key is taken; the rows still are those of the one before.
   bool masterReadPending_ = false;
+  // The row whose calculated fields are still to be computed.
+  const TDbRow* lazyCalcRow_ = nullptr;
 };
 
 // Ties a dataset to controls and data-aware code: DataSet, change events.

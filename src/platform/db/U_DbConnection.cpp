@@ -122,10 +122,13 @@ void TDbConnection::EndEdit(TEditHolder* holder) {
   // The locks' own transaction ends (with whatever was written in it); the
   // other records in edit are taken again at once.
   editTransaction_ = false;
-  if (InTransaction())
+  const bool committed = InTransaction();
+  if (committed)
     CommitWork();
   if (!editHolders_.isEmpty())
     RenewEditLocks();
+  if (committed)
+    NotifyCommitted();
 }
 
 void TDbConnection::RenewEditLocks() {
@@ -162,6 +165,7 @@ void TDbConnection::RunInTransaction(const std::function<void()>& work) {
       RollbackWork();
     throw;
   }
+  NotifyCommitted();
 }
 
 TDbResult TDbConnection::Execute(const QString& sql, const QList<TDbValue>& params) {
@@ -252,6 +256,72 @@ void TDbConnection::Commit() {
   // Records still in edit keep their locks.
   if (!editHolders_.isEmpty())
     RenewEditLocks();
+  NotifyCommitted();
+}
+
+void TDbConnection::Savepoint(const QString& name) {
+  CheckTransactionUsable(name);
+  if (!InTransaction())
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("a savepoint needs a transaction"));
+  ControlStatement(QStringLiteral("SAVEPOINT ") + Quote(name));
+}
+
+void TDbConnection::RollbackToSavepoint(const QString& name) {
+  ControlStatement(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Quote(name));
+  // What abandoned the transaction lay after the savepoint.
+  transactionFailed_ = false;
+  ForgetCatalogue();
+}
+
+void TDbConnection::ReleaseSavepoint(const QString& name) {
+  CheckTransactionUsable(name);
+  ControlStatement(QStringLiteral("RELEASE SAVEPOINT ") + Quote(name));
+}
+
+int TDbConnection::AddCommitNotice(std::function<void()> notice) {
+  commitNotices_.append({++nextCommitNotice_, std::move(notice)});
+  return nextCommitNotice_;
+}
+
+void TDbConnection::RemoveCommitNotice(int id) {
+  for (qsizetype i = 0; i < commitNotices_.size(); ++i)
+    if (commitNotices_[i].first == id) {
+      commitNotices_.removeAt(i);
+      return;
+    }
+}
+
+void TDbConnection::NotifyCommitted() {
+  if (commitNotices_.isEmpty() || InCallerTransaction() || noticing_)
+    return;
+  ++noticing_;
+  TFinally done{[&] { --noticing_; }};
+  const auto notices = commitNotices_;
+  for (const auto& n : notices) {
+    try {
+      n.second();
+    } catch (...) {
+      // The commit stands; the notice's work reports its own failures.
+    }
+  }
+}
+
+void TDbConnection::NoteRowEditor(TRowEditor* editor) {
+  if (!rowEditors_.contains(editor))
+    rowEditors_ << editor;
+}
+
+void TDbConnection::ForgetRowEditor(TRowEditor* editor) {
+  // A row that leaves edit may free work that waited for it.
+  if (rowEditors_.removeAll(editor))
+    NotifyCommitted();
+}
+
+bool TDbConnection::RowInEdit(const QString& table, const QString& column, const TDbValue& value) const {
+  for (TRowEditor* e : rowEditors_)
+    if (e->EditsRow(table, column, value))
+      return true;
+  return false;
 }
 
 void TDbConnection::Rollback() {

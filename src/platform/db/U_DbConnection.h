@@ -160,8 +160,49 @@ class TDbConnection {
   // the edit locks, or one of its own.
   void RunInTransaction(const std::function<void()>& work);
 
+  // A dataset's post runs (RunInTransaction): what it calls joins the post's
+  // transaction, whichever that is.
+  bool InPost() const { return posting_ > 0; }
+
   // True after a failure that abandoned the transaction (see above).
   bool TransactionFailed() const { return transactionFailed_; }
+
+  // --- points inside the caller's transaction ------------------------------
+  // A named point to come back to inside the caller's transaction: rolling
+  // back to it undoes only what followed and leaves the transaction usable,
+  // also after a failed statement that made the engine abandon it; the
+  // transaction goes on either way. Names are the program's own identifiers.
+  void Savepoint(const QString& name);
+  void RollbackToSavepoint(const QString& name);
+  void ReleaseSavepoint(const QString& name);
+
+  // What a SELECT adds to take its rows for the rest of the transaction:
+  // without waiting (another session's lock fails with dbeLocked), or
+  // leaving out the rows another session holds. Empty where the engine locks
+  // no rows (one writer holds the whole file for the transaction).
+  QString LockRowsNowaitClause() const { return EditLockClause(); }
+  QString LockRowsSkipLockedClause() const { return SkipLockedClause(); }
+
+  // --- after the outermost commit --------------------------------------
+  // Called after every commit that leaves no transaction of a caller open
+  // (the caller's own, a post's, the one that held records in edit), and
+  // when a record of this connection leaves edit, for work that must never
+  // run inside a caller's transaction or that waited for the record. The commit
+  // stands whatever a notice does: a failure it lets escape is dropped.
+  int AddCommitNotice(std::function<void()> notice);
+  void RemoveCommitNotice(int id);
+
+  // --- rows this connection's datasets hold in edit ---------------------
+  // Work that changes a row behind a dataset of this same workstation (whose
+  // post would then find the row changed) asks first, on every engine.
+  class TRowEditor {
+   public:
+    virtual ~TRowEditor() = default;
+    virtual bool EditsRow(const QString& table, const QString& column, const TDbValue& value) = 0;
+  };
+  void NoteRowEditor(TRowEditor* editor);
+  void ForgetRowEditor(TRowEditor* editor);
+  bool RowInEdit(const QString& table, const QString& column, const TDbValue& value) const;
 
   // --- bulk -------------------------------------------------------------------
   // Adds rows to a table through the engine's bulk path (COPY on
@@ -219,6 +260,13 @@ class TDbConnection {
   // the tables it holds from the other workstations. Without row locks of
   // other sessions to hold (SQLite) it changes nothing.
   virtual void SetIdleTransactionLimit(int seconds) = 0;
+  // For the upgrade of a database this opening has just made, which holds
+  // nothing yet: commits need not reach the disk one by one (SQLite's
+  // synchronous NORMAL in WAL: a power cut loses at most the last commits,
+  // never the file), which a new database can afford and saves a sync per
+  // step. Switched off again before anything else is written, so that a
+  // booking stays durable. Engines that sync per commit anyway ignore it.
+  virtual void SetFreshDatabaseWrites(bool /*fresh*/) {}
 
   // --- the administration's session lock ------------------------------
   // Whether the engine holds locks for the life of a session (a database
@@ -363,6 +411,10 @@ class TDbConnection {
   // What a SELECT of one row adds to lock it for an edit without waiting
   // (empty: the engine locks no rows, and a post compares instead).
   virtual QString EditLockClause() const { return {}; }
+  // The same for taking the first free rows of a work queue.
+  virtual QString SkipLockedClause() const { return {}; }
+  // Runs one transaction-control statement as it stands (a savepoint).
+  virtual void ControlStatement(const QString& sql) = 0;
   // Runs schema statements in one transaction of their own (or inside the
   // caller's) and refreshes the catalogue.
   void RunSchemaWork(const QStringList& statements);
@@ -385,6 +437,11 @@ class TDbConnection {
   TDbResult ExecuteTranslated(const QString& sql, const TDbTranslatedSql& translated, const QList<TDbValue>& values);
   void RenewEditLocks();
   QList<TEditHolder*> editHolders_;
+  QList<TRowEditor*> rowEditors_;
+  QList<QPair<int, std::function<void()>>> commitNotices_;
+  int nextCommitNotice_ = 0;
+  int noticing_ = 0;
+  void NotifyCommitted();
   // The transaction that holds the edit locks is the layer's own (not the
   // caller's): a write outside the caller's transaction commits it.
   bool editTransaction_ = false;

@@ -64,6 +64,7 @@ class TDbPagedQuery : public TDbTable {
  protected:
   TSource ReadSource(TDbConnection& connection) override;
   bool CanModifyRows() const override { return false; }
+  bool CheckUniqueOrder() const override { return true; }
   void InsertRow(TDbRow&, const std::vector<bool>&) override;
   void UpdateRow(const TDbRow&, TDbRow&, const std::vector<bool>&) override;
   void DeleteRow(const TDbRow&) override;

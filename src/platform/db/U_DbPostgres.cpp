@@ -19,6 +19,40 @@ namespace {
 
 constexpr int kMaxPrepared = 400;
 
+// A column's name as its comment spells it (the schema's spelling), when the
+// comment is that name; else the engine's.
+QString Spelling(const QString& engineName, const TDbValue& comment) {
+  const QString spelled = comment.IsNull() ? QString() : comment.ToText();
+  return spelled.compare(engineName, Qt::CaseInsensitive) == 0 ? spelled : engineName;
+}
+
+// The first spelling of a name among a statement's words (outside its text
+// literals and quoted names), or empty when the statement does not name it.
+QString StatementSpelling(const QString& sql, const QString& name) {
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar ch = sql.at(i);
+    if (ch == u'\'' || ch == u'"') {
+      const qsizetype end = sql.indexOf(ch, i + 1);
+      if (end < 0)
+        break;
+      i = end + 1;
+      continue;
+    }
+    if (ch.isLetter() || ch == u'_') {
+      qsizetype j = i + 1;
+      while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_' || sql.at(j) == u'$'))
+        ++j;
+      if (j - i == name.size() && QStringView(sql).mid(i, j - i).compare(name, Qt::CaseInsensitive) == 0)
+        return sql.mid(i, j - i);
+      i = j;
+      continue;
+    }
+    ++i;
+  }
+  return {};
+}
+
 // The layer's own bookkeeping: which identity is "always" and which column
 // takes its default from another one (names lower case).
 constexpr const char* kBookkeeping =
@@ -378,6 +412,8 @@ class TPostgresConnection final : public TDbConnection {
 
   void RunAtomically(const std::function<void()>& work) override { work(); }
   QString EditLockClause() const override { return QStringLiteral(" FOR UPDATE NOWAIT"); }
+  QString SkipLockedClause() const override { return QStringLiteral(" FOR UPDATE SKIP LOCKED"); }
+  void ControlStatement(const QString& sql) override { Simple({sql}); }
 
   // COPY … FROM STDIN in text form: one statement for all rows, no savepoint.
   // COPY cannot run in pipeline mode; the pipeline is idle between calls, so
@@ -509,6 +545,7 @@ class TPostgresConnection final : public TDbConnection {
   QStringList AddColumnSql(const TDbTableDef& t, const TDbColumnDef& c) override {
     QStringList s = DomainsSql({c});
     s << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Quote(t.name), ColumnSql(c));
+    s << SpellingSql(t, {c});
     s << TableTriggersSql(t);
     return s;
   }
@@ -950,6 +987,17 @@ class TPostgresConnection final : public TDbConnection {
     return s;
   }
 
+  // The engine folds unquoted names to lower case; the schema's spelling of
+  // a column's name is kept as its comment, so that the layer reports the
+  // name as the schema spells it, as the embedded engine does.
+  QStringList SpellingSql(const TDbTableDef& t, const QList<TDbColumnDef>& columns) const {
+    QStringList s;
+    for (const auto& c : columns)
+      if (c.name != c.name.toLower())
+        s << QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3").arg(Quote(t.name), Quote(c.name), QuoteText(c.name));
+    return s;
+  }
+
   QStringList DomainsSql(const QList<TDbColumnDef>& columns) const {
     QStringList s;
     QList<int> sizes;
@@ -1026,6 +1074,7 @@ class TPostgresConnection final : public TDbConnection {
   // prepare again when the server says their plan changed, see Run).
   void SchemaChanged() override {
     columnInfo_.clear();
+    columnSpelling_.clear();
     if (prepared_.isEmpty() && !savepointCommandsPrepared_)
       return;
     prepared_.clear();
@@ -1047,10 +1096,13 @@ class TPostgresConnection final : public TDbConnection {
     if (it != columnInfo_.constEnd())
       return *it;
     const TDbResult r =
-        Execute(QStringLiteral("SELECT a.attnum, t.typname, a.atttypmod FROM pg_attribute a JOIN pg_type t "
+        Execute(QStringLiteral("SELECT a.attnum, t.typname, a.atttypmod, a.attname, col_description(a.attrelid, "
+                               "a.attnum) FROM pg_attribute a JOIN pg_type t "
                                "ON t.oid = a.atttypid WHERE a.attrelid = ?::oid AND a.attnum > 0"),
                 {static_cast<std::int64_t>(table)});
     for (const auto& row : r.rows) {
+      columnSpelling_.insert((static_cast<quint64>(table) << 16) | static_cast<quint64>(row[0].ToInt64()),
+                             Spelling(row[3].ToText(), row[4]));
       const QString type = row[1].ToText();
       QPair<int, bool> info{0, false};
       if (type.startsWith(QLatin1String("brv_uni_ci_")))
@@ -1066,6 +1118,7 @@ class TPostgresConnection final : public TDbConnection {
 
   PGconn* conn_;
   QHash<quint64, QPair<int, bool>> columnInfo_;
+  QHash<quint64, QString> columnSpelling_;  // filled with columnInfo_
   Oid citextOid_ = 0;
   bool inTransaction_ = false;
   bool broken_ = false;
@@ -1152,6 +1205,27 @@ TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& o
       result.columns[c].size = info.first;
       result.columns[c].uniCi = info.second;
     }
+    // The engine folds the names it reports: a column read from a table
+    // under its own name takes the schema's spelling, as the embedded engine
+    // reports it; any other takes the statement's spelling.
+    for (int c = 0; c < fields; ++c) {
+      QString& name = result.columns[c].name;
+      const Oid table = PQftable(r, c);
+      const int column = PQftablecol(r, c);
+      // The engine's own catalogs (below the first user oid) have no
+      // spelling of ours; their names are their own.
+      if (table != InvalidOid && table >= 16384 && column > 0) {
+        ColumnInfo(table, column);
+        const QString own = columnSpelling_.value((static_cast<quint64>(table) << 16) | static_cast<quint64>(column));
+        if (own.compare(name, Qt::CaseInsensitive) == 0) {
+          name = own;
+          continue;
+        }
+      }
+      const QString spelled = StatementSpelling(sql.text, name);
+      if (!spelled.isEmpty())
+        name = spelled;
+    }
     // Looked up again: reading a column's size may have prepared statements.
     const auto again = prepared_.find(sql.text);
     if (again != prepared_.end() && again->name == used) {
@@ -1180,6 +1254,7 @@ QStringList TPostgresConnection::CreateTableSql(const TDbTableDef& t) {
   for (const auto& c : t.columns)
     cols << QStringLiteral("  ") + ColumnSql(c);
   s << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(Quote(t.name), cols.join(QStringLiteral(",\n")));
+  s << SpellingSql(t, t.columns);
   // The key is a unique index in the cursor's order (NULL first), with NULLs
   // not distinct: a key that differs only by a NULL is a duplicate.
   QStringList key;
@@ -1300,7 +1375,8 @@ std::optional<TDbTableDef> TPostgresConnection::ReadTableFromEngine(const QStrin
   TDbTableDef t;
   const TDbResult cols = Execute(
       QStringLiteral("SELECT a.attname, ty.typname, bt.typname, a.atttypmod, a.attnotnull, a.attidentity, "
-                     "pg_get_expr(d.adbin, d.adrelid) FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
+                     "pg_get_expr(d.adbin, d.adrelid), col_description(a.attrelid, a.attnum) "
+                     "FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
                      "LEFT JOIN pg_type bt ON bt.oid = ty.typbasetype "
                      "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
                      "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
@@ -1396,6 +1472,7 @@ std::optional<TDbTableDef> TPostgresConnection::ReadTableFromEngine(const QStrin
       c.defaultKind = dkColumn;
       c.defaultColumn = source;
     }
+    c.name = Spelling(c.name, row[7]);
     t.columns << c;
   }
   const TDbResult indexes = Execute(

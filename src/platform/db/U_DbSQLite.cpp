@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
+#include <memory>
 #include <vector>
 
 namespace brevanto {
@@ -96,20 +97,50 @@ void NextIdentityFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_set_auxdata(ctx, 0, st, [](void* p) { sqlite3_finalize(static_cast<sqlite3_stmt*>(p)); });
 }
 
+// The patterns of one LIKE of a statement, made once for its rows: the
+// pattern is a constant or a bound value, which SQLite keeps with the call
+// (auxiliary data) while the statement runs.
+struct TLikeCache {
+  QByteArray escape;  // the ESCAPE argument's bytes
+  std::unique_ptr<TLikePattern> exact, folded;
+};
+
 void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   // like(pattern, text[, escape]) implements "text LIKE pattern": without
   // regard to case for a "UNI_CI" column, exact otherwise.
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
-  char32_t escape = 0;
+  QByteArray escapeBytes;
   if (argc == 3) {
-    const QList<uint> e = ArgText(argv[2]).toUcs4();
-    if (e.size() != 1)
-      return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-    escape = e[0];
+    const auto* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    escapeBytes = QByteArray::fromRawData(e, sqlite3_value_bytes(argv[2]));
+  }
+  auto* cache = static_cast<TLikeCache*>(sqlite3_get_auxdata(ctx, 0));
+  if (!cache || cache->escape != escapeBytes) {
+    char32_t escape = 0;
+    if (argc == 3) {
+      const QList<uint> e = ArgText(argv[2]).toUcs4();
+      if (e.size() != 1)
+        return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      escape = e[0];
+    }
+    auto fresh = std::make_unique<TLikeCache>();
+    fresh->escape = QByteArray(escapeBytes.constData(), escapeBytes.size());
+    const QString pattern = ArgText(argv[0]);
+    fresh->exact = std::make_unique<TLikePattern>(pattern, false, escape);
+    fresh->folded = std::make_unique<TLikePattern>(pattern, true, escape);
+    cache = fresh.release();
+    sqlite3_set_auxdata(ctx, 0, cache, [](void* p) { delete static_cast<TLikeCache*>(p); });
+    // SQLite may free it at once when the pattern is not constant.
+    cache = static_cast<TLikeCache*>(sqlite3_get_auxdata(ctx, 0));
+    if (!cache)
+      return sqlite3_result_int(
+          ctx, LikeMatches(ArgText(argv[1]), pattern, sqlite3_value_subtype(argv[1]) == kUniCiSubtype, escape));
   }
   const bool uniCi = sqlite3_value_subtype(argv[1]) == kUniCiSubtype;
-  sqlite3_result_int(ctx, LikeMatches(ArgText(argv[1]), ArgText(argv[0]), uniCi, escape));
+  const TLikePattern& p = uniCi ? *cache->folded : *cache->exact;
+  const auto* text = sqlite3_value_text(argv[1]);
+  sqlite3_result_int(ctx, p.MatchesUtf8(text, sqlite3_value_bytes(argv[1])));
 }
 
 // --- errors ---------------------------------------------------------------------
@@ -361,6 +392,7 @@ class TSQLiteConnection final : public TDbConnection {
 
   bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
   QString RowIdColumn() const override { return QStringLiteral("rowid"); }
+  void ControlStatement(const QString& sql) override { Exec(sql.toUtf8().constData()); }
 
   void SyncIdentities(const QString& table) override {
     const auto def = ReadTable(table);
@@ -452,6 +484,9 @@ class TSQLiteConnection final : public TDbConnection {
   // Statistics for the planner, and the write-ahead log folded back into the
   // database file so that the next commits start from a short log.
   void SetIdleTransactionLimit(int) override {}
+  void SetFreshDatabaseWrites(bool fresh) override {
+    Exec(fresh ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+  }
 
   void Analyze() override {
     Exec("ANALYZE");
@@ -1109,10 +1144,12 @@ QStringList TSQLiteConnection::CreateTableSql(const TDbTableDef& t) {
 }
 
 // SQLite changes a column's type, size, collation or default only by
-// rebuilding the table: its indexes and triggers are dropped, the rows are
-// copied into a table of the new layout (before any trigger exists again, so
-// that no insert trigger touches them), the old table is dropped, the new one
-// takes its name and gets the indexes and triggers back. The identities'
+// rebuilding the table: its indexes and triggers are dropped, the rows (with
+// their row ids) are set aside in a temporary table, the table is dropped and
+// made again in the new layout, the rows go back (before any trigger exists
+// again, so that no insert trigger touches them) and the indexes and
+// triggers follow. The cost is that of copying the table's rows; no other
+// table's definition is read again, as a rename would. The identities'
 // counters and the other bookkeeping are kept by table and column name and so
 // stay as they were. It all runs in the one transaction of the schema change.
 QStringList TSQLiteConnection::AlterColumnSql(const TDbTableDef& before, const TDbTableDef& after,
@@ -1123,16 +1160,22 @@ QStringList TSQLiteConnection::AlterColumnSql(const TDbTableDef& before, const T
   s << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quote(IndexName(before.name, QStringLiteral("PK"))));
   for (const auto& ix : before.indexes)
     s << DropIndexSql(before, ix.name);
-  const QString work = QStringLiteral("brv_rebuild_") + Lower(before.name);
-  s << QStringLiteral("DROP TABLE IF EXISTS %1").arg(Quote(work));
-  s << TableStatement(after, work);
+  // The rows wait in a temporary table while the table is made again under
+  // its own name. A rename would make SQLite parse and check every table's
+  // definition again; dropping and creating one table touches only its own.
+  const QString work = QStringLiteral("temp.") + Quote(QStringLiteral("brv_rebuild_") + Lower(before.name));
   QStringList cols;
   for (const auto& c : after.columns)
     cols << Quote(c.name);
-  s << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-           .arg(Quote(work), cols.join(QStringLiteral(", ")), Quote(before.name));
+  const QString kolommen = cols.join(QStringLiteral(", "));
+  s << QStringLiteral("DROP TABLE IF EXISTS %1").arg(work);
+  s << QStringLiteral("CREATE TABLE %1 AS SELECT rowid AS brv_rowid, %2 FROM %3")
+           .arg(work, kolommen, Quote(before.name));
   s << QStringLiteral("DROP TABLE %1").arg(Quote(before.name));
-  s << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(work), Quote(after.name));
+  s << TableStatement(after, after.name);
+  s << QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT brv_rowid, %2 FROM %3 ORDER BY brv_rowid")
+           .arg(Quote(after.name), kolommen, work);
+  s << QStringLiteral("DROP TABLE %1").arg(work);
   s << KeyIndexSql(after);
   for (const auto& ix : after.indexes)
     s << CreateIndexSql(after, ix);

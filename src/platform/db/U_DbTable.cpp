@@ -1,6 +1,7 @@
 #include "platform/db/U_DbTable.h"
 
 #include "platform/db/U_DbDatabase.h"
+#include "platform/db/U_DbFilter.h"
 
 #include <cmath>
 
@@ -87,6 +88,7 @@ TDbTable::TSource TDbTable::ReadSource(TDbConnection& connection) {
 
 void TDbTable::DoClose() {
   EndRowEdit();
+  ForgetLazyCalculation();
   window_.clear();
   cur_ = -1;
   if (database_)
@@ -219,9 +221,17 @@ const QString& TDbTable::InsertStatement(const std::vector<bool>& set) const {
       cols.isEmpty()
           ? QStringLiteral(" DEFAULT VALUES")
           : QStringLiteral(" (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-  const QString returning = rowIdPosition_ >= 0 ? conn_->RowIdColumn() : SelectList();
+  // Only what the engine fills comes back (the row id first, where there is
+  // one); the fields written are known already.
+  QStringList returning;
+  if (rowIdPosition_ >= 0)
+    returning << conn_->RowIdColumn();
+  for (int i = 0; i < DataFieldCount(); ++i)
+    if (!set[i])
+      returning << conn_->Quote(Field(i)->FieldName());
   return *insertStatements_.insert(
-      signature, QStringLiteral("INSERT INTO ") + quotedTable_ + into + QStringLiteral(" RETURNING ") + returning);
+      signature, QStringLiteral("INSERT INTO ") + quotedTable_ + into +
+                     (returning.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + returning.join(u',')));
 }
 
 TDbRow TDbTable::RowFromResult(TDbRow&& values, int skip) const {
@@ -337,6 +347,7 @@ void TDbTable::BuildFixedConditions() {
 void TDbTable::Reposition() {
   BuildOrder();
   BuildFixedConditions();
+  ForgetLazyCalculation();
   window_.clear();
   cur_ = -1;
   atStart_ = atEnd_ = false;
@@ -511,15 +522,15 @@ QString TDbTable::OrderBy(bool forward, bool) const {
 // equal values, or of NULLs), and the other parts, if still needed, in one
 // statement: a union of parts is planned anew at every run and reads every
 // part, so it is only sent where the nearest part ran out.
-std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int limit) {
+std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int limit, bool calculate) {
   std::vector<TDbRow> rows;
   if (rangeEmpty_ || parts.isEmpty() || limit <= 0)
     return rows;
   const QString select = QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_;
   if (conn_->Engine() != deSQLite && parts.size() > 1) {
-    rows = Fetch({parts.first()}, forward, limit);
+    rows = Fetch({parts.first()}, forward, limit, calculate);
     if (static_cast<int>(rows.size()) < limit) {
-      std::vector<TDbRow> more = Fetch(parts.mid(1), forward, limit - static_cast<int>(rows.size()));
+      std::vector<TDbRow> more = Fetch(parts.mid(1), forward, limit - static_cast<int>(rows.size()), calculate);
       rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     return rows;
@@ -551,14 +562,38 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
     for (auto& v : r.rows)
       rows.push_back(RowFromResult(std::move(v), 1));
   }
-  for (auto& row : rows)
-    CalculateFields(row);
+  if (CheckUniqueOrder()) {
+    // Two rows of one full order key cannot both be paged past: the key
+    // fields named do not make the rows unique.
+    for (size_t i = 1; i < rows.size(); ++i) {
+      bool same = true;
+      for (const auto& t : order_) {
+        const bool ci = t.position < DataFieldCount() && Field(t.position)->IsUniCi();
+        if (CompareDbValues(rows[i - 1][t.position], rows[i][t.position], ci) != 0) {
+          same = false;
+          break;
+        }
+      }
+      if (same) {
+        QStringList key;
+        for (const TDbValue& v : RowKey(rows[i]))
+          key << v.ToText();
+        throw EDatabaseError(dbeInvalidState, QStringLiteral("%1: two rows share the key %2, so the list cannot be "
+                                                             "paged; its key fields must make every row unique")
+                                                  .arg(Name, key.join(QStringLiteral(", "))));
+      }
+    }
+  }
+  if (calculate)
+    for (auto& row : rows)
+      CalculateFields(row);
   return rows;
 }
 
 // --- the window -----------------------------------------------------------------------------
 
 void TDbTable::SetWindow(std::vector<TDbRow> rows, int current, bool atStart, bool atEnd) {
+  ForgetLazyCalculation();
   window_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
   cur_ = window_.empty() ? -1 : current;
   atStart_ = atStart;
@@ -567,6 +602,7 @@ void TDbTable::SetWindow(std::vector<TDbRow> rows, int current, bool atStart, bo
 
 void TDbTable::TrimFront() {
   while (static_cast<int>(window_.size()) > kMaxWindow && cur_ > kPageSize) {
+    ForgetLazyCalculation(&window_.front());
     window_.pop_front();
     --cur_;
     atStart_ = false;
@@ -575,6 +611,7 @@ void TDbTable::TrimFront() {
 
 void TDbTable::TrimBack() {
   while (static_cast<int>(window_.size()) > kMaxWindow && cur_ < static_cast<int>(window_.size()) - kPageSize - 1) {
+    ForgetLazyCalculation(&window_.back());
     window_.pop_back();
     atEnd_ = false;
   }
@@ -720,10 +757,12 @@ bool TDbTable::CursorSeek(const TCondition& c, bool afterCurrent) {
       parts << condition;
     }
   }
-  std::vector<TDbRow> rows = Fetch(parts, true, 1);
+  // A search moves onto one row; its calculated fields wait for a reader.
+  std::vector<TDbRow> rows = Fetch(parts, true, 1, false);
   if (rows.empty())
     return false;
   SetWindow(std::move(rows), 0, false, false);
+  CalculateFieldsWhenRead(window_[0]);
   return true;
 }
 
@@ -732,10 +771,11 @@ bool TDbTable::CursorGoto(const TDbRow& key) {
     return false;
   TPart part;
   part.conditions << IdentityCondition(key, part.params);
-  std::vector<TDbRow> rows = Fetch({part}, true, 1);
+  std::vector<TDbRow> rows = Fetch({part}, true, 1, false);
   if (rows.empty())
     return false;
   SetWindow(std::move(rows), 0, false, false);
+  CalculateFieldsWhenRead(window_[0]);
   return true;
 }
 
@@ -772,6 +812,7 @@ TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int cou
     // The first rows are the ones the cursor read for its first record (a
     // grid opening over the table reads them once).
     const int held = std::min(count, static_cast<int>(window_.size()));
+    SettleLazyCalculation();
     batch.rows.assign(window_.begin(), window_.begin() + held);
     if (held == count || atEnd_) {
       batch.reachedEnd = atEnd_ && held == static_cast<int>(window_.size());
@@ -1070,16 +1111,30 @@ void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
       if (set[i])
         params << written[i];
     const TDbResult r = conn.Execute(InsertStatement(set), params);
-    if (rowIdPosition_ >= 0) {
-      // SQLite's RETURNING does not see what its triggers changed: read the row back.
+    // SQLite's RETURNING does not see what its triggers changed: where a
+    // trigger may change the row (a table trigger, or the layer's own for a
+    // column it was left to fill) the row is read back.
+    bool readBack = rowIdPosition_ >= 0 && !def_.triggers.isEmpty();
+    for (int i = 0; i < DataFieldCount() && rowIdPosition_ >= 0 && !readBack; ++i)
+      readBack = !set[i] && (columns[i].identity || columns[i].defaultSource >= 0);
+    if (readBack) {
       const TDbResult back =
           conn.Execute(QStringLiteral("SELECT ") + SelectList() + QStringLiteral(" FROM ") + quotedTable_ +
                            QStringLiteral(" WHERE ") + conn.RowIdColumn() + QStringLiteral(" = ?"),
                        {r.Scalar()});
       result = back.rows.at(0);
-    } else {
-      result = r.rows.at(0);
+      return;
     }
+    const TDbRow returned = r.rows.empty() ? TDbRow() : r.rows[0];
+    size_t k = 0;
+    TDbValue rowId;
+    if (rowIdPosition_ >= 0)
+      rowId = returned.at(k++);
+    result.assign(DataFieldCount() + (rowIdPosition_ >= 0 ? 1 : 0), TDbValue());
+    for (int i = 0; i < DataFieldCount(); ++i)
+      result[i] = set[i] ? written[i].ConvertedTo(Field(i)->DataType()) : returned.at(k++);
+    if (rowIdPosition_ >= 0)
+      result[DataFieldCount()] = rowId;
   });
   TDbRow fresh = RowFromResult(std::move(result));
   for (int i = DataFieldCount(); i < FieldCount(); ++i)
@@ -1111,6 +1166,7 @@ void TDbTable::BeginRowEdit(TDbRow& row) {
     throw EDatabaseError(dbeRecordChanged, QStringLiteral("%1: the record was deleted by another user").arg(def_.name));
   }
   editKey_ = key;
+  Conn().NoteRowEditor(this);
   for (int i = DataFieldCount(); i < FieldCount(); ++i)
     fresh[i] = row[i];
   CalculateFields(fresh);
@@ -1121,7 +1177,37 @@ void TDbTable::EndRowEdit() {
   if (editKey_.empty() || !conn_)
     return;
   editKey_.clear();
+  conn_->ForgetRowEditor(this);
   conn_->EndEdit(this);
+}
+
+void TDbTable::RunPost(const std::function<void()>& work) {
+  TDbConnection& c = Conn();
+  if (!BeforePost || !c.InTransaction()) {
+    c.RunInTransaction(work);
+    return;
+  }
+  // Inside a transaction that goes on (the caller's, or the one that holds
+  // the edit locks): a failed post takes its event's writes back with it.
+  static const QString kPunt = QStringLiteral("brv_post");
+  c.Savepoint(kPunt);
+  try {
+    c.RunInTransaction(work);
+  } catch (...) {
+    if (c.InTransaction()) {
+      c.RollbackToSavepoint(kPunt);
+      c.ReleaseSavepoint(kPunt);
+    }
+    throw;
+  }
+  c.ReleaseSavepoint(kPunt);
+}
+
+bool TDbTable::EditsRow(const QString& table, const QString& column, const TDbValue& value) {
+  if (editKey_.empty() || table.compare(def_.name, Qt::CaseInsensitive) != 0)
+    return false;
+  const TField* f = FindField(column);
+  return f && !f->IsNull() && f->Value() == value;
 }
 
 void TDbTable::Relock() {
@@ -1190,8 +1276,13 @@ void TDbTable::DeleteRow(const TDbRow& row) {
     throw EDatabaseError(dbeRecordChanged,
                          QStringLiteral("%1: the record was deleted or changed by another user").arg(def_.name));
   const TDbRow orderKey = OrderKey(row);
-  if (cur_ >= 0 && cur_ < static_cast<int>(window_.size()))
+  if (cur_ >= 0 && cur_ < static_cast<int>(window_.size())) {
+    // The rows around it move in the store: one still to be computed is
+    // computed first.
+    ForgetLazyCalculation(&window_[cur_]);
+    SettleLazyCalculation();
     window_.erase(window_.begin() + cur_);
+  }
   if (cur_ < static_cast<int>(window_.size()))
     return;  // on the next row
   // The deleted row was the last of the window: read on after its key.

@@ -35,7 +35,7 @@ namespace brevanto {
 
 class TDbDatabase;
 
-class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
+class TDbTable : public TDataSet, private TDbConnection::TEditHolder, private TDbConnection::TRowEditor {
  public:
   explicit TDbTable(TDbDatabase* database = nullptr);
   ~TDbTable() override;
@@ -96,6 +96,10 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
     bool rowIds = true;
   };
   virtual TSource ReadSource(TDbConnection& connection);
+  // Whether every page read is checked for two rows of one order key (the
+  // rows of a statement are unique only by the caller's word; a table's by
+  // its key).
+  virtual bool CheckUniqueOrder() const { return false; }
   void DoOpen() override;
   void DoClose() override;
   bool CursorFirst() override;
@@ -115,6 +119,7 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   void DeleteRow(const TDbRow& row) override;
   void BeginRowEdit(TDbRow& row) override;
   void EndRowEdit() override;
+  void RunPost(const std::function<void()>& work) override;
   void OrderChanged() override;
   QList<QPair<int, bool>> ResolveOrder() const override;
   QList<QPair<int, bool>> RowOrder() const override;
@@ -157,7 +162,8 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   TDbRow RowFromResult(TDbRow&& values, int skip = 0) const;
   TDbRow OrderKey(const TDbRow& row) const;
   QList<TPart> KeyParts(const TDbRow& key, bool forward, bool inclusive) const;
-  std::vector<TDbRow> Fetch(const QList<TPart>& parts, bool forward, int limit);
+  // calculate: the rows' calculated fields now (else the caller sees to them).
+  std::vector<TDbRow> Fetch(const QList<TPart>& parts, bool forward, int limit, bool calculate = true);
   QString WhereClause(const TPart& part, QList<TDbValue>& params) const;
   QString OrderBy(bool forward, bool outer) const;
   QString IdentityCondition(const TDbRow& row, QList<TDbValue>& params) const;
@@ -175,6 +181,7 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder {
   // empty when it is gone.
   TDbRow ReadForEdit(const TDbRow& key);
   void Relock() override;
+  bool EditsRow(const QString& table, const QString& column, const TDbValue& value) override;
 
   TDbDatabase* database_ = nullptr;
   bool byName_ = false;  // database_ was found by databaseName_ at the open

@@ -122,11 +122,9 @@ int CompareUniCi(QStringView a, QStringView b) {
   return x < y ? -1 : y < x ? 1 : 0;
 }
 
-bool LikeMatches(QStringView text, QStringView pattern, bool caseInsensitive, char32_t escape) {
-  const std::u32string s = CodePoints(text, caseInsensitive);
-  const std::u32string p = CodePoints(pattern, caseInsensitive);
-  if (caseInsensitive)
-    escape = FoldChar(escape);
+namespace {
+
+bool MatchCodePoints(const std::u32string& s, const std::u32string& p, char32_t escape) {
   size_t pi = 0, si = 0, starP = std::u32string::npos, starS = 0;
   while (si < s.size()) {
     if (pi < p.size()) {
@@ -155,6 +153,56 @@ bool LikeMatches(QStringView text, QStringView pattern, bool caseInsensitive, ch
   while (pi < p.size() && p[pi] == U'%')
     ++pi;
   return pi == p.size();
+}
+
+}  // namespace
+
+bool LikeMatches(QStringView text, QStringView pattern, bool caseInsensitive, char32_t escape) {
+  const std::u32string s = CodePoints(text, caseInsensitive);
+  const std::u32string p = CodePoints(pattern, caseInsensitive);
+  if (caseInsensitive)
+    escape = FoldChar(escape);
+  return MatchCodePoints(s, p, escape);
+}
+
+TLikePattern::TLikePattern(QStringView pattern, bool caseInsensitive, char32_t escape)
+    : pattern_(CodePoints(pattern, caseInsensitive)),
+      caseInsensitive_(caseInsensitive),
+      escape_(caseInsensitive ? FoldChar(escape) : escape) {
+  // "%text%" with no wildcard inside (escaped ones are text).
+  const size_t n = pattern_.size();
+  if (n < 2 || pattern_[0] != U'%' || pattern_[n - 1] != U'%')
+    return;
+  std::u32string needle;
+  for (size_t i = 1; i + 1 < n; ++i) {
+    char32_t c = pattern_[i];
+    if (escape_ && c == escape_ && i + 2 < n) {
+      needle.push_back(pattern_[++i]);
+      continue;
+    }
+    if (c == U'%' || c == U'_' || (escape_ && c == escape_))
+      return;
+    needle.push_back(c);
+  }
+  needle_ = std::move(needle);
+  contains_ = true;
+}
+
+bool TLikePattern::MatchesUtf8(const unsigned char* text, int size) const {
+  buffer_.clear();
+  for (int i = 0; i < size;) {
+    const unsigned char c = text[i];
+    if (c < 0x80) {
+      buffer_.push_back(caseInsensitive_ && c >= 'A' && c <= 'Z' ? c + 32 : c);
+      ++i;
+      continue;
+    }
+    const char32_t cp = DecodeUtf8(text, size, i);
+    buffer_.push_back(caseInsensitive_ ? FoldChar(cp) : cp);
+  }
+  if (contains_)
+    return buffer_.find(needle_) != std::u32string::npos;
+  return MatchCodePoints(buffer_, pattern_, escape_);
 }
 
 QString EscapeLike(QStringView s) {

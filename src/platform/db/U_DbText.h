@@ -15,7 +15,9 @@
 // one literally; case-insensitive only for "UNI_CI" text.
 
 #include <QString>
+
 #include <QStringView>
+#include <string>
 
 namespace brevanto {
 
@@ -33,6 +35,26 @@ int CompareUtf8UniCi(const unsigned char* a, int na, const unsigned char* b, int
 
 // Whether text matches a LIKE pattern; escape 0: none.
 bool LikeMatches(QStringView text, QStringView pattern, bool caseInsensitive, char32_t escape = U'\\');
+
+// A LIKE pattern made ready once for the many texts of a scan (the engine's
+// LIKE on a "UNI_CI" column): the same rule as LikeMatches, with the pattern
+// folded once and the text read straight from UTF-8; a pattern "%text%"
+// (the grid's "contains") is a plain search.
+class TLikePattern {
+ public:
+  TLikePattern(QStringView pattern, bool caseInsensitive, char32_t escape = U'\\');
+  bool MatchesUtf8(const unsigned char* text, int size) const;
+  bool CaseInsensitive() const { return caseInsensitive_; }
+  char32_t Escape() const { return escape_; }
+
+ private:
+  std::u32string pattern_;
+  std::u32string needle_;  // of a "%text%" pattern
+  bool contains_ = false;
+  bool caseInsensitive_;
+  char32_t escape_;
+  mutable std::u32string buffer_;
+};
 // A text that LIKE ... ESCAPE '\' matches literally.
 QString EscapeLike(QStringView s);
 

@@ -20,9 +20,12 @@ int OpenLockFile(const QString& path) {
   const mode_t mode = FolderModes(info.absolutePath()).file;
   const int fd =
       ::openat(map, QFile::encodeName(info.fileName()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+  const int fout = errno;
   ::close(map);
-  if (fd < 0)
+  if (fd < 0) {
+    errno = fout;  // the caller tells a planted link (ELOOP) from a lock held
     return -1;
+  }
   // Whatever the umask of the one who made it.
   struct stat st {};
   if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != mode)

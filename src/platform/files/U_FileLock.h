@@ -11,8 +11,8 @@ namespace brevanto {
 // Opens (making it when missing) the lock file at path for reading and
 // writing, relative to its folder and without following a link; the file
 // gets the folder's file mode so that every user who may open the folder can
-// lock it. -1 when it cannot be opened (a link planted under its name among
-// the reasons).
+// lock it. -1 with errno set when it cannot be opened (ELOOP: a link planted
+// under its name).
 int OpenLockFile(const QString& path);
 
 // Takes or converts the lock on the open file; false, without waiting, when

@@ -351,4 +351,16 @@ bool MakeOwnFolder(const QString& folder, QString* error) {
   return true;
 }
 
+bool AdoptFolderMode(const QString& folder) {
+  const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+  TFd fd(::open(QFile::encodeName(clean).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid())
+    return false;
+  const mode_t mode = ModesOf(st).folder;
+  if ((st.st_mode & 07777) == mode)
+    return false;
+  return ::fchmod(fd.get(), mode) == 0;
+}
+
 }  // namespace brevanto

@@ -84,6 +84,12 @@ int OpenOwnFileForAppend(const QString& path, QString* error = nullptr);
 // it is made in, whatever the umask; an existing folder is left as it is.
 bool MakeOwnFolder(const QString& folder, QString* error = nullptr);
 
+// Gives an existing folder this account owns the mode of its own decision:
+// 0750, or 02770 when it is open to its group (set on the open descriptor;
+// a link is not followed). A folder of another account is left alone. True
+// when the mode was changed.
+bool AdoptFolderMode(const QString& folder);
+
 // Makes the folder's decision that of everything the program makes from now
 // on by any road (the database engine's files, backups, logs, folders): the
 // process's file-creation mask becomes 007 for a folder open to its group

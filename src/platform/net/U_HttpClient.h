@@ -2,14 +2,32 @@
 // The program's HTTP(S) client over libcurl: synchronous requests on the
 // calling thread, one transfer handle per request so that a request started
 // while another waits (from an event pumped by a progress callback) cannot
-// disturb it; cookies are shared by every request of one client for the run.
+// disturb it; cookies are shared by every request of one client for the run,
+// and so are its open connections (a request to a server just asked reuses
+// the connection, as long as the trusted authorities stay the same).
 //
 // TLS is always verified (peer and host name) against the system's store;
-// extra trusted authorities can be added (tests add their own CA). Redirects
-// are followed to http and https addresses only, up to a fixed limit; headers
-// that carry credentials never follow a redirect to another host. The
-// time-outs bound connecting and each wait for data, never a whole transfer,
-// so a large download on a slow line still completes.
+// extra trusted authorities can be added (tests add their own CA).
+//
+// What a server may not do to the program:
+// - Header values: a header name or value holding CR, LF or NUL is refused
+//   before anything is sent, so a value can never add header lines of its own.
+// - Reply sizes: a reply collected in memory is bounded (the client's collect
+//   limit); a reply streamed to a sink only where the request gives a limit.
+//   Both count the decoded bytes, so a small compressed reply that unpacks to
+//   gigabytes stops at the limit, with nothing kept.
+// - Redirects: followed to http and https addresses only, up to a fixed
+//   limit, never from https to http. Credentials (the challenge answer and
+//   the Authorization and Cookie headers given) never follow a redirect to
+//   another scheme, host or port, and a POST or PUT body only follows one to
+//   the same scheme, host and port: otherwise the request ends with the
+//   redirect's own status, as a browser asks before it sends a form again.
+//   Cookies a server sets over https are kept as secure ones, so they never
+//   travel over plain http.
+// - Time: the time-outs bound connecting and each wait for data; an overall
+//   limit (the request's, else the client's, else a few times the waits)
+//   bounds the whole request, so a server that trickles a byte at a time
+//   cannot hold the program.
 
 #include <QByteArray>
 #include <QList>
@@ -33,6 +51,8 @@ enum class tHttpFout {
   hfSchrijven,          // the received data could not be stored
   hfAfgebroken,         // the caller's progress routine stopped it
   hfAnders,
+  hfKopGeweigerd,  // a header name or value holds CR, LF or NUL: nothing was sent
+  hfTeGroot,       // the reply was larger than its limit: nothing was kept
 };
 
 struct rHttpRequest {
@@ -49,8 +69,17 @@ struct rHttpRequest {
   QString challengePassword;
   int connectTimeoutMs = 60000;
   int responseTimeoutMs = 60000;
+  // The whole request, redirects included; 0: the client's overall limit.
+  int overallTimeoutMs = 0;
+  // The most decoded bytes of the reply body; 0: the client's collect limit
+  // for a collected reply, none for a sink.
+  qint64 maxBodyBytes = 0;
   // Refuses anything but https, redirects included.
   bool httpsOnly = false;
+  // Keeps the window alive while the request waits: the calling thread's
+  // events are processed meanwhile (a check at start-up that must not freeze
+  // the main window). The request is not re-entrant-safe for its own state.
+  bool processEvents = false;
   // Receives the body as it arrives; without one it is collected in the
   // response. Returning false stops the transfer (hfSchrijven).
   std::function<bool(const char* data, size_t size)> sink;
@@ -65,6 +94,9 @@ struct rHttpResponse {
   QByteArray body;  // empty when a sink took it
   QByteArray contentType;
   QString effectiveUrl;
+  // A redirect the request did not follow (a POST to another origin): its
+  // target; the status is then the redirect's own.
+  QString redirectUrl;
   QString errorText;  // why no response came; empty otherwise
   bool Received() const { return fout == tHttpFout::hfGeen; }
 };
@@ -80,19 +112,41 @@ class THttpClient {
 
   // Forgets the cookies of the run.
   void ClearCookies();
+  // The cookies of the run, one line each: domain, subdomains, path, secure,
+  // expiry, name and value, tab-separated (the Netscape cookie file format).
+  QList<QByteArray> CookieLines() const;
+
+  // The most decoded bytes of a reply collected in memory (a caller that
+  // expects more streams it to a file).
+  void SetCollectLimit(qint64 bytes) { collectLimit_ = bytes > 0 ? bytes : kDefaultCollectLimit; }
+  qint64 CollectLimit() const { return collectLimit_; }
+  // The overall limit of a request that names none; 0: kOverallFactor times
+  // the longer of its two time-outs.
+  void SetOverallTimeoutMs(int ms) { overallTimeoutMs_ = ms > 0 ? ms : 0; }
+  int OverallTimeoutMs() const { return overallTimeoutMs_; }
+  // The overall limit that applies to the request.
+  int OverallLimitFor(const rHttpRequest& request) const;
 
   // The fixed limit of redirects followed.
   static constexpr int kMaxRedirects = 10;
+  static constexpr qint64 kDefaultCollectLimit = qint64(64) << 20;
+  static constexpr int kOverallFactor = 5;
 
  private:
   struct rShared;
+  void TrustChanged();
   std::unique_ptr<rShared> shared_;
+  qint64 collectLimit_ = kDefaultCollectLimit;
+  int overallTimeoutMs_ = 0;
 };
 
 // Adds a PEM file of certificate authorities that every client trusts next
 // to the system's store (tests add their own CA); an empty path removes it.
 void SetExtraTrustedCaFile(const QString& pemFile);
 QString ExtraTrustedCaFile();
+
+// Whether a header name or value can be sent as it stands: no CR, LF or NUL.
+bool HeaderSafe(const QByteArray& text);
 
 // The address without user-info and query, for messages and logs: credentials
 // and tokens never reach the screen.

@@ -863,6 +863,10 @@ TcxGridDBTableView::~TcxGridDBTableView() {
 }
 
 void TcxGridDBTableView::SetDataSet(TDataSet* dataSet) {
+  // The arrangement the user made outlives the binding: it goes back on the
+  // columns of the next dataset (the same table, bound again).
+  if (HasColumnLayout())
+    wachtend_ = StoreLayout();
   dataSet_ = dataSet;
   volger_ = std::make_unique<TVolger>(*this, dataSet);
   Rebind();
@@ -1421,10 +1425,12 @@ void TcxGridDBTableView::KolommenTerug() {
   // there again take their place, width and visibility as they were.
   // Columns of new fields stay after them as the model has them.
   int plaats = 0;
+  QSet<int> geschikt;
   for (const rKolomStand& k : std::exchange(bewaard_, {})) {
     const int c = ColumnOfField(k.veld);
     if (c < 0)
       continue;
+    geschikt << c;
     if (kop->visualIndex(c) != plaats)
       kop->moveSection(kop->visualIndex(c), plaats);
     ++plaats;
@@ -1433,9 +1439,45 @@ void TcxGridDBTableView::KolommenTerug() {
     if (kop->isSectionHidden(c) != k.verborgen)
       kop->setSectionHidden(c, k.verborgen);
   }
+  // A column shown for the first time is at least as wide as its caption.
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (!geschikt.contains(c))
+      BreedGenoegVoorBijschrift(c);
   kolomVelden_.clear();
   for (int c = 0; c < model_->columnCount(); ++c)
     kolomVelden_ << FieldOfColumn(c);
+  WachtendeLayoutToepassen();
+}
+
+void TcxGridDBTableView::BreedGenoegVoorBijschrift(int logical) {
+  QHeaderView* kop = horizontalHeader();
+  if (logical < 0 || logical >= kop->count() || kop->isSectionHidden(logical))
+    return;
+  const int nodig = kop->sectionSizeHint(logical);
+  if (kop->sectionSize(logical) < nodig)
+    kop->resizeSection(logical, nodig);
+}
+
+void TcxGridDBTableView::WachtendeLayoutToepassen() {
+  if (wachtend_.isEmpty() || !model_ || horizontalHeader()->count() == 0)
+    return;
+  QString fout;
+  if (!RestoreLayout(std::exchange(wachtend_, {}), &fout))
+    WriteLogLine(0, QStringLiteral("Grid layout of %1 not put back: %2").arg(objectName(), fout));
+}
+
+bool TcxGridDBTableView::HasColumnLayout() const {
+  return horizontalHeader()->count() > 0 || !bewaard_.isEmpty() || !wachtend_.isEmpty();
+}
+
+bool TcxGridDBTableView::LayoutNamesColumns(const QString& text) {
+  if (text.size() > kMaxLayoutSize)
+    return false;
+  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+  for (const QJsonValue& kolom : doc.object().value(QStringLiteral("columns")).toArray())
+    if (!kolom.toObject().value(QStringLiteral("field")).toString().isEmpty())
+      return true;
+  return false;
 }
 
 void TcxGridDBTableView::VolgSelectie() {
@@ -1701,8 +1743,10 @@ void TcxGridDBTableView::SetColumnCaption(const QString& field, const QString& c
     captions_.remove(field.toLower());
   else
     captions_.insert(field.toLower(), caption);
-  if (model_)
+  if (model_) {
     model_->SetColumnCaption(field, caption);
+    BreedGenoegVoorBijschrift(ColumnOfField(field));
+  }
 }
 
 bool TcxGridDBTableView::SubstituteColumnField(const QString& field, const QString& by) {
@@ -2016,6 +2060,10 @@ QString TcxGridDBTableView::StoreLayout() const {
   QJsonArray kolommen;
   const QHeaderView* kop = horizontalHeader();
   QStringList velden = ColumnFields();
+  // Without columns and without a kept arrangement: the layout that waits
+  // for the columns is the view's layout.
+  if (kop->count() == 0 && bewaard_.isEmpty() && !wachtend_.isEmpty())
+    return wachtend_;
   // While the dataset is closed (or gone) the header has no columns: the
   // columns are those it had, as they were arranged.
   if (kop->count() == 0) {
@@ -2082,8 +2130,13 @@ bool TcxGridDBTableView::RestoreLayout(const QString& text, QString* error) {
   if (versie < 1 || versie > kLayoutVersion)
     return fout(
         QStringLiteral("the layout text has version %1, this program reads up to %2").arg(versie).arg(kLayoutVersion));
-  if (!model_)
-    return fout(QStringLiteral("the view has no dataset"));
+  // A view without columns yet (no dataset, or a closed one) puts the
+  // layout on its columns when they come.
+  if (!model_ || horizontalHeader()->count() == 0) {
+    if (LayoutNamesColumns(text))
+      wachtend_ = text;
+    return true;
+  }
 
   // Columns: those of fields the view shows, in the stored order; columns
   // the text does not name keep their place after them.

@@ -77,6 +77,8 @@ class TcxGridDBTableView : public QTableView {
   // them), else the field's display label.
   QString ColumnCaption(const QString& field) const;
   void SetColumnCaption(const QString& field, const QString& caption);
+  // Whether the column has a caption of its own (not its field's label).
+  bool HasOwnColumnCaption(const QString& field) const { return captions_.contains(field.toLower()); }
   // The column of a field shows another field of the dataset in its place;
   // false (and the column as it was) when the dataset has no such field.
   bool SubstituteColumnField(const QString& field, const QString& by);
@@ -273,6 +275,14 @@ class TcxGridDBTableView : public QTableView {
   // False (and the view unchanged) when the text is not a layout of ours;
   // error then says why.
   bool RestoreLayout(const QString& text, QString* error = nullptr);
+  // Whether the view has columns to store: bound to a dataset whose columns
+  // it shows, or kept from a dataset it showed before (closed, or let go)
+  // or restored while it had none. A view that never had columns has no
+  // layout worth storing: storing it would put a layout without columns
+  // over the one the employee made.
+  bool HasColumnLayout() const;
+  // Whether a layout text names at least one column.
+  static bool LayoutNamesColumns(const QString& text);
   // The designed state: every column visible in the model's order, default
   // widths and alignments, the dataset's own order, no totals, the switches
   // off.
@@ -354,12 +364,19 @@ class TcxGridDBTableView : public QTableView {
   void RijBijwerken(int row);
   TDataSet* dataSet_ = nullptr;
   std::unique_ptr<TDataSetModel> model_;
-  QAbstractItemModel* cellen_ = nullptr;      // the model the view shows: model_ with editing
-  TGridNieuweRij* nieuw_ = nullptr;           // model_ with the record being inserted
-  bool achteraan_ = false;                    // the next new record shows after the last row
-  QSet<QString> readOnly_;                    // columns, by field name in lower case
-  QStringList kolomVelden_;                   // the field of each column while the dataset was open
-  QList<rKolomStand> bewaard_;                // in the order shown
+  QAbstractItemModel* cellen_ = nullptr;  // the model the view shows: model_ with editing
+  TGridNieuweRij* nieuw_ = nullptr;       // model_ with the record being inserted
+  bool achteraan_ = false;                // the next new record shows after the last row
+  QSet<QString> readOnly_;                // columns, by field name in lower case
+  QStringList kolomVelden_;               // the field of each column while the dataset was open
+  QList<rKolomStand> bewaard_;            // in the order shown
+  // The whole layout the view puts on its columns when they are next
+  // there: restored while the view had no columns, or kept when the view
+  // let its dataset go (the pages bind their lists only while they show).
+  QString wachtend_;
+  void WachtendeLayoutToepassen();
+  // Widens a column that is narrower than its caption.
+  void BreedGenoegVoorBijschrift(int logical);
   bool terug_ = false;                        // moving back to a row whose post failed
   QHash<QString, Qt::Alignment> alignments_;  // by field name, lower case
   QString sortField_;

@@ -16,7 +16,16 @@ rColorDialogAnswer TPresenter::ShowColorDialog(const rColorDialogRequest&) {
   return {};
 }
 
+namespace {
+quint64 requests = 0;
+}  // namespace
+
+quint64 PresenterRequests() {
+  return requests;
+}
+
 TPresenter& Presenter() {
+  ++requests;
   auto& installed = Installed();
   if (!installed)
     installed = std::make_unique<TWidgetPresenter>();

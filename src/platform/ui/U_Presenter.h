@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -116,6 +117,9 @@ class TPresenter {
 
 // The installed presenter. Until one is installed this is the widget presenter.
 TPresenter& Presenter();
+// How often the presenter was asked for so far: whether a routine showed or
+// asked anything.
+quint64 PresenterRequests();
 
 // Installs a presenter and returns the one it replaces (so a test can put it
 // back). Passing nothing puts the widget presenter back.

@@ -14,6 +14,29 @@ const QString kHeight = QStringLiteral("Height");
 const QString kState = QStringLiteral("State");  // 0 normal, 1 minimised, 2 maximised
 }  // namespace
 
+void VensterCentreren(QWidget& window, QWidget* owner) {
+  if (!owner && window.parentWidget())
+    owner = window.parentWidget()->window();
+  if (owner == &window || (owner && !owner->isVisible()))
+    owner = nullptr;
+  // A window that has not been sized by anyone takes its own size first.
+  if (!window.testAttribute(Qt::WA_Resized))
+    window.adjustSize();
+  QScreen* screen = owner ? owner->screen() : window.screen();
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QRect vrij = screen->availableGeometry();
+  const QRect midden = owner ? owner->frameGeometry() : vrij;
+  QRect frame(QPoint(), window.size());
+  frame.moveCenter(midden.center());
+  // On screen: the title bar never above or left of the free area.
+  frame.moveLeft(qBound(vrij.left(), frame.left(), qMax(vrij.left(), vrij.right() - frame.width() + 1)));
+  frame.moveTop(qBound(vrij.top(), frame.top(), qMax(vrij.top(), vrij.bottom() - frame.height() + 1)));
+  window.move(frame.topLeft());
+}
+
 TPJRegWdwState::TPJRegWdwState(QWidget* window) : QObject(window), window_(window) {
   setObjectName(QStringLiteral("RegWdwState"));
   window_->installEventFilter(this);
@@ -27,8 +50,10 @@ void TPJRegWdwState::Restore() {
   const auto top = store.ReadInteger(SubKey, kTop);
   const auto width = store.ReadInteger(SubKey, kWidth);
   const auto height = store.ReadInteger(SubKey, kHeight);
-  if (!left || !top || !width || !height || *width <= 0 || *height <= 0)
+  if (!left || !top || !width || !height || *width <= 0 || *height <= 0) {
+    VensterCentreren(*window_);
     return;
+  }
   QRect frame{static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width), static_cast<int>(*height)};
   // A placement on a screen that is gone is pulled back onto the nearest one.
   if (QScreen* screen = QGuiApplication::screenAt(frame.center()); screen == nullptr) {

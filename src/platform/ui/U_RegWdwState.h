@@ -14,6 +14,10 @@ class QWidget;
 
 namespace brevanto {
 
+// Puts a window in the middle of its owner (the window it belongs to, when
+// that is on screen) or else of the screen's free area, kept on screen.
+void VensterCentreren(QWidget& window, QWidget* owner = nullptr);
+
 class TPJRegWdwState : public QObject {
   Q_OBJECT
 
@@ -24,7 +28,8 @@ class TPJRegWdwState : public QObject {
   tStoreRoot RootKey = tStoreRoot::srCurrentUser;
   QString SubKey;  // empty: nothing is read or written
 
-  // Restores the stored placement (when there is one) / stores the current one.
+  // Restores the stored placement (when there is one; without one the window
+  // opens centred) / stores the current one.
   void Restore();
   void Save();
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMultiHash>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -77,11 +78,13 @@ TRibbonKnop::TRibbonKnop(QAction* actie, tMaat maat, QWidget* parent)
     case rkBackstage:
       setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       setIconSize(QSize(kGrootIcoon, kGrootIcoon));
-      setFixedSize(200, 75);
+      setFixedSize(200, 75);  // wider when its caption needs it (Volgen)
       break;
   }
   if (actie_) {
     setObjectName(actie_->objectName());
+    // Its texts are the command's: the translation translates the command.
+    setProperty("VolgtActie", true);
     connect(actie_, &QAction::changed, this, &TRibbonKnop::Volgen);
     KnoppenRegister().insert(actie_, this);
     connect(this, &QObject::destroyed, this, [actie = actie_, knop = this] { KnoppenRegister().remove(actie, knop); });
@@ -109,6 +112,9 @@ void TRibbonKnop::Volgen() {
   }
   // The accelerator marks are the command's; a literal "&" stays one.
   setText(KnopTekst(actie_->text()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  // A backstage button shows its whole caption.
+  if (maat_ == rkBackstage)
+    setFixedWidth(qMax(200, QToolButton::sizeHint().width()));
   setIcon(actie_->icon());
   setToolTip(actie_->toolTip());
   setEnabled(actie_->isEnabled());
@@ -125,9 +131,33 @@ TRibbonGroep::TRibbonGroep(const QString& titel, QWidget* parent) : QFrame(paren
   auto* binnen = new QVBoxLayout;
   binnen->setContentsMargins(4, 2, 4, 2);
   binnen->setSpacing(2);
-  items_ = new QHBoxLayout;
+  inhoud_ = new QWidget(this);
+  items_ = new QHBoxLayout(inhoud_);
+  items_->setContentsMargins(0, 0, 0, 0);
   items_->setSpacing(2);
-  binnen->addLayout(items_, 1);
+  binnen->addWidget(inhoud_, 1);
+  // Named with "_": its caption is the group's, translated with it.
+  vouwKnop_ = new QToolButton(this);
+  vouwKnop_->setObjectName(QStringLiteral("_RibbonGroepGevouwen"));
+  vouwKnop_->setText(QString(titel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  vouwKnop_->setToolTip(titel);
+  vouwKnop_->setAutoRaise(true);
+  vouwKnop_->setFocusPolicy(Qt::TabFocus);
+  vouwKnop_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  vouwKnop_->setIconSize(QSize(kGrootIcoon, kGrootIcoon));
+  vouwKnop_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  vouwKnop_->setPopupMode(QToolButton::InstantPopup);
+  auto* vouwMenu = new QMenu(vouwKnop_);
+  vouwMenu->setObjectName(QStringLiteral("_RibbonGroepMenu"));
+  connect(vouwMenu, &QMenu::aboutToShow, this, &TRibbonGroep::VouwMenuVullen);
+  vouwKnop_->setMenu(vouwMenu);
+  vouwKnop_->hide();
+  connect(vouwKnop_, &QObject::destroyed, vouwKnop_, [knop = static_cast<QWidget*>(vouwKnop_)] {
+    auto& register_ = KnoppenRegister();
+    for (auto it = register_.begin(); it != register_.end();)
+      it = it.value() == knop ? register_.erase(it) : std::next(it);
+  });
+  binnen->addWidget(vouwKnop_, 1);
   titel_ = new QLabel(titel, this);
   titel_->setAlignment(Qt::AlignCenter);
   titel_->setStyleSheet(QStringLiteral("color: #5f5f5f;"));
@@ -138,6 +168,70 @@ TRibbonGroep::TRibbonGroep(const QString& titel, QWidget* parent) : QFrame(paren
 
 QString TRibbonGroep::Titel() const {
   return titel_->text();
+}
+
+void TRibbonGroep::SetSamengevouwen(bool samengevouwen) {
+  if (samengevouwen == samengevouwen_)
+    return;
+  samengevouwen_ = samengevouwen;
+  if (samengevouwen) {
+    // The picture of the group's first command that has one.
+    QIcon icoon;
+    for (QToolButton* knop : std::as_const(knoppen_))
+      if (!knop->icon().isNull()) {
+        icoon = knop->icon();
+        break;
+      }
+    vouwKnop_->setIcon(icoon.isNull() ? ThemaIcoon(QStringLiteral("view-more")) : icoon);
+    vouwKnop_->setText(titel_->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    vouwKnop_->setToolTip(titel_->text());
+  }
+  inhoud_->setVisible(!samengevouwen);
+  vouwKnop_->setVisible(samengevouwen);
+  titel_->setVisible(!samengevouwen);
+  // Folded, the group's button is where its commands show: their enabling
+  // is kept up to date as for a button of their own.
+  for (QToolButton* knop : std::as_const(knoppen_))
+    if (auto* r = qobject_cast<TRibbonKnop*>(knop); r && r->Actie()) {
+      if (samengevouwen)
+        KnoppenRegister().insert(r->Actie(), vouwKnop_);
+      else
+        KnoppenRegister().remove(r->Actie(), vouwKnop_);
+    }
+}
+
+int TRibbonGroep::OpenBreedte() const {
+  return qMax(inhoud_->sizeHint().width(), titel_->sizeHint().width()) + 8 + 1;
+}
+
+int TRibbonGroep::GevouwenBreedte() const {
+  return vouwKnop_->sizeHint().width() + 8 + 1;
+}
+
+void TRibbonGroep::VouwMenuVullen() {
+  // The group's commands as they are now: visible, enabled and captioned
+  // as their buttons show them.
+  QMenu* menu = vouwKnop_->menu();
+  menu->clear();
+  for (QToolButton* knop : std::as_const(knoppen_)) {
+    if (auto* r = qobject_cast<TRibbonKnop*>(knop)) {
+      if (r->Actie() && r->Actie()->isVisible() && r->EigenZichtbaar())
+        menu->addAction(r->Actie());
+    } else if (knop->menu()) {
+      QMenu* sub = knop->menu();
+      sub->setTitle(knop->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
+      if (sub->icon().isNull())
+        sub->setIcon(knop->icon());
+      menu->addMenu(sub);
+    } else if (knop->isVisibleTo(this) || !knop->isHidden()) {
+      for (QAction* a : knop->actions())
+        menu->addAction(a);
+      if (knop->actions().isEmpty()) {
+        QAction* a = menu->addAction(knop->icon(), knop->text());
+        connect(a, &QAction::triggered, knop, &QToolButton::click);
+      }
+    }
+  }
 }
 
 TRibbonKnop* TRibbonGroep::Groot(QAction* actie) {
@@ -226,6 +320,25 @@ TRibbonTab::TRibbonTab(QWidget* parent) : QWidget(parent) {
   rij_->addStretch(1);
 }
 
+void TRibbonTab::Inrichten(int breedte) {
+  const QMargins m = rij_->contentsMargins();
+  int nodig = m.left() + m.right();
+  QList<TRibbonGroep*> zichtbaar;
+  for (TRibbonGroep* g : std::as_const(groepen_))
+    if (!g->isHidden()) {
+      zichtbaar << g;
+      nodig += g->OpenBreedte() + rij_->spacing();
+    }
+  // Folded from the right: the first groups (the most used) stay open.
+  int i = static_cast<int>(zichtbaar.size());
+  while (nodig > breedte && i > 0) {
+    --i;
+    nodig -= zichtbaar[i]->OpenBreedte() - zichtbaar[i]->GevouwenBreedte();
+  }
+  for (int j = 0; j < zichtbaar.size(); ++j)
+    zichtbaar[j]->SetSamengevouwen(j >= i);
+}
+
 TRibbonGroep* TRibbonTab::Groep(const QString& titel) {
   auto* groep = new TRibbonGroep(titel, this);
   rij_->insertWidget(rij_->count() - 1, groep);
@@ -284,6 +397,8 @@ TRibbonTab* TRibbon::Tab(const QString& titel, QChar toetsTip) {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   auto* tab = new TRibbonTab;
   scroll->setWidget(tab);
+  // Groups fold to their large button as the window narrows.
+  scroll->viewport()->installEventFilter(this);
   paginas_->addWidget(scroll);
   const int index = Tabs->addTab(titel);
   tabs_ << tab;
@@ -313,6 +428,7 @@ void TRibbon::showEvent(QShowEvent* event) {
   for (TRibbonTab* tab : tabs_)
     hoogte = qMax(hoogte, tab->sizeHint().height());
   paginas_->setFixedHeight(hoogte + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  GroepenInrichten();
   if (!filterGeplaatst_ && window()) {
     window()->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -349,6 +465,13 @@ void TRibbon::LegeGroepenVerbergen() {
     for (TRibbonGroep* groep : tab->Groepen())
       if (!groep->isHidden() && !groep->HeeftZichtbaarItem())
         groep->hide();
+  GroepenInrichten();
+}
+
+void TRibbon::GroepenInrichten() {
+  for (TRibbonTab* tab : std::as_const(tabs_))
+    if (auto* scroll = qobject_cast<QScrollArea*>(tab->parentWidget() ? tab->parentWidget()->parentWidget() : nullptr))
+      tab->Inrichten(scroll->viewport()->width());
 }
 
 TRibbonGroep* TRibbon::ZoekGroep(const QString& titel, int tab) const {
@@ -387,6 +510,12 @@ void TRibbon::ToetsTipsTonen(bool tonen) {
 }
 
 bool TRibbon::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::Resize)
+    for (TRibbonTab* tab : std::as_const(tabs_))
+      if (auto* scroll =
+              qobject_cast<QScrollArea*>(tab->parentWidget() ? tab->parentWidget()->parentWidget() : nullptr);
+          scroll && scroll->viewport() == object)
+        tab->Inrichten(static_cast<QResizeEvent*>(event)->size().width());
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     auto* toets = static_cast<QKeyEvent*>(event);
     QWidget* w = qobject_cast<QWidget*>(object);

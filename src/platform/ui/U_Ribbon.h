@@ -63,8 +63,21 @@ class TRibbonGroep : public QFrame {
   bool HeeftZichtbaarItem() const;
   QList<QToolButton*> Knoppen() const { return knoppen_; }
 
+  // A group that does not fit shows as one large button with the group's
+  // caption, whose menu holds the group's commands.
+  void SetSamengevouwen(bool samengevouwen);
+  bool Samengevouwen() const { return samengevouwen_; }
+  QToolButton* SamengevouwenKnop() const { return vouwKnop_; }
+  // The width the group takes open and folded.
+  int OpenBreedte() const;
+  int GevouwenBreedte() const;
+
  private:
   QVBoxLayout* HuidigeKolom();
+  void VouwMenuVullen();
+  QWidget* inhoud_;
+  QToolButton* vouwKnop_;
+  bool samengevouwen_ = false;
   QHBoxLayout* items_;
   QLabel* titel_;
   QVBoxLayout* kolom_ = nullptr;
@@ -79,6 +92,9 @@ class TRibbonTab : public QWidget {
   explicit TRibbonTab(QWidget* parent = nullptr);
   TRibbonGroep* Groep(const QString& titel);
   QList<TRibbonGroep*> Groepen() const { return groepen_; }
+  // Folds groups from the right until the row fits the width, and opens
+  // them again as far as there is room.
+  void Inrichten(int breedte);
 
  private:
   QHBoxLayout* rij_;
@@ -110,6 +126,8 @@ class TRibbon : public QFrame {
   // Hides every group that has no visible item; a group once hidden stays
   // hidden.
   void LegeGroepenVerbergen();
+  // Folds or opens the groups of every tab for the width they have now.
+  void GroepenInrichten();
   TRibbonGroep* ZoekGroep(const QString& titel, int tab = -1) const;
 
   // Whether the key tips are up (while Alt is held).

@@ -2,6 +2,7 @@
 
 #include "platform/base/U_PlatformHooks.h"
 #include "platform/db/U_DbError.h"
+#include "platform/ui/U_InterfaceTaal.h"
 #include "platform/ui/U_Presenter.h"
 
 #include <QApplication>
@@ -343,7 +344,7 @@ class TSchedulerInhoud : public QWidget {
     QFont vet = gewoon;
     vet.setBold(true);
     const QDate vandaag = QDate::currentDate();
-    const QLocale taal;
+    const QLocale taal = InterfaceLocale();
     const QColor lijn(0xD0, 0xD0, 0xD0);
     const auto resNaam = [this](int id) {
       if (s_.storage_)
@@ -1228,7 +1229,7 @@ TSchedulerRecurrenceDialog::TSchedulerRecurrenceDialog(QWidget* parent) : QDialo
   elke->addStretch();
   pKolom->addLayout(elke);
   auto* dagen = new QHBoxLayout;
-  const QLocale taal;
+  const QLocale taal = InterfaceLocale();
   for (int d = 1; d <= 7; ++d) {
     auto* c = new QCheckBox(taal.dayName(d, QLocale::ShortFormat), patroon);
     // The locale names the day: no word for the translation to look up.
@@ -1433,7 +1434,7 @@ void TSchedulerReminderWindow::Toevoegen(const QList<TSchedulerReminder>& remind
 
 void TSchedulerReminderWindow::Tonen() {
   List_Herinneringen->clear();
-  const QLocale taal;
+  const QLocale taal = InterfaceLocale();
   for (const TSchedulerReminder& r : reminders_)
     new QListWidgetItem(
         QStringLiteral("%1  -  %2").arg(taal.toString(r.event.start, QLocale::ShortFormat), r.event.caption),
@@ -1506,7 +1507,7 @@ int SchedulerDagstijlAfdrukken(TScheduler& scheduler, QPagedPaintDevice& apparaa
   QPainter p(&apparaat);
   if (!p.isActive())
     return 0;
-  const QLocale taal;
+  const QLocale taal = InterfaceLocale();
   int paginas = 0;
   for (QDate dag = van; dag <= tot; dag = dag.addDays(1)) {
     if (paginas > 0)

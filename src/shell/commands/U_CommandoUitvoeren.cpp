@@ -1,44 +1,46 @@
 // The execute handlers of the command list: one per command. Most start a
 // window of another part of the program; the others carry the steps that
 // belong to the command itself.
-#include "shell/settings/D_InstellingenDatabase.h"
-#include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/commands/U_Barcodes.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/commands/U_CommandosEigenLogica.h"
-#include "shell/mainwindow/U_Hoofdscherm.h"
-#include "shell/services/U_Notifications.h"
 #include "shell/commands/U_OverigeCommandos.h"
+#include "shell/commands/U_UitsluitingenSpeciaalprijzen.h"
+#include "shell/commands/U_VerkoopregelCommandos.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/services/U_Notifications.h"
 #include "shell/services/U_Reservekopie.h"
 #include "shell/services/U_ResizeImages.h"
 #include "shell/services/U_TemplateOverzetten.h"
-#include "shell/commands/U_UitsluitingenSpeciaalprijzen.h"
 #include "shell/services/U_UpdateCheck.h"
-#include "shell/commands/U_VerkoopregelCommandos.h"
+#include "shell/settings/D_InstellingenDatabase.h"
+#include "shell/settings/D_InstellingenDialoog.h"
 
 #include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
 #include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
-#include "data/maintenance/D_AutoDBBackupTerug.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
-#include "data/maintenance/D_DBCheck.h"
-#include "data/maintenance/D_InkoopEnVerkoopOpNulZetten.h"
 #include "data/administrations/D_Werknemers.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_ExclusieveToegang.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_AutoDBBackupTerug.h"
+#include "data/maintenance/D_DBCheck.h"
+#include "data/maintenance/D_InkoopEnVerkoopOpNulZetten.h"
 #include "finance/U_FinancieelVensters.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "foundation/U_VertaalEditor.h"
 #include "import/U_ImportVensters.h"
+#include "platform/ui/U_Presenter.h"
 #include "publication/U_PublicatieVensters.h"
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RelatieVensters.h"
@@ -168,6 +170,9 @@ QString Taalletter() {
   return HuidigeTaal;
 }
 
+// "@@1 is not available yet": the command reached work still to be built.
+constexpr int kMsgNietBeschikbaar = 31580;
+
 using THandler = void (TCentralModule::*)();
 
 const QHash<QString, THandler>& Handlers() {
@@ -184,8 +189,19 @@ const QHash<QString, THandler>& Handlers() {
 }  // namespace
 
 void TCentralModule::ActionExecute(QAction* actie) {
-  if (const THandler handler = Handlers().value(actie->objectName().toLower()))
-    (this->*handler)();
+  const THandler handler = Handlers().value(actie->objectName().toLower());
+  if (!handler)
+    return;
+  // A command whose work is still an empty routine says so instead of doing
+  // nothing; the empty routines that fail loudly raise past this.
+  const int leeg = NotBuiltYetTotal();
+  const quint64 gevraagd = PresenterRequests();
+  (this->*handler)();
+  if (NotBuiltYetTotal() != leeg && PresenterRequests() == gevraagd) {
+    const QString opdracht = actie->text().remove(QLatin1Char('&'));
+    ShowMessageDialog(QString(), kMsgNietBeschikbaar, opdracht, QString(), kMsgInformatie, kMsgNietBeschikbaar + 1,
+                      QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opdracht));
+  }
 }
 
 // --- Bestand -----------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The commands on the current sales line and the sale's invoice documents.
 #include "shell/commands/U_VerkoopregelCommandos.h"
 
+#include "foundation/U_CurrencyMulDiv.h"
+
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_Currency.h"
@@ -70,9 +72,10 @@ void FactuurDocument(bool kopie) {
 }  // namespace
 
 Currency RegelBedrag(const Currency& prijs, double korting, double aantal) {
-  const long double raw = aantal != 0 ? static_cast<long double>(prijs.Raw()) * (1.0L - korting / 100.0L) * aantal
-                                      : static_cast<long double>(prijs.Raw());
-  return Currency::FromRaw(std::llround(raw));
+  // The line's amount exactly, rounded once to cents as it is stored.
+  if (aantal == 0)
+    return prijs;
+  return VerkoopregelBedrag(prijs, Currency(), Currency::FromDouble(aantal), Currency::FromDouble(korting));
 }
 
 bool VerkoopRegelAantalWijzigbaar() {

@@ -1,13 +1,13 @@
 #include "shell/mainwindow/U_DagOverzicht.h"
 
 #include "catalogue/U_Prijs.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
-#include "data/datamodule/U_OverigeOpzoeken.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
@@ -17,11 +17,11 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Iconen.h"
 #include "sales/U_VerkoopVensters.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_DagOverzichtGrafieken.h"
 #include "shell/mainwindow/U_DagOverzichtOmzet.h"
 #include "shell/mainwindow/U_DashboardLayout.h"
 #include "shell/mainwindow/U_StartTegels.h"
+#include "shell/services/U_CentralModule.h"
 #include "shopconfig/U_MultiShop.h"
 
 #include <QAction>
@@ -472,14 +472,14 @@ void TDagOverzicht::Widget_TegelsVullen() {
   TBusyCursor busy;
   DashboardWidget_Tegels->setEnabled(false);
   try {
-    TMBTable* artikelen = DataMod_Ord->Artikels_Table;
-    if (!artikelen->Active())
-      artikelen->Open();
-    DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Artikelen"), QString::number(artikelen->RecordCount()));
     const auto tel = [](const QString& sql) {
       auto q = OpenCompanyQuery(sql);
       return QString::number(q->FieldByName(QStringLiteral("thecount")).AsInteger());
     };
+    // The articles of the administration, whatever node of the tree the
+    // article page shows.
+    DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Artikelen"),
+                                        tel(QStringLiteral("Select count(*) as thecount from Artikels")));
     DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Klanten"),
                                         tel(QStringLiteral("Select count(*) as thecount from Klanten")));
     DashboardWidget_Tegels->TegelTekst2(QStringLiteral("Leveranciers"),
@@ -503,14 +503,13 @@ void TDagOverzicht::Widget_NogTeBehandelenVerkopenVullen() {
     DataMod_Ord->Status_Table->Open();
   cxGridDBTableView3->setUpdatesEnabled(false);
   try {
-    TMBQuery* q = DataMod_Ord->Query_Bestellingen;
+    // A list read a page at a time in the order of the sales' numbers.
+    TMBPagedQuery* q = DataMod_Ord->Query_Bestellingen;
     q->Close();
-    q->ClearSQL();
-    q->AddSQL(QStringLiteral("Select * from Verkoophandelingen"));
-    q->AddSQL(QStringLiteral("where ((NogBehandelen = True) or (NogBehandelen IS NULL)) "));
-    q->AddSQL(QStringLiteral("and (Datum >= ?) "));
-    q->AddSQL(QStringLiteral("and (Klantnr IS NOT NULL)"));
-    q->Params(0).SetAsDate(QDate(Vandaag().year() - 1, 1, 1));
+    q->SetStatement(QStringLiteral("Select * from Verkoophandelingen "
+                                   "where ((NogBehandelen = True) or (NogBehandelen IS NULL)) "
+                                   "and (Datum >= ?) and (Klantnr IS NOT NULL)"),
+                    {TDbValue(QDate(Vandaag().year() - 1, 1, 1))});
     q->Open();
     cxGridDBTableView3->SetDataSet(q);
     static const QStringList kolommen{"NogBehandelen",
@@ -529,6 +528,7 @@ void TDagOverzicht::Widget_NogTeBehandelenVerkopenVullen() {
                                       "BedragIncBTW"};
     for (const QString& veld : cxGridDBTableView3->ColumnFields())
       cxGridDBTableView3->SetColumnVisible(veld, kolommen.contains(veld, Qt::CaseInsensitive));
+    KolomBijschriftenVertalen(*cxGridDBTableView3);
   } catch (...) {
     cxGridDBTableView3->setUpdatesEnabled(true);
     throw;

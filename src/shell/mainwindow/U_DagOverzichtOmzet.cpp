@@ -349,22 +349,40 @@ void HardlopersMargeGegevensVullen(TMemTable& mem, int maanden, const QDate& van
   RanglijstVullen(mem, sql, maanden, vandaag, QStringLiteral("Marge"), QStringLiteral("Marge"));
 }
 
+namespace {
+
+// The open sales (still to be handled, or not known): the handlings found
+// by the index on NogBehandelen, one value at a time, then read by their
+// key. Asked as one condition on a column of two values and a NULL, an
+// engine that knows only the average share of a value reads every sale to
+// find the few open ones.
+QString OpenVerkopen() {
+  return QStringLiteral(
+      "v.Nummer IN (SELECT Nummer FROM Verkoophandelingen WHERE NogBehandelen = TRUE UNION ALL SELECT Nummer FROM "
+      "Verkoophandelingen WHERE NogBehandelen IS NULL)");
+}
+
+}  // namespace
+
 rOmzetGegevens OmzetGegevensBepalen(bool exTax, const QDate& vandaag) {
   rOmzetGegevens g;
   {
     auto q = OpenCompanyQuery(
-        QStringLiteral("SELECT COUNT(Nummer) AS ordercount, SUM(Bedrag) AS ordervalue FROM Verkoophandelingen "
-                       "WHERE ((NogBehandelen = TRUE) OR (NogBehandelen IS NULL)) AND (Klantnr IS NOT NULL)"));
+        QStringLiteral("SELECT COUNT(v.Nummer) AS ordercount, SUM(v.Bedrag) AS ordervalue FROM Verkoophandelingen v "
+                       "WHERE ") +
+        OpenVerkopen() + QStringLiteral(" AND (v.Klantnr IS NOT NULL)"));
     g.openAantal = q->FieldByName(QStringLiteral("ordercount")).AsInteger();
     g.openBedrag = q->FieldByName(QStringLiteral("ordervalue")).AsCurrency();
   }
   {
     // Open sales that have lines, looked up per sale by the lines' index.
-    auto q = OpenCompanyQuery(QStringLiteral(
-        "SELECT COUNT(v.Nummer) AS ordercount, SUM(v.Bedrag) AS ordervalue FROM Verkoophandelingen v "
-        "WHERE ((v.NogBehandelen = TRUE) OR (v.NogBehandelen IS NULL)) AND (v.Klantnr IS NOT NULL) "
-        "AND ((v.Type <> 'Vervallen') AND (v.Type <> 'Prijsofferte')) AND ((v.Bedrag IS NOT NULL) AND (v.Bedrag <> 0)) "
-        "AND EXISTS (SELECT 1 FROM Verkoop L WHERE L.Verkoophandelingnr = v.Nummer)"));
+    auto q = OpenCompanyQuery(
+        QStringLiteral("SELECT COUNT(v.Nummer) AS ordercount, SUM(v.Bedrag) AS ordervalue FROM Verkoophandelingen v "
+                       "WHERE ") +
+        OpenVerkopen() +
+        QStringLiteral(" AND (v.Klantnr IS NOT NULL) AND ((v.Type <> 'Vervallen') AND (v.Type <> 'Prijsofferte')) AND "
+                       "((v.Bedrag IS NOT NULL) AND (v.Bedrag <> 0)) AND EXISTS (SELECT 1 FROM Verkoop L WHERE "
+                       "L.Verkoophandelingnr = v.Nummer)"));
     g.teFacturerenAantal = q->FieldByName(QStringLiteral("ordercount")).AsInteger();
     g.teFacturerenBedrag = q->FieldByName(QStringLiteral("ordervalue")).AsCurrency();
   }

@@ -1,13 +1,13 @@
 #include "shell/mainwindow/U_Hoofdscherm.h"
-#include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/mainwindow/U_HoofdschermLijsten.h"
 #include "shell/services/U_UpdateCheck.h"
+#include "shell/settings/D_InstellingenDialoog.h"
 
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_Archief.h"
+#include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/D_Vordering.h"
@@ -18,9 +18,9 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_DbError.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/startup/D_Afsluiten.h"
 #include "shell/startup/U_ApplicationEvents.h"
-#include "shell/services/U_CentralModule.h"
 #include "till/U_KassaSchermen.h"
 #include "till/U_KioskModus.h"
 
@@ -40,6 +40,8 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace brevanto {
 
@@ -205,6 +207,11 @@ void THoofdscherm::Beeindigen() {
   QCoreApplication::exit(0);
 }
 
+void THoofdscherm::ZonderInlogBeeindigen() {
+  Stoppen = true;
+  Beeindigen();
+}
+
 void THoofdscherm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // Platforms that never activate a window still finish the start.
@@ -346,6 +353,11 @@ void THoofdscherm::FormActivate() {
     AutoTasksStartenBijOpstart();
   Ribbon->update();
   ProgrammaNetOpgestart = false;
+  // For the start benchmark: how much of the start was waits the rules
+  // prescribe.
+  if (qEnvironmentVariableIsSet("BREVANTO_REPORT_WAITS"))
+    std::fprintf(stderr, "brevanto: main window shown after %lld ms of prescribed waits\n",
+                 static_cast<long long>(PrescribedWaitTotalMs()));
 }
 
 void THoofdscherm::closeEvent(QCloseEvent* event) {

@@ -223,6 +223,9 @@ class THoofdscherm : public QMainWindow {
   void FormShow();
   // Whether the start went on to an open administration.
   bool Gestart() const { return !Stoppen && !StopApplication; }
+  // Ends the program quietly, as a start whose login was refused ends it:
+  // no closing notice, nothing stored for nobody.
+  void ZonderInlogBeeindigen();
   void FormActivate();
   bool FormCloseQuery();
   void FormClose();

@@ -4,10 +4,10 @@
 
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Modules.h"
 #include "foundation/D_Webbrowser.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_DataSetHelpers.h"
@@ -19,10 +19,10 @@
 #include "platform/ui/U_Ribbon.h"
 #include "sales/U_VerkoopTotalen.h"
 #include "shell/mainwindow/D_DashboardDialoog.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_DagOverzicht.h"
 #include "shell/mainwindow/U_HoofdschermLijsten.h"
 #include "shell/mainwindow/U_StartTegels.h"
+#include "shell/services/U_CentralModule.h"
 #include "till/U_KassaSchermen.h"
 
 #include <QAction>
@@ -421,8 +421,12 @@ void THoofdscherm::BackstageVullen() {
   Backstage->Knop(beheer, a("Action_Bestand_AutoDBBackupTerug"));
   Backstage->Scheiding(beheer);
   TRibbonKnop* instellingen = Backstage->Knop(beheer, a("Action_Beheer_InstellingenDatabaseBewerken"));
-  if (instellingen)
+  if (instellingen) {
+    // A low button: its picture beside its caption, so that both show.
+    instellingen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    instellingen->setIconSize(QSize(16, 16));
     instellingen->setFixedHeight(25);
+  }
   Backstage->TerugKnop->setToolTip(WoordSnelVertalen(QStringLiteral("Menu sluiten")));
 }
 
@@ -848,6 +852,18 @@ void BackstageMenuSluiten() {
 void HoofdschermDataSetsSluiten() {
   if (Hoofdscherm)
     Hoofdscherm->DataSetsSluiten();
+}
+
+void ProgrammaZonderInlogBeeindigen() {
+  if (DataMod_Ord) {
+    DataMod_Ord->AdminGeopend = false;
+    DataMod_Ord->BestandenSluiten(true);
+    DataMod_Ord->EDBEngine.SetActive(false);
+  }
+  if (Hoofdscherm)
+    Hoofdscherm->ZonderInlogBeeindigen();
+  else
+    QCoreApplication::exit(0);
 }
 
 }  // namespace brevanto

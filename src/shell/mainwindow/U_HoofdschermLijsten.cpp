@@ -379,8 +379,12 @@ void THoofdschermLijsten::Binden(const QString& grid, bool binden) {
   }
   if (view->DataSet() || !DataMod_Ord)
     return;
-  if (TDataSource* bron = DataMod_Ord->DataSourceByName(bronnen_.value(grid)))
+  if (TDataSource* bron = DataMod_Ord->DataSourceByName(bronnen_.value(grid))) {
     view->SetDataSet(bron->DataSet());
+    // The columns show their fields' names: translated once, when they are
+    // first there (the view keeps its captions while it lets go).
+    KolomBijschriftenVertalen(*view);
+  }
 }
 
 void THoofdschermLijsten::GridsInTabsheetActiveren(bool activeren) {

@@ -2,6 +2,7 @@
 
 #include "foundation/U_Internationaliseer.h"
 #include "platform/ui/U_Iconen.h"
+#include "platform/ui/U_StroomLayout.h"
 #include "shell/commands/U_ActionList.h"
 
 #include <QAction>
@@ -72,8 +73,8 @@ TStartTegels::TStartTegels(const std::function<QAction*(const QString&)>& zoekAc
     auto* titel = new QLabel(WoordSnelVertalen(QString::fromUtf8(kGroepen[g])), this);
     titel->setFont(titelFont);
     kolom->addWidget(titel);
-    auto* rij = new QHBoxLayout;
-    rij->setSpacing(4);
+    // A group's tiles wrap to the width they have.
+    auto* rij = new TStroomLayout(4);
     for (const rTegel& t : kTegels) {
       if (t.groep != g)
         continue;
@@ -96,7 +97,6 @@ TStartTegels::TStartTegels(const std::function<QAction*(const QString&)>& zoekAc
       rij->addWidget(tegel);
       tegels_ << tegel;
     }
-    rij->addStretch(1);
     kolom->addLayout(rij);
   }
   kolom->addStretch(1);

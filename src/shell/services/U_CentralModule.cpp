@@ -11,17 +11,18 @@
 #include "foundation/U_files.h"
 
 #include "data/administrations/D_Inloggen.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
@@ -33,6 +34,7 @@
 #include "schema/D_UpgradingDialoog.h"
 #include "schema/U_OldTableConversion.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_TemplateJournaal.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -57,6 +59,8 @@ TCentralModule::TCentralModule(QObject* parent)
   setObjectName(QStringLiteral("CentralModule"));
   if (CentralModule == nullptr)
     CentralModule = this;
+  // Its commands are the ribbon's, the menus' and the tiles' captions.
+  VertaalWortelAanmelden(this);
   BackupAanHetTerugzetten = false;
   WebServerProcess = 0;
   ProductVersion = GetProductVersion();
@@ -411,6 +415,8 @@ bool TCentralModule::ConnectToDatabase() {
       try {
         TDbConnection::CreateDatabase(params);
         auto db = TDbConnection::Open(params);
+        // A database made just now holds nothing a power cut could take.
+        db->SetFreshDatabaseWrites(true);
         BasisTabellenMaken(*db, AdminFolder);
       } catch (const EDatabaseError& fout) {
         dm.EDBEngine.SetActive(false);
@@ -451,9 +457,28 @@ bool TCentralModule::ConnectToDatabase() {
   // check or a restore holds it exclusively, the opening waits for nothing
   // and is refused.
   if (!dm.EDBEngine.Claim.Nemen(dm.EDBDatabase, databaseMap)) {
+    const int fout = dm.EDBEngine.Claim.LockFileFout();
+    const QString slot = QDir::toNativeSeparators(dm.EDBEngine.Claim.LockBestand());
     dm.EDBEngine.SetActive(false);
-    ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
+    if (fout == ELOOP)
+      // Something planted under the lock's name, not another workstation.
+      ShowMessageDialog(QString(), 31582, slot, QString(), kMsgWaarschuwing, 31583);
+    else if (fout != 0)
+      ShowMessageDialog(QString(), 31582, slot, SystemReason(fout), kMsgWaarschuwing, 31584);
+    else
+      ShowMessageDialog(QString(), 30812, AdminFolder, QString(), kMsgWaarschuwing, 30813);
     return false;
+  }
+  // A template import a stop interrupted is finished or undone before
+  // anything reads the shop.
+  try {
+    const QString verslag = TemplateImportAfmaken(dm.EDBDatabase.Connection());
+    if (!verslag.isEmpty())
+      WriteLogLine(0, verslag);
+    // What killed runs of this administration left in the temporary folder.
+    VerlatenSessieMappenOpruimen();
+  } catch (const EDatabaseError& e) {
+    WriteLogLine(0, QStringLiteral("Template import journal not handled: %1").arg(e.Message()));
   }
   return true;
 }

@@ -255,6 +255,12 @@ class TCentralModule : public QObject {
   // While set, every request refuses anything but https, redirects included
   // (the update check sets it for its downloads).
   bool AlleenHttps = false;
+  // While above 0, a download to a file stops past this many (decoded) bytes
+  // and keeps nothing (the update check bounds its files so).
+  qint64 HttpBestandsLimiet = 0;
+  // While set, the window stays alive during a request: its events are
+  // processed while the request waits (the update check at start-up).
+  bool HttpVensterLevend = false;
 
   // --- small services --------------------------------------------------------------
   // Whether secure mail or the file transfer has run in this run. Both share
@@ -315,6 +321,9 @@ bool ZipSkipFilterSlaatOver(const QString& fileName, bool exclArchive);
 void BackstageMenuSluiten();
 void HoofdschermDataSetsSluiten();
 void ArtikelGridFilterHerstellen();
+// A re-opening whose login was cancelled or refused: the administration is
+// closed and the program ends quietly, as a refused login at start ends it.
+void ProgrammaZonderInlogBeeindigen();
 
 // The program's central module, or nullptr before start-up made it.
 extern TCentralModule* CentralModule;

@@ -11,7 +11,7 @@
 #include "foundation/U_System.h"
 #include "platform/net/U_HttpClient.h"
 #include "platform/text/U_TextEncoding.h"
-#include "publication/U_FTPInstellingen.h"
+#include "publication/transport/U_FTPInstellingen.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -152,7 +152,8 @@ QString VolledigAdres(const QString& cURL, bool cIsBRShop, const QString& cMulti
   if (!cIsBRShop)
     return cURL;
   const QString basis = GetShopUrl(cMultishop, cPreview);
-  if (basis.isEmpty()) {
+  // A base without a host (the scheme alone) is as unknown as an empty one.
+  if (basis.isEmpty() || basis.endsWith(QLatin1String("://"))) {
     fout = QStringLiteral("The shop's address is not known.");
     return {};
   }
@@ -174,7 +175,9 @@ void Aanmelding(rHttpRequest& request, TCentralModule& module, tHTTPRequestAuthV
       request.headers << QByteArrayLiteral("Authorization: Basic ") + BasicToken(user, password);
       break;
     case hravchBearer:
-      request.headers << QByteArrayLiteral("Authorization: Bearer ") + password.toUtf8();
+      // A token pasted with a line break around it is still the token; one
+      // with a break inside is refused by the client, never sent.
+      request.headers << QByteArrayLiteral("Authorization: Bearer ") + password.trimmed().toUtf8();
       break;
   }
   QString u;
@@ -192,6 +195,9 @@ static rHttpResponse Uitvoeren(TCentralModule& module, rHttpRequest& request) {
   request.connectTimeoutMs = module.NetHTTPClient1_ConnectionTimeout;
   request.responseTimeoutMs = module.NetHTTPClient1_ResponseTimeout;
   request.httpsOnly = request.httpsOnly || module.AlleenHttps;
+  request.processEvents = request.processEvents || module.HttpVensterLevend;
+  if (request.sink && request.maxBodyBytes <= 0 && module.HttpBestandsLimiet > 0)
+    request.maxBodyBytes = module.HttpBestandsLimiet;
   if (request.userAgent.isEmpty())
     request.userAgent = module.NetHTTPClient1_UserAgent.toUtf8();
   if (request.accept.isEmpty())
@@ -414,6 +420,7 @@ void TCentralModule::SaveHTTPFile(const QString& HTTPFileAddres, const QString& 
     request.connectTimeoutMs = NetHTTPClient1_ConnectionTimeout;
     request.responseTimeoutMs = NetHTTPClient1_ResponseTimeout;
     request.httpsOnly = AlleenHttps;
+    request.processEvents = HttpVensterLevend;
     locURL = request.url;
     response = HttpClient().Perform(request);
     if (!response.Received())

@@ -1,17 +1,18 @@
 #include "shell/services/U_Reservekopie.h"
 
+#include "platform/files/U_OwnFiles.h"
 #include "platform/files/U_WorkFolder.h"
 
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/D_AdminSelectie.h"
-#include "data/maintenance/D_DBCheck.h"
-#include "data/datamodule/U_DataMod_Ord.h"
-#include "data/maintenance/U_DatabaseBackups.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_DBCheck.h"
+#include "data/maintenance/U_DatabaseBackups.h"
 #include "data/settings/U_InstellingGeheim.h"
 #include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormatSettings.h"
@@ -199,6 +200,22 @@ void Waarschuwing(const QString& tekst) {
 }
 
 }  // namespace
+
+QString ReservekopieStandaardMap() {
+  const QString naam = CentralModule ? CentralModule->AdministratieNaam : QString();
+  return GeefBasisGegevensMap() + QStringLiteral("/backups") + (naam.isEmpty() ? QString() : QLatin1Char('/') + naam);
+}
+
+QString ReservekopieStartMap() {
+  const QString laatste =
+      RegistryWaardeOphalen(QString::fromLatin1(kReservekopieRegistry), QStringLiteral("LastFolder"));
+  if (!laatste.isEmpty() && QFileInfo(laatste).isDir())
+    return laatste;
+  const QString map = ReservekopieStandaardMap();
+  // Backups are as private as the administration they hold.
+  MakeOwnFolder(map);
+  return map;
+}
 
 QString StandaardReservekopieNaam(const QString& adminNaam, const QDateTime& moment, bool exclArchive) {
   const TFormatSettings instellingen = UserFormatSettings();
@@ -409,8 +426,14 @@ bool ZetReservekopieTerug(const QString& /*BasisMap*/, const QString& /*DeTitel*
 
   HoofdschermDataSetsSluiten();
   const QString map = ReservekopieUitpakken(bestand, doel);
-  if (!map.isEmpty())
-    AdminSelectieOpenen(map);
+  if (!map.isEmpty() && AdminSelectieOpenen(map, WoordSnelVertalen(cHistory ? QStringLiteral("Historie openen")
+                                                                            : QStringLiteral("Back-up terugzetten"))) ==
+                            tHeropenUitslag::huZonderInlog) {
+    // Nobody logged in to the restored administration: its tables are not
+    // opened for nobody. The unpacked folder stays for a later opening.
+    ProgrammaZonderInlogBeeindigen();
+    return false;
+  }
   if (DataMod_Ord && DataMod_Ord->EDBDatabase.Connected())
     DataMod_Ord->BestandenOpenen(false, false);
   GroepenTreeVullen();
@@ -440,16 +463,31 @@ void Action_Bestand_ReserveKopie_MakenExecute() {
     return;
   const bool zonderArchief = keuze == 102;
   TBRSaveDialog opslaan(
-      QString(),
+      ReservekopieStartMap(),
       StandaardReservekopieNaam(CentralModule->AdministratieNaam, QDateTime::currentDateTime(), zonderArchief),
       zonderArchief ? ocdtBRBackupExclArchive : ocdtBRBackup, WoordSnelVertalen(QStringLiteral("Back-up")), false);
   if (!opslaan.Execute())
     return;
   const QString bestand = FromStoredPath(ExpandCompanyFolderMacro(opslaan.fFileName));
-  AdminSelectieOpenen(CentralModule->AdminFolder);
+  // The re-opening asks the login again. Without somebody logged in there is
+  // no backup (Esc there means cancel) and nothing left to work in.
+  switch (AdminSelectieOpenen(CentralModule->AdminFolder, WoordSnelVertalen(QStringLiteral("Back-up maken")))) {
+    case tHeropenUitslag::huGeopend:
+    case tHeropenUitslag::huMislukt:  // the open administration stays as it was
+      break;
+    case tHeropenUitslag::huZonderInlog:
+      ProgrammaZonderInlogBeeindigen();
+      return;
+  }
   // Only a backup that was written and read back counts as the last one.
-  if (MaakReservekopie(bestand, false, bestand.toLower().endsWith(QLatin1String(kReservekopieExclArchiefExt))))
-    SetLastBackup();
+  if (!MaakReservekopie(bestand, false, bestand.toLower().endsWith(QLatin1String(kReservekopieExclArchiefExt))))
+    return;
+  SetLastBackup();
+  RegistryWaardeOpslaan(QString::fromLatin1(kReservekopieRegistry), QStringLiteral("LastFolder"),
+                        QFileInfo(bestand).absolutePath());
+  // Where it is, and that it holds the administration's stored passwords
+  // and keys together with the key that opens them.
+  ShowMessageDialog(QString(), 31580, QDir::toNativeSeparators(bestand), QString(), kMsgInformatie, 31581);
 }
 
 void Action_Bestand_ReserveKopie_TerugzettenExecute() {

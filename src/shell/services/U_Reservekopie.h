@@ -23,6 +23,17 @@ namespace brevanto {
 inline constexpr const char* kReservekopieExt = ".brz";
 inline constexpr const char* kReservekopieExclArchiefExt = ".brz_exarc";
 inline constexpr const char* kHistorieExt = ".brhz";
+// The per-user key (below the program's own) that remembers the folder of
+// the last backup made.
+inline constexpr const char* kReservekopieRegistry = "Backup";
+
+// Where the save window of a backup opens: the folder of the last backup
+// made when it still exists, else the administration's own backup folder
+// (ReservekopieStandaardMap, made private when missing).
+QString ReservekopieStartMap();
+// The public documents' "backups" folder, with a subfolder per
+// administration name.
+QString ReservekopieStandaardMap();
 
 // The proposed name of a backup: the administration name, " - ", the moment
 // in the user's date and time format made fit for a file name, and the

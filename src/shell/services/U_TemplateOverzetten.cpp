@@ -1,19 +1,21 @@
 #include "shell/services/U_TemplateOverzetten.h"
 
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_OpenSaveAbstract.h"
+#include "foundation/U_TextHelpers.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbSql.h"
 #include "platform/db/U_DbTable.h"
 #include "schema/U_BaseSchema.h"
 #include "shell/services/U_CentralModule.h"
+#include "shell/services/U_TemplateJournaal.h"
 #include "shopconfig/U_MenuPages.h"
 #include "shopconfig/U_MultiShop.h"
 #include "shopconfig/U_TemplateXml.h"
@@ -24,7 +26,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <functional>
 #include <optional>
@@ -112,35 +116,17 @@ bool IsMapNummer(const QString& tekst) {
   return cijfers.match(tekst).hasMatch();
 }
 
-// Replaces the folder by a copy of the source: the copy is made beside it and
-// takes its place only complete, so a failed copy leaves the folder as it was.
-bool MapVervangen(const QString& bron, const QString& doel, QString& fout) {
-  const QString ouder = QFileInfo(doel).absolutePath();
-  if (!ForceFolder(ouder)) {
-    fout = QStringLiteral("Cannot create the folder %1").arg(ouder);
+// Whether the file is well-formed XML with a root element.
+bool IsXml(const QString& pad) {
+  QFile in(pad);
+  if (!in.open(QIODevice::ReadOnly))
     return false;
-  }
-  QTemporaryDir nieuw(doel + QStringLiteral(".new-XXXXXX"));
-  if (!nieuw.isValid() || !CopyFolderTree(bron, nieuw.path(), true)) {
-    fout = QStringLiteral("Cannot copy %1 to %2").arg(bron, doel);
-    return false;
-  }
-  const QString oud = doel + QStringLiteral(".old-") + QFileInfo(nieuw.path()).fileName().right(6);
-  const bool bestond = QFileInfo(doel).exists() || QFileInfo(doel).isSymLink();
-  if (bestond && !QDir().rename(doel, oud)) {
-    fout = QStringLiteral("Cannot replace the folder %1").arg(doel);
-    return false;
-  }
-  if (!QDir().rename(nieuw.path(), doel)) {
-    if (bestond)
-      QDir().rename(oud, doel);
-    fout = QStringLiteral("Cannot replace the folder %1").arg(doel);
-    return false;
-  }
-  nieuw.setAutoRemove(false);
-  if (bestond)
-    DirPurge(oud, false, true);
-  return true;
+  QXmlStreamReader xml(&in);
+  bool wortel = false;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement)
+      wortel = true;
+  return wortel && !xml.hasError();
 }
 
 // --- the template settings -----------------------------------------------------------------
@@ -614,15 +600,22 @@ bool TemplateTVLInstellingenOverzetten_Import(tTemplateTVLInstellingenOverzetten
     dm.BestandenOpenen(false, false);
   });
   QString fout;
-  const std::unique_ptr<QTemporaryDir> werk = WerkMap(fout);
-  if (!werk) {
+  // The package is unpacked inside the administration folder, beside what
+  // it replaces: everything is put in place by renames on one file system.
+  const QString werkMap = TemplateWerkMapMaken(fout);
+  if (werkMap.isEmpty()) {
     Waarschuwen(fout);
     return false;
   }
-  const QString map = werk->path();
+  bool werkBewaren = false;
+  const auto werkWeg = qScopeGuard([&] {
+    if (!werkBewaren)
+      TemplateWerkMapVrijgeven(werkMap);
+  });
+  const QString map = werkMap + QStringLiteral("/package");
   // Unzip refuses a package with an entry that would land outside the work
   // folder, or a link, before it writes anything; it reports why itself.
-  if (!CentralModule->Unzip(bestand, map, false, QString()))
+  if (!ForceFolder(map) || !CentralModule->Unzip(bestand, map, false, QString()))
     return false;
 
   // Everything is read before anything changes: a damaged file ends the
@@ -655,9 +648,18 @@ bool TemplateTVLInstellingenOverzetten_Import(tTemplateTVLInstellingenOverzetten
     if (xml.HeeftKinderen())
       instellingen.append({winkel, std::move(xml)});
   }
+  const QString vertalingen = map + QLatin1Char('/') + kVertalingen;
+  const bool metVertalingen = soort == teioFull && QFileInfo(vertalingen).isFile();
+  if (metVertalingen && !IsXml(vertalingen)) {
+    Waarschuwen(QStringLiteral("%1: the file is no XML").arg(kVertalingen));
+    return false;
+  }
 
   TDbConnection& db = dm.EDBDatabase.Connection();
   rImportStand stand;
+  rTemplateJournaal journaal;
+  journaal.token = RandomString(24, false);
+  journaal.werkMap = werkMap;
   try {
     db.StartTransaction();
     for (const rGelezenTabel& gelezen : tabellen)
@@ -678,6 +680,49 @@ bool TemplateTVLInstellingenOverzetten_Import(tTemplateTVLInstellingenOverzetten
     }
     if (soort != teioHomepage)
       MenuPaginasZichtbaarMaken(db, true);
+
+    // The folders and the translations, prepared in the work folder: the
+    // media blocks go under the pages' new numbers.
+    int kopie = 0;
+    QSet<QString> gebruikt;
+    const QString mediablokken = map + QLatin1Char('/') + kMediablokMap;
+    for (const auto& [oud, nieuw] : stand.mappen) {
+      QString bron = mediablokken + QLatin1Char('/') + oud;
+      if (!QFileInfo(bron).isDir() || QFileInfo(bron).isSymLink())
+        continue;
+      if (gebruikt.contains(bron)) {
+        // The same old page twice: each new page gets a copy of its own.
+        const QString tweede = werkMap + QStringLiteral("/copies/%1").arg(++kopie);
+        if (!ForceFolder(tweede) || !CopyFolderTree(bron, tweede, true))
+          throw std::runtime_error(QStringLiteral("Cannot copy %1").arg(bron).toStdString());
+        bron = tweede;
+      }
+      gebruikt.insert(bron);
+      journaal.stappen.append({true, GeefMediablokMap(1, QString::number(nieuw), QString(), QString(), false), bron,
+                               werkMap + QStringLiteral("/old/mediablocks/") + QString::number(nieuw)});
+    }
+    if (soort == teioFull) {
+      const QList<QPair<QString, QString>> mappen = {{kSliderMap, GeefMapPicturesSlider()},
+                                                     {kHighlightMap, GeefMapPicturesHighlightblocks()}};
+      for (const auto& [naam, doel] : mappen) {
+        const QString bron = map + QLatin1Char('/') + naam;
+        if (QFileInfo(bron).isDir() && !QFileInfo(bron).isSymLink())
+          journaal.stappen.append({true, doel, bron, werkMap + QStringLiteral("/old/") + naam});
+      }
+      if (metVertalingen)
+        journaal.stappen.append({false, GeefAdminVertalingenMap() + QLatin1Char('/') + kVertalingen, vertalingen, {}});
+    }
+    MapSyncen(werkMap);
+    TemplateImportStap("prepared");
+    if (!TemplateJournaalSchrijven(journaal, fout))
+      throw std::runtime_error(fout.toStdString());
+    TemplateImportStap("journal-written");
+    // The token tells the next opening that these rows came in.
+    const QString sleutel = QuoteName(QStringLiteral("key"), db.Engine());
+    db.Execute(QStringLiteral("DELETE FROM settings WHERE %1 = ?").arg(sleutel),
+               {TDbValue(QString::fromLatin1(kTemplateImportTokenSleutel))});
+    db.Execute(QStringLiteral("INSERT INTO settings (%1, value) VALUES (?, ?)").arg(sleutel),
+               {TDbValue(QString::fromLatin1(kTemplateImportTokenSleutel)), TDbValue(journaal.token)});
     db.Commit();
   } catch (const EDatabaseError& e) {
     fout = e.Message();
@@ -687,38 +732,21 @@ bool TemplateTVLInstellingenOverzetten_Import(tTemplateTVLInstellingenOverzetten
   if (!fout.isEmpty()) {
     if (db.InTransaction())
       db.Rollback();
+    QFile::remove(TemplateJournaalPad());
     Waarschuwen(fout);
     return false;
   }
+  TemplateImportStap("rows-committed");
 
-  // The rows are in: now the folders and the translations.
-  QStringList fouten;
-  const QString mediablokken = map + QLatin1Char('/') + kMediablokMap;
-  for (const auto& [oud, nieuw] : stand.mappen) {
-    const QString bron = mediablokken + QLatin1Char('/') + oud;
-    if (QFileInfo(bron).isDir() && !QFileInfo(bron).isSymLink() &&
-        !MapVervangen(bron, GeefMediablokMap(1, QString::number(nieuw), QString(), QString(), false), fout))
-      fouten << fout;
-  }
-  if (soort == teioFull) {
-    const QList<QPair<QString, QString>> mappen = {{kSliderMap, GeefMapPicturesSlider()},
-                                                   {kHighlightMap, GeefMapPicturesHighlightblocks()}};
-    for (const auto& [naam, doel] : mappen) {
-      const QString bron = map + QLatin1Char('/') + naam;
-      if (QFileInfo(bron).isDir() && !MapVervangen(bron, doel, fout))
-        fouten << fout;
-    }
-    const QString vertalingen = map + QLatin1Char('/') + kVertalingen;
-    if (QFileInfo(vertalingen).isFile()) {
-      const QString doelMap = GeefAdminVertalingenMap();
-      if (!ForceFolder(doelMap) || !FileCopy(vertalingen, doelMap + QLatin1Char('/') + kVertalingen))
-        fouten << QStringLiteral("Cannot copy %1 to %2").arg(kVertalingen, doelMap);
-    }
-  }
-  if (!fouten.isEmpty()) {
-    Waarschuwen(fouten.join(QLatin1Char('\n')));
+  // The rows are in: now the folders and the translations, by the journal.
+  if (!TemplateJournaalUitvoeren(journaal, fout)) {
+    // What could not be put in place is tried again at the next opening.
+    werkBewaren = true;
+    TemplateWerkMapVrijgeven(werkMap, false);
+    Waarschuwen(fout);
     return false;
   }
+  werkBewaren = true;  // gone with the journal
   return true;
 }
 

@@ -6,11 +6,14 @@
 // Two smaller packages carry only the menu pages or only the home-page
 // blocks.
 //
-// An import either takes the whole package or leaves the shop as it was:
-// the package is unpacked (every entry checked to stay inside the work
-// folder) and read before anything changes, every table and setting is
-// written in one transaction, and the folders and the translations file are
-// replaced only once that transaction committed.
+// An import either takes the whole package or leaves the shop as it was,
+// also when the process is stopped midway: the package is unpacked (every
+// entry checked to stay inside the work folder) into a work folder inside
+// the administration folder and read and checked before anything changes,
+// every table and setting is written in one transaction, and the folders and
+// the translations file are put in place by renames that a journal records
+// before the transaction commits (U_TemplateJournaal.h); the next opening of
+// the administration finishes or undoes what a stop left.
 
 #include "foundation/U_Constanten.h"
 

@@ -1,9 +1,9 @@
 #include "shell/services/U_UpdateCheck.h"
 
 #include "data/administrations/U_Archief.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
@@ -12,8 +12,8 @@
 #include "foundation/U_System.h"
 #include "foundation/U_files.h"
 #include "platform/text/U_TextEncoding.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/services/U_Notifications.h"
 
 #include <QCoreApplication>
@@ -75,6 +75,24 @@ class TAlleenHttps {
   bool vorige_;
 };
 
+// While it lives a download to a file stops past the limit.
+class TBestandsLimiet {
+ public:
+  explicit TBestandsLimiet(qint64 limiet) : vorige_(CentralModule ? CentralModule->HttpBestandsLimiet : 0) {
+    if (CentralModule)
+      CentralModule->HttpBestandsLimiet = limiet;
+  }
+  ~TBestandsLimiet() {
+    if (CentralModule)
+      CentralModule->HttpBestandsLimiet = vorige_;
+  }
+  TBestandsLimiet(const TBestandsLimiet&) = delete;
+  TBestandsLimiet& operator=(const TBestandsLimiet&) = delete;
+
+ private:
+  qint64 vorige_;
+};
+
 // Fetches the description file into the temporary file; false when nothing
 // came (the file is then absent).
 bool UpdateIniOphalen(const QString& pad, const QString& doel) {
@@ -83,6 +101,7 @@ bool UpdateIniOphalen(const QString& pad, const QString& doel) {
   if (server.isEmpty() || !CentralModule)
     return false;
   TAlleenHttps alleenHttps;
+  TBestandsLimiet limiet(kUpdateIniLimiet);
   int code = -1;
   try {
     // Only a 200 answer is the file: an error page is no description.
@@ -110,10 +129,18 @@ int Generatie(tTVLversie versie) {
   return versie == ev10 ? 2 : versie == ev8 ? 1 : 0;
 }
 
+// Why a release was refused after its download.
+void Geweigerd(const QString& adres) {
+  ShowMessageDialog(QString(), 31560, ReleaseBestandsnaam(adres), QString(), kMsgWaarschuwing, 31561);
+}
+
 // Downloads the address and its signature (https only, with the progress
 // window) into the private temporary folder; the file's path when the
-// signature verifies, else empty and nothing left behind.
-QString OndertekendDownloaden(const QString& adres, const QString& doel, int* status = nullptr) {
+// signature vouches for this version under this name and the version is
+// newer than the installed one, else empty and nothing left behind (a
+// refused release is reported).
+QString OndertekendDownloaden(const QString& adres, const QString& doel, const QString& versie,
+                              const QString& geinstalleerd, int* status = nullptr) {
   if (status)
     *status = -1;
   const QString sleutel = PubliekeSleutel();
@@ -123,7 +150,9 @@ QString OndertekendDownloaden(const QString& adres, const QString& doel, int* st
   QFile::remove(doel);
   QFile::remove(handtekening);
   TAlleenHttps alleenHttps;
+  TBestandsLimiet limiet(kReleaseLimiet);
   int code = -1;
+  bool gekomen = false;
   try {
     CentralModule->BR_HTTPGetDownloadFile(adres, false, code, QString(), false, doel, QString(), QString(), true);
     if (status)
@@ -132,7 +161,9 @@ QString OndertekendDownloaden(const QString& adres, const QString& doel, int* st
     if (code == 200)
       CentralModule->BR_HTTPGetDownloadFile(adres + QStringLiteral(".sig"), false, sigCode, QString(), false,
                                             handtekening);
-    if (code == 200 && sigCode == 200 && HandtekeningKlopt(doel, handtekening, sleutel)) {
+    gekomen = code == 200 && sigCode == 200;
+    if (gekomen && Nieuwer(geinstalleerd, versie) &&
+        HandtekeningKlopt(doel, handtekening, sleutel, ReleaseKop(versie, ReleaseBestandsnaam(adres)))) {
       QFile::remove(handtekening);
       return doel;
     }
@@ -140,13 +171,16 @@ QString OndertekendDownloaden(const QString& adres, const QString& doel, int* st
   }
   QFile::remove(doel);
   QFile::remove(handtekening);
+  if (gekomen)
+    Geweigerd(adres);
   return {};
 }
 
-void ProgrammaUpdateInstalleren(const QString& adres) {
+void ProgrammaUpdateInstalleren(const QString& adres, const QString& versie) {
   const QString map = GeefTempMap();
   ForceFolder(map);
-  const QString bestand = OndertekendDownloaden(adres, map + QLatin1Char('/') + VeiligeBestandsnaam(adres));
+  const QString bestand =
+      OndertekendDownloaden(adres, map + QLatin1Char('/') + VeiligeBestandsnaam(adres), versie, GetFileVersionText());
   if (bestand.isEmpty() || !QFileInfo::exists(bestand))
     return;
   // The release opens with the desktop's default application for it (a
@@ -155,7 +189,7 @@ void ProgrammaUpdateInstalleren(const QString& adres) {
     Hoofdscherm->close();
 }
 
-void FrameworkUpdateInstalleren(const QString& adres) {
+void FrameworkUpdateInstalleren(const QString& adres, const QString& versie) {
   const QString webshop = GeefProgrammaWebshopMap();
   const QString scripts = webshop + QStringLiteral("/scriptstvl");
   const QString map = scripts + QStringLiteral("/framework10");
@@ -168,7 +202,7 @@ void FrameworkUpdateInstalleren(const QString& adres) {
     return;
   const QString download = TijdelijkeAdminMap() + QStringLiteral("/tvlupdate.zip");
   int status = -1;
-  const QString bestand = OndertekendDownloaden(adres, download, &status);
+  const QString bestand = OndertekendDownloaden(adres, download, versie, GeefFrameworkVersie(Generatie(ev10)), &status);
   if (status == 200 && !bestand.isEmpty() && QFileInfo::exists(bestand)) {
     TBusyCursor busy;
     ForceFolder(map);
@@ -225,7 +259,17 @@ QString UpdateIniWaarde(const QString& bestand, const QString& naam) {
   return {};
 }
 
-bool HandtekeningKlopt(const QString& bestand, const QString& handtekening, const QString& publiekeSleutel) {
+QByteArray ReleaseKop(const QString& versie, const QString& bestandsnaam) {
+  return QByteArrayLiteral("brevanto-release\nversion=") + versie.toUtf8() + QByteArrayLiteral("\nfile=") +
+         bestandsnaam.toUtf8() + '\n';
+}
+
+QString ReleaseBestandsnaam(const QString& adres) {
+  return QUrl(adres).fileName();
+}
+
+bool HandtekeningKlopt(const QString& bestand, const QString& handtekening, const QString& publiekeSleutel,
+                       const QByteArray& kop) {
   QFile sleutelBestand(publiekeSleutel);
   QFile data(bestand);
   QFile sig(handtekening);
@@ -245,6 +289,8 @@ bool HandtekeningKlopt(const QString& bestand, const QString& handtekening, cons
     return false;
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1)
+    return false;
+  if (!kop.isEmpty() && EVP_DigestVerifyUpdate(ctx.get(), kop.constData(), static_cast<size_t>(kop.size())) != 1)
     return false;
   while (!data.atEnd()) {
     const QByteArray block = data.read(1 << 16);
@@ -287,9 +333,13 @@ QString Controleren(const QString& pad, const std::function<QString(const QStrin
 
 }  // namespace
 
-QString CheckenOpUpdate(bool cSoftUpdate) {
+namespace {
+
+// The program check; the version the address is offered as goes to versie.
+QString ProgrammaControleren(bool cSoftUpdate, QString& versie) {
+  versie.clear();
   SetLastUpdateCheck();
-  return Controleren(UpdateIniPad(false, evNone, HuidigeTaal), [cSoftUpdate](const QString& doel) {
+  return Controleren(UpdateIniPad(false, evNone, HuidigeTaal), [cSoftUpdate, &versie](const QString& doel) {
     const QString geinstalleerd = GetFileVersionText();
     const QString update = UpdateIniWaarde(doel, QStringLiteral("update"));
     const QString soft = UpdateIniWaarde(doel, QStringLiteral("softupdate"));
@@ -298,10 +348,20 @@ QString CheckenOpUpdate(bool cSoftUpdate) {
       nieuwer = Nieuwer(geinstalleerd, soft);
     if (!nieuwer)
       return QString::fromLatin1(kGeenNieuweUpdate);
-    if (cSoftUpdate && Nieuwer(update.isEmpty() ? QStringLiteral("0") : update, soft))
+    if (cSoftUpdate && Nieuwer(update.isEmpty() ? QStringLiteral("0") : update, soft)) {
+      versie = soft;
       return UpdateIniWaarde(doel, QStringLiteral("softurl"));
+    }
+    versie = update;
     return UpdateIniWaarde(doel, QStringLiteral("url"));
   });
+}
+
+}  // namespace
+
+QString CheckenOpUpdate(bool cSoftUpdate) {
+  QString versie;
+  return ProgrammaControleren(cSoftUpdate, versie);
 }
 
 QString CheckenOpTVLUpdate(tTVLversie cTVLversie, QString& vTVLUpdateVersie) {
@@ -329,23 +389,37 @@ void UpdateViaInternet(bool cOnlyNotification, bool cSoftUpdate) {
         CentralModule->globNetHTTPClientShowErroMessages = waarde;
     }
   } terug{vorigeMeldingen};
+  // The check at start-up never freezes the window that just opened; every
+  // request is bounded by the client's overall limit as well.
+  struct TLevend {
+    bool vorige;
+    explicit TLevend(bool aan) : vorige(CentralModule && CentralModule->HttpVensterLevend) {
+      if (CentralModule)
+        CentralModule->HttpVensterLevend = vorige || aan;
+    }
+    ~TLevend() {
+      if (CentralModule)
+        CentralModule->HttpVensterLevend = vorige;
+    }
+  } levend(cOnlyNotification);
 
   bool updateGevonden = false;
-  const QString programma = CheckenOpUpdate(cSoftUpdate);
+  QString programmaVersie;
+  const QString programma = ProgrammaControleren(cSoftUpdate, programmaVersie);
   if (programma == QLatin1String(kGeenUpdateBestand)) {
     if (!cOnlyNotification)
       ShowMessageDialog(QString(), 30761, QString(), QString(), kMsgInformatie);
   } else if (programma != QLatin1String(kGeenNieuweUpdate)) {
     updateGevonden = true;
     if (!cOnlyNotification && ShowMessageDialog(QString(), 17100, QString(), QString(), kMsgJaNee, 17102) == kMrYes)
-      ProgrammaUpdateInstalleren(programma);
+      ProgrammaUpdateInstalleren(programma, programmaVersie);
   } else {
     QString versie;
     const QString framework = CheckenOpTVLUpdate(ev10, versie);
     if (framework != QLatin1String(kGeenUpdateBestand) && framework != QLatin1String(kGeenNieuweUpdate)) {
       updateGevonden = true;
       if (!cOnlyNotification)
-        FrameworkUpdateInstalleren(framework);
+        FrameworkUpdateInstalleren(framework, versie);
     }
   }
   if (Hoofdscherm)

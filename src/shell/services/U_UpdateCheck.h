@@ -8,6 +8,15 @@
 // (the address + ".sig") verifies against the publisher's public key, a PEM
 // file named by a second installation key; without a key nothing downloaded
 // is ever opened or installed.
+//
+// The signature binds what it vouches for: it is made (SHA-256) over the
+// release header of ReleaseKop, the version and the file name the release is
+// offered under, followed by the file's bytes. An older release once signed
+// can so never pass for the newer one "update.ini" announces, and a signed
+// version that is not newer than the installed one is refused as well. A
+// release is signed so:
+//   { printf 'brevanto-release\nversion=%s\nfile=%s\n' 8.20.0.1 brevanto-8.20.deb;
+//     cat brevanto-8.20.deb; } | openssl dgst -sha256 -sign publisher.key -out brevanto-8.20.deb.sig
 
 #include "foundation/U_Constanten.h"
 
@@ -39,8 +48,18 @@ QString UpdateIniPad(bool framework, tTVLversie generatie, const QString& taal);
 // The value of a name in a name=value file (names without regard to case,
 // the first line with the name counts); empty when missing.
 QString UpdateIniWaarde(const QString& bestand, const QString& naam);
-// Whether the file's detached signature verifies with the PEM public key.
-bool HandtekeningKlopt(const QString& bestand, const QString& handtekening, const QString& publiekeSleutel);
+// Whether the detached signature over the header (may be empty) and the
+// file's bytes verifies with the PEM public key.
+bool HandtekeningKlopt(const QString& bestand, const QString& handtekening, const QString& publiekeSleutel,
+                       const QByteArray& kop = {});
+// The signed header of a release: "brevanto-release", "version=" the version
+// and "file=" the file name, each on a line of its own ended by LF.
+QByteArray ReleaseKop(const QString& versie, const QString& bestandsnaam);
+// The file name a release is signed under: the last part of its address.
+QString ReleaseBestandsnaam(const QString& adres);
+// The most bytes the check fetches: the description file and a release.
+inline constexpr qint64 kUpdateIniLimiet = qint64(1) << 20;
+inline constexpr qint64 kReleaseLimiet = qint64(1) << 30;
 // A safe file name made of the address's last part ("download" when none).
 QString VeiligeBestandsnaam(const QString& adres);
 

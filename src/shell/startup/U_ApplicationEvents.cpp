@@ -3,6 +3,7 @@
 
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_FormatSettings.h"
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/db/U_DbError.h"
@@ -211,9 +212,21 @@ void ApplicationException(std::exception_ptr error) {
     switch (e.ErrorCode()) {
       // A record or table another workstation is writing: the user may try
       // again in a moment (the record stays in edit).
+      // The engine's own text (with its statement) goes to the general log
+      // for whoever looks into it; the user reads what happened and what to
+      // do.
       case dbeLocked:
+        WriteLogLine(1, e.Message());
+        ShowMessageDialog(QString(), 31591, QString(), QString(), kMsgWaarschuwing, 31592);
+        break;
       case dbeInUse:
-        ShowMessageDialog(QString(), 30821, e.Message(), QString(), kMsgWaarschuwing, 30822);
+        WriteLogLine(1, e.Message());
+        ShowMessageDialog(QString(), 31595, QString(), QString(), kMsgWaarschuwing, 30822);
+        break;
+      // Another workstation changed or deleted the record since it was read.
+      case dbeRecordChanged:
+        WriteLogLine(1, e.Message());
+        ShowMessageDialog(QString(), 31593, QString(), QString(), kMsgWaarschuwing, 31594);
         break;
       case dbeCannotConnect:
       case dbeConnectionLost:

@@ -3,18 +3,19 @@
 #include "shell/services/U_Reservekopie.h"
 
 #include "data/administrations/D_BedrijfSelecteren.h"
-#include "data/maintenance/D_VerwijderUitDB_Ord.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
 #include "platform/ui/U_StandaardKnop.h"
+#include "sales/stock/U_DataMod_Mut.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/startup/U_ApplicationEvents.h"
-#include "shell/services/U_CentralModule.h"
-#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shopconfig/U_MultiShop.h"
 
 #include <QApplication>
@@ -42,8 +43,9 @@ int BrevantoStarten(TBrevantoApplication& app) {
   std::unique_ptr<TCentralModule> centralModule;
   std::unique_ptr<THoofdscherm> hoofdscherm;
   std::unique_ptr<TDataMod_Ord> dataModOrd;
+  std::unique_ptr<TDataMod_Mut> dataModMut;
   try {
-    Delay(10, true);
+    PrescribedWait(10);
     centralModule = std::make_unique<TCentralModule>();
     hoofdscherm = std::make_unique<THoofdscherm>();
     // The idle handler, the activation guard and the key filter look after it.
@@ -52,8 +54,10 @@ int BrevantoStarten(TBrevantoApplication& app) {
     // data modules, the mail-merge form and the checked delete dialog follow.
     InstellingenDialoogMaken();
     dataModOrd = std::make_unique<TDataMod_Ord>();
+    // The stock module follows the data module whose connection it books on.
+    dataModMut = std::make_unique<TDataMod_Mut>();
     VerwijderUitDB_OrdDialoogMaken();
-    Delay(1500, true);
+    PrescribedWait(1500);
   } catch (...) {
     if (BedrijfSelecterenDialoog)
       BedrijfSelecterenDialoog->RunDisplay();
@@ -68,6 +72,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   FreeAndNilSafe(BedrijfSelecterenDialoog);
   FreeAndNilSafe(VerwijderUitDB_OrdDialoog);
   hoofdscherm.reset();
+  dataModMut.reset();
   dataModOrd.reset();
   centralModule.reset();
   InternationaliseerderVrijgeven();

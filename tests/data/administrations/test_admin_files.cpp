@@ -3,11 +3,11 @@
 // shared one by its group whatever the umask; the machine-wide ini and the
 // server's ini keep every key when programs write them at once, and an ini
 // that cannot be read is never replaced; no lock is taken through a link.
-#include "data/maintenance/U_DatabaseBackups.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_InstellingGeheim.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/maintenance/U_DatabaseBackups.h"
+#include "data/settings/U_InstellingGeheim.h"
 #include "platform/db/U_DbMaintenance.h"
 #include "platform/dbserver/U_DbServerIni.h"
 #include "platform/files/U_OwnFiles.h"
@@ -24,6 +24,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <memory>
 #include <vector>
@@ -213,6 +215,7 @@ TEST(AdminFiles, TheAdministrationsLockIsNeverTakenThroughALink) {
   ASSERT_EQ(other.Run("/bin/ln", {"-s", precious, db + "/brevanto.lock"}), 0);
   TAdminClaim claim;
   EXPECT_FALSE(claim.LokaalExclusiefNemen(db));
+  EXPECT_EQ(claim.LockFileFout(), ELOOP) << "the link is told from another program's lock";
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(precious).constData(), &st), 0);
   EXPECT_EQ(st.st_uid, 0u);

@@ -4,12 +4,12 @@
 // command line, barcodes and the till choice.
 #include "data/administrations/D_Inloggen.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_EncryptIt.h"
 #include "foundation/U_System.h"
 #include "platform/paths/U_Locations.h"
@@ -37,6 +37,7 @@ namespace {
 class Inloggen : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    BeheerderWachtwoordVergeten();
     ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), "4"));
     admin = std::make_unique<test::TTestAdministratie>(GetParam());
     admin->VersieActueel();
@@ -207,12 +208,26 @@ TEST_P(Inloggen, TheAutomaticAdministratorLoginHashesTheDefaultPasswordOnce) {
   int voor = BcryptRondes();
   ASSERT_TRUE(Login());
   EXPECT_EQ(BcryptRondes() - voor, 1) << "made once, not checked again";
+  // A later login of the same run (the database check's, a backup's)
+  // knows the form it made.
+  InlogstatusWissen();
+  voor = BcryptRondes();
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(BcryptRondes() - voor, 0) << "not hashed again in the same run";
   // The next start: only that employee with the default password.
   InlogstatusWissen();
+  BeheerderWachtwoordVergeten();
   voor = BcryptRondes();
   ASSERT_TRUE(Login());
   EXPECT_TRUE(scope->Forms().isEmpty());
   EXPECT_EQ(BcryptRondes() - voor, 1) << "checked once";
+  // A password changed since is checked again.
+  ExecCompanySql("UPDATE Werknemers SET Inlogww = '" + WachtwoordCoderen("ander") +
+                 "' WHERE Inlognaam = 'Administrator'");
+  InlogstatusWissen();
+  Typen("Administrator", "ander");
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
 }
 
 TEST_P(Inloggen, AWrongPasswordEmptiesAndFocusesThePasswordField) {

@@ -3,12 +3,12 @@
 // engines, through the components the map binds the events to (and through
 // a grid over them on an administration of real size).
 #include "catalogue/U_Prijs.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_DataMod_OrdMap.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Mappen.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DataSetModel.h"
@@ -51,6 +51,8 @@ TEST(BerekendeVelden, EveryCalculationEventHasFieldsOfItsOwn) {
     bool query = false;
     for (const rQueryComponent& q : QueryComponenten())
       query = query || q.naam == b.component;
+    for (const rLijstComponent& l : LijstComponenten())
+      query = query || l.naam == b.component;
     if (!c && !query) {
       problemen << b.component + ": no such component";
       continue;
@@ -247,9 +249,9 @@ TEST_P(Berekend, AHandlingShowsItsCustomerStatusAddressAndRoundedTotal) {
   // A sale whose customer was removed: "***" in the table and in the order list.
   Sql("DELETE FROM Klanten WHERE Nummer = 61");
   Dm().Klanten_TableLookUp->Refresh();
-  TMBQuery& lijst = *Dm().Query_Bestellingen;
+  TMBPagedQuery& lijst = *Dm().Query_Bestellingen;
   lijst.Close();
-  lijst.SetSQL("Select * from Verkoophandelingen where Nummer = 71");
+  lijst.SetStatement("Select * from Verkoophandelingen where Nummer = 71");
   lijst.Open();
   ASSERT_FALSE(lijst.IsEmpty());
   for (const char* veld :

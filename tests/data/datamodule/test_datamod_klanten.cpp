@@ -2,18 +2,18 @@
 // purchase lines, sales lines, list order, contact moments, contracts,
 // picture copies and option variants on a real administration, on both
 // engines; every event through the component the map binds it to.
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_AfbeeldingKopie.h"
 #include "data/administrations/U_Archief.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_AfbeeldingKopie.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_RelatieOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/Regist.h"
-#include "foundation/U_MessageDialog.h"
 #include "foundation/U_GridExport.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/archive/U_Archive.h"
@@ -289,10 +289,12 @@ TEST_P(DataModKlanten, AQuotationBecomesAnOrderOnlyWithItsStock) {
   // Quotation to expired: no stock, the type changes.
   Dm().Verkoophandelingen_OfferteOmzettenNaarBestelling(2, 0);
   EXPECT_EQ(Tekst("SELECT Type FROM Verkoophandelingen WHERE Nummer = 21"), "VERVALLEN");
-  // To an order the lines' stock must change: until the stock module exists
-  // that fails, and the type change is undone with it.
-  EXPECT_THROW(Dm().Verkoophandelingen_OfferteOmzettenNaarBestelling(1, 2), ENotBuiltYet);
-  EXPECT_EQ(Tekst("SELECT Type FROM Verkoophandelingen WHERE Nummer = 21"), "VERVALLEN");
+  // To an order the lines' stock changes with the type.
+  Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Voorraad) VALUES (1, 'Bol', 10)");
+  Dm().Verkoophandelingen_OfferteOmzettenNaarBestelling(1, 2);
+  EXPECT_EQ(Tekst("SELECT Type FROM Verkoophandelingen WHERE Nummer = 21"), "BESTELLING");
+  EXPECT_EQ(Waarde("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = 1"), 3);
+  EXPECT_EQ(Waarde("SELECT Comvoorraad FROM Artikels WHERE Nummer = 1"), -3);
 }
 
 TEST_P(DataModKlanten, PurchaseLinesRegisterReceiptsAndKeepTheirHandlingsTotals) {
@@ -314,15 +316,14 @@ TEST_P(DataModKlanten, PurchaseLinesRegisterReceiptsAndKeepTheirHandlingsTotals)
   Dm().Inkoop_CorrectieRegistreren(31, 41, 3);
   EXPECT_EQ(Waarde("SELECT AantalGeleverd FROM Inkoop WHERE Nummer = 41"), 3) << "a replacement, not an addition";
 
-  // An order's line change goes to the stock with its post: until the stock
-  // module exists the post fails and writes nothing.
+  // An order's line change goes to the stock with its post.
+  Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Voorraad) VALUES (2, 'Pot', 0)");
   Db().Execute("UPDATE Inkoophandelingen SET Type = 'BESTELLING' WHERE Nummer = 31");
   Dm().Inkoophandelingen_Table->Refresh();
   ASSERT_TRUE(Dm().Inkoophandelingen_Vinden(4, 31));
-  EXPECT_THROW(Dm().Inkoop_LeveringRegistreren(31, 42, 2, lrtLevering, 0), ENotBuiltYet);
-  if (Dm().Inkoop_Table->State() != dsBrowse)
-    Dm().Inkoop_Table->Cancel();
-  EXPECT_EQ(Waarde("SELECT AantalOntvangen FROM Inkoop WHERE Nummer = 42"), 0);
+  Dm().Inkoop_LeveringRegistreren(31, 42, 2, lrtLevering, 0);
+  EXPECT_EQ(Waarde("SELECT AantalOntvangen FROM Inkoop WHERE Nummer = 42"), 2);
+  EXPECT_EQ(Waarde("SELECT Voorraad FROM Artikels WHERE Nummer = 2"), 2);
   Dm().Inkoop_CorrectieRegistreren(31, 42, 2);
   EXPECT_EQ(Waarde("SELECT AantalGeleverd FROM Inkoop WHERE Nummer = 42"), 2) << "no stock in a correction";
 }
@@ -377,7 +378,8 @@ TEST_P(DataModKlanten, ASalesLineTakesItsArticlesSellingData) {
   Dm().Verkoop_AantalVeranderen(1, 0, false, false);
   EXPECT_EQ(regel.FieldByName("Aantal").AsFloat(), 1) << "0 is refused";
   Dm().Verkoop_AantalVeranderen(1, 3, true, false);
-  EXPECT_EQ(regel.FieldByName("Bedrag").AsCurrency(), Currency::FromRaw(9999));
+  EXPECT_EQ(regel.FieldByName("Bedrag").AsCurrency(), Currency::FromRaw(10000))
+      << "three at 0.3333: 0.9999, stored to the cent";
   EXPECT_EQ(regel.FieldByName("AantalGeleverd").AsFloat(), 3);
   Dm().Verkoop_PrijsHandmatigVeranderen(Currency::FromRaw(20000));
   EXPECT_EQ(regel.FieldByName("Bedrag").AsCurrency(), Currency::FromRaw(60000));

@@ -3,8 +3,8 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_DataMod_OrdMap.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/datamodule/U_MBQuery.h"
+#include "data/settings/U_Instellingen.h"
 #include "schema/U_BaseSchema.h"
 
 #include <QSet>
@@ -17,16 +17,19 @@ namespace {
 
 TEST(DataModMap, HoldsEveryComponentOfTheModule) {
   EXPECT_EQ(TabelComponenten().size(), 285);
-  EXPECT_EQ(QueryComponenten().size(), 14);
+  EXPECT_EQ(QueryComponenten().size(), 13);
+  EXPECT_EQ(LijstComponenten().size(), 1);
   EXPECT_EQ(GeheugenComponenten().size(), 8);
   QSet<QString> names;
   for (const auto& t : TabelComponenten())
     names << t.naam;
   for (const auto& q : QueryComponenten())
     names << q.naam;
+  for (const auto& l : LijstComponenten())
+    names << l.naam;
   for (const auto& m : GeheugenComponenten())
     names << m.naam;
-  EXPECT_EQ(names.size(), 285 + 14 + 8) << "every component has a name of its own";
+  EXPECT_EQ(names.size(), 285 + 13 + 1 + 8) << "every component has a name of its own";
 }
 
 // A table of the schema by name, without regard to case.
@@ -145,6 +148,14 @@ TEST_F(DataModComponents, QueriesAndInMemoryDatasetsAreMadeToo) {
     EXPECT_EQ(query->SQLText(), q.sql);
     EXPECT_EQ(query->Database() == nullptr, q.database == qdNone);
   }
+  // A window's list pages by its key and keeps its events.
+  for (const auto& l : LijstComponenten()) {
+    auto* lijst = dynamic_cast<TMBPagedQuery*>(dm.Component(l.naam));
+    ASSERT_NE(lijst, nullptr) << l.naam.toStdString();
+    EXPECT_EQ(lijst->KeyFields(), l.sleutel);
+    EXPECT_FALSE(l.sleutel.isEmpty());
+  }
+  EXPECT_TRUE(dm.Query_Bestellingen->OnCalcFields);
   EXPECT_TRUE(dm.Query_AchterstalligeBetalingen->OnCalcFields);
   EXPECT_TRUE(dm.Query_AchterstalligeBetalingen->OnFilterRecord);
   EXPECT_EQ(dm.Zoeken_DataSource->DataSet(), dm.Zoeken_Query);

@@ -4,17 +4,20 @@
 // articles, archiving, picture files, administrative articles, the base
 // country, and the article and VAT lookups that sales lines ask.
 #include "catalogue/U_Prijs.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
 #include "data/datamodule/U_BTWOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Modules.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/datamodule/U_PublicatieStatus.h"
 #include "data/datamodule/U_RelatieOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -70,6 +73,111 @@ TEST_P(DataModOpzoeken, AnOpenedAdministrationHasItsSurchargeArticleInTheAdminis
                                      {"Inkoophandelingen", "ZoekNogBehandelen"}})
     EXPECT_TRUE(Db().IndexExists(tabel, index)) << tabel;
 }
+
+// The surcharge article in a given interface language: the program's own
+// translation files, "LanguageCode" as the workstation keeps it.
+class DataModToeslagTaal : public DataModOpzoeken {
+ protected:
+  void TearDown() override {
+    InternationaliseerderVrijgeven();
+    LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QString());
+    LokaleIniCacheWissen();
+    HuidigeTaal.clear();
+    HuidigeTaalISO.clear();
+    GekozenTaal.clear();
+    DataModOpzoeken::TearDown();
+  }
+  // The administration opened again with the program in that language.
+  void OpenenIn(const QString& taal) {
+    InternationaliseerderVrijgeven();
+    HuidigeTaal.clear();
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), taal));
+    test::InstallShippedFiles();
+    InternationaliseerderAanmaken();
+    Dm().BestandenSluiten(false);
+    ASSERT_TRUE(Dm().BestandenOpenen(false, false));
+  }
+  // Number, description and kind of the articles of the administrative group.
+  QList<QPair<int, QString>> Administratief(QList<TDbValue>* soorten = nullptr) {
+    const TDbResult r = Db().Execute(
+        "SELECT a.Nummer, a.Omschrijving, a.admintype FROM Artikels a JOIN Artikelgroepen g ON g.Artikelgroepnr = "
+        "a.Artikelgroep WHERE g.BetaalBezorgWijzen = TRUE ORDER BY a.Nummer");
+    QList<QPair<int, QString>> uit;
+    for (const TDbRow& rij : r.rows) {
+      uit << qMakePair(static_cast<int>(rij[0].ToInt64()), rij[1].ToText());
+      if (soorten)
+        *soorten << rij[2];
+    }
+    return uit;
+  }
+  int Groep() { return Waarde("SELECT Artikelgroepnr FROM Artikelgroepen WHERE BetaalBezorgWijzen = TRUE"); }
+};
+
+TEST_P(DataModToeslagTaal, OneSurchargeArticleWhateverTheLanguage) {
+  // Made in Dutch at the first opening, with its kind.
+  QList<TDbValue> soorten;
+  const auto nl = Administratief(&soorten);
+  ASSERT_EQ(nl.size(), 1);
+  EXPECT_EQ(nl[0].second, "Ordertoeslag");
+  EXPECT_EQ(soorten.value(0).ToInt64(), 3);
+  ASSERT_EQ(WoordSnelVertalen("Ordertoeslag"), "Ordertoeslag");
+
+  // Started in English: the same article, nothing added; started in Dutch
+  // again: still the one.
+  OpenenIn("E");
+  ASSERT_EQ(WoordSnelVertalen("Ordertoeslag"), "Order surcharge") << "the shipped translation is in use";
+  EXPECT_EQ(Administratief(), nl);
+  OpenenIn("N");
+  EXPECT_EQ(Administratief(), nl);
+}
+
+TEST_P(DataModToeslagTaal, SurchargeArticlesMadeBeforeTheyHadAKind) {
+  const int groep = Groep();
+  const int eerste = Administratief().value(0).first;
+  ASSERT_GT(eerste, 0);
+  // What earlier versions left: no kind, a second one from a start in
+  // English, and an ordinary article of that name outside the group.
+  Db().Execute("UPDATE Artikels SET admintype = NULL");
+  const int tweede = NieuwArtikel("Order surcharge", {{"Artikelgroep", groep}, {"OpnemenInWebshop", false}});
+  const int gewoon = NieuwArtikel("Ordertoeslag");
+  ASSERT_LT(eerste, tweede);
+
+  // Two of them: the oldest becomes the surcharge, in either language.
+  OpenenIn("E");
+  QList<TDbValue> soorten;
+  EXPECT_EQ(Administratief(&soorten),
+            (QList<QPair<int, QString>>{{eerste, "Ordertoeslag"}, {tweede, "Order surcharge"}}));
+  ASSERT_EQ(soorten.size(), 2);
+  EXPECT_EQ(soorten[0].ToInt64(), 3);
+  EXPECT_TRUE(soorten[1].IsNull()) << "the younger one keeps no kind";
+  EXPECT_TRUE(TDataModTest::Waarde("SELECT admintype FROM Artikels WHERE Nummer = ?", {gewoon}).IsNull());
+  OpenenIn("N");
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikels WHERE admintype = 3"), 1);
+  EXPECT_EQ(Waarde("SELECT Nummer FROM Artikels WHERE admintype = 3"), eerste);
+
+  // Only the English one, without kind, seen by a start in Dutch: it is the
+  // surcharge; no Dutch one is made beside it.
+  Db().Execute("DELETE FROM Artikels WHERE Nummer = ?", {eerste});
+  Db().Execute("UPDATE Artikels SET admintype = NULL");
+  OpenenIn("N");
+  EXPECT_EQ(Administratief(), (QList<QPair<int, QString>>{{tweede, "Order surcharge"}}));
+  EXPECT_EQ(Waarde("SELECT admintype FROM Artikels WHERE Nummer = ?", {tweede}), 3);
+
+  // None at all, in English: one is made under the translated name, with
+  // its kind, outside the shop.
+  Db().Execute("DELETE FROM Artikels WHERE Nummer = ?", {tweede});
+  OpenenIn("E");
+  soorten.clear();
+  const auto nieuw = Administratief(&soorten);
+  ASSERT_EQ(nieuw.size(), 1);
+  EXPECT_EQ(nieuw[0].second, "Order surcharge");
+  EXPECT_EQ(soorten.value(0).ToInt64(), 3);
+  EXPECT_FALSE(
+      TDataModTest::Waarde("SELECT OpnemenInWebshop FROM Artikels WHERE Nummer = ?", {nieuw[0].first}).ToBool());
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikels WHERE Omschrijving = 'Ordertoeslag'"), 1) << "the ordinary one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataModToeslagTaal, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 TEST_P(DataModOpzoeken, ScannedAndTypedCodesFindTheirArticleCustomerAndEmployee) {
   const int a = Artikel("Appel", {{"Barcode", "8710000000001"}, {"Artikelcode", "A-1"}, {"Artikelcode2", "X1"}});
@@ -134,6 +242,36 @@ TEST_P(DataModOpzoeken, ScannedAndTypedCodesFindTheirArticleCustomerAndEmployee)
   Dm().ArtikelbestandBarcodeZoeken_Table->Close();
   EXPECT_EQ(Dm().ArtikelMetBarcode("8"), -1);
   EXPECT_FALSE(Dm().ArtikelbestandBarcodeZoeken_Table->Active());
+}
+
+TEST_P(DataModOpzoeken, ExtraBarcodesMatchExactlyCaseIncluded) {
+  // Two articles whose extra barcodes differ only in case, a third whose
+  // spelling belongs to an archived article only.
+  const int groot = Artikel("Groot");
+  const int klein = Artikel("Klein");
+  const int archief = Artikel("Archief", {{"Artikelgroep", -2}});
+  Db().Execute(
+      "INSERT INTO Artikelbarcodes (Artikelnr, Barcode) VALUES (?, 'EXTRA-ABC'), (?, 'EXTRA-abc'), "
+      "(?, 'Zoek-Me'), (?, 'ZOEK-ME')",
+      {groot, klein, archief, groot});
+  const struct {
+    const char* code;
+    int artikel;
+  } gevallen[] = {
+      {"EXTRA-ABC", groot},                      // pass 3, exact
+      {"EXTRA-abc", klein},                      // pass 3, exact, the other spelling
+      {"EXTRA-ABC7", groot},                     // pass 4: a check character added
+      {"EXTRA-abc7", klein}, {"extra-abc", -1},  // no article has this spelling
+      {"Extra-Abc", -1},     {"Zoek-Me", -1},    // its exact spelling is archived; another spelling does not stand in
+      {"ZOEK-ME", groot},
+  };
+  for (const auto& g : gevallen) {
+    EXPECT_EQ(Dm().ArtikelMetBarcode(g.code), g.artikel) << g.code;
+    if (g.artikel != -1) {
+      EXPECT_EQ(Dm().ArtikelbestandBarcodeZoeken_Table->FieldByName("Nummer").AsInteger(), g.artikel) << g.code;
+    }
+  }
+  EXPECT_EQ(Dm().ArticleByBarcodeOrArticlecode("EXTRA-abc"), klein);
 }
 
 TEST_P(DataModOpzoeken, TheRecordFiltersAreConditionsOfTheirComponents) {

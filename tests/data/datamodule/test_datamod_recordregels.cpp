@@ -2,8 +2,8 @@
 // what a new row starts with, and what a post refuses, fills in or reports.
 // Every rule is reached through the component the module binds it to, by
 // inserting and posting as a screen does.
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_Inlogstatus.h"
+#include "data/datamodule/MBTable.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_NotBuiltYet.h"
@@ -413,10 +413,10 @@ TEST_P(DataModRecordregels, AnOrderLinesQuantityChangeNeedsTheStockAndAQuotation
   handelingen.Post();
   regels.Edit();
   regels.FieldByName("Aantal").SetAsFloat(5);
-  EXPECT_THROW(regels.Post(), ENotBuiltYet);
-  EXPECT_EQ(regels.State(), dsEdit) << "the line is not written without its stock";
-  EXPECT_EQ(Waarde("SELECT Aantal FROM Verkoop").ToDouble(), 2.0);
-  regels.Cancel();
+  // A line without an article has no stock to move: the post goes through.
+  regels.Post();
+  EXPECT_EQ(Waarde("SELECT Aantal FROM Verkoop").ToDouble(), 5.0);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM voorraadqueue").ToInt64(), 0);
   // Posting the line unchanged moves nothing.
   regels.Edit();
   regels.Post();

@@ -1,14 +1,14 @@
 // The database check on a real administration: a planted index fault is
 // reported and repaired, the check is refused while another workstation has
 // the administration open, and its data repairs and clean-ups.
-#include "data/maintenance/D_DBCheck.h"
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_Archief.h"
-#include "data/maintenance/U_DBCheck.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_DBCheck.h"
+#include "data/maintenance/U_DBCheck.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "shell/settings/D_InstellingenDialoog.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -138,10 +138,15 @@ TEST_F(DBCheck, DataRepairsAndOutdatedFolders) {
   QDir().mkpath(admin.Folder() + "/layoutnieuw");
   rDBCheckOpties opties;
   opties.tabellenHerstellen = opties.tabellenOptimaliseren = false;
-  const int samenvoegen = NotBuiltYetCalls("TDataMod_Mut.Locaties_ArtikelVoorraadOntdubbelen");
+  // Two stock rows of one article, location and date: the check merges them.
+  Db().Execute("INSERT INTO Locatie (Locatienr, Code, Omschrijving) VALUES (5, 'L5', 'Schap')");
+  Db().Execute("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (77, 5, 2), (77, 5, 3)");
   TDBCheck check;
   ASSERT_TRUE(check.Uitvoeren(opties));
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Mut.Locaties_ArtikelVoorraadOntdubbelen"), samenvoegen + 1);
+  EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM artikelvoorraad WHERE artikelnr = 77").Scalar().ToInt64(), 1);
+  EXPECT_EQ(Db().Execute("SELECT SUM(aantal) FROM artikelvoorraad").Scalar().ToDouble(), 5.0);
+  EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM Locatie WHERE onbepaaldelocatie = TRUE").Scalar().ToInt64(), 1)
+      << "the undetermined location is made";
   // No base rate: the last row's name.
   EXPECT_EQ(Db().Execute("SELECT BTWtarief FROM Artikels WHERE Omschrijving = 'Zonder'").Scalar().ToText(), "Geen");
   EXPECT_EQ(Db().Execute("SELECT BTWtarief FROM Artikels WHERE Omschrijving = 'Met'").Scalar().ToText(), "Laag");

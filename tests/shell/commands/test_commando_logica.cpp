@@ -4,6 +4,7 @@
 // written, read back and compared byte for byte), the sales-line edit rules,
 // newsletter unsubscriptions, the DYMO label texts, the Channable guard and
 // the customer report.
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
@@ -18,6 +19,8 @@
 #include "shell/commands/U_VerkoopregelCommandos.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestWerknemers.h"
+#include "till/U_Hoofdcassiere.h"
 
 #include <QDir>
 #include <QFile>
@@ -390,11 +393,13 @@ class Verkoopregels : public CommandoLogica {
   TField& Veld(const char* naam) { return Dm().Verkoop_Table->FieldByName(QString::fromLatin1(naam)); }
 };
 
-TEST(RegelBedrag, FourDecimalsHalvesAwayFromZero) {
+TEST(RegelBedrag, ExactAndRoundedOnceToCents) {
   EXPECT_EQ(RegelBedrag(Currency::FromInteger(10), 10, 3), Currency::FromInteger(27));
-  EXPECT_EQ(RegelBedrag(Currency::FromText(u"0.0001"), 50, 1), Currency::FromText(u"0.0001"));
-  EXPECT_EQ(RegelBedrag(Currency::FromText(u"0.0001"), 50, -1), Currency::FromText(u"-0.0001"));
-  EXPECT_EQ(RegelBedrag(Currency::FromText(u"2.5"), 10, 0), Currency::FromText(u"2.5"));
+  EXPECT_EQ(RegelBedrag(Currency::FromText(u"0.0833"), 0, 1.5), Currency::FromText(u"0.12"))
+      << "not rounded to ten-thousandths first";
+  EXPECT_EQ(RegelBedrag(Currency::FromText(u"0.0001"), 50, 1), Currency()) << "half of a hundredth cent";
+  EXPECT_EQ(RegelBedrag(Currency::FromText(u"19.99"), 12.5, -7), Currency::FromText(u"-122.44"));
+  EXPECT_EQ(RegelBedrag(Currency::FromText(u"2.5"), 10, 0), Currency::FromText(u"2.5")) << "no quantity: the price";
 }
 
 TEST_P(Verkoopregels, PriceAndPercentageSetTheAmountByHand) {
@@ -405,12 +410,13 @@ TEST_P(Verkoopregels, PriceAndPercentageSetTheAmountByHand) {
   EXPECT_EQ(Tekst("SELECT Verleendekorting FROM Verkoop WHERE Nummer = 81"), "10");
 
   PrijsPerStukWijzigenToepassen(1, QStringLiteral("4.125"));
+  // 4.125 x 3 less 10 % is 11.1375: stored to the cent, rounded once.
   EXPECT_EQ(Currency::FromRaw(Waarde("SELECT Bedrag FROM Verkoop WHERE Nummer = 81").ToDecimalRaw()),
-            Currency::FromText(u"11.1375"));
+            Currency::FromText(u"11.14"));
   // Cancelled or not a number.
   PrijsPerStukWijzigenToepassen(0, QStringLiteral("100"));
   PercentageWijzigenToepassen(1, QStringLiteral("abc"));
-  EXPECT_EQ(Veld("Bedrag").AsCurrency(), Currency::FromText(u"11.1375"));
+  EXPECT_EQ(Veld("Bedrag").AsCurrency(), Currency::FromText(u"11.14"));
   PrijsPerStukWijzigenToepassen(1, QStringLiteral("abc"));
   EXPECT_EQ(Veld("Bedrag").AsCurrency(), Currency());
 }
@@ -423,12 +429,28 @@ TEST_P(Verkoopregels, QuantityLimitsAndTheHeadCashierGuard) {
   EXPECT_EQ(Veld("Aantal").AsFloat(), 5);
   AantalWijzigenToepassen(1, QStringLiteral("geen getal"));
   EXPECT_EQ(Veld("Aantal").AsFloat(), 5);
-  // Below 1 only past the head-cashier check, which refuses until the till
-  // has it; the totals are still worked out again.
+  // Below 1 only past the head-cashier check: the back office needs no
+  // consent, and neither does the till while it has no head cashier.
   const int voor = NotBuiltYetCalls("TDataMod_Ord.VerkoopRegelsEnTotaalUitrekennen");
   AantalWijzigenToepassen(1, QStringLiteral("0.5"));
-  EXPECT_EQ(Veld("Aantal").AsFloat(), 5);
+  EXPECT_EQ(Veld("Aantal").AsFloat(), 0.5);
   EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.VerkoopRegelsEnTotaalUitrekennen"), voor + 1);
+  EXPECT_TRUE(HoofdcassiereControle(hccAantal, true)) << "forced, but no head cashier";
+  test::WerknemerToevoegen({2, "Kassier", {}, true, false, {}, false});
+  Sql("UPDATE Werknemers SET " + UserRightColumn(urtOnlyPOS) + " = TRUE WHERE Nummer = 2");
+  brModulesEnRechten().GetUserrights(2);
+  ASSERT_TRUE(brModulesEnRechten().ur_OnlyPOS());
+  EXPECT_TRUE(HoofdcassiereControle(hccAantal, false)) << "till only, no head cashier";
+  Sql("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd) VALUES ('77', 'Oud', TRUE)");
+  Dm().KassaHoofdcassieres_Table->Refresh();
+  EXPECT_TRUE(HoofdcassiereControle(hccAantal, false)) << "a deleted head cashier does not count";
+  Sql("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd) VALUES ('12', 'Anna', FALSE)");
+  Dm().KassaHoofdcassieres_Table->Refresh();
+  // Asking the code comes with the till: until then the change is refused
+  // plainly, and the line keeps its quantity.
+  EXPECT_THROW(AantalWijzigenToepassen(1, QStringLiteral("0.25")), ENotBuiltYet);
+  EXPECT_EQ(Veld("Aantal").AsFloat(), 0.5);
+  brModulesEnRechten().Clear();
 
   ASSERT_TRUE(NaarRegel(82));
   EXPECT_FALSE(VerkoopRegelAantalWijzigbaar());

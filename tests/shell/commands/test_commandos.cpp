@@ -4,23 +4,24 @@
 // through their routine); the administrator commands for someone without the
 // right; the history command while another workstation works; the commands
 // with steps of their own.
+#include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_ExclusieveToegang.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "finance/U_FinancieelVensters.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
+#include "shell/commands/U_CommandosEigenLogica.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/settings/D_InstellingenDatabase.h"
 #include "shell/settings/D_InstellingenDialoog.h"
-#include "shell/services/U_CentralModule.h"
-#include "shell/commands/U_CommandosEigenLogica.h"
 #include "shell/shell_test_helpers.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_TestWerkplek.h"
@@ -264,7 +265,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Verkopen_FactuurZoeken", "TFactuurzoekenDialoog"},
       {"Verkopen_Inkoophandelingmaken", "TInkoopOrdersGenererenDialoog"},
       {"Verkopen_Verkopen", "TVerkoophandelingDialoog"},
-      {"Verkopen_PrijzenWijzigen", "HoofdcassiereControle"},
+      {"Verkopen_PrijzenWijzigen", "TVerkoophandelingPrijzenAanpassenDialoog"},
       {"Verkopen_Offerte", "TVerkoophandelingUitvoerenDialoog"},
       {"Verkopen_Factuur", "TVerkoophandelingUitvoerenDialoog"},
       {"Verkopen_ReferentienrZoeken", "TReferentienummerZoekenDialoog"},
@@ -349,7 +350,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_ImportPSinFoodservice", "InventoryPsProducts"},
       {"Extra_ImportUpdateMedoriq", "TImportArtikelFeedsDialoog"},
       {"Extra_Test", "TTestForm"},
-      {"Extra_FTPProfielenBeheren", "TFTPProfielenDialoog"},
       {"Extra_ImportUpdateVarnesto", "TAPIKoppelingMetExterneERP_Dialoog"},
       {"Extra_ExportUpdateVarnestoOrders", "TAPIKoppelingMetExterneERP_Dialoog"},
       {"KEL_Gangtypes", "Tkel_gangtypes_Dialoog"},
@@ -370,6 +370,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_ArtikelOpCriteriaZoeken", "=ArtikelenOpCriteriaZoekenDialoog"},
       {"Extra_Instellingen", "=InstellingenDialoog"},
       {"Webwinkel_EngineInstellen", "=InstellingenDialoog"},
+      {"Extra_FTPProfielenBeheren", "=FTPProfielenDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };
@@ -396,6 +397,32 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
   // The settings window is kept for the run once made; later tests of this
   // process start without it, as the program does.
   delete InstellingenDialoog;
+}
+
+TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage) {
+  FormRunnerWaits() = {1, 1};
+  TNeeScope nee;
+  TCentralModule& central = admin.Central();
+  QAction* etiketten = central.Actie("Action_Bestand_AfdrukkenArtikelsLabels");
+  ASSERT_TRUE(etiketten);
+  const QString opschrift = etiketten->text().remove('&');
+  central.ActionExecute(etiketten);
+  ASSERT_EQ(nee->berichten.size(), 1) << nee->berichten.join("\n").toStdString();
+  EXPECT_TRUE(nee->berichten.first().contains("31580")) << nee->berichten.first().toStdString();
+  EXPECT_TRUE(nee->berichten.first().endsWith(QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opschrift)))
+      << nee->berichten.first().toStdString();
+  EXPECT_EQ(GeefBericht("31580", "Etiketten"), "\"Etiketten\" is nog niet beschikbaar");
+  HuidigeTaal = "E";
+  EXPECT_EQ(GeefBericht("31580", "Labels"), "\"Labels\" is not available yet");
+  EXPECT_FALSE(GeefBericht("31581").isEmpty());
+  HuidigeTaal = "N";
+
+  // A command whose window is built shows that window and nothing more.
+  nee->berichten.clear();
+  nee->vensters.clear();
+  central.ActionExecute(central.Actie("Action_Bewerken_ArtikelOpCriteriaZoeken"));
+  EXPECT_TRUE(nee->vensters.contains("ArtikelenOpCriteriaZoekenDialoog"));
+  EXPECT_TRUE(nee->berichten.filter("31580").isEmpty()) << nee->berichten.join("\n").toStdString();
 }
 
 TEST_F(Commandos, TheTwoAdministratorCommandsAreRefusedWithoutTheRight) {

@@ -3,25 +3,25 @@
 // summed by hand in both VAT settings on both engines, the financial right
 // keeping every revenue statement from running, the announcements feed from
 // a local web server, and the editor's keys.
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
+#include "data/datamodule/U_MBQuery.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
 #include "shell/mainwindow/D_DashboardDialoog.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_DagOverzicht.h"
 #include "shell/mainwindow/U_DagOverzichtGrafieken.h"
 #include "shell/mainwindow/U_DagOverzichtOmzet.h"
 #include "shell/mainwindow/U_DashboardLayout.h"
 #include "shell/mainwindow/U_StartTegels.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestHttpServers.h"
 #include "support/core/U_DataModTest.h"
@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -308,6 +309,40 @@ TEST_P(Omzet, CountriesGroupsTopSellersFiguresAndTargetMatchTheHandSums) {
   HardlopersMargeGegevensVullen(marge, 3, kVandaag);
   // Racefiets: 100 - 100/230 * 100 = 56.5217; Bel: 100 - 100/30 * 10 = 66.6667.
   EXPECT_EQ(Alles(marge, {"article", "Marge"}).toStdString(), "Racefiets - 58|56.5217, Bel|66.6667");
+}
+
+TEST_P(Omzet, TheOpenSalesAreFoundByTheirIndexNotByReadingEverySale) {
+  // Many handled sales beside the few open ones, and the engine's own
+  // statistics of them, as in a shop that has sold for years.
+  Db().StartTransaction();
+  for (int i = 0; i < 3000; ++i)
+    Verkoop(100000 + i, 1, false, "10", 0, "", TDbValue());
+  Db().Commit();
+  Db().Analyze();
+  const rOmzetGegevens g = [&] {
+    QStringList statements;
+    Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
+      if (sql.contains(QLatin1String("verkoophandelingen"), Qt::CaseInsensitive) && !sql.contains(u'?'))
+        statements << sql;
+    });
+    const rOmzetGegevens uit = OmzetGegevensBepalen(false, kVandaag);
+    Db().SetStatementHook({});
+    EXPECT_EQ(statements.size(), 2) << statements.join('\n').toStdString();
+    for (const QString& sql : statements) {
+      const QString plan = Db().QueryPlan(sql);
+      SCOPED_TRACE(plan.toStdString());
+      static const QRegularExpression leest(
+          QStringLiteral("\\bSCAN (v|Verkoophandelingen)\\b|Seq Scan on verkoophandelingen"),
+          QRegularExpression::CaseInsensitiveOption);
+      EXPECT_FALSE(leest.match(plan).hasMatch()) << sql.toStdString();
+    }
+    return uit;
+  }();
+  // The same figures as before the handled sales came.
+  EXPECT_EQ(g.openAantal, 2);
+  EXPECT_EQ(g.openBedrag, Currency::FromInteger(413));
+  EXPECT_EQ(g.teFacturerenAantal, 1);
+  EXPECT_EQ(g.teFacturerenBedrag, Currency::FromInteger(171));
 }
 
 TEST_P(Omzet, OnlyOneMonthWithInvoicesLeavesTheSecondFigureEmpty) {

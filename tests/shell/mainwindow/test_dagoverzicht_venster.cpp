@@ -3,12 +3,12 @@
 // employee across logins, the announcements from a local web server, and
 // the editor's keys.
 #include "catalogue/U_Prijs.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NumbersAndDates.h"
@@ -16,12 +16,12 @@
 #include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
 #include "shell/mainwindow/D_DashboardDialoog.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_DagOverzicht.h"
 #include "shell/mainwindow/U_DagOverzichtGrafieken.h"
 #include "shell/mainwindow/U_DashboardLayout.h"
 #include "shell/mainwindow/U_StartTegels.h"
 #include "shell/net_test_helpers.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestWerknemers.h"
@@ -265,6 +265,13 @@ TEST_P(DagOverzichtPagina, SalesToHandleListOpenSalesSinceLastYearWithTheirCusto
   dag->DagOverzichtVullen(false);
   TDataSet& q = *Dm().Query_Bestellingen;
   ASSERT_EQ(dag->cxGridDBTableView3->DataSet(), &q);
+  // A list that pages by the sales' numbers: the engine finds its rows (the
+  // few still to handle) through the index on NogBehandelen and Datum and
+  // sorts only those, never walking the sales.
+  ASSERT_TRUE(q.Active());
+  const QString plan = Dm().Query_Bestellingen->PagePlan(true);
+  EXPECT_TRUE(plan.contains("ZoekNogBehandelen", Qt::CaseInsensitive)) << plan.toStdString();
+  EXPECT_FALSE(plan.contains("SCAN Verkoophandelingen") || plan.contains("Seq Scan")) << plan.toStdString();
   QList<qint64> nummers;
   for (q.First(); !q.Eof(); q.Next()) {
     nummers << q.FieldByName("Nummer").AsInteger();
@@ -277,6 +284,36 @@ TEST_P(DagOverzichtPagina, SalesToHandleListOpenSalesSinceLastYearWithTheirCusto
   EXPECT_EQ(tegels->TegelTekst2("Klanten"), "1");
   EXPECT_EQ(tegels->TegelTekst2("Verkopen"), "2") << "handled true and with a customer";
   EXPECT_TRUE(tegels->isEnabled());
+}
+
+TEST_P(DagOverzichtPagina, TheArticlesTileCountsTheArticleTableWhateverNodeTheArticlePageShows) {
+  const int voor = static_cast<int>(Waarde("SELECT COUNT(*) FROM Artikels").ToInt64());  // the surcharge
+  Db().Execute("INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving) VALUES (71, 'Fietsen'), (72, 'Banden')");
+  for (int i = 0; i < 5; ++i)
+    NieuwArtikel(QStringLiteral("Fiets %1").arg(i), {{"Artikelgroep", 71}});
+  for (int i = 0; i < 3; ++i)
+    NieuwArtikel(QStringLiteral("Band %1").arg(i), {{"Artikelgroep", 72}});
+  NieuwArtikel("Zonder groep");
+  NieuwArtikel("Gearchiveerd", {{"Artikelgroep", -2}});
+  const QString alle = QString::number(voor + 10);
+
+  // The article page stands on a group node: its table holds three rows.
+  TMBTable& artikelen = *Dm().Artikels_Table;
+  artikelen.SetIndexName("ArtgrpCatSubcatOms");
+  artikelen.SetRange({72, TDbValue(), TDbValue()}, {72, TDbValue(), TDbValue()});
+  ASSERT_EQ(artikelen.RecordCount(), 3);
+  dag->DagOverzichtVullen(false);
+  EXPECT_EQ(tegels->TegelTekst2("Artikelen"), alle);
+  EXPECT_TRUE(artikelen.HasRange()) << "the article page keeps its node";
+  EXPECT_EQ(artikelen.RecordCount(), 3);
+
+  // An empty node, and a closed table: the same count.
+  artikelen.SetRange({99, TDbValue(), TDbValue()}, {99, TDbValue(), TDbValue()});
+  dag->DagOverzichtVullen(false);
+  EXPECT_EQ(tegels->TegelTekst2("Artikelen"), alle);
+  artikelen.Close();
+  dag->DagOverzichtVullen(false);
+  EXPECT_EQ(tegels->TegelTekst2("Artikelen"), alle);
 }
 
 TEST_P(DagOverzichtPagina, VerversenCannotBePressedWhileTheFillRuns) {

@@ -2,20 +2,20 @@
 // ribbon, backstage and navigation reaching the commands, the pages, the
 // commands shown by settings and enabled by state and rights, the till-only
 // cashier, and the start tiles.
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
 #include "data/datamodule/U_MBQuery.h"
-#include "data/administrations/U_Modules.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "foundation/foundation_test_helpers.h"
 #include "platform/ui/U_Ribbon.h"
 #include "shell/commands/U_ActionList.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/commands/U_CommandoZichtbaarheid.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/mainwindow/U_StartTegels.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/shell_test_helpers.h"
 
 #include <QAction>
@@ -102,11 +102,14 @@ TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
   EXPECT_TRUE(nieuw.menu() == nullptr && nieuw.actions().isEmpty()) << "no drop-down arrow";
   EXPECT_EQ(central.Actie("Action_Bestand_Nieuw")->toolTip(), "Nieuwe administratie");
 
-  // A command reaches its window (here one still to be built); a disabled
-  // command does nothing.
+  // A command reaches its window (here one still to be built, which it
+  // says); a disabled command does nothing.
+  test::TScriptedPresenterScope scope;
+  scope->AnswerButton(100);
   const int voor = NotBuiltYetCalls("TValutaDialoog2");
   central.Actie("Action_Bewerken_Valuta")->trigger();
   EXPECT_EQ(NotBuiltYetCalls("TValutaDialoog2"), voor + 1);
+  EXPECT_EQ(scope->Dialogs().size(), 1);
   const int takenVoor = NotBuiltYetCalls("TTakenDialoog");
   central.Actie("Action_Extra_TakenAfdrukken")->trigger();
   EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), takenVoor) << "a disabled command does nothing";
@@ -413,6 +416,7 @@ TEST_F(Hoofdscherm_, ATileDisablesTheBlockWhileItsCommandRunsAlsoWhenItFails) {
     tijdensUit = !tegels->isEnabled();
     throw std::runtime_error("de opdracht faalt");
   });
+  scope->AnswerButton(100);  // the customers window: not available yet
   EXPECT_THROW(tegels->TegelKlik(tegels->Tegel("Klanten")), std::runtime_error);
   QObject::disconnect(verbinding);
   EXPECT_TRUE(tijdensUit) << "disabled while the command ran";
@@ -492,9 +496,12 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   druk(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(w.BackstageOpen());
   EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor);
-  // A click runs the tile's command.
+  // A click runs the tile's command, which says that its window is not
+  // available yet.
+  scope->AnswerButton(100);
   tegel->click();
   EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor + 1);
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31580"}));
 }
 
 TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBarcode) {

@@ -6,17 +6,17 @@
 #include "catalogue/D_ArtikelgroepSelecteren.h"
 #include "catalogue/D_NieuwArtikelgroep.h"
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
-#include "data/maintenance/D_AutoDBBackupTerug.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
 #include "data/administrations/D_ClientServerSettings.h"
-#include "data/maintenance/D_DBCheck.h"
-#include "data/maintenance/D_InkoopEnVerkoopOpNulZetten.h"
 #include "data/administrations/D_Inloggen.h"
-#include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "data/administrations/D_WachtwoordWijzigen.h"
 #include "data/administrations/D_Werknemers.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_AutoDBBackupTerug.h"
+#include "data/maintenance/D_DBCheck.h"
+#include "data/maintenance/D_InkoopEnVerkoopOpNulZetten.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/D_GridFilter.h"
 #include "foundation/D_InputBoxWithFormat.h"
@@ -30,23 +30,30 @@
 #include "platform/db/U_MemTable.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_InterfaceTaal.h"
 #include "platform/ui/U_Scheduler.h"
 #include "relations/D_RichViewEditDialoog.h"
 #include "schema/D_UpgradingDialoog.h"
-#include "shell/startup/D_Afsluiten.h"
 #include "shell/mainwindow/D_DashboardDialoog.h"
 #include "shell/mainwindow/D_GridProfiles.h"
+#include "shell/mainwindow/U_DagOverzicht.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
 #include "shell/settings/D_InstellingenDatabase.h"
 #include "shell/settings/D_InstellingenDialoog.h"
-#include "shell/services/U_CentralModule.h"
-#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/shell_test_helpers.h"
+#include "shell/startup/D_Afsluiten.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -66,7 +73,28 @@ QStringList Teksten(QWidget& venster) {
     teksten << a->text() << a->toolTip();
   for (QLabel* l : venster.findChildren<QLabel*>())
     teksten << l->text() << l->toolTip();
+  for (QTabBar* t : venster.findChildren<QTabBar*>())
+    for (int i = 0; i < t->count(); ++i)
+      teksten << t->tabText(i);
+  for (QTreeWidget* t : venster.findChildren<QTreeWidget*>())
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+      teksten << (*it)->text(0);
+  for (TcxGridDBTableView* v : venster.findChildren<TcxGridDBTableView*>())
+    for (const QString& veld : v->ColumnFields())
+      if (v->ColumnVisible(veld))
+        teksten << v->ColumnCaption(veld);
   return teksten;
+}
+
+// A text as the word file keys it: without its shortcut mark and the marks
+// the translation takes off.
+QString Kern(QString tekst) {
+  tekst.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  tekst = tekst.trimmed();
+  for (const char* eind : {":", "...", "."})
+    if (tekst.endsWith(QLatin1String(eind)))
+      tekst.chop(static_cast<int>(qstrlen(eind)));
+  return tekst.trimmed();
 }
 
 class VenstersVertaald : public test::TVensterAdministratie {
@@ -94,6 +122,50 @@ class VenstersVertaald : public test::TVensterAdministratie {
     test::TVensterAdministratie::TearDown();
   }
 
+  // The word file: Dutch key to English text, and back.
+  void WoordenLezen() {
+    if (!nlNaarEn_.isEmpty())
+      return;
+    InternationaliseerForm->EditorOpenen();
+    TMemTable& w = *InternationaliseerForm->dxMemData1();
+    for (w.First(); !w.Eof(); w.Next()) {
+      const QString nl = w.FieldByName("N").AsString(), en = w.FieldByName("E").AsString();
+      if (nl.isEmpty() || en.isEmpty())
+        continue;
+      if (Kern(nl) == Kern(en)) {
+        samen_.insert(Kern(nl));  // a word of both languages
+        continue;
+      }
+      nlNaarEn_.insert(Kern(nl), Kern(en));
+      enNaarNl_.insert(Kern(en), Kern(nl));
+    }
+  }
+  // The texts that the word file holds as Dutch with another English text:
+  // what stayed Dutch in English.
+  QStringList NogNederlands(const QStringList& teksten) {
+    WoordenLezen();
+    QStringList nl;
+    for (const QString& tekst : teksten)
+      if (const QString k = Kern(tekst);
+          !k.isEmpty() && nlNaarEn_.contains(k) && !enNaarNl_.contains(k) && !samen_.contains(k))
+        nl << tekst;
+    nl.removeDuplicates();
+    return nl;
+  }
+  // The reverse: English texts of the word file shown in Dutch.
+  QStringList Engels(const QStringList& teksten) {
+    WoordenLezen();
+    QStringList en;
+    for (const QString& tekst : teksten)
+      if (const QString k = Kern(tekst);
+          !k.isEmpty() && enNaarNl_.contains(k) && !nlNaarEn_.contains(k) && !samen_.contains(k))
+        en << tekst;
+    en.removeDuplicates();
+    return en;
+  }
+  QHash<QString, QString> nlNaarEn_, enNaarNl_;
+  QSet<QString> samen_;
+
   // The words collected since the last look.
   QString Nieuw() {
     const QStringList alle = VerzameldeWoorden();
@@ -109,6 +181,7 @@ class VenstersVertaald : public test::TVensterAdministratie {
     for (const QString& tekst : Teksten(venster))
       EXPECT_FALSE(tekst.contains(QLatin1String("~~~"))) << naam << ": \"" << tekst.toStdString() << "\"";
     EXPECT_EQ(Nieuw().toStdString(), std::string()) << naam;
+    EXPECT_EQ(NogNederlands(Teksten(venster)).join(" | ").toStdString(), std::string()) << naam << ": stayed Dutch";
   }
   qsizetype gezien_ = 0;
 };
@@ -122,6 +195,47 @@ TEST_F(VenstersVertaald, TheMainWindowInEnglishCollectsNothing) {
   // The start-up translated the main window with the rest of the program.
   for (const QString& tekst : Teksten(hoofdscherm))
     EXPECT_FALSE(tekst.contains(QLatin1String("~~~"))) << "main window: " << tekst.toStdString();
+  // Nothing stayed Dutch: the ribbon, its groups, the tiles, the pages.
+  EXPECT_EQ(NogNederlands(Teksten(hoofdscherm)).join(" | ").toStdString(), std::string()) << "main window";
+  // The commands themselves, wherever they show (menus, tiles, ribbon).
+  ASSERT_TRUE(CentralModule);
+  QStringList commandos;
+  for (QAction* a : CentralModule->ActionList_Main)
+    commandos << a->text();
+  EXPECT_EQ(NogNederlands(commandos).join(" | ").toStdString(), std::string()) << "commands";
+  EXPECT_TRUE(commandos.contains(QStringLiteral("Articles")) || commandos.contains(QStringLiteral("&Articles")))
+      << commandos.mid(0, 20).join(", ").toStdString();
+  // The sales still to handle: their columns' captions too.
+  ASSERT_TRUE(hoofdscherm.DagOverzicht);
+  hoofdscherm.DagOverzicht->Widget_NogTeBehandelenVerkopenVullen();
+  TcxGridDBTableView& verkopen = *hoofdscherm.DagOverzicht->cxGridDBTableView3;
+  EXPECT_EQ(verkopen.ColumnCaption("Referentienummer"), QStringLiteral("Reference number"));
+  EXPECT_EQ(verkopen.ColumnCaption("NogBehandelen"), QStringLiteral("To be handled"));
+  EXPECT_EQ(Nieuw().toStdString(), std::string()) << "the day overview's list";
+  EXPECT_EQ(NogNederlands(Teksten(hoofdscherm)).join(" | ").toStdString(), std::string()) << "the day overview's list";
+  hoofdscherm.DagOverzicht->Widget_NogTeBehandelenVerkopenVullen();  // filled again: translated once
+  EXPECT_EQ(verkopen.ColumnCaption("Referentienummer"), QStringLiteral("Reference number"));
+  EXPECT_EQ(Nieuw().toStdString(), std::string());
+  // Day and month names in the interface language.
+  EXPECT_EQ(InterfaceLocale().dayName(1, QLocale::ShortFormat), QStringLiteral("Mon"));
+}
+
+TEST_F(VenstersVertaald, TheMainWindowInDutchShowsNoEnglish) {
+  ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("N")));
+  InternationaliseerderVrijgeven();
+  InternationaliseerderAanmaken();
+  ASSERT_EQ(HuidigeTaal, QStringLiteral("N"));
+  THoofdscherm hoofdscherm;
+  InternationaliseerForm->OpstartVertalen();
+  EXPECT_EQ(Engels(Teksten(hoofdscherm)).join(" | ").toStdString(), std::string()) << "main window";
+  QStringList commandos;
+  for (QAction* a : CentralModule->ActionList_Main)
+    commandos << a->text();
+  EXPECT_EQ(Engels(commandos).join(" | ").toStdString(), std::string()) << "commands";
+  EXPECT_EQ(InterfaceLocale().dayName(1, QLocale::ShortFormat), QStringLiteral("ma"));
+  EXPECT_TRUE(InterfaceLocale().toString(QDate(2026, 12, 14), QStringLiteral("ddd d MMM")).startsWith("ma 14 dec"));
+  // The next tests of this run speak English again, Qt's own texts too.
+  QtVertalingenLaden(QStringLiteral("E"));
 }
 
 TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {

@@ -3,17 +3,19 @@
 // certificate authority of the test.
 #include "foundation/D_Vordering.h"
 #include "foundation/U_System.h"
-#include "shell/net_test_helpers.h"
 #include "platform/net/U_HttpClient.h"
 #include "platform/text/U_TextEncoding.h"
+#include "shell/net_test_helpers.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/shell_test_helpers.h"
 #include "support/U_TestNetwork.h"
 #include "support/core/U_ScriptedPresenter.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
@@ -478,6 +480,112 @@ TEST(HttpBodies, AreDecodedByCharsetElseUtf8ElseWindows1252) {
   EXPECT_EQ(net::DecodeBody(QByteArray("caf\xE9"), "text/plain; charset=utf-8"), QStringLiteral("café"))
       << "a false charset falls back";
   EXPECT_EQ(net::UrlVoorMelding(QStringLiteral("https://u:p@host/a/b?key=1#f")), QStringLiteral("https://host/a/b"));
+}
+
+}  // namespace
+
+namespace {
+
+// The same operations against a server that misbehaves.
+class HostileHttp : public test::TTempFolderTest {
+ protected:
+  void SetUp() override {
+    TTempFolderTest::SetUp();
+    ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
+  }
+  QString Url(const QString& path) const { return server.Url(path); }
+  QStringList HeaderLines(int request) const {
+    QStringList lines;
+    for (const QJsonValue& v : server.Requests().value(request).value(QStringLiteral("headers")).toArray())
+      lines << v.toString();
+    return lines;
+  }
+
+  test::TVertaling vertaling;
+  test::TScriptedPresenterScope scope;
+  TCentralModule module;
+  test::THostileHttpServer server;
+};
+
+TEST_F(HostileHttp, ABearerTokenIsTrimmedAndOneWithABreakInsideIsNeverSent) {
+  int code = 0;
+  module.BR_HTTPGet(Url(QStringLiteral("/echo")), false, code, {}, false, {}, QStringLiteral("tok123\r\n"), false, {},
+                    {}, true, hravchBearer);
+  EXPECT_EQ(code, 200);
+  EXPECT_TRUE(HeaderLines(0).contains(QStringLiteral("Authorization: Bearer tok123")))
+      << HeaderLines(0).join('|').toStdString();
+
+  // A break inside: the client's error, naming the header and never the
+  // token, and nothing on the wire.
+  server.ClearRequests();
+  scope->AnswerButton(100);
+  const QString body =
+      module.BR_HTTPPost(Url(QStringLiteral("/echo")), {QStringLiteral("a=1")}, false, code, {}, false, {},
+                         QStringLiteral("tok\r\nX-Injected-Bearer: 1"), {}, false, {}, {}, hravchBearer);
+  EXPECT_TRUE(body.isEmpty());
+  EXPECT_EQ(code, -1);
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  const QString shown = scope->Dialogs()[0].instruction + scope->Dialogs()[0].content;
+  EXPECT_TRUE(shown.contains(QStringLiteral("Authorization"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("Injected"))) << shown.toStdString();
+  EXPECT_TRUE(server.Requests().isEmpty());
+  // The same for a caller's Accept and user agent.
+  scope->Clear();
+  EXPECT_TRUE(module
+                  .BR_HTTPGet(Url(QStringLiteral("/echo")), false, code, {}, false, {}, {}, false,
+                              QStringLiteral("text/html\nX-Injected: 1"), {}, false)
+                  .isEmpty());
+  EXPECT_EQ(code, -1);
+  EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(HostileHttp, CollectedRepliesAreBoundedAndNothingOfThemIsKept) {
+  const QString bom = QStringLiteral("/gzip?bytes=%1").arg(qint64(2) << 30);
+  int code = 0;
+  module.globNetHTTPClientShowErroMessages = true;
+  scope->AnswerButton(100);
+  EXPECT_TRUE(module.BR_HTTPGet(Url(bom), false, code).isEmpty());
+  EXPECT_EQ(code, -1);
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE((scope->Dialogs()[0].instruction + scope->Dialogs()[0].content).contains(QStringLiteral("larger")));
+  scope->Clear();
+  EXPECT_TRUE(module
+                  .BR_HTTPGet(Url(QStringLiteral("/big?bytes=%1").arg(qint64(2) << 30)), false, code, {}, false, {}, {},
+                              false, {}, {}, false)
+                  .isEmpty());
+  EXPECT_EQ(code, -1);
+  scope->AnswerButton(100);
+  EXPECT_TRUE(module.BR_HTTPPost(Url(bom), {QStringLiteral("a=1")}, false, code, {}, false, {}, {}, {}, false, {}, {})
+                  .isEmpty());
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(scope->PendingAnswers(), 0);
+  scope->Clear();
+
+  // A picture or a file saved from a reply: none is written.
+  const QString plaatje = Path(QStringLiteral("plaatje"));
+  QString extensie = QStringLiteral("none");
+  scope->AnswerButton(100);
+  EXPECT_TRUE(module.SaveHTTPImageFile(Url(bom), plaatje, extensie, true, true, true, true, true).isEmpty());
+  EXPECT_EQ(extensie, QStringLiteral("none"));
+  EXPECT_TRUE(QDir(Path()).entryList({QStringLiteral("plaatje*")}, QDir::Files).isEmpty());
+  const QString bestand = Path(QStringLiteral("saved.bin"));
+  EXPECT_THROW(module.SaveHTTPFile(Url(bom), bestand), std::runtime_error);
+  EXPECT_FALSE(QFileInfo::exists(bestand));
+
+  // A download to a file streams past the collect limit, unless its caller
+  // set a limit of its own.
+  scope->Clear();
+  const QString doel = Path(QStringLiteral("download.bin"));
+  module.BR_HTTPGet(Url(QStringLiteral("/gzip?bytes=%1").arg(100 << 20)), false, code, {}, false, {}, {}, false, {}, {},
+                    false, hravchNo, doel);
+  EXPECT_EQ(code, 200);
+  EXPECT_EQ(QFileInfo(doel).size(), qint64(100) << 20);
+  module.HttpBestandsLimiet = qint64(10) << 20;
+  scope->AnswerButton(100);
+  module.BR_HTTPGetDownloadFile(Url(bom), false, code, {}, false, Path(QStringLiteral("other.bin")));
+  EXPECT_EQ(code, -1);
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("other.bin")))) << "nothing half kept";
+  EXPECT_EQ(QFileInfo(doel).size(), qint64(100) << 20) << "the earlier file stays";
 }
 
 }  // namespace

@@ -2,20 +2,25 @@
 // database server (brevanto-dbserver on 127.0.0.1): what goes in, what stays
 // out, the rows before and after, and restores that fail or are stopped.
 #include "data/administrations/D_BedrijfSelecteren.h"
-#include "data/maintenance/D_DBCheck.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/administrations/D_Inloggen.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_DBCheck.h"
 #include "data/settings/U_InstellingGeheim.h"
 #include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_System.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/dbserver/U_DbCluster.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/services/U_Reservekopie.h"
 #include "shell/shell_test_helpers.h"
@@ -24,8 +29,10 @@
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDbServer.h"
+#include "support/core/U_TestWerknemers.h"
 #include "support/core/U_TestWerkplek.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -446,8 +453,9 @@ TEST_F(Reservekopie, TheBackupCommandAsksWhatToPackAndWhere) {
   // Without archive, to the place chosen in the save window.
   scope->AnswerButton(102);
   scope->AnswerFileDialog({Path("Winkel.brz_exarc")});
+  scope->AnswerButton(100);  // the message that the backup was made
   Action_Bestand_ReserveKopie_MakenExecute();
-  ASSERT_EQ(scope->Dialogs().size(), 1) << Meldingen(*scope).toStdString();
+  ASSERT_EQ(scope->Dialogs().size(), 2) << Meldingen(*scope).toStdString();
   const rMessageDialogRequest& vraag = scope->Dialogs().first();
   EXPECT_TRUE(vraag.footer.endsWith("Msg 31066"));
   QStringList knoppen;
@@ -457,6 +465,18 @@ TEST_F(Reservekopie, TheBackupCommandAsksWhatToPackAndWhere) {
   ASSERT_EQ(scope->FileDialogs().size(), 1);
   EXPECT_TRUE(scope->FileDialogs().first().fileName.startsWith("Winkel - "));
   EXPECT_TRUE(scope->FileDialogs().first().fileName.endsWith(".brz_exarc"));
+  EXPECT_EQ(QDir::cleanPath(scope->FileDialogs().first().folder), QDir::cleanPath(ReservekopieStandaardMap()))
+      << "the first backup is proposed in the administration's own backup folder";
+  EXPECT_TRUE(QFileInfo(ReservekopieStandaardMap()).isDir());
+  EXPECT_EQ(QFileInfo(ReservekopieStandaardMap()).permissions() & (QFile::ReadOther | QFile::WriteOther), 0)
+      << "a folder of backups is private";
+  // The end says where the backup is and what it holds.
+  const rMessageDialogRequest& einde = scope->Dialogs().last();
+  EXPECT_TRUE(einde.footer.endsWith("Msg 31580")) << einde.footer.toStdString();
+  EXPECT_EQ(einde.icon, tDialogIcon::diInformation);
+  EXPECT_TRUE(einde.content.contains(QDir::toNativeSeparators(Path("Winkel.brz_exarc"))))
+      << einde.content.toStdString();
+  EXPECT_TRUE(einde.content.contains("wachtwoorden en sleutels")) << einde.content.toStdString();
   const auto inhoud = ZipInhoud(Path("Winkel.brz_exarc"));
   EXPECT_TRUE(inhoud.contains("notes.txt"));
   EXPECT_FALSE(inhoud.contains("archive/invoice.pdf"));
@@ -481,6 +501,8 @@ TEST_F(Reservekopie, TheBackupCommandAsksWhatToPackAndWhere) {
   scope->CancelFileDialog();
   Action_Bestand_ReserveKopie_MakenExecute();
   EXPECT_EQ(scope->FileDialogs().size(), 1);
+  EXPECT_EQ(QDir::cleanPath(scope->FileDialogs().first().folder), QDir::cleanPath(Path("")))
+      << "the next backup is proposed where the last one went";
   EXPECT_FALSE(QFileInfo::exists(Path("Winkel.brz")));
 
   // Another workstation works in the administration.
@@ -629,6 +651,7 @@ TEST_F(Reservekopie, NobodyElseOpensTheAdministrationWhileTheBackupPacks) {
   test::TWerkplekTijdensInpakken ander(admin.Folder(), "Tussendoor");
   scope->AnswerButton(101);
   scope->AnswerFileDialog({Path("Winkel.brz")});
+  scope->AnswerButton(100);  // the message that the backup was made
   Action_Bestand_ReserveKopie_MakenExecute();
   ASSERT_TRUE(ander.Geprobeerd()) << "the other workstation tried while the archive was packed";
   EXPECT_EQ(ander.Opening(), "failed") << "posted: " << ander.Post().toStdString();
@@ -640,6 +663,113 @@ TEST_F(Reservekopie, NobodyElseOpensTheAdministrationWhileTheBackupPacks) {
   test::TTestWerkplek daarna(admin.Folder());
   ASSERT_EQ(daarna.Antwoord(), "ready");
   EXPECT_EQ(daarna.Opdracht("post Daarna"), "posted");
+}
+
+// The backup re-opens the administration and asks the login again, without
+// an automatic one; so do a restore and a history archive for the
+// administration they unpack. Cancelled at once, or cancelled after a
+// password refused three times: no backup is written, the administration is
+// closed and the program's loop ends with the main window hidden, never
+// usable for nobody. The restored folder stays unpacked.
+TEST_F(Reservekopie, ACancelledOrRefusedReloginEndsTheProgramWithoutABackup) {
+  enum class tWeg { wBackup, wTerugzetten, wHistorie };
+  struct rGeval {
+    const char* wat;
+    tWeg weg;
+    int fouten;  // wrong passwords before Esc
+  };
+  const rGeval gevallen[] = {{"backup, Esc", tWeg::wBackup, 0},
+                             {"backup, three wrong passwords", tWeg::wBackup, 3},
+                             {"restore, Esc", tWeg::wTerugzetten, 0},
+                             {"restore, three wrong passwords", tWeg::wTerugzetten, 3},
+                             {"history, Esc", tWeg::wHistorie, 0}};
+  for (const rGeval& geval : gevallen) {
+    SCOPED_TRACE(geval.wat);
+    scope->Clear();
+    test::TTestAdministratie admin;
+    ASSERT_TRUE(Geopend(admin));
+    admin.Central().AdministratieNaam = "Winkel";
+    WriteFile(admin.Folder() + "/bradmin.ini", "");
+    SetWShop_Engine_Tarvelle();
+    // Somebody besides the built-in Administrator: the login is asked.
+    test::WerknemerToevoegen({2, "Jan", WachtwoordCoderen("geheim"), true, false, {}, false});
+    const QString archief = Path(QString("bron-%1.brz").arg(int(geval.weg)));
+    if (geval.weg == tWeg::wTerugzetten)
+      ASSERT_TRUE(MaakReservekopie(archief, false, false)) << Meldingen(*scope).toStdString();
+    const QString historie = GeefHistorieMap() + "/Winkel (1-2-2026).brhz";
+    if (geval.weg == tWeg::wHistorie)
+      ASSERT_TRUE(MaakReservekopie(historie, true, false)) << Meldingen(*scope).toStdString();
+    scope->Clear();
+
+    THoofdscherm hoofdscherm;
+    hoofdscherm.show();
+    QString titel;
+    const QString doel = Path("Winkel.brz");
+    switch (geval.weg) {
+      case tWeg::wBackup:
+        scope->AnswerButton(101);
+        scope->AnswerFileDialog({doel});
+        break;
+      case tWeg::wTerugzetten:
+        scope->AnswerFileDialog({archief});
+        scope->AnswerForm(1, [](QDialog& form) {
+          auto& box = static_cast<TInputBoxWithFormatDialoog&>(form);
+          box.MaskEdit->setText("Teruggezet");
+          box.btnAccepteren->click();
+        });
+        break;
+      case tWeg::wHistorie:
+        scope->AnswerFileDialog({historie});
+        break;
+    }
+    scope->AnswerForm(0, [&](QDialog& form) {
+      auto& login = static_cast<TInloggenDialoog&>(form);
+      titel = login.windowTitle();
+      for (int i = 0; i < geval.fouten; ++i) {
+        login.edtInlognaam->setText("Jan");
+        login.edtWachtwoord->setText("fout");
+        login.btnAccepteren->click();
+      }
+      login.reject();
+    });
+    for (int i = 0; i < geval.fouten; ++i)
+      scope->AnswerButton(100);
+    // The command runs from the program's own loop, which must end by it.
+    bool nogBezig = false;
+    QTimer::singleShot(0, [&] {
+      if (geval.weg == tWeg::wBackup)
+        Action_Bestand_ReserveKopie_MakenExecute();
+      else if (geval.weg == tWeg::wTerugzetten)
+        Action_Bestand_ReserveKopie_TerugzettenExecute();
+      else
+        Action_Extra_HistorieOpenenExecute();
+    });
+    QTimer wacht;
+    wacht.setSingleShot(true);
+    QObject::connect(&wacht, &QTimer::timeout, [&] {
+      nogBezig = true;
+      QCoreApplication::exit(1);
+    });
+    wacht.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    // The next case runs the loop again in this process.
+    ApplicationQuitForgotten();
+    EXPECT_FALSE(nogBezig) << "the program went on with nobody logged in";
+    EXPECT_EQ(scope->Forms().count("InloggenDialoog"), 1) << scope->Forms().join(",").toStdString();
+    EXPECT_TRUE(titel.startsWith("Inloggen - ")) << "the caption says why: " << titel.toStdString();
+    EXPECT_EQ(scope->MessageNumbers().count("5025"), geval.fouten) << Meldingen(*scope).toStdString();
+    EXPECT_FALSE(scope->Shown(31580)) << "no backup was reported";
+    EXPECT_FALSE(QFileInfo::exists(doel)) << "no backup was written";
+    EXPECT_FALSE(hoofdscherm.isVisible());
+    EXPECT_FALSE(hoofdscherm.Gestart());
+    EXPECT_FALSE(admin.DataMod().AdminGeopend);
+    EXPECT_FALSE(admin.DataMod().EDBDatabase.Connected()) << "the administration is closed";
+    EXPECT_FALSE(admin.DataMod().Klanten_Table->Active());
+    EXPECT_EQ(LoggedInEmployeeNumber, -1);
+    if (geval.weg == tWeg::wTerugzetten)
+      EXPECT_TRUE(IsAdministratieMap(GeefStandaardAdminsMap() + "/Teruggezet.bradmin"))
+          << "the restored folder stays for a later opening";
+  }
 }
 
 }  // namespace

@@ -3,24 +3,36 @@
 // imported through the confirmation into another administration whose pages
 // have other numbers. Partial packages replace only their own rows, and bad
 // packages leave the shop as it was.
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/U_Constanten.h"
 #include "foundation/U_FormatSettings.h"
+#include "shell/services/U_TemplateJournaal.h"
 #include "shell/services/U_TemplateOverzetten.h"
 #include "shell/shell_test_helpers.h"
 #include "shopconfig/U_MultiShop.h"
 #include "shopconfig/U_TemplateXml.h"
 #include "support/U_TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
 
 using namespace brevanto;
 using test::ReadFile;
@@ -443,6 +455,285 @@ TEST_F(SlechtePakketten, LeaveTheShopAsItWasOrTakeOnlyWhatIsSafe) {
   EXPECT_EQ(db.Execute("SELECT count(*) FROM slider").Scalar().ToInt64(), 1);
   EXPECT_EQ(db.Execute("SELECT title FROM highlightblocks").Scalar().ToText(), "Blijft");
   EXPECT_TRUE(WerkMappen().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A package of a whole new look: 401 pages (40 with a media-block folder,
+// about 20 MB), the slider and highlight-block pictures, the translations.
+const QByteArray kNieuweVertalingen = "<?xml version=\"1.0\"?><languages><w>Nieuw</w></languages>";
+const QByteArray kOudeVertalingen = "<?xml version=\"1.0\"?><languages><w>Oud</w></languages>";
+
+void NieuwPakket(const QString& pakket) {
+  QList<TTemplateXmlVelden> paginas;
+  for (int i = 0; i < 401; ++i)
+    paginas << TTemplateXmlVelden{
+        {"Volgorde", i}, {"Nummer", 40 + i}, {"Naam", QStringLiteral("Nieuw %1").arg(i)}, {"moeder", -70}};
+  QList<test::rRauweEntry> entries = {
+      {"mediablocks_catalogpages.xml", PaginasXml(paginas)},
+      {"mediablocks/40/blok.txt", "nieuw blok"},
+      {"slider.xml", TemplateXmlSchrijven("mediablocks", "mediablock", {{{"volgorde", 1}, {"filename", "n.jpg"}}})},
+      {"slider/nieuw.jpg", QByteArray(300000, 'n')},
+      {"highlightblocks/nieuw.png", "nieuw"},
+      {"languages8.xml", kNieuweVertalingen}};
+  // Pictures of other pages' media blocks: what makes a package large.
+  for (int i = 1; i < 40; ++i)
+    entries.append({QStringLiteral("mediablocks/%1/foto.jpg").arg(40 + i), QByteArray(500000, char('a' + i % 26))});
+  test::SchrijfRauwArchief(pakket, entries);
+}
+
+// The shop as the import leaves it: "old", "new", or what mixes them.
+QString Stand(TDbConnection& db) {
+  const qint64 oud = db.Execute("SELECT count(*) FROM CatalogusPaginas WHERE Naam LIKE 'Oud %'").Scalar().ToInt64();
+  const qint64 nieuw = db.Execute("SELECT count(*) FROM CatalogusPaginas WHERE Naam LIKE 'Nieuw %'").Scalar().ToInt64();
+  const QStringList slider = TreeOf(GeefMapPicturesSlider());
+  const QStringList highlight = TreeOf(GeefMapPicturesHighlightblocks());
+  const QByteArray vertalingen = ReadFile(GeefAdminVertalingenMap() + "/languages8.xml");
+  const QString blokMap = GeefMediablokMap(
+      1, db.Execute("SELECT Nummer FROM CatalogusPaginas WHERE Naam = 'Nieuw 0'").Scalar().ToText(), {}, {}, false);
+  const bool blok = nieuw > 0 && ReadFile(blokMap + "/blok.txt") == "nieuw blok";
+  if (oud == 5 && nieuw == 0 && slider == QStringList{"oud.jpg"} && highlight == QStringList{"oud.png"} &&
+      vertalingen == kOudeVertalingen)
+    return QStringLiteral("old");
+  if (oud == 0 && nieuw == 401 && slider == QStringList{"nieuw.jpg"} && highlight == QStringList{"nieuw.png"} &&
+      vertalingen == kNieuweVertalingen && blok)
+    return QStringLiteral("new");
+  return QStringLiteral("mixed: %1 old and %2 new pages, slider %3, highlight %4, translations %5, block %6")
+      .arg(oud)
+      .arg(nieuw)
+      .arg(slider.join(','), highlight.join(','), QString::fromUtf8(vertalingen))
+      .arg(blok);
+}
+
+// What a stopped import may leave in the administration folder.
+QStringList Resten(const QString& admin) {
+  QStringList resten;
+  for (const QString& naam : QDir(admin).entryList({"tpldef-import-*", "template-import.journal*"},
+                                                   QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    resten << naam;
+  for (const QString& map : {GeefMapPicturesSlider(), GeefMediablokkenMap(1)})
+    for (const QString& naam : QDir(QFileInfo(map).absolutePath()).entryList({"*.new-*", "*.old-*"}, QDir::AllEntries))
+      resten << naam;
+  return resten;
+}
+
+class TemplateGedood : public TemplateBasis {
+ protected:
+  // An administration with the old look, whose folder the second process opens.
+  void SetUp() override {
+    TemplateBasis::SetUp();
+    admin = Administratie();
+    TDbConnection& db = Db(*admin);
+    for (int i = 0; i < 5; ++i)
+      Pagina(db, i, QStringLiteral("Oud %1").arg(i), -70, 0);
+    WriteFile(GeefMapPicturesSlider() + "/oud.jpg", "oud");
+    WriteFile(GeefMapPicturesHighlightblocks() + "/oud.png", "oud");
+    WriteFile(GeefAdminVertalingenMap() + "/languages8.xml", kOudeVertalingen);
+    pakket = Buiten("nieuw.brtpldef");
+    NieuwPakket(pakket);
+    ASSERT_EQ(Stand(db), "old");
+  }
+
+  // Runs the import in a second process, stopped at the step (killed by
+  // itself there) or killed from here after the delay; false when it ended
+  // on its own.
+  bool Importeren(const QString& stap, int naMs = -1) {
+    QProcess kind;
+    QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+    omgeving.insert("BR_TPL_KILL_FOLDER", admin->Folder());
+    omgeving.insert("BR_TPL_KILL_PACKAGE", pakket);
+    omgeving.insert("BR_TPL_KILL_STEP", stap);
+    kind.setProcessEnvironment(omgeving);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_also_run_disabled_tests", "--gtest_filter=TemplateKind.DISABLED_ImportsUntilKilled"});
+    EXPECT_TRUE(kind.waitForStarted(10000));
+    if (naMs >= 0 && !kind.waitForFinished(naMs))
+      kind.kill();
+    if (kind.state() != QProcess::NotRunning) {
+      EXPECT_TRUE(kind.waitForFinished(120000));
+    }
+    uitvoer = kind.readAll();
+    return kind.exitStatus() == QProcess::CrashExit;
+  }
+
+  // A fresh administration with the old look.
+  void Opnieuw() {
+    admin.reset();
+    SetUp();
+  }
+
+  // The administration opened again through the program's road.
+  TDbConnection& Heropenen() {
+    admin->Herstarten(false);
+    EXPECT_TRUE(admin->Verbinden());
+    EXPECT_TRUE(admin->DataMod().BestandenOpenen(false, false));
+    return Db(*admin);
+  }
+
+  std::unique_ptr<test::TTestAdministratie> admin;
+  QString pakket;
+  QByteArray uitvoer;
+};
+
+TEST_F(TemplateGedood, AnImportKilledAtAnyStepLeavesTheShopWholeOldOrNewAndNoLeftovers) {
+  struct rGeval {
+    const char* stap;
+    const char* verwacht;
+  };
+  const rGeval gevallen[] = {
+      {"prepared", "old"},         // everything unpacked and synced, no journal yet
+      {"journal-written", "old"},  // the rows not committed: undone
+      {"rows-committed", "new"},   // the rows in, no folder moved: finished
+      {"between-renames", "new"},  // the slider folder moved aside, the new one not in
+  };
+  for (const rGeval& g : gevallen) {
+    ASSERT_TRUE(Importeren(QString::fromLatin1(g.stap))) << g.stap << ": " << uitvoer.toStdString();
+    TDbConnection& db = Heropenen();
+    EXPECT_EQ(Stand(db), QString::fromLatin1(g.verwacht)) << g.stap;
+    EXPECT_EQ(Resten(admin->Folder()), QStringList()) << g.stap;
+    // Back to the old look for the next step.
+    if (QString::fromLatin1(g.verwacht) == "new")
+      Opnieuw();
+  }
+}
+
+TEST_F(TemplateGedood, AnImportKilledAtRandomMomentsIsNeverHalfDone) {
+  // A run to its end first: the new look, and how long the second process
+  // lives, over which the kills are then spread.
+  QElapsedTimer duur;
+  duur.start();
+  ASSERT_FALSE(Importeren(QString())) << uitvoer.toStdString();
+  const qint64 heel = duur.elapsed();
+  EXPECT_EQ(Stand(Heropenen()), "new");
+  EXPECT_EQ(Resten(admin->Folder()), QStringList());
+  Opnieuw();
+  int gedood = 0;
+  constexpr int kPogingen = 10;
+  for (int poging = 0; poging < kPogingen; ++poging) {
+    const int naMs = static_cast<int>(100 + (heel - 100) * (2 * poging + 1) / (2 * kPogingen));
+    gedood += Importeren(QString(), naMs) ? 1 : 0;
+    const QString stand = Stand(Heropenen());
+    EXPECT_TRUE(stand == "old" || stand == "new") << "killed after " << naMs << " ms: " << stand.toStdString();
+    EXPECT_EQ(Resten(admin->Folder()), QStringList()) << naMs;
+    if (stand == "new")
+      Opnieuw();
+  }
+  EXPECT_GE(gedood, kPogingen / 2) << "most runs were killed midway (a whole run takes " << heel << " ms)";
+}
+
+TEST_F(TemplateGedood, ABrokenOrForeignJournalIsNeverFollowed) {
+  const QString journaal = admin->Folder() + "/template-import.journal";
+  const QString buiten = Buiten("buiten");
+  WriteFile(buiten + "/houden.txt", "blijft");
+  const QString werk = admin->Folder() + "/tpldef-import-999999-abcdef";
+  WriteFile(werk + "/package/slider/kwaad.jpg", "kwaad");
+  // The token the database holds, so only the paths can stop it.
+  Db(*admin).Execute("INSERT INTO settings (\"key\", value) VALUES ('TemplateImportToken', 'T')");
+  const QList<QByteArray> journalen = {
+      "{\"token\": \"T\", \"work\": \"" + werk.toUtf8() + "\", \"steps\": [",  // half written
+      "{\"token\": \"T\", \"work\": \"" + werk.toUtf8() + "\", \"steps\": [{\"folder\": true, \"target\": \"" +
+          buiten.toUtf8() + "\", \"new\": \"" + werk.toUtf8() + "/package/slider\", \"old\": \"" + werk.toUtf8() +
+          "/old/x\"}]}",  // a target outside the administration
+      "{\"token\": \"T\", \"work\": \"" + buiten.toUtf8() + "\", \"steps\": [{\"folder\": true, \"target\": \"" +
+          GeefMapPicturesSlider().toUtf8() + "\", \"new\": \"" + buiten.toUtf8() + "\", \"old\": \"" + buiten.toUtf8() +
+          "/old\"}]}",  // a work folder outside it
+      "{\"token\": \"T\", \"work\": \"" + werk.toUtf8() + "\", \"steps\": [{\"folder\": true, \"target\": \"" +
+          GeefMapPicturesSlider().toUtf8() + "/../../../..\", \"new\": \"" + werk.toUtf8() +
+          "/package/slider\", \"old\": \"" + werk.toUtf8() + "/old/x\"}]}",  // a way out by ".."
+  };
+  for (const QByteArray& inhoud : journalen) {
+    WriteFile(werk + "/package/slider/kwaad.jpg", "kwaad");
+    WriteFile(journaal, inhoud);
+    TDbConnection& db = Heropenen();
+    EXPECT_EQ(Stand(db), "old") << inhoud.toStdString();
+    EXPECT_EQ(ReadFile(buiten + "/houden.txt"), "blijft") << inhoud.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(journaal)) << inhoud.toStdString();
+    EXPECT_EQ(Resten(admin->Folder()), QStringList()) << "the dead process's work folder goes";
+  }
+}
+
+TEST_F(TemplateGedood, APackageWhoseTranslationsAreNoXmlChangesNothing) {
+  test::SchrijfRauwArchief(
+      pakket, {{"mediablocks_catalogpages.xml", PaginasXml({{{"Volgorde", 1}, {"Nummer", 40}, {"Naam", "Nieuw 0"}}})},
+               {"slider/nieuw.jpg", "n"},
+               {"languages8.xml", "<languages><w>kapot"}});
+  scope->AnswerButton(100);
+  EXPECT_FALSE(TemplateTVLInstellingenOverzetten_Import(teioFull, pakket, false));
+  EXPECT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_EQ(Stand(Db(*admin)), "old");
+  EXPECT_EQ(Resten(admin->Folder()), QStringList());
+}
+
+TEST_F(TemplateGedood, TheOpeningRemovesWhatKilledRunsLeftAndKeepsWhatLiveOnesHold) {
+  TCentralModule& cm = admin->Central();
+  if (cm.AdministratieNaam.isEmpty())
+    cm.AdministratieNaam = QStringLiteral("Winkel");
+  cm.AdministratieTempStamp = QStringLiteral("dezesessie");
+  const QString sessies = GeefTempMap() + "/" + cm.AdministratieNaam;
+  // A killed run's session folder: its lock names a process that is gone.
+  const QString gedood = sessies + "/gedoodesessie";
+  QDir().mkpath(gedood);
+  WriteFile(gedood + "/tpldef/tpldefabc123/groot.bin", QByteArray(100000, 'x'));
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    QLockFile slot(gedood + "/.held-by-a-running-program");
+    slot.setStaleLockTime(0);
+    ::_exit(slot.tryLock(0) ? 0 : 1);  // ends without letting go
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // A running session's (this process holds it) and an older version's
+  // (no lock) stay.
+  const QString levend = sessies + "/levendesessie";
+  QDir().mkpath(levend);
+  QLockFile houden(levend + "/.held-by-a-running-program");
+  houden.setStaleLockTime(0);
+  ASSERT_TRUE(houden.tryLock(0));
+  const QString ouder = sessies + "/oudeversie";
+  WriteFile(ouder + "/x.txt", "x");
+  // Copies an earlier import left beside the picture folders: old ones go,
+  // one just made stays.
+  const QString pictures = QFileInfo(GeefMapPicturesSlider()).absolutePath();
+  WriteFile(pictures + "/slider.old-Ab12Cd/oud.jpg", "oud");
+  WriteFile(GeefMediablokkenMap(1) + "/7.new-Xy34Zw/b.txt", "b");
+  WriteFile(pictures + "/slider.new-Qq11Rr/net.jpg", "net");
+  const time_t lang = QDateTime::currentDateTime().addDays(-2).toSecsSinceEpoch();
+  for (const QString& map : {pictures + "/slider.old-Ab12Cd", GeefMediablokkenMap(1) + "/7.new-Xy34Zw"}) {
+    const utimbuf tijden{lang, lang};
+    ASSERT_EQ(::utime(QFile::encodeName(map).constData(), &tijden), 0);
+  }
+
+  Heropenen();
+  EXPECT_FALSE(QFileInfo::exists(gedood)) << "a killed run's temporary folder goes at the opening";
+  EXPECT_TRUE(QFileInfo::exists(levend));
+  EXPECT_TRUE(QFileInfo::exists(ouder + "/x.txt"));
+  EXPECT_FALSE(QFileInfo::exists(pictures + "/slider.old-Ab12Cd"));
+  EXPECT_FALSE(QFileInfo::exists(GeefMediablokkenMap(1) + "/7.new-Xy34Zw"));
+  EXPECT_TRUE(QFileInfo::exists(pictures + "/slider.new-Qq11Rr/net.jpg"));
+  EXPECT_EQ(Stand(Db(*admin)), "old");
+}
+
+// The second process of the tests above: only run by them.
+TEST(TemplateKind, DISABLED_ImportsUntilKilled) {
+  const QString map = qEnvironmentVariable("BR_TPL_KILL_FOLDER");
+  const QByteArray stap = qgetenv("BR_TPL_KILL_STEP");
+  ASSERT_FALSE(map.isEmpty());
+  test::TScriptedPresenterScope scope;
+  TMultiShopEigenaar winkels;
+  test::TTestAdministratie admin(false, map);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  TemplateImportStapHook() = [stap](const char* hier) {
+    if (stap == hier)
+      ::raise(SIGKILL);
+  };
+  EXPECT_TRUE(TemplateTVLInstellingenOverzetten_Import(teioFull, qEnvironmentVariable("BR_TPL_KILL_PACKAGE"), false));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // The update check against an https server on 127.0.0.1 (OpenSSL's test
 // server behind the test's own certificate authority): the description file,
-// signed, badly signed, foreign-signed and truncated releases, the framework's
+// signed, badly signed, foreign-signed, truncated and older releases signed
+// once, the framework's
 // rotation and the start-up notification.
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_System.h"
-#include "shell/net_test_helpers.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/net/U_HttpClient.h"
 #include "platform/notify/U_DesktopNotification.h"
+#include "shell/net_test_helpers.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/services/U_Notifications.h"
 #include "shell/services/U_UpdateCheck.h"
@@ -18,8 +19,10 @@
 #include "support/core/U_ScriptedPresenter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -167,12 +170,13 @@ TEST_F(UpdateCheck, NoServerHttpOrARedirectToHttpMeansNoUpdateFile) {
   EXPECT_EQ(scope->Dialogs().size(), 2);
 }
 
-TEST_F(UpdateCheck, TheManualCheckOpensOnlyASignedRelease) {
+TEST_F(UpdateCheck, TheManualCheckOpensOnlyARelease) {
   test::TRecordingDesktopHandler handler(Path());
   const QByteArray release = QByteArray("release package ") + QByteArray(200000, 'r');
   const QString url = server.Url(QStringLiteral("rel/brevanto-99.deb"));
-  ServeProgramIni("update=99\nurl=" + url.toUtf8() + "\n");
+  ServeProgramIni("update=99.0.0.0\nurl=" + url.toUtf8() + "\n");
   server.Serve(QStringLiteral("rel/brevanto-99.deb"), release);
+  const QByteArray kop = ReleaseKop(kNieuw, QStringLiteral("brevanto-99.deb"));
   struct rGeval {
     const char* wat;
     QByteArray signature;
@@ -181,10 +185,18 @@ TEST_F(UpdateCheck, TheManualCheckOpensOnlyASignedRelease) {
   };
   const rGeval gevallen[] = {
       {"missing signature", QByteArray(), release, false},
-      {"wrong signature", Signature("something else"), release, false},
-      {"foreign signature", Signature(release, QStringLiteral("foreign")), release, false},
-      {"truncated", Signature(release), release.left(1000), false},
-      {"signed", Signature(release), release, true},
+      {"wrong signature", Signature(kop + "something else"), release, false},
+      {"foreign signature", Signature(kop + release, QStringLiteral("foreign")), release, false},
+      {"truncated", Signature(kop + release), release.left(1000), false},
+      // An older release once signed, offered as the newest.
+      {"signed as an older version",
+       Signature(ReleaseKop(QStringLiteral("1.0.0.0"), QStringLiteral("brevanto-99.deb")) + release), release, false},
+      {"signed as a version not newer",
+       Signature(ReleaseKop(GetFileVersionText(), QStringLiteral("brevanto-99.deb")) + release), release, false},
+      {"signed under another file name", Signature(ReleaseKop(kNieuw, QStringLiteral("brevanto-tools.deb")) + release),
+       release, false},
+      {"signed over the bytes alone", Signature(release), release, false},
+      {"signed", Signature(kop + release), release, true},
   };
   const QString target = GeefTempMap() + QStringLiteral("/brevanto-99.deb");
   for (const rGeval& g : gevallen) {
@@ -192,8 +204,13 @@ TEST_F(UpdateCheck, TheManualCheckOpensOnlyASignedRelease) {
     server.Serve(QStringLiteral("rel/brevanto-99.deb.sig"), g.signature,
                  g.signature.isEmpty() ? "404 Not Found" : "200 OK");
     scope->AnswerButton(100);  // 17100: yes
+    const bool geweigerd = !g.geopend && !g.signature.isEmpty();
+    if (geweigerd)
+      scope->AnswerButton(100);  // the refusal
     UpdateViaInternet(false, false);
     EXPECT_TRUE(scope->Shown(17100)) << g.wat;
+    EXPECT_EQ(scope->Shown(31560), geweigerd) << g.wat;
+    EXPECT_EQ(scope->PendingAnswers(), 0) << g.wat;
     scope->Clear();
     if (g.geopend) {
       ASSERT_TRUE(test::WaitUntil([&] { return !handler.Opened().isEmpty(); }, 5000));
@@ -215,13 +232,41 @@ TEST_F(UpdateCheck, TheManualCheckOpensOnlyASignedRelease) {
   EXPECT_FALSE(QFileInfo::exists(target));
 }
 
+TEST_F(UpdateCheck, ASoftReleaseIsBoundToItsOwnVersionAndAnotherHostToItsSignature) {
+  test::TRecordingDesktopHandler handler(Path());
+  test::TTlsHttpServer elders(certificates);
+  ASSERT_TRUE(elders.Ready()) << elders.Error().toStdString();
+  const QByteArray release = "soft release";
+  const QString url = elders.Url(QStringLiteral("soft/brevanto-soft.deb"));
+  ServeProgramIni("update=0.0.1\nurl=https://x/a.deb\nsoftupdate=99.2\nsofturl=" + url.toUtf8() + "\n");
+  elders.Serve(QStringLiteral("soft/brevanto-soft.deb"), release);
+  // Signed over another file: refused, whatever host it comes from.
+  elders.Serve(QStringLiteral("soft/brevanto-soft.deb.sig"),
+               Signature(ReleaseKop(QStringLiteral("99.2"), QStringLiteral("brevanto-soft.deb")) + "another file"));
+  scope->AnswerButton(100);
+  scope->AnswerButton(100);
+  UpdateViaInternet(false, true);
+  EXPECT_TRUE(scope->Shown(31560));
+  test::Pause(200);
+  EXPECT_TRUE(handler.Opened().isEmpty());
+  // The soft release's signature names the soft version.
+  scope->Clear();
+  elders.Serve(QStringLiteral("soft/brevanto-soft.deb.sig"),
+               Signature(ReleaseKop(QStringLiteral("99.2"), QStringLiteral("brevanto-soft.deb")) + release));
+  scope->AnswerButton(100);
+  UpdateViaInternet(false, true);
+  EXPECT_FALSE(scope->Shown(31560));
+  ASSERT_TRUE(test::WaitUntil([&] { return !handler.Opened().isEmpty(); }, 5000));
+}
+
 TEST_F(UpdateCheck, TheFrameworkRotatesThreeGenerations) {
   ServeProgramIni("update=0.0.1\nurl=https://x/a.deb\n");
   const QByteArray nieuw = "new framework zip";
   const QString url = server.Url(QStringLiteral("fw/framework-99.zip"));
   ServeFrameworkIni("update=99.0\nurl=" + url.toUtf8() + "\n");
   server.Serve(QStringLiteral("fw/framework-99.zip"), nieuw);
-  server.Serve(QStringLiteral("fw/framework-99.zip.sig"), Signature(nieuw));
+  server.Serve(QStringLiteral("fw/framework-99.zip.sig"),
+               Signature(ReleaseKop(QStringLiteral("99.0"), QStringLiteral("framework-99.zip")) + nieuw));
   WriteFile(FrameworkMap() + QStringLiteral("/framework.zip"), "current");
   WriteFile(FrameworkMap() + QStringLiteral("/framework.zip-old"), "previous");
   WriteFile(FrameworkMap() + QStringLiteral("/framework.zip-old-old"), "oldest");
@@ -245,12 +290,21 @@ TEST_F(UpdateCheck, TheFrameworkRotatesThreeGenerations) {
   UpdateViaInternet(false, false);
   EXPECT_EQ(ReadFile(FrameworkMap() + QStringLiteral("/framework.zip")), nieuw);
   EXPECT_EQ(ReadFile(FrameworkMap() + QStringLiteral("/framework.zip-old")), QByteArray("current"));
-  // So does a bad signature.
-  scope->Clear();
-  server.Serve(QStringLiteral("fw/framework-99.zip"), "other zip");
-  scope->AnswerButton(100);
-  UpdateViaInternet(false, false);
-  EXPECT_EQ(ReadFile(FrameworkMap() + QStringLiteral("/framework.zip")), nieuw);
+  // So does a bad signature, and an older framework once signed.
+  const QByteArray ouder = "older framework zip";
+  for (const QByteArray& handtekening :
+       {Signature(ReleaseKop(QStringLiteral("99.0"), QStringLiteral("framework-99.zip")) + nieuw),
+        Signature(ReleaseKop(QStringLiteral("1.0"), QStringLiteral("framework-99.zip")) + ouder)}) {
+    scope->Clear();
+    server.Serve(QStringLiteral("fw/framework-99.zip"), ouder);
+    server.Serve(QStringLiteral("fw/framework-99.zip.sig"), handtekening);
+    scope->AnswerButton(100);
+    scope->AnswerButton(100);  // the refusal
+    UpdateViaInternet(false, false);
+    EXPECT_TRUE(scope->Shown(31560));
+    EXPECT_EQ(ReadFile(FrameworkMap() + QStringLiteral("/framework.zip")), nieuw);
+    EXPECT_EQ(ReadFile(FrameworkMap() + QStringLiteral("/framework.zip-old")), QByteArray("current"));
+  }
 }
 
 TEST_F(UpdateCheck, StartUpRaisesOneNotificationPerTwoDays) {
@@ -269,6 +323,39 @@ TEST_F(UpdateCheck, StartUpRaisesOneNotificationPerTwoDays) {
   UpdateViaInternet(true, false);
   EXPECT_TRUE(scope->Dialogs().isEmpty());
   EXPECT_EQ(MemData_Alerts().RecordCount(), 1);
+}
+
+TEST_F(UpdateCheck, AtStartUpATricklingServerNeitherFreezesTheWindowNorHoldsTheCheck) {
+  test::THostileHttpServer trage(&certificates);
+  ASSERT_TRUE(trage.Ready()) << trage.Error().toStdString();
+  // Whatever path the check asks for, a byte comes every 500 ms.
+  LokaleInstellingOpslaan(QString::fromLatin1(kUpdateServerSleutel),
+                          trage.Url(QStringLiteral("/trickle?every=0.5&n=1000&path=")));
+  module.BR_Set_NetHTTPClient_TimeOut(2000);
+  module.HttpClient().SetOverallTimeoutMs(3000);
+  int tikken = 0;
+  QTimer tik;
+  QObject::connect(&tik, &QTimer::timeout, [&] { ++tikken; });
+  tik.start(20);
+  QElapsedTimer timer;
+  timer.start();
+  UpdateViaInternet(true, false);
+  EXPECT_LT(timer.elapsed(), 6000) << "the overall limit ends the request";
+  EXPECT_GE(tikken, 50) << "the window's events went on during the request";
+  EXPECT_FALSE(trage.Requests().isEmpty());
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  EXPECT_FALSE(module.HttpVensterLevend) << "only while the check runs";
+}
+
+TEST_F(UpdateCheck, AnOversizedDescriptionFileIsNoDescription) {
+  test::THostileHttpServer groot(&certificates);
+  ASSERT_TRUE(groot.Ready()) << groot.Error().toStdString();
+  LokaleInstellingOpslaan(QString::fromLatin1(kUpdateServerSleutel),
+                          groot.Url(QStringLiteral("/gzip?bytes=%1&path=").arg(qint64(2) << 30)));
+  module.globNetHTTPClientShowErroMessages = false;
+  EXPECT_EQ(CheckenOpUpdate(false), QStringLiteral("no update file"));
+  EXPECT_FALSE(QFileInfo::exists(GeefAdminTempMap() + QStringLiteral("/updates_br.ini")));
+  EXPECT_EQ(module.HttpBestandsLimiet, 0);
 }
 
 }  // namespace

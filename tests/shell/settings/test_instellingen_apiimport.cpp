@@ -509,11 +509,14 @@ TEST_P(InstellingenApiImport, TheFTPButtonRunsTheProfilesCommandAndOffersNewProf
   GroepenAan();
   auto* ftp = Control<TLookupCombo>("Combo_API_VarnestoSync_FTP");
   EXPECT_EQ(ftp->count(), 0);
-  // What the profiles window would add while it shows.
-  const int nieuw = FtpProfiel(QStringLiteral("Nieuw"));
-  const int voor = NotBuiltYetCalls("TFTPProfielenDialoog");
+  // A profile the window adds while it shows.
+  int nieuw = 0;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    EXPECT_EQ(form.objectName(), "FTPProfielenDialoog");
+    nieuw = FtpProfiel(QStringLiteral("Nieuw"));
+  });
   Control<QPushButton>("Button_FTPProfielenBeheren")->click();
-  EXPECT_EQ(NotBuiltYetCalls("TFTPProfielenDialoog"), voor + 1);
+  EXPECT_EQ(scope->Forms().count("FTPProfielenDialoog"), 1);
   ASSERT_EQ(ftp->count(), 1);
   EXPECT_EQ(ftp->itemData(0).toInt(), nieuw);
 }

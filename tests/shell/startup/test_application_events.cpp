@@ -36,8 +36,12 @@ TEST(ApplicationEvents, EachKindOfUncaughtErrorIsToldItsOwnWay) {
     QString bericht;  // the message number in the footer; empty for the fatal message
     QString tekst;
   } gevallen[] = {
-      {std::make_exception_ptr(EDatabaseError(dbeInUse, "tabel Artikels")), "30821", "tabel Artikels"},
-      {std::make_exception_ptr(EDatabaseError(dbeLocked, "record bezet")), "30821", "record bezet"},
+      // A lock or a conflict: the program's own words, never the engine's
+      // text with its statement.
+      {std::make_exception_ptr(EDatabaseError(dbeInUse, "tabel Artikels")), "31595", ""},
+      {std::make_exception_ptr(EDatabaseError(dbeLocked, "could not obtain lock: SELECT * FROM artikels")), "31591",
+       ""},
+      {std::make_exception_ptr(EDatabaseError(dbeRecordChanged, "UPDATE artikels SET prijs = 1")), "31593", ""},
       {std::make_exception_ptr(EDatabaseError(dbeConnectionLost, "server weg")), "30825", "server weg"},
       {std::make_exception_ptr(EDatabaseError(dbeCannotConnect, "geen server")), "30825", "geen server"},
       {std::make_exception_ptr(EDatabaseError(dbeTimeout, "te traag")), "30825", "te traag"},
@@ -53,6 +57,12 @@ TEST(ApplicationEvents, EachKindOfUncaughtErrorIsToldItsOwnWay) {
     if (g.bericht.isEmpty()) {
       EXPECT_EQ(d.instruction, g.tekst);
       EXPECT_EQ(d.buttons.size(), 2) << "the forced stop is offered";
+    } else if (g.tekst.isEmpty()) {
+      EXPECT_EQ(Nummer(d), g.bericht);
+      for (const char* rauw : {"artikels", "SELECT", "UPDATE", "lock"})
+        EXPECT_FALSE((d.instruction + d.content).contains(QLatin1String(rauw), Qt::CaseInsensitive))
+            << (d.instruction + d.content).toStdString();
+      EXPECT_FALSE(d.content.isEmpty()) << "it says what to do";
     } else {
       EXPECT_EQ(Nummer(d), g.bericht) << g.tekst.toStdString();
       EXPECT_TRUE(d.instruction.contains(g.tekst)) << d.instruction.toStdString();

@@ -1,17 +1,21 @@
 // Connecting an administration on a workstation in local mode: the database
 // file is made once, the store is recorded, and data that lies elsewhere is
 // refused instead of being replaced by an empty database.
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_DbVerbinding.h"
-#include "data/settings/U_Instellingen.h"
+#include "data/administrations/U_ExclusieveToegang.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/settings/U_Instellingen.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace brevanto;
 
@@ -71,6 +75,39 @@ TEST(ConnectLocal, RefusesDataThatIsOnAServerOrInTheOlderFormat) {
     EXPECT_TRUE(Footer(scope->Dialogs()[0]).contains(c.message)) << Footer(scope->Dialogs()[0]).toStdString();
     EXPECT_FALSE(QFileInfo::exists(LokaalDatabaseBestand(admin.Folder() + "/db"))) << "no empty database beside it";
   }
+}
+
+// A link planted under the name of the administration's lock file is
+// refused, and the message names that file and the link: it is not another
+// workstation at work. A lock that another program holds exclusively still
+// says that.
+TEST(ConnectLocal, ALinkPlantedAsTheLockFileIsNamedAsSuch) {
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+  const QString slot = admin.Folder() + "/db/brevanto.lock";
+  test::WriteFile(admin.Folder() + "/elders.txt", "niet van het slot");
+  ASSERT_TRUE(QDir().mkpath(admin.Folder() + "/db"));
+  ASSERT_EQ(
+      ::symlink(QFile::encodeName(admin.Folder() + "/elders.txt").constData(), QFile::encodeName(slot).constData()), 0);
+  scope->AnswerButton(100);
+  EXPECT_FALSE(admin.Verbinden());
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  const rMessageDialogRequest& melding = scope->Dialogs()[0];
+  EXPECT_TRUE(melding.footer.contains("31582")) << melding.footer.toStdString();
+  EXPECT_TRUE(melding.instruction.contains("brevanto.lock")) << melding.instruction.toStdString();
+  EXPECT_TRUE(melding.content.contains("symbolische koppeling")) << melding.content.toStdString();
+  EXPECT_FALSE(melding.content.contains("ander werkstation"));
+  EXPECT_EQ(test::ReadFile(admin.Folder() + "/elders.txt"), "niet van het slot");
+
+  // Another program's exclusive lock on a real lock file.
+  scope->Clear();
+  ASSERT_TRUE(QFile::remove(slot));
+  TAdminClaim ander;
+  ASSERT_TRUE(ander.LokaalExclusiefNemen(admin.Folder() + "/db"));
+  scope->AnswerButton(100);
+  EXPECT_FALSE(admin.Verbinden());
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(scope->Dialogs()[0].footer.contains("30812")) << scope->Dialogs()[0].footer.toStdString();
 }
 
 TEST(ConnectLocal, TableExistsStopsNothingAndALostConnectionIsReported) {

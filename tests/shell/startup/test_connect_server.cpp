@@ -5,13 +5,16 @@
 // store per administration, and a workstation that goes away without
 // closing (killed, cut off) giving the administration back within seconds.
 #include "data/administrations/D_ClientServerSettings.h"
-#include "data/datamodule/MBTable.h"
-#include "data/maintenance/U_DBCheck.h"
-#include "data/datamodule/U_DataMod_Ord.h"
-#include "data/maintenance/U_DatabaseBackups.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_ExclusieveToegang.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/U_DBCheck.h"
+#include "data/maintenance/U_DatabaseBackups.h"
 #include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_System.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/dbserver/U_DbCluster.h"
 #include "platform/dbserver/U_DbServerIni.h"
@@ -25,6 +28,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -51,6 +55,34 @@ class ConnectServer : public ::testing::Test {
   test::TTestDbServer server;  // first made, last gone: stops every server
   test::TScriptedPresenterScope scope;
 };
+
+// The server dialog proposes this workstation's own address, keeps
+// "A&nnuleren" as its default button, and its fixed text names that button
+// without the ampersand of its shortcut, in Dutch and in English.
+TEST(ServerDialoog, ProposesThisWorkstationsAddressAndDefaultsToCancel) {
+  test::TTestAdministratie admin;
+  QString host, adres, fout;
+  const bool gevonden = GetLocalIPAddress(host, adres, fout);
+  for (const char* taal : {"N", "E"}) {
+    SCOPED_TRACE(taal);
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QString::fromLatin1(taal)));
+    InternationaliseerderVrijgeven();
+    InternationaliseerderAanmaken();
+    TClientServerSettingsDialoog d;
+    InternationaliseerForm->ComponentVertalen(&d);
+    EXPECT_EQ(d.Edit_RemoteAddress->text(), gevonden ? adres : QString());
+    EXPECT_EQ(d.Label_Fout->isHidden(), gevonden);
+    EXPECT_TRUE(d.Button_Annuleren->isDefault());
+    EXPECT_FALSE(d.Button_Accepteren->isDefault());
+    const QString uitleg = d.Label_Uitleg->text();
+    EXPECT_FALSE(uitleg.contains(QLatin1Char('&'))) << uitleg.toStdString();
+    EXPECT_TRUE(uitleg.contains(QString::fromLatin1(taal) == "E" ? "Cancel" : "Annuleren")) << uitleg.toStdString();
+  }
+  LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("N"));
+  InternationaliseerderVrijgeven();
+  HuidigeTaal = QStringLiteral("N");
+  InternationaliseerderAanmaken();
+}
 
 TEST_F(ConnectServer, RegistersStartsAndSharesTheAdministrationBetweenWorkstations) {
   test::TTestAdministratie admin(/*clientServer=*/true);

@@ -7,25 +7,28 @@
 #include "data/administrations/D_BedrijfSelecteren.h"
 #include "data/administrations/D_ClientServerSettings.h"
 #include "data/administrations/D_Inloggen.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_ExclusieveToegang.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/settings/U_LokaleInstellingen.h"
-#include "data/datamodule/U_MBQuery.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "foundation/foundation_test_helpers.h"
 #include "platform/registry/U_UserStore.h"
-#include "shell/startup/D_Afsluiten.h"
-#include "shell/services/U_CentralModule.h"
+#include "platform/ui/U_GridTableView.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/mainwindow/U_HoofdschermLijsten.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/startup/D_Afsluiten.h"
+#include "support/U_TestAccounts.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -38,6 +41,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +54,9 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brevanto;
 
@@ -288,6 +296,99 @@ TEST_P(Opstart, CreateLogInCloseAndReopenFromTheRecentList) {
   EXPECT_EQ(w2.StatusBar_Werknemer->text(), "Els");
   EXPECT_EQ(LoggedInEmployeeNumber, 7);
   EXPECT_TRUE(scope->Dialogs().isEmpty()) << scope->MessageNumbers().join(",").toStdString();
+  Sluiten();
+}
+
+// The columns of a list as the user sees them: field, hidden, width.
+QStringList Kolommen(const TcxGridDBTableView& v) {
+  QStringList kolommen;
+  const QHeaderView* kop = v.horizontalHeader();
+  for (int plaats = 0; plaats < kop->count(); ++plaats) {
+    const int c = kop->logicalIndex(plaats);
+    kolommen << (kop->isSectionHidden(c) ? v.FieldOfColumn(c) + " hidden"
+                                         : v.FieldOfColumn(c) + " " + QString::number(kop->sectionSize(c)));
+  }
+  return kolommen;
+}
+
+TEST_P(Opstart, AColumnHiddenMovedOrSizedOnEveryPageListIsSoAgainAfterARestart) {
+  const struct {
+    const char* pagina;
+    QStringList grids;
+  } paginas[] = {
+      {"TabSheet_Artikelen", {"Grid_Artikelen"}},
+      {"TabSheet_Klanten", {"Grid_Klanten"}},
+      {"TabSheet_Verkoop",
+       {"Grid_Kl_Klanten", "Grid_Kl_Verkoophandelingen", "Grid_Kl_Artikelen", "Grid_Ver_Verkoophandelingen",
+        "Grid_Ver_Artikelen"}},
+      {"TabSheet_Inkoop",
+       {"Grid_Lev_Leveranciers", "Grid_Lev_Inkoophandelingen", "Grid_Lev_Artikelen", "Grid_Ink_Inkoophandeling",
+        "Grid_Ink_Artikelen"}},
+  };
+  // The list once its page shows and its columns are there.
+  const auto lijst = [this](const QString& naam) -> TcxGridDBTableView* {
+    TcxGridDBTableView* v = hoofdscherm->Lijsten->View(naam);
+    for (int i = 0; i < 50 && v && v->horizontalHeader()->count() < 4; ++i)
+      PumpEventsFor(20);
+    return v;
+  };
+  Starten();
+  scope->AnswerForm(2, [](QDialog& form) { static_cast<TBedrijfSelecterenDialoog&>(form).Tile_NieuweAdmin->click(); });
+  scope->AnswerForm(1, [](QDialog& form) { Naam(form, "Kolommen"); });
+  ServerInschrijven();
+  scope->AnswerForm(2, WachtTotKlaar);
+  Tonen();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
+  PumpEventsFor(700);  // the arrangement after the opening
+
+  QMap<QString, QStringList> gemaakt;
+  for (const auto& p : paginas) {
+    hoofdscherm->GotoTabSheet(p.pagina);
+    for (const QString& naam : p.grids) {
+      SCOPED_TRACE(naam.toStdString());
+      TcxGridDBTableView* v = lijst(naam);
+      ASSERT_NE(v, nullptr);
+      ASSERT_GE(v->horizontalHeader()->count(), 4) << "the list is bound while its page shows";
+      QHeaderView* kop = v->horizontalHeader();
+      const QStringList ontwerp = Kolommen(*v);
+      kop->setSectionHidden(kop->logicalIndex(1), true);
+      kop->moveSection(3, 0);
+      const int breed = kop->logicalIndex(2);
+      kop->resizeSection(breed, kop->sectionSize(breed) + 37);
+      gemaakt.insert(naam, Kolommen(*v));
+      ASSERT_NE(gemaakt.value(naam), ontwerp);
+    }
+  }
+  hoofdscherm->GotoTabSheet("TabSheet_Artikelen");  // the other pages let their lists go
+  Sluiten();
+
+  scope->Clear();
+  Starten();
+  scope->AnswerForm(2, [](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    d.Tile_RecenteAdmins->click();
+    d.Button_RecentAccepteren->click();
+  });
+  Tonen();
+  ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
+  PumpEventsFor(700);
+  for (const auto& p : paginas) {
+    hoofdscherm->GotoTabSheet(p.pagina);
+    for (const QString& naam : p.grids) {
+      TcxGridDBTableView* v = lijst(naam);
+      ASSERT_NE(v, nullptr);
+      EXPECT_EQ(Kolommen(*v), gemaakt.value(naam)) << naam.toStdString();
+    }
+  }
+  // What the layout table holds: every list with its columns.
+  TMBQuery q;
+  q.SetSQL("SELECT grid, gridviewconfig FROM settings_gridviews WHERE form = 'Hoofdscherm'");
+  q.Open();
+  int rijen = 0;
+  for (; !q.Eof(); q.Next(), ++rijen)
+    EXPECT_TRUE(TcxGridDBTableView::LayoutNamesColumns(q.FieldByName("gridviewconfig").AsString()))
+        << q.FieldByName("grid").AsString().toStdString();
+  EXPECT_GE(rijen, 12);
   Sluiten();
 }
 
@@ -544,9 +645,22 @@ class OpstartLokaal : public ::testing::Test {
 TEST_F(OpstartLokaal, AdminOnTheCommandLineOpensWithoutTheSelectionWindow) {
   const QString map = Pad("Oud");
   test::WriteFile(map + "/Orders.ini", "");  // an older administration's marker
-  scope->AnswerForm(2, WachtTotKlaar);       // the upgrade
-  scope->AnswerForm(2, WachtTotKlaar);       // the check after an upgrade
+  // The upgrade of the database this opening made runs without a sync per
+  // step; everything after it syncs every commit again.
+  qint64 tijdens = -1;
+  scope->AnswerForm(2, [&tijdens](QDialog& form) {  // the upgrade
+    tijdens = DataMod_Ord->EDBDatabase.Connection().Execute("PRAGMA synchronous").Scalar().ToInt64();
+    WachtTotKlaar(form);
+  });
+  qint64 controle = -1;
+  scope->AnswerForm(2, [&controle](QDialog& form) {  // the check after an upgrade
+    controle = DataMod_Ord->EDBDatabase.Connection().Execute("PRAGMA synchronous").Scalar().ToInt64();
+    WachtTotKlaar(form);
+  });
   THoofdscherm& w = Starten({"/admin=" + map, "/display=minimized"});
+  EXPECT_EQ(tijdens, 1) << "NORMAL while a new database is brought up to date";
+  EXPECT_EQ(controle, 2) << "FULL again before the check writes anything";
+  EXPECT_EQ(DataMod_Ord->EDBDatabase.Connection().Execute("PRAGMA synchronous").Scalar().ToInt64(), 2);
   EXPECT_FALSE(w.Stoppen);
   ASSERT_TRUE(DataMod_Ord->AdminGeopend) << scope->MessageNumbers().join(",").toStdString();
   EXPECT_TRUE(w.windowState() & Qt::WindowMinimized) << "the command line's window state";
@@ -652,6 +766,15 @@ TEST_F(OpstartLokaal, TheStartDisplayStaysUpUntilTheMainWindowShowsOnTheAdminRoa
   BedrijfSelecterenDialoog = new TBedrijfSelecterenDialoog(nullptr);
   BedrijfSelecterenDialoog->StartDisplay();
   BedrijfSelecterenDialoog->show();
+  // The selection window at its own size with the program's name and
+  // version, not a strip of its header.
+  PumpEventsFor(20);
+  EXPECT_EQ(BedrijfSelecterenDialoog->Label_Versie->text(), GetFileVersionText());
+  EXPECT_EQ(BedrijfSelecterenDialoog->Label_TileTitel->text(), "Brevanto 8");
+  // As high as its header and two rows of its small tiles.
+  EXPECT_GE(BedrijfSelecterenDialoog->height(), BedrijfSelecterenDialoog->Panel_Header->sizeHint().height() +
+                                                    2 * BedrijfSelecterenDialoog->Tile_NieuweAdmin->minimumHeight());
+  EXPECT_GT(BedrijfSelecterenDialoog->width(), 300);
   BedrijfSelecterenDialoog->RunDisplay();
   QPointer<TBedrijfSelecterenDialoog> start = BedrijfSelecterenDialoog;
   bool zichtbaar = false;
@@ -940,15 +1063,112 @@ TEST_F(OpstartLokaal, TheFolderPanelOpensATypedAdministrationAndIgnoresOtherFold
     d.Edit_Map->setText(Pad("Gewoon"));
     d.Button_MapAccepteren->click();
     EXPECT_TRUE(d.isVisible()) << "a folder without a marker file is no administration";
+    EXPECT_EQ(scope->MessageNumbers(), QStringList{"31587"}) << "and the panel says so";
     d.Edit_Map->setText(map);
     d.Button_MapAccepteren->click();
   });
+  scope->AnswerButton(100);
   scope->AnswerForm(2, WachtTotKlaar);  // the upgrade
   scope->AnswerForm(2, WachtTotKlaar);  // the check after it
   EXPECT_EQ(RunDialog(BedrijfSelecterenDialoog), QDialog::Accepted);
   EXPECT_EQ(admin->Central().AdminFolder, map);
   EXPECT_FALSE(QFileInfo::exists(Pad("Gewoon") + "/db"));
   EXPECT_TRUE(w.StatusBar_Versies->text().startsWith("BR "));
+}
+
+// The folder panel moves its tree to the folder of new administrations a
+// moment after it opens; what is typed there is taken with Enter; and a
+// folder that cannot be an administration gets a message that says why
+// (OpenAdmin itself stays silent for its other callers).
+TEST_F(OpstartLokaal, TheFolderPanelStartsAmongTheAdministrationsAndSaysWhyItRefuses) {
+  const QString map = GeefStandaardAdminsMap() + "/Paneel.bradmin";
+  test::WriteFile(map + "/bradmin.ini", "");
+  test::WriteFile(Pad("bestand.txt"), "geen map");
+  QDir().mkpath(Pad("Leeg"));
+  THoofdscherm w;
+  QString boom;
+  QString boomDirect;
+  QStringList meldingen;
+  scope->AnswerForm(2, [&](QDialog& form) {
+    auto& d = static_cast<TBedrijfSelecterenDialoog&>(form);
+    d.Tile_AdminOpenen->click();
+    boomDirect = d.MappenModel->filePath(d.Tree_Mappen->currentIndex());
+    PumpEventsFor(300);
+    boom = d.MappenModel->filePath(d.Tree_Mappen->currentIndex());
+    const struct {
+      QString getypt;
+      const char* inhoud;
+    } fout[] = {{Pad("bestand.txt"), "bestaat niet, of het is een bestand"},
+                {Pad("Weg"), "bestaat niet, of het is een bestand"},
+                {Pad("Leeg") + "/", "staat geen administratie"},
+                {Pad("Leeg"), "staat geen administratie"}};
+    for (const auto& f : fout) {
+      const qsizetype voor = scope->Dialogs().size();
+      scope->AnswerButton(100);
+      d.Edit_Map->setText(f.getypt);
+      d.Button_MapAccepteren->click();
+      EXPECT_TRUE(d.isVisible()) << f.getypt.toStdString();
+      ASSERT_EQ(scope->Dialogs().size(), voor + 1) << f.getypt.toStdString();
+      const rMessageDialogRequest& melding = scope->Dialogs().last();
+      EXPECT_TRUE(melding.footer.contains(QString("Msg 31587"))) << melding.footer.toStdString();
+      EXPECT_TRUE(melding.instruction.contains(QDir::toNativeSeparators(QDir::cleanPath(f.getypt))))
+          << melding.instruction.toStdString();
+      EXPECT_TRUE(melding.content.contains(QLatin1String(f.inhoud))) << melding.content.toStdString();
+      meldingen << melding.content;
+      EXPECT_FALSE(QFileInfo::exists(Pad("Leeg/db"))) << "nothing is made in a folder that is refused";
+    }
+    // Enter in the path field accepts, a trailing "/" and all.
+    d.Edit_Map->setText(map + "/");
+    d.Edit_Map->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.Edit_Map, &enter);
+  });
+  scope->AnswerForm(2, WachtTotKlaar);  // the upgrade
+  scope->AnswerForm(2, WachtTotKlaar);  // the check after it
+  EXPECT_EQ(RunDialog(BedrijfSelecterenDialoog), QDialog::Accepted) << scope->MessageNumbers().join(",").toStdString();
+  EXPECT_EQ(QDir::cleanPath(boom), QDir::cleanPath(GeefStandaardAdminsMap()))
+      << "the tree stands in the folder of new administrations";
+  EXPECT_NE(QDir::cleanPath(boomDirect), QDir::cleanPath(GeefStandaardAdminsMap())) << "after a moment, not at once";
+  EXPECT_EQ(admin->Central().AdminFolder, map);
+  EXPECT_EQ(meldingen.size(), 4);
+  // The silent road of OpenAdmin's other callers.
+  scope->Clear();
+  EXPECT_FALSE(TBedrijfSelecterenDialoog::OpenAdmin(Pad("Leeg"), false, false, false, false, QString()));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+// The administration's own folder becomes as private as everything the
+// program keeps in it when the program opens it and owns it; a folder of
+// another account is left alone.
+TEST_F(OpstartLokaal, OpeningGivesTheAdministrationsOwnFolderItsMode) {
+  struct rGeval {
+    const char* wat;
+    mode_t voor, na;
+    bool vreemd;
+  };
+  const rGeval gevallen[] = {{"private, open to all", 0755, 0750, false},
+                             {"open to its group", 0775, 02770, false},
+                             {"already private", 0750, 0750, false},
+                             {"another account's", 0755, 0755, true}};
+  test::TTestAccount ander;
+  ASSERT_TRUE(ander.ok());
+  int n = 0;
+  for (const rGeval& geval : gevallen) {
+    SCOPED_TRACE(geval.wat);
+    const QString map = Pad(QString("Modus%1").arg(++n));
+    test::WriteFile(map + "/bradmin.ini", "");
+    ASSERT_EQ(::chmod(QFile::encodeName(map).constData(), geval.voor), 0);
+    if (geval.vreemd)
+      ASSERT_EQ(::chown(QFile::encodeName(map).constData(), ander.Uid(), ander.Gid()), 0);
+    scope->Clear();
+    scope->AnswerForm(2, WachtTotKlaar);
+    scope->AnswerForm(2, WachtTotKlaar);
+    EXPECT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, false, false, false, QString()))
+        << scope->MessageNumbers().join(",").toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(map).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, geval.na) << std::oct << (st.st_mode & 07777);
+  }
 }
 
 TEST_F(OpstartLokaal, TheClassicShopEngineMustBeLeftToOpenTheAdministration) {

@@ -1,8 +1,8 @@
 #include "support/core/U_TestAdministratie.h"
 
+#include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_DbCopy.h"
@@ -42,6 +42,7 @@ TTestAdministratie::~TTestAdministratie() {
     dataMod_->EDBEngine.SetActive(false);
     dataMod_->EDBDatabase.Close();
   }
+  dataMut_.reset();
   dataMod_.reset();
   if (!pg_.database.isEmpty())
     TDbConnection::DropDatabase(pg_);
@@ -52,10 +53,12 @@ TTestAdministratie::~TTestAdministratie() {
 }
 
 void TTestAdministratie::Herstarten(bool clientServer) {
+  dataMut_.reset();
   dataMod_.reset();
   LokaleInstellingOpslaan(QStringLiteral("BRS-m30-c"), clientServer ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
   InstellingenCacheWissen();
   dataMod_ = std::make_unique<TDataMod_Ord>();
+  dataMut_ = std::make_unique<TDataMod_Mut>();
 }
 
 bool TTestAdministratie::OpenenOp(tDbEngine engine) {

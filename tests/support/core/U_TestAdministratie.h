@@ -9,6 +9,7 @@
 
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "platform/db/U_DbConnection.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "schema/U_DataVersion.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -29,6 +30,7 @@ class TTestAdministratie {
   QString Folder() const { return folder_; }
   TCentralModule& Central() { return *central_; }
   TDataMod_Ord& DataMod() { return *dataMod_; }
+  TDataMod_Mut& DataMut() { return *dataMut_; }
   // A new data module (a new run of the program), on this workstation's mode.
   void Herstarten(bool clientServer);
   // Connects the database (made when missing); the version set before goes
@@ -54,6 +56,7 @@ class TTestAdministratie {
   QString folder_;
   std::unique_ptr<TCentralModule> central_;
   std::unique_ptr<TDataMod_Ord> dataMod_;
+  std::unique_ptr<TDataMod_Mut> dataMut_;
   bool eigenVertaling_ = false;
   TDbConnectionParams pg_;
   std::optional<double> versie_;

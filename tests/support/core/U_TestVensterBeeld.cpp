@@ -44,6 +44,10 @@ QStringList Afgesneden(QWidget& venster) {
   for (QWidget* w : venster.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&venster) || w->isWindow() || InGescrold(w, &venster))
       continue;
+    // A line edit's own action buttons (its clear button) are icons it
+    // places and sizes itself.
+    if (qobject_cast<QLineEdit*>(w->parentWidget()))
+      continue;
     const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ||
                          qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractScrollArea*>(w);
     if (!control)

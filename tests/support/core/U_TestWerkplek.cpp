@@ -10,6 +10,12 @@ TTestWerkplek::TTestWerkplek(const QString& adminFolder) {
   process_.start();
 }
 
+TTestWerkplek::TTestWerkplek(const QStringList& arguments) {
+  process_.setProgram(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-test-workstation"));
+  process_.setArguments(arguments);
+  process_.start();
+}
+
 TTestWerkplek::~TTestWerkplek() {
   if (!Stoppen())
     process_.kill();
@@ -27,11 +33,20 @@ QString TTestWerkplek::Opdracht(const QString& command) {
   return Antwoord();
 }
 
+void TTestWerkplek::Zenden(const QString& command) {
+  process_.write((command + QLatin1Char('\n')).toUtf8());
+  process_.waitForBytesWritten(10000);
+}
+
 bool TTestWerkplek::Stoppen() {
   if (process_.state() == QProcess::NotRunning)
     return true;
   process_.write("quit\n");
   return process_.waitForFinished(10000);
+}
+
+bool TTestWerkplek::Einde(int ms) {
+  return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
 }
 
 bool TTestWerkplek::Doden() {

@@ -15,17 +15,24 @@ namespace brevanto::test {
 class TTestWerkplek {
  public:
   explicit TTestWerkplek(const QString& adminFolder);
+  // With the program's arguments as they stand (its --database form).
+  explicit TTestWerkplek(const QStringList& arguments);
   // Asks the program to quit and waits for it.
   ~TTestWerkplek();
   // The next line it writes ("ready", "failed", a command's answer), or
   // "(no answer) " and its error output when none comes within a minute.
   QString Antwoord();
   QString Opdracht(const QString& command);
+  // Sends a command without waiting for its answer (read it with Antwoord),
+  // so that two workstations can work at the same time.
+  void Zenden(const QString& command);
   // Ends it the way the program ends: true once the process is gone.
   bool Stoppen();
   // Ends it at once, as a crash or a pulled plug does (SIGKILL): nothing of
   // it says goodbye; true once the process is gone.
   bool Doden();
+  // Waits until it has ended by itself; true once it is gone.
+  bool Einde(int ms);
 
  private:
   QProcess process_;

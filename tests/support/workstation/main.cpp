@@ -1,4 +1,10 @@
 // brevanto-test-workstation ADMINFOLDER
+// brevanto-test-workstation --database ENGINE FILE-OR-DATABASE HOST PORT USER PASSWORD
+//
+// The second form opens only the connection of the data module (no tables,
+// no administration folder), for the stock commands below: many such
+// workstations can book stock on one database at the same time, also on
+// the embedded engine.
 //
 // A second workstation for tests: opens the administration the way the
 // program does (this workstation's mode, its connection, its tables) and then
@@ -9,18 +15,35 @@
 //   set VALUE   sets the Plaats of the customer in edit: "set"
 //   save        posts it: "saved" or "error CODE"
 //   cancel      cancels the edit: "cancelled"
+//   stock ARTS N SEED FILE
+//               N stock changes through the stock module on the articles
+//               ARTS (comma-separated): receipts, order lines, deliveries
+//               over the dated rows, returns, picked by SEED; before each it
+//               appends "pending K ART KIND PLANNED DONE" to FILE, after its
+//               commit "done K": "finished"
+//   hold ART    puts that article in edit: "holding" or "error CODE"
+//   release     cancels that edit: "released"
+//   crash POINT K  ends the process at once (SIGKILL) at the K-th pass of
+//               the stock module's point POINT: "armed"
+//   drain       works the stock queue until nothing is applied: "drained N"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
 // answered as closed, so that a refused opening ends instead of waiting.
+#include "data/administrations/U_ExclusieveToegang.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_ExclusieveToegang.h"
 #include "platform/ui/U_Presenter.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <memory>
 
 #include <cstdio>
 #include <iostream>
@@ -51,9 +74,33 @@ int main(int argc, char** argv) {
   if (argc < 2)
     return 2;
   TCentralModule central;
-  central.SetAdminFolder(QString::fromLocal8Bit(argv[1]));
   TDataMod_Ord dm;
-  if (!central.ConnectToDatabase() || !dm.BestandenOpenen(false, false) || !dm.Klanten_Table->Active()) {
+  TDataMod_Mut mut;
+  const bool alleenDatabase = QByteArray(argv[1]) == "--database";
+  std::unique_ptr<TDbConnection> houder;
+  if (alleenDatabase) {
+    if (argc < 8)
+      return 2;
+    TDbConnectionParams p;
+    p.engine = QByteArray(argv[2]) == "pg" ? dePostgreSQL : deSQLite;
+    (p.engine == dePostgreSQL ? p.database : p.file) = QString::fromLocal8Bit(argv[3]);
+    p.host = QString::fromLocal8Bit(argv[4]);
+    p.port = QByteArray(argv[5]).toInt();
+    p.user = QString::fromLocal8Bit(argv[6]);
+    p.password = QString::fromLocal8Bit(argv[7]);
+    try {
+      dm.EDBDatabase.SetParams(p);
+      dm.EDBDatabase.Open();
+    } catch (const std::exception& e) {
+      std::printf("failed %s\n", e.what());
+      std::fflush(stdout);
+      return 1;
+    }
+  } else {
+    central.SetAdminFolder(QString::fromLocal8Bit(argv[1]));
+  }
+  if (!alleenDatabase &&
+      (!central.ConnectToDatabase() || !dm.BestandenOpenen(false, false) || !dm.Klanten_Table->Active())) {
     std::printf("failed\n");
     std::fflush(stdout);
     return 1;
@@ -97,6 +144,96 @@ int main(int argc, char** argv) {
     } else if (command == QLatin1String("cancel")) {
       dm.Klanten_Table->Cancel();
       std::printf("cancelled\n");
+    } else if (command.startsWith(QLatin1String("stock "))) {
+      const QStringList delen = command.split(QLatin1Char(' '));
+      QList<int> artikelen;
+      for (const QString& a : delen.value(1).split(QLatin1Char(',')))
+        artikelen << a.toInt();
+      const int n = delen.value(2).toInt();
+      QRandomGenerator kans(delen.value(3).toUInt());
+      QFile voortgang(delen.value(4));
+      voortgang.open(QIODevice::Append | QIODevice::Unbuffered);
+      try {
+        for (int k = 0; k < n; ++k) {
+          const int art = artikelen[static_cast<int>(kans.bounded(static_cast<int>(artikelen.size())))];
+          const int soort = static_cast<int>(kans.bounded(4));
+          const Currency aantal = Currency::FromInteger(1 + kans.bounded(3));
+          // 0 an order line, 1 a delivery of it, 2 a receipt, 3 a return.
+          Currency gepland;
+          Currency gedaan;
+          if (soort == 0) {
+            gepland = aantal;
+          } else if (soort == 1) {
+            gepland = -aantal;
+            gedaan = aantal;
+          } else if (soort == 3) {
+            gedaan = -aantal;
+          } else {
+            gedaan = aantal;
+          }
+          voortgang.write(
+              QStringLiteral("pending %1 %2 %3 %4 %5\n")
+                  .arg(k)
+                  .arg(art)
+                  .arg(soort == 2 ? QStringLiteral("in") : QStringLiteral("out"), gepland.ToText(), gedaan.ToText())
+                  .toUtf8());
+          if (soort == 2)
+            mut.Mutatie_WijzigingInkoopAantal(art, vovVerhoging, {}, gedaan, nullptr, -1, {}, false);
+          else
+            mut.Mutatie_WijzigingVerkoopAantal(art, vovVerhoging, gepland, gedaan, nullptr, -1, {}, false, false);
+          voortgang.write(QStringLiteral("done %1\n").arg(k).toUtf8());
+          QCoreApplication::processEvents();
+        }
+        std::printf("finished\n");
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
+    } else if (command.startsWith(QLatin1String("hold ")) && alleenDatabase) {
+      // Another session holds the article's row as an edit elsewhere does.
+      try {
+        houder = dm.EDBDatabase.Connection().Clone();
+        houder->StartTransaction();
+        houder->Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ?") + houder->LockRowsNowaitClause(),
+                        {name.toInt()});
+        std::printf("holding\n");
+      } catch (const EDatabaseError& e) {
+        std::printf("error %d\n", e.ErrorCode());
+      }
+    } else if (command == QLatin1String("release") && alleenDatabase) {
+      if (houder)
+        houder->Rollback();
+      houder.reset();
+      std::printf("released\n");
+    } else if (command.startsWith(QLatin1String("hold "))) {
+      TMBTable& t = *dm.Artikels_Table;
+      try {
+        t.Refresh();
+        if (!t.Locate(QStringLiteral("Nummer"), {name.toInt()})) {
+          std::printf("missing\n");
+        } else {
+          t.Edit();
+          std::printf("holding\n");
+        }
+      } catch (const EDatabaseError& e) {
+        std::printf("error %d\n", e.ErrorCode());
+      }
+    } else if (command == QLatin1String("release")) {
+      dm.Artikels_Table->Cancel();
+      QCoreApplication::processEvents();
+      std::printf("released\n");
+    } else if (command.startsWith(QLatin1String("crash "))) {
+      const QByteArray punt = command.section(QLatin1Char(' '), 1, 1).toUtf8();
+      auto teller = std::make_shared<int>(command.section(QLatin1Char(' '), 2, 2).toInt());
+      TDataMod_Mut::SetTestHook([punt, teller](const char* hier) {
+        if (punt == hier && --*teller <= 0)
+          std::raise(SIGKILL);
+      });
+      std::printf("armed\n");
+    } else if (command == QLatin1String("drain")) {
+      int totaal = 0;
+      for (int n = mut.VoorraadQueueVerwerken(); n > 0; n = mut.VoorraadQueueVerwerken())
+        totaal += n;
+      std::printf("drained %d\n", totaal);
     } else if (command == QLatin1String("exclusive")) {
       // What the database check and the restore ask before they start.
       TExclusieveToegang toegang;

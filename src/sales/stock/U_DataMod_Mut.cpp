@@ -1,0 +1,815 @@
+#include "sales/stock/U_DataMod_Mut.h"
+
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
+#include "platform/db/U_DbConnection.h"
+#include "shell/services/U_Notifications.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace brevanto {
+
+TDataMod_Mut* DataMod_Mut = nullptr;
+
+namespace {
+
+// Quantities beyond this are refused before anything is booked: the
+// database keeps four decimals exactly only up to here.
+constexpr std::int64_t kMaxAantalRaw = std::int64_t{100000000000} * Currency::kScale;
+
+// Waiting changes drain also when nobody changes stock for a while.
+constexpr int kWachtrijIntervalMs = 15000;
+
+const QString kSavepoint = QStringLiteral("brv_voorraad");
+
+TDataMod_Mut::tTestHook& TestHook() {
+  static TDataMod_Mut::tTestHook hook;
+  return hook;
+}
+
+void Punt(const char* punt) {
+  if (TestHook())
+    TestHook()(punt);
+}
+
+TDbValue Dec(Currency c) {
+  return TDbValue::Decimal(c.Raw());
+}
+
+Currency AlsCurrency(const TDbValue& v) {
+  return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
+}
+
+TDbValue AlsTht(const QDateTime& tht) {
+  return TDataMod_Mut::IsTHT(tht) ? TDbValue(tht) : TDbValue();
+}
+
+TDbValue AlsLocatie(int locatie) {
+  return locatie == -1 ? TDbValue() : TDbValue(locatie);
+}
+
+void ControleerAantal(Currency aantal) {
+  if (aantal.Raw() > kMaxAantalRaw || aantal.Raw() < -kMaxAantalRaw)
+    throw ECurrencyOverflow(
+        QStringLiteral("The quantity %1 is too large to be booked on stock").arg(aantal.ToText()).toStdString());
+}
+
+// The condition on a stock row's location, NULL included.
+QString LocatieConditie(const TDbValue& locatie) {
+  return locatie.IsNull() ? QStringLiteral("locatie IS NULL") : QStringLiteral("locatie = ?");
+}
+
+void LocatieParam(QList<TDbValue>& params, const TDbValue& locatie) {
+  if (!locatie.IsNull())
+    params << locatie;
+}
+
+}  // namespace
+
+TDataMod_Mut::TDataMod_Mut(QObject* owner) : QObject(owner) {
+  if (!DataMod_Mut)
+    DataMod_Mut = this;
+  artikelTabel_ = std::make_unique<TMBTable>();
+  AtikelNG_Table = artikelTabel_.get();
+  AtikelNG_Table->SetTableName(QStringLiteral("Artikels"));
+  AtikelNG_Table->SetIndexName(QStringLiteral("ArtikelNummer"));
+  timer_ = new QTimer(this);
+  timer_->setInterval(kWachtrijIntervalMs);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (DataMod_Ord && DataMod_Ord->EDBDatabase.Connected() && !Db().InCallerTransaction()) {
+      try {
+        VoorraadQueueVerwerken();
+      } catch (const std::exception&) {
+        // The next run tries again; a lost connection is the session's to report.
+      }
+    }
+  });
+  timer_->start();
+}
+
+TDataMod_Mut::~TDataMod_Mut() {
+  if (noticeConnection_ && DataMod_Ord && DataMod_Ord->EDBDatabase.Connected() &&
+      &DataMod_Ord->EDBDatabase.Connection() == noticeConnection_)
+    noticeConnection_->RemoveCommitNotice(commitNotice_);
+  if (DataMod_Mut == this)
+    DataMod_Mut = nullptr;
+}
+
+void TDataMod_Mut::SetTestHook(tTestHook hook) {
+  TestHook() = std::move(hook);
+}
+
+bool TDataMod_Mut::IsTHT(const QDateTime& tht) {
+  return tht.isValid() && tht.date() >= QDate(1999, 12, 30);
+}
+
+TDbConnection& TDataMod_Mut::Db() const {
+  if (!DataMod_Ord)
+    throw EDatabaseError(dbeCannotConnect, QStringLiteral("No administration is open"));
+  TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+  if (noticeConnection_ != &db) {
+    // A new connection (another administration, a reconnect): the worker
+    // follows its commits.
+    auto* self = const_cast<TDataMod_Mut*>(this);
+    self->noticeConnection_ = &db;
+    self->commitNotice_ = db.AddCommitNotice([self] {
+      // The worker's own commits call for no further run.
+      if (self->werkt_)
+        return;
+      // Never inside the commit itself (a dataset may be halfway its post):
+      // right after it, from the event loop.
+      QTimer::singleShot(0, self, [self] { self->NaCommit(); });
+    });
+  }
+  return db;
+}
+
+// --- the public operations ----------------------------------------------------------------
+
+bool TDataMod_Mut::Mutatie_WijzigingVerkoopAantal(int Artikelnr, tVerhogingOfVerlaging VerhogingOfVerlaging,
+                                                  Currency GeplandUitgaand, Currency ReedsUitgaand, TMBTable* DeTable,
+                                                  int Locatie, const QDateTime& THT, bool cGeenLocatieCorrectie,
+                                                  bool cViaVoorraadQueue) {
+  rWijziging w;
+  w.typewijziging = 0;
+  w.artikelnr = Artikelnr;
+  w.verhoverla = VerhogingOfVerlaging;
+  w.gepland = GeplandUitgaand;
+  w.reeds = ReedsUitgaand;
+  w.locatie = Locatie;
+  w.tht = THT;
+  w.geenLocatieCorrectie = cGeenLocatieCorrectie;
+  if (cViaVoorraadQueue)
+    return Toepassen(w) == tpToegepast;
+  return Wijziging(w, DeTable);
+}
+
+bool TDataMod_Mut::Mutatie_WijzigingInkoopAantal(int Artikelnr, tVerhogingOfVerlaging VerhogingOfVerlaging,
+                                                 Currency GeplandInkomend, Currency ReedsIngekomen, TMBTable* DeTable,
+                                                 int Locatie, const QDateTime& THT, bool cViaVoorraadQueue) {
+  rWijziging w;
+  w.typewijziging = 1;
+  w.artikelnr = Artikelnr;
+  w.verhoverla = VerhogingOfVerlaging;
+  w.gepland = GeplandInkomend;
+  w.reeds = ReedsIngekomen;
+  w.locatie = Locatie;
+  w.tht = THT;
+  if (cViaVoorraadQueue)
+    return Toepassen(w) == tpToegepast;
+  return Wijziging(w, DeTable);
+}
+
+bool TDataMod_Mut::Wijziging(rWijziging w, TMBTable* deTable) {
+  TBusyCursor busy;
+  if (w.gepland == Currency() && w.reeds == Currency())
+    return false;
+  ControleerAantal(w.gepland);
+  ControleerAantal(w.reeds);
+  if (!ArtikelVoorMutatieZoeken(w.artikelnr).gevonden)
+    return false;
+  if (w.verhoverla == vovVerlaging) {
+    w.gepland = -w.gepland;
+    w.reeds = -w.reeds;
+  }
+  bool toegepast = false;
+  InTransactie(
+      [&] {
+        w.queueNr = VoorraadQueueToevoegen(w, deTable);
+        Punt("queued");
+        toegepast = Toepassen(w) == tpToegepast;
+      },
+      deTable);
+  return toegepast;
+}
+
+void TDataMod_Mut::InTransactie(const std::function<void()>& work, TMBTable* deTable) {
+  TDbConnection& db = Db();
+  if (deTable && !teVerversen_.contains(deTable))
+    teVerversen_ << deTable;
+  if (db.InCallerTransaction() || db.InPost()) {
+    // The caller (or the post) commits; its commit notice runs the worker
+    // and refreshes.
+    work();
+    return;
+  }
+  {
+    TDbTransaction tx(db);
+    work();
+    Punt("commit");
+    tx.Commit();
+  }
+  NaCommit();
+}
+
+void TDataMod_Mut::NaCommit() {
+  if (!DataMod_Ord || !DataMod_Ord->EDBDatabase.Connected())
+    return;
+  TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+  if (db.InCallerTransaction() || db.InPost())
+    return;
+  const QList<rWijziging> mislukt = std::exchange(mislukt_, {});
+  for (const rWijziging& w : mislukt)
+    MeldMislukt(w);
+  try {
+    VoorraadQueueVerwerken();
+  } catch (const std::exception&) {
+    // The change is in the queue; a later run applies it.
+  }
+  const QList<TMBTable*> tabellen = std::exchange(teVerversen_, {});
+  for (TMBTable* t : tabellen)
+    Verversen(t);
+  Verversen(AtikelNG_Table);
+}
+
+void TDataMod_Mut::Verversen(TMBTable* t) {
+  if (t && t->Active() && t->State() == dsBrowse)
+    t->Refresh();
+}
+
+bool TDataMod_Mut::CanEditRecord(TMBTable& cTable) {
+  if (cTable.State() == dsEdit || cTable.State() == dsInsert)
+    return true;
+  try {
+    cTable.Edit();
+    cTable.Cancel();
+    return true;
+  } catch (const EDatabaseError& e) {
+    if (e.IsConnectionLoss())
+      throw;
+    if (cTable.State() == dsEdit)
+      cTable.Cancel();
+    return false;
+  }
+}
+
+void TDataMod_Mut::CorrectieGeplandRegistreren(int cArtNr, Currency cMutPlannedIncoming, Currency cMutPlannedOutgoing,
+                                               bool cUpdateSnelkoppelingen) {
+  TBusyCursor busy;
+  Db().Execute(
+      QStringLiteral("INSERT INTO voorraadmutaties (artikelnr, mutatieplannedincoming, "
+                     "mutatieplannedoutgoing, inlogwerknemernr) VALUES (?, ?, ?, ?)"),
+      {cArtNr, Dec(cMutPlannedIncoming.RoundedTo(4)), Dec(cMutPlannedOutgoing.RoundedTo(4)), LoggedInEmployeeNumber});
+  if (cUpdateSnelkoppelingen && DataMod_Ord)
+    DataMod_Ord->UpdateSnelkoppelingen(cArtNr, 0);
+}
+
+void TDataMod_Mut::MoveStockToOtherLocation(int cArtnr, int cFromLocation, int cToLocation, Currency cStock,
+                                            const QDateTime& cTHT) {
+  TBusyCursor busy;
+  if (cFromLocation == cToLocation || cStock == Currency())
+    return;
+  const bool erbij = cStock > Currency();
+  const Currency absoluut = erbij ? cStock : -cStock;
+  // Both bookings stand or fall together: the stock only moves.
+  InTransactie(
+      [&] {
+        if (erbij)
+          Mutatie_WijzigingInkoopAantal(cArtnr, vovVerhoging, {}, absoluut, nullptr, cToLocation, cTHT, false);
+        else
+          Mutatie_WijzigingVerkoopAantal(cArtnr, vovVerhoging, {}, absoluut, nullptr, cToLocation, cTHT, true, false);
+        if (erbij)
+          Mutatie_WijzigingVerkoopAantal(cArtnr, vovVerhoging, {}, absoluut, nullptr, cFromLocation, cTHT, true, false);
+        else
+          Mutatie_WijzigingInkoopAantal(cArtnr, vovVerhoging, {}, absoluut, nullptr, cFromLocation, cTHT, false);
+      },
+      nullptr);
+}
+
+void TDataMod_Mut::ZetVasteVoorraadWaardeVoorActueelArtikel(Currency cVasteVoorraadWaarde, TMBTable& cTable,
+                                                            int cLocatie, const QDateTime& cTHT) {
+  TBusyCursor busy;
+  if (!cTable.Active() || cTable.IsEmpty())
+    return;
+  if (cTable.State() == dsEdit || cTable.State() == dsInsert)
+    cTable.Post();
+  const int artikelnr = cTable.FieldByName(QStringLiteral("Nummer")).AsInteger();
+  InTransactie(
+      [&] {
+        TDbConnection& db = Db();
+        TDbResult r;
+        {
+          // The difference is taken from the row as it stands locked, so
+          // that a change of another workstation meanwhile is not undone.
+          const TDbGuardedStatements guard(db);
+          r = db.Execute(QStringLiteral("SELECT Voorraad FROM Artikels WHERE Nummer = ?") + db.LockRowsNowaitClause(),
+                         {artikelnr});
+        }
+        if (r.IsEmpty())
+          return;
+        const Currency verschil = cVasteVoorraadWaarde - AlsCurrency(r.Scalar());
+        if (verschil > Currency())
+          Mutatie_WijzigingInkoopAantal(artikelnr, vovVerhoging, {}, verschil, &cTable, cLocatie, cTHT, false);
+        else if (verschil < Currency())
+          Mutatie_WijzigingVerkoopAantal(artikelnr, vovVerlaging, {}, verschil, &cTable, cLocatie, cTHT, false, false);
+      },
+      &cTable);
+}
+
+void TDataMod_Mut::RegistreerVoorraadinventarisatieMutatie(int cScanarticle, const QString& cScandate,
+                                                           Currency cScancount, Currency cBOStock, int cScanlocation,
+                                                           const QString& cScanuser, const QString& cScantype,
+                                                           Currency cOverrul, bool cProcessed) {
+  TBusyCursor busy;
+  Db().Execute(QStringLiteral("INSERT INTO voorraadinvent (scanarticle, scandate, scancount, bostock, scanlocation, "
+                              "scanuser, scantype, overrul, processed, inlogwerknemernr) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {cScanarticle, cScandate.left(250), Dec(cScancount), Dec(cBOStock), cScanlocation, cScanuser.left(250),
+                cScantype.left(250), Dec(cOverrul), cProcessed, LoggedInEmployeeNumber});
+}
+
+void TDataMod_Mut::Location_SetStandardLocationForArticle(int cArtNr, int cLocationNr) {
+  TBusyCursor busy;
+  const TDbValue omschrijving =
+      Db().Execute(QStringLiteral("SELECT Omschrijving FROM Locatie WHERE Locatienr = ?"), {cLocationNr}).Scalar();
+  Db().Execute(QStringLiteral("UPDATE Artikels SET Locatie = ? WHERE Nummer = ?"),
+               {omschrijving.IsNull() ? TDbValue(QString()) : omschrijving, cArtNr});
+}
+
+void TDataMod_Mut::Locaties_CheckOpBestaanOnbepaaldeLocatie() {
+  TBusyCursor busy;
+  TDbConnection& db = Db();
+  if (!db.Execute(QStringLiteral("SELECT Locatienr FROM Locatie WHERE onbepaaldelocatie = TRUE LIMIT 1")).IsEmpty())
+    return;
+  const QString omschrijving = WoordSnelVertalen(QStringLiteral("Onbepaalde locatie"));
+  db.Execute(QStringLiteral("INSERT INTO Locatie (Code, Omschrijving, onbepaaldelocatie) VALUES (?, ?, TRUE)"),
+             {omschrijving.left(3), omschrijving.left(50)});
+}
+
+QString TDataMod_Mut::Locaties_GeefOmschrijvingOnbepaaldeLocatie(int& vLocatienr) {
+  Locaties_CheckOpBestaanOnbepaaldeLocatie();
+  const TDbResult r = Db().Execute(QStringLiteral(
+      "SELECT Locatienr, Omschrijving FROM Locatie WHERE onbepaaldelocatie = TRUE ORDER BY Locatienr LIMIT 1"));
+  vLocatienr = r.IsEmpty() ? 0 : static_cast<int>(r.rows[0][0].ToInt64());
+  return r.IsEmpty() ? QString() : r.rows[0][1].ToText();
+}
+
+void TDataMod_Mut::Locaties_ForceLocatieBijArtikelen() {
+  TBusyCursor busy;
+  int nr = 0;
+  const QString omschrijving = Locaties_GeefOmschrijvingOnbepaaldeLocatie(nr);
+  Db().Execute(QStringLiteral("UPDATE Artikels SET Locatie = ? WHERE Locatie IS NULL OR Locatie = ''"), {omschrijving});
+}
+
+void TDataMod_Mut::Locaties_VerwijderTHTUitVoorradenNietTHTArtikelen() {
+  TBusyCursor busy;
+  Db().Execute(
+      QStringLiteral("UPDATE artikelvoorraad SET tht = NULL WHERE tht IS NOT NULL AND artikelnr IN "
+                     "(SELECT Nummer FROM Artikels WHERE articletype IS NULL OR articletype <> 1)"));
+}
+
+void TDataMod_Mut::Locaties_StandaardArtikelLocatieToekennenAanVoorradenZonder() {
+  TBusyCursor busy;
+  const QString standaard = QStringLiteral(
+      "(SELECT MIN(l.Locatienr) FROM Artikels a JOIN Locatie l ON l.Omschrijving = a.Locatie "
+      "WHERE a.Nummer = artikelvoorraad.artikelnr)");
+  Db().Execute(QStringLiteral("UPDATE artikelvoorraad SET locatie = %1 WHERE locatie IS NULL AND %1 IS NOT NULL")
+                   .arg(standaard));
+}
+
+void TDataMod_Mut::Locaties_ArtikelVoorraadOntdubbelen() {
+  TBusyCursor busy;
+  TDbConnection& db = Db();
+  const TDbResult groepen = db.Execute(QStringLiteral(
+      "SELECT artikelnr, locatie, tht, SUM(aantal), COUNT(*) FROM artikelvoorraad WHERE locatie IS NOT NULL "
+      "GROUP BY artikelnr, locatie, tht HAVING COUNT(*) > 1 ORDER BY artikelnr, locatie, tht"));
+  for (const TDbRow& g : groepen.rows) {
+    const int artikel = static_cast<int>(g[0].ToInt64());
+    const qint64 locatie = g[1].ToInt64();
+    const bool metTht = !g[2].IsNull();
+    const QDateTime tht = metTht ? g[2].ToDateTime() : QDateTime();
+    // One group at a time, under its article's row like every writer of
+    // the stock rows; a group whose article another workstation holds waits
+    // for the next check.
+    try {
+      TDbTransaction tx(db);
+      {
+        const TDbGuardedStatements guard(db);
+        db.Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ?") + db.LockRowsNowaitClause(),
+                   {artikel});
+      }
+      // The sum is read again under the lock: it is what gets merged.
+      QList<TDbValue> params;
+      params << TDbValue(artikel) << TDbValue(locatie);
+      QString waar = QStringLiteral("artikelnr = ? AND locatie = ? AND ");
+      if (metTht) {
+        waar += QStringLiteral("tht = ?");
+        params << TDbValue(tht);
+      } else {
+        waar += QStringLiteral("tht IS NULL");
+      }
+      const Currency som = AlsCurrency(
+          db.Execute(QStringLiteral("SELECT SUM(aantal) FROM artikelvoorraad WHERE ") + waar, params).Scalar());
+      db.Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE ") + waar, params);
+      if (som != Currency()) {
+        QList<TDbValue> rij;
+        rij << TDbValue(artikel) << TDbValue(locatie) << Dec(som) << (metTht ? TDbValue(tht) : TDbValue())
+            << TDbValue(QDateTime::currentDateTime());
+        db.Execute(QStringLiteral("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal, tht, chanchedon) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   rij);
+      }
+      tx.Commit();
+    } catch (const EDatabaseError& e) {
+      if (e.IsConnectionLoss() || e.ErrorCode() != dbeLocked)
+        throw;
+    }
+  }
+}
+
+void TDataMod_Mut::BestandenSluiten() {
+  if (AtikelNG_Table && AtikelNG_Table->Active())
+    AtikelNG_Table->Close();
+}
+
+// --- the internal routines ------------------------------------------------------------------
+
+TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelVoorMutatieZoeken(int artikelnr) {
+  rArtikelPositie a;
+  const QString sql = QStringLiteral(
+      "SELECT a.articletype, a.Locatie, (SELECT MIN(l.Locatienr) FROM Locatie l WHERE l.Omschrijving = a.Locatie) "
+      "FROM Artikels a WHERE a.Nummer = ?");
+  TDbResult r = Db().Execute(sql, {artikelnr});
+  if (r.IsEmpty())
+    return a;
+  if (r.rows[0][1].IsNull() || r.rows[0][1].ToText().isEmpty()) {
+    Locaties_ForceLocatieBijArtikelen();
+    r = Db().Execute(sql, {artikelnr});
+    if (r.IsEmpty())
+      return a;
+  }
+  a.gevonden = true;
+  a.perishable = !r.rows[0][0].IsNull() && r.rows[0][0].ToInt64() == 1;
+  a.standaardLocatie = r.rows[0][2].IsNull() ? 0 : static_cast<int>(r.rows[0][2].ToInt64());
+  return a;
+}
+
+qint64 TDataMod_Mut::VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable) {
+  // Which article view the change came from, for whoever reads the queue.
+  const QString tabel = deTable ? deTable->TableName() + QStringLiteral(" (") + deTable->IndexName() + QLatin1Char(')')
+                                : QStringLiteral("AtikelNG_Table");
+  const TDbResult r = Db().Execute(
+      QStringLiteral("INSERT INTO voorraadqueue (typewijziging, artikelnr, verhoverla, gepland, reeds, tablename, "
+                     "locatie, tht, geenlocatiecorrectie, inlogwerknemernr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                     "RETURNING nummer"),
+      {w.typewijziging, w.artikelnr, w.verhoverla, Dec(w.gepland), Dec(w.reeds), tabel.left(250), w.locatie,
+       AlsTht(w.tht), w.typewijziging == 0 && w.geenLocatieCorrectie, LoggedInEmployeeNumber});
+  return r.Scalar().ToInt64();
+}
+
+TDataMod_Mut::tToepassing TDataMod_Mut::Toepassen(const rWijziging& w) {
+  if (w.gepland == Currency() && w.reeds == Currency())
+    return tpWacht;
+  TDbConnection& db = Db();
+  // Changes of one article are applied in the order they arrived.
+  if (w.queueNr > 0 &&
+      !db.Execute(QStringLiteral("SELECT nummer FROM voorraadqueue WHERE artikelnr = ? AND nummer < ? AND "
+                                 "typewijziging IN (0, 1) ORDER BY nummer LIMIT 1"),
+                  {w.artikelnr, w.queueNr})
+           .IsEmpty())
+    return tpWacht;
+  // A dataset of this workstation that holds the article in edit would find
+  // its row changed on its post.
+  if (db.RowInEdit(QStringLiteral("Artikels"), QStringLiteral("Nummer"), TDbValue(static_cast<qint64>(w.artikelnr))))
+    return tpWacht;
+  db.Savepoint(kSavepoint);
+  const auto terug = [&] {
+    db.RollbackToSavepoint(kSavepoint);
+    db.ReleaseSavepoint(kSavepoint);
+  };
+  try {
+    {
+      const TDbGuardedStatements guard(db);
+      if (db.Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ?") + db.LockRowsNowaitClause(),
+                     {w.artikelnr})
+              .IsEmpty()) {
+        terug();
+        MeldOnbruikbaar(w, QStringLiteral("article missing"));
+        return tpWacht;
+      }
+    }
+  } catch (const EDatabaseError& e) {
+    if (e.IsConnectionLoss())
+      throw;
+    // Held by another workstation: the change waits in the queue.
+    terug();
+    return tpWacht;
+  }
+  bool &vlag = DataMod_Ord->ArtikelVolgordeAanHetWijzigen, vorig = vlag;
+  vlag = true;
+  try {
+    const rArtikelPositie artikel = ArtikelVoorMutatieZoeken(w.artikelnr);
+    const QDateTime nu = QDateTime::currentDateTime();
+    // One relative update of the figures; the publication mark with it.
+    const QString publicatie = QStringLiteral(
+        ", PublicatieStatus = CASE WHEN PublicatieStatus IN (1, 3) THEN PublicatieStatus ELSE 3 END, "
+        "editedon = CASE WHEN PublicatieStatus IN (1, 3) THEN editedon ELSE ? END WHERE Nummer = ?");
+    const Currency samen = w.gepland + w.reeds;
+    if (w.typewijziging == 0)
+      db.Execute(QStringLiteral("UPDATE Artikels SET Comvoorraad = COALESCE(Comvoorraad, 0) - ?, "
+                                "GeplandUitgaand = COALESCE(GeplandUitgaand, 0) + ?, "
+                                "Voorraad = COALESCE(Voorraad, 0) - ?, "
+                                "netstock = (COALESCE(Voorraad, 0) - ?) - (COALESCE(GeplandUitgaand, 0) + ?)") +
+                     publicatie,
+                 {Dec(samen), Dec(w.gepland), Dec(w.reeds), Dec(w.reeds), Dec(w.gepland), nu, w.artikelnr});
+    else
+      db.Execute(QStringLiteral("UPDATE Artikels SET Comvoorraad = COALESCE(Comvoorraad, 0) + ?, "
+                                "GeplandInkomend = COALESCE(GeplandInkomend, 0) + ?, "
+                                "Voorraad = COALESCE(Voorraad, 0) + ?, "
+                                "netstock = (COALESCE(Voorraad, 0) + ?) - COALESCE(GeplandUitgaand, 0)") +
+                     publicatie,
+                 {Dec(samen), Dec(w.gepland), Dec(w.reeds), Dec(w.reeds), nu, w.artikelnr});
+    Punt("article");
+    if (w.reeds != Currency())
+      Boeken(w, artikel);
+    if (w.queueNr > 0)
+      db.Execute(QStringLiteral("DELETE FROM voorraadqueue WHERE nummer = ?"), {w.queueNr});
+    DataMod_Ord->UpdateSnelkoppelingen(w.artikelnr, 0);
+    db.ReleaseSavepoint(kSavepoint);
+    vlag = vorig;
+    return tpToegepast;
+  } catch (const EDatabaseError& e) {
+    vlag = vorig;
+    if (e.IsConnectionLoss())
+      throw;
+    terug();
+    mislukt_ << w;
+    return tpMislukt;
+  } catch (...) {
+    vlag = vorig;
+    // What makes the change impossible (a quantity out of range) goes to the
+    // caller, which rolls back.
+    terug();
+    throw;
+  }
+}
+
+void TDataMod_Mut::Boeken(const rWijziging& w, const rArtikelPositie& artikel) {
+  TDbConnection& db = Db();
+  const bool dated = IsTHT(w.tht);
+  const TDbValue gegeven = w.locatie;
+  TDbValue locatie = AlsLocatie(w.locatie);
+  const auto eersteRij = [&](const TDbValue& loc) {
+    QList<TDbValue> p{w.artikelnr};
+    LocatieParam(p, loc);
+    return db.Execute(QStringLiteral("SELECT nummer, aantal, tht FROM artikelvoorraad WHERE artikelnr = ? AND ") +
+                          LocatieConditie(loc) + QStringLiteral(" ORDER BY ") +
+                          db.OrderTerm(QStringLiteral("tht"), false) + QStringLiteral(", nummer LIMIT 1"),
+                      p);
+  };
+  const auto rijMetDatum = [&](const TDbValue& loc) {
+    QList<TDbValue> p{w.artikelnr};
+    LocatieParam(p, loc);
+    p << TDbValue(w.tht);
+    return db.Execute(QStringLiteral("SELECT nummer, aantal, tht FROM artikelvoorraad WHERE artikelnr = ? AND ") +
+                          LocatieConditie(loc) + QStringLiteral(" AND tht = ? ORDER BY nummer LIMIT 1"),
+                      p);
+  };
+  const auto opRij = [&](const TDbResult& r, Currency verschil, const QDateTime& tht) {
+    if (r.IsEmpty())
+      VoorraadregelToevoegen(w.artikelnr, verschil, locatie, tht);
+    else
+      VoorraadregelOpslaan(w.artikelnr, r.rows[0][0].ToInt64(), AlsCurrency(r.rows[0][1]) + verschil, locatie,
+                           r.rows[0][2].IsNull() ? QDateTime() : r.rows[0][2].ToDateTime());
+  };
+
+  if (w.typewijziging == 1) {
+    if (locatie.IsNull() && artikel.standaardLocatie > 0)
+      locatie = artikel.standaardLocatie;
+    if (dated) {
+      opRij(rijMetDatum(locatie), w.reeds, w.tht);
+      VoorraadmutatieLoggen(w.artikelnr, w.reeds, gegeven, w.tht);
+    } else {
+      const TDbResult r = eersteRij(locatie);
+      opRij(r, w.reeds, QDateTime());
+      VoorraadmutatieLoggen(w.artikelnr, w.reeds, gegeven,
+                            r.IsEmpty() || r.rows[0][2].IsNull() ? QDateTime() : r.rows[0][2].ToDateTime());
+    }
+    return;
+  }
+
+  if (locatie.IsNull() && !w.geenLocatieCorrectie && artikel.standaardLocatie > 0)
+    locatie = artikel.standaardLocatie;
+  if (dated) {
+    opRij(rijMetDatum(locatie), -w.reeds, w.tht);
+    VoorraadmutatieLoggen(w.artikelnr, -w.reeds, gegeven, w.tht);
+    return;
+  }
+  if (w.reeds < Currency()) {
+    // Goods come back: onto the first row at the location, whatever its date.
+    const TDbResult r = eersteRij(locatie);
+    opRij(r, -w.reeds, QDateTime());
+    VoorraadmutatieLoggen(w.artikelnr, -w.reeds, gegeven,
+                          r.IsEmpty() || r.rows[0][2].IsNull() ? QDateTime() : r.rows[0][2].ToDateTime());
+    return;
+  }
+  // Goods go out: the earliest best-before date first, row after row.
+  QList<TDbValue> p{w.artikelnr};
+  LocatieParam(p, locatie);
+  const TDbResult rijen =
+      db.Execute(QStringLiteral("SELECT nummer, aantal, tht FROM artikelvoorraad WHERE artikelnr = ? AND ") +
+                     LocatieConditie(locatie) + QStringLiteral(" ORDER BY ") +
+                     db.OrderTerm(QStringLiteral("tht"), false) + QStringLiteral(", nummer"),
+                 p);
+  Currency rest = w.reeds;
+  for (const TDbRow& rij : rijen.rows) {
+    if (rest == Currency())
+      break;
+    const Currency aantal = AlsCurrency(rij[1]);
+    const QDateTime tht = rij[2].IsNull() ? QDateTime() : rij[2].ToDateTime();
+    const Currency deel = aantal >= rest ? rest : aantal;
+    VoorraadregelOpslaan(w.artikelnr, rij[0].ToInt64(), aantal - deel, locatie, tht);
+    VoorraadmutatieLoggen(w.artikelnr, -deel, locatie, tht);
+    rest -= deel;
+  }
+  if (rest != Currency()) {
+    VoorraadregelToevoegen(w.artikelnr, -rest, locatie, QDateTime());
+    VoorraadmutatieLoggen(w.artikelnr, -rest, locatie, QDateTime());
+  }
+}
+
+void TDataMod_Mut::VoorraadregelOpslaan(int artikelnr, qint64 nummer, Currency aantal, const TDbValue& locatie,
+                                        const QDateTime& tht) {
+  if (nummer == 0) {
+    VoorraadregelToevoegen(artikelnr, aantal, locatie, tht);
+    return;
+  }
+  if (aantal == Currency())
+    Db().Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE artikelnr = ? AND nummer = ?"), {artikelnr, nummer});
+  else
+    Db().Execute(QStringLiteral("UPDATE artikelvoorraad SET aantal = ?, chanchedon = ? WHERE artikelnr = ? AND "
+                                "nummer = ?"),
+                 {Dec(aantal), QDateTime::currentDateTime(), artikelnr, nummer});
+  Punt("stockrow");
+}
+
+void TDataMod_Mut::VoorraadregelToevoegen(int artikelnr, Currency aantal, const TDbValue& locatie,
+                                          const QDateTime& tht) {
+  if (aantal == Currency())
+    return;
+  Db().Execute(QStringLiteral("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal, tht, chanchedon) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {artikelnr, locatie, Dec(aantal), AlsTht(tht), QDateTime::currentDateTime()});
+  Punt("stockrow");
+}
+
+void TDataMod_Mut::VoorraadmutatieLoggen(int artikelnr, Currency mutatie, const TDbValue& locatie,
+                                         const QDateTime& tht) {
+  Db().Execute(QStringLiteral("INSERT INTO voorraadmutaties (artikelnr, mutatie, locatienr, tht, inlogwerknemernr) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {artikelnr, Dec(mutatie.RoundedTo(4)), locatie,
+                IsTHT(tht) ? TDbValue(QDateTime(tht.date(), QTime(0, 0))) : TDbValue(), LoggedInEmployeeNumber});
+  Punt("logged");
+}
+
+int TDataMod_Mut::VoorraadQueueVerwerken(TMBTable* DeTable) {
+  if (werkt_ || !DataMod_Ord || !DataMod_Ord->EDBDatabase.Connected())
+    return 0;
+  TDbConnection& db = Db();
+  if (db.InCallerTransaction() || db.InPost())
+    return 0;
+  TBusyCursor busy;
+  werkt_ = true;
+  struct TKlaar {
+    bool& werkt;
+    ~TKlaar() { werkt = false; }
+  } klaar{werkt_};
+  int toegepast = 0;
+  qint64 vorige = 0;
+  QSet<int> wachtend;
+  const QString sql = QStringLiteral(
+                          "SELECT nummer, typewijziging, artikelnr, verhoverla, gepland, reeds, locatie, tht, "
+                          "geenlocatiecorrectie FROM voorraadqueue WHERE nummer > ? ORDER BY nummer LIMIT 1") +
+                      db.LockRowsSkipLockedClause();
+  // Six applied changes per run; the rest waits for the next.
+  while (toegepast <= 5) {
+    TDbTransaction tx(db);
+    const TDbResult r = db.Execute(sql, {vorige});
+    if (r.IsEmpty())
+      break;
+    const TDbRow& rij = r.rows[0];
+    rWijziging w;
+    w.queueNr = rij[0].ToInt64();
+    w.typewijziging = rij[1].IsNull() ? -1 : static_cast<int>(rij[1].ToInt64());
+    w.artikelnr = static_cast<int>(rij[2].ToInt64());
+    w.verhoverla = static_cast<int>(rij[3].ToInt64());
+    w.gepland = AlsCurrency(rij[4]);
+    w.reeds = AlsCurrency(rij[5]);
+    w.locatie = rij[6].IsNull() ? -1 : static_cast<int>(rij[6].ToInt64());
+    w.tht = rij[7].IsNull() ? QDateTime() : rij[7].ToDateTime();
+    w.geenLocatieCorrectie = rij[8].ToBool();
+    vorige = w.queueNr;
+    if (w.typewijziging != 0 && w.typewijziging != 1) {
+      MeldOnbruikbaar(w, QStringLiteral("unknown kind of change"));
+      continue;
+    }
+    if (wachtend.contains(w.artikelnr))
+      continue;
+    if (w.gepland == Currency() && w.reeds == Currency()) {
+      // Nothing to apply: the row has done its work.
+      db.Execute(QStringLiteral("DELETE FROM voorraadqueue WHERE nummer = ?"), {w.queueNr});
+      tx.Commit();
+      continue;
+    }
+    if (Toepassen(w) == tpToegepast) {
+      Punt("commit");
+      tx.Commit();
+      ++toegepast;
+    } else {
+      wachtend.insert(w.artikelnr);
+    }
+  }
+  const QList<rWijziging> mislukt = std::exchange(mislukt_, {});
+  for (const rWijziging& w : mislukt)
+    MeldMislukt(w);
+  if (toegepast > 0) {
+    Verversen(DeTable);
+    Verversen(AtikelNG_Table);
+  }
+  return toegepast;
+}
+
+void TDataMod_Mut::MeldMislukt(const rWijziging& w) {
+  const bool verkoop = w.typewijziging == 0;
+  const bool verhoging = w.verhoverla == vovVerhoging;
+  const QString richting = (verkoop == verhoging) ? QStringLiteral("Stock decrease") : QStringLiteral("Stock increase");
+  const QString detail =
+      QStringLiteral("(Article: %1, %2%3%4%5%6, Location: %7, Date: %8, Timetamp: %9)")
+          .arg(w.artikelnr)
+          .arg(richting, verkoop ? QStringLiteral(", Scheduled outgoing: ") : QStringLiteral(", Scheduled incoming: "),
+               w.gepland.ToText(), verkoop ? QStringLiteral(", Outgoing: ") : QStringLiteral(", Incoming: "),
+               w.reeds.ToText())
+          .arg(w.locatie)
+          .arg(IsTHT(w.tht) ? w.tht.toString(QStringLiteral("dd-MM-yyyy")) : QString(),
+               QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
+  BRWindowsNotification(wnkWarning, 31164, 31165, detail, QString(), -1, false);
+}
+
+void TDataMod_Mut::MeldOnbruikbaar(const rWijziging& w, const QString& reden) {
+  // Such a row stays (another workstation's program may know it), but is
+  // named once per run of the program instead of at every visit.
+  if (gemeld_.contains(w.queueNr))
+    return;
+  gemeld_.insert(w.queueNr);
+  rWijziging kopie = w;
+  MeldMislukt(kopie);
+  Q_UNUSED(reden);
+}
+
+// --- the callers without a pointer ---------------------------------------------------------
+
+namespace {
+
+TDataMod_Mut& Module() {
+  if (!DataMod_Mut)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("The stock module is not there: no stock can be booked"));
+  return *DataMod_Mut;
+}
+
+}  // namespace
+
+bool Mutatie_WijzigingVerkoopAantal(int artikelnr, tVerhogingOfVerlaging actie, Currency geplandUitgaand,
+                                    Currency reedsUitgaand, TMBTable* deTable, int locatie, const QDateTime& tht,
+                                    bool geenLocatieCorrectie, bool viaVoorraadQueue) {
+  return Module().Mutatie_WijzigingVerkoopAantal(artikelnr, actie, geplandUitgaand, reedsUitgaand, deTable, locatie,
+                                                 tht, geenLocatieCorrectie, viaVoorraadQueue);
+}
+
+bool Mutatie_WijzigingInkoopAantal(int artikelnr, tVerhogingOfVerlaging actie, Currency geplandInkomend,
+                                   Currency reedsIngekomen, TMBTable* deTable, int locatie, const QDateTime& tht,
+                                   bool viaVoorraadQueue) {
+  return Module().Mutatie_WijzigingInkoopAantal(artikelnr, actie, geplandInkomend, reedsIngekomen, deTable, locatie,
+                                                tht, viaVoorraadQueue);
+}
+
+void DataMod_MutBestandenSluiten() {
+  if (DataMod_Mut)
+    DataMod_Mut->BestandenSluiten();
+}
+
+void DataMod_MutLocaties_CheckOpBestaanOnbepaaldeLocatie() {
+  Module().Locaties_CheckOpBestaanOnbepaaldeLocatie();
+}
+
+void DataMod_MutLocaties_ForceLocatieBijArtikelen() {
+  Module().Locaties_ForceLocatieBijArtikelen();
+}
+
+void DataMod_MutLocaties_VerwijderTHTUitVoorradenNietTHTArtikelen() {
+  Module().Locaties_VerwijderTHTUitVoorradenNietTHTArtikelen();
+}
+
+void DataMod_MutLocaties_StandaardArtikelLocatieToekennenAanVoorradenZonder() {
+  Module().Locaties_StandaardArtikelLocatieToekennenAanVoorradenZonder();
+}
+
+void DataMod_MutLocaties_ArtikelVoorraadOntdubbelen() {
+  Module().Locaties_ArtikelVoorraadOntdubbelen();
+}
+
+}  // namespace brevanto

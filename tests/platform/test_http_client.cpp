@@ -1,0 +1,335 @@
+// The HTTP client against servers on 127.0.0.1 that misbehave: header values
+// that would add lines of their own, replies far beyond any sane size (also
+// small compressed ones that unpack to gigabytes), redirects across scheme
+// and host, and servers that trickle a byte at a time.
+#include "platform/net/U_HttpClient.h"
+#include "support/U_TestEnvironment.h"
+#include "support/U_TestHttpServers.h"
+#include "support/U_TestNetwork.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+using namespace brevanto;
+using net::rHttpRequest;
+using net::rHttpResponse;
+using net::tHttpFout;
+
+namespace {
+
+constexpr qint64 kGiB = qint64(1) << 30;
+constexpr qint64 kMiB = qint64(1) << 20;
+
+QStringList HeaderLines(const QJsonObject& request) {
+  QStringList lines;
+  for (const QJsonValue& v : request.value(QStringLiteral("headers")).toArray())
+    lines << v.toString();
+  return lines;
+}
+
+QString Header(const QJsonObject& request, const QString& name) {
+  for (const QString& line : HeaderLines(request))
+    if (line.section(QLatin1Char(':'), 0, 0).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+      return line.section(QLatin1Char(':'), 1).trimmed();
+  return {};
+}
+
+QByteArray Body(const QJsonObject& request) {
+  return QByteArray::fromBase64(request.value(QStringLiteral("body")).toString().toLatin1());
+}
+
+// The process's peak resident size in MB.
+qint64 PeakMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+rHttpRequest Get(const QString& url) {
+  rHttpRequest request;
+  request.url = url;
+  request.connectTimeoutMs = 10000;
+  request.responseTimeoutMs = 10000;
+  return request;
+}
+
+class HttpClient : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(certificates.Ready()) << certificates.Error().toStdString();
+    ASSERT_TRUE(plain.Ready()) << plain.Error().toStdString();
+    ASSERT_TRUE(secure.Ready()) << secure.Error().toStdString();
+    net::SetExtraTrustedCaFile(certificates.CaFile());
+  }
+  void TearDown() override { net::SetExtraTrustedCaFile(QString()); }
+
+  test::TTestCertificates certificates;
+  test::THostileHttpServer plain;
+  test::THostileHttpServer secure{&certificates};
+  net::THttpClient client;
+};
+
+TEST_F(HttpClient, AHeaderWithALineBreakOrNulIsRefusedBeforeAnythingIsSent) {
+  struct rGeval {
+    const char* wat;
+    std::function<void(rHttpRequest&)> zet;
+    const char* naam;
+  };
+  const QByteArray injectie = "1\r\nX-Injected-Bearer: 1";
+  const rGeval gevallen[] = {
+      {"extra header CR LF", [&](rHttpRequest& r) { r.headers << "Authorization: Bearer " + injectie; },
+       "Authorization"},
+      {"extra header LF", [](rHttpRequest& r) { r.headers << "X-Token: a\nX-Injected-Bearer: 1"; }, "X-Token"},
+      {"extra header CR", [](rHttpRequest& r) { r.headers << "X-Token: a\rX-Injected-Bearer: 1"; }, "X-Token"},
+      {"extra header blank line", [](rHttpRequest& r) { r.headers << "X-Token: a\r\n\r\nGET /smuggled HTTP/1.1"; },
+       "X-Token"},
+      {"extra header NUL", [](rHttpRequest& r) { r.headers << QByteArray("X-Token: a\0b", 12); }, "X-Token"},
+      {"accept", [&](rHttpRequest& r) { r.accept = "text/html\r\nX-Injected-Bearer: 1"; }, "Accept"},
+      {"content type", [&](rHttpRequest& r) { r.contentType = "text/plain\nX-Injected-Bearer: 1"; }, "Content-Type"},
+      {"user agent", [&](rHttpRequest& r) { r.userAgent = "Brevanto/1\r\nX-Injected-Bearer: 1"; }, "User-Agent"},
+  };
+  for (const rGeval& g : gevallen) {
+    plain.ClearRequests();
+    for (const QByteArray& method : {QByteArray("GET"), QByteArray("POST")}) {
+      rHttpRequest request = Get(plain.Url(QStringLiteral("/echo")));
+      request.method = method;
+      request.body = "user=jan";
+      g.zet(request);
+      const rHttpResponse response = client.Perform(request);
+      EXPECT_EQ(response.fout, tHttpFout::hfKopGeweigerd) << g.wat;
+      EXPECT_EQ(response.status, -1) << g.wat;
+      EXPECT_TRUE(response.errorText.contains(QLatin1String(g.naam)))
+          << g.wat << ": " << response.errorText.toStdString();
+      EXPECT_FALSE(response.errorText.contains(QLatin1String("Injected"))) << g.wat << ": never the value";
+      EXPECT_FALSE(response.errorText.contains(QLatin1String("smuggled"))) << g.wat;
+    }
+    EXPECT_TRUE(plain.Requests().isEmpty()) << g.wat << ": nothing was sent";
+  }
+
+  // A long value without breaks is one header line, as given.
+  rHttpRequest request = Get(plain.Url(QStringLiteral("/echo")));
+  const QByteArray lang(10000, 'x');
+  request.headers << "X-Long: " + lang;
+  const rHttpResponse response = client.Perform(request);
+  ASSERT_TRUE(response.Received()) << response.errorText.toStdString();
+  EXPECT_EQ(response.status, 200);
+  const auto requests = plain.Requests();
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_EQ(Header(requests[0], QStringLiteral("X-Long")), QString::fromLatin1(lang));
+  for (const QString& line : HeaderLines(requests[0]))
+    EXPECT_FALSE(line.contains(QLatin1String("Injected")));
+}
+
+TEST_F(HttpClient, ACollectedReplyStopsAtTheLimitCountedAfterDecoding) {
+  struct rGeval {
+    const char* wat;
+    QString pad;
+    tHttpFout fout;
+    qint64 bytes;  // of a reply that came
+  };
+  const rGeval gevallen[] = {
+      {"2 GiB plain", QStringLiteral("/big?bytes=%1").arg(2 * kGiB), tHttpFout::hfTeGroot, 0},
+      {"2 GiB chunked", QStringLiteral("/big?chunked=1&bytes=%1").arg(2 * kGiB), tHttpFout::hfTeGroot, 0},
+      {"2 MB of gzip that unpacks to 2 GiB", QStringLiteral("/gzip?bytes=%1").arg(2 * kGiB), tHttpFout::hfTeGroot, 0},
+      {"brotli that unpacks to 2 GiB", QStringLiteral("/brotli?bytes=%1").arg(2 * kGiB), tHttpFout::hfTeGroot, 0},
+      {"just under the limit", QStringLiteral("/big?bytes=%1").arg(64 * kMiB), tHttpFout::hfGeen, 64 * kMiB},
+      {"one byte over it", QStringLiteral("/big?bytes=%1").arg(64 * kMiB + 1), tHttpFout::hfTeGroot, 0},
+      {"gzip under the limit", QStringLiteral("/gzip?bytes=%1").arg(10 * kMiB), tHttpFout::hfGeen, 10 * kMiB},
+      {"0 bytes", QStringLiteral("/empty"), tHttpFout::hfGeen, 0},
+      {"truncated gzip", QStringLiteral("/truncgzip"), tHttpFout::hfAnders, 0},
+      {"Content-Length above what comes", QStringLiteral("/lie?claim=1000&send=10"), tHttpFout::hfAnders, 0},
+  };
+  ASSERT_EQ(client.CollectLimit(), 64 * kMiB);
+  const qint64 vooraf = PeakMb();
+  for (const rGeval& g : gevallen) {
+    const rHttpResponse response = client.Perform(Get(plain.Url(g.pad)));
+    EXPECT_EQ(response.fout, g.fout) << g.wat << ": " << response.errorText.toStdString();
+    EXPECT_EQ(response.body.size(), g.bytes) << g.wat;
+    if (g.fout == tHttpFout::hfGeen) {
+      EXPECT_EQ(response.status, 200) << g.wat;
+    } else {
+      EXPECT_EQ(response.status, -1) << g.wat;
+      EXPECT_FALSE(response.errorText.isEmpty()) << g.wat;
+    }
+  }
+  // A 64 MB reply is held once (and grows while it comes); nothing near the
+  // gigabytes the servers sent.
+  EXPECT_LT(PeakMb() - vooraf, 400);
+
+  // The client's limit is a setting, and a request may name its own.
+  client.SetCollectLimit(kMiB);
+  EXPECT_EQ(client.Perform(Get(plain.Url(QStringLiteral("/gzip?bytes=%1").arg(2 * kMiB)))).fout, tHttpFout::hfTeGroot);
+  rHttpRequest eigen = Get(plain.Url(QStringLiteral("/gzip?bytes=%1").arg(2 * kMiB)));
+  eigen.maxBodyBytes = 4 * kMiB;
+  EXPECT_EQ(client.Perform(eigen).body.size(), 2 * kMiB);
+  client.SetCollectLimit(0);
+  EXPECT_EQ(client.CollectLimit(), net::THttpClient::kDefaultCollectLimit);
+}
+
+TEST_F(HttpClient, AStreamedReplyIsBoundOnlyByTheLimitItsCallerGives) {
+  client.SetCollectLimit(kMiB);
+  qint64 ontvangen = 0;
+  rHttpRequest request = Get(plain.Url(QStringLiteral("/gzip?bytes=%1").arg(100 * kMiB)));
+  request.sink = [&](const char*, size_t n) {
+    ontvangen += static_cast<qint64>(n);
+    return true;
+  };
+  rHttpResponse response = client.Perform(request);
+  EXPECT_TRUE(response.Received()) << response.errorText.toStdString();
+  EXPECT_EQ(ontvangen, 100 * kMiB) << "the collect limit is for collected replies only";
+  EXPECT_TRUE(response.body.isEmpty());
+
+  ontvangen = 0;
+  request.url = plain.Url(QStringLiteral("/gzip?bytes=%1").arg(2 * kGiB));
+  request.maxBodyBytes = 10 * kMiB;
+  response = client.Perform(request);
+  EXPECT_EQ(response.fout, tHttpFout::hfTeGroot);
+  EXPECT_EQ(response.status, -1);
+  EXPECT_LE(ontvangen, 10 * kMiB);
+}
+
+TEST_F(HttpClient, RedirectsNeverLeaveHttpsAndFormsStayWithTheirOrigin) {
+  const auto naar = [](const QString& doel, int code = 302) {
+    return QStringLiteral("/redirect?code=%1&to=").arg(code) + QString::fromLatin1(QUrl::toPercentEncoding(doel));
+  };
+  struct rGeval {
+    const char* wat;
+    QByteArray method;
+    QString start;
+    tHttpFout fout;
+    int status;
+    bool plainGotIt;  // whether the plain-http server saw a request
+  };
+  const QString httpEchoSame = plain.Url(QStringLiteral("/echo"));
+  const QString httpEchoOther = plain.Url(QStringLiteral("/echo"), QStringLiteral("localhost"));
+  const rGeval gevallen[] = {
+      {"POST https to http, same host", "POST", secure.Url(naar(httpEchoSame)), tHttpFout::hfProtocolGeweigerd, -1,
+       false},
+      {"POST https to http, other host", "POST", secure.Url(naar(httpEchoOther)), tHttpFout::hfProtocolGeweigerd, -1,
+       false},
+      {"GET https to http", "GET", secure.Url(naar(httpEchoSame, 301)), tHttpFout::hfProtocolGeweigerd, -1, false},
+      {"GET https to file:", "GET", secure.Url(naar(QStringLiteral("file:///etc/passwd"))),
+       tHttpFout::hfProtocolGeweigerd, -1, false},
+      {"GET http to file:", "GET", plain.Url(naar(QStringLiteral("file:///etc/passwd"))),
+       tHttpFout::hfProtocolGeweigerd, -1, true},
+      {"POST http to another host", "POST", plain.Url(naar(httpEchoOther, 307)), tHttpFout::hfGeen, 307, true},
+      {"POST https to another host over https", "POST",
+       secure.Url(naar(secure.Url(QStringLiteral("/echo"), QStringLiteral("localhost")))), tHttpFout::hfGeen, 302,
+       false},
+      {"11 redirects in a row", "GET", plain.Url(QStringLiteral("/loop")), tHttpFout::hfTeVeelDoorverwijzingen, -1,
+       true},
+  };
+  for (const rGeval& g : gevallen) {
+    plain.ClearRequests();
+    secure.ClearRequests();
+    rHttpRequest request = Get(g.start);
+    request.method = g.method;
+    request.body = "user=jan&password=GEHEIM";
+    request.contentType = "application/x-www-form-urlencoded";
+    const rHttpResponse response = client.Perform(request);
+    EXPECT_EQ(response.fout, g.fout) << g.wat << ": " << response.errorText.toStdString();
+    EXPECT_EQ(response.status, g.status) << g.wat;
+    EXPECT_EQ(!plain.Requests().isEmpty(), g.plainGotIt) << g.wat;
+    // The password went to the address it was posted to, and nowhere else.
+    int metWachtwoord = 0;
+    for (const auto* server : {&plain, &secure})
+      for (const QJsonObject& r : server->Requests())
+        metWachtwoord += Body(r).contains("GEHEIM") ? 1 : 0;
+    EXPECT_EQ(metWachtwoord, g.method == "POST" ? 1 : 0) << g.wat;
+  }
+  // The form that did not follow tells where it was sent.
+  rHttpRequest request = Get(secure.Url(naar(secure.Url(QStringLiteral("/echo"), QStringLiteral("localhost")))));
+  request.method = "POST";
+  request.body = "a=1";
+  EXPECT_EQ(client.Perform(request).redirectUrl, secure.Url(QStringLiteral("/echo"), QStringLiteral("localhost")));
+
+  // A form's redirect to its own origin is followed with the body, as before.
+  secure.ClearRequests();
+  request = Get(secure.Url(naar(secure.Url(QStringLiteral("/echo")), 307)));
+  request.method = "POST";
+  request.body = "user=jan";
+  const rHttpResponse gevolgd = client.Perform(request);
+  EXPECT_EQ(gevolgd.status, 200);
+  const auto requests = secure.Requests();
+  ASSERT_EQ(requests.size(), 2);
+  EXPECT_EQ(Body(requests[1]), QByteArray("user=jan"));
+  // GETs may go from http to https, and across hosts, without credentials.
+  plain.ClearRequests();
+  request = Get(plain.Url(naar(secure.Url(QStringLiteral("/echo"), QStringLiteral("localhost")))));
+  request.headers << "Authorization: Bearer geheim";
+  const rHttpResponse over = client.Perform(request);
+  EXPECT_EQ(over.status, 200);
+  EXPECT_FALSE(over.body.contains("geheim"));
+  EXPECT_TRUE(over.body.contains("User-Agent") || over.body.contains("Host"));
+}
+
+TEST_F(HttpClient, CookiesSetOverHttpsAreKeptAsSecureOnes) {
+  ASSERT_TRUE(client.Perform(Get(secure.Url(QStringLiteral("/setcookie?name=sessie&value=s3cret")))).Received());
+  ASSERT_TRUE(client.Perform(Get(plain.Url(QStringLiteral("/setcookie?name=gewoon&value=open")))).Received());
+  // What the jar holds decides what goes over plain http. (On loopback
+  // addresses libcurl sends even secure cookies over http, as it counts them
+  // a secure context, so the wire cannot show it here.)
+  const QList<QByteArray> cookies = client.CookieLines();
+  ASSERT_EQ(cookies.size(), 2);
+  EXPECT_EQ(cookies[0].split('\t').value(3), QByteArray("FALSE")) << cookies[0].toStdString();
+  EXPECT_EQ(cookies[0].split('\t').value(5), QByteArray("gewoon"));
+  EXPECT_EQ(cookies[1].split('\t').value(3), QByteArray("TRUE")) << cookies[1].toStdString();
+  EXPECT_EQ(cookies[1].split('\t').value(5), QByteArray("sessie"));
+  // Both still go to the https server, and the jar keeps serving requests.
+  const rHttpResponse overHttps = client.Perform(Get(secure.Url(QStringLiteral("/echo"))));
+  EXPECT_TRUE(overHttps.body.contains("sessie=s3cret")) << overHttps.body.toStdString();
+  EXPECT_TRUE(overHttps.body.contains("gewoon=open"));
+  ASSERT_TRUE(client.Perform(Get(secure.Url(QStringLiteral("/setcookie?name=sessie&value=nieuw")))).Received());
+  const QList<QByteArray> vervangen = client.CookieLines();
+  ASSERT_EQ(vervangen.size(), 2) << "the cookie was replaced, not doubled";
+  EXPECT_TRUE(vervangen[1].endsWith("\tnieuw"));
+  EXPECT_EQ(vervangen[1].split('\t').value(3), QByteArray("TRUE"));
+}
+
+TEST_F(HttpClient, AServerThatTricklesIsStoppedByTheOverallLimit) {
+  // A byte every 500 ms keeps each wait short; only the overall limit ends it.
+  rHttpRequest request = Get(plain.Url(QStringLiteral("/trickle?every=0.5&n=100")));
+  request.connectTimeoutMs = 1000;
+  request.responseTimeoutMs = 1000;
+  EXPECT_EQ(client.OverallLimitFor(request), 5000) << "by default a few times the waits";
+  QElapsedTimer timer;
+  timer.start();
+  rHttpResponse response = client.Perform(request);
+  EXPECT_EQ(response.fout, tHttpFout::hfTijdOverschreden) << response.errorText.toStdString();
+  EXPECT_EQ(response.status, -1);
+  EXPECT_TRUE(response.errorText.contains(QLatin1String("5000"))) << response.errorText.toStdString();
+  EXPECT_GE(timer.elapsed(), 4500);
+  EXPECT_LT(timer.elapsed(), 8000);
+
+  // The client's setting, and the request's own, count before the default;
+  // with processEvents the thread's events go on meanwhile.
+  client.SetOverallTimeoutMs(2000);
+  EXPECT_EQ(client.OverallLimitFor(request), 2000);
+  request.overallTimeoutMs = 1500;
+  request.processEvents = true;
+  int tikken = 0;
+  QTimer tik;
+  QObject::connect(&tik, &QTimer::timeout, [&] { ++tikken; });
+  tik.start(20);
+  timer.restart();
+  response = client.Perform(request);
+  EXPECT_EQ(response.fout, tHttpFout::hfTijdOverschreden);
+  EXPECT_LT(timer.elapsed(), 4000);
+  EXPECT_GE(tikken, 20) << "the thread's events were processed while the request waited";
+  // A slow but complete reply inside the limit comes whole.
+  request = Get(plain.Url(QStringLiteral("/trickle?every=0.1&n=5")));
+  request.processEvents = true;
+  response = client.Perform(request);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, QByteArray("ttttt"));
+}
+
+}  // namespace
