@@ -106,7 +106,8 @@ rVariantUitkomst VariantAanmaken(TDbConnection& db, const rNieuweVariant& v) {
     }
 
     if (v.voorraad > 0)
-      Mutatie_WijzigingInkoopAantal(artikel, vovVerhoging, 0, v.voorraad, nullptr, -1, QDateTime(), true);
+      Mutatie_WijzigingInkoopAantal(artikel, vovVerhoging, Currency(), Currency::FromInteger(v.voorraad), nullptr, -1,
+                                    QDateTime(), true);
 
     if (v.optievariantNummer >= 0) {
       db.Execute(QStringLiteral("UPDATE artikeloptievarianten2 SET variantartikelnr = ? WHERE artikelnr = ? AND "

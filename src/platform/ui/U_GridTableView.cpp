@@ -1463,7 +1463,7 @@ void TcxGridDBTableView::WachtendeLayoutToepassen() {
     return;
   QString fout;
   if (!RestoreLayout(std::exchange(wachtend_, {}), &fout))
-    WriteLogLine(0, QStringLiteral("Grid layout of %1 not put back: %2").arg(objectName(), fout));
+    PlatformLogLine(0, QStringLiteral("Grid layout of %1 not put back: %2").arg(objectName(), fout));
 }
 
 bool TcxGridDBTableView::HasColumnLayout() const {
