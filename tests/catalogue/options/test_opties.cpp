@@ -211,24 +211,17 @@ TEST_P(Opties, ANewVariantIsMadeWholeOrNotAtAll) {
                   {moeder, u.artikel}),
             1);
 
-  // Stock above 0 books through the stock routine; until that is built the
-  // whole variant fails, its picture files included.
+  // Stock above 0 is booked as received stock in the same transaction.
   QImage beeld(40, 30, QImage::Format_RGB32);
   beeld.fill(Qt::red);
   v.afbeelding = beeld;
   v.afbeeldingFormaat = "png";
-  v.voorraad = 5;
   v.variantOmschrijving = "Blauw";
-  EXPECT_THROW(VariantAanmaken(Db(), v), ENotBuiltYet);
-  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikels"), artikelen + 1);
-  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikelvarianten"), 1);
-  for (const QString& map :
-       {GeefMapPicturesArticlesMini(), GeefMapPicturesArticlesSmall(), GeefMapPicturesArticlesBig()})
-    EXPECT_TRUE(QDir(map).entryList(QDir::Files).isEmpty()) << map.toStdString();
-
-  v.voorraad = 0;
+  v.voorraad = 5;
   u = VariantAanmaken(Db(), v);
   ASSERT_GT(u.artikel, 0);
+  EXPECT_EQ(Waarde("SELECT Voorraad FROM Artikels WHERE Nummer = ?", {u.artikel}).ToDecimalRaw(), 50000)
+      << "the stock booked with the variant";
   const QString naam = QString::number(u.artikel) + ".png";
   EXPECT_EQ(Tekst("SELECT FotoKlein FROM Artikels WHERE Nummer = ?", {u.artikel}), naam);
   for (const QString& map :
