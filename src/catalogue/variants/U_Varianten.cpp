@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
 
@@ -125,6 +126,121 @@ rVariantUitkomst VariantAanmaken(TDbConnection& db, const rNieuweVariant& v) {
     throw;
   }
   return uit;
+}
+
+QList<rOptieVariantCombinatie> OptieVariantCombinaties(TDbConnection& db, int artikel) {
+  QList<QList<QPair<int, QString>>> lijsten;
+  for (const char* tabel :
+       {"Artikeloptieregels1", "Artikeloptieregels2", "Artikeloptieregels3", "Artikeloptieregels4"}) {
+    QList<QPair<int, QString>> regels;
+    const TDbResult r =
+        db.Execute(QStringLiteral("SELECT Nummer, Optie FROM %1 WHERE Artikelnr = ? ORDER BY Volgorde, Nummer")
+                       .arg(QLatin1String(tabel)),
+                   {artikel});
+    for (const TDbRow& rij : r.rows)
+      regels << qMakePair(static_cast<int>(rij[0].ToInt64()), rij[1].ToText());
+    lijsten << regels;
+  }
+  QList<rOptieVariantCombinatie> combinaties;
+  QSet<QString> gezien;
+  const std::function<void(int, rOptieVariantCombinatie)> walk = [&](int lijst, rOptieVariantCombinatie c) {
+    if (lijst == 4 || lijsten[lijst].isEmpty()) {
+      if (lijst == 0)
+        return;  // no first list: no combinations
+      const QString sleutel =
+          QStringLiteral("%1|%2|%3|%4").arg(c.nummer[0]).arg(c.nummer[1]).arg(c.nummer[2]).arg(c.nummer[3]);
+      if (!gezien.contains(sleutel)) {
+        gezien.insert(sleutel);
+        combinaties << c;
+      }
+      return;
+    }
+    for (const auto& regel : lijsten[lijst]) {
+      c.nummer[lijst] = regel.first;
+      c.tekst[lijst] = regel.second;
+      walk(lijst + 1, c);
+    }
+  };
+  walk(0, rOptieVariantCombinatie{});
+
+  return combinaties;
+}
+
+int OptieVariantenSchrijven(TDbConnection& db, int artikel, const QList<rOptieVariantCombinatie>& combinaties,
+                            bool metArtikelen, const QString& omschrijving, const TDbValue& prijs,
+                            const QString& tarief, const std::function<bool()>& doorgaan,
+                            const std::function<void(int, int)>& voortgang) {
+  const auto sleutel = [](int a, int b, int c, int d) {
+    return QStringLiteral("%1|%2|%3|%4").arg(a).arg(b).arg(c).arg(d);
+  };
+  // The stored combinations, read once; only the others are written.
+  QSet<QString> bestaand;
+  for (const TDbRow& rij :
+       db.Execute(
+             QStringLiteral("SELECT optie1, optie2, optie3, optie4 FROM artikeloptievarianten2 WHERE artikelnr = ?"),
+             {artikel})
+           .rows)
+    bestaand.insert(sleutel(static_cast<int>(rij[0].ToInt64()), static_cast<int>(rij[1].ToInt64()),
+                            static_cast<int>(rij[2].ToInt64()), static_cast<int>(rij[3].ToInt64())));
+  QList<rOptieVariantCombinatie> nieuw;
+  for (const rOptieVariantCombinatie& c : combinaties)
+    if (!bestaand.contains(sleutel(c.nummer[0], c.nummer[1], c.nummer[2], c.nummer[3])))
+      nieuw << c;
+  const int breedte = metArtikelen ? ArtikelOmschrijvingBreedte(db) : 100;
+  // Batches keep the disk from syncing once per combination.
+  constexpr int kPerTransactie = 250;
+  int geschreven = 0;
+  for (int begin = 0; begin < nieuw.size(); begin += kPerTransactie) {
+    if (doorgaan && !doorgaan())
+      break;
+    TDbTransaction tx(db);
+    int inBatch = 0;
+    for (int i = begin; i < std::min<int>(begin + kPerTransactie, nieuw.size()); ++i) {
+      const rOptieVariantCombinatie& c = nieuw[i];
+      QStringList delen;
+      for (const QString& t : c.tekst)
+        if (!t.isEmpty())
+          delen << t;
+      const QString tekst = delen.join(QStringLiteral(" - "));
+      TDbResult rij;
+      try {
+        // Another workstation may have stored the combination since it was
+        // read: its key then refuses this one, which is skipped.
+        TDbGuardedStatements bewaakt(db);
+        rij = db.Execute(
+            QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, optietext) "
+                           "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                           "CAST(? AS INTEGER), CAST(? AS VARCHAR(1024)) WHERE NOT EXISTS (SELECT 1 FROM "
+                           "artikeloptievarianten2 WHERE artikelnr = ? AND optie1 = ? AND optie2 = ? AND optie3 = ? "
+                           "AND optie4 = ?) RETURNING nummer"),
+            {artikel, c.nummer[0], c.nummer[1], c.nummer[2], c.nummer[3], tekst.left(1024), artikel, c.nummer[0],
+             c.nummer[1], c.nummer[2], c.nummer[3]});
+      } catch (const EDatabaseError& e) {
+        if (e.ErrorCode() != dbeDuplicateKey)
+          throw;
+        continue;
+      }
+      if (rij.IsEmpty())
+        continue;
+      ++inBatch;
+      if (!metArtikelen)
+        continue;
+      const TDbValue variant =
+          db.Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Prijs, BTWTarief, Artikelgroep, Categorie, "
+                                    "Subcategorie) VALUES (?, ?, ?, -4, NULL, NULL) RETURNING Nummer"),
+                     {(omschrijving + QStringLiteral(" - ") + tekst).left(breedte), prijs, tarief})
+              .Scalar();
+      db.Execute(QStringLiteral("UPDATE Artikels SET snelkopmoeder = Nummer WHERE Nummer = ?"), {variant});
+      db.Execute(QStringLiteral("UPDATE artikeloptievarianten2 SET variantartikelnr = ? WHERE artikelnr = ? AND "
+                                "nummer = ?"),
+                 {variant, artikel, rij.Scalar()});
+    }
+    tx.Commit();
+    geschreven += inBatch;
+    if (voortgang)
+      voortgang(std::min<int>(begin + kPerTransactie, nieuw.size()), nieuw.size());
+  }
+  return geschreven;
 }
 
 void VariantArtikelVerwijderen(TDbConnection&, int) {

@@ -2,6 +2,7 @@
 // list, contact moments filed with a relation, the agenda's reminder rules,
 // the customer contracts' events, fitting a text into a field, and the
 // generation of an article's option variants.
+#include "catalogue/variants/U_Varianten.h"
 #include "data/administrations/U_Archief.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
@@ -319,43 +320,7 @@ void TDataMod_Ord::GenereerArtikelOptieVarianten() {
   const int artikel = art.FieldByName(QStringLiteral("Nummer")).AsInteger();
 
   // The combinations, built in memory before anything is written.
-  struct rCombinatie {
-    int nummer[4] = {-1, -1, -1, -1};
-    QString tekst[4];
-  };
-  QList<QList<QPair<int, QString>>> lijsten;
-  for (const char* tabel :
-       {"Artikeloptieregels1", "Artikeloptieregels2", "Artikeloptieregels3", "Artikeloptieregels4"}) {
-    QList<QPair<int, QString>> regels;
-    const TDbResult r =
-        OpzoekRijen(QStringLiteral("SELECT Nummer, Optie FROM %1 WHERE Artikelnr = ? ORDER BY Volgorde, Nummer")
-                        .arg(QLatin1String(tabel)),
-                    {artikel});
-    for (const TDbRow& rij : r.rows)
-      regels << qMakePair(static_cast<int>(rij[0].ToInt64()), rij[1].ToText());
-    lijsten << regels;
-  }
-  QList<rCombinatie> combinaties;
-  QSet<QString> gezien;
-  const std::function<void(int, rCombinatie)> walk = [&](int lijst, rCombinatie c) {
-    if (lijst == 4 || lijsten[lijst].isEmpty()) {
-      if (lijst == 0)
-        return;  // no first list: no combinations
-      const QString sleutel =
-          QStringLiteral("%1|%2|%3|%4").arg(c.nummer[0]).arg(c.nummer[1]).arg(c.nummer[2]).arg(c.nummer[3]);
-      if (!gezien.contains(sleutel)) {
-        gezien.insert(sleutel);
-        combinaties << c;
-      }
-      return;
-    }
-    for (const auto& regel : lijsten[lijst]) {
-      c.nummer[lijst] = regel.first;
-      c.tekst[lijst] = regel.second;
-      walk(lijst + 1, c);
-    }
-  };
-  walk(0, rCombinatie{});
+  const QList<rOptieVariantCombinatie> combinaties = OptieVariantCombinaties(OpzoekVerbinding(), artikel);
 
   const QString omschrijving = art.FieldByName(QStringLiteral("Omschrijving")).AsString();
   TDbValue prijs = art.FieldByName(QStringLiteral("Prijs")).Value();
@@ -365,77 +330,12 @@ void TDataMod_Ord::GenereerArtikelOptieVarianten() {
   VorderingMeetbaar();
   TDbConnection& db = OpzoekVerbinding();
 
-  // The stored combinations, read once; only the others are written.
-  QSet<QString> bestaand;
-  for (const TDbRow& rij :
-       db.Execute(
-             QStringLiteral("SELECT optie1, optie2, optie3, optie4 FROM artikeloptievarianten2 WHERE artikelnr = ?"),
-             {artikel})
-           .rows)
-    bestaand.insert(QStringLiteral("%1|%2|%3|%4")
-                        .arg(rij[0].ToInt64())
-                        .arg(rij[1].ToInt64())
-                        .arg(rij[2].ToInt64())
-                        .arg(rij[3].ToInt64()));
-  QList<rCombinatie> nieuw;
-  for (const rCombinatie& c : combinaties)
-    if (!bestaand.contains(
-            QStringLiteral("%1|%2|%3|%4").arg(c.nummer[0]).arg(c.nummer[1]).arg(c.nummer[2]).arg(c.nummer[3])))
-      nieuw << c;
-
-  // Batches keep the disk from syncing once per combination; a closed
-  // progress window stops between batches, and what was committed stays.
-  // A combination goes in only when absent (another workstation may be
-  // generating the same article), and its variant article only then.
-  constexpr int kPerTransactie = 250;
-  const int omschrijvingBreedte = 100;
-  for (int begin = 0; begin < nieuw.size(); begin += kPerTransactie) {
-    if (VorderingGesloten())
-      break;
-    TDbTransaction tx(db);
-    for (int i = begin; i < std::min<int>(begin + kPerTransactie, nieuw.size()); ++i) {
-      const rCombinatie& c = nieuw[i];
-      QStringList delen;
-      for (const QString& t : c.tekst)
-        if (!t.isEmpty())
-          delen << t;
-      const QString tekst = delen.join(QStringLiteral(" - "));
-      TDbResult rij;
-      try {
-        // Another workstation may have stored the combination since it was
-        // read: its key then refuses this one, which is skipped.
-        TDbGuardedStatements bewaakt(db);
-        rij = db.Execute(
-            QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, optietext) "
-                           "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
-                           "CAST(? AS INTEGER), CAST(? AS VARCHAR(1024)) WHERE NOT EXISTS (SELECT 1 FROM "
-                           "artikeloptievarianten2 WHERE artikelnr = ? AND optie1 = ? AND optie2 = ? AND optie3 = ? "
-                           "AND optie4 = ?) RETURNING nummer"),
-            {artikel, c.nummer[0], c.nummer[1], c.nummer[2], c.nummer[3], tekst.left(1024), artikel, c.nummer[0],
-             c.nummer[1], c.nummer[2], c.nummer[3]});
-      } catch (const EDatabaseError& e) {
-        if (e.ErrorCode() != dbeDuplicateKey)
-          throw;
-        continue;
-      }
-      if (rij.IsEmpty() || !metArtikelen)
-        continue;
-      const TDbValue variant =
-          db.Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Prijs, BTWTarief, Artikelgroep, Categorie, "
-                                    "Subcategorie) VALUES (?, ?, ?, -4, NULL, NULL) RETURNING Nummer"),
-                     {(omschrijving + QStringLiteral(" - ") + tekst).left(omschrijvingBreedte), prijs, tarief})
-              .Scalar();
-      db.Execute(QStringLiteral("UPDATE Artikels SET snelkopmoeder = Nummer WHERE Nummer = ?"), {variant});
-      db.Execute(QStringLiteral("UPDATE artikeloptievarianten2 SET variantartikelnr = ? WHERE artikelnr = ? AND "
-                                "nummer = ?"),
-                 {variant, artikel, rij.Scalar()});
-    }
-    tx.Commit();
-    VorderingZetten(
-        static_cast<int>(std::lround(100.0 * std::min<int>(begin + kPerTransactie, nieuw.size()) / nieuw.size())),
-        QString());
-    QCoreApplication::processEvents();
-  }
+  OptieVariantenSchrijven(
+      db, artikel, combinaties, metArtikelen, omschrijving, prijs, tarief, [] { return !VorderingGesloten(); },
+      [](int klaar, int totaal) {
+        VorderingZetten(static_cast<int>(std::lround(100.0 * klaar / std::max(1, totaal))), QString());
+        QCoreApplication::processEvents();
+      });
   if (metArtikelen && ArtikelBestandNG_Table->Active())
     ArtikelBestandNG_Table->Refresh();
   if (Artikeloptievarianten_Table->Active())

@@ -233,17 +233,13 @@ TEST_P(OptieVensters, TheVariantDialogMakesTheVariantOrSaysWhatIsWrong) {
   d.Edit_Variantomschrijving->setText("Rood");
   test::Typen(d.Edit_Voorraad, "-5");
   d.Edit_Voorraad->setText("5");
-  scope->Answer(rMessageDialogAnswer{});
-  d.Button_Accepteren->click();
-  EXPECT_TRUE(d.isVisible()) << "stock waits for the stock booking: nothing made";
-  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikels WHERE Omschrijving = 'Shirt - Rood'"), 0);
-  d.Edit_Voorraad->setText("0");
   d.Button_Accepteren->click();
   EXPECT_EQ(d.result(), kMrOk);
   EXPECT_GT(d.NieuwArtikel, 0);
   EXPECT_EQ(Waarde("SELECT Prijs FROM Artikels WHERE Nummer = ?", {d.NieuwArtikel}).ToDecimalRaw(), 199500);
   EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikelvarianten WHERE Artikel = ? AND Variant = ?", {artikel, d.NieuwArtikel}),
             1);
+  EXPECT_EQ(Waarde("SELECT Voorraad FROM Artikels WHERE Nummer = ?", {d.NieuwArtikel}).ToDecimalRaw(), 50000);
 
   Db().Execute(
       "INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, optietext) VALUES (?, "

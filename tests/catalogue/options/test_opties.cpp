@@ -1,10 +1,13 @@
 // Option lines, their language rows, variants and the generation of option
 // variants on a real administration, on both engines.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -208,24 +211,17 @@ TEST_P(Opties, ANewVariantIsMadeWholeOrNotAtAll) {
                   {moeder, u.artikel}),
             1);
 
-  // Stock above 0 books through the stock routine; until that is built the
-  // whole variant fails, its picture files included.
+  // Stock above 0 is booked as received stock in the same transaction.
   QImage beeld(40, 30, QImage::Format_RGB32);
   beeld.fill(Qt::red);
   v.afbeelding = beeld;
   v.afbeeldingFormaat = "png";
-  v.voorraad = 5;
   v.variantOmschrijving = "Blauw";
-  EXPECT_THROW(VariantAanmaken(Db(), v), ENotBuiltYet);
-  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikels"), artikelen + 1);
-  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikelvarianten"), 1);
-  for (const QString& map :
-       {GeefMapPicturesArticlesMini(), GeefMapPicturesArticlesSmall(), GeefMapPicturesArticlesBig()})
-    EXPECT_TRUE(QDir(map).entryList(QDir::Files).isEmpty()) << map.toStdString();
-
-  v.voorraad = 0;
+  v.voorraad = 5;
   u = VariantAanmaken(Db(), v);
   ASSERT_GT(u.artikel, 0);
+  EXPECT_EQ(Waarde("SELECT Voorraad FROM Artikels WHERE Nummer = ?", {u.artikel}).ToDecimalRaw(), 50000)
+      << "the stock booked with the variant";
   const QString naam = QString::number(u.artikel) + ".png";
   EXPECT_EQ(Tekst("SELECT FotoKlein FROM Artikels WHERE Nummer = ?", {u.artikel}), naam);
   for (const QString& map :
@@ -247,3 +243,68 @@ TEST_P(Opties, ANewVariantIsMadeWholeOrNotAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Opties, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// --- two workstations generating one article's option variants at once -------------------------------
+
+namespace {
+
+const char* const kKindVariabelen[] = {"BREVANTO_KIND_HOST", "BREVANTO_KIND_PORT",     "BREVANTO_KIND_DATABASE",
+                                       "BREVANTO_KIND_USER", "BREVANTO_KIND_PASSWORD", "BREVANTO_KIND_ARTIKEL"};
+
+class OptieVariantenTweeWerkplekken : public Opties {};
+
+}  // namespace
+
+// The second workstation's part: run by the test below in processes of their
+// own, on the database it names.
+TEST(DISABLED_OptieVariantenKind, Genereren) {
+  TDbConnectionParams p;
+  p.engine = dePostgreSQL;
+  p.host = qEnvironmentVariable(kKindVariabelen[0]);
+  p.port = qEnvironmentVariableIntValue(kKindVariabelen[1]);
+  p.database = qEnvironmentVariable(kKindVariabelen[2]);
+  p.user = qEnvironmentVariable(kKindVariabelen[3]);
+  p.password = qEnvironmentVariable(kKindVariabelen[4]);
+  const int artikel = qEnvironmentVariableIntValue(kKindVariabelen[5]);
+  ASSERT_GT(artikel, 0);
+  std::unique_ptr<TDbConnection> db = TDbConnection::Open(p);
+  OptieVariantenSchrijven(*db, artikel, OptieVariantCombinaties(*db, artikel), true, "Shirt", TDbValue::Decimal(0),
+                          "Hoog");
+}
+
+TEST_P(OptieVariantenTweeWerkplekken, OneRowPerCombinationAndOneArticlePerRow) {
+  const int artikel = NieuwArtikel("Shirt");
+  for (int lijst = 1; lijst <= 3; ++lijst)
+    for (int i = 1; i <= 10; ++i)
+      Db().Execute(
+          QStringLiteral("INSERT INTO Artikeloptieregels%1 (Artikelnr, Volgorde, Optie) VALUES (?, ?, ?)").arg(lijst),
+          {artikel, i, QStringLiteral("L%1-%2").arg(lijst).arg(i)});
+  const TDbConnectionParams& p = Db().Params();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  const QStringList waarden{p.host, QString::number(p.port), p.database, p.user, p.password, QString::number(artikel)};
+  for (int i = 0; i < 6; ++i)
+    env.insert(QLatin1String(kKindVariabelen[i]), waarden[i]);
+  QProcess werkplek[2];
+  for (QProcess& w : werkplek) {
+    w.setProcessEnvironment(env);
+    w.setProcessChannelMode(QProcess::MergedChannels);
+    w.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_OptieVariantenKind.Genereren"});
+  }
+  for (QProcess& w : werkplek) {
+    ASSERT_TRUE(w.waitForFinished(120000));
+    EXPECT_EQ(w.exitCode(), 0) << w.readAll().right(3000).toStdString();
+  }
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM artikeloptievarianten2 WHERE artikelnr = ?", {artikel}), 1000)
+      << "one row per combination";
+  EXPECT_EQ(
+      Getal("SELECT COUNT(*) FROM artikeloptievarianten2 WHERE artikelnr = ? AND variantartikelnr IS NULL", {artikel}),
+      0);
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikels WHERE Artikelgroep = -4"), 1000) << "one variant article per row";
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikels a WHERE Artikelgroep = -4 AND NOT EXISTS (SELECT 1 FROM "
+                  "artikeloptievarianten2 v WHERE v.variantartikelnr = a.Nummer)"),
+            0)
+      << "no article without its row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, OptieVariantenTweeWerkplekken, ::testing::Values(dePostgreSQL), test::EngineName);
