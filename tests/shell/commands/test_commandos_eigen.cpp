@@ -25,7 +25,7 @@ class CommandosEigen : public test::TDataModTest {
   void SetUp() override {
     test::TDataModTest::SetUp();
     // Commands whose last step is a window still to be built say so.
-    scope->AcceptInformation(31580);
+    scope->AcceptInformation(31596);
   }
   int Klant(const QString& naam, const QString& contact = {}) {
     Db().Execute("INSERT INTO Klanten (Bedrijfsnaam, Contactpersoon) VALUES (?, ?)", {naam, contact});

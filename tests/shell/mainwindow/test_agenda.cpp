@@ -505,7 +505,7 @@ TEST_P(Agenda, ADoubleClickOnAVanishedTaskOpensNothingAndRefillsTheList) {
   scope->AnswerButton(100);  // the tasks window: not available yet
   w.AgendaTakenDubbelklik(*Dm().AgendaTaken_table);
   EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor + 1) << "an existing task runs the tasks command";
-  EXPECT_TRUE(scope->Shown(31580));
+  EXPECT_TRUE(scope->Shown(31596));
 }
 
 TEST_P(Agenda, TheListsMenuFollowsItsRowsAndTheirCustomer) {

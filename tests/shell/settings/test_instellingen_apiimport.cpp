@@ -452,7 +452,7 @@ TEST_P(InstellingenApiImport, TheVATButtonTakesTheTariffTheVATCommandLeftCurrent
   scope->AnswerButton(100);  // the VAT window: not available yet
   Control<QPushButton>("Button_API_Medoriq_VATLow")->click();
   EXPECT_EQ(NotBuiltYetCalls("TBTWPercentageDialoog2"), voor + 1) << "the VAT command ran";
-  EXPECT_TRUE(scope->Shown(31580));
+  EXPECT_TRUE(scope->Shown(31596));
   EXPECT_EQ(Control<QLineEdit>("Edit_API_Medoriq_VATLow")->text(), "Laag tarief");
 
   // A disabled command does not run and changes nothing.
