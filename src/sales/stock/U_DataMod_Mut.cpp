@@ -694,6 +694,10 @@ int TDataMod_Mut::VoorraadQueueVerwerken(TMBTable* DeTable) {
   TDbConnection& db = Db();
   if (db.InCallerTransaction() || db.InPost())
     return 0;
+  // Most runs find the queue empty: they cost one probe and show nothing,
+  // so that a timer's run never disturbs what the user is doing.
+  if (db.Execute(QStringLiteral("SELECT nummer FROM voorraadqueue ORDER BY nummer LIMIT 1")).IsEmpty())
+    return 0;
   TBusyCursor busy;
   werkt_ = true;
   struct TKlaar {
