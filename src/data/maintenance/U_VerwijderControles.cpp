@@ -368,6 +368,7 @@ rVerwijderUitkomst ArtikelControle(TDbConnection& db, TDataSet& artikel) {
                               {"DELETE FROM Artikelencm WHERE Detailartikelnr = ? OR Masterartikelnr = ?"},
                               {"DELETE FROM Artikels WHERE Snelkoppeling = ?"},
                               {"DELETE FROM artikeloptievarianten2 WHERE variantartikelnr = ? OR artikelnr = ?"},
+                              {"DELETE FROM Artikelvarianten WHERE Variant = ? OR Artikel = ?"},
                               {"DELETE FROM artsmengstlddeellevrng WHERE basisartnr = ? OR samenartnr = ?"},
                               {"DELETE FROM artikelmultishopprijs WHERE artikelnr = ?"},
                               {"DELETE FROM artikelzoekindex WHERE artikelnr = ?"},
