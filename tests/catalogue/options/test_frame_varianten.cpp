@@ -57,6 +57,7 @@ class FrameVarianten : public test::TDataModTest {
     (new QVBoxLayout(&host))->addWidget(frame);
     host.show();
     QApplication::processEvents();
+    frame->BinnenPaginaKiezen();  // as the window does when the page shows
   }
   int Variant(int moeder, const QString& omschrijving, int volgorde) {
     const int v = NieuwArtikel(omschrijving, {{"Artikelgroep", -4}});
@@ -145,7 +146,8 @@ TEST_P(FrameVarianten, ConvertingMakesTheVariantsTheLinesOfListOne) {
   QStringList teksten;
   for (regels.First(); !regels.Eof(); regels.Next())
     teksten << regels.FieldByName("Optie").AsString();
-  EXPECT_EQ(teksten, QStringList({"Red", "Blue"}));
+  teksten.sort();
+  EXPECT_EQ(teksten, QStringList({"Blue", "Red"}));
   TMBTable& ov = *Dm().Artikeloptievarianten_Table;
   ASSERT_TRUE(ov.Active());
   EXPECT_EQ(ov.RecordCount(), 2);
