@@ -377,9 +377,12 @@ rVerwijderUitkomst ArtikelControle(TDbConnection& db, TDataSet& artikel) {
     Uitvoeren(db, s, sleutel);
 
   const QString nummer = sleutel.first().ToText();
+  // Every kind of picture named by the article's number is its own (a new
+  // variant's may be a PNG or a GIF).
   for (const QString& map : {GeefMapPicturesArticlesBig(), GeefMapPicturesArticlesSmall(),
                              GeefMapPicturesArticlesMini(), GeefMapPicturesArticlesZoom()})
-    BestandNaCommitVerwijderen(map, nummer + QStringLiteral(".jpg"));
+    for (const char* soort : {".bmp", ".gif", ".png", ".jpg", ".jpeg"})
+      BestandNaCommitVerwijderen(map, nummer + QLatin1String(soort));
   if (CentralModule != nullptr) {
     const QString teksten = CentralModule->TextsDir();
     BestandNaCommitVerwijderen(teksten, QStringLiteral("artikels.db_memo1_") + nummer + QStringLiteral(".rvf"));

@@ -91,6 +91,7 @@ TEST_P(Varianten, DeletingAVariantRemovesAMadeOneArchivesASoldOneAndOnlyUnlinksA
   const int link = Variant(moeder, "Shirt - Groen");
   Verkocht(blauw);
   Bestand(GeefMapPicturesArticlesSmall(), QString::number(rood) + ".jpg", "rood");
+  Bestand(GeefMapPicturesArticlesMini(), QString::number(rood) + ".png", "rood");
   Dm().Artikels_Table->Refresh();
   ASSERT_TRUE(Dm().SelecteerArtikel(moeder));
 
@@ -100,6 +101,8 @@ TEST_P(Varianten, DeletingAVariantRemovesAMadeOneArchivesASoldOneAndOnlyUnlinksA
   EXPECT_FALSE(Bestaat(rood));
   EXPECT_FALSE(QFileInfo::exists(GeefMapPicturesArticlesSmall() + "/" + QString::number(rood) + ".jpg"))
       << "its picture after the commit";
+  EXPECT_FALSE(QFileInfo::exists(GeefMapPicturesArticlesMini() + "/" + QString::number(rood) + ".png"))
+      << "of every kind";
   EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikelvarianten WHERE Variant = ?", {rood}), 0);
   EXPECT_EQ(Getal("SELECT Publicatiestatus FROM Artikels WHERE Nummer = ?", {moeder}), 3) << "the mother is marked";
   EXPECT_FALSE(Db().InTransaction());
