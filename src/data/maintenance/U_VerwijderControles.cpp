@@ -1,11 +1,11 @@
 #include "data/maintenance/U_VerwijderControles.h"
 
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/maintenance/U_VerwijderRonde.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_files.h"
 #include "shell/services/U_CentralModule.h"
