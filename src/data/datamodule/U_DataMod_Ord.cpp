@@ -821,10 +821,6 @@ void TDataMod_Ord::CheckenOpVoorraadOverTHT() {
   BR_NOT_BUILT_YET("TDataMod_Ord.CheckenOpVoorraadOverTHT");
 }
 
-void TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType, int) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.NieuweVerkoophandeling");
-}
-
 void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {
   TBusyCursor busy;
   InstellingenGewijzigd();
