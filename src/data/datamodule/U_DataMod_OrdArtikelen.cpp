@@ -80,6 +80,8 @@ const QList<rInterneIndex>& InterneIndexen() {
       {"Factuur", "ZoekDatum", {QStringLiteral("Datum")}},
       {"Verkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen"), QStringLiteral("Datum")}},
       {"Inkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen")}},
+      // The till's empty sale of today, among all sales of its customer.
+      {"Verkoophandelingen", "ZoekKlantDatum", {QStringLiteral("Klantnr"), QStringLiteral("Datum")}},
   };
   return lijst;
 }

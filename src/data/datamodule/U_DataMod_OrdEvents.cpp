@@ -4,8 +4,8 @@
 // are not built yet are empty routines with their marker.
 #include "data/datamodule/U_DataMod_Ord.h"
 
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Werknemers.h"
+#include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_SchedulerStorage.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 

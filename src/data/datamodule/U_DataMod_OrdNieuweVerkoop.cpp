@@ -9,6 +9,7 @@
 #include "data/datamodule/U_ArtikelOpzoeken.h"
 #include "data/datamodule/U_BTWOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_NieuweVerkoop.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/datamodule/U_RelatieOpzoeken.h"
@@ -138,6 +139,16 @@ TDbValue Decimaal(Currency c) {
 
 }  // namespace
 
+QString KassaLegeVerkoopSql(bool withTill) {
+  // Only a sale this till made: on an engine without row locks the edit
+  // that reuses it cannot keep another till off it.
+  return QStringLiteral(
+             "SELECT Nummer FROM Verkoophandelingen WHERE Klantnr = ? AND Werknemersnr = ? AND Datum >= ? AND Datum "
+             "< ? AND (Bedrag = 0 OR Bedrag IS NULL)") +
+         (withTill ? QStringLiteral(" AND KassaNummer = ?") : QString()) +
+         QStringLiteral(" ORDER BY Nummer DESC LIMIT 1");
+}
+
 // --- a new handling ---------------------------------------------------------------------------
 
 bool TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType cSalesChannelType, int cFactuuradres, int cAfleveradres,
@@ -194,18 +205,10 @@ bool TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType cSalesChannelType, i
     if (gevonden && !cNieuweVerkoopForceren) {
       KassaLog(QStringLiteral("Starting process when std customer found"));
       KassaLog(QStringLiteral("Query for empty customer sales open"));
-      // Only a sale this till made: on an engine without row locks the edit
-      // below cannot keep another till off it.
-      QString sql = QStringLiteral(
-          "SELECT Nummer FROM Verkoophandelingen WHERE Klantnr = ? AND Werknemersnr = ? AND Datum >= ? AND Datum < ? "
-          "AND (Bedrag = 0 OR Bedrag IS NULL)");
-      QList<TDbValue> params{standaard, LoggedInEmployeeNumber, QDate::currentDate(),
-                             QDate::currentDate().addDays(1)};
-      if (HuidigeKassanummer > 0) {
-        sql += QStringLiteral(" AND KassaNummer = ?");
+      QList<TDbValue> params{standaard, LoggedInEmployeeNumber, QDate::currentDate(), QDate::currentDate().addDays(1)};
+      if (HuidigeKassanummer > 0)
         params << HuidigeKassanummer;
-      }
-      const TDbValue leeg = OpzoekWaarde(sql + QStringLiteral(" ORDER BY Nummer DESC LIMIT 1"), params);
+      const TDbValue leeg = OpzoekWaarde(KassaLegeVerkoopSql(HuidigeKassanummer > 0), params);
       if (!leeg.IsNull()) {
         const int nummer = static_cast<int>(leeg.ToInt64());
         const bool daar = h.Locate(QStringLiteral("Nummer"), {nummer}) ||
@@ -439,9 +442,9 @@ int TDataMod_Ord::RegelToevoegen(const rArtikelAanVerkoop& a) {
       c.cAantalMagNulZijn = a.cAantalMagNulZijn;
       c.cVerwachteLeverdatum = QDateTime(basis.addDays(dagen), QTime(0, 0));
       if (!ArtikelOpzoeken(c.cArtikelnummer))
-        throw EDatabaseError(dbeNotFound, QStringLiteral("Component %1 of article %2 does not exist")
-                                              .arg(c.cArtikelnummer)
-                                              .arg(a.cArtikelnummer));
+        throw EDatabaseError(
+            dbeNotFound,
+            QStringLiteral("Component %1 of article %2 does not exist").arg(c.cArtikelnummer).arg(a.cArtikelnummer));
       RegelToevoegen(c);
       regels.Edit();
       regels.FieldByName(QStringLiteral("compositiontype")).SetAsInteger(2);
@@ -456,10 +459,10 @@ int TDataMod_Ord::RegelToevoegen(const rArtikelAanVerkoop& a) {
 
 bool TDataMod_Ord::ArtikelHeeftOpties(int artikelnr) {
   if (artikelnr == -1) {
-    for (TMBTable* t : {Artikeloptieregels1_Table, Artikeloptieregels2_Table, Artikeloptieregels3_Table,
-                        Artikeloptieregels4_Table, Artikeloptieregels5_Table, Artikeloptieregels6_Table,
-                        Artikeloptieregels7_Table, Artikeloptieregels8_Table, Artikeloptieregels9_Table,
-                        Artikeloptieregels10_Table})
+    for (TMBTable* t :
+         {Artikeloptieregels1_Table, Artikeloptieregels2_Table, Artikeloptieregels3_Table, Artikeloptieregels4_Table,
+          Artikeloptieregels5_Table, Artikeloptieregels6_Table, Artikeloptieregels7_Table, Artikeloptieregels8_Table,
+          Artikeloptieregels9_Table, Artikeloptieregels10_Table})
       if (t && t->Active() && !t->IsEmpty())
         return true;
     return false;
@@ -473,9 +476,8 @@ bool TDataMod_Ord::ArtikelHeeftOpties(int artikelnr) {
   return !OpzoekWaarde(delen.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1"), params).IsNull();
 }
 
-void TDataMod_Ord::ArtikelOptiePrijzen(TDataSet& cArtikelDataSet, TDataSet& cOptieregelsDataSet,
-                                       Currency& vOptiePrijs, Currency& vOptiePrijsOnce,
-                                       Currency& vOptieInkoopPrijs) {
+void TDataMod_Ord::ArtikelOptiePrijzen(TDataSet& cArtikelDataSet, TDataSet& cOptieregelsDataSet, Currency& vOptiePrijs,
+                                       Currency& vOptiePrijsOnce, Currency& vOptieInkoopPrijs) {
   const int verwerk = cOptieregelsDataSet.FieldByName(QStringLiteral("verwerkartikelnr")).AsInteger();
   if (cArtikelDataSet.FieldByName(QStringLiteral("optiesalsarikelinverkoop")).AsBoolean() &&
       cArtikelDataSet.FieldByName(QStringLiteral("optiesalsarikelinverprijsv")).AsBoolean() && verwerk > 0) {
@@ -527,8 +529,8 @@ void TDataMod_Ord::Verkoopretouren_TableCalcFields(TDataSet& ds) {
     ds.FieldByName(QString::fromLatin1(veld)).SetAsString(art.FieldByName(QString::fromLatin1(bron)).AsString());
   ds.FieldByName(QStringLiteral("statusomschrijving"))
       .SetAsString(GeefRetourStatusNaam(ds.FieldByName(QStringLiteral("status")).AsInteger()));
-  ds.FieldByName(QStringLiteral("credited")).SetAsBoolean(ds.FieldByName(QStringLiteral("credit_verkoopnr")).AsInteger() >
-                                                          0);
+  ds.FieldByName(QStringLiteral("credited"))
+      .SetAsBoolean(ds.FieldByName(QStringLiteral("credit_verkoopnr")).AsInteger() > 0);
 }
 
 }  // namespace brevanto

@@ -338,8 +338,7 @@ bool TypeOmzetten(TMBTable& handeling, TMBTable& regels, int nieuw, int oud,
   TDbTransaction tx(OpzoekVerbinding());
   TypeZetten(handeling, nieuw);
   if (metVoorraad)
-    RegelsDoorlopen(regels,
-                    [&](TMBTable& r, int locatie, const QDateTime& tht) { mutatie(r, actie, locatie, tht); });
+    RegelsDoorlopen(regels, [&](TMBTable& r, int locatie, const QDateTime& tht) { mutatie(r, actie, locatie, tht); });
   tx.Commit();
   return metVoorraad;
 }
@@ -348,14 +347,13 @@ bool TypeOmzetten(TMBTable& handeling, TMBTable& regels, int nieuw, int oud,
 
 void TDataMod_Ord::Verkoophandelingen_OfferteOmzettenNaarBestelling(int HetNieuweType, int HetOudeType) {
   TBusyCursor busy;
-  const bool metVoorraad =
-      TypeOmzetten(*Verkoophandelingen_Table, *Verkoop_Table, HetNieuweType, HetOudeType,
-                   [](TMBTable& regels, tVerhogingOfVerlaging actie, int locatie, const QDateTime& tht) {
-                     Mutatie_WijzigingVerkoopAantal(regels.FieldByName(QStringLiteral("Artikelnr")).AsInteger(), actie,
-                                                    Getal(regels, "Aantal") - Getal(regels, "AantalGeleverd"),
-                                                    Getal(regels, "AantalGeleverd"), nullptr, locatie, tht, true,
-                                                    false);
-                   });
+  const bool metVoorraad = TypeOmzetten(
+      *Verkoophandelingen_Table, *Verkoop_Table, HetNieuweType, HetOudeType,
+      [](TMBTable& regels, tVerhogingOfVerlaging actie, int locatie, const QDateTime& tht) {
+        Mutatie_WijzigingVerkoopAantal(regels.FieldByName(QStringLiteral("Artikelnr")).AsInteger(), actie,
+                                       Getal(regels, "Aantal") - Getal(regels, "AantalGeleverd"),
+                                       Getal(regels, "AantalGeleverd"), nullptr, locatie, tht, true, false);
+      });
   if (metVoorraad)
     VerkoopTotaalUitrekennen(tfuUndefined);
   ArtikelBestandNG_Table->Refresh();

@@ -7,19 +7,23 @@
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_BTWOpzoeken.h"
+#include "data/datamodule/U_NieuweVerkoop.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_files.h"
 #include "platform/base/U_Currency.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "support/core/U_DataModTest.h"
+#include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestWerknemers.h"
 #include "support/core/U_TestWerkplek.h"
 #include "till/U_Hoofdcassiere.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -124,12 +128,12 @@ TEST_P(NieuweVerkoop, TheTillReusesItsEmptySaleOfTodayKeptInEdit) {
   QFile log(LogFilePath(4));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QString tekst = QString::fromUtf8(log.readAll());
-  for (const char* stap : {"New sales in POS - Ini start select std. customer",
-                           "New sales in POS - try to find standard customer",
-                           "New sales in POS - Nr. of standard customer: ", "New sales in POS - Customer found",
-                           "New sales in POS - Starting process when std customer found",
-                           "New sales in POS - Query for empty customer sales open",
-                           "New sales in POS - Do not create new sales", "New sales in POS - Old sales located"})
+  for (const char* stap :
+       {"New sales in POS - Ini start select std. customer", "New sales in POS - try to find standard customer",
+        "New sales in POS - Nr. of standard customer: ", "New sales in POS - Customer found",
+        "New sales in POS - Starting process when std customer found",
+        "New sales in POS - Query for empty customer sales open", "New sales in POS - Do not create new sales",
+        "New sales in POS - Old sales located"})
     EXPECT_TRUE(tekst.contains(QString::fromLatin1(stap))) << stap;
 }
 
@@ -292,12 +296,12 @@ TEST_P(NieuweVerkoop, QuantityZeroSmallQuantitiesAndTheExactAmount) {
     const char* regelAantal;
     const char* bedrag;
   } gevallen[] = {
-      {"0", false, false, "10", "1", "10.00"},       // 0 counts as 1
-      {"0", true, false, "10", "0", "0.00"},         // unless 0 may stand
-      {"4", false, true, "0", "4", "42.00"},         // below the limit: 0.50 more a piece
-      {"10", false, true, "0", "10", "100.00"},      // at the limit: none
+      {"0", false, false, "10", "1", "10.00"},         // 0 counts as 1
+      {"0", true, false, "10", "0", "0.00"},           // unless 0 may stand
+      {"4", false, true, "0", "4", "42.00"},           // below the limit: 0.50 more a piece
+      {"10", false, true, "0", "10", "100.00"},        // at the limit: none
       {"1.5", false, false, "0.0833", "1.5", "0.12"},  // rounded once
-      {"-2", false, false, "10", "-2", "-20.00"},    // a return line
+      {"-2", false, false, "10", "-2", "-20.00"},      // a return line
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(std::string(g.aantal) + (g.uitrekenen ? " computed" : ""));
@@ -371,8 +375,9 @@ TEST_P(NieuweVerkoop, ACompositeDeliveredInPartsGetsItsComponentLines) {
   const int deel1 = NieuwArtikel("Pot", Voorraad());
   const int deel2 = NieuwArtikel("Schotel", Voorraad());
   Db().Execute("UPDATE Artikels SET smengstlddeellevrng = TRUE WHERE Nummer = ?", {art});
-  Db().Execute("INSERT INTO artsmengstlddeellevrng (basisartnr, samenartnr, aantal, dagendeellevrng) VALUES (?, ?, 2, 7)",
-               {art, deel1});
+  Db().Execute(
+      "INSERT INTO artsmengstlddeellevrng (basisartnr, samenartnr, aantal, dagendeellevrng) VALUES (?, ?, 2, 7)",
+      {art, deel1});
   Db().Execute(
       "INSERT INTO artsmengstlddeellevrng (basisartnr, samenartnr, aantal, dagendeellevrng) VALUES (?, ?, 1, 14)",
       {art, deel2});
@@ -401,8 +406,7 @@ TEST_P(NieuweVerkoop, ACompositeDeliveredInPartsGetsItsComponentLines) {
       << "each component line books its own stock";
 
   // Without a date of its own: the sale's delivery date, else today.
-  Db().Execute("UPDATE Verkoophandelingen SET leveringsdatum = ? WHERE Nummer = ?",
-               {QDate(2031, 5, 10), Huidig()});
+  Db().Execute("UPDATE Verkoophandelingen SET leveringsdatum = ? WHERE Nummer = ?", {QDate(2031, 5, 10), Huidig()});
   H().Refresh();
   ASSERT_TRUE(Dm().ArtikelAanVerkoopToevoegen(Regel(C("1"), C("10"))));
   EXPECT_EQ(Waarde("SELECT Verwachteleverdatum FROM Verkoop WHERE compositionmother = ? AND Artikelnr = ?",
@@ -482,14 +486,65 @@ TEST_P(NieuweVerkoop, BadInputBooksNothing) {
   EXPECT_TRUE(Dm().ArtikelAanVerkoopToevoegen(Regel(C("1"), C("10")))) << "1 needs no head cashier";
 }
 
+TEST_P(NieuweVerkoop, ALineAndWhatItsAfterPostWritesCommitTogether) {
+  Verkoop();
+  Db().Execute("INSERT INTO Locatie (Code, Omschrijving) VALUES ('Z9', 'Controle')");
+  const TDataSet::TDataSetEvent eigen = R().AfterPost;
+  bool weigeren = true;
+  R().AfterPost = [&](TDataSet& ds) {
+    eigen(ds);
+    // What the event writes is part of the post.
+    Db().Execute("UPDATE Locatie SET Code = 'Z8' WHERE Code = 'Z9'");
+    if (weigeren)
+      throw EDatabaseError(dbeLocked, QStringLiteral("the sale is held elsewhere"));
+  };
+  R().Append();
+  R().FieldByName("Artikelnr").SetAsInteger(art);
+  R().FieldByName("Aantal").SetAsCurrency(C("4"));
+  EXPECT_THROW(R().Post(), EDatabaseError);
+  EXPECT_EQ(R().State(), dsInsert) << "the user's line stays";
+  EXPECT_EQ(Veld("Aantal"), C("4"));
+  EXPECT_EQ(R().FieldByName("Artikelnr").AsInteger(), art);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Verkoop"), 0);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Locatie WHERE Code = 'Z9'"), 1) << "the event's write went back";
+  EXPECT_EQ(Dec("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}), C("0")) << "and the stock";
+
+  weigeren = false;
+  R().Post();
+  EXPECT_EQ(R().State(), dsBrowse);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Verkoop"), 1);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Locatie WHERE Code = 'Z8'"), 1);
+  EXPECT_EQ(Dec("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}), C("4"));
+  const int nummer = R().FieldByName("Nummer").AsInteger();
+
+  // A changed line likewise: the old values stay stored, the new ones in edit.
+  Db().Execute("UPDATE Locatie SET Code = 'Z9' WHERE Code = 'Z8'");
+  weigeren = true;
+  R().Edit();
+  R().FieldByName("Aantal").SetAsCurrency(C("6"));
+  EXPECT_THROW(R().Post(), EDatabaseError);
+  EXPECT_EQ(R().State(), dsEdit);
+  EXPECT_EQ(R().FieldByName("Nummer").AsInteger(), nummer);
+  EXPECT_EQ(Veld("Aantal"), C("6"));
+  EXPECT_EQ(Dec("SELECT Aantal FROM Verkoop WHERE Nummer = ?", {nummer}), C("4"));
+  EXPECT_EQ(Dec("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}), C("4"));
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Locatie WHERE Code = 'Z9'"), 1);
+  weigeren = false;
+  R().Post();
+  EXPECT_EQ(Dec("SELECT Aantal FROM Verkoop WHERE Nummer = ?", {nummer}), C("6"));
+  EXPECT_EQ(Dec("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}), C("6"));
+  R().AfterPost = eigen;
+}
+
 // --- options, variants and returns -----------------------------------------------------------------
 
 TEST_P(NieuweVerkoop, OptionsAndVariantsOfAnArticle) {
   const int zonder = NieuwArtikel("Zonder opties");
   const int verwerk = NieuwArtikel("Verwerkartikel", {{"Prijs", 7}, {"Inkoopprijs", 3}});
-  Db().Execute("INSERT INTO Artikeloptieregels7 (Artikelnr, Volgorde, Optie, Prijs, Inkoopprijs, eenmaligemeerprijs, "
-               "verwerkartikelnr) VALUES (?, 1, 'Rood', 2.5, 1, 0.75, ?)",
-               {art, verwerk});
+  Db().Execute(
+      "INSERT INTO Artikeloptieregels7 (Artikelnr, Volgorde, Optie, Prijs, Inkoopprijs, eenmaligemeerprijs, "
+      "verwerkartikelnr) VALUES (?, 1, 'Rood', 2.5, 1, 0.75, ?)",
+      {art, verwerk});
   EXPECT_TRUE(Dm().ArtikelHeeftOpties(art));
   EXPECT_FALSE(Dm().ArtikelHeeftOpties(zonder));
 
@@ -508,9 +563,10 @@ TEST_P(NieuweVerkoop, OptionsAndVariantsOfAnArticle) {
   bool alsArtikel = true, basisNiet = true, prijsGelijk = true;
   Dm().ArtikelOptiesAlsArtikelInformatie(987654, alsArtikel, basisNiet, prijsGelijk);
   EXPECT_FALSE(alsArtikel || basisNiet || prijsGelijk) << "an article that does not exist";
-  Db().Execute("UPDATE Artikels SET optiesalsarikelinverkoop = TRUE, optiesalsarikelinverbasisniet = FALSE, "
-               "optiesalsarikelinverprijsv = TRUE WHERE Nummer = ?",
-               {art});
+  Db().Execute(
+      "UPDATE Artikels SET optiesalsarikelinverkoop = TRUE, optiesalsarikelinverbasisniet = FALSE, "
+      "optiesalsarikelinverprijsv = TRUE WHERE Nummer = ?",
+      {art});
   Dm().ArtikelOptiesAlsArtikelInformatie(art, alsArtikel, basisNiet, prijsGelijk);
   EXPECT_TRUE(alsArtikel);
   EXPECT_FALSE(basisNiet);
@@ -539,12 +595,14 @@ TEST_P(NieuweVerkoop, AReturnRowShowsItsArticleStatusAndCredit) {
   Db().Execute("UPDATE Artikels SET Maat = 'per stuk', Artikelcode = 'TB-1', Artikelcode2 = 'x2' WHERE Nummer = ?",
                {art});
   const int verkoop = Verkoop();
-  Db().Execute("INSERT INTO verkoopretouren (verkoophandelingnr, artikelnr, aantal, status, credit_verkoopnr) VALUES "
-               "(?, ?, 1, 1, 0)",
-               {verkoop, art});
-  Db().Execute("INSERT INTO verkoopretouren (verkoophandelingnr, artikelnr, aantal, status, credit_verkoopnr) VALUES "
-               "(?, ?, 1, 2, 55)",
-               {verkoop, 987654});
+  Db().Execute(
+      "INSERT INTO verkoopretouren (verkoophandelingnr, artikelnr, aantal, status, credit_verkoopnr) VALUES "
+      "(?, ?, 1, 1, 0)",
+      {verkoop, art});
+  Db().Execute(
+      "INSERT INTO verkoopretouren (verkoophandelingnr, artikelnr, aantal, status, credit_verkoopnr) VALUES "
+      "(?, ?, 1, 2, 55)",
+      {verkoop, 987654});
   TDataSet& r = Component("Verkoopretouren_Table");
   r.Refresh();
   r.First();
@@ -604,13 +662,14 @@ TEST_P(TweeKassas, ATillReusesItsEmptySaleAndAnotherTillDoesNot) {
   ASSERT_TRUE(ander.startsWith("new ")) << ander.toStdString();
   EXPECT_NE(ander.section(' ', 1).toInt(), nummer);
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Verkoophandelingen"), 2);
-  EXPECT_EQ(Aantal("SELECT KassaNummer FROM Verkoophandelingen WHERE Nummer = ?", {ander.section(' ', 1).toInt()}),
-            2);
+  EXPECT_EQ(Aantal("SELECT KassaNummer FROM Verkoophandelingen WHERE Nummer = ?", {ander.section(' ', 1).toInt()}), 2);
 }
 
-TEST_P(TweeKassas, ASaleHeldByAnotherWorkstationIsNotShared) {
-  if (GetParam() != dePostgreSQL)
-    GTEST_SKIP() << "the embedded engine keeps no row locks; the till number keeps tills apart there";
+// Only the server engine keeps row locks; on the embedded one the till
+// number keeps tills apart (above).
+class TweeKassasOpEenNummer : public TweeKassas {};
+
+TEST_P(TweeKassasOpEenNummer, ASaleHeldByAnotherWorkstationIsNotShared) {
   SetPos_StdCustomer(kassaklant);
   // Two workstations on one till number: the edit lock keeps them apart.
   auto a = Kassa(1);
@@ -625,7 +684,84 @@ TEST_P(TweeKassas, ASaleHeldByAnotherWorkstationIsNotShared) {
   EXPECT_NE(ander.section(' ', 1).toInt(), nummer);
 }
 
+// --- at real size -------------------------------------------------------------------------------------
+
+constexpr test::rBenchGrootte kGrootte{2000, 800, 6000};
+
+class KassaEchteGrootte : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  void SetUp() override {
+    QString fout;
+    const QString sjabloon = test::BenchAdministratieSjabloon(kGrootte, fout);
+    ASSERT_FALSE(sjabloon.isEmpty()) << fout.toStdString();
+    ASSERT_TRUE(CopyFolderTree(sjabloon, map.filePath("Winkel"), false));
+    admin = std::make_unique<test::TTestAdministratie>(false, map.filePath("Winkel"));
+    ASSERT_TRUE(admin->Verbinden());
+    admin->VersieActueel();
+    if (GetParam() == dePostgreSQL)
+      admin->NaarPostgres();
+    ASSERT_TRUE(Dm().BestandenOpenen(false, false));
+    HuidigeKassanummer = 5;
+  }
+  void TearDown() override { HuidigeKassanummer = 0; }
+  TDataMod_Ord& Dm() { return admin->DataMod(); }
+  TDbConnection& Db() { return Dm().EDBDatabase.Connection(); }
+
+  test::TScriptedPresenterScope scope;
+  QTemporaryDir map;
+  std::unique_ptr<test::TTestAdministratie> admin;
+};
+
+TEST_P(KassaEchteGrootte, TheTillFindsItsEmptySaleByIndexAmongAllSalesOfItsCustomer) {
+  // The customer with the most sales stands for the till's customer, whose
+  // sales are most of a till's; today's among them are found by the index.
+  const TDbResult meeste = Db().Execute(
+      "SELECT Klantnr, COUNT(*) FROM Verkoophandelingen GROUP BY Klantnr ORDER BY COUNT(*) DESC, Klantnr LIMIT 1");
+  ASSERT_FALSE(meeste.IsEmpty());
+  const int klant = static_cast<int>(meeste.rows[0][0].ToInt64());
+  ASSERT_GT(meeste.rows[0][1].ToInt64(), 5);
+  ASSERT_TRUE(Db().IndexExists("Verkoophandelingen", "ZoekKlantDatum"));
+  const QString plan = Db().QueryPlan(KassaLegeVerkoopSql(true), {klant, LoggedInEmployeeNumber, QDate::currentDate(),
+                                                                  QDate::currentDate().addDays(1), 5});
+  bool opDatum = false;
+  for (const QString& stap : plan.split('\n'))
+    if (stap.contains("Index Cond") || stap.contains("USING INDEX") || stap.contains("USING COVERING INDEX"))
+      opDatum = opDatum || stap.contains("datum", Qt::CaseInsensitive);
+  EXPECT_TRUE(opDatum) << plan.toStdString();
+  EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
+
+  SetPos_StdCustomer(klant);
+  int klantId = 0;
+  int verkoopId = 0;
+  ASSERT_TRUE(Dm().NieuweVerkoophandeling(sctPOS, -1, -1, -1, -1, false, klantId, verkoopId));
+  EXPECT_EQ(klantId, klant);
+  Dm().Verkoophandelingen_Table->Post();
+  EXPECT_FALSE(Dm().NieuweVerkoophandeling(sctPOS));
+  EXPECT_EQ(Dm().Verkoophandelingen_Table->FieldByName("Nummer").AsInteger(), verkoopId);
+
+  // A line of a real article on it books its stock.
+  const int art = static_cast<int>(
+      Db().Execute("SELECT MIN(Nummer) FROM Artikels WHERE (IsSnelkoppeling IS NULL OR IsSnelkoppeling = FALSE) AND "
+                   "GeplandUitgaand IS NOT NULL")
+          .Scalar()
+          .ToInt64());
+  const auto gepland = [&] {
+    return Currency::FromRaw(
+        Db().Execute("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}).Scalar().ToDecimalRaw());
+  };
+  const Currency voor = gepland();
+  TDataMod_Ord::rArtikelAanVerkoop a;
+  a.cArtikelnummer = art;
+  a.cAantal = Currency::FromInteger(2);
+  ASSERT_TRUE(Dm().ArtikelAanVerkoopToevoegen(a));
+  EXPECT_EQ(Dm().Verkoop_Table->FieldByName("Verkoophandelingnr").AsInteger(), verkoopId);
+  EXPECT_EQ(gepland(), voor + Currency::FromInteger(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KassaEchteGrootte, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
 BREVANTO_ON_BOTH_ENGINES(NieuweVerkoop);
 BREVANTO_ON_BOTH_ENGINES(TweeKassas);
+INSTANTIATE_TEST_SUITE_P(Engines, TweeKassasOpEenNummer, ::testing::Values(dePostgreSQL), test::EngineName);
 
 }  // namespace
