@@ -740,14 +740,15 @@ TEST_P(KassaEchteGrootte, TheTillFindsItsEmptySaleByIndexAmongAllSalesOfItsCusto
   EXPECT_EQ(Dm().Verkoophandelingen_Table->FieldByName("Nummer").AsInteger(), verkoopId);
 
   // A line of a real article on it books its stock.
-  const int art = static_cast<int>(
-      Db().Execute("SELECT MIN(Nummer) FROM Artikels WHERE (IsSnelkoppeling IS NULL OR IsSnelkoppeling = FALSE) AND "
-                   "GeplandUitgaand IS NOT NULL")
-          .Scalar()
-          .ToInt64());
+  const TDbValue eerste = Db().Execute(
+                                  "SELECT MIN(Nummer) FROM Artikels WHERE IsSnelkoppeling IS NULL OR IsSnelkoppeling = "
+                                  "FALSE")
+                              .Scalar();
+  ASSERT_FALSE(eerste.IsNull());
+  const int art = static_cast<int>(eerste.ToInt64());
   const auto gepland = [&] {
-    return Currency::FromRaw(
-        Db().Execute("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}).Scalar().ToDecimalRaw());
+    const TDbValue v = Db().Execute("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}).Scalar();
+    return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
   };
   const Currency voor = gepland();
   TDataMod_Ord::rArtikelAanVerkoop a;
