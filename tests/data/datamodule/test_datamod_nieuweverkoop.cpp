@@ -12,7 +12,6 @@
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_NotBuiltYet.h"
-#include "foundation/U_files.h"
 #include "platform/base/U_Currency.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "support/core/U_DataModTest.h"
@@ -372,6 +371,8 @@ TEST_P(NieuweVerkoop, OptionRowsAreWrittenForTheNewLine) {
 
 TEST_P(NieuweVerkoop, ACompositeDeliveredInPartsGetsItsComponentLines) {
   SetEOrders_CompPartialDelivery(true);
+  SetManaging_Logfile_WeborderProcessing(true);
+  QFile::remove(LogFilePath(3));
   const int deel1 = NieuwArtikel("Pot", Voorraad());
   const int deel2 = NieuwArtikel("Schotel", Voorraad());
   Db().Execute("UPDATE Artikels SET smengstlddeellevrng = TRUE WHERE Nummer = ?", {art});
@@ -404,6 +405,14 @@ TEST_P(NieuweVerkoop, ACompositeDeliveredInPartsGetsItsComponentLines) {
   EXPECT_EQ(delen.rows[1][3].ToDate(), QDate(2031, 3, 15));
   EXPECT_EQ(Dec("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {deel1}), C("6"))
       << "each component line books its own stock";
+  QFile log(LogFilePath(3));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString tekst = QString::fromUtf8(log.readAll());
+  for (const char* stap :
+       {"Product - collect sales information", "Product - Going to append", "Product - Going to post",
+        "Product - Posted", "Product - Starting processing composit product", "Product - Adding product of composit"})
+    EXPECT_TRUE(tekst.contains(QString::fromLatin1(stap))) << stap;
+  EXPECT_EQ(tekst.count("Product - Adding product of composit"), 2);
 
   // Without a date of its own: the sale's delivery date, else today.
   Db().Execute("UPDATE Verkoophandelingen SET leveringsdatum = ? WHERE Nummer = ?", {QDate(2031, 5, 10), Huidig()});
@@ -625,15 +634,13 @@ TEST_P(NieuweVerkoop, AReturnRowShowsItsArticleStatusAndCredit) {
 
 class TweeKassas : public NieuweVerkoop {
  protected:
-  QStringList Argumenten() {
-    const TDbConnectionParams& p = Dm().EDBDatabase.Params();
-    return {"--database",
-            p.engine == dePostgreSQL ? "pg" : "sqlite",
-            p.engine == dePostgreSQL ? p.database : p.file,
-            p.host,
-            QString::number(p.port),
-            p.user,
-            p.password};
+  QStringList Argumenten() { return test::WerkplekDatabaseArgumenten(Dm().EDBDatabase.Params()); }
+  // The first sale of a till, posted empty; its number.
+  int LegeVerkoop(test::TTestWerkplek& kassa) {
+    const QString eerste = kassa.Opdracht("newsale");
+    EXPECT_TRUE(eerste.startsWith("new ")) << eerste.toStdString();
+    EXPECT_EQ(kassa.Opdracht("salepost"), "saleposted");
+    return eerste.section(' ', 1).toInt();
   }
   // A till in a process of its own, its tables open, with its number.
   std::unique_ptr<test::TTestWerkplek> Kassa(int nummer) {
@@ -649,10 +656,7 @@ TEST_P(TweeKassas, ATillReusesItsEmptySaleAndAnotherTillDoesNot) {
   SetPos_StdCustomer(kassaklant);
   auto a = Kassa(1);
   auto b = Kassa(2);
-  const QString eerste = a->Opdracht("newsale");
-  ASSERT_TRUE(eerste.startsWith("new ")) << eerste.toStdString();
-  const int nummer = eerste.section(' ', 1).toInt();
-  EXPECT_EQ(a->Opdracht("salepost"), "saleposted");
+  const int nummer = LegeVerkoop(*a);
   // Both ask at once: the till that made it takes it back, the other one
   // gets a sale of its own.
   a->Zenden("newsale");
@@ -674,10 +678,7 @@ TEST_P(TweeKassasOpEenNummer, ASaleHeldByAnotherWorkstationIsNotShared) {
   // Two workstations on one till number: the edit lock keeps them apart.
   auto a = Kassa(1);
   auto b = Kassa(1);
-  const QString eerste = a->Opdracht("newsale");
-  ASSERT_TRUE(eerste.startsWith("new ")) << eerste.toStdString();
-  const int nummer = eerste.section(' ', 1).toInt();
-  EXPECT_EQ(a->Opdracht("salepost"), "saleposted");
+  const int nummer = LegeVerkoop(*a);
   EXPECT_EQ(a->Opdracht("newsale"), QString("reused %1").arg(nummer)) << "held in edit by the first";
   const QString ander = b->Opdracht("newsale");
   ASSERT_TRUE(ander.startsWith("new ")) << ander.toStdString();
@@ -692,14 +693,8 @@ class KassaEchteGrootte : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override {
     QString fout;
-    const QString sjabloon = test::BenchAdministratieSjabloon(kGrootte, fout);
-    ASSERT_FALSE(sjabloon.isEmpty()) << fout.toStdString();
-    ASSERT_TRUE(CopyFolderTree(sjabloon, map.filePath("Winkel"), false));
-    admin = std::make_unique<test::TTestAdministratie>(false, map.filePath("Winkel"));
-    ASSERT_TRUE(admin->Verbinden());
-    admin->VersieActueel();
-    if (GetParam() == dePostgreSQL)
-      admin->NaarPostgres();
+    admin = test::BenchAdministratieOpenen(kGrootte, map.filePath("Winkel"), GetParam(), fout);
+    ASSERT_TRUE(admin) << fout.toStdString();
     ASSERT_TRUE(Dm().BestandenOpenen(false, false));
     HuidigeKassanummer = 5;
   }
