@@ -95,6 +95,7 @@ TDataSet::TDataSetEvent* DataSetEvent(TDataSet& ds, const QString& event) {
       {QStringLiteral("AfterCancel"), &TDataSet::AfterCancel},
       {QStringLiteral("BeforeDelete"), &TDataSet::BeforeDelete},
       {QStringLiteral("AfterDelete"), &TDataSet::AfterDelete},
+      {QStringLiteral("AfterWrite"), &TDataSet::AfterWrite},
       {QStringLiteral("CalcFields"), &TDataSet::OnCalcFields},
       {QStringLiteral("BeforeScroll"), &TDataSet::BeforeScroll},
       {QStringLiteral("AfterOpen"), &TDataSet::AfterOpen},
