@@ -290,7 +290,6 @@ void VerkoopRegelsEnTotaalUitrekennen() {
       regels.EnableControls();
     }
   } terug{regels, onthouden};
-  TDbConnection& db = dm.EDBDatabase.Connection();
   const auto werk = [&] {
     // Lines change one by one; the totals follow once, at the end.
     const bool was = dm.HetVerkoopTotaalUitrekenen;
@@ -305,7 +304,12 @@ void VerkoopRegelsEnTotaalUitrekennen() {
     dm.HetVerkoopTotaalUitrekenen = was;
     VerkoopTotaalUitrekennen(tfuUndefined);
   };
-  if (db.InCallerTransaction()) {
+  InVerkoopTransactie(werk);
+}
+
+void InVerkoopTransactie(const std::function<void()>& werk) {
+  TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+  if (db.InCallerTransaction() || db.InPost()) {
     werk();
     return;
   }

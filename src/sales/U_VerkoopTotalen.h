@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace brevanto {
 
 class TDbConnection;
@@ -69,6 +71,10 @@ void VerkoopTotaalUitrekennen(tTrueFalseUndefined cSetState);
 // stored, in one transaction, with the totals computed once at the end;
 // the current line stays current.
 void VerkoopRegelsEnTotaalUitrekennen();
+
+// Runs work in the transaction of the caller (or of the post it is part
+// of), else in one of its own that it commits.
+void InVerkoopTransactie(const std::function<void()>& werk);
 
 // The sales handling dialog, when it exists: reloads its period fields, its
 // list of handlings and its list of orders.

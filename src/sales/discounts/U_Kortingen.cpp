@@ -74,19 +74,6 @@ Currency Herrekend(const TDataSet& regel, Currency bedrag, bool prijzenExBtw) {
                              hoogte.AsCurrency());
 }
 
-// Runs work in the caller's transaction, else in one of its own.
-template <typename F>
-void InTransactie(F&& werk) {
-  TDbConnection& db = Db();
-  if (db.InCallerTransaction()) {
-    werk();
-    return;
-  }
-  TDbTransaction tx(db);
-  werk();
-  tx.Commit();
-}
-
 // A line of an administrative article (a discount, a coupon) on the current
 // sale: quantity 1, its amount as given (re-based from the article's tariff
 // on the rate of the sale's country), marked as priced by hand.
@@ -377,7 +364,7 @@ bool Kortingsbon_ToepassenOpActieveVerkoop(const QString& cCouponCode) {
   // The use and the line stand or fall together; the use is counted first,
   // so that a coupon without a use left adds no line.
   bool geteld = true;
-  InTransactie([&] {
+  InVerkoopTransactie([&] {
     if (!GebruikTellen(bon->nummer)) {
       geteld = false;
       return;

@@ -7,7 +7,7 @@
 #include "data/settings/U_Instellingen.h"
 #include "sales/U_VerkoopTotalen.h"
 #include "sales/discounts/U_Kortingen.h"
-#include "support/core/U_DataModTest.h"
+#include "sales/support/U_VerkoopTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestWerkplek.h"
 
@@ -20,26 +20,16 @@ using namespace brevanto;
 
 namespace {
 
-Currency C(const char* text) {
-  return Currency::FromText(QString::fromLatin1(text));
-}
+using test::C;
+using test::D;
 
-TDbValue D(const char* text) {
-  return TDbValue::Decimal(C(text).Raw());
-}
-
-class Discounts : public test::TDataModTest {
+class Discounts : public test::TVerkoopTest {
  protected:
   void SetUp() override {
-    test::TDataModTest::SetUp();
-    Db().Execute("INSERT INTO BTW (Naam, Hoogte, Omschrijving, Basistarief) VALUES ('Hoog', 21, 'Hoog', TRUE)");
+    test::TVerkoopTest::SetUp();
     vaas = NieuwArtikel("Vaas", {{"BTWTarief", QString("Hoog")}, {"Prijs", D("7.00")}});
     pot = NieuwArtikel("Pot", {{"BTWTarief", QString("Hoog")}, {"Prijs", D("10.00")}});
     schaal = NieuwArtikel("Schaal", {{"BTWTarief", QString("Hoog")}, {"Prijs", D("12.00")}});
-    TMBTable& k = *Dm().Klanten_Table;
-    k.Append();
-    k.FieldByName("Bedrijfsnaam").SetAsString("Bloemist Jansen");
-    k.Post();
     for (int bericht = 30947; bericht <= 30951; ++bericht)
       scope->AcceptInformation(bericht);
   }
@@ -47,13 +37,7 @@ class Discounts : public test::TDataModTest {
     Kortingsbon_SetTestHook({});
     test::TDataModTest::TearDown();
   }
-  int Verkoop(const char* type = "Bestelling") {
-    TMBTable& h = *Dm().Verkoophandelingen_Table;
-    h.Append();
-    h.FieldByName("Type").SetAsString(type);
-    h.Post();
-    return h.FieldByName("Nummer").AsInteger();
-  }
+  int Verkoop() { return TVerkoopTest::Verkoop("Bestelling"); }
   int Regel(int artikel, const char* aantal, const char* bedrag, bool handmatig = false) {
     TMBTable& r = *Dm().Verkoop_Table;
     r.Append();
@@ -67,12 +51,6 @@ class Discounts : public test::TDataModTest {
   }
   Currency RegelBedrag(int regel) {
     return Currency::FromRaw(Waarde("SELECT Bedrag FROM Verkoop WHERE Nummer = ?", {regel}).ToDecimalRaw());
-  }
-  int Handeling() { return Dm().Verkoophandelingen_Table->FieldByName("Nummer").AsInteger(); }
-  Currency Kop(const char* kolom) {
-    return Currency::FromRaw(
-        Waarde(QStringLiteral("SELECT %1 FROM Verkoophandelingen WHERE Nummer = ?").arg(kolom), {Handeling()})
-            .ToDecimalRaw());
   }
   // The lines of the current sale with that article: "amount" each.
   QStringList RegelsVan(int artikel) {
@@ -338,10 +316,9 @@ BREVANTO_ON_BOTH_ENGINES(Discounts);
 
 // Two tills spend the last use of one coupon at the same moment: the first
 // holds its count uncommitted for a while, the second tries meanwhile.
-class CouponWorkstations : public test::TDataModTest {};
+class CouponWorkstations : public test::TVerkoopTest {};
 
 TEST_P(CouponWorkstations, TwoTillsSpendTheLastUseOnce) {
-  Db().Execute("INSERT INTO BTW (Naam, Hoogte, Omschrijving, Basistarief) VALUES ('Hoog', 21, 'Hoog', TRUE)");
   const int vaas = NieuwArtikel("Vaas", {{"BTWTarief", QString("Hoog")}, {"Prijs", D("7.00")}});
   Db().Execute(
       "INSERT INTO Kortingsbonnen (Boncode, Kortingsbedrag, Type, Beschikbaar, limittotaluse, "

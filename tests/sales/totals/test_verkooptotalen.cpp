@@ -6,10 +6,13 @@
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "sales/U_VerkoopTotalen.h"
-#include "support/core/U_DataModTest.h"
+#include "sales/support/U_VerkoopTest.h"
+#include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -19,26 +22,15 @@ using namespace brevanto;
 
 namespace {
 
-Currency C(const char* text) {
-  return Currency::FromText(QString::fromLatin1(text));
-}
+using test::C;
+using test::D;
 
-TDbValue D(const char* text) {
-  return TDbValue::Decimal(C(text).Raw());
-}
-
-class SaleTotals : public test::TDataModTest {
+class SaleTotals : public test::TVerkoopTest {
  protected:
   void SetUp() override {
-    test::TDataModTest::SetUp();
-    Db().Execute("INSERT INTO BTW (Naam, Hoogte, Omschrijving, Basistarief) VALUES ('Hoog', 21, 'Hoog', TRUE)");
-    Db().Execute("INSERT INTO BTW (Naam, Hoogte, Omschrijving, Basistarief) VALUES ('Laag', 9, 'Laag', FALSE)");
+    test::TVerkoopTest::SetUp();
     hoog = NieuwArtikel("Vaas", {{"BTWTarief", QString("Hoog")}, {"Gewicht", D("0.5")}});
     laag = NieuwArtikel("Tulpen", {{"BTWTarief", QString("Laag")}, {"Gewicht", D("0.25")}});
-    TMBTable& k = *Dm().Klanten_Table;
-    k.Append();
-    k.FieldByName("Bedrijfsnaam").SetAsString("Bloemist Jansen");
-    k.Post();
     Dm().BedragenExBTW = false;
     // Lines are deleted as a series whose question was answered.
     DeleteBatchMode = DeleteBatchConfirmed = true;
@@ -49,13 +41,7 @@ class SaleTotals : public test::TDataModTest {
     Dm().HetVerkoopTotaalUitrekenen = true;
     test::TDataModTest::TearDown();
   }
-  int Verkoop(const char* type = "Prijsofferte") {
-    TMBTable& h = *Dm().Verkoophandelingen_Table;
-    h.Append();
-    h.FieldByName("Type").SetAsString(type);
-    h.Post();
-    return h.FieldByName("Nummer").AsInteger();
-  }
+  int Verkoop(const char* type = "Prijsofferte") { return TVerkoopTest::Verkoop(type); }
   // A line posted through the line component; rate: its btwhoogte, or
   // nullptr for the article's tariff.
   int Regel(int artikel, const char* aantal, const char* bedrag, const char* tarief = nullptr) {
@@ -68,12 +54,6 @@ class SaleTotals : public test::TDataModTest {
       r.FieldByName("btwhoogte").SetAsCurrency(C(tarief));
     r.Post();
     return r.FieldByName("Nummer").AsInteger();
-  }
-  // The header as stored.
-  Currency Kop(const char* kolom) {
-    const TDbValue v = Waarde(QStringLiteral("SELECT %1 FROM Verkoophandelingen WHERE Nummer = ?").arg(kolom),
-                              {Dm().Verkoophandelingen_Table->FieldByName("Nummer").Value()});
-    return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
   }
   qint64 Pakket() {
     return Waarde("SELECT parcel_weight FROM Verkoophandelingen WHERE Nummer = ?",
@@ -380,7 +360,18 @@ TEST_P(SaleTotals, AHeaderInEditHereIsWrittenWithTheLine) {
 
 // Rows held by another session: the server engine's row locks (on the
 // embedded engine one writer holds the whole file).
-class SaleTotalsHeaderHeld : public SaleTotals {};
+class SaleTotalsHeaderHeld : public SaleTotals {
+ protected:
+  // Another session that holds the sale's header row until it lets go.
+  std::unique_ptr<TDbConnection> KopVasthouden(int verkoop) {
+    auto ander = Db().Clone();
+    ander->StartTransaction();
+    ander->Execute(
+        QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Nummer = ?") + ander->LockRowsNowaitClause(),
+        {verkoop});
+    return ander;
+  }
+};
 
 // Another workstation holds the header: the line, its stock and the header
 // stay as they were, the line stays in insert with what was typed, and the
@@ -392,11 +383,7 @@ TEST_P(SaleTotalsHeaderHeld, AHeaderHeldElsewhereFailsTheLinesPostWithNothingHal
       "WHERE Nummer = ?",
       {hoog});
   Regel(hoog, "1", "10.00");
-  auto ander = Db().Clone();
-  ander->StartTransaction();
-  ander->Execute(
-      QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Nummer = ?") + ander->LockRowsNowaitClause(),
-      {verkoop});
+  auto ander = KopVasthouden(verkoop);
   TMBTable& r = *Dm().Verkoop_Table;
   r.Append();
   r.FieldByName("Artikelnr").SetAsInteger(hoog);
@@ -428,11 +415,7 @@ TEST_P(SaleTotalsHeaderHeld, AHeaderHeldElsewhereKeepsADeletedLine) {
   const int verkoop = Verkoop();
   Regel(hoog, "1", "10.00");
   const int tweede = Regel(laag, "1", "4.00");
-  auto ander = Db().Clone();
-  ander->StartTransaction();
-  ander->Execute(
-      QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Nummer = ?") + ander->LockRowsNowaitClause(),
-      {verkoop});
+  auto ander = KopVasthouden(verkoop);
   TMBTable& r = *Dm().Verkoop_Table;
   ASSERT_TRUE(r.Locate("Nummer", {tweede}));
   EXPECT_THROW(r.Delete(), EDatabaseError);
@@ -445,5 +428,87 @@ TEST_P(SaleTotalsHeaderHeld, AHeaderHeldElsewhereKeepsADeletedLine) {
 
 BREVANTO_ON_BOTH_ENGINES(SaleTotals);
 INSTANTIATE_TEST_SUITE_P(Server, SaleTotalsHeaderHeld, ::testing::Values(dePostgreSQL), test::EngineName);
+
+}  // namespace
+
+namespace {
+
+// The generator's sale of 1,000 lines (mixed rates, shortcuts, a line of a
+// deleted article, cost lines, a delivery method with tiers and surcharges,
+// a payment method): priced again, its order discount rebuilt and its
+// totals stored, reading its lines a bounded number of times.
+class SaleTotalsAtRealSize : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  void SetUp() override {
+    QString fout;
+    admin = test::BenchAdministratieOpenen({300, 20, 0, false, 0, true}, map.filePath(QStringLiteral("Winkel")),
+                                           GetParam(), fout);
+    ASSERT_NE(admin, nullptr) << fout.toStdString();
+    ASSERT_TRUE(admin->DataMod().BestandenOpenen(false, false));
+  }
+  void TearDown() override {
+    if (admin)
+      admin->DataMod().EDBDatabase.Connection().SetStatementHook({});
+    admin.reset();
+  }
+  QTemporaryDir map;
+  test::TScriptedPresenterScope scope;
+  std::unique_ptr<test::TTestAdministratie> admin;
+};
+
+TEST_P(SaleTotalsAtRealSize, AThousandLinesAreReadABoundedNumberOfTimes) {
+  TDataMod_Ord& dm = admin->DataMod();
+  TDbConnection& db = dm.EDBDatabase.Connection();
+  const TDbValue nummer =
+      db.Execute("SELECT Nummer FROM Verkoophandelingen WHERE Referentienummer = 'TOTALS-1000'").Scalar();
+  ASSERT_FALSE(nummer.IsNull());
+  ASSERT_EQ(db.Execute("SELECT COUNT(*) FROM Verkoop WHERE Verkoophandelingnr = ?", {nummer}).Scalar().ToInt64(), 1000);
+  SetDiscount_OnTotalAmount_Apply(true);
+  TMBTable& verkopen = *dm.Verkoophandelingen_Table;
+  verkopen.SetMasterSource(nullptr);
+  verkopen.Refresh();
+  ASSERT_TRUE(verkopen.Locate("Nummer", {nummer}));
+  TMBTable& regels = *dm.Verkoop_Table;
+  regels.First();
+  regels.Next();
+  const int huidig = regels.FieldByName("Nummer").AsInteger();
+  // The first run brings every line to its customer's price.
+  VerkoopRegelsEnTotaalUitrekennen();
+  const QRegularExpression regelTabel(QStringLiteral(R"((from|join|update|into)\s+"?verkoop"?(\s|$))"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  int lezingen = 0;
+  int statements = 0;
+  db.SetStatementHook([&](const QString& sql, const TDbResult&) {
+    ++statements;
+    if (regelTabel.match(sql).hasMatch())
+      ++lezingen;
+  });
+  VerkoopRegelsEnTotaalUitrekennen();
+  db.SetStatementHook({});
+  // A page of lines at a time, never a statement per line.
+  EXPECT_GT(lezingen, 0);
+  EXPECT_LT(lezingen, 60) << "of " << statements << " statements";
+  EXPECT_EQ(regels.FieldByName("Nummer").AsInteger(), huidig);
+  EXPECT_TRUE(dm.HetVerkoopTotaalUitrekenen);
+  // The stored total is the lines' sum, the deleted article's line left
+  // out, worked out apart here.
+  Currency som;
+  for (const TDbRow& r : db.Execute("SELECT v.Bedrag FROM Verkoop v JOIN Artikels a ON a.Nummer = v.Artikelnr "
+                                    "WHERE v.Verkoophandelingnr = ?",
+                                    {nummer})
+                             .rows)
+    som += Currency::FromRaw(r[0].ToDecimalRaw());
+  const Currency bedrag = Currency::FromRaw(
+      db.Execute("SELECT Bedrag FROM Verkoophandelingen WHERE Nummer = ?", {nummer}).Scalar().ToDecimalRaw());
+  EXPECT_EQ(bedrag, som.RoundedTo(2));
+  // The order discount of the levels the generator set: one line.
+  EXPECT_EQ(db.Execute("SELECT COUNT(*) FROM Verkoop WHERE Verkoophandelingnr = ? AND Artikelnr = ?",
+                       {nummer, GetDiscount_OnTotalAmount_EqualsArticle()})
+                .Scalar()
+                .ToInt64(),
+            1);
+}
+
+BREVANTO_ON_BOTH_ENGINES(SaleTotalsAtRealSize);
 
 }  // namespace
