@@ -6,6 +6,7 @@
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "sales/U_VerkoopTotalen.h"
+#include "sales/discounts/U_Kortingen.h"
 #include "sales/support/U_VerkoopTest.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
@@ -441,7 +442,7 @@ class SaleTotalsAtRealSize : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override {
     QString fout;
-    admin = test::BenchAdministratieOpenen({300, 20, 0, false, 0, true}, map.filePath(QStringLiteral("Winkel")),
+    admin = test::BenchAdministratieOpenen({300, 20, 0, false, 60, true}, map.filePath(QStringLiteral("Winkel")),
                                            GetParam(), fout);
     ASSERT_NE(admin, nullptr) << fout.toStdString();
     ASSERT_TRUE(admin->DataMod().BestandenOpenen(false, false));
@@ -504,6 +505,17 @@ TEST_P(SaleTotalsAtRealSize, AThousandLinesAreReadABoundedNumberOfTimes) {
   // The order discount of the levels the generator set: one line.
   EXPECT_EQ(db.Execute("SELECT COUNT(*) FROM Verkoop WHERE Verkoophandelingnr = ? AND Artikelnr = ?",
                        {nummer, GetDiscount_OnTotalAmount_EqualsArticle()})
+                .Scalar()
+                .ToInt64(),
+            1);
+  // The generator's coupons: the first a fixed amount, the eighth with no
+  // use left.
+  scope->AcceptInformation(30950);
+  EXPECT_TRUE(Kortingsbon_ToepassenOpActieveVerkoop(QStringLiteral("bon000001")));
+  EXPECT_FALSE(Kortingsbon_ToepassenOpActieveVerkoop(QStringLiteral("BON000008")));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{QStringLiteral("30950")});
+  EXPECT_EQ(db.Execute("SELECT COUNT(*) FROM Verkoop WHERE Verkoophandelingnr = ? AND Extraomschrijving IS NOT NULL",
+                       {nummer})
                 .Scalar()
                 .ToInt64(),
             1);
