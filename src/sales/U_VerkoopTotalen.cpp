@@ -304,7 +304,24 @@ void VerkoopRegelsEnTotaalUitrekennen() {
     dm.HetVerkoopTotaalUitrekenen = was;
     VerkoopTotaalUitrekennen(tfuUndefined);
   };
-  InVerkoopTransactie(werk);
+  TDbConnection& db = dm.EDBDatabase.Connection();
+  const bool eigen = !db.InCallerTransaction() && !db.InPost();
+  try {
+    InVerkoopTransactie(werk);
+  } catch (...) {
+    // The lines' changes went back with the transaction: the lines and the
+    // header show what is stored again.
+    if (eigen) {
+      try {
+        if (dm.Verkoophandelingen_Table->State() == dsBrowse)
+          dm.Verkoophandelingen_Table->Refresh();
+        if (regels.State() == dsBrowse)
+          regels.Refresh();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
 }
 
 void InVerkoopTransactie(const std::function<void()>& werk) {

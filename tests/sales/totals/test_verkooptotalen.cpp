@@ -428,6 +428,30 @@ TEST_P(SaleTotalsHeaderHeld, AHeaderHeldElsewhereKeepsADeletedLine) {
 }
 
 BREVANTO_ON_BOTH_ENGINES(SaleTotals);
+// Lines priced again and the totals are one transaction: a header that
+// cannot be written takes the new prices back too.
+TEST_P(SaleTotalsHeaderHeld, RepricingWithAHeaderHeldElsewhereChangesNothing) {
+  const int verkoop = Verkoop();
+  Db().Execute("UPDATE Artikels SET Prijs = 7 WHERE Nummer = ?", {hoog});
+  const int regel = Regel(hoog, "2", "99.00");
+  auto ander = KopVasthouden(verkoop);
+  try {
+    VerkoopRegelsEnTotaalUitrekennen();
+    ADD_FAILURE() << "the header was written";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeLocked);
+  }
+  EXPECT_EQ(Currency::FromRaw(Waarde("SELECT Bedrag FROM Verkoop WHERE Nummer = ?", {regel}).ToDecimalRaw()), C("99"));
+  TMBTable& r = *Dm().Verkoop_Table;
+  EXPECT_EQ(r.FieldByName("Nummer").AsInteger(), regel);
+  EXPECT_EQ(r.FieldByName("Bedrag").AsCurrency(), C("99")) << "the line shows what is stored";
+  EXPECT_TRUE(Dm().HetVerkoopTotaalUitrekenen);
+  ander->Rollback();
+  VerkoopRegelsEnTotaalUitrekennen();
+  EXPECT_EQ(Currency::FromRaw(Waarde("SELECT Bedrag FROM Verkoop WHERE Nummer = ?", {regel}).ToDecimalRaw()), C("14"));
+  EXPECT_EQ(Kop("Bedrag"), C("14"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, SaleTotalsHeaderHeld, ::testing::Values(dePostgreSQL), test::EngineName);
 
 }  // namespace
