@@ -333,14 +333,7 @@ TEST_P(CouponWorkstations, TwoTillsSpendTheLastUseOnce) {
     Db().Execute("INSERT INTO Verkoop (Verkoophandelingnr, Artikelnr, Aantal, Bedrag) VALUES (?, ?, 2, 14)",
                  {verkopen.last(), vaas});
   }
-  const TDbConnectionParams& p = Dm().EDBDatabase.Params();
-  const QStringList argumenten{"--database",
-                               p.engine == dePostgreSQL ? "pg" : "sqlite",
-                               p.engine == dePostgreSQL ? p.database : p.file,
-                               p.host,
-                               QString::number(p.port),
-                               p.user,
-                               p.password};
+  const QStringList argumenten = test::WerkplekDatabaseArgumenten(Dm().EDBDatabase.Params());
   test::TTestWerkplek eerste(argumenten);
   test::TTestWerkplek tweede(argumenten);
   ASSERT_EQ(eerste.Antwoord(), "ready");
