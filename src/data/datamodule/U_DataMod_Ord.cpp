@@ -95,6 +95,7 @@ TDataSet::TDataSetEvent* DataSetEvent(TDataSet& ds, const QString& event) {
       {QStringLiteral("AfterCancel"), &TDataSet::AfterCancel},
       {QStringLiteral("BeforeDelete"), &TDataSet::BeforeDelete},
       {QStringLiteral("AfterDelete"), &TDataSet::AfterDelete},
+      {QStringLiteral("AfterWrite"), &TDataSet::AfterWrite},
       {QStringLiteral("CalcFields"), &TDataSet::OnCalcFields},
       {QStringLiteral("BeforeScroll"), &TDataSet::BeforeScroll},
       {QStringLiteral("AfterOpen"), &TDataSet::AfterOpen},
@@ -154,8 +155,6 @@ TDataMod_Ord::TDataMod_Ord(QObject* owner) : QObject(owner) {
   clientServer_ = LokaleInstellingOphalen(QStringLiteral("BRS-m30-c"), QStringLiteral("FALSE"))
                       .compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
   MaakComponenten();
-  // A sale line, its stock and its sale's totals are written together.
-  Verkoop_Table->AfterPostInTransaction = true;
   // The settings store reads and writes through the module's settings table.
   ::brevanto::Settings_Table = Settings_Table;
   ::brevanto::SettingsAutoactions_Table = SettingsAutoactions_Table;

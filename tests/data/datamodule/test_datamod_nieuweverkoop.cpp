@@ -495,12 +495,12 @@ TEST_P(NieuweVerkoop, BadInputBooksNothing) {
   EXPECT_TRUE(Dm().ArtikelAanVerkoopToevoegen(Regel(C("1"), C("10")))) << "1 needs no head cashier";
 }
 
-TEST_P(NieuweVerkoop, ALineAndWhatItsAfterPostWritesCommitTogether) {
+TEST_P(NieuweVerkoop, ALineAndWhatItsAfterWriteWritesCommitTogether) {
   Verkoop();
   Db().Execute("INSERT INTO Locatie (Code, Omschrijving) VALUES ('Z9', 'Controle')");
-  const TDataSet::TDataSetEvent eigen = R().AfterPost;
+  const TDataSet::TDataSetEvent eigen = R().AfterWrite;
   bool weigeren = true;
-  R().AfterPost = [&](TDataSet& ds) {
+  R().AfterWrite = [&](TDataSet& ds) {
     eigen(ds);
     // What the event writes is part of the post.
     Db().Execute("UPDATE Locatie SET Code = 'Z8' WHERE Code = 'Z9'");
@@ -542,7 +542,7 @@ TEST_P(NieuweVerkoop, ALineAndWhatItsAfterPostWritesCommitTogether) {
   R().Post();
   EXPECT_EQ(Dec("SELECT Aantal FROM Verkoop WHERE Nummer = ?", {nummer}), C("6"));
   EXPECT_EQ(Dec("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}), C("6"));
-  R().AfterPost = eigen;
+  R().AfterWrite = eigen;
 }
 
 // --- options, variants and returns -----------------------------------------------------------------

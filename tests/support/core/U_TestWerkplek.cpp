@@ -10,12 +10,6 @@ TTestWerkplek::TTestWerkplek(const QString& adminFolder) {
   process_.start();
 }
 
-TTestWerkplek::TTestWerkplek(const QStringList& arguments) {
-  process_.setProgram(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-test-workstation"));
-  process_.setArguments(arguments);
-  process_.start();
-}
-
 QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p) {
   return {QStringLiteral("--database"),
           p.engine == dePostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"),
@@ -24,6 +18,12 @@ QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p) {
           QString::number(p.port),
           p.user,
           p.password};
+}
+
+TTestWerkplek::TTestWerkplek(const QStringList& arguments) {
+  process_.setProgram(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-test-workstation"));
+  process_.setArguments(arguments);
+  process_.start();
 }
 
 TTestWerkplek::~TTestWerkplek() {

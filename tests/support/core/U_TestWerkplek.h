@@ -15,6 +15,10 @@
 
 namespace brevanto::test {
 
+// The arguments of a workstation that opens only that database (the
+// program's --database form), on either engine.
+QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p);
+
 class TTestWerkplek {
  public:
   explicit TTestWerkplek(const QString& adminFolder);
@@ -40,10 +44,6 @@ class TTestWerkplek {
  private:
   QProcess process_;
 };
-
-// The arguments of a workstation of the second form ("--database"): it
-// opens only a connection to that database.
-QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p);
 
 // Another workstation that tries once to open the administration and post a
 // customer, at the moment the first file is read to be packed into an

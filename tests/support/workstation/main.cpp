@@ -34,6 +34,9 @@
 //               till channel): "new NR" when one was inserted, "reused NR"
 //               when its empty sale is current again, held in edit
 //   salepost    posts the current sale: "saleposted" or "error CODE"
+//   pause POINT MS  waits MS milliseconds at the coupon point POINT: "armed"
+//   coupon SALE CODE  applies the coupon to that sale through the data
+//               module: "applied", or "refused N" with the message shown
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -43,6 +46,7 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "platform/ui/U_Presenter.h"
+#include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -50,6 +54,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <csignal>
 #include <memory>
@@ -62,9 +68,16 @@ using namespace brevanto;
 
 namespace {
 
+// The number of the message shown last (as its footer gives it).
+QString laatsteBericht;
+
 class TOnbemand : public TPresenter {
  public:
   rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
+    const QRegularExpressionMatch nummer =
+        QRegularExpression(QStringLiteral("\\b\\d{5}\\b"))
+            .match(request.footer + QLatin1Char(' ') + request.instruction + QLatin1Char(' ') + request.content);
+    laatsteBericht = nummer.hasMatch() ? nummer.captured() : request.footer;
     std::fprintf(stderr, "message: %s %s %s\n", qPrintable(request.instruction), qPrintable(request.content),
                  qPrintable(request.footer));
     return {};
@@ -243,6 +256,36 @@ int main(int argc, char** argv) {
       for (int n = mut.VoorraadQueueVerwerken(); n > 0; n = mut.VoorraadQueueVerwerken())
         totaal += n;
       std::printf("drained %d\n", totaal);
+    } else if (command.startsWith(QLatin1String("pause "))) {
+      const QByteArray punt = command.section(QLatin1Char(' '), 1, 1).toUtf8();
+      const int ms = command.section(QLatin1Char(' '), 2, 2).toInt();
+      Kortingsbon_SetTestHook([punt, ms](const char* hier) {
+        if (punt == hier)
+          QThread::msleep(static_cast<unsigned long>(ms));
+      });
+      std::printf("armed\n");
+    } else if (command.startsWith(QLatin1String("coupon "))) {
+      try {
+        // The sale is current with its customer current, as the till has it.
+        const int verkoop = command.section(QLatin1Char(' '), 1, 1).toInt();
+        const TDbValue klant =
+            dm.EDBDatabase.Connection()
+                .Execute(QStringLiteral("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = ?"), {verkoop})
+                .Scalar();
+        for (TMBTable* t : {dm.Klanten_Table, dm.Verkoophandelingen_Table, dm.Verkoop_Table})
+          if (!t->Active())
+            t->Open();
+        if (!dm.Klanten_Table->Locate(QStringLiteral("Nummer"), {klant}) ||
+            !dm.Verkoophandelingen_Table->Locate(QStringLiteral("Nummer"), {verkoop})) {
+          std::printf("missing\n");
+        } else {
+          laatsteBericht.clear();
+          const bool toegepast = Kortingsbon_ToepassenOpActieveVerkoop(command.section(QLatin1Char(' '), 2));
+          std::printf(toegepast ? "applied\n" : "refused %s\n", qPrintable(laatsteBericht));
+        }
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
     } else if (command == QLatin1String("exclusive")) {
       // What the database check and the restore ask before they start.
       TExclusieveToegang toegang;
