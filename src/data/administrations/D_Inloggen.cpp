@@ -67,12 +67,35 @@ void StandaardOnthouden(const QString& opgeslagen) {
   BekendStandaard() = {opgeslagen, StandaardBeheerderWachtwoord()};
 }
 
+// The check of that form against the default password that the login began
+// before its window was made, so that the bcrypt round runs while the form
+// runner waits.
+struct rVoorafControle {
+  QString opgeslagen;
+  QString wachtwoord;
+  std::shared_future<tWachtwoordUitslag> uitslag;
+};
+
+rVoorafControle& VoorafControle() {
+  static rVoorafControle vooraf;
+  return vooraf;
+}
+
 bool IsStandaardBeheerderWachtwoord(const QString& opgeslagen) {
   const QString standaard = StandaardBeheerderWachtwoord();
   const rBekendStandaard& bekend = BekendStandaard();
   if (!opgeslagen.isEmpty() && opgeslagen == bekend.opgeslagen && standaard == bekend.wachtwoord)
     return true;
-  if (!WachtwoordKlopt(opgeslagen, standaard))
+  rVoorafControle& vooraf = VoorafControle();
+  bool goed = false;
+  if (vooraf.uitslag.valid() && !opgeslagen.isEmpty() && opgeslagen == vooraf.opgeslagen &&
+      standaard == vooraf.wachtwoord) {
+    goed = vooraf.uitslag.get() == tWachtwoordUitslag::wuGoed;
+    vooraf = {};
+  } else {
+    goed = WachtwoordKlopt(opgeslagen, standaard);
+  }
+  if (!goed)
     return false;
   StandaardOnthouden(opgeslagen);
   return true;
@@ -310,7 +333,7 @@ void TInloggenDialoog::BeheerderInvullen(bool wachtwoordBekend) {
   autoZonderControle_ = wachtwoordBekend;
 }
 
-bool TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
+bool TInloggenDialoog::BeheerderToevoegenOfHerstellen(bool standaardNodig) {
   TSchemaChanges schema;
   const bool metRechten = schema.FieldExists(QStringLiteral("Werknemers"), QStringLiteral("RechtenWijzigen"));
   TMBQuery zoek;
@@ -345,7 +368,7 @@ bool TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
   query.ExecSQL();
   if (nieuwWachtwoord)
     StandaardOnthouden(nieuw);
-  return nieuwWachtwoord || IsStandaardBeheerderWachtwoord(opgeslagen);
+  return nieuwWachtwoord || (standaardNodig && IsStandaardBeheerderWachtwoord(opgeslagen));
 }
 
 void TInloggenDialoog::BeheerderBewaken() {
@@ -353,7 +376,8 @@ void TInloggenDialoog::BeheerderBewaken() {
   // Administrator types its password. Only an administration of nobody but
   // the built-in employee with the default password opens by itself.
   const bool anderen = AndereWerknemersBestaan();
-  const bool standaard = BeheerderToevoegenOfHerstellen();
+  // With others around the answer changes nothing: no bcrypt round for it.
+  const bool standaard = BeheerderToevoegenOfHerstellen(/*standaardNodig=*/!anderen);
   if (!anderen && standaard) {
     BeheerderInvullen(true);
     return;
@@ -621,12 +645,42 @@ QString GetWindowsUserSID() {
 
 void BeheerderWachtwoordVergeten() {
   BekendStandaard() = {};
+  VoorafControle() = {};
 }
+
+namespace {
+
+// When the login will ask whether the built-in Administrator, the only
+// employee who may log in, still has the default password (its window's
+// preparation, FormShow), the bcrypt round starts now, on a thread of its
+// own, and runs while the form runner waits before making the window. The
+// answer is the same round's; only the order changes.
+void BeheerderControleVooraf() {
+  QList<rWerknemer> werknemers;
+  try {
+    werknemers = EersteWerknemers();
+  } catch (...) {
+    return;  // the preparation reads them again and reports what fails
+  }
+  if (werknemers.size() != 1 || werknemers[0].inlognaam != kBeheerder || !IsBcryptHash(werknemers[0].inlogww))
+    return;
+  const QString opgeslagen = werknemers[0].inlogww;
+  const QString standaard = StandaardBeheerderWachtwoord();
+  if (opgeslagen == BekendStandaard().opgeslagen && standaard == BekendStandaard().wachtwoord)
+    return;
+  rVoorafControle& vooraf = VoorafControle();
+  if (vooraf.uitslag.valid() && vooraf.opgeslagen == opgeslagen && vooraf.wachtwoord == standaard)
+    return;
+  vooraf = {opgeslagen, standaard, WachtwoordControlerenApart(opgeslagen, standaard)};
+}
+
+}  // namespace
 
 bool ShowLoginDialog(const QString& folder, bool /*reconnect*/, bool autoLogin, const QString& autoLoginName) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     return false;
   Ingelogd = false;
+  BeheerderControleVooraf();
   CreateDialogForm(InloggenDialoog, true, false);
   if (!InloggenDialoog)
     return false;

@@ -71,6 +71,22 @@ tWachtwoordUitslag WachtwoordControleren(const QString& opgeslagen, const QStrin
   return BcryptPasswordMatches(wachtwoord, opgeslagen) ? tWachtwoordUitslag::wuGoed : tWachtwoordUitslag::wuFout;
 }
 
+std::shared_future<tWachtwoordUitslag> WachtwoordControlerenApart(const QString& opgeslagen,
+                                                                  const QString& wachtwoord) {
+  if (opgeslagen.isEmpty() || !IsBcryptHash(opgeslagen)) {
+    std::promise<tWachtwoordUitslag> meteen;
+    meteen.set_value(WachtwoordControleren(opgeslagen, wachtwoord));
+    return meteen.get_future().share();
+  }
+  ++BcryptRondes();
+  return std::async(std::launch::async,
+                    [opgeslagen, wachtwoord] {
+                      return BcryptPasswordMatches(wachtwoord, opgeslagen) ? tWachtwoordUitslag::wuGoed
+                                                                           : tWachtwoordUitslag::wuFout;
+                    })
+      .share();
+}
+
 bool WachtwoordKlopt(const QString& opgeslagen, const QString& wachtwoord) {
   return WachtwoordControleren(opgeslagen, wachtwoord) == tWachtwoordUitslag::wuGoed;
 }

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <future>
 #include <stdexcept>
 
 namespace brevanto {
@@ -59,6 +60,11 @@ enum class tWachtwoordUitslag {
 // Checks a typed password against a stored value. An empty stored value
 // accepts only the empty password.
 tWachtwoordUitslag WachtwoordControleren(const QString& opgeslagen, const QString& wachtwoord);
+// The same check on a thread of its own, for an answer that is needed a
+// little later (the login reads it after the form runner's waits before its
+// window): one bcrypt round, counted when it starts. A stored value that needs
+// no round (empty, or not one of our hashes) is answered at once.
+std::shared_future<tWachtwoordUitslag> WachtwoordControlerenApart(const QString& opgeslagen, const QString& wachtwoord);
 // Shorthand: true only for wuGoed.
 bool WachtwoordKlopt(const QString& opgeslagen, const QString& wachtwoord);
 

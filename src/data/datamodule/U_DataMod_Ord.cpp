@@ -676,9 +676,8 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
     BestandenSluiten(false);
     // The upgrade of a database this opening made (which holds nothing yet)
     // need not sync every step to the disk; every write after it does.
-    TDbConnection* vers = CentralModule && CentralModule->DatabaseAangemaakt && EDBDatabase.Connected()
-                              ? &EDBDatabase.Connection()
-                              : nullptr;
+    const bool netGemaakt = CentralModule && CentralModule->DatabaseAangemaakt;
+    TDbConnection* vers = netGemaakt && EDBDatabase.Connected() ? &EDBDatabase.Connection() : nullptr;
     if (vers)
       vers->SetFreshDatabaseWrites(true);
     const auto duurzaam = qScopeGuard([&vers] {
@@ -706,7 +705,9 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
     }
     if (upgrade.geannuleerd)
       return false;
-    if (upgrade.geupgraded && !cCreateAdmin)
+    // A database this opening made holds nothing to check, as a new
+    // administration does not.
+    if (upgrade.geupgraded && !cCreateAdmin && !netGemaakt)
       DBCheckAutomatischStarten();
   }
 
