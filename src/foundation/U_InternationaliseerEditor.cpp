@@ -110,8 +110,9 @@ void TInternationaliseerForm::EditorZeker() {
   EditorMaken();
   if (auto* lagen = qobject_cast<QVBoxLayout*>(layout()))
     lagen->addWidget(paginas_, 1);
-  // What the start translated on the form, its pages get now.
-  ComponentVertalen(paginas_);
+  // Where the start translated the form already, its pages get the same now.
+  if (OpstartVertaald)
+    ComponentVertalen(paginas_);
 }
 
 void TInternationaliseerForm::EditorMaken() {

@@ -81,6 +81,29 @@ rVoorafControle& VoorafControle() {
   return vooraf;
 }
 
+// The hash of the default password that the login began making before its
+// window was made, for the built-in Administrator that it is about to add.
+struct rVoorafHash {
+  QString wachtwoord;
+  std::shared_future<QString> hash;
+};
+
+rVoorafHash& VoorafHash() {
+  static rVoorafHash vooraf;
+  return vooraf;
+}
+
+// A hash of the default password: the one begun before, when it was begun
+// for this password, else one made now.
+QString StandaardWachtwoordCoderen() {
+  const QString standaard = StandaardBeheerderWachtwoord();
+  rVoorafHash vooraf = std::move(VoorafHash());
+  VoorafHash() = {};
+  if (vooraf.hash.valid() && vooraf.wachtwoord == standaard)
+    return vooraf.hash.get();
+  return WachtwoordCoderen(standaard);
+}
+
 bool IsStandaardBeheerderWachtwoord(const QString& opgeslagen) {
   const QString standaard = StandaardBeheerderWachtwoord();
   const rBekendStandaard& bekend = BekendStandaard();
@@ -362,7 +385,7 @@ bool TInloggenDialoog::BeheerderToevoegenOfHerstellen(bool standaardNodig) {
   }
   QString nieuw;
   if (nieuwWachtwoord) {
-    nieuw = WachtwoordCoderen(StandaardBeheerderWachtwoord());
+    nieuw = StandaardWachtwoordCoderen();
     query.ParamByName(QStringLiteral("ww")).SetAsString(nieuw);
   }
   query.ExecSQL();
@@ -646,21 +669,43 @@ QString GetWindowsUserSID() {
 void BeheerderWachtwoordVergeten() {
   BekendStandaard() = {};
   VoorafControle() = {};
+  VoorafHash() = {};
 }
 
 namespace {
 
-// When the login will ask whether the built-in Administrator, the only
-// employee who may log in, still has the default password (its window's
-// preparation, FormShow), the bcrypt round starts now, on a thread of its
-// own, and runs while the form runner waits before making the window. The
-// answer is the same round's; only the order changes.
-void BeheerderControleVooraf() {
-  QList<rWerknemer> werknemers;
-  try {
-    werknemers = EersteWerknemers();
-  } catch (...) {
-    return;  // the preparation reads them again and reports what fails
+// Nobody may log in: the preparation adds the built-in Administrator (or
+// gives it the default password back) unless it has a password that can be
+// checked. Its hash is begun now.
+void BeheerderHashVooraf() {
+  if (BackupTerugzettenBezig)
+    return;
+  TMBQuery zoek;
+  zoek.SetSQL(QStringLiteral("SELECT Inlogww FROM Werknemers WHERE Inlognaam = :naam ORDER BY Nummer LIMIT 1"));
+  zoek.ParamByName(QStringLiteral("naam")).SetAsString(kBeheerder);
+  zoek.Open();
+  if (zoek.Active() && !zoek.IsEmpty()) {
+    const QString opgeslagen = zoek.FieldByName(QStringLiteral("Inlogww")).AsString();
+    if (opgeslagen.isEmpty() || IsBcryptHash(opgeslagen))
+      return;  // kept as it is
+  }
+  const QString standaard = StandaardBeheerderWachtwoord();
+  if (VoorafHash().hash.valid() && VoorafHash().wachtwoord == standaard)
+    return;
+  VoorafHash() = {standaard, WachtwoordCoderenApart(standaard)};
+}
+
+// The bcrypt round that the login's preparation (its window's FormShow)
+// will need for the built-in Administrator starts now, on a thread of its
+// own, and runs while the form runner waits before making the window: the
+// check whether it still has the default password, when it is the only
+// employee who may log in, or the hash of the default password it is about
+// to get. The answer is the same round's; only the order changes.
+void BeheerderRondeVooraf() {
+  const QList<rWerknemer> werknemers = EersteWerknemers();
+  if (werknemers.isEmpty()) {
+    BeheerderHashVooraf();
+    return;
   }
   if (werknemers.size() != 1 || werknemers[0].inlognaam != kBeheerder || !IsBcryptHash(werknemers[0].inlogww))
     return;
@@ -672,6 +717,15 @@ void BeheerderControleVooraf() {
   if (vooraf.uitslag.valid() && vooraf.opgeslagen == opgeslagen && vooraf.wachtwoord == standaard)
     return;
   vooraf = {opgeslagen, standaard, WachtwoordControlerenApart(opgeslagen, standaard)};
+}
+
+void BeheerderControleVooraf() {
+  try {
+    BeheerderRondeVooraf();
+  } catch (...) {
+    // Only an earlier start of the same work: the preparation reads the
+    // employees again and reports what fails.
+  }
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ int& BcryptRondes();
 // password is longer than kMaxWachtwoordBytes.
 QString WachtwoordCoderen(const QString& wachtwoord);
 
+// The same on a thread of its own, for a hash that is needed a little later
+// (the login stores it after the form runner's waits before its window): the
+// checks and the cost are taken here, the round is counted here, and the
+// future gives the hash or throws EWachtwoordFout. An empty password gives
+// an empty value at once.
+std::shared_future<QString> WachtwoordCoderenApart(const QString& wachtwoord);
+
 enum class tWachtwoordUitslag {
   wuGoed,           // the password is right
   wuFout,           // the password is wrong

@@ -263,6 +263,34 @@ TEST_P(Inloggen, TheAdministratorsDefaultPasswordIsCheckedWhileTheFormRunnerWait
   }
 }
 
+TEST_P(Inloggen, TheBuiltInAdministratorsHashIsMadeWhileTheFormRunnerWaits) {
+  FormRunnerWaits().beforeCreateMs = 30;
+  struct rTerug {
+    ~rTerug() { FormRunnerWaits().beforeCreateMs = 0; }
+  } terug;
+  // A fresh administration, and one whose Administrator holds a value that
+  // cannot be checked while nobody may log in: both get the default back.
+  for (const bool vers : {true, false}) {
+    SCOPED_TRACE(vers ? "fresh" : "a value that cannot be checked");
+    if (!vers) {
+      ExecCompanySql("UPDATE Werknemers SET Inlogww = 'x?Q]', Inloggen = FALSE WHERE Inlognaam = 'Administrator'");
+      InlogstatusWissen();
+    }
+    BeheerderWachtwoordVergeten();
+    const int voor = BcryptRondes();
+    int tijdensWacht = -1;
+    QTimer::singleShot(0, [&] { tijdensWacht = BcryptRondes(); });
+    ASSERT_TRUE(Login());
+    EXPECT_EQ(tijdensWacht - voor, 1) << "begun before the window was made";
+    EXPECT_EQ(BcryptRondes() - voor, 1) << "made once, not checked again";
+    EXPECT_TRUE(scope->Forms().isEmpty());
+    EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
+    const QString opgeslagen = LookupFieldValue("Werknemers", "Inlogww", "Inlognaam", "Administrator", true);
+    EXPECT_TRUE(IsBcryptHash(opgeslagen));
+    EXPECT_TRUE(WachtwoordKlopt(opgeslagen, StandaardBeheerderWachtwoord()));
+  }
+}
+
 TEST_P(Inloggen, AWrongPasswordEmptiesAndFocusesThePasswordField) {
   Werknemer(1, "Baas", WachtwoordCoderen("goed"), true);
   bool leeg = false;
