@@ -676,8 +676,9 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
     BestandenSluiten(false);
     // The upgrade of a database this opening made (which holds nothing yet)
     // need not sync every step to the disk; every write after it does.
-    const bool netGemaakt = CentralModule && CentralModule->DatabaseAangemaakt;
-    TDbConnection* vers = netGemaakt && EDBDatabase.Connected() ? &EDBDatabase.Connection() : nullptr;
+    TDbConnection* vers = CentralModule && CentralModule->DatabaseAangemaakt && EDBDatabase.Connected()
+                              ? &EDBDatabase.Connection()
+                              : nullptr;
     if (vers)
       vers->SetFreshDatabaseWrites(true);
     const auto duurzaam = qScopeGuard([&vers] {
@@ -705,9 +706,7 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
     }
     if (upgrade.geannuleerd)
       return false;
-    // A database this opening made holds nothing to check, as a new
-    // administration does not.
-    if (upgrade.geupgraded && !cCreateAdmin && !netGemaakt)
+    if (upgrade.geupgraded && !cCreateAdmin)
       DBCheckAutomatischStarten();
   }
 

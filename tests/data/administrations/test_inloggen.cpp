@@ -46,6 +46,7 @@ class Inloggen : public ::testing::TestWithParam<bool> {
     ASSERT_TRUE(admin->Verbinden());
   }
   void TearDown() override {
+    FormRunnerWaits().beforeCreateMs = 0;  // the test administration's
     SetCommandLineLogin({}, {});
     InlogstatusWissen();
     brModulesEnRechten().Clear();
@@ -237,9 +238,6 @@ TEST_P(Inloggen, TheAdministratorsDefaultPasswordIsCheckedWhileTheFormRunnerWait
   ASSERT_TRUE(Login());
   InlogstatusWissen();
   FormRunnerWaits().beforeCreateMs = 30;
-  struct rTerug {
-    ~rTerug() { FormRunnerWaits().beforeCreateMs = 0; }
-  } terug;
   for (const bool standaard : {true, false}) {
     SCOPED_TRACE(standaard ? "default password" : "a password of its own");
     if (!standaard) {
@@ -265,9 +263,6 @@ TEST_P(Inloggen, TheAdministratorsDefaultPasswordIsCheckedWhileTheFormRunnerWait
 
 TEST_P(Inloggen, TheBuiltInAdministratorsHashIsMadeWhileTheFormRunnerWaits) {
   FormRunnerWaits().beforeCreateMs = 30;
-  struct rTerug {
-    ~rTerug() { FormRunnerWaits().beforeCreateMs = 0; }
-  } terug;
   // A fresh administration, and one whose Administrator holds a value that
   // cannot be checked while nobody may log in: both get the default back.
   for (const bool vers : {true, false}) {

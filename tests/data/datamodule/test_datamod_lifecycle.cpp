@@ -1,18 +1,17 @@
 // The life of the data module on a real administration: its tables open in
 // their order, close in theirs, follow their masters, and the upgrade test
 // decides about the database check and the rights.
-#include "data/administrations/U_DbVerbinding.h"
-#include "data/administrations/U_Inlogstatus.h"
-#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/datamodule/U_MBQuery.h"
+#include "data/administrations/U_DbVerbinding.h"
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/settings/U_Instellingen.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/administrations/U_Modules.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "schema/U_DataVersion.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
-#include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -289,16 +288,11 @@ TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsIt
   ExecCompanySql(QStringLiteral("INSERT INTO Werknemers (Nummer, Inloggen, RechtenWijzigen) VALUES (5, TRUE, TRUE)"));
   LoggedInEmployeeNumber = 5;
   TDataMod_Ord& dm = admin.DataMod();
-  // A new administration, and a database the opening made itself in the
-  // folder of an administration that had none, hold nothing to check.
   const struct {
     bool created;
-    bool madeByTheOpening;
     int checks;
-  } cases[] = {{false, false, 1}, {true, false, 0}, {false, true, 0}};
+  } cases[] = {{false, 1}, {true, 0}};
   for (const auto& c : cases) {
-    ASSERT_NE(CentralModule, nullptr);
-    CentralModule->DatabaseAangemaakt = c.madeByTheOpening;
     const auto checks = scope->Forms().count("DBCheckDialoog");
     brModulesEnRechten().Clear();
     scope->AnswerForm(1);
@@ -308,7 +302,6 @@ TEST_F(DataModUpgrade, AnUpgradedAdministrationIsCheckedUnlessJustMadeAndReadsIt
     EXPECT_EQ(scope->Forms().count("DBCheckDialoog"), checks + c.checks);
     EXPECT_TRUE(brModulesEnRechten().ur_Administrator()) << "upgraded: the rights are read again";
   }
-  CentralModule->DatabaseAangemaakt = false;
 }
 
 // The road of a program that logs in on an administration of an older
