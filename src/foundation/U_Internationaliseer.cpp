@@ -420,10 +420,9 @@ TInternationaliseerForm::TInternationaliseerForm(QWidget* parent) : QDialog(pare
   for (int slot = 0; slot < kTaalAantal; ++slot)
     languages_[slot].LanguageId = QString::fromLatin1(kTaalSlotCodes[slot]);
   stringlistsCreated_ = false;
-  EditorMaken();
+  setMinimumSize(720, 460);
   auto* lagen = new QVBoxLayout(this);
   lagen->addWidget(panel);
-  lagen->addWidget(paginas_, 1);
 
   // A file that cannot be loaded stops the loading here: without the word
   // file there are no message texts either.

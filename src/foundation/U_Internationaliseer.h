@@ -174,12 +174,13 @@ class TInternationaliseerForm : public QDialog {
   // Whether the editor may close: with changes, only after two yeses.
   bool MagSluiten();
 
-  TMemTable* dxMemData1() const { return woorden_; }
-  TMemTable* dxMemData2() const { return berichten_; }
-  TbrcxGrid* GridGeneral() const { return gridGeneral_; }
-  TbrcxGrid* GridMessages() const { return gridMessages_; }
-  QTabWidget* Paginas() const { return paginas_; }
-  QComboBox* ImportTaalBox() const { return importTaal_; }
+  // The editor's parts, built with the editor at its first use.
+  TMemTable* dxMemData1() { return EditorZeker(), woorden_; }
+  TMemTable* dxMemData2() { return EditorZeker(), berichten_; }
+  TbrcxGrid* GridGeneral() { return EditorZeker(), gridGeneral_; }
+  TbrcxGrid* GridMessages() { return EditorZeker(), gridMessages_; }
+  QTabWidget* Paginas() { return EditorZeker(), paginas_; }
+  QComboBox* ImportTaalBox() { return EditorZeker(), importTaal_; }
   bool IetsGewijzigdGeneral = false;
   bool IetsGewijzigdMessages = false;
 
@@ -198,6 +199,9 @@ class TInternationaliseerForm : public QDialog {
  private:
   enum class tVertaalSoort { vsSnel, vsComponent };
   void EditorMaken();
+  // The editor's pages are built (and translated) when first needed: the
+  // form itself lives for the whole run, but few runs open the editor.
+  void EditorZeker();
   bool Vraag(const QString& tekst, quint8 soort);
   // The record of the word table whose "N2" is the key (positioned on it);
   // false when there is none.

@@ -104,8 +104,18 @@ QStringList Regels(const QString& tekst) {
 
 }  // namespace
 
+void TInternationaliseerForm::EditorZeker() {
+  if (paginas_)
+    return;
+  EditorMaken();
+  if (auto* lagen = qobject_cast<QVBoxLayout*>(layout()))
+    lagen->addWidget(paginas_, 1);
+  // Where the start translated the form already, its pages get the same now.
+  if (OpstartVertaald)
+    ComponentVertalen(paginas_);
+}
+
 void TInternationaliseerForm::EditorMaken() {
-  setMinimumSize(720, 460);
   woorden_ = new TMemTable();
   woorden_->AddAutoIncField(kRecId);
   for (const char* code : kTaalBestandVolgorde)
@@ -196,11 +206,13 @@ void TInternationaliseerForm::EditorMaken() {
 }
 
 int TInternationaliseerForm::EditorTonen() {
+  EditorZeker();
   EditorOpenen();
   return Presenter().ShowModalForm(*this);
 }
 
 void TInternationaliseerForm::EditorOpenen() {
+  EditorZeker();
   AlgemeenRasterVullen();
   BerichtenRasterVullen();
   gewensteTaal_->setCurrentIndex(TaalKeuzeIndex(HuidigeTaal));
@@ -235,6 +247,7 @@ void TInternationaliseerForm::TabelVullen(TMemTable& tabel, const QList<TXmlNode
 }
 
 void TInternationaliseerForm::AlgemeenRasterVullen() {
+  EditorZeker();
   TabelVullen(*woorden_, general_.children, [this](const TXmlNode& item) {
     for (const TXmlNode& kind : item.children) {
       TField* veld = woorden_->FindField(kind.name);
@@ -248,6 +261,7 @@ void TInternationaliseerForm::AlgemeenRasterVullen() {
 }
 
 void TInternationaliseerForm::BerichtenRasterVullen() {
+  EditorZeker();
   TabelVullen(*berichten_, messages_.children, [this](const TXmlNode& bericht) {
     berichten_->FieldByName(kTag).SetAsString(bericht.name);
     for (const TXmlNode& kind : bericht.children) {
@@ -297,6 +311,7 @@ bool TInternationaliseerForm::TabelOpslaan(TMemTable& tabel, const QString& naam
 }
 
 bool TInternationaliseerForm::AlgemeenOpslaan() {
+  EditorZeker();
   return TabelOpslaan(
       *woorden_, QStringLiteral("transgeneral.xml"), &WriteWordFile,
       [this] {
@@ -314,6 +329,7 @@ bool TInternationaliseerForm::AlgemeenOpslaan() {
 }
 
 bool TInternationaliseerForm::BerichtenOpslaan() {
+  EditorZeker();
   return TabelOpslaan(
       *berichten_, QStringLiteral("transmessages.xml"), &WriteMessageFile,
       [this] {
@@ -328,6 +344,7 @@ bool TInternationaliseerForm::BerichtenOpslaan() {
 }
 
 void TInternationaliseerForm::KlembordToevoegen() {
+  EditorZeker();
   Vastleggen(*woorden_);
   const bool gefilterd = woorden_->Filtered();
   woorden_->SetFiltered(false);
@@ -390,6 +407,7 @@ QString TInternationaliseerForm::ImportBestand(int soort) {
 }
 
 void TInternationaliseerForm::XmlImporteren() {
+  EditorZeker();
   const QString taal = ImportTaal();
   const QString pad = ImportBestand(ocdtXML);
   if (pad.isEmpty())
@@ -449,6 +467,7 @@ void TInternationaliseerForm::XmlImporteren() {
 }
 
 void TInternationaliseerForm::CsvImporteren() {
+  EditorZeker();
   const QString taal = ImportTaal();
   const QString pad = ImportBestand(ocdtCSV);
   if (pad.isEmpty() || QFileInfo(pad).fileName().compare(QLatin1String("transgeneral.csv"), Qt::CaseInsensitive) != 0)

@@ -133,6 +133,11 @@ TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, c
   // A level's page: the view with its strips around it.
   auto* pagina = new QWidget(tabs_);
   pagina->setObjectName(name + QStringLiteral("_Page"));
+  // A level without a caption shows none: its view's name is no word of the
+  // program's (and a single level hides its tab anyway). The page takes its
+  // place before it is filled: a filled page moved there would be polished
+  // again under the program's style sheet, widget by widget.
+  tabs_->addTab(pagina, caption);
   auto* view = new TcxGridDBTableView(name, pagina);
   view->SetDataSet(dataSet);
   auto* kolom = new QVBoxLayout(pagina);
@@ -145,9 +150,6 @@ TcxGridDBTableView* TbrcxGrid::AddView(const QString& name, TDataSet* dataSet, c
   kolom->addWidget(view->FilterBox());
   kolom->addWidget(view->Footer());
   view->UpdateStrips();
-  // A level without a caption shows none: its view's name is no word of the
-  // program's (and a single level hides its tab anyway).
-  tabs_->addTab(pagina, caption);
   views_.append(view);
   connect(view, &TcxGridDBTableView::HeaderMenuRequested, this, [this, view](int kolom, const QPoint& waar) {
     std::unique_ptr<QMenu> menu(MakeHeaderMenu(view, kolom));

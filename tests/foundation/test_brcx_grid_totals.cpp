@@ -610,6 +610,41 @@ TEST_P(GridTotalen, TheSearchPanelFindsWordsPhrasesAndWildcardsAsTyped) {
 // refused and marked; the filter box shows the conditions, switches them off
 // and clears them; a layout's filter on missing or computed fields, or with
 // values of the wrong type, is dropped.
+TEST_P(GridTotalen, AHiddenFilterRowPlacesNoEditorsUntilItShows) {
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  venster.show();
+  PumpEventsFor(50);
+  // Bound, shown, its columns resized: the hidden row has nothing to place.
+  v.horizontalHeader()->resizeSection(0, 120);
+  EXPECT_TRUE(v.FilterRow()->findChildren<QLineEdit*>().isEmpty());
+  // Shown, it has an editor above each column, where the column stands.
+  v.ShowFilterRow = true;
+  v.UpdateStrips();
+  PumpEventsFor(50);
+  ASSERT_TRUE(v.FilterRow()->isVisible());
+  const QHeaderView* kop = v.horizontalHeader();
+  int kolommen = 0;
+  for (int c = 0; c < kop->count(); ++c) {
+    const QString veld = v.FieldOfColumn(c);
+    if (veld.isEmpty())
+      continue;
+    ++kolommen;
+    auto* editor = v.FilterRow()->findChild<QLineEdit*>(QStringLiteral("Filter_") + veld);
+    ASSERT_NE(editor, nullptr) << veld.toStdString();
+    EXPECT_EQ(editor->isVisible(), !kop->isSectionHidden(c)) << veld.toStdString();
+    if (!kop->isSectionHidden(c)) {
+      EXPECT_EQ(editor->width(), kop->sectionSize(c) - 1) << veld.toStdString();
+    }
+  }
+  EXPECT_GT(kolommen, 0);
+  EXPECT_EQ(v.FilterRow()->findChildren<QLineEdit*>().size(), kolommen);
+  // A column resized while the row shows moves its editor along.
+  const QString eerste = v.FieldOfColumn(kop->logicalIndex(0));
+  v.horizontalHeader()->resizeSection(kop->logicalIndex(0), 150);
+  EXPECT_EQ(v.FilterRow()->findChild<QLineEdit*>(QStringLiteral("Filter_") + eerste)->width(), 149);
+}
+
 TEST_P(GridTotalen, TheFilterRowComparesByTypeAndTheFilterBoxSwitchesAndClears) {
   TVerkoopVenster venster(verkoop.get());
   TcxGridDBTableView& v = *venster.view;

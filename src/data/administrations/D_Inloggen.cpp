@@ -67,12 +67,58 @@ void StandaardOnthouden(const QString& opgeslagen) {
   BekendStandaard() = {opgeslagen, StandaardBeheerderWachtwoord()};
 }
 
+// The check of that form against the default password that the login began
+// before its window was made, so that the bcrypt round runs while the form
+// runner waits.
+struct rVoorafControle {
+  QString opgeslagen;
+  QString wachtwoord;
+  std::shared_future<tWachtwoordUitslag> uitslag;
+};
+
+rVoorafControle& VoorafControle() {
+  static rVoorafControle vooraf;
+  return vooraf;
+}
+
+// The hash of the default password that the login began making before its
+// window was made, for the built-in Administrator that it is about to add.
+struct rVoorafHash {
+  QString wachtwoord;
+  std::shared_future<QString> hash;
+};
+
+rVoorafHash& VoorafHash() {
+  static rVoorafHash vooraf;
+  return vooraf;
+}
+
+// A hash of the default password: the one begun before, when it was begun
+// for this password, else one made now.
+QString StandaardWachtwoordCoderen() {
+  const QString standaard = StandaardBeheerderWachtwoord();
+  rVoorafHash vooraf = std::move(VoorafHash());
+  VoorafHash() = {};
+  if (vooraf.hash.valid() && vooraf.wachtwoord == standaard)
+    return vooraf.hash.get();
+  return WachtwoordCoderen(standaard);
+}
+
 bool IsStandaardBeheerderWachtwoord(const QString& opgeslagen) {
   const QString standaard = StandaardBeheerderWachtwoord();
   const rBekendStandaard& bekend = BekendStandaard();
   if (!opgeslagen.isEmpty() && opgeslagen == bekend.opgeslagen && standaard == bekend.wachtwoord)
     return true;
-  if (!WachtwoordKlopt(opgeslagen, standaard))
+  rVoorafControle& vooraf = VoorafControle();
+  bool goed = false;
+  if (vooraf.uitslag.valid() && !opgeslagen.isEmpty() && opgeslagen == vooraf.opgeslagen &&
+      standaard == vooraf.wachtwoord) {
+    goed = vooraf.uitslag.get() == tWachtwoordUitslag::wuGoed;
+    vooraf = {};
+  } else {
+    goed = WachtwoordKlopt(opgeslagen, standaard);
+  }
+  if (!goed)
     return false;
   StandaardOnthouden(opgeslagen);
   return true;
@@ -310,7 +356,7 @@ void TInloggenDialoog::BeheerderInvullen(bool wachtwoordBekend) {
   autoZonderControle_ = wachtwoordBekend;
 }
 
-bool TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
+bool TInloggenDialoog::BeheerderToevoegenOfHerstellen(bool standaardNodig) {
   TSchemaChanges schema;
   const bool metRechten = schema.FieldExists(QStringLiteral("Werknemers"), QStringLiteral("RechtenWijzigen"));
   TMBQuery zoek;
@@ -339,13 +385,13 @@ bool TInloggenDialoog::BeheerderToevoegenOfHerstellen() {
   }
   QString nieuw;
   if (nieuwWachtwoord) {
-    nieuw = WachtwoordCoderen(StandaardBeheerderWachtwoord());
+    nieuw = StandaardWachtwoordCoderen();
     query.ParamByName(QStringLiteral("ww")).SetAsString(nieuw);
   }
   query.ExecSQL();
   if (nieuwWachtwoord)
     StandaardOnthouden(nieuw);
-  return nieuwWachtwoord || IsStandaardBeheerderWachtwoord(opgeslagen);
+  return nieuwWachtwoord || (standaardNodig && IsStandaardBeheerderWachtwoord(opgeslagen));
 }
 
 void TInloggenDialoog::BeheerderBewaken() {
@@ -353,7 +399,8 @@ void TInloggenDialoog::BeheerderBewaken() {
   // Administrator types its password. Only an administration of nobody but
   // the built-in employee with the default password opens by itself.
   const bool anderen = AndereWerknemersBestaan();
-  const bool standaard = BeheerderToevoegenOfHerstellen();
+  // With others around the answer changes nothing: no bcrypt round for it.
+  const bool standaard = BeheerderToevoegenOfHerstellen(/*standaardNodig=*/!anderen);
   if (!anderen && standaard) {
     BeheerderInvullen(true);
     return;
@@ -621,12 +668,73 @@ QString GetWindowsUserSID() {
 
 void BeheerderWachtwoordVergeten() {
   BekendStandaard() = {};
+  VoorafControle() = {};
+  VoorafHash() = {};
 }
+
+namespace {
+
+// Nobody may log in: the preparation adds the built-in Administrator (or
+// gives it the default password back) unless it has a password that can be
+// checked. Its hash is begun now.
+void BeheerderHashVooraf() {
+  if (BackupTerugzettenBezig)
+    return;
+  TMBQuery zoek;
+  zoek.SetSQL(QStringLiteral("SELECT Inlogww FROM Werknemers WHERE Inlognaam = :naam ORDER BY Nummer LIMIT 1"));
+  zoek.ParamByName(QStringLiteral("naam")).SetAsString(kBeheerder);
+  zoek.Open();
+  if (zoek.Active() && !zoek.IsEmpty()) {
+    const QString opgeslagen = zoek.FieldByName(QStringLiteral("Inlogww")).AsString();
+    if (opgeslagen.isEmpty() || IsBcryptHash(opgeslagen))
+      return;  // kept as it is
+  }
+  const QString standaard = StandaardBeheerderWachtwoord();
+  if (VoorafHash().hash.valid() && VoorafHash().wachtwoord == standaard)
+    return;
+  VoorafHash() = {standaard, WachtwoordCoderenApart(standaard)};
+}
+
+// The bcrypt round that the login's preparation (its window's FormShow)
+// will need for the built-in Administrator starts now, on a thread of its
+// own, and runs while the form runner waits before making the window: the
+// check whether it still has the default password, when it is the only
+// employee who may log in, or the hash of the default password it is about
+// to get. The answer is the same round's; only the order changes.
+void BeheerderRondeVooraf() {
+  const QList<rWerknemer> werknemers = EersteWerknemers();
+  if (werknemers.isEmpty()) {
+    BeheerderHashVooraf();
+    return;
+  }
+  if (werknemers.size() != 1 || werknemers[0].inlognaam != kBeheerder || !IsBcryptHash(werknemers[0].inlogww))
+    return;
+  const QString opgeslagen = werknemers[0].inlogww;
+  const QString standaard = StandaardBeheerderWachtwoord();
+  if (opgeslagen == BekendStandaard().opgeslagen && standaard == BekendStandaard().wachtwoord)
+    return;
+  rVoorafControle& vooraf = VoorafControle();
+  if (vooraf.uitslag.valid() && vooraf.opgeslagen == opgeslagen && vooraf.wachtwoord == standaard)
+    return;
+  vooraf = {opgeslagen, standaard, WachtwoordControlerenApart(opgeslagen, standaard)};
+}
+
+void BeheerderControleVooraf() {
+  try {
+    BeheerderRondeVooraf();
+  } catch (...) {
+    // Only an earlier start of the same work: the preparation reads the
+    // employees again and reports what fails.
+  }
+}
+
+}  // namespace
 
 bool ShowLoginDialog(const QString& folder, bool /*reconnect*/, bool autoLogin, const QString& autoLoginName) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
     return false;
   Ingelogd = false;
+  BeheerderControleVooraf();
   CreateDialogForm(InloggenDialoog, true, false);
   if (!InloggenDialoog)
     return false;

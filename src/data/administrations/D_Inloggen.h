@@ -79,8 +79,9 @@ class TInloggenDialoog : public QDialog {
   void KassasVoorbereiden();
   // Enables the built-in Administrator with the right to change rights,
   // adding it when missing; only a password that cannot be checked is set
-  // to the default. True when its password is the default.
-  bool BeheerderToevoegenOfHerstellen();
+  // to the default. True when its password is the default: one it set now,
+  // or (checked only with standaardNodig) the one it holds.
+  bool BeheerderToevoegenOfHerstellen(bool standaardNodig);
   // The guard when nobody can log in: the Administrator is enabled, and
   // logged in by itself only in an administration of nobody else that still
   // has the default password; otherwise the window asks its password.

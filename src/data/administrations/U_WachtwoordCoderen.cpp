@@ -62,6 +62,30 @@ QString WachtwoordCoderen(const QString& wachtwoord) {
   return hash;
 }
 
+std::shared_future<QString> WachtwoordCoderenApart(const QString& wachtwoord) {
+  if (wachtwoord.isEmpty() || !WachtwoordPast(wachtwoord) || wachtwoord.contains(QChar(0))) {
+    // What needs no round, or is refused, is answered as the plain call does.
+    std::promise<QString> meteen;
+    try {
+      meteen.set_value(WachtwoordCoderen(wachtwoord));
+    } catch (...) {
+      meteen.set_exception(std::current_exception());
+    }
+    return meteen.get_future().share();
+  }
+  const int kosten = WachtwoordKosten();
+  ++BcryptRondes();
+  return std::async(std::launch::async,
+                    [wachtwoord, kosten] {
+                      QString salt;
+                      const QString hash = HashShopPassword(wachtwoord, kosten, salt);
+                      if (hash.isEmpty())
+                        throw EWachtwoordFout("The system could not make a password hash");
+                      return hash;
+                    })
+      .share();
+}
+
 tWachtwoordUitslag WachtwoordControleren(const QString& opgeslagen, const QString& wachtwoord) {
   if (opgeslagen.isEmpty())
     return wachtwoord.isEmpty() ? tWachtwoordUitslag::wuGoed : tWachtwoordUitslag::wuFout;
@@ -69,6 +93,22 @@ tWachtwoordUitslag WachtwoordControleren(const QString& opgeslagen, const QStrin
     return tWachtwoordUitslag::wuOnbekendeVorm;
   ++BcryptRondes();
   return BcryptPasswordMatches(wachtwoord, opgeslagen) ? tWachtwoordUitslag::wuGoed : tWachtwoordUitslag::wuFout;
+}
+
+std::shared_future<tWachtwoordUitslag> WachtwoordControlerenApart(const QString& opgeslagen,
+                                                                  const QString& wachtwoord) {
+  if (opgeslagen.isEmpty() || !IsBcryptHash(opgeslagen)) {
+    std::promise<tWachtwoordUitslag> meteen;
+    meteen.set_value(WachtwoordControleren(opgeslagen, wachtwoord));
+    return meteen.get_future().share();
+  }
+  ++BcryptRondes();
+  return std::async(std::launch::async,
+                    [opgeslagen, wachtwoord] {
+                      return BcryptPasswordMatches(wachtwoord, opgeslagen) ? tWachtwoordUitslag::wuGoed
+                                                                           : tWachtwoordUitslag::wuFout;
+                    })
+      .share();
 }
 
 bool WachtwoordKlopt(const QString& opgeslagen, const QString& wachtwoord) {

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <future>
 #include <stdexcept>
 
 namespace brevanto {
@@ -50,6 +51,13 @@ int& BcryptRondes();
 // password is longer than kMaxWachtwoordBytes.
 QString WachtwoordCoderen(const QString& wachtwoord);
 
+// The same on a thread of its own, for a hash that is needed a little later
+// (the login stores it after the form runner's waits before its window): the
+// checks and the cost are taken here, the round is counted here, and the
+// future gives the hash or throws EWachtwoordFout. An empty password gives
+// an empty value at once.
+std::shared_future<QString> WachtwoordCoderenApart(const QString& wachtwoord);
+
 enum class tWachtwoordUitslag {
   wuGoed,           // the password is right
   wuFout,           // the password is wrong
@@ -59,6 +67,11 @@ enum class tWachtwoordUitslag {
 // Checks a typed password against a stored value. An empty stored value
 // accepts only the empty password.
 tWachtwoordUitslag WachtwoordControleren(const QString& opgeslagen, const QString& wachtwoord);
+// The same check on a thread of its own, for an answer that is needed a
+// little later (the login reads it after the form runner's waits before its
+// window): one bcrypt round, counted when it starts. A stored value that needs
+// no round (empty, or not one of our hashes) is answered at once.
+std::shared_future<tWachtwoordUitslag> WachtwoordControlerenApart(const QString& opgeslagen, const QString& wachtwoord);
 // Shorthand: true only for wuGoed.
 bool WachtwoordKlopt(const QString& opgeslagen, const QString& wachtwoord);
 

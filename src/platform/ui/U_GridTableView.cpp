@@ -723,7 +723,12 @@ class TcxGridDBTableView::TFilterRij : public QWidget {
   QLineEdit* Editor(const QString& veld) const { return editors_.value(veld.toLower()); }
 
   // Puts an editor above each column shown, with the column's condition.
+  // A hidden row (the usual case) has nothing to place: a header that
+  // resizes its sections one by one while a list is bound would otherwise
+  // place every editor again for each of them. Its show places them.
   void Schikken() {
+    if (!isVisible())
+      return;
     const QHeaderView* kop = view_.horizontalHeader();
     QSet<QString> gezien;
     for (int c = 0; c < kop->count(); ++c) {

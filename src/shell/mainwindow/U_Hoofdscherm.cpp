@@ -213,6 +213,12 @@ void THoofdscherm::ZonderInlogBeeindigen() {
 }
 
 void THoofdscherm::showEvent(QShowEvent* event) {
+  // Before the window reaches the screen: it shows the page filled.
+  if (dagOverzichtBijTonen_) {
+    dagOverzichtBijTonen_ = false;
+    if (ActievePagina() == QLatin1String("TabSheet_DagOverzicht3") && !ClosingForm)
+      DagOverzichtVullen();
+  }
   QMainWindow::showEvent(event);
   // Platforms that never activate a window still finish the start.
   if (ProgrammaNetOpgestart)

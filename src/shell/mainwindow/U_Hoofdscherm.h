@@ -263,6 +263,10 @@ class THoofdscherm : public QMainWindow {
   // take its road.
   bool AdministratieWasOpen() const;
   bool getoond_ = false;
+  // The day overview was asked for while the window was hidden (the start
+  // arranges its pages several times before it shows it): it is filled once,
+  // when the window shows.
+  bool dagOverzichtBijTonen_ = false;
   QPointer<QWidget> startDisplay_;
   bool adminWasOpen_ = false;
   bool geactiveerd_ = false;

@@ -456,8 +456,12 @@ void THoofdscherm::PaginaGewijzigd(const QString& vorige) {
   const QString nu = ActievePagina();
   Ribbon->SetTabGroepenZichtbaar(!brModulesEnRechten().ur_OnlyPOS() && nu != QLatin1String("TabSheet_Kassa2"));
   KassaBarcodeVeldFocussen();
-  if (nu == QLatin1String("TabSheet_DagOverzicht3"))
-    DagOverzichtVullen();
+  if (nu == QLatin1String("TabSheet_DagOverzicht3")) {
+    if (isVisible())
+      DagOverzichtVullen();
+    else
+      dagOverzichtBijTonen_ = true;
+  }
   if (nu == QLatin1String("TabSheet_Agenda") && nu != vorige)
     TabSheet_AgendaShow();
   if (nu != QLatin1String("TabSheet_Webpages"))

@@ -232,6 +232,9 @@ void THoofdschermLijsten::VerkoopPaginaBouwen() {
   // lines of the handling below.
   auto* klanten = new QWidget;
   klanten->setObjectName(QStringLiteral("TabSheet_Verkoop_Klanten"));
+  // In its place before it is filled: a tree moved under the styled window
+  // later is polished again, widget by widget.
+  PageControl_Verkoop->addTab(klanten, WoordSnelVertalen(QStringLiteral("Klanten")));
   auto* kr = new QHBoxLayout(klanten);
   kr->setContentsMargins(0, 0, 0, 0);
   kr->setSpacing(0);
@@ -263,11 +266,11 @@ void THoofdschermLijsten::VerkoopPaginaBouwen() {
     Panel_Kl_Verkoophandelingen->setFixedHeight(
         StrookMaat(Panel_Kl_Verkoophandelingen->height(), y, Panel_Kl_Rechts->height()));
   };
-  PageControl_Verkoop->addTab(klanten, WoordSnelVertalen(QStringLiteral("Klanten")));
 
   // "Verkoophandelingen": every handling from the filter's month on, and its lines.
   auto* alle = new QWidget;
   alle->setObjectName(QStringLiteral("TabSheet_Verkoop_Verkoophandelingen"));
+  PageControl_Verkoop->addTab(alle, WoordSnelVertalen(QStringLiteral("Verkoophandelingen")));
   auto* ak = new QVBoxLayout(alle);
   ak->setContentsMargins(0, 0, 0, 0);
   auto* filter = new QHBoxLayout;
@@ -296,7 +299,6 @@ void THoofdschermLijsten::VerkoopPaginaBouwen() {
        {QStringLiteral("Action_Verkopen_Verkopen")});
   Menu(NieuwGrid(QStringLiteral("Grid_Ver_Artikelen"), verRegels, QStringLiteral("VerkoopHoofd_DataSource")),
        {QStringLiteral("Action_Verkopen_Verkopen")});
-  PageControl_Verkoop->addTab(alle, WoordSnelVertalen(QStringLiteral("Verkoophandelingen")));
   connect(PageControl_Verkoop, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
   VerkoopLijstenVergrendelen(true);
   pagina->installEventFilter(this);
@@ -313,6 +315,7 @@ void THoofdschermLijsten::InkoopPaginaBouwen() {
 
   auto* leveranciers = new QWidget;
   leveranciers->setObjectName(QStringLiteral("TabSheet_Inkoop_Leveranciers"));
+  PageControl_Inkoop->addTab(leveranciers, WoordSnelVertalen(QStringLiteral("Leveranciers")));
   auto* lr = new QHBoxLayout(leveranciers);
   lr->setContentsMargins(0, 0, 0, 0);
   lr->setSpacing(0);
@@ -342,10 +345,10 @@ void THoofdschermLijsten::InkoopPaginaBouwen() {
     Panel_Lev_Inkoophandelingen->setFixedHeight(
         StrookMaat(Panel_Lev_Inkoophandelingen->height(), y, Panel_Lev_Rechts->height()));
   };
-  PageControl_Inkoop->addTab(leveranciers, WoordSnelVertalen(QStringLiteral("Leveranciers")));
 
   auto* alle = new QWidget;
   alle->setObjectName(QStringLiteral("TabSheet_Inkoop_Inkoophandelingen"));
+  PageControl_Inkoop->addTab(alle, WoordSnelVertalen(QStringLiteral("Inkoophandelingen")));
   auto* ak = new QVBoxLayout(alle);
   ak->setContentsMargins(0, 0, 0, 0);
   QWidget* handelingen = Paneel(QStringLiteral("Panel_Ink_Inkoophandeling"), alle);
@@ -354,7 +357,6 @@ void THoofdschermLijsten::InkoopPaginaBouwen() {
   ak->addWidget(inkRegels, 1);
   NieuwGrid(QStringLiteral("Grid_Ink_Inkoophandeling"), handelingen, QStringLiteral("Inkoophandelingen_DataSource"));
   NieuwGrid(QStringLiteral("Grid_Ink_Artikelen"), inkRegels, QStringLiteral("Inkoop_DataSource"));
-  PageControl_Inkoop->addTab(alle, WoordSnelVertalen(QStringLiteral("Inkoophandelingen")));
   connect(PageControl_Inkoop, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
 }
 

@@ -11,6 +11,7 @@
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_EncryptIt.h"
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_System.h"
 #include "platform/paths/U_Locations.h"
 #include "platform/ui/U_Presenter.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,7 @@ class Inloggen : public ::testing::TestWithParam<bool> {
     ASSERT_TRUE(admin->Verbinden());
   }
   void TearDown() override {
+    FormRunnerWaits().beforeCreateMs = 0;  // the test administration's
     SetCommandLineLogin({}, {});
     InlogstatusWissen();
     brModulesEnRechten().Clear();
@@ -228,6 +231,59 @@ TEST_P(Inloggen, TheAutomaticAdministratorLoginHashesTheDefaultPasswordOnce) {
   Typen("Administrator", "ander");
   ASSERT_TRUE(Login());
   EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
+}
+
+TEST_P(Inloggen, TheAdministratorsDefaultPasswordIsCheckedWhileTheFormRunnerWaits) {
+  // The next start of a fresh administration: only the built-in employee.
+  ASSERT_TRUE(Login());
+  InlogstatusWissen();
+  FormRunnerWaits().beforeCreateMs = 30;
+  for (const bool standaard : {true, false}) {
+    SCOPED_TRACE(standaard ? "default password" : "a password of its own");
+    if (!standaard) {
+      ExecCompanySql("UPDATE Werknemers SET Inlogww = '" + WachtwoordCoderen("eigen") +
+                     "' WHERE Inlognaam = 'Administrator'");
+      Typen("Administrator", "eigen");
+    }
+    BeheerderWachtwoordVergeten();
+    const int voor = BcryptRondes();
+    // What the wait before the window lets run sees the round begun.
+    int tijdensWacht = -1;
+    QTimer::singleShot(0, [&] { tijdensWacht = BcryptRondes(); });
+    ASSERT_TRUE(Login());
+    EXPECT_EQ(tijdensWacht - voor, 1);
+    EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
+    // The default password logs in by itself; another one is asked (and
+    // its check is the second round).
+    EXPECT_EQ(scope->Forms().isEmpty(), standaard);
+    EXPECT_EQ(BcryptRondes() - voor, standaard ? 1 : 2);
+    InlogstatusWissen();
+  }
+}
+
+TEST_P(Inloggen, TheBuiltInAdministratorsHashIsMadeWhileTheFormRunnerWaits) {
+  FormRunnerWaits().beforeCreateMs = 30;
+  // A fresh administration, and one whose Administrator holds a value that
+  // cannot be checked while nobody may log in: both get the default back.
+  for (const bool vers : {true, false}) {
+    SCOPED_TRACE(vers ? "fresh" : "a value that cannot be checked");
+    if (!vers) {
+      ExecCompanySql("UPDATE Werknemers SET Inlogww = 'x?Q]', Inloggen = FALSE WHERE Inlognaam = 'Administrator'");
+      InlogstatusWissen();
+    }
+    BeheerderWachtwoordVergeten();
+    const int voor = BcryptRondes();
+    int tijdensWacht = -1;
+    QTimer::singleShot(0, [&] { tijdensWacht = BcryptRondes(); });
+    ASSERT_TRUE(Login());
+    EXPECT_EQ(tijdensWacht - voor, 1) << "begun before the window was made";
+    EXPECT_EQ(BcryptRondes() - voor, 1) << "made once, not checked again";
+    EXPECT_TRUE(scope->Forms().isEmpty());
+    EXPECT_EQ(LoggedInEmployeeName, QStringLiteral("Administrator"));
+    const QString opgeslagen = LookupFieldValue("Werknemers", "Inlogww", "Inlognaam", "Administrator", true);
+    EXPECT_TRUE(IsBcryptHash(opgeslagen));
+    EXPECT_TRUE(WachtwoordKlopt(opgeslagen, StandaardBeheerderWachtwoord()));
+  }
 }
 
 TEST_P(Inloggen, AWrongPasswordEmptiesAndFocusesThePasswordField) {
