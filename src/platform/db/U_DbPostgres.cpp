@@ -321,7 +321,38 @@ class TPostgresConnection final : public TDbConnection {
       r = Execute(probe);
     }
     citextOid_ = static_cast<Oid>(r.rows[0][0].ToInt64());
+    trigrams_ = TrigramsReady();
   }
+
+  // Whether the trigram operator classes are there for contains indexes:
+  // the extension is made where the server has it and this user may (a
+  // database of the server's trusted extensions); without it a contains
+  // index falls back to an index on the folded text, which serves
+  // "begins with".
+  bool TrigramsReady() {
+    const QString probe = QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'), "
+        "EXISTS (SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm')");
+    TDbResult r = Execute(probe);
+    if (r.rows[0][0].ToBool() || !r.rows[0][1].ToBool() || inTransaction_)
+      return r.rows[0][0].ToBool();
+    try {
+      Simple({QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")});
+    } catch (const EDatabaseError&) {
+      // Not allowed here, or another session made it at the same moment.
+    }
+    return Execute(probe).rows[0][0].ToBool();
+  }
+
+  QString ContainsLikeSql(const TDbTableDef&, const TDbIndexDef& index, const QString& pattern,
+                          QList<TDbValue>& params) override {
+    params << TDbValue(pattern);
+    return QStringLiteral("(%1 LIKE lower(CAST(? AS text)) ESCAPE '\\')").arg(FoldedText(index.columns[0].name));
+  }
+
+  // The folded text of a column, as citext compares it and as the contains
+  // index holds it.
+  QString FoldedText(const QString& column) const { return QStringLiteral("lower(%1::text)").arg(Quote(column)); }
   ~TPostgresConnection() override {
     if (conn_)
       PQfinish(conn_);
@@ -1120,6 +1151,7 @@ class TPostgresConnection final : public TDbConnection {
   QHash<quint64, QPair<int, bool>> columnInfo_;
   QHash<quint64, QString> columnSpelling_;  // filled with columnInfo_
   Oid citextOid_ = 0;
+  bool trigrams_ = false;
   bool inTransaction_ = false;
   bool broken_ = false;
   bool savepointCommandsPrepared_ = false;
@@ -1271,6 +1303,18 @@ QStringList TPostgresConnection::CreateTableSql(const TDbTableDef& t) {
 }
 
 QStringList TPostgresConnection::CreateIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) {
+  if (ix.contains) {
+    // Trigrams of the folded text find a piece anywhere in it; the comment
+    // names the column, which the index's expression hides.
+    const QString physical = Quote(PhysicalIndexName(t.name, ix.name));
+    const QString column = ix.columns[0].name;
+    return {QStringLiteral("CREATE INDEX %1 ON %2 %3")
+                .arg(physical, Quote(t.name),
+                     trigrams_ ? QStringLiteral("USING gin (%1 gin_trgm_ops)").arg(FoldedText(column))
+                               : QStringLiteral("(%1 text_pattern_ops)").arg(FoldedText(column))),
+            QStringLiteral("COMMENT ON INDEX %1 IS %2")
+                .arg(physical, QuoteText(QStringLiteral("%1|1|contains|%2").arg(ix.name, column)))};
+  }
   // The index ends with the key columns it does not hold already: every
   // cursor order ends with the key, and so the index serves the cursor's
   // seeks exactly. The comment keeps the index's own name and width.
@@ -1505,6 +1549,13 @@ std::optional<TDbTableDef> TPostgresConnection::ReadTableFromEngine(const QStrin
     TDbIndexDef ix;
     ix.name = comment.section(u'|', 0, 0);
     ix.unique = row[1].ToBool();
+    if (comment.section(u'|', 2, 2) == QLatin1String("contains")) {
+      ix.contains = true;
+      const auto* c = t.Column(comment.section(u'|', 3));
+      ix.columns << TDbIndexColumn{c ? c->name : comment.section(u'|', 3), false};
+      t.indexes << ix;
+      continue;
+    }
     const int width = comment.section(u'|', 1, 1).toInt();
     for (int i = 0; i < parts.size() && i < width; ++i)
       ix.columns << column(parts[i]);

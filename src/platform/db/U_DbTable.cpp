@@ -338,10 +338,15 @@ void TDbTable::BuildFixedConditions() {
     }
   }
   // The filter text, as SQL with bound values.
+  // A pattern on a column with a contains index goes through the index.
+  const auto indexedLike = [&](int field, const QString& pattern, QList<TDbValue>& params) {
+    const TDbIndexDef* ix = def_.ContainsIndex(Field(field)->FieldName());
+    return ix ? conn_->ContainsLikeSql(def_, *ix, pattern, params) : QString();
+  };
   for (const TDbFilter* filter : {&ActiveFilter(), &ActiveCondition(), &ActiveViewCondition()})
     if (!filter->IsEmpty())
       fixedConditions_ << filter->ToSql([&](int field) { return conn_->Quote(Field(field)->FieldName()); },
-                                        fixedParams_);
+                                        fixedParams_, indexedLike);
 }
 
 void TDbTable::Reposition() {
