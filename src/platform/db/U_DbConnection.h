@@ -252,6 +252,10 @@ class TDbConnection {
     (void)table, (void)index, (void)pattern, (void)params;
     return {};
   }
+  // Rows holding a pattern's trigrams below which the engine is best asked
+  // to read just those rows and sort them, rather than to walk the list's
+  // order until a screen is filled.
+  static constexpr int kFewContainsRows = 2000;
   // A quick estimate of a table's rows from the engine's statistics (never a
   // count of the table); -1 when the engine has none yet.
   virtual qint64 EstimatedRowCount(const QString& table) = 0;

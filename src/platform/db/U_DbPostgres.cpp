@@ -4,6 +4,8 @@
 // as unique indexes with the layer's NULL order.
 #include "platform/db/U_DbPostgres.h"
 
+#include "platform/db/U_DbText.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
@@ -344,10 +346,27 @@ class TPostgresConnection final : public TDbConnection {
     return Execute(probe).rows[0][0].ToBool();
   }
 
-  QString ContainsLikeSql(const TDbTableDef&, const TDbIndexDef& index, const QString& pattern,
+  // The folded text compared as the index holds it, when the pattern has a
+  // trigram to look up and few rows hold them (the engine then reads those
+  // and sorts them). Where many do, or the pattern has none, the plain
+  // condition lets the engine walk the list's own order, which fills a
+  // screen after a few of its rows.
+  QString ContainsLikeSql(const TDbTableDef& t, const TDbIndexDef& index, const QString& pattern,
                           QList<TDbValue>& params) override {
+    if (!trigrams_ || LikeTrigrams(pattern).isEmpty())
+      return {};
+    const QString condition =
+        QStringLiteral("(%1 LIKE lower(CAST(? AS text)) ESCAPE '\\')").arg(FoldedText(index.columns[0].name));
+    const qint64 found = Execute(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) AS f")
+                                     .arg(Quote(t.name), condition)
+                                     .arg(kFewContainsRows),
+                                 {TDbValue(pattern)})
+                             .Scalar()
+                             .ToInt64();
+    if (found >= kFewContainsRows)
+      return {};
     params << TDbValue(pattern);
-    return QStringLiteral("(%1 LIKE lower(CAST(? AS text)) ESCAPE '\\')").arg(FoldedText(index.columns[0].name));
+    return condition;
   }
 
   // The folded text of a column, as citext compares it and as the contains
@@ -1029,6 +1048,7 @@ class TPostgresConnection final : public TDbConnection {
     return s;
   }
 
+  // A text of no more bytes than the characters allowed needs no counting.
   QStringList DomainsSql(const QList<TDbColumnDef>& columns) const {
     QStringList s;
     QList<int> sizes;
@@ -1039,7 +1059,7 @@ class TPostgresConnection final : public TDbConnection {
       s << QStringLiteral(
                "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_type WHERE typname = '%1' AND typnamespace = "
                "current_schema()::regnamespace) THEN CREATE DOMAIN %1 AS citext CONSTRAINT %1_size CHECK "
-               "(char_length(VALUE) <= %2); END IF; END $$")
+               "(octet_length(VALUE) <= %2 OR char_length(VALUE) <= %2); END IF; END $$")
                .arg(DomainName(size))
                .arg(size);
     return s;
@@ -1056,7 +1076,7 @@ class TPostgresConnection final : public TDbConnection {
     QStringList s{QStringLiteral("DROP TRIGGER IF EXISTS brv_defaults ON %1").arg(table),
                   QStringLiteral("DROP TRIGGER IF EXISTS brv_follow ON %1").arg(table),
                   QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1").arg(QuoteText(t.name.toLower()))};
-    QStringList defaultBody, followBody;
+    QStringList defaultBody, followBody, followWhen;
     for (const auto& c : t.columns) {
       if (c.identity == ikNone && c.defaultKind != dkColumn)
         continue;
@@ -1073,10 +1093,11 @@ class TPostgresConnection final : public TDbConnection {
         const QString seq =
             QStringLiteral("pg_get_serial_sequence(%1, %2)").arg(QuoteText(table), QuoteText(c.name.toLower()));
         followBody << QStringLiteral(
-                          "SELECT max(%1) INTO m FROM brv_new; IF m IS NOT NULL AND m > "
-                          "coalesce(pg_sequence_last_value(%2::regclass), 0) THEN PERFORM setval(%2, m); "
-                          "END IF;")
+                          "IF NEW.%1 > coalesce(pg_sequence_last_value(%2::regclass), 0) THEN PERFORM setval(%2, "
+                          "NEW.%1); END IF;")
                           .arg(Quote(c.name), seq);
+        followWhen << QStringLiteral("format('NEW.%I > coalesce(pg_sequence_last_value(%L::regclass), 0)', %1, %2)")
+                          .arg(QuoteText(c.name.toLower()), seq);
       }
     }
     if (!defaultBody.isEmpty()) {
@@ -1087,15 +1108,19 @@ class TPostgresConnection final : public TDbConnection {
       s << QStringLiteral("CREATE TRIGGER brv_defaults BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
                .arg(table, defaults);
     }
+    // The counters follow only a row whose value lies beyond its counter,
+    // one the statement wrote itself: the condition is the engine's, with
+    // the sequence named once, so that a row numbered by its sequence costs
+    // one comparison and no call.
     if (!followBody.isEmpty()) {
       s << QStringLiteral(
-               "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ DECLARE m bigint; "
+               "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ "
                "BEGIN %2 RETURN NULL; END $$")
                .arg(follow, followBody.join(u' '));
       s << QStringLiteral(
-               "CREATE TRIGGER brv_follow AFTER INSERT ON %1 REFERENCING NEW TABLE AS brv_new FOR EACH "
-               "STATEMENT EXECUTE FUNCTION %2()")
-               .arg(table, follow);
+               "DO $$ BEGIN EXECUTE format('CREATE TRIGGER brv_follow AFTER INSERT ON %s FOR EACH ROW WHEN (%s) "
+               "EXECUTE FUNCTION %s()', %1, %2, %3); END $$")
+               .arg(QuoteText(table), followWhen.join(QStringLiteral(" || ' OR ' || ")), QuoteText(follow));
     }
     return s;
   }

@@ -689,40 +689,32 @@ class TSQLiteConnection final : public TDbConnection {
   // pattern itself.
   QString ContainsLikeSql(const TDbTableDef& t, const TDbIndexDef& index, const QString& pattern,
                           QList<TDbValue>& params) override {
+    // Each trigram is a term of its own (the table keeps no positions); a
+    // row must hold them all.
     QStringList phrases;
-    QString piece;
-    // Each trigram of a piece is a term of its own (the table keeps no
-    // positions); a row must hold them all.
-    const auto endPiece = [&] {
-      const QList<uint> folded = FoldText(piece).toUcs4();
-      for (qsizetype i = 0; i + 3 <= folded.size(); ++i) {
-        const QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t*>(folded.constData() + i), 3);
-        const QString term = u'"' + QString(trigram).replace(u'"', QStringLiteral("\"\"")) + u'"';
-        if (!phrases.contains(term))
-          phrases << term;
-      }
-      piece.clear();
-    };
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-      const QChar ch = pattern.at(i);
-      if (ch == u'\\' && i + 1 < pattern.size())
-        piece += pattern.at(++i);
-      else if (ch == u'%' || ch == u'_')
-        endPiece();
-      else
-        piece += ch;
-    }
-    endPiece();
+    for (const QString& trigram : LikeTrigrams(pattern))
+      phrases << u'"' + QString(trigram).replace(u'"', QStringLiteral("\"\"")) + u'"';
     if (phrases.isEmpty())
       return {};
     // A row without text is not in the table: it stays unknown, as the
     // plain condition leaves it (under a NOT as well).
     const QString fts = Quote(ContainsTable(t.name, index.name));
     const QString col = Quote(index.columns[0].name);
-    params << TDbValue(phrases.join(u' ')) << TDbValue(pattern);
+    const QString terms = phrases.join(u' ');
+    // Few rows hold the pieces: the engine reads just those and sorts them.
+    // Many do: it walks the list's own order and takes the rows that are
+    // among them, so that a screen is filled after a few of its rows (the
+    // "+" keeps the row id from driving the walk).
+    const bool few = Execute(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %1 MATCH ? LIMIT %2)")
+                                 .arg(fts)
+                                 .arg(kFewContainsRows),
+                             {TDbValue(terms)})
+                         .Scalar()
+                         .ToInt64() < kFewContainsRows;
+    params << TDbValue(terms) << TDbValue(pattern);
     return QStringLiteral(
-               "((rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?) OR %2 IS NULL) AND %2 LIKE ? ESCAPE '\\')")
-        .arg(fts, col);
+               "((%1rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) OR %3 IS NULL) AND %3 LIKE ? ESCAPE '\\')")
+        .arg(few ? QString() : QStringLiteral("+"), fts, col);
   }
   QStringList AddColumnSql(const TDbTableDef& t, const TDbColumnDef& c) override {
     if (c.defaultKind == dkCurrentTimestamp || c.defaultKind == dkCurrentDate || c.defaultKind == dkCurrentTime) {
