@@ -347,26 +347,14 @@ class TPostgresConnection final : public TDbConnection {
   }
 
   // The folded text compared as the index holds it, when the pattern has a
-  // trigram to look up and few rows hold them (the engine then reads those
-  // and sorts them). Where many do, or the pattern has none, the plain
-  // condition lets the engine walk the list's own order, which fills a
-  // screen after a few of its rows.
-  QString ContainsLikeSql(const TDbTableDef& t, const TDbIndexDef& index, const QString& pattern,
+  // trigram to look up; the engine's planner weighs the index against a walk
+  // of the list's own order by what its statistics of the folded text say.
+  QString ContainsLikeSql(const TDbTableDef&, const TDbIndexDef& index, const QString& pattern,
                           QList<TDbValue>& params) override {
     if (!trigrams_ || LikeTrigrams(pattern).isEmpty())
       return {};
-    const QString condition =
-        QStringLiteral("(%1 LIKE lower(CAST(? AS text)) ESCAPE '\\')").arg(FoldedText(index.columns[0].name));
-    const qint64 found = Execute(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) AS f")
-                                     .arg(Quote(t.name), condition)
-                                     .arg(kFewContainsRows),
-                                 {TDbValue(pattern)})
-                             .Scalar()
-                             .ToInt64();
-    if (found >= kFewContainsRows)
-      return {};
     params << TDbValue(pattern);
-    return condition;
+    return QStringLiteral("(%1 LIKE lower(CAST(? AS text)) ESCAPE '\\')").arg(FoldedText(index.columns[0].name));
   }
 
   // The folded text of a column, as citext compares it and as the contains
