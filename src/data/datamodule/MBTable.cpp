@@ -110,16 +110,60 @@ void TMBTable::Open() {
 void TMBTable::Post() {
   // A write another workstation holds makes the post wait a moment.
   const TBusyCursor busy;
-  if (NoPostError) {
-    TDbTable::Post();
-    return;
-  }
   try {
-    TDbTable::Post();
+    if (AfterPostInTransaction && AfterPost && Database() && (State() == dsEdit || State() == dsInsert))
+      PostMetNazorg();
+    else
+      TDbTable::Post();
   } catch (const EDatabaseError& e) {
-    if (e.ErrorCode() != dbeDuplicateKey)
+    if (NoPostError || e.ErrorCode() != dbeDuplicateKey)
       throw;
     ShowMessageDialog(QString(), 30753, QString(), QString(), kMsgWaarschuwing, 30754);
+  }
+}
+
+void TMBTable::PostMetNazorg() {
+  TDbConnection& c = Database()->Connection();
+  const tDataSetState toestand = State();
+  QList<TDbValue> waarden;
+  for (int i = 0; i < FieldCount(); ++i)
+    waarden << (Field(i)->IsCalculated() ? TDbValue() : Field(i)->Value());
+  const bool eigen = !c.InCallerTransaction();
+  static const QString kPunt = QStringLiteral("brv_nazorg");
+  if (eigen)
+    c.StartTransaction();
+  else
+    c.Savepoint(kPunt);
+  try {
+    TDbTable::Post();
+    if (eigen) {
+      c.Commit();
+    } else {
+      c.ReleaseSavepoint(kPunt);
+    }
+  } catch (...) {
+    const bool geschreven = State() == dsBrowse;
+    const TField* nummer = FindField(QStringLiteral("Nummer"));
+    const TDbValue sleutel = nummer ? nummer->Value() : TDbValue();
+    if (eigen) {
+      c.Rollback();
+    } else if (c.InTransaction()) {
+      c.RollbackToSavepoint(kPunt);
+      c.ReleaseSavepoint(kPunt);
+    }
+    if (geschreven) {
+      // The write went back with its event: the record as the user left it.
+      Refresh();
+      if (toestand == dsInsert)
+        Append();
+      else if (!sleutel.IsNull() && TDbTable::Locate(QStringLiteral("Nummer"), {sleutel}))
+        Edit();
+      if (State() == toestand)
+        for (int i = 0; i < FieldCount(); ++i)
+          if (!Field(i)->IsCalculated() && Field(i)->Value() != waarden[i])
+            Field(i)->SetValue(waarden[i]);
+    }
+    throw;
   }
 }
 

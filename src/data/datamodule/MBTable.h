@@ -32,6 +32,12 @@ class TMBTable : public TDbTable {
 
   // When true, Post passes every failure to the caller (no duplicate-key message).
   bool NoPostError = false;
+  // When true, the AfterPost event runs inside the post's transaction (the
+  // caller's, else one of the post's own): what the event writes commits
+  // with the record, and a failure of the event takes the record's write
+  // back too and leaves the record in edit (or insert) again with the
+  // values it was posted with (found again by its "Nummer").
+  bool AfterPostInTransaction = false;
 
   void Open();
   void Post() override;
@@ -40,6 +46,9 @@ class TMBTable : public TDbTable {
   // the guard has reported, leaves the view without an error.
   void Delete() override;
   bool Locate(const QString& fields, const QList<TDbValue>& values, int options = 0) override;
+
+ private:
+  void PostMetNazorg();
 };
 
 // How the report of a failed open goes: the message for a damaged table

@@ -154,6 +154,8 @@ TDataMod_Ord::TDataMod_Ord(QObject* owner) : QObject(owner) {
   clientServer_ = LokaleInstellingOphalen(QStringLiteral("BRS-m30-c"), QStringLiteral("FALSE"))
                       .compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
   MaakComponenten();
+  // A sale line, its stock and its sale's totals are written together.
+  Verkoop_Table->AfterPostInTransaction = true;
   // The settings store reads and writes through the module's settings table.
   ::brevanto::Settings_Table = Settings_Table;
   ::brevanto::SettingsAutoactions_Table = SettingsAutoactions_Table;
@@ -819,10 +821,6 @@ void TDataMod_Ord::MobileMenuUpgradedToTVL10_5() {
 
 void TDataMod_Ord::CheckenOpVoorraadOverTHT() {
   BR_NOT_BUILT_YET("TDataMod_Ord.CheckenOpVoorraadOverTHT");
-}
-
-void TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType, int) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.NieuweVerkoophandeling");
 }
 
 void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {

@@ -16,6 +16,16 @@ TTestWerkplek::TTestWerkplek(const QStringList& arguments) {
   process_.start();
 }
 
+QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p) {
+  return {QStringLiteral("--database"),
+          p.engine == dePostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"),
+          p.engine == dePostgreSQL ? p.database : p.file,
+          p.host,
+          QString::number(p.port),
+          p.user,
+          p.password};
+}
+
 TTestWerkplek::~TTestWerkplek() {
   if (!Stoppen())
     process_.kill();

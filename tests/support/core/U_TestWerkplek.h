@@ -7,8 +7,11 @@
 //   ASSERT_EQ(ander.Antwoord(), "ready");
 //   EXPECT_EQ(ander.Opdracht("post Klant"), "posted");
 
+#include "platform/db/U_DbConnection.h"
+
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace brevanto::test {
 
@@ -37,6 +40,10 @@ class TTestWerkplek {
  private:
   QProcess process_;
 };
+
+// The arguments of a workstation of the second form ("--database"): it
+// opens only a connection to that database.
+QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p);
 
 // Another workstation that tries once to open the administration and post a
 // customer, at the moment the first file is read to be packed into an

@@ -26,11 +26,20 @@
 //   crash POINT K  ends the process at once (SIGKILL) at the K-th pass of
 //               the stock module's point POINT: "armed"
 //   drain       works the stock queue until nothing is applied: "drained N"
+//   tables FOLDER  (second form) opens the data module's tables on the
+//               database, with FOLDER as the administration folder: "ready"
+//               or "failed"
+//   till N      this workstation is till N: "till N"
+//   newsale     asks the till for a new sale (NieuweVerkoophandeling for the
+//               till channel): "new NR" when one was inserted, "reused NR"
+//               when its empty sale is current again, held in edit
+//   salepost    posts the current sale: "saleposted" or "error CODE"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
 // answered as closed, so that a refused opening ends instead of waiting.
 #include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "platform/ui/U_Presenter.h"
@@ -238,6 +247,35 @@ int main(int argc, char** argv) {
       // What the database check and the restore ask before they start.
       TExclusieveToegang toegang;
       std::printf(toegang.Verkregen() ? "exclusive\n" : "refused\n");
+    } else if (command.startsWith(QLatin1String("tables ")) && alleenDatabase) {
+      central.SetAdminFolder(name);
+      bool open = false;
+      try {
+        open = dm.BestandenOpenen(false, false) && dm.Klanten_Table->Active();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "tables: %s\n", e.what());
+      }
+      std::printf(open ? "ready\n" : "failed\n");
+    } else if (command.startsWith(QLatin1String("till "))) {
+      HuidigeKassanummer = name.toInt();
+      std::printf("till %d\n", HuidigeKassanummer);
+    } else if (command == QLatin1String("newsale")) {
+      try {
+        int klant = -1;
+        int verkoop = -1;
+        const bool nieuw = dm.NieuweVerkoophandeling(sctPOS, -1, -1, -1, -1, false, klant, verkoop);
+        const int huidig = dm.Verkoophandelingen_Table->FieldByName(QStringLiteral("Nummer")).AsInteger();
+        std::printf("%s %d\n", nieuw ? "new" : "reused", huidig);
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
+    } else if (command == QLatin1String("salepost")) {
+      try {
+        dm.Verkoophandelingen_Table->Post();
+        std::printf("saleposted\n");
+      } catch (const EDatabaseError& e) {
+        std::printf("error %d\n", e.ErrorCode());
+      }
     } else if (command == QLatin1String("quit")) {
       break;
     }
