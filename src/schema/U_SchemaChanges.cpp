@@ -90,6 +90,17 @@ void TSchemaChanges::BasisTabellenAanmaken() {
       Db().CreateTable(table);
 }
 
+void TSchemaChanges::AddMissingContainsIndexes() {
+  for (const TDbTableDef& table : BaseSchema().Tables())
+    for (const TDbIndexDef& ix : table.indexes) {
+      if (!ix.contains || !Db().ColumnExists(table.name, ix.columns[0].name))
+        continue;
+      const auto now = Db().ReadTable(table.name);
+      if (now && !now->ContainsIndex(ix.columns[0].name) && !now->Index(ix.name))
+        Db().CreateIndex(table.name, ix);
+    }
+}
+
 bool TSchemaChanges::FieldExists(const QString& table, const QString& column) {
   try {
     const TDbGuardedStatements guard(Db());

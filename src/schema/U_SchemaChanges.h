@@ -50,6 +50,9 @@ class TSchemaChanges {
   // the run at once and passes on; the tables made before it stay. Runs under
   // the busy cursor.
   void BasisTabellenAanmaken();
+  // The base schema's contains indexes that an older database lacks (on
+  // tables and columns it has), made now.
+  void AddMissingContainsIndexes();
 
   // True when the table has the column; false also when the table is missing
   // or the question fails.

@@ -171,6 +171,7 @@ void TUpgradeRun::Prepare() {
   ReadVersion();
   BackUpBeforeUpdate();
   schema_.Changes().BasisTabellenAanmaken();
+  schema_.Changes().AddMissingContainsIndexes();
   ConvertParadoxTables(*this);
   RefreshCountryList(db_);
   RefreshLanguageList(db_);

@@ -1,7 +1,8 @@
 #pragma once
 // The upgrade run of one administration: it brings the database, and the
 // files beside it, from the administration's data version (the database's
-// own, else "Versions.ini"; see ResolveDataVersion) to the current one. In order: a backup, the missing base tables,
+// own, else "Versions.ini"; see ResolveDataVersion) to the current one. In order: a backup, the missing base tables
+// and contains indexes,
 // the reference data, missing sale dates, then every numbered step above the stored version, each in its own
 // transaction and error trap, writing the version after each; finally the payment-system definitions, which run whether
 // the steps succeeded or not.

@@ -331,6 +331,57 @@ TEST_P(DbPagedQueryTest, AKeyThatDoesNotMakeRowsUniqueIsSaidWhilePaging) {
   EXPECT_EQ(Forward(*ok).size(), 3 * kSales);
 }
 
+TEST_P(DbPagedQueryTest, AKeyRepeatedAcrossAPageBoundaryIsSaidAndNoRowIsLost) {
+  // One sale repeated (it matches two statuses), placed where a page ends:
+  // the last row of the opening page, of a later page forward, and of a page
+  // read backward from the end.
+  QList<qint64> numbers;
+  for (const auto& row : Db().Execute(QStringLiteral("SELECT Nummer FROM Verkopen ORDER BY Nummer")).rows)
+    numbers << row[0].ToInt64();
+  const int n = static_cast<int>(numbers.size());
+  const struct {
+    const char* where;
+    qint64 repeated;
+    bool backward;
+  } cases[] = {
+      {"the opening page's last row", numbers[TDbTable::kFirstPageSize - 1], false},
+      {"a later page's last row", numbers[TDbTable::kFirstPageSize + TDbTable::kPageSize - 1], false},
+      {"the last page's first row", numbers[n - TDbTable::kFirstPageSize], true},
+      {"a page before it", numbers[n - TDbTable::kFirstPageSize - TDbTable::kPageSize], true},
+  };
+  for (const auto& c : cases) {
+    auto q = std::make_unique<TDbPagedQuery>(database_.get());
+    q->Name = QStringLiteral("Herhaald");
+    q->SetStatement(QStringLiteral("SELECT v.Nummer, v.Datum FROM Verkopen v JOIN Statussen s ON s.Code <= CASE "
+                                   "WHEN v.Nummer = ? THEN 2 ELSE 1 END"),
+                    {TDbValue(c.repeated)});
+    q->SetKeyFields({QStringLiteral("Nummer")});
+    q->SetIndexFieldNames(QStringLiteral("Nummer"));
+    QString message;
+    QList<qint64> walked;
+    try {
+      q->Open();
+      walked = c.backward ? Backward(*q) : Forward(*q);
+    } catch (const EDatabaseError& e) {
+      message = e.Message();
+    }
+    // Said as two rows that share the key, never a row left out in silence.
+    EXPECT_TRUE(message.contains(QLatin1String("share the key"))) << c.where << ": " << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::number(c.repeated))) << c.where << ": " << message.toStdString();
+    EXPECT_TRUE(walked.isEmpty()) << c.where << ": walked " << walked.size() << " rows";
+  }
+  // Without the repeat the same statement walks every sale once, both ways.
+  auto q = std::make_unique<TDbPagedQuery>(database_.get());
+  q->SetStatement(QStringLiteral("SELECT v.Nummer, v.Datum FROM Verkopen v JOIN Statussen s ON s.Code <= CASE WHEN "
+                                 "v.Nummer = ? THEN 2 ELSE 1 END"),
+                  {TDbValue(-1)});
+  q->SetKeyFields({QStringLiteral("Nummer")});
+  q->SetIndexFieldNames(QStringLiteral("Nummer"));
+  q->Open();
+  EXPECT_EQ(Forward(*q), numbers);
+  EXPECT_EQ(Backward(*q), numbers);
+}
+
 TEST_P(DbPagedQueryTest, AConnectionLostBetweenPagesIsTheLayersError) {
   if (Engine() != dePostgreSQL) {
     // One file, no server between the pages.

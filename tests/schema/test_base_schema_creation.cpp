@@ -66,7 +66,8 @@ QStringList Differences(const TDbTableDef& want, const TDbTableDef& got) {
   for (int i = 0; i < std::min(want.indexes.size(), got.indexes.size()); ++i) {
     const TDbIndexDef& w = want.indexes[i];
     const TDbIndexDef& g = got.indexes[i];
-    if (!SameName(w.name, g.name) || lowered(w.ColumnNames()) != lowered(g.ColumnNames()) || w.unique != g.unique)
+    if (!SameName(w.name, g.name) || lowered(w.ColumnNames()) != lowered(g.ColumnNames()) || w.unique != g.unique ||
+        w.contains != g.contains)
       d << QStringLiteral("%1: index %2 (%3), engine %4 (%5)")
                .arg(t, w.name, w.ColumnNames().join(','), g.name, g.ColumnNames().join(','));
     for (int c = 0; c < std::min(w.columns.size(), g.columns.size()); ++c)
@@ -119,7 +120,7 @@ TEST_P(BaseSchemaCreation, MakesEveryTableAsDescribed) {
   }
   EXPECT_EQ(Db().TableNames().size(), 210);
   EXPECT_EQ(columns, 2343);
-  EXPECT_EQ(indexes, 120);
+  EXPECT_EQ(indexes, 122);
   EXPECT_EQ(triggers, 5);
 }
 

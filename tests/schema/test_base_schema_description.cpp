@@ -49,7 +49,7 @@ TEST(BaseSchemaDescription, HasTheTotalsOfTheSchema) {
   }
   EXPECT_EQ(schema.Tables().size(), 210);
   EXPECT_EQ(columns, 2343);
-  EXPECT_EQ(indexes, 120);
+  EXPECT_EQ(indexes, 122);
   EXPECT_EQ(tablesWithIndexes, 75);
   EXPECT_EQ(triggers, 5);
   EXPECT_EQ(identityTables, 139);
@@ -151,10 +151,14 @@ TEST(BaseSchemaDescription, HasTheDetailsOfSingleColumns) {
   EXPECT_EQ(art->Column("Publicatiestatus")->type, ftSmallint);
   EXPECT_EQ(art->Column("Publicatiestatus")->defaultValue, TDbValue(1));
   EXPECT_EQ(art->Column("discountformvalidity")->defaultValue, TDbValue(30));
-  EXPECT_EQ(art->indexes.size(), 14);
-  EXPECT_EQ(art->indexes.last().name, "ArtgrpCatSubcatOms");
-  EXPECT_EQ(art->indexes.last().ColumnNames(),
+  EXPECT_EQ(art->indexes.size(), 15);
+  EXPECT_EQ(art->indexes[13].name, "ArtgrpCatSubcatOms");
+  EXPECT_EQ(art->indexes[13].ColumnNames(),
             (QStringList{"Artikelgroep", "Categorie", "Subcategorie", "Omschrijving", "Maat"}));
+  // The description's contains filter is served by an index of its own.
+  EXPECT_TRUE(art->indexes.last().contains);
+  EXPECT_EQ(art->ContainsIndex("Omschrijving"), &art->indexes.last());
+  EXPECT_NE(s.Table("Klanten")->ContainsIndex("Bedrijfsnaam"), nullptr);
   EXPECT_EQ(s.Table("Verkoophandelingen")->Column("paymentstatuscode")->defaultValue, TDbValue(-1));
   EXPECT_EQ(s.Table("CatalogusPaginas")->Column("date")->defaultKind, dkCurrentDate);
   const TDbTableDef* sa = s.Table("settings_autoactions");

@@ -189,7 +189,7 @@ TEST_P(SchemaChanges, TypeChangesKeepRowsIndexesTriggersAndIdentity) {
   EXPECT_EQ(col.defaultValue, TDbValue(1));
   EXPECT_EQ(Value("SELECT Publicatiestatus FROM Artikels WHERE Omschrijving = 'Tulp'").ToInt64(), 3);
   const TDbTableDef artikels = Table("Artikels");
-  EXPECT_EQ(artikels.indexes.size(), 14);
+  EXPECT_EQ(artikels.indexes.size(), 15);
   EXPECT_EQ(artikels.triggers, QStringList{"BeforInsert_Poscolor"});
   EXPECT_EQ(artikels.Column("Volgorde")->defaultKind, dkColumn);
   // A new row: the new default, the trigger, the next number (not the deleted one's).
@@ -324,6 +324,33 @@ TEST_P(SchemaChanges, DropsSwallowOnlyWhatTheySay) {
   EXPECT_EQ(Table("Artikels").triggers, QStringList{"BeforInsert_Poscolor"});
   Changes().RunSql("UPDATE Artikels SET Prijs = 1");
   EXPECT_THROW(Changes().RunSql("UPDATE NoSuchTable SET x = 1"), EDatabaseError);
+}
+
+TEST_P(SchemaChanges, AnOlderDatabaseGetsTheContainsIndexesOnce) {
+  Make({"Artikels", "Talen"});
+  Db().Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving) VALUES ('Keukenlamp'), ('Tafellamp'), ('Stoel')"));
+  Db().DropIndex(QStringLiteral("Artikels"), QStringLiteral("OmschrijvingBevat"));
+  ASSERT_EQ(Table(QStringLiteral("Artikels")).ContainsIndex(QStringLiteral("Omschrijving")), nullptr);
+  const QStringList others = IndexTexts(Table(QStringLiteral("Artikels")).indexes);
+  // Klanten is not there: only the tables present get theirs.
+  Changes().AddMissingContainsIndexes();
+  const TDbTableDef after = Table(QStringLiteral("Artikels"));
+  const TDbIndexDef* ix = after.ContainsIndex(QStringLiteral("Omschrijving"));
+  ASSERT_NE(ix, nullptr);
+  EXPECT_EQ(ix->name.toLower(), "omschrijvingbevat");
+  EXPECT_FALSE(Db().TableExists(QStringLiteral("Klanten")));
+  // It holds the rows already there, and a repeat changes nothing.
+  Changes().AddMissingContainsIndexes();
+  QStringList again = IndexTexts(Table(QStringLiteral("Artikels")).indexes);
+  EXPECT_EQ(again.size(), others.size() + 1);
+  again.removeAll(QStringLiteral("omschrijvingbevat(omschrijving)"));
+  EXPECT_EQ(again, others);
+  TDbTableDef def = after;
+  QList<TDbValue> params;
+  const QString condition = Db().ContainsLikeSql(def, *ix, QStringLiteral("%lamp%"), params);
+  ASSERT_FALSE(condition.isEmpty());
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Artikels WHERE ") + condition, params).Scalar().ToInt64(),
+            2);
 }
 
 TEST_P(SchemaChanges, TriggersAreMadeAgainOnce) {

@@ -243,6 +243,19 @@ class TDbConnection {
   // Answers come from a cache that the layer's own schema changes, and any
   // CREATE, ALTER or DROP run through Execute, refresh.
   std::optional<TDbTableDef> ReadTable(const QString& table);
+  // "column LIKE pattern ESCAPE '\\'" on the column of a table's contains
+  // index, written so that the engine's index serves it, with the same rows
+  // as the plain condition; its values are appended to params. Empty when
+  // the engine serves it no better than the plain condition.
+  virtual QString ContainsLikeSql(const TDbTableDef& table, const TDbIndexDef& index, const QString& pattern,
+                                  QList<TDbValue>& params) {
+    (void)table, (void)index, (void)pattern, (void)params;
+    return {};
+  }
+  // Rows holding a pattern's trigrams below which the engine is best asked
+  // to read just those rows and sort them, rather than to walk the list's
+  // order until a screen is filled.
+  static constexpr int kFewContainsRows = 2000;
   // A quick estimate of a table's rows from the engine's statistics (never a
   // count of the table); -1 when the engine has none yet.
   virtual qint64 EstimatedRowCount(const QString& table) = 0;

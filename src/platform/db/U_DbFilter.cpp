@@ -420,7 +420,7 @@ int Eval(const TFilterNode& n, const QList<TFilterField>& fields, const std::fun
 }
 
 QString Sql(const TFilterNode& n, const QList<TFilterField>& fields, const std::function<QString(int)>& column,
-            QList<TDbValue>& params) {
+            QList<TDbValue>& params, const TDbFilter::TLikeSql& indexedLike) {
   const auto operand = [&](const TFilterOperand& o, bool fold) {
     QString s;
     if (o.field >= 0) {
@@ -441,16 +441,25 @@ QString Sql(const TFilterNode& n, const QList<TFilterField>& fields, const std::
     case fkAnd:
     case fkOr: {
       // One after the other: the values must be bound in the order of the text.
-      const QString a = Sql(*n.a, fields, column, params);
-      const QString b = Sql(*n.b, fields, column, params);
+      const QString a = Sql(*n.a, fields, column, params, indexedLike);
+      const QString b = Sql(*n.b, fields, column, params, indexedLike);
       return QStringLiteral("(%1 %2 %3)").arg(a, n.kind == fkAnd ? QStringLiteral("AND") : QStringLiteral("OR"), b);
     }
     case fkNot:
-      return QStringLiteral("(NOT %1)").arg(Sql(*n.a, fields, column, params));
+      return QStringLiteral("(NOT %1)").arg(Sql(*n.a, fields, column, params, indexedLike));
     case fkIsNull:
       return QStringLiteral("(%1 IS %2NULL)")
           .arg(operand(n.left, false), n.negated ? QStringLiteral("NOT ") : QString());
     case fkLike: {
+      // A pattern of a field's values through the engine's contains index.
+      if (indexedLike && !n.negated && n.left.field >= 0 && n.right.field < 0 && !n.right.value.IsNull()) {
+        QList<TDbValue> own;
+        const QString indexed = indexedLike(n.left.field, n.right.value.ToText(), own);
+        if (!indexed.isEmpty()) {
+          params << own;
+          return indexed;
+        }
+      }
       const QString l = operand(n.left, fold(n));
       const QString r = operand(n.right, fold(n));
       return QStringLiteral("(%1 %2LIKE %3 ESCAPE '\\')").arg(l, n.negated ? QStringLiteral("NOT ") : QString(), r);
@@ -502,10 +511,11 @@ TDbFilter TDbFilter::Parse(const QString& text, const QList<TFilterField>& field
   return f;
 }
 
-QString TDbFilter::ToSql(const std::function<QString(int)>& quotedColumn, QList<TDbValue>& params) const {
+QString TDbFilter::ToSql(const std::function<QString(int)>& quotedColumn, QList<TDbValue>& params,
+                         const TLikeSql& indexedLike) const {
   if (!root_)
     return QStringLiteral("(1 = 1)");
-  return Sql(*root_, fields_, quotedColumn, params);
+  return Sql(*root_, fields_, quotedColumn, params, indexedLike);
 }
 
 bool TDbFilter::Matches(const std::function<const TDbValue&(int)>& value) const {

@@ -46,9 +46,14 @@ class TDbFilter {
 
   bool IsEmpty() const { return !root_; }
 
+  // An indexed form of "field LIKE pattern" (a contains index of the
+  // engine), its values appended to params; empty when the field has none.
+  using TLikeSql = std::function<QString(int field, const QString& pattern, QList<TDbValue>& params)>;
+
   // The filter as an SQL condition; quotedColumn gives each field's column
   // as the statement names it. Values are appended to params.
-  QString ToSql(const std::function<QString(int field)>& quotedColumn, QList<TDbValue>& params) const;
+  QString ToSql(const std::function<QString(int field)>& quotedColumn, QList<TDbValue>& params,
+                const TLikeSql& indexedLike = {}) const;
 
   // The filter on one row (values by field number): true when the row passes.
   bool Matches(const std::function<const TDbValue&(int field)>& value) const;

@@ -4,6 +4,8 @@
 // as unique indexes with the layer's NULL order.
 #include "platform/db/U_DbPostgres.h"
 
+#include "platform/db/U_DbText.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
@@ -321,7 +323,43 @@ class TPostgresConnection final : public TDbConnection {
       r = Execute(probe);
     }
     citextOid_ = static_cast<Oid>(r.rows[0][0].ToInt64());
+    trigrams_ = TrigramsReady();
   }
+
+  // Whether the trigram operator classes are there for contains indexes:
+  // the extension is made where the server has it and this user may (a
+  // database of the server's trusted extensions); without it a contains
+  // index falls back to an index on the folded text, which serves
+  // "begins with".
+  bool TrigramsReady() {
+    const QString probe = QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'), "
+        "EXISTS (SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm')");
+    TDbResult r = Execute(probe);
+    if (r.rows[0][0].ToBool() || !r.rows[0][1].ToBool() || inTransaction_)
+      return r.rows[0][0].ToBool();
+    try {
+      Simple({QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")});
+    } catch (const EDatabaseError&) {
+      // Not allowed here, or another session made it at the same moment.
+    }
+    return Execute(probe).rows[0][0].ToBool();
+  }
+
+  // The folded text compared as the index holds it, when the pattern has a
+  // trigram to look up; the engine's planner weighs the index against a walk
+  // of the list's own order by what its statistics of the folded text say.
+  QString ContainsLikeSql(const TDbTableDef&, const TDbIndexDef& index, const QString& pattern,
+                          QList<TDbValue>& params) override {
+    if (!trigrams_ || LikeTrigrams(pattern).isEmpty())
+      return {};
+    params << TDbValue(pattern);
+    return QStringLiteral("(%1 LIKE lower(CAST(? AS text)) ESCAPE '\\')").arg(FoldedText(index.columns[0].name));
+  }
+
+  // The folded text of a column, as citext compares it and as the contains
+  // index holds it.
+  QString FoldedText(const QString& column) const { return QStringLiteral("lower(%1::text)").arg(Quote(column)); }
   ~TPostgresConnection() override {
     if (conn_)
       PQfinish(conn_);
@@ -998,6 +1036,7 @@ class TPostgresConnection final : public TDbConnection {
     return s;
   }
 
+  // A text of no more bytes than the characters allowed needs no counting.
   QStringList DomainsSql(const QList<TDbColumnDef>& columns) const {
     QStringList s;
     QList<int> sizes;
@@ -1008,7 +1047,7 @@ class TPostgresConnection final : public TDbConnection {
       s << QStringLiteral(
                "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_type WHERE typname = '%1' AND typnamespace = "
                "current_schema()::regnamespace) THEN CREATE DOMAIN %1 AS citext CONSTRAINT %1_size CHECK "
-               "(char_length(VALUE) <= %2); END IF; END $$")
+               "(octet_length(VALUE) <= %2 OR char_length(VALUE) <= %2); END IF; END $$")
                .arg(DomainName(size))
                .arg(size);
     return s;
@@ -1025,7 +1064,7 @@ class TPostgresConnection final : public TDbConnection {
     QStringList s{QStringLiteral("DROP TRIGGER IF EXISTS brv_defaults ON %1").arg(table),
                   QStringLiteral("DROP TRIGGER IF EXISTS brv_follow ON %1").arg(table),
                   QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1").arg(QuoteText(t.name.toLower()))};
-    QStringList defaultBody, followBody;
+    QStringList defaultBody, followBody, followWhen;
     for (const auto& c : t.columns) {
       if (c.identity == ikNone && c.defaultKind != dkColumn)
         continue;
@@ -1042,10 +1081,11 @@ class TPostgresConnection final : public TDbConnection {
         const QString seq =
             QStringLiteral("pg_get_serial_sequence(%1, %2)").arg(QuoteText(table), QuoteText(c.name.toLower()));
         followBody << QStringLiteral(
-                          "SELECT max(%1) INTO m FROM brv_new; IF m IS NOT NULL AND m > "
-                          "coalesce(pg_sequence_last_value(%2::regclass), 0) THEN PERFORM setval(%2, m); "
-                          "END IF;")
+                          "IF NEW.%1 > coalesce(pg_sequence_last_value(%2::regclass), 0) THEN PERFORM setval(%2, "
+                          "NEW.%1); END IF;")
                           .arg(Quote(c.name), seq);
+        followWhen << QStringLiteral("format('NEW.%I > coalesce(pg_sequence_last_value(%L::regclass), 0)', %1, %2)")
+                          .arg(QuoteText(c.name.toLower()), seq);
       }
     }
     if (!defaultBody.isEmpty()) {
@@ -1056,15 +1096,19 @@ class TPostgresConnection final : public TDbConnection {
       s << QStringLiteral("CREATE TRIGGER brv_defaults BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
                .arg(table, defaults);
     }
+    // The counters follow only a row whose value lies beyond its counter,
+    // one the statement wrote itself: the condition is the engine's, with
+    // the sequence named once, so that a row numbered by its sequence costs
+    // one comparison and no call.
     if (!followBody.isEmpty()) {
       s << QStringLiteral(
-               "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ DECLARE m bigint; "
+               "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ "
                "BEGIN %2 RETURN NULL; END $$")
                .arg(follow, followBody.join(u' '));
       s << QStringLiteral(
-               "CREATE TRIGGER brv_follow AFTER INSERT ON %1 REFERENCING NEW TABLE AS brv_new FOR EACH "
-               "STATEMENT EXECUTE FUNCTION %2()")
-               .arg(table, follow);
+               "DO $$ BEGIN EXECUTE format('CREATE TRIGGER brv_follow AFTER INSERT ON %s FOR EACH ROW WHEN (%s) "
+               "EXECUTE FUNCTION %s()', %1, %2, %3); END $$")
+               .arg(QuoteText(table), followWhen.join(QStringLiteral(" || ' OR ' || ")), QuoteText(follow));
     }
     return s;
   }
@@ -1120,6 +1164,7 @@ class TPostgresConnection final : public TDbConnection {
   QHash<quint64, QPair<int, bool>> columnInfo_;
   QHash<quint64, QString> columnSpelling_;  // filled with columnInfo_
   Oid citextOid_ = 0;
+  bool trigrams_ = false;
   bool inTransaction_ = false;
   bool broken_ = false;
   bool savepointCommandsPrepared_ = false;
@@ -1271,6 +1316,18 @@ QStringList TPostgresConnection::CreateTableSql(const TDbTableDef& t) {
 }
 
 QStringList TPostgresConnection::CreateIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) {
+  if (ix.contains) {
+    // Trigrams of the folded text find a piece anywhere in it; the comment
+    // names the column, which the index's expression hides.
+    const QString physical = Quote(PhysicalIndexName(t.name, ix.name));
+    const QString column = ix.columns[0].name;
+    return {QStringLiteral("CREATE INDEX %1 ON %2 %3")
+                .arg(physical, Quote(t.name),
+                     trigrams_ ? QStringLiteral("USING gin (%1 gin_trgm_ops)").arg(FoldedText(column))
+                               : QStringLiteral("(%1 text_pattern_ops)").arg(FoldedText(column))),
+            QStringLiteral("COMMENT ON INDEX %1 IS %2")
+                .arg(physical, QuoteText(QStringLiteral("%1|1|contains|%2").arg(ix.name, column)))};
+  }
   // The index ends with the key columns it does not hold already: every
   // cursor order ends with the key, and so the index serves the cursor's
   // seeks exactly. The comment keeps the index's own name and width.
@@ -1505,6 +1562,13 @@ std::optional<TDbTableDef> TPostgresConnection::ReadTableFromEngine(const QStrin
     TDbIndexDef ix;
     ix.name = comment.section(u'|', 0, 0);
     ix.unique = row[1].ToBool();
+    if (comment.section(u'|', 2, 2) == QLatin1String("contains")) {
+      ix.contains = true;
+      const auto* c = t.Column(comment.section(u'|', 3));
+      ix.columns << TDbIndexColumn{c ? c->name : comment.section(u'|', 3), false};
+      t.indexes << ix;
+      continue;
+    }
     const int width = comment.section(u'|', 1, 1).toInt();
     for (int i = 0; i < parts.size() && i < width; ++i)
       ix.columns << column(parts[i]);

@@ -610,6 +610,8 @@ class TSQLiteConnection final : public TDbConnection {
   // index then serves the cursor's whole order. A comment in the statement
   // (kept in the schema) says how many columns are the index's own.
   QStringList CreateIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) override {
+    if (ix.contains)
+      return ContainsIndexSql(t, ix);
     QStringList cols, names;
     for (const auto& c : ix.columns) {
       cols << Quote(c.name) + (c.descending ? QStringLiteral(" DESC") : QString());
@@ -631,7 +633,88 @@ class TSQLiteConnection final : public TDbConnection {
                      Quote(t.name), cols.join(QStringLiteral(", ")))};
   }
   QStringList DropIndexSql(const TDbTableDef& t, const QString& index) override {
-    return {QStringLiteral("DROP INDEX %1").arg(Quote(IndexName(t.name, t.Index(index)->name)))};
+    const TDbIndexDef* ix = t.Index(index);
+    if (ix->contains)
+      return DropContainsIndexSql(t, *ix);
+    return {QStringLiteral("DROP INDEX %1").arg(Quote(IndexName(t.name, ix->name)))};
+  }
+
+  // A contains index is a full-text table of the engine with the trigram
+  // tokenizer over the column's folded text (folded by the layer's own rule,
+  // so that the engine compares it as it stands). It only narrows the rows:
+  // the condition itself is checked as well. Three triggers keep it, also
+  // for a statement the program writes itself.
+  static QString ContainsTable(const QString& table, const QString& index) {
+    return QStringLiteral("brv_contains_") + Lower(table) + QStringLiteral("__") + index;
+  }
+  QStringList ContainsIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) const {
+    const QString fts = Quote(ContainsTable(t.name, ix.name));
+    const QString col = Quote(ix.columns[0].name);
+    QStringList s{
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram case_sensitive 1', detail = none)")
+            .arg(fts, col),
+        QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, lower(%2) FROM %3 WHERE %2 IS NOT NULL")
+            .arg(fts, col, Quote(t.name))};
+    s << ContainsTriggersSql(t.name, ix.name, ix.columns[0].name);
+    return s;
+  }
+  QStringList ContainsTriggersSql(const QString& tableName, const QString& index, const QString& column) const {
+    const QString fts = Quote(ContainsTable(tableName, index));
+    const QString table = Quote(tableName);
+    const QString col = Quote(column);
+    const auto trigger = [&](const char* end) { return ContainsTrigger(tableName, index, end); };
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NOT "
+                           "NULL BEGIN INSERT INTO %4 (rowid, %3) VALUES (NEW.rowid, lower(NEW.%3)); END")
+                .arg(trigger("_i"), table, col, fts),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %3 ON %2 FOR EACH ROW BEGIN "
+                           "DELETE FROM %4 WHERE rowid = OLD.rowid; "
+                           "INSERT INTO %4 (rowid, %3) SELECT NEW.rowid, lower(NEW.%3) WHERE NEW.%3 IS NOT NULL; END")
+                .arg(trigger("_u"), table, col, fts),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN "
+                           "DELETE FROM %3 WHERE rowid = OLD.rowid; END")
+                .arg(trigger("_d"), table, fts)};
+  }
+  QString ContainsTrigger(const QString& table, const QString& index, const char* end) const {
+    return Quote(table + QStringLiteral("__brv_contains_") + index + QLatin1String(end));
+  }
+  QStringList DropContainsIndexSql(const TDbTableDef& t, const TDbIndexDef& ix) const {
+    QStringList s;
+    for (const char* end : {"_i", "_u", "_d"})
+      s << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(ContainsTrigger(t.name, ix.name, end));
+    s << QStringLiteral("DROP TABLE IF EXISTS %1").arg(Quote(ContainsTable(t.name, ix.name)));
+    return s;
+  }
+  // The rows whose folded text holds every trigram of the pattern's literal
+  // pieces, from the full-text table, and among them those that match the
+  // pattern itself.
+  QString ContainsLikeSql(const TDbTableDef& t, const TDbIndexDef& index, const QString& pattern,
+                          QList<TDbValue>& params) override {
+    // Each trigram is a term of its own (the table keeps no positions); a
+    // row must hold them all.
+    QStringList phrases;
+    for (const QString& trigram : LikeTrigrams(pattern))
+      phrases << u'"' + QString(trigram).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    if (phrases.isEmpty())
+      return {};
+    // A row without text is not in the table: it stays unknown, as the
+    // plain condition leaves it (under a NOT as well).
+    const QString fts = Quote(ContainsTable(t.name, index.name));
+    const QString col = Quote(index.columns[0].name);
+    const QString terms = phrases.join(u' ');
+    // Few rows hold the pieces: the engine reads just those and sorts them.
+    // Many do: it walks the list's own order and takes the rows that are
+    // among them, so that a screen is filled after a few of its rows (the
+    // "+" keeps the row id from driving the walk).
+    const bool few = Execute(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %1 MATCH ? LIMIT %2)")
+                                 .arg(fts)
+                                 .arg(kFewContainsRows),
+                             {TDbValue(terms)})
+                         .Scalar()
+                         .ToInt64() < kFewContainsRows;
+    params << TDbValue(terms) << TDbValue(pattern);
+    return QStringLiteral(
+               "((%1rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) OR %3 IS NULL) AND %3 LIKE ? ESCAPE '\\')")
+        .arg(few ? QString() : QStringLiteral("+"), fts, col);
   }
   QStringList AddColumnSql(const TDbTableDef& t, const TDbColumnDef& c) override {
     if (c.defaultKind == dkCurrentTimestamp || c.defaultKind == dkCurrentDate || c.defaultKind == dkCurrentTime) {
@@ -686,8 +769,13 @@ class TSQLiteConnection final : public TDbConnection {
     return s;
   }
   QStringList DropTableSql(const TDbTableDef& t) override {
-    return {QStringLiteral("DROP TABLE %1").arg(Quote(t.name)),
-            QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1").arg(QuoteText(Lower(t.name)))};
+    QStringList s;
+    for (const auto& ix : t.indexes)
+      if (ix.contains)
+        s << DropContainsIndexSql(t, ix);
+    s << QStringLiteral("DROP TABLE %1").arg(Quote(t.name))
+      << QStringLiteral("DELETE FROM brv_columns WHERE tbl = %1").arg(QuoteText(Lower(t.name)));
+    return s;
   }
   QStringList CreateTriggerSql(const TDbTableDef& t, const QString& trigger) override;
   QStringList DropTriggerSql(const TDbTableDef& t, const QString& trigger) override {
@@ -1320,17 +1408,37 @@ std::optional<TDbTableDef> TSQLiteConnection::ReadTableFromEngine(const QString&
       ix.columns << TDbIndexColumn{t.Column(cols.rows[i][0].ToText())->name, cols.rows[i][1].ToInt64() != 0};
     t.indexes << ix;
   }
+  // The contains indexes are full-text tables of their own (see
+  // ContainsIndexSql), named after the table and index, holding the column.
+  const QString containsPrefix = QStringLiteral("brv_contains_") + prefix;
+  const TDbResult fullText =
+      Execute(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL%' AND "
+                             "substr(name, 1, ?) = ?"),
+              {TDbValue(static_cast<qint64>(containsPrefix.size())), TDbValue(containsPrefix)});
+  for (const auto& row : fullText.rows) {
+    const QString physical = row[0].ToText();
+    const TDbResult cols = Execute(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {physical});
+    const TDbColumnDef* c = cols.IsEmpty() ? nullptr : t.Column(cols.rows[0][0].ToText());
+    if (!c)
+      continue;
+    TDbIndexDef ix;
+    ix.name = physical.mid(containsPrefix.size());
+    ix.contains = true;
+    ix.columns << TDbIndexColumn{c->name, false};
+    t.indexes << ix;
+  }
   // pragma_index_list lists the newest first; keep the order of creation.
-  const TDbResult order =
-      Execute(QStringLiteral(
-                  "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE ORDER BY rowid"),
-              {t.name});
+  const TDbResult order = Execute(
+      QStringLiteral("SELECT name, type FROM sqlite_schema WHERE (type = 'index' AND tbl_name = ? COLLATE NOCASE) OR "
+                     "(type = 'table' AND substr(name, 1, ?) = ?) ORDER BY rowid"),
+      {t.name, TDbValue(static_cast<qint64>(containsPrefix.size())), TDbValue(containsPrefix)});
   QList<TDbIndexDef> sorted;
   for (const auto& row : order.rows) {
     const QString physical = row[0].ToText();
-    if (!physical.toLower().startsWith(prefix))
+    const bool table = row[1].ToText() == QLatin1String("table");
+    if (!physical.toLower().startsWith(table ? containsPrefix : prefix))
       continue;
-    if (const TDbIndexDef* ix = t.Index(physical.mid(prefix.size())))
+    if (const TDbIndexDef* ix = t.Index(physical.mid((table ? containsPrefix : prefix).size())))
       sorted << *ix;
   }
   t.indexes = sorted;
@@ -1424,6 +1532,12 @@ sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
                                          NextIdentityFunction, nullptr, nullptr, nullptr);
       r != SQLITE_OK)
     fail(r);
+  // The schema stored in the file may use what the layer gives it: the
+  // triggers of a contains index write its full-text table, which the
+  // engine allows only under a trusted schema. The one function of the
+  // layer with an effect beyond its result (brv_next_identity) is marked
+  // for direct use only and so stays out of any stored trigger or view
+  // either way; no extension is loaded.
   // Durability: WAL with a sync at every commit, so that a posted invoice
   // survives a power cut, not only a crash of the program. The page cache
   // and the memory map keep a seek in a large table in memory.
@@ -1434,7 +1548,7 @@ sqlite3* OpenHandle(const TDbConnectionParams& params, bool create) {
       "PRAGMA cache_size = -65536;"
       "PRAGMA mmap_size = 268435456;"
       "PRAGMA temp_store = MEMORY;"
-      "PRAGMA trusted_schema = OFF;";
+      "PRAGMA trusted_schema = ON;";
   if (int r = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr); r != SQLITE_OK)
     fail(r);
   // Reading the schema checks that the file is an SQLite database at all.

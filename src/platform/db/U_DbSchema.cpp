@@ -334,6 +334,13 @@ const TDbColumnDef* TDbTableDef::Column(const QString& column) const {
   return i < 0 ? nullptr : &columns[i];
 }
 
+const TDbIndexDef* TDbTableDef::ContainsIndex(const QString& column) const {
+  for (const auto& ix : indexes)
+    if (ix.contains && ix.columns.size() == 1 && ix.columns[0].name.compare(column, Qt::CaseInsensitive) == 0)
+      return &ix;
+  return nullptr;
+}
+
 const TDbIndexDef* TDbTableDef::Index(const QString& index) const {
   for (const auto& ix : indexes)
     if (ix.name.compare(index, Qt::CaseInsensitive) == 0)
@@ -362,7 +369,10 @@ QString TDbTableDef::ToText() const {
     for (const auto& c : ix.columns)
       cols << Quoted(c.name) + (c.descending ? QStringLiteral(" DESC") : QString());
     s += QStringLiteral("  %1INDEX %2 (%3)\n")
-             .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), Quoted(ix.name), cols.join(QStringLiteral(", ")));
+             .arg(ix.unique     ? QStringLiteral("UNIQUE ")
+                  : ix.contains ? QStringLiteral("CONTAINS ")
+                                : QString(),
+                  Quoted(ix.name), cols.join(QStringLiteral(", ")));
   }
   for (const auto& t : triggers)
     s += QStringLiteral("  TRIGGER ") + Quoted(t) + QLatin1Char('\n');
@@ -434,7 +444,11 @@ void TDbSchema::Validate(const TDbTableDef& t) {
         fail(QStringLiteral("index %1 names unknown column %2").arg(ix.name, c.name));
       if (col->type == ftBlob)
         fail(QStringLiteral("index %1 on BLOB column %2").arg(ix.name, c.name));
+      if (ix.contains && (col->type != ftString || !col->uniCi || c.descending))
+        fail(QStringLiteral("contains index %1 on %2, which is no case-insensitive VARCHAR").arg(ix.name, c.name));
     }
+    if (ix.contains && (ix.unique || ix.columns.size() != 1))
+      fail(QStringLiteral("contains index %1 takes one column").arg(ix.name));
   }
   for (const auto& tr : t.triggers) {
     switch (TriggerKindOf(tr)) {
@@ -493,10 +507,12 @@ TDbSchema TDbSchema::Parse(const QString& text) {
         Fail(lineNo, QStringLiteral("a second KEY"));
       current.key = ParseNameList(c, "key column");
       c.ExpectEnd();
-    } else if (Is(first, "INDEX") || Is(first, "UNIQUE")) {
+    } else if (Is(first, "INDEX") || Is(first, "UNIQUE") || Is(first, "CONTAINS")) {
       TDbIndexDef ix;
       if (c.Accept("UNIQUE"))
         ix.unique = true;
+      else if (c.Accept("CONTAINS"))
+        ix.contains = true;
       c.Expect("INDEX");
       ix.name = c.Name("index name");
       c.ExpectPunct(u'(');

@@ -55,6 +55,10 @@
 // - INDEX name (col [DESC], ...): an extra index, made in the order listed.
 //   Index names are per table (the same name may recur on other tables).
 //   UNIQUE INDEX makes a unique one.
+// - CONTAINS INDEX name (col): an index that finds the rows whose text
+//   holds a given piece anywhere ("LIKE '%piece%'", the grid's "contains"),
+//   on one case-insensitive text column: a trigram index of the folded text
+//   where the engine has one. A filter on the column uses it by itself.
 // - TRIGGER name: one of the two insert triggers the layer knows:
 //   BeforInsert_Poscolor (a random colour 0..9 into poscolor) and
 //   BeforeInsert_Verkoopcode (the next sale code into Verkoopcode).
@@ -98,6 +102,7 @@ struct TDbIndexDef {
   QString name;
   QList<TDbIndexColumn> columns;
   bool unique = false;
+  bool contains = false;  // a CONTAINS INDEX (one text column; see above)
   QStringList ColumnNames() const;
   friend bool operator==(const TDbIndexDef&, const TDbIndexDef&) = default;
 };
@@ -117,6 +122,8 @@ struct TDbTableDef {
   int ColumnIndex(const QString& column) const;
   const TDbColumnDef* Column(const QString& column) const;
   const TDbIndexDef* Index(const QString& index) const;
+  // The CONTAINS INDEX on a column, or nullptr.
+  const TDbIndexDef* ContainsIndex(const QString& column) const;
   bool IsKeyColumn(const QString& column) const;
   bool HasTrigger(const QString& trigger) const;
   // The table as the schema text writes it.

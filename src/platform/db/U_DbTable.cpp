@@ -338,10 +338,15 @@ void TDbTable::BuildFixedConditions() {
     }
   }
   // The filter text, as SQL with bound values.
+  // A pattern on a column with a contains index goes through the index.
+  const auto indexedLike = [&](int field, const QString& pattern, QList<TDbValue>& params) {
+    const TDbIndexDef* ix = def_.ContainsIndex(Field(field)->FieldName());
+    return ix ? conn_->ContainsLikeSql(def_, *ix, pattern, params) : QString();
+  };
   for (const TDbFilter* filter : {&ActiveFilter(), &ActiveCondition(), &ActiveViewCondition()})
     if (!filter->IsEmpty())
       fixedConditions_ << filter->ToSql([&](int field) { return conn_->Quote(Field(field)->FieldName()); },
-                                        fixedParams_);
+                                        fixedParams_, indexedLike);
 }
 
 void TDbTable::Reposition() {
@@ -590,6 +595,27 @@ std::vector<TDbRow> TDbTable::Fetch(const QList<TPart>& parts, bool forward, int
   return rows;
 }
 
+std::vector<TDbRow> TDbTable::FetchBeyond(const TDbRow& key, bool forward, int limit, bool calculate) {
+  if (!CheckUniqueOrder())
+    return Fetch(KeyParts(key, forward, false), forward, limit, calculate);
+  std::vector<TDbRow> rows = Fetch(KeyParts(key, forward, true), forward, limit + 1, calculate);
+  // Fetch refuses two rows of one key among those it read; the row of the
+  // key itself (gone when another connection deleted it) is no new row.
+  const auto atKey = [&](const TDbRow& row) {
+    for (int j = 0; j < order_.size() && j < static_cast<int>(key.size()); ++j) {
+      const int p = order_[j].position;
+      if (CompareDbValues(row[p], key[j], p < DataFieldCount() && Field(p)->IsUniCi()) != 0)
+        return false;
+    }
+    return true;
+  };
+  if (!rows.empty() && atKey(rows.front()))
+    rows.erase(rows.begin());
+  else if (static_cast<int>(rows.size()) > limit)
+    rows.pop_back();
+  return rows;
+}
+
 // --- the window -----------------------------------------------------------------------------
 
 void TDbTable::SetWindow(std::vector<TDbRow> rows, int current, bool atStart, bool atEnd) {
@@ -644,7 +670,7 @@ bool TDbTable::CursorNext() {
   }
   if (atEnd_)
     return false;
-  std::vector<TDbRow> rows = Fetch(KeyParts(OrderKey(window_.back()), true, false), true, kPageSize);
+  std::vector<TDbRow> rows = FetchBeyond(OrderKey(window_.back()), true, kPageSize);
   if (static_cast<int>(rows.size()) < kPageSize)
     atEnd_ = true;
   if (rows.empty())
@@ -665,7 +691,7 @@ bool TDbTable::CursorPrior() {
   }
   if (atStart_)
     return false;
-  std::vector<TDbRow> rows = Fetch(KeyParts(OrderKey(window_.front()), false, false), false, kPageSize);
+  std::vector<TDbRow> rows = FetchBeyond(OrderKey(window_.front()), false, kPageSize);
   if (static_cast<int>(rows.size()) < kPageSize)
     atStart_ = true;
   if (rows.empty())
@@ -826,7 +852,7 @@ TDataSet::TRowBatch TDbTable::PeekRows(const TDbRow* from, bool forward, int cou
   // statements. Rows read beyond the wanted count are never shown to it.
   int page = filtering ? std::max(count, kPageSize) : count - static_cast<int>(batch.rows.size());
   for (;;) {
-    std::vector<TDbRow> rows = Fetch(started ? KeyParts(key, forward, false) : QList<TPart>{TPart()}, forward, page);
+    std::vector<TDbRow> rows = started ? FetchBeyond(key, forward, page) : Fetch({TPart()}, forward, page);
     const bool last = static_cast<int>(rows.size()) < page;
     // The next page starts after the last row read, taken before the rows
     // move into the batch.

@@ -164,6 +164,11 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder, private TD
   QList<TPart> KeyParts(const TDbRow& key, bool forward, bool inclusive) const;
   // calculate: the rows' calculated fields now (else the caller sees to them).
   std::vector<TDbRow> Fetch(const QList<TPart>& parts, bool forward, int limit, bool calculate = true);
+  // The rows after (or before) a row's order key, as Fetch reads them.
+  // Where the order must be unique (a paged query) the page is read from the
+  // key itself, so that a second row holding the key, which the page before
+  // ended on, is seen and refused as within a page.
+  std::vector<TDbRow> FetchBeyond(const TDbRow& key, bool forward, int limit, bool calculate = true);
   QString WhereClause(const TPart& part, QList<TDbValue>& params) const;
   QString OrderBy(bool forward, bool outer) const;
   QString IdentityCondition(const TDbRow& row, QList<TDbValue>& params) const;

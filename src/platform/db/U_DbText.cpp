@@ -216,4 +216,29 @@ QString EscapeLike(QStringView s) {
   return out;
 }
 
+QStringList LikeTrigrams(QStringView pattern) {
+  QStringList trigrams;
+  QString piece;
+  const auto endPiece = [&] {
+    const QList<uint> folded = FoldText(piece).toUcs4();
+    for (qsizetype i = 0; i + 3 <= folded.size(); ++i) {
+      const QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t*>(folded.constData() + i), 3);
+      if (!trigrams.contains(trigram))
+        trigrams << trigram;
+    }
+    piece.clear();
+  };
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const QChar ch = pattern.at(i);
+    if (ch == u'\\' && i + 1 < pattern.size())
+      piece += pattern.at(++i);
+    else if (ch == u'%' || ch == u'_')
+      endPiece();
+    else
+      piece += ch;
+  }
+  endPiece();
+  return trigrams;
+}
+
 }  // namespace brevanto

@@ -15,6 +15,7 @@
 // one literally; case-insensitive only for "UNI_CI" text.
 
 #include <QString>
+#include <QStringList>
 
 #include <QStringView>
 #include <string>
@@ -57,5 +58,10 @@ class TLikePattern {
 };
 // A text that LIKE ... ESCAPE '\' matches literally.
 QString EscapeLike(QStringView s);
+
+// The trigrams (three characters, folded) that every text a LIKE ... ESCAPE
+// '\' pattern matches holds: those of its literal pieces between the
+// wildcards, each once, in order. Empty when no piece has three characters.
+QStringList LikeTrigrams(QStringView pattern);
 
 }  // namespace brevanto
