@@ -26,6 +26,11 @@ struct rBenchGrootte {
   int salesLines = 0;
   // Also extra barcodes, shortcuts and archived articles (--lookup-extras).
   bool lookupExtras = false;
+  // Also an invoice for every sale (--invoices).
+  bool invoices = false;
+  // The newest lines in the 48 months before today (--recent-lines); -1
+  // leaves the generator's own spread.
+  int recentLines = -1;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

@@ -1,10 +1,11 @@
 // brevanto-test-workstation ADMINFOLDER
-// brevanto-test-workstation --database ENGINE FILE-OR-DATABASE HOST PORT USER PASSWORD
+// brevanto-test-workstation --database ENGINE FILE-OR-DATABASE HOST PORT USER PASSWORD [ADMINFOLDER]
 //
 // The second form opens only the connection of the data module (no tables,
 // no administration folder), for the stock commands below: many such
 // workstations can book stock on one database at the same time, also on
-// the embedded engine.
+// the embedded engine. With ADMINFOLDER the settings it reads are those of
+// that administration (its protected values readable).
 //
 // A second workstation for tests: opens the administration the way the
 // program does (this workstation's mode, its connection, its tables) and then
@@ -26,6 +27,11 @@
 //   crash POINT K  ends the process at once (SIGKILL) at the K-th pass of
 //               the stock module's point POINT: "armed"
 //   drain       works the stock queue until nothing is applied: "drained N"
+//   apicredentials
+//               re-reads the settings, as a workstation that has just
+//               opened, then reads the shop API's id and secret (drawn when
+//               empty):
+//               "credentials ID SIGNATURE", the signature over "probe"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -33,9 +39,11 @@
 #include "data/administrations/U_ExclusieveToegang.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_Presenter.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
+#include "weborders/U_API.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,6 +96,8 @@ int main(int argc, char** argv) {
     p.port = QByteArray(argv[5]).toInt();
     p.user = QString::fromLocal8Bit(argv[6]);
     p.password = QString::fromLocal8Bit(argv[7]);
+    if (argc >= 9)
+      central.SetAdminFolder(QString::fromLocal8Bit(argv[8]));
     try {
       dm.EDBDatabase.SetParams(p);
       dm.EDBDatabase.Open();
@@ -238,6 +248,16 @@ int main(int argc, char** argv) {
       // What the database check and the restore ask before they start.
       TExclusieveToegang toegang;
       std::printf(toegang.Verkregen() ? "exclusive\n" : "refused\n");
+    } else if (command == QLatin1String("apicredentials")) {
+      if (!Settings_Table) {
+        InstellingenTabelMaken(&dm.EDBDatabase);
+        Settings_Table->Open();
+      }
+      InstellingenTabellenVerversen();
+      const QString id = GetEOrders_API_Common_ID();
+      const QString secret = GetEOrders_API_Common_Secret();
+      std::printf("credentials %s %s\n", qPrintable(id),
+                  qPrintable(ShopApiOndertekening(ShopApiOndertekeningTekst(id, {QStringLiteral("probe")}, secret))));
     } else if (command == QLatin1String("quit")) {
       break;
     }
