@@ -67,7 +67,7 @@ class Bestsellers : public ::testing::TestWithParam<tDbEngine> {
         continue;
       rTelling& t = tellingen[artikel];
       t.som += rij[2].IsNull() ? 0 : rij[2].ToDecimalRaw();
-      t.maxim = std::max(t.maxim, rij[3].IsNull() ? INT64_MIN : rij[3].ToDecimalRaw());
+      t.maxim = std::max<qint64>(t.maxim, rij[3].IsNull() ? INT64_MIN : rij[3].ToDecimalRaw());
     }
     std::vector<std::pair<qint64, rTelling>> lijst(tellingen.begin(), tellingen.end());
     std::sort(lijst.begin(), lijst.end(), [](const auto& a, const auto& b) {
