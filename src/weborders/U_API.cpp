@@ -67,6 +67,32 @@ QString Basis(const QString& shop, bool preview, QString& reden) {
   return basis;
 }
 
+// What every call needs before it sends: the shop's base address, the
+// call's address and the credentials.
+struct rAanroep {
+  QString basis;
+  QString adres;
+  QString id;
+  QString secret;
+};
+
+// False, the reason shown once, when the shop's address is not known or no
+// administration is open: nothing is sent then.
+bool Voorbereiden(const QString& shop, bool preview, const QString& pad, rAanroep& a) {
+  QString reden;
+  a.basis = Basis(shop, preview, reden);
+  a.adres = a.basis + pad;
+  if (a.basis.isEmpty()) {
+    NietVerstuurd(reden, QString());
+    return false;
+  }
+  if (!Gegevens(a.id, a.secret)) {
+    NietVerstuurd(GeefBericht(QString::number(kMsgGeenAdministratie)), a.adres);
+    return false;
+  }
+  return true;
+}
+
 // Sends through the central module's request core. With herhalen a request
 // without response goes once more after 500 ms with events pumped, the first
 // failure unshown; only the last one is shown.
@@ -164,26 +190,19 @@ bool ApiAanroep(const QString& api, const QString& action, const QString& signat
   response.clear();
   responseCode.clear();
   errors.clear();
-  QString id;
-  QString secret;
-  QString reden;
-  const QString basis = Basis(shop, preview, reden);
-  adres = basis + QStringLiteral("api");
-  if (basis.isEmpty()) {
-    NietVerstuurd(reden, QString());
+  rAanroep a;
+  const bool klaar = Voorbereiden(shop, preview, QStringLiteral("api"), a);
+  adres = a.adres;
+  if (!klaar)
     return false;
-  }
-  if (!Gegevens(id, secret)) {
-    NietVerstuurd(GeefBericht(QString::number(kMsgGeenAdministratie)), adres);
-    return false;
-  }
-  const QString signature = ShopApiOndertekening(ShopApiOndertekeningTekst(id, {api, action, signatureValues}, secret));
-  QString query = QStringLiteral("api_id=") + id + QStringLiteral("&api=") + api + QStringLiteral("&action=") + action +
-                  QStringLiteral("&signature=") + signature;
+  const QString signature =
+      ShopApiOndertekening(ShopApiOndertekeningTekst(a.id, {api, action, signatureValues}, a.secret));
+  QString query = QStringLiteral("api_id=") + a.id + QStringLiteral("&api=") + api + QStringLiteral("&action=") +
+                  action + QStringLiteral("&signature=") + signature;
   for (const QString& regel : parameterLines.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
     query += QLatin1Char('&') + regel;
   rHttpRequest request;
-  request.url = basis + QStringLiteral("api?") + query;
+  request.url = a.basis + QStringLiteral("api?") + query;
   const rHttpResponse antwoord = Versturen(request, true);
   if (!antwoord.Received())
     return false;
@@ -295,24 +314,14 @@ void LoadCustomerBudgets(const QString& user, TMemTable& budgets, int& periodCho
   TBusyCursor busy;
   budgets.Close();
   budgets.Open();
-  QString reden;
-  const QString basis = Basis(shop, false, reden);
-  if (basis.isEmpty()) {
-    NietVerstuurd(reden, QString());
+  rAanroep a;
+  if (!Voorbereiden(shop, false, QStringLiteral("/budget.php"), a))
     return;
-  }
-  const QString adres = basis + QStringLiteral("/budget.php");
-  QString id;
-  QString secret;
-  if (!Gegevens(id, secret)) {
-    NietVerstuurd(GeefBericht(QString::number(kMsgGeenAdministratie)), adres);
-    return;
-  }
-  const QString signature = ShopApiOndertekening(ShopApiOndertekeningTekst(id, {user}, secret));
-  const QString query = UrlParamsEncode(QStringLiteral("api_id=") + id + QStringLiteral("&user=") + user +
+  const QString signature = ShopApiOndertekening(ShopApiOndertekeningTekst(a.id, {user}, a.secret));
+  const QString query = UrlParamsEncode(QStringLiteral("api_id=") + a.id + QStringLiteral("&user=") + user +
                                         QStringLiteral("&signature=") + signature);
   rHttpRequest request;
-  request.url = adres + QLatin1Char('?') + query;
+  request.url = a.adres + QLatin1Char('?') + query;
   const rHttpResponse antwoord = Versturen(request, true);
   if (!antwoord.Received() || antwoord.status != 200)
     return;
@@ -349,19 +358,12 @@ void LoadCustomerBudgets(const QString& user, TMemTable& budgets, int& periodCho
 bool SaveCustomerBudget(const QString& user, bool weekly, const QString& shop, Currency dailyAmount,
                         const QDate& startDate) {
   TBusyCursor busy;
-  QString reden;
-  const QString basis = Basis(shop, false, reden);
-  const QString adres = basis + QStringLiteral("/budget.php");
-  if (basis.isEmpty()) {
-    NietVerstuurd(reden, QString());
-    Verheffen(adres);
-  }
-  QString id;
-  QString secret;
-  if (!Gegevens(id, secret)) {
-    NietVerstuurd(GeefBericht(QString::number(kMsgGeenAdministratie)), adres);
-    Verheffen(adres);
-  }
+  rAanroep a;
+  if (!Voorbereiden(shop, false, QStringLiteral("/budget.php"), a))
+    Verheffen(a.adres);
+  const QString& adres = a.adres;
+  const QString& id = a.id;
+  const QString& secret = a.secret;
   const QString start = startDate.toString(QStringLiteral("dd-MM-yyyy"));
   const QString bedrag = dailyAmount.ToText();
   const QString weergave = weekly ? QStringLiteral("weekly") : QStringLiteral("monthly");
@@ -395,19 +397,12 @@ void PostSubscriptionOrderStatus(const QString& subscriptionId, const QString& u
     CodeGeweigerd(subscriptionId);
     return;
   }
-  QString reden;
-  const QString basis = Basis(QString(), false, reden);
-  const QString adres = basis + QStringLiteral("subscriptions/") + segment;
-  if (basis.isEmpty()) {
-    NietVerstuurd(reden, QString());
-    Verheffen(adres);
-  }
-  QString id;
-  QString secret;
-  if (!Gegevens(id, secret)) {
-    NietVerstuurd(GeefBericht(QString::number(kMsgGeenAdministratie)), adres);
-    Verheffen(adres);
-  }
+  rAanroep a;
+  if (!Voorbereiden(QString(), false, QStringLiteral("subscriptions/") + segment, a))
+    Verheffen(a.adres);
+  const QString& adres = a.adres;
+  const QString& id = a.id;
+  const QString& secret = a.secret;
   const QString signature = ShopApiOndertekening(ShopApiOndertekeningTekst(
       id, {QStringLiteral("subscriptions"), user, subscriptionId, QStringLiteral("1")}, secret));
   const QString datum = shipmentDate.toString(QStringLiteral("d-M-yyyy"));
@@ -428,19 +423,13 @@ void PostSubscriptionOrderStatus(const QString& subscriptionId, const QString& u
 void RequestSubscriptions() {
   TVordering vordering(kMsgAbonnementen);
   VorderingOnmeetbaar();
-  QString reden;
-  const QString basis = Basis(QString(), false, reden);
-  const QString adres = basis + QStringLiteral("api");
-  if (basis.isEmpty()) {
-    NietVerstuurd(reden, QString());
-    Verheffen(adres);
-  }
-  QString id;
-  QString secret;
-  if (!Gegevens(id, secret)) {
-    NietVerstuurd(GeefBericht(QString::number(kMsgGeenAdministratie)), adres);
-    Verheffen(adres);
-  }
+  rAanroep a;
+  if (!Voorbereiden(QString(), false, QStringLiteral("api"), a))
+    Verheffen(a.adres);
+  const QString& basis = a.basis;
+  const QString& adres = a.adres;
+  const QString& id = a.id;
+  const QString& secret = a.secret;
   const QString signature =
       ShopApiOndertekening(ShopApiOndertekeningTekst(id, {QStringLiteral("subscriptions")}, secret));
   const QString body = QStringLiteral("{\"api\":\"subscriptions\",\"api_id\":") + JSONString(id) +
@@ -506,19 +495,13 @@ void PostShopApiV2(int kind, const QString& body, const QString& accountCode, bo
       return;  // no such request: nothing is sent
   }
   TBusyCursor busy;
-  QString reden;
-  const QString basis = Basis(shop, preview, reden);
-  const QString adres = basis + pad;
-  if (basis.isEmpty()) {
-    NietVerstuurd(reden, QString());
-    Verheffen(adres);
-  }
-  QString id;
-  QString secret;
-  if (!Gegevens(id, secret)) {
-    NietVerstuurd(GeefBericht(QString::number(kMsgGeenAdministratie)), adres);
-    Verheffen(adres);
-  }
+  rAanroep a;
+  if (!Voorbereiden(shop, preview, pad, a))
+    Verheffen(a.adres);
+  const QString& basis = a.basis;
+  const QString& adres = a.adres;
+  const QString& id = a.id;
+  const QString& secret = a.secret;
   rHttpRequest request;
   request.method = "POST";
   request.url = adres;
@@ -550,20 +533,14 @@ void GetShopApiParcel(bool plural, const QString& code, bool preview, const QStr
     return;
   }
   TBusyCursor busy;
-  QString reden;
-  const QString basis = Basis(shop, preview, reden);
-  const QString adres =
-      basis + (plural ? QStringLiteral("api/v2/parcels/") : QStringLiteral("api/v2/parcel/")) + segment;
-  if (basis.isEmpty()) {
-    NietVerstuurd(reden, QString());
+  rAanroep a;
+  if (!Voorbereiden(shop, preview,
+                    (plural ? QStringLiteral("api/v2/parcels/") : QStringLiteral("api/v2/parcel/")) + segment, a))
     return;
-  }
-  QString id;
-  QString secret;
-  if (!Gegevens(id, secret)) {
-    NietVerstuurd(GeefBericht(QString::number(kMsgGeenAdministratie)), adres);
-    return;
-  }
+  const QString& basis = a.basis;
+  const QString& adres = a.adres;
+  const QString& id = a.id;
+  const QString& secret = a.secret;
   rHttpRequest request;
   request.url = adres;
   request.accept = kJson;

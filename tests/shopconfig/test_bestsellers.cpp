@@ -106,8 +106,9 @@ TEST_P(Bestsellers, TheLastMonthComesOutAsTheRowsGiveIt) {
     SCOPED_TRACE(periode);
     const QStringList lijst = BestsellersOpvragen(periode, 25, false);
     EXPECT_EQ(lijst, Geteld(periode, 25, false));
-    if (periode >= 1)
+    if (periode >= 1) {
       EXPECT_EQ(lijst.size(), 25) << "the generator's recent lines fill a month";
+    }
   }
   EXPECT_TRUE(BestsellersOpvragen(5, 25, false).isEmpty());
   EXPECT_TRUE(BestsellersOpvragen(-1, 25, false).isEmpty());

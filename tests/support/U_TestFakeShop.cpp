@@ -61,14 +61,7 @@ void TTestFakeShop::ClearRequests() {
 }
 
 QList<QJsonObject> TTestFakeShop::Queued() const {
-  QList<QJsonObject> lijst;
-  QFile file(state_ + QStringLiteral("/queued.jsonl"));
-  if (!file.open(QIODevice::ReadOnly))
-    return lijst;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.trimmed().isEmpty())
-      lijst << QJsonDocument::fromJson(line).object();
-  return lijst;
+  return JsonRegels(state_ + QStringLiteral("/queued.jsonl"));
 }
 
 }  // namespace brevanto::test

@@ -84,7 +84,11 @@ TPhpHttpServer::TPhpHttpServer(const QString& routerScript, const QList<QPair<QS
   for (const auto& [naam, waarde] : extra)
     environment.insert(naam, waarde);
   process_.setProcessEnvironment(environment);
+  // The server writes a line for every request: into a file, never into a
+  // pipe nobody reads, which would stop the server once it is full.
+  const QString uitvoer = folder_.path() + QStringLiteral("/php-server.log");
   process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.setStandardOutputFile(uitvoer);
   OwnProcessGroup(process_);
   process_.setWorkingDirectory(folder_.path());
   for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
@@ -92,7 +96,8 @@ TPhpHttpServer::TPhpHttpServer(const QString& routerScript, const QList<QPair<QS
     process_.start(php, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port_), routerScript});
     ready_ = process_.waitForStarted(5000) && WaitForServerPort(port_, process_, 10000);
     if (!ready_) {
-      error_ = QString::fromLocal8Bit(process_.readAll());
+      QFile log(uitvoer);
+      error_ = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : process_.errorString();
       StopServerProcess(process_);
     }
   }
@@ -106,15 +111,19 @@ QString TPhpHttpServer::Url(const QString& pathAndQuery) const {
   return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(pathAndQuery);
 }
 
-QList<QJsonObject> TPhpHttpServer::Requests() const {
-  QList<QJsonObject> requests;
-  QFile file(folder_.path() + QStringLiteral("/requests.log"));
+QList<QJsonObject> JsonRegels(const QString& path) {
+  QList<QJsonObject> regels;
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return requests;
+    return regels;
   for (const QByteArray& line : file.readAll().split('\n'))
     if (!line.trimmed().isEmpty())
-      requests << QJsonDocument::fromJson(line).object();
-  return requests;
+      regels << QJsonDocument::fromJson(line).object();
+  return regels;
+}
+
+QList<QJsonObject> TPhpHttpServer::Requests() const {
+  return JsonRegels(folder_.path() + QStringLiteral("/requests.log"));
 }
 
 void TPhpHttpServer::ClearRequests() {
@@ -299,14 +308,7 @@ QString THostileHttpServer::Url(const QString& pathAndQuery, const QString& host
 }
 
 QList<QJsonObject> THostileHttpServer::Requests() const {
-  QList<QJsonObject> requests;
-  QFile file(folder_.path() + QStringLiteral("/requests.log"));
-  if (!file.open(QIODevice::ReadOnly))
-    return requests;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.trimmed().isEmpty())
-      requests << QJsonDocument::fromJson(line).object();
-  return requests;
+  return JsonRegels(folder_.path() + QStringLiteral("/requests.log"));
 }
 
 void THostileHttpServer::ClearRequests() {

@@ -132,6 +132,10 @@ void OwnProcessGroup(QProcess& process);
 void StopServerProcess(QProcess& process);
 bool WaitForServerPort(quint16 port, const QProcess& process, int timeoutMs);
 
+// The JSON objects of a file of one object a line (a server's request log),
+// oldest first; none when the file is missing.
+QList<QJsonObject> JsonRegels(const QString& file);
+
 // Runs a program with arguments and waits; false with its output in error.
 bool RunTool(const QString& program, const QStringList& arguments, QString* error = nullptr,
              const QString& folder = {});

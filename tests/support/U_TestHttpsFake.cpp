@@ -100,14 +100,7 @@ void THttpsFake::Schrijven() {
 }
 
 QList<QJsonObject> THttpsFake::Requests() const {
-  QList<QJsonObject> requests;
-  QFile file(folder_.path() + QStringLiteral("/requests.log"));
-  if (!file.open(QIODevice::ReadOnly))
-    return requests;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.trimmed().isEmpty())
-      requests << QJsonDocument::fromJson(line).object();
-  return requests;
+  return JsonRegels(folder_.path() + QStringLiteral("/requests.log"));
 }
 
 void THttpsFake::ClearRequests() {

@@ -8,6 +8,7 @@
 #include "platform/db/U_MemTable.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/services/U_Notifications.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "shopconfig/U_Bestsellers.h"
 #include "support/U_TestNetwork.h"
 #include "weborders/U_API.h"
@@ -940,6 +941,61 @@ def handle(request):
     }
   }
   EXPECT_GT(bestanden, 0);
+}
+
+TEST_P(ShopApi, AShopThatEndsItselfMidRequestDropsTheConnection) {
+  test::rWinkelAntwoord dood;
+  dood.doden = true;
+  shop.Antwoord(QStringLiteral("/api/v2/stock"), dood);
+  int status = 0;
+  QString reply;
+  scope->Answer({});
+  EXPECT_THROW(PostShopApiV2(kShopApiStock, QStringLiteral("[]"), QString(), false, QString(), status, reply),
+               EShopApiFout);
+  EXPECT_EQ(scope->Dialogs().size(), 1);
+  ASSERT_EQ(Shop().size(), 1) << "the shop received it, then ended";
+  EXPECT_EQ(Veld(Shop()[0], "check"), QStringLiteral("canned"));
+}
+
+TEST_P(ShopApi, AShopWithoutAnAddressIsNotCalled) {
+  BasisNaar(QString());
+  int status = 0;
+  QString reply;
+  scope->Answer({});
+  GetShopApiParcel(true, QStringLiteral("V1"), false, QString(), status, reply);
+  EXPECT_EQ(status, -1);
+  scope->Answer({});
+  EXPECT_THROW(BetaalverzoekLinkOphalen(QString(), QStringLiteral("x"), QStringLiteral("1"), Currency::FromInteger(1)),
+               EShopApiFout);
+  TMemTable budgets;
+  BudgetDatasetVelden(budgets);
+  int keuze = 3;
+  scope->Answer({});
+  LoadCustomerBudgets(QStringLiteral("k"), budgets, keuze, QString());
+  EXPECT_EQ(keuze, 3);
+  ASSERT_EQ(scope->Dialogs().size(), 3);
+  for (const rMessageDialogRequest& d : scope->Dialogs())
+    EXPECT_TRUE((d.instruction + d.content).contains(GeefBericht(QStringLiteral("31605"))))
+        << (d.instruction + d.content).toStdString();
+  EXPECT_TRUE(Https().isEmpty());
+  EXPECT_TRUE(Shop().isEmpty());
+}
+
+TEST_P(ShopApi, TheRaisedErrorIsNotShownASecondTimeByTheApplication) {
+  BasisNaar(QStringLiteral("127.0.0.1:%1").arg(test::RefusingPort()));
+  scope->Answer({});
+  std::exception_ptr fout;
+  try {
+    int status = 0;
+    QString reply;
+    PostShopApiV2(kShopApiPaymentRequest, QStringLiteral("{}"), QString(), false, QString(), status, reply);
+  } catch (...) {
+    fout = std::current_exception();
+  }
+  ASSERT_TRUE(fout);
+  EXPECT_EQ(scope->Dialogs().size(), 1) << "shown where it happened";
+  ApplicationException(fout);
+  EXPECT_EQ(scope->Dialogs().size(), 1) << "and not again";
 }
 
 // The shared progress window of 31055 while the subscriptions are prepared:

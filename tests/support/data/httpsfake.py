@@ -189,38 +189,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not backend:
             self.send_error(404, "no route")
             return
-        conn = getattr(self, "_backend", None)
-        for attempt in range(2):
-            if conn is None:
-                conn = http.client.HTTPConnection("127.0.0.1", backend, timeout=300)
-            try:
-                headers = {k: v for k, v in self.headers.items() if k.lower() not in HOP}
-                conn.putrequest(self.command, self.target, skip_host=True, skip_accept_encoding=True)
-                for k, v in headers.items():
-                    conn.putheader(k, v)
-                if body or self.command in ("POST", "PUT"):
-                    if "content-length" not in {k.lower() for k in headers}:
-                        conn.putheader("Content-Length", str(len(body)))
-                conn.endheaders(body if body else None)
-                response = conn.getresponse()
-                data = response.read()
-                break
-            except (http.client.RemoteDisconnected, ConnectionResetError, BrokenPipeError) as e:
-                conn.close()
-                conn = None
-                # A connection the backend closed while idle is tried again;
-                # one it dropped mid-request is dropped towards the client.
-                if attempt == 0 and isinstance(e, BrokenPipeError):
-                    continue
-                self._backend = None
-                self.drop()
-                return
-            except (http.client.IncompleteRead, OSError):
-                conn.close()
-                self._backend = None
-                self.drop()
-                return
-        self._backend = conn
+        # One backend connection per request: PHP's server gives each open
+        # connection a worker of its own, so idle ones kept here would hold
+        # its few workers.
+        conn = http.client.HTTPConnection("127.0.0.1", backend, timeout=300)
+        try:
+            headers = {k: v for k, v in self.headers.items() if k.lower() not in HOP}
+            conn.putrequest(self.command, self.target, skip_host=True, skip_accept_encoding=True)
+            for k, v in headers.items():
+                conn.putheader(k, v)
+            conn.putheader("Connection", "close")
+            if body or self.command in ("POST", "PUT"):
+                if "content-length" not in {k.lower() for k in headers}:
+                    conn.putheader("Content-Length", str(len(body)))
+            conn.endheaders(body if body else None)
+            response = conn.getresponse()
+            data = response.read()
+        except (http.client.HTTPException, OSError):
+            # The backend dropped the request: so does this service.
+            conn.close()
+            self.drop()
+            return
+        conn.close()
         self.send_response_only(response.status, response.reason)
         for k, v in response.getheaders():
             if k.lower() in HOP or k.lower() == "content-length":
@@ -230,9 +220,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
         self.wfile.flush()
-        if response.will_close:
-            conn.close()
-            self._backend = None
 
 
 class Server(http.server.ThreadingHTTPServer):
