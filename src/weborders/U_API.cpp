@@ -308,6 +308,23 @@ QDate BudgetDatum(const QString& tekst, const QDate& anders) {
   return datum.isValid() ? datum : anders;
 }
 
+// "daily_budget" as an amount, exactly: a JSON number or a text with "." as
+// it stands ("12.50", 12.5); a number in exponent form through its value; 0
+// when it cannot be read.
+Currency BudgetBedrag(const TJSONObject& element) {
+  const QString tekst = JSONWaarde(element, QStringLiteral("daily_budget"), false, true);
+  if (const std::optional<Currency> bedrag = Currency::TryFromText(tekst))
+    return *bedrag;
+  const TJSONValue* waarde = element.Get(QStringLiteral("daily_budget"));
+  if (waarde && waarde->Kind() == TJSONValue::jkNumber) {
+    bool ok = false;
+    const double getal = tekst.toDouble(&ok);
+    if (ok)
+      return Currency::TryFromDouble(getal).value_or(Currency());
+  }
+  return {};
+}
+
 }  // namespace
 
 void LoadCustomerBudgets(const QString& user, TMemTable& budgets, int& periodChoice, const QString& shop) {
@@ -343,9 +360,7 @@ void LoadCustomerBudgets(const QString& user, TMemTable& budgets, int& periodCho
           .SetAsDate(BudgetDatum(JSONWaarde(*element, QStringLiteral("start_date"), false, true), vandaag));
       budgets.FieldByName(QStringLiteral("Einddatum"))
           .SetAsDate(BudgetDatum(JSONWaarde(*element, QStringLiteral("end_date"), false, true), eind));
-      const std::optional<Currency> bedrag =
-          Currency::TryFromText(JSONWaarde(*element, QStringLiteral("daily_budget"), false, true));
-      budgets.FieldByName(QStringLiteral("Dagbudget")).SetAsCurrency(bedrag.value_or(Currency()));
+      budgets.FieldByName(QStringLiteral("Dagbudget")).SetAsCurrency(BudgetBedrag(*element));
       budgets.Post();
     } catch (const std::exception&) {
       if (budgets.State() == dsInsert || budgets.State() == dsEdit)

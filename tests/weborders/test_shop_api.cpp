@@ -468,7 +468,8 @@ TEST_P(ShopApi, BudgetElementsAreReadOneByOne) {
                     {"start_date":"2024-03-01","end_date":"01-01-2025","daily_budget":"abc"},
                     {"start_date":"32-13-2024","end_date":null,"daily_budget":-3.1},
                     "geen object", 17,
-                    {"start_date":"5-3-2024","daily_budget":"1e3"}],
+                    {"start_date":"5-3-2024","daily_budget":"1e3"},
+                    {"start_date":"6-3-2024","daily_budget":2.5e1}],
                     "default_period":"WEEKLY"})",
                              "Warning: budgets\n"));
   TMemTable budgets;
@@ -486,8 +487,9 @@ TEST_P(ShopApi, BudgetElementsAreReadOneByOne) {
       {vandaag, QDate(2025, 1, 1), u"0"},
       {vandaag, QDate(3000, 1, 1), u"-3.1"},
       {QDate(2024, 3, 5), QDate(3000, 1, 1), u"0"},
+      {QDate(2024, 3, 6), QDate(3000, 1, 1), u"25"},
   };
-  ASSERT_EQ(budgets.RecordCount(), 5) << "the elements that are no objects are left out";
+  ASSERT_EQ(budgets.RecordCount(), 6) << "the elements that are no objects are left out";
   budgets.First();
   for (const rRij& r : verwacht) {
     EXPECT_EQ(budgets.FieldByName("Ingangsdatum").AsDate(), r.begin);
