@@ -2,6 +2,7 @@
 // both engines, beside a count made here from the rows themselves.
 
 #include "shopconfig/U_Bestsellers.h"
+#include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
@@ -26,6 +27,39 @@ TEST(BestsellersPeriode, EachPeriodCountsBackFromToday) {
   for (int periode : {-1, 5, 100})
     EXPECT_FALSE(BestsellersBegin(periode, dag).isValid()) << periode;
 }
+
+// Three articles sold in the period on a fresh administration: a maximum of
+// 10 gives the three, the largest summed quantity first, equal sums by the
+// highest single invoice amount.
+class BestsellersKlein : public test::TDataModTest {};
+
+TEST_P(BestsellersKlein, AMaximumOfTenWithThreeArticlesSoldGivesTheThree) {
+  const int a = NieuwArtikel(QStringLiteral("Appel"));
+  const int b = NieuwArtikel(QStringLiteral("Peer"));
+  const int c = NieuwArtikel(QStringLiteral("Kers"), {{QStringLiteral("OpnemenInWebShop"), false}});
+  const int oud = NieuwArtikel(QStringLiteral("Oud"));
+  const auto factuur = [&](const QDate& datum, const QList<std::tuple<int, int, const char16_t*>>& regels) {
+    Db().Execute(QStringLiteral("INSERT INTO Factuur (Factuurnummer, Datum) VALUES (?, ?)"),
+                 {TDbValue::Decimal(10000), datum});
+    const qint64 nummer = Waarde(QStringLiteral("SELECT MAX(Nummer) FROM Factuur")).ToInt64();
+    for (const auto& [artikel, aantal, bedrag] : regels)
+      Db().Execute(QStringLiteral("INSERT INTO Factuurartikel (FactuurReferentieNummer, Artikelnr, Aantal, Bedrag) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {TDbValue::Decimal(nummer * 10000), artikel, TDbValue::Decimal(aantal * 10000LL),
+                    TDbValue::Decimal(Currency::FromText(bedrag).Raw())});
+  };
+  const QDate vandaag = QDate::currentDate();
+  factuur(vandaag, {{a, 2, u"4"}, {b, 5, u"3"}, {c, 5, u"7.5"}});
+  factuur(vandaag.addDays(-3), {{a, 1, u"2"}});
+  factuur(vandaag.addDays(-8), {{oud, 100, u"1"}});  // before the period
+  const auto s = [](int n) { return QString::number(n); };
+  EXPECT_EQ(BestsellersOpvragen(0, 10, false), (QStringList{s(c), s(b), s(a)}));
+  EXPECT_EQ(BestsellersOpvragen(0, 10, true), (QStringList{s(b), s(a)}));
+  EXPECT_EQ(BestsellersOpvragen(0, 2, false), (QStringList{s(c), s(b)}));
+  EXPECT_EQ(BestsellersOpvragen(1, 10, false), (QStringList{s(oud), s(c), s(b), s(a)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BestsellersKlein, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 constexpr test::rBenchGrootte kGrootte{3000, 500, 40000, false, true, 20000};
 
