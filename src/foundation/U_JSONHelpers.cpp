@@ -259,14 +259,7 @@ class TJSONReader {
   const char* end_;
 };
 
-namespace {
-
-const TJSONValue& NullValue() {
-  static const TJSONValue null;
-  return null;
-}
-
-void AppendQuoted(QString& out, const QString& text) {
+void JSONStringToevoegen(QString& out, const QString& text) {
   out += QLatin1Char('"');
   for (const QChar ch : text) {
     switch (ch.unicode()) {
@@ -301,6 +294,19 @@ void AppendQuoted(QString& out, const QString& text) {
   out += QLatin1Char('"');
 }
 
+QString JSONString(const QString& text) {
+  QString out;
+  JSONStringToevoegen(out, text);
+  return out;
+}
+
+namespace {
+
+const TJSONValue& NullValue() {
+  static const TJSONValue null;
+  return null;
+}
+
 void AppendJSON(QString& out, const TJSONValue& value);
 
 void AppendObject(QString& out, const TJSONObject& object) {
@@ -308,7 +314,7 @@ void AppendObject(QString& out, const TJSONObject& object) {
   for (qsizetype i = 0; i < object.Count(); ++i) {
     if (i)
       out += QLatin1Char(',');
-    AppendQuoted(out, object.Pair(i).Name);
+    JSONStringToevoegen(out, object.Pair(i).Name);
     out += QLatin1Char(':');
     AppendJSON(out, object.Pair(i).Value);
   }
@@ -318,7 +324,7 @@ void AppendObject(QString& out, const TJSONObject& object) {
 void AppendJSON(QString& out, const TJSONValue& value) {
   switch (value.Kind()) {
     case TJSONValue::jkString:
-      AppendQuoted(out, value.Value());
+      JSONStringToevoegen(out, value.Value());
       break;
     case TJSONValue::jkArray:
       out += QLatin1Char('[');

@@ -70,6 +70,12 @@ class TJSONObject {
   QList<TJSONPair> pairs_;
 };
 
+// The text as a JSON string, quoted and escaped: the one writer of JSON
+// strings (TJSONValue::ToJSON writes its strings through it). Quote,
+// backslash and the control characters are escaped, everything else stays.
+void JSONStringToevoegen(QString& out, const QString& text);
+QString JSONString(const QString& text);
+
 // Empties the object, drops every character before the first "{" of the text
 // (all of it when there is none) and parses the object that starts there,
 // taking the text as UTF-8. Anything after that object is ignored (log

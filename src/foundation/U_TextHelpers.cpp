@@ -593,7 +593,8 @@ QString UTF8EncodeToText(const QString& text) {
 QString UrlParamsEncode(const QString& text) {
   return PercentEncoded(text, [](char byte) {
     const auto b = static_cast<unsigned char>(byte);
-    return b >= 0x21 && b <= 0x7E && std::string_view("*#%<>\"[]").find(byte) == std::string_view::npos;
+    // DEL (127) goes encoded as well: no URL may carry it raw.
+    return b >= 0x21 && b <= 0x7E && std::string_view("*#%<>\"[]{}|\\^`").find(byte) == std::string_view::npos;
   });
 }
 

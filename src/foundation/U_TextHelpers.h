@@ -121,9 +121,10 @@ QString PadLeft(const QString& text, QChar character, int length);
 // Through UTF-8 and back: unchanged for every valid text; an unpaired
 // surrogate half becomes "?".
 QString UTF8EncodeToText(const QString& text);
-// A query-parameter string: "&", "=", "+" and the other printable ASCII
-// characters stay, except * # % < > " [ ]; everything else (blanks, controls,
-// non-ASCII) becomes %XX of its UTF-8 bytes.
+// A query-parameter string: "&", "=", "+", "/", "?" and the other printable
+// ASCII characters stay, except * # % < > " [ ] { } | \ ^ and the backquote;
+// everything else (blanks, controls, DEL, non-ASCII) becomes %XX of its UTF-8
+// bytes.
 QString UrlParamsEncode(const QString& text);
 // Every character outside - . / 0-9 : A-Z _ a-z ~ becomes %XX of its UTF-8
 // bytes, upper-case hex ("é" -> "%C3%A9", "€" -> "%E2%82%AC").

@@ -327,6 +327,13 @@ TEST(TextHelpers, Encodings) {
       {"p=<*#%\"[]>", "p=%3C%2A%23%25%22%5B%5D%3E"},
       {"tab\there", "tab%09here"},
       {"/path?q=1;x,y!'()$@", "/path?q=1;x,y!'()$@"},
+      {"Zomer actie", "Zomer%20actie"},
+      {"caf\xC3\xA9", "caf%C3%A9"},
+      {"a&b=c+d/e?f", "a&b=c+d/e?f"},
+      {"{x}|\\^`[]", "%7Bx%7D%7C%5C%5E%60%5B%5D"},
+      {"*<>#%\"", "%2A%3C%3E%23%25%22"},
+      {"del\x7F", "del%7F"},
+      {"~-_.!", "~-_.!"},
   };
   for (const Param& p : params) {
     SCOPED_TRACE(p.text);

@@ -16,9 +16,7 @@
 
 namespace brevanto::test {
 
-namespace {
-
-bool WaitForPort(quint16 port, const QProcess& process, int timeoutMs) {
+bool WaitForServerPort(quint16 port, const QProcess& process, int timeoutMs) {
   return WaitUntil(
              [&] {
                if (process.state() == QProcess::NotRunning)
@@ -33,7 +31,7 @@ bool WaitForPort(quint16 port, const QProcess& process, int timeoutMs) {
 
 // Servers run in a process group of their own: PHP's server forks its
 // workers, and they must end with it, also mid-request.
-void OwnGroup(QProcess& process) {
+void OwnProcessGroup(QProcess& process) {
   process.setChildProcessModifier([] {
     ::setpgid(0, 0);
     // Descriptors the test inherited (a lock held by whoever runs the tests)
@@ -42,7 +40,7 @@ void OwnGroup(QProcess& process) {
   });
 }
 
-void Stop(QProcess& process) {
+void StopServerProcess(QProcess& process) {
   if (process.state() == QProcess::NotRunning)
     return;
   const pid_t group = static_cast<pid_t>(process.processId());
@@ -56,8 +54,6 @@ void Stop(QProcess& process) {
   if (group > 0)
     ::kill(-group, SIGKILL);  // workers still finishing a request
 }
-
-}  // namespace
 
 bool RunTool(const QString& program, const QStringList& arguments, QString* error, const QString& folder) {
   QProcess process;
@@ -73,7 +69,7 @@ bool RunTool(const QString& program, const QStringList& arguments, QString* erro
   return ok;
 }
 
-TPhpHttpServer::TPhpHttpServer(const QString& routerScript) {
+TPhpHttpServer::TPhpHttpServer(const QString& routerScript, const QList<QPair<QString, QString>>& extra) {
   QDir().mkpath(FilesFolder());
   const QString php = FindTool(QStringLiteral("php"));
   if (php.isEmpty()) {
@@ -85,38 +81,49 @@ TPhpHttpServer::TPhpHttpServer(const QString& routerScript) {
   environment.insert(QStringLiteral("BR_HTTP_FILES"), FilesFolder());
   // Several requests may be in flight (a download and one started meanwhile).
   environment.insert(QStringLiteral("PHP_CLI_SERVER_WORKERS"), QStringLiteral("4"));
+  for (const auto& [naam, waarde] : extra)
+    environment.insert(naam, waarde);
   process_.setProcessEnvironment(environment);
+  // The server writes a line for every request: into a file, never into a
+  // pipe nobody reads, which would stop the server once it is full.
+  const QString uitvoer = folder_.path() + QStringLiteral("/php-server.log");
   process_.setProcessChannelMode(QProcess::MergedChannels);
-  OwnGroup(process_);
+  process_.setStandardOutputFile(uitvoer);
+  OwnProcessGroup(process_);
   process_.setWorkingDirectory(folder_.path());
   for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
     port_ = RefusingPort();
     process_.start(php, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port_), routerScript});
-    ready_ = process_.waitForStarted(5000) && WaitForPort(port_, process_, 10000);
+    ready_ = process_.waitForStarted(5000) && WaitForServerPort(port_, process_, 10000);
     if (!ready_) {
-      error_ = QString::fromLocal8Bit(process_.readAll());
-      Stop(process_);
+      QFile log(uitvoer);
+      error_ = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : process_.errorString();
+      StopServerProcess(process_);
     }
   }
 }
 
 TPhpHttpServer::~TPhpHttpServer() {
-  Stop(process_);
+  StopServerProcess(process_);
 }
 
 QString TPhpHttpServer::Url(const QString& pathAndQuery) const {
   return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(pathAndQuery);
 }
 
-QList<QJsonObject> TPhpHttpServer::Requests() const {
-  QList<QJsonObject> requests;
-  QFile file(folder_.path() + QStringLiteral("/requests.log"));
+QList<QJsonObject> JsonRegels(const QString& path) {
+  QList<QJsonObject> regels;
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return requests;
+    return regels;
   for (const QByteArray& line : file.readAll().split('\n'))
     if (!line.trimmed().isEmpty())
-      requests << QJsonDocument::fromJson(line).object();
-  return requests;
+      regels << QJsonDocument::fromJson(line).object();
+  return regels;
+}
+
+QList<QJsonObject> TPhpHttpServer::Requests() const {
+  return JsonRegels(folder_.path() + QStringLiteral("/requests.log"));
 }
 
 void TPhpHttpServer::ClearRequests() {
@@ -212,23 +219,23 @@ TTlsHttpServer::TTlsHttpServer(const TTestCertificates& certificates) {
   }
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setWorkingDirectory(folder_.path());
-  OwnGroup(process_);
+  OwnProcessGroup(process_);
   for (int attempt = 0; attempt < 5 && !ready_; ++attempt) {
     port_ = RefusingPort();
     process_.start(openssl,
                    {QStringLiteral("s_server"), QStringLiteral("-quiet"), QStringLiteral("-HTTP"),
                     QStringLiteral("-accept"), QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("-cert"),
                     certificates.CertFile(), QStringLiteral("-key"), certificates.KeyFile()});
-    ready_ = process_.waitForStarted(5000) && WaitForPort(port_, process_, 10000);
+    ready_ = process_.waitForStarted(5000) && WaitForServerPort(port_, process_, 10000);
     if (!ready_) {
       error_ = QString::fromLocal8Bit(process_.readAll());
-      Stop(process_);
+      StopServerProcess(process_);
     }
   }
 }
 
 TTlsHttpServer::~TTlsHttpServer() {
-  Stop(process_);
+  StopServerProcess(process_);
 }
 
 QString TTlsHttpServer::Url(const QString& path) const {
@@ -267,7 +274,7 @@ THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates) {
               << certificates->KeyFile();
   }
   process_.setProcessChannelMode(QProcess::SeparateChannels);
-  OwnGroup(process_);
+  OwnProcessGroup(process_);
   process_.start(python, arguments);
   if (!process_.waitForStarted(5000)) {
     error_ = process_.errorString();
@@ -281,16 +288,16 @@ THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates) {
     line += process_.readAllStandardOutput();
   }
   port_ = static_cast<quint16>(line.trimmed().toUInt());
-  ready_ = port_ > 0 && WaitForPort(port_, process_, 10000);
+  ready_ = port_ > 0 && WaitForServerPort(port_, process_, 10000);
   if (!ready_) {
     error_ =
         QStringLiteral("the hostile server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
-    Stop(process_);
+    StopServerProcess(process_);
   }
 }
 
 THostileHttpServer::~THostileHttpServer() {
-  Stop(process_);
+  StopServerProcess(process_);
 }
 
 QString THostileHttpServer::Url(const QString& pathAndQuery, const QString& host) const {
@@ -301,14 +308,7 @@ QString THostileHttpServer::Url(const QString& pathAndQuery, const QString& host
 }
 
 QList<QJsonObject> THostileHttpServer::Requests() const {
-  QList<QJsonObject> requests;
-  QFile file(folder_.path() + QStringLiteral("/requests.log"));
-  if (!file.open(QIODevice::ReadOnly))
-    return requests;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.trimmed().isEmpty())
-      requests << QJsonDocument::fromJson(line).object();
-  return requests;
+  return JsonRegels(folder_.path() + QStringLiteral("/requests.log"));
 }
 
 void THostileHttpServer::ClearRequests() {

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,7 +17,8 @@ namespace brevanto::test {
 // folder of the server's own.
 class TPhpHttpServer {
  public:
-  explicit TPhpHttpServer(const QString& routerScript);
+  // environment: extra variables for the router (a fake's settings).
+  explicit TPhpHttpServer(const QString& routerScript, const QList<QPair<QString, QString>>& environment = {});
   ~TPhpHttpServer();
   TPhpHttpServer(const TPhpHttpServer&) = delete;
   TPhpHttpServer& operator=(const TPhpHttpServer&) = delete;
@@ -28,6 +30,8 @@ class TPhpHttpServer {
   QString Url(const QString& pathAndQuery) const;
   // The folder the router serves "/file?name=..." from.
   QString FilesFolder() const { return folder_.path() + QStringLiteral("/files"); }
+  // The server's own folder (its log, and a fake's state).
+  QString Folder() const { return folder_.path(); }
 
   // The requests recorded so far, oldest first: method, path, query, headers
   // (an object), body (Base64).
@@ -120,6 +124,17 @@ class THostileHttpServer {
   bool ready_ = false;
   QString error_;
 };
+
+// The life of a server process: its own process group (PHP's server forks
+// workers, which must end with it, also mid-request), stopped with its whole
+// group, and ready once its port takes connections.
+void OwnProcessGroup(QProcess& process);
+void StopServerProcess(QProcess& process);
+bool WaitForServerPort(quint16 port, const QProcess& process, int timeoutMs);
+
+// The JSON objects of a file of one object a line (a server's request log),
+// oldest first; none when the file is missing.
+QList<QJsonObject> JsonRegels(const QString& file);
 
 // Runs a program with arguments and waits; false with its output in error.
 bool RunTool(const QString& program, const QStringList& arguments, QString* error = nullptr,

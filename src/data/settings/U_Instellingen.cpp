@@ -988,31 +988,76 @@ bool ReviewsAan() {
   return GetEOrders_Review();
 }
 
-QString GetEOrders_API_Common_ID() {
-  const QString id = Ruw(S(tSleutel::EOrders_API_Common_ID), QString(), nullptr);
-  if (!id.isEmpty() || !InstellingenTabelActief())
-    return id;
-  const QString nieuw = WillekeurigeTekst(14, QStringLiteral("1234567890"));
+namespace {
+
+// A value drawn once for the whole administration: a workstation stores its
+// draw only where the setting is still empty and then reads back what the
+// table holds, so that two workstations reading the empty setting at the
+// same moment end with one value, and both use it.
+QString EenmaalGetrokken(const rSleutel& s, int lengte, const QString& tekens) {
+  const QString bestaand = Ruw(s, QString(), nullptr);
+  if (!bestaand.isEmpty() || !InstellingenTabelActief())
+    return bestaand;
+  const QString sleutel = s.Tekst();
+  const QString nieuw = WillekeurigeTekst(lengte, tekens);
+  const QString opgeslagen = IsGeheimeSleutel(sleutel) ? GeheimBeschermen(AdminMap(), sleutel, nieuw) : nieuw;
+  TDbTable* tabel = Settings_Table;
   try {
-    SetEOrders_API_Common_ID(nieuw);
+    if (tabel == nullptr || tabel->Database() == nullptr)
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("Settings_Table: no database"));
+    Gewijzigd();
+    TDbQuery bijwerken(tabel->Database());
+    bijwerken.SetSQL(
+        QStringLiteral("UPDATE settings SET value = :v, change_nummerwerknemer = :n, "
+                       "change_naamwerknemer = :w, change_date = :d "
+                       "WHERE \"key\" = :k AND (value IS NULL OR value = '')"));
+    bijwerken.ParamByName(QStringLiteral("v")).SetAsString(opgeslagen);
+    bijwerken.ParamByName(QStringLiteral("n")).SetAsInteger(LoggedInEmployeeNumber);
+    bijwerken.ParamByName(QStringLiteral("w")).SetAsString(LoggedInEmployeeName);
+    bijwerken.ParamByName(QStringLiteral("d")).SetAsDateTime(QDateTime::currentDateTime());
+    bijwerken.ParamByName(QStringLiteral("k")).SetAsString(sleutel);
+    bijwerken.ExecSQL();
+    if (bijwerken.RowsAffected() == 0) {
+      TDbQuery bestaat(tabel->Database());
+      bestaat.SetSQL(QStringLiteral("SELECT COUNT(*) AS aantal FROM settings WHERE \"key\" = :k"));
+      bestaat.ParamByName(QStringLiteral("k")).SetAsString(sleutel);
+      bestaat.Open();
+      const bool rij = bestaat.FieldByName(QStringLiteral("aantal")).AsInteger() > 0;
+      bestaat.Close();
+      if (!rij) {
+        TDbQuery toevoegen(tabel->Database());
+        toevoegen.SetSQL(
+            QStringLiteral("INSERT INTO settings (\"key\", value, change_nummerwerknemer, "
+                           "change_naamwerknemer, change_date) VALUES (:k, :v, :n, :w, :d)"));
+        toevoegen.ParamByName(QStringLiteral("k")).SetAsString(sleutel);
+        toevoegen.ParamByName(QStringLiteral("v")).SetAsString(opgeslagen);
+        toevoegen.ParamByName(QStringLiteral("n")).SetAsInteger(LoggedInEmployeeNumber);
+        toevoegen.ParamByName(QStringLiteral("w")).SetAsString(LoggedInEmployeeName);
+        toevoegen.ParamByName(QStringLiteral("d")).SetAsDateTime(QDateTime::currentDateTime());
+        try {
+          toevoegen.ExecSQL();
+        } catch (const EDatabaseError&) {
+          // The other workstation added the key first: its value counts.
+        }
+      }
+    }
+    tabel->Refresh();
   } catch (const std::exception&) {
     return {};  // an identity that is not kept would change at every read
   }
-  return nieuw;
+  Gewijzigd();
+  return Ruw(s, QString(), nullptr);
+}
+
+}  // namespace
+
+QString GetEOrders_API_Common_ID() {
+  return EenmaalGetrokken(S(tSleutel::EOrders_API_Common_ID), 14, QStringLiteral("1234567890"));
 }
 
 QString GetEOrders_API_Common_Secret() {
-  const QString geheim = Ruw(S(tSleutel::EOrders_API_Common_Secret), QString(), nullptr);
-  if (!geheim.isEmpty() || !InstellingenTabelActief())
-    return geheim;
-  const QString nieuw =
-      WillekeurigeTekst(19, QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890"));
-  try {
-    SetEOrders_API_Common_Secret(nieuw);
-  } catch (const std::exception&) {
-    return {};
-  }
-  return nieuw;
+  return EenmaalGetrokken(S(tSleutel::EOrders_API_Common_Secret), 19,
+                          QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890"));
 }
 
 QString GetEOrders_API_MyParcel_MondayDeliveryTekst() {

@@ -20,7 +20,9 @@ class QAction;
 
 namespace brevanto::net {
 class THttpClient;
-}
+struct rHttpRequest;
+struct rHttpResponse;
+}  // namespace brevanto::net
 
 #include <memory>
 
@@ -220,6 +222,11 @@ class TCentralModule : public QObject {
                      const QString& cAuthPassword = {}, const QString& cContentType = {}, const QString& cAccept = {},
                      const QString& cUserAgent = {},
                      tHTTPRequestAuthViaCustomHeader cAuthenticationViaCustomHeader = hravchNo);
+  // The core every request above goes through: the client's time-outs,
+  // default user agent and Accept, the https-only switch and the error event
+  // (a request that got no response is reported there, with the address
+  // only, when messages are allowed). No pause of its own.
+  net::rHttpResponse Uitvoeren(net::rHttpRequest& request);
   // Both time-outs of the client; under 1000 ms means 60000 ms.
   void BR_Set_NetHTTPClient_TimeOut(int cTimeOutInMilliSeconds);
   // Downloads a file; over plain http failures (an error status included)
@@ -297,6 +304,16 @@ class TCentralModule : public QObject {
   std::unique_ptr<net::THttpClient> httpClient_;
   QHash<QString, QAction*> actiesOpNaam_;
 };
+
+// The Base64 text of "user:password" over the Windows-1252 bytes, as servers
+// that were built against the Windows client expect (the value of a Basic
+// Authorization header).
+QByteArray BasicToken(const QString& user, const QString& password);
+
+// A form body of "name=value" lines, fields in order, names and values each
+// through QUrl::toPercentEncoding (a line without "=" is a name with an empty
+// value); sent as "application/x-www-form-urlencoded".
+QByteArray FormulierCoderen(const QStringList& regels);
 
 // Whether the code is one of the 27 member states of the European Union (ISO
 // 3166-1 alpha-2, upper case; Greece is "GR", not "EL").

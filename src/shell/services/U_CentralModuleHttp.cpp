@@ -41,12 +41,6 @@ class TMeldingenTerug {
   bool& flag_;
 };
 
-// The Base64 text of "user:password" over the Windows-1252 bytes, as servers
-// that were built against the Windows client expect.
-QByteArray BasicToken(const QString& user, const QString& password) {
-  return EncodeWindows1252(user + QLatin1Char(':') + password).toBase64();
-}
-
 // A file target written whole or not at all: created (and so checked) before
 // the request, filled while data arrives, put in place once a response came.
 class TDoelBestand {
@@ -74,6 +68,23 @@ class TDoelBestand {
 };
 
 }  // namespace
+
+QByteArray BasicToken(const QString& user, const QString& password) {
+  return EncodeWindows1252(user + QLatin1Char(':') + password).toBase64();
+}
+
+QByteArray FormulierCoderen(const QStringList& regels) {
+  QByteArray form;
+  for (const QString& regel : regels) {
+    const qsizetype is = regel.indexOf(QLatin1Char('='));
+    const QString naam = is < 0 ? regel : regel.left(is);
+    const QString waarde = is < 0 ? QString() : regel.mid(is + 1);
+    if (!form.isEmpty())
+      form += '&';
+    form += QUrl::toPercentEncoding(naam) + '=' + QUrl::toPercentEncoding(waarde);
+  }
+  return form;
+}
 
 net::THttpClient& TCentralModule::HttpClient() {
   if (!httpClient_)
@@ -189,9 +200,8 @@ void Aanmelding(rHttpRequest& request, TCentralModule& module, tHTTPRequestAuthV
 
 }  // namespace
 
-// One request with the client's settings; reports a failure through the
-// error event and gives -1 as status then.
-static rHttpResponse Uitvoeren(TCentralModule& module, rHttpRequest& request) {
+rHttpResponse TCentralModule::Uitvoeren(rHttpRequest& request) {
+  TCentralModule& module = *this;
   request.connectTimeoutMs = module.NetHTTPClient1_ConnectionTimeout;
   request.responseTimeoutMs = module.NetHTTPClient1_ResponseTimeout;
   request.httpsOnly = request.httpsOnly || module.AlleenHttps;
@@ -253,7 +263,7 @@ QString TCentralModule::BR_HTTPGet(const QString& cURL, bool cIsBRShop, int& cRe
   request.accept = cAccept.toUtf8();
   if (doel)
     request.sink = doel->Sink();
-  const rHttpResponse response = Uitvoeren(*this, request);
+  const rHttpResponse response = Uitvoeren(request);
   if (doel)
     doel->Afronden(response.Received());
   cResponseCode = response.status;
@@ -302,7 +312,7 @@ QString TCentralModule::BR_HTTPGetDownloadFile(const QString& cURL, bool cIsBRSh
   }
   request.accept = cAcceptHeader.toUtf8();
   request.sink = doel.Sink();
-  const rHttpResponse response = Uitvoeren(*this, request);
+  const rHttpResponse response = Uitvoeren(request);
   doel.Afronden(response.Received());
   cResponseCode = response.status;
   return QString::number(response.status);
@@ -361,24 +371,14 @@ QString TCentralModule::BR_HTTPPutPost(const QString& cURL, const QStringList& c
         break;
     }
   } else if (cHTTPRequestMethod == hrmPost) {
-    // The lines as form fields, each "name=value".
-    QByteArray form;
-    for (const QString& regel : cSource) {
-      const qsizetype is = regel.indexOf(QLatin1Char('='));
-      const QString naam = is < 0 ? regel : regel.left(is);
-      const QString waarde = is < 0 ? QString() : regel.mid(is + 1);
-      if (!form.isEmpty())
-        form += '&';
-      form += QUrl::toPercentEncoding(naam) + '=' + QUrl::toPercentEncoding(waarde);
-    }
     request.method = "POST";
-    request.body = form;
+    request.body = FormulierCoderen(cSource);
     if (request.contentType.isEmpty())
       request.contentType = "application/x-www-form-urlencoded";
   } else {
     return {};  // no caller sends a PUT or GET of form fields
   }
-  const rHttpResponse response = Uitvoeren(*this, request);
+  const rHttpResponse response = Uitvoeren(request);
   Delay(500, true);
   cResponseCode = response.status;
   if (!response.Received())
@@ -410,7 +410,7 @@ void TCentralModule::SaveHTTPFile(const QString& HTTPFileAddres, const QString& 
   if (HTTPFileAddres.toLower().contains(QLatin1String("https:"))) {
     request.url = HTTPFileAddres;
     locURL = request.url;
-    response = Uitvoeren(*this, request);
+    response = Uitvoeren(request);
   } else {
     request.url = HTTPFileAddres;
     if (!HTTPFileAddres.toLower().contains(QLatin1String("http")))
@@ -446,7 +446,7 @@ QString TCentralModule::SaveHTTPImageFile(const QString& HTTPFileAddres, const Q
   if (!HTTPFileAddres.toLower().contains(QLatin1String("http")))
     request.url = QStringLiteral("http://") + HTTPFileAddres;
   locURL = request.url;
-  const rHttpResponse response = Uitvoeren(*this, request);
+  const rHttpResponse response = Uitvoeren(request);
   const QByteArray& bytes = response.body;
   if (!response.Received() || bytes.size() < 5)
     return {};

@@ -3,6 +3,7 @@
 
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_FormatSettings.h"
+#include "foundation/U_GemeldeFout.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
@@ -208,6 +209,8 @@ void ApplicationException(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
     // The user was told already or cancelled.
+  } catch (const EReedsGemeld&) {
+    // Shown where it happened.
   } catch (const EDatabaseError& e) {
     switch (e.ErrorCode()) {
       // A record or table another workstation is writing: the user may try

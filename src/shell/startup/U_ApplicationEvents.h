@@ -51,7 +51,8 @@ bool HoofdschermActiveringBewaken();
 bool ToetsenbordFilter(QObject* receiver, QKeyEvent& event);
 
 // Tells the user about an uncaught error: a silent stop of a dataset
-// operation (EAbort) says nothing; an object in use (engine code 1005) gets
+// operation (EAbort) and an error already shown (EReedsGemeld) say nothing;
+// an object in use (engine code 1005) gets
 // its own warning; a lost connection (1100, 1101, 1107) the data module's
 // lost-connection report; everything else the fatal message with the choice
 // of a forced stop.

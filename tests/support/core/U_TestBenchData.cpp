@@ -26,6 +26,10 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--coupons") << QString::number(grootte.coupons);
   if (grootte.saleTotals)
     argumenten << QStringLiteral("--sale-totals");
+  if (grootte.invoices)
+    argumenten << QStringLiteral("--invoices");
+  if (grootte.recentLines >= 0)
+    argumenten << QStringLiteral("--recent-lines") << QString::number(grootte.recentLines);
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -40,9 +44,9 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool>, rSjabloon> gemaakt;
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int>, rSjabloon> gemaakt;
   rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
-                          grootte.coupons, grootte.saleTotals}];
+                          grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

@@ -29,6 +29,11 @@ struct rBenchGrootte {
   // Also coupons (--coupons) and what a sale's totals meet (--sale-totals).
   int coupons = 0;
   bool saleTotals = false;
+  // Also an invoice for every sale (--invoices).
+  bool invoices = false;
+  // The newest lines in the 48 months before today (--recent-lines); -1
+  // leaves the generator's own spread.
+  int recentLines = -1;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

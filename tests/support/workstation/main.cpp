@@ -1,10 +1,11 @@
 // brevanto-test-workstation ADMINFOLDER
-// brevanto-test-workstation --database ENGINE FILE-OR-DATABASE HOST PORT USER PASSWORD
+// brevanto-test-workstation --database ENGINE FILE-OR-DATABASE HOST PORT USER PASSWORD [ADMINFOLDER]
 //
 // The second form opens only the connection of the data module (no tables,
 // no administration folder), for the stock commands below: many such
 // workstations can book stock on one database at the same time, also on
-// the embedded engine.
+// the embedded engine. With ADMINFOLDER the settings it reads are those of
+// that administration (its protected values readable).
 //
 // A second workstation for tests: opens the administration the way the
 // program does (this workstation's mode, its connection, its tables) and then
@@ -37,6 +38,11 @@
 //   pause POINT MS  waits MS milliseconds at the coupon point POINT: "armed"
 //   coupon SALE CODE  applies the coupon to that sale through the data
 //               module: "applied", or "refused N" with the message shown
+//   apicredentials
+//               re-reads the settings, as a workstation that has just
+//               opened, then reads the shop API's id and secret (drawn when
+//               empty):
+//               "credentials ID SIGNATURE", the signature over "probe"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -45,10 +51,12 @@
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_Presenter.h"
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
+#include "weborders/U_API.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -110,6 +118,8 @@ int main(int argc, char** argv) {
     p.port = QByteArray(argv[5]).toInt();
     p.user = QString::fromLocal8Bit(argv[6]);
     p.password = QString::fromLocal8Bit(argv[7]);
+    if (argc >= 9)
+      central.SetAdminFolder(QString::fromLocal8Bit(argv[8]));
     try {
       dm.EDBDatabase.SetParams(p);
       dm.EDBDatabase.Open();
@@ -319,6 +329,16 @@ int main(int argc, char** argv) {
       } catch (const EDatabaseError& e) {
         std::printf("error %d\n", e.ErrorCode());
       }
+    } else if (command == QLatin1String("apicredentials")) {
+      if (!Settings_Table) {
+        InstellingenTabelMaken(&dm.EDBDatabase);
+        Settings_Table->Open();
+      }
+      InstellingenTabellenVerversen();
+      const QString id = GetEOrders_API_Common_ID();
+      const QString secret = GetEOrders_API_Common_Secret();
+      std::printf("credentials %s %s\n", qPrintable(id),
+                  qPrintable(ShopApiOndertekening(ShopApiOndertekeningTekst(id, {QStringLiteral("probe")}, secret))));
     } else if (command == QLatin1String("quit")) {
       break;
     }
