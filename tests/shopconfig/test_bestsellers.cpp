@@ -61,7 +61,8 @@ TEST_P(BestsellersKlein, AMaximumOfTenWithThreeArticlesSoldGivesTheThree) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, BestsellersKlein, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
-constexpr test::rBenchGrootte kGrootte{3000, 500, 40000, false, true, 20000};
+constexpr test::rBenchGrootte kGrootte{
+    .articles = 3000, .customers = 500, .salesLines = 40000, .invoices = true, .recentLines = 20000};
 
 class Bestsellers : public ::testing::TestWithParam<tDbEngine> {
  protected:
