@@ -135,34 +135,32 @@ bool TDataMod_Mut::Mutatie_WijzigingVerkoopAantal(int Artikelnr, tVerhogingOfVer
                                                   Currency GeplandUitgaand, Currency ReedsUitgaand, TMBTable* DeTable,
                                                   int Locatie, const QDateTime& THT, bool cGeenLocatieCorrectie,
                                                   bool cViaVoorraadQueue) {
-  rWijziging w;
-  w.typewijziging = 0;
-  w.artikelnr = Artikelnr;
-  w.verhoverla = VerhogingOfVerlaging;
-  w.gepland = GeplandUitgaand;
-  w.reeds = ReedsUitgaand;
-  w.locatie = Locatie;
-  w.tht = THT;
-  w.geenLocatieCorrectie = cGeenLocatieCorrectie;
-  if (cViaVoorraadQueue)
-    return NuToepassen(w, DeTable);
-  return Wijziging(w, DeTable);
+  return Mutatie(0, Artikelnr, VerhogingOfVerlaging, GeplandUitgaand, ReedsUitgaand, DeTable, Locatie, THT,
+                 cGeenLocatieCorrectie, cViaVoorraadQueue);
 }
 
 bool TDataMod_Mut::Mutatie_WijzigingInkoopAantal(int Artikelnr, tVerhogingOfVerlaging VerhogingOfVerlaging,
                                                  Currency GeplandInkomend, Currency ReedsIngekomen, TMBTable* DeTable,
                                                  int Locatie, const QDateTime& THT, bool cViaVoorraadQueue) {
+  return Mutatie(1, Artikelnr, VerhogingOfVerlaging, GeplandInkomend, ReedsIngekomen, DeTable, Locatie, THT, false,
+                 cViaVoorraadQueue);
+}
+
+bool TDataMod_Mut::Mutatie(int typewijziging, int artikelnr, tVerhogingOfVerlaging verhogingOfVerlaging,
+                           Currency gepland, Currency reeds, TMBTable* deTable, int locatie, const QDateTime& tht,
+                           bool geenLocatieCorrectie, bool viaVoorraadQueue) {
   rWijziging w;
-  w.typewijziging = 1;
-  w.artikelnr = Artikelnr;
-  w.verhoverla = VerhogingOfVerlaging;
-  w.gepland = GeplandInkomend;
-  w.reeds = ReedsIngekomen;
-  w.locatie = Locatie;
-  w.tht = THT;
-  if (cViaVoorraadQueue)
-    return NuToepassen(w, DeTable);
-  return Wijziging(w, DeTable);
+  w.typewijziging = typewijziging;
+  w.artikelnr = artikelnr;
+  w.verhoverla = verhogingOfVerlaging;
+  w.gepland = gepland;
+  w.reeds = reeds;
+  w.locatie = locatie;
+  w.tht = tht;
+  w.geenLocatieCorrectie = geenLocatieCorrectie;
+  if (viaVoorraadQueue)
+    return NuToepassen(w, deTable);
+  return Wijziging(w, deTable);
 }
 
 bool TDataMod_Mut::Wijziging(rWijziging w, TMBTable* deTable) {
@@ -441,6 +439,65 @@ void TDataMod_Mut::Locaties_ArtikelVoorraadOntdubbelen() {
         throw;
     }
   }
+}
+
+void TDataMod_Mut::VoorraadGroepSamenvoegen(int cArtikelnr, int cLocatie, const QDateTime& cTHT) {
+  TBusyCursor busy;
+  InTransactie(
+      [&] {
+        TDbConnection& db = Db();
+        db.Execute(QStringLiteral("UPDATE artikelvoorraad SET locatie = NULL WHERE artikelnr = ? AND locatie = -1"),
+                   {cArtikelnr});
+        const TDbValue locatie = AlsLocatie(cLocatie);
+        QList<TDbValue> params{cArtikelnr};
+        LocatieParam(params, locatie);
+        QString waar = QStringLiteral("artikelnr = ? AND ") + LocatieConditie(locatie);
+        if (cTHT.isValid()) {
+          waar += QStringLiteral(" AND tht = ?");
+          params << TDbValue(cTHT);
+        } else {
+          waar += QStringLiteral(" AND tht IS NULL");
+        }
+        const TDbResult rijen =
+            db.Execute(QStringLiteral("SELECT nummer, aantal FROM artikelvoorraad WHERE ") + waar +
+                           QStringLiteral(" ORDER BY nummer"),
+                       params);
+        if (rijen.rows.size() < 2)
+          return;
+        Currency som;
+        for (const TDbRow& rij : rijen.rows)
+          som += AlsCurrency(rij[1]);
+        const qint64 eerste = rijen.rows.front()[0].ToInt64();
+        QList<TDbValue> anderen = params;
+        anderen << TDbValue(eerste);
+        db.Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE ") + waar + QStringLiteral(" AND nummer <> ?"),
+                   anderen);
+        // A row of 0 is no row.
+        VoorraadregelOpslaan(cArtikelnr, eerste, som, locatie, cTHT);
+      },
+      nullptr);
+}
+
+bool TDataMod_Mut::THTVoorraadAfboeken(int cArtikelnr, int cLocatie, const QDateTime& cTHT, Currency cAantal) {
+  TBusyCursor busy;
+  bool toegepast = false;
+  InTransactie(
+      [&] {
+        TDbConnection& db = Db();
+        {
+          // Like every writer of the stock rows: the article's row first.
+          const TDbGuardedStatements guard(db);
+          if (db.Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ?") + db.LockRowsNowaitClause(),
+                         {cArtikelnr})
+                  .IsEmpty())
+            return;
+        }
+        VoorraadGroepSamenvoegen(cArtikelnr, cLocatie, cTHT);
+        toegepast = Mutatie_WijzigingVerkoopAantal(cArtikelnr, vovVerhoging, {}, cAantal, nullptr, cLocatie, cTHT,
+                                                   true, false);
+      },
+      nullptr);
+  return toegepast;
 }
 
 void TDataMod_Mut::BestandenSluiten() {

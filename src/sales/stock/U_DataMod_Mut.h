@@ -87,6 +87,18 @@ class TDataMod_Mut : public QObject {
   void Locaties_VerwijderTHTUitVoorradenNietTHTArtikelen();
   void Locaties_StandaardArtikelLocatieToekennenAanVoorradenZonder();
   void Locaties_ArtikelVoorraadOntdubbelen();
+  // Stock past its best-before date written off: in one transaction, under
+  // the article's row, the rows of the article with that location (-1: none)
+  // and exactly that date merged into one (VoorraadGroepSamenvoegen), then
+  // the quantity booked as delivered from them through the queue, without
+  // location correction. True when it was applied at once; false when it
+  // waits in the queue. The article held elsewhere raises (nothing done).
+  bool THTVoorraadAfboeken(int cArtikelnr, int cLocatie, const QDateTime& cTHT, Currency cAantal);
+  // Rows stored with location -1 get none; then the article's rows with the
+  // location (-1: none) and exactly that best-before date become one row of
+  // their sum (the first; a sum of 0 leaves none). Joins the caller's
+  // transaction, else runs in one of its own.
+  void VoorraadGroepSamenvoegen(int cArtikelnr, int cLocatie, const QDateTime& cTHT);
   // Closes the module's datasets (the administration closes).
   void BestandenSluiten();
 
@@ -125,6 +137,11 @@ class TDataMod_Mut : public QObject {
   enum tToepassing { tpToegepast, tpWacht, tpMislukt };
 
   TDbConnection& Db() const;
+  // Both kinds of change (0 sale, 1 purchase) as the public operations take
+  // them; geenLocatieCorrectie only counts for a sale.
+  bool Mutatie(int typewijziging, int artikelnr, tVerhogingOfVerlaging verhogingOfVerlaging, Currency gepland,
+               Currency reeds, TMBTable* deTable, int locatie, const QDateTime& tht, bool geenLocatieCorrectie,
+               bool viaVoorraadQueue);
   bool Wijziging(rWijziging w, TMBTable* deTable);
   // A change to apply at once (the quantities as given); one that cannot be
   // applied now waits in the queue instead of being lost.

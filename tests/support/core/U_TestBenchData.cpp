@@ -22,6 +22,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
                          QStringLiteral("--sales-lines"), QString::number(grootte.salesLines)};
   if (grootte.lookupExtras)
     argumenten << QStringLiteral("--lookup-extras");
+  if (grootte.stock)
+    argumenten << QStringLiteral("--stock");
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -36,8 +38,9 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool>, rSjabloon> gemaakt;
-  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras}];
+  static std::map<std::tuple<int, int, int, bool, bool>, rSjabloon> gemaakt;
+  rSjabloon& s =
+      gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras, grootte.stock}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);
