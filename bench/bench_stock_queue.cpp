@@ -88,7 +88,8 @@ void Voorbereiden(TDbConnection& db, const std::vector<rMutatie>& mix, const QSt
     if (m.soort != skLevering && m.soort != skRetour && m.soort != skOntvangst)
       continue;
     db.Execute(QStringLiteral("DELETE FROM %1 WHERE artikelnr = ?").arg(stock), {m.artikel});
-    const QString ins = QStringLiteral("INSERT INTO %1 (artikelnr, locatie, aantal, tht) VALUES (?, ?, ?, ?)").arg(stock);
+    const QString ins =
+        QStringLiteral("INSERT INTO %1 (artikelnr, locatie, aantal, tht) VALUES (?, ?, ?, ?)").arg(stock);
     if (m.soort == skLevering)
       for (int d = 0; d < 3; ++d)
         db.Execute(ins, {m.artikel, m.locatie, TDbValue::Decimal(10000), Datum(d)});
@@ -220,7 +221,8 @@ struct rSql {
   const char* metDatum =
       "SELECT nummer, aantal, tht FROM raw_artikelvoorraad WHERE artikelnr = ? AND locatie = ? AND tht = ? ORDER BY "
       "nummer LIMIT 1";
-  const char* rijBijwerken = "UPDATE raw_artikelvoorraad SET aantal = ?, chanchedon = ? WHERE artikelnr = ? AND nummer = ?";
+  const char* rijBijwerken =
+      "UPDATE raw_artikelvoorraad SET aantal = ?, chanchedon = ? WHERE artikelnr = ? AND nummer = ?";
   const char* rijWeg = "DELETE FROM raw_artikelvoorraad WHERE artikelnr = ? AND nummer = ?";
   const char* rijErbij =
       "INSERT INTO raw_artikelvoorraad (artikelnr, locatie, aantal, tht, chanchedon) VALUES (?, ?, ?, ?, ?)";
@@ -623,7 +625,10 @@ int main(int argc, char** argv) {
         const TDbConnectionParams params = dm.EDBDatabase.Params();
         ruw = std::min(ruw, postgres ? RuwPostgres(params, mix) : RuwSQLite(params.file, mix));
         viaRuw = Uitkomst(db, mix, QStringLiteral("raw_"));
-        Say(QStringLiteral("pass %1: module %2 ms, raw %3 ms").arg(pass + 1).arg(module, 0, 'f', 0).arg(ruw, 0, 'f', 0));
+        Say(QStringLiteral("pass %1: module %2 ms, raw %3 ms")
+                .arg(pass + 1)
+                .arg(module, 0, 'f', 0)
+                .arg(ruw, 0, 'f', 0));
       }
       if (viaModule != viaRuw)
         throw std::runtime_error("the raw loop booked other stock rows than the module: " + viaModule.toStdString() +
@@ -631,9 +636,10 @@ int main(int argc, char** argv) {
       if (db.Execute(QStringLiteral("SELECT COUNT(*) FROM voorraadqueue")).Scalar().ToInt64() != 0)
         throw std::runtime_error("changes were left in the queue");
       TwinsWeg(db);
-      std::printf("stock-queue: %.0f mutations/s through the queue; %.0f%% of the engine's raw loop of the same writes "
-                  "%s\n",
-                  n / (module / 1000.0), 100.0 * ruw / module, postgres ? "postgresql" : "sqlite");
+      std::printf(
+          "stock-queue: %.0f mutations/s through the queue; %.0f%% of the engine's raw loop of the same writes "
+          "%s\n",
+          n / (module / 1000.0), 100.0 * ruw / module, postgres ? "postgresql" : "sqlite");
       std::fflush(stdout);
     }
   } catch (const std::exception& e) {

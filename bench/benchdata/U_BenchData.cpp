@@ -1,9 +1,9 @@
 #include "U_BenchData.h"
 
+#include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_NumbersAndDates.h"
-#include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
@@ -13,8 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <random>
 #include <stdexcept>
@@ -338,8 +338,13 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
   std::vector<std::int64_t> stockOf;  // the stock of each article, in units of 0.0001
   if (options.articles > 0) {
     TDbTransaction tx(db);
-    QStringList columns{"Omschrijving", "Maat", "Artikelgroep", "Categorie", "Subcategorie", "Artikelcode", "Barcode",
-                        "BTWTarief", "Prijs", "Inkoopprijs", "Voorraad", "MinimumVoorraad", "Gewicht", "KorteOmschrijving",
+    QStringList columns{"Omschrijving", "Maat",
+                        "Artikelgroep", "Categorie",
+                        "Subcategorie", "Artikelcode",
+                        "Barcode",      "BTWTarief",
+                        "Prijs",        "Inkoopprijs",
+                        "Voorraad",     "MinimumVoorraad",
+                        "Gewicht",      "KorteOmschrijving",
                         "Artikelcode2", "Leverancier"};
     if (!locations.empty())
       columns << QStringLiteral("Locatie") << QStringLiteral("articletype") << QStringLiteral("Comvoorraad")
@@ -361,22 +366,23 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
       const std::int64_t stock = static_cast<std::int64_t>(Between(rng, 0, 500)) * 10000;
       const TDbValue minimum = TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 20)) * 10000);
       const TDbValue weight = TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 50, 50000)) * 10);
-      QList<TDbValue> row{name,
-                          size,
-                          group,
-                          category,
-                          sub,
-                          QStringLiteral("A%1").arg(100000 + i),
-                          barcode,
-                          QStringLiteral("Hoog"),
-                          price,
-                          cost,
-                          TDbValue::Decimal(stock),
-                          minimum,
-                          weight,
-                          QStringLiteral("Artikel %1").arg(i + 1),
-                          QStringLiteral("B%1").arg(100000 + i),
-                          suppliers.empty() ? TDbValue() : TDbValue(suppliers[static_cast<size_t>(i) % suppliers.size()])};
+      QList<TDbValue> row{
+          name,
+          size,
+          group,
+          category,
+          sub,
+          QStringLiteral("A%1").arg(100000 + i),
+          barcode,
+          QStringLiteral("Hoog"),
+          price,
+          cost,
+          TDbValue::Decimal(stock),
+          minimum,
+          weight,
+          QStringLiteral("Artikel %1").arg(i + 1),
+          QStringLiteral("B%1").arg(100000 + i),
+          suppliers.empty() ? TDbValue() : TDbValue(suppliers[static_cast<size_t>(i) % suppliers.size()])};
       if (!locations.empty()) {
         row << locationNames[locationOf(i)] << (perishable(i) ? 1 : 0) << TDbValue::Decimal(stock)
             << TDbValue::Decimal(stock) << TDbValue::Decimal(0) << TDbValue::Decimal(0);

@@ -54,10 +54,9 @@ qint64 OngebruikteLocatiesVerwijderen(TDbConnection& db) {
   // would make NOT IN delete nothing, and stock rows name their location by
   // number, not by description.
   return db
-      .Execute(QStringLiteral(
-          "DELETE FROM Locatie WHERE (onbepaaldelocatie IS NULL OR onbepaaldelocatie = FALSE) "
-          "AND NOT EXISTS (SELECT 1 FROM Artikels a WHERE a.Locatie = Locatie.Omschrijving) "
-          "AND NOT EXISTS (SELECT 1 FROM artikelvoorraad v WHERE v.locatie = Locatie.Locatienr)"))
+      .Execute(QStringLiteral("DELETE FROM Locatie WHERE (onbepaaldelocatie IS NULL OR onbepaaldelocatie = FALSE) "
+                              "AND NOT EXISTS (SELECT 1 FROM Artikels a WHERE a.Locatie = Locatie.Omschrijving) "
+                              "AND NOT EXISTS (SELECT 1 FROM artikelvoorraad v WHERE v.locatie = Locatie.Locatienr)"))
       .rowsAffected;
 }
 

@@ -458,10 +458,9 @@ void TDataMod_Mut::VoorraadGroepSamenvoegen(int cArtikelnr, int cLocatie, const 
         } else {
           waar += QStringLiteral(" AND tht IS NULL");
         }
-        const TDbResult rijen =
-            db.Execute(QStringLiteral("SELECT nummer, aantal FROM artikelvoorraad WHERE ") + waar +
-                           QStringLiteral(" ORDER BY nummer"),
-                       params);
+        const TDbResult rijen = db.Execute(QStringLiteral("SELECT nummer, aantal FROM artikelvoorraad WHERE ") + waar +
+                                               QStringLiteral(" ORDER BY nummer"),
+                                           params);
         if (rijen.rows.size() < 2)
           return;
         Currency som;
@@ -493,8 +492,8 @@ bool TDataMod_Mut::THTVoorraadAfboeken(int cArtikelnr, int cLocatie, const QDate
             return;
         }
         VoorraadGroepSamenvoegen(cArtikelnr, cLocatie, cTHT);
-        toegepast = Mutatie_WijzigingVerkoopAantal(cArtikelnr, vovVerhoging, {}, cAantal, nullptr, cLocatie, cTHT,
-                                                   true, false);
+        toegepast =
+            Mutatie_WijzigingVerkoopAantal(cArtikelnr, vovVerhoging, {}, cAantal, nullptr, cLocatie, cTHT, true, false);
       },
       nullptr);
   return toegepast;

@@ -171,12 +171,12 @@ bool VerlopenTHTLijstSchrijven(TDbConnection& db, const QDateTime& nu, const QSt
 }
 
 bool PartijvoorradenLijstSchrijven(TDbConnection& db, const QString& bestand) {
-  return LijstSchrijven(db, bestand,
-                        {QStringLiteral("Artikelcode"), QStringLiteral("Artikelcode 2"), QStringLiteral("Artikelgroep"),
-                         QStringLiteral("Omschrijving"), QStringLiteral("Maat/eenheid"), QStringLiteral("Barcode"),
-                         QStringLiteral("Voorraad"), QStringLiteral("THT"), QStringLiteral("Locatie"),
-                         QStringLiteral("Locatiecode")},
-                        true, QString(), {});
+  return LijstSchrijven(
+      db, bestand,
+      {QStringLiteral("Artikelcode"), QStringLiteral("Artikelcode 2"), QStringLiteral("Artikelgroep"),
+       QStringLiteral("Omschrijving"), QStringLiteral("Maat/eenheid"), QStringLiteral("Barcode"),
+       QStringLiteral("Voorraad"), QStringLiteral("THT"), QStringLiteral("Locatie"), QStringLiteral("Locatiecode")},
+      true, QString(), {});
 }
 
 int VerlopenTHTAfboeken(const QList<rVerlopenVoorraad>& rijen) {

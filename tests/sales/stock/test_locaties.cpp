@@ -219,9 +219,10 @@ TEST_P(Locaties, RemovingUnusedLocationsKeepsEveryLocationInUse) {
   Db().Execute("INSERT INTO Locatie (Code, Omschrijving) VALUES ('L1', 'Leeg 1')");
   const int art = NieuwArtikel("Vaas", {{"Locatie", QString("Winkel")}});
   NieuwArtikel("Kan");
-  Db().Execute("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (?, (SELECT Locatienr FROM Locatie "
-               "WHERE Code = 'M1'), 2)",
-               {art});
+  Db().Execute(
+      "INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (?, (SELECT Locatienr FROM Locatie "
+      "WHERE Code = 'M1'), 2)",
+      {art});
   auto& d = Open();
   // "No" removes nothing.
   scope->AnswerButton(101);

@@ -68,11 +68,9 @@ class StockRows : public test::TDataModTest {
                                  {"netstock", 12},
                                  {"GeplandUitgaand", 0},
                                  {"GeplandInkomend", 0}});
-    schroef = NieuwArtikel("Schroef O'Neil", {{"Locatie", QString("Magazijn A")},
-                                              {"articletype", 0},
-                                              {"Voorraad", 4},
-                                              {"Comvoorraad", 4},
-                                              {"netstock", 4}});
+    schroef = NieuwArtikel(
+        "Schroef O'Neil",
+        {{"Locatie", QString("Magazijn A")}, {"articletype", 0}, {"Voorraad", 4}, {"Comvoorraad", 4}, {"netstock", 4}});
   }
   TDataMod_Mut& Mut() { return admin.DataMut(); }
   void Rij(int artikel, Currency aantal, const TDbValue& locatie, const QDateTime& tht = {}) {
@@ -186,7 +184,7 @@ TEST_P(StockRows, MergingAGroupOfRows) {
   const QString datum = "/2024-05-01";
   for (const char* a : {"1", "2", "3"})
     Rij(melk, C(a), locA, mei);
-  Rij(melk, C("9"), locB, mei);   // another location
+  Rij(melk, C("9"), locB, mei);     // another location
   Rij(melk, C("4"), locA, Dag(5));  // another date
   Mut().VoorraadGroepSamenvoegen(melk, locA, mei);
   EXPECT_EQ(Rijen(melk), (QStringList{"4@" + Loc(locA) + "/" + Dag(5).date().toString(Qt::ISODate),
@@ -325,8 +323,9 @@ TEST_P(StockRows, TheLotStockListHasTheGroupAndEveryRow) {
   ASSERT_TRUE(PartijvoorradenLijstSchrijven(Db(), bestand));
   const QStringList regels = Regels(bestand);
   ASSERT_EQ(regels.size(), 4) << regels.join("\n").toStdString();
-  EXPECT_EQ(regels[0],
-            "Artikelcode;Artikelcode 2;Artikelgroep;Omschrijving;Maat/eenheid;Barcode;Voorraad;THT;Locatie;Locatiecode");
+  EXPECT_EQ(
+      regels[0],
+      "Artikelcode;Artikelcode 2;Artikelgroep;Omschrijving;Maat/eenheid;Barcode;Voorraad;THT;Locatie;Locatiecode");
   const TFormatSettings fs = UserFormatSettings();
   EXPECT_EQ(regels[1], "'M-1';'M;2';'Zuivel';'Melk';'1 l';'8712345678906';5;" +
                            FormatDate(fs.ShortDateFormat, Dag(9).date(), fs) + ";'Magazijn A';'A1'");
