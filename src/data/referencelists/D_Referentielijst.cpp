@@ -128,6 +128,8 @@ void TReferentielijstDialoog::TabelInstellen(TMBTable* tabel, const QString& vol
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the list for the editors instead of walking its cells.
+  view_->setTabKeyNavigation(false);
   if (tabel_ && tabel_->Active()) {
     for (int i = 0; i < tabel_->FieldCount(); ++i) {
       const QString veld = tabel_->Fields(i).FieldName();
@@ -302,8 +304,9 @@ void TReferentielijstDialoog::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // Enter never closes a reference list: it only ends what is being typed.
+  // Enter never closes a reference list: it stores the row being edited.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Bewaren();
     event->accept();
     return;
   }

@@ -16,7 +16,8 @@
 //   edit, or drops a new row the user never filled in; a post that fails
 //   keeps the window open unless the member says otherwise;
 // - Esc cancels a pending edit when the member offers "&Ongedaan maken" and
-//   closes the window otherwise;
+//   closes the window otherwise; Enter stores the row being edited and never
+//   closes the window (there is no default button);
 // - the tables the window needs are opened when they were closed, and only
 //   those are closed again when the window goes.
 //

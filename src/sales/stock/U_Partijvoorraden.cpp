@@ -52,12 +52,13 @@ QString Datum(const TDbValue& v) {
   return FormatDate(fs.ShortDateFormat, v.ToDateTime().date(), fs);
 }
 
-// The columns both lists read, in this order.
-QString Kolommen(bool metGroep) {
+// The columns both lists read, in this order, and last the sort key.
+QString Kolommen(bool metGroep, const QString& sleutel) {
   return QStringLiteral(
              "SELECT v.nummer, a.Artikelcode, a.Artikelcode2, a.Omschrijving, a.Maat, a.Barcode, v.locatie, v.aantal, "
              "v.artikelnr, v.tht, l.Locatienr, l.Code, l.Omschrijving") +
-         (metGroep ? QStringLiteral(", g.Omschrijving") : QString()) +
+         (metGroep ? QStringLiteral(", g.Omschrijving") : QString()) + QStringLiteral(", ") + sleutel +
+         QStringLiteral(" AS brv_sleutel") +
          QStringLiteral(
              " FROM artikelvoorraad v LEFT JOIN Artikels a ON a.Nummer = v.artikelnr "
              "LEFT JOIN Locatie l ON l.Locatienr = v.locatie") +
@@ -67,8 +68,8 @@ QString Kolommen(bool metGroep) {
 // Writes the rows of the statement, ordered by the article's description,
 // a block at a time: each block continues after the last row written (its
 // description and row number), so that no row is read twice or skipped.
-bool LijstSchrijven(TDbConnection& db, const QString& bestand, const QStringList& kop, bool metGroep,
-                    const QString& conditie, const QList<TDbValue>& conditieParams) {
+bool LijstRegelsSchrijven(TDbConnection& db, const QString& bestand, const QStringList& kop, bool metGroep,
+                          const QString& conditie, const QList<TDbValue>& conditieParams) {
   QFile uit(bestand);
   if (!uit.open(QIODevice::WriteOnly | QIODevice::Truncate))
     return false;
@@ -84,7 +85,7 @@ bool LijstSchrijven(TDbConnection& db, const QString& bestand, const QStringList
   qint64 vorigeNummer = 0;
   for (;;) {
     QList<TDbValue> params = conditieParams;
-    QString sql = Kolommen(metGroep) + QStringLiteral(", ") + sleutel + QStringLiteral(" AS brv_sleutel");
+    QString sql = Kolommen(metGroep, sleutel);
     QString voorwaarden = waar;
     if (!eerste) {
       AppendWithSeparator(voorwaarden, QStringLiteral(" AND "),
@@ -117,10 +118,30 @@ bool LijstSchrijven(TDbConnection& db, const QString& bestand, const QStringList
   return uit.flush();
 }
 
+// The same; a failure halfway leaves no half file behind.
+bool LijstSchrijven(TDbConnection& db, const QString& bestand, const QStringList& kop, bool metGroep,
+                    const QString& conditie, const QList<TDbValue>& conditieParams) {
+  try {
+    if (LijstRegelsSchrijven(db, bestand, kop, metGroep, conditie, conditieParams))
+      return true;
+  } catch (...) {
+    QFile::remove(bestand);
+    throw;
+  }
+  QFile::remove(bestand);
+  return false;
+}
+
 QString LijstBestand(const QString& naam) {
   const QString map = GeefAdminTempMap();
   QDir().mkpath(map);
   return UniqueFileName(map, naam, QStringLiteral("csv"));
+}
+
+// A list that could not be written is said so, and no half file is left.
+void NietGeschreven(const QString& bestand) {
+  QFile::remove(bestand);
+  ShowMessageDialog(QString(), 31660, QDir::toNativeSeparators(bestand), QString(), kMsgWaarschuwing);
 }
 
 void LijstTonen(const QString& bestand) {
@@ -221,7 +242,7 @@ void VoorraadOverTHTControleren() {
       TBusyCursor bezig;
       bestand = LijstBestand(QStringLiteral("stock-bestbeforedate-expired"));
       if (!bestand.isEmpty() && !VerlopenTHTLijstSchrijven(db, nu, bestand)) {
-        QFile::remove(bestand);
+        NietGeschreven(bestand);
         bestand.clear();
       }
     }
@@ -242,16 +263,13 @@ void TDataMod_Ord_Partijvoorraden() {
   {
     TBusyCursor bezig;
     bestand = LijstBestand(QStringLiteral("stock-b"));
-    if (bestand.isEmpty())
-      return;
-    if (!PartijvoorradenLijstSchrijven(db, bestand)) {
-      QFile::remove(bestand);
-      ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1,
-                        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(bestand), QFile(bestand).errorString()));
+    if (!bestand.isEmpty() && !PartijvoorradenLijstSchrijven(db, bestand)) {
+      NietGeschreven(bestand);
       return;
     }
   }
-  LijstTonen(bestand);
+  if (!bestand.isEmpty())
+    LijstTonen(bestand);
 }
 
 }  // namespace brevanto

@@ -54,8 +54,9 @@ bool PartijvoorradenLijstSchrijven(TDbConnection& db, const QString& bestand);
 
 // Writes off the rows through the stock module: for each its group of equal
 // rows merged first, then its quantity booked as delivered, in one
-// transaction per row. A row that fails is passed over; the number written
-// off (booked at once or left queued) is returned.
+// transaction per row. A row that fails (its article held by another
+// workstation) is passed over and offered again at the next opening; the
+// number of rows written off is returned.
 int VerlopenTHTAfboeken(const QList<rVerlopenVoorraad>& rijen);
 
 // The whole check of the opening: nothing without perishable articles or

@@ -46,6 +46,7 @@ class Locaties : public test::TDataModTest {
     test::TDataModTest::TearDown();
   }
   class TLocatieDialoog2& Open() {
+    venster.reset();  // the one before closes its tables first
     venster = std::make_unique<class TLocatieDialoog2>(nullptr);
     venster->show();
     QApplication::processEvents();
@@ -143,7 +144,7 @@ TEST_P(Locaties, ClosingDropsAnUntouchedNewRowAndSavesOneWithOnlyACode) {
   {
     // A pending edit of a stored row is posted on close.
     auto& d = Open();
-    Tabel().First();
+    ASSERT_TRUE(Tabel().Locate("Omschrijving", {TDbValue(QString("Kelder"))}));
     Typ(d.edtCode, "7");
     d.btnSluiten->click();
     EXPECT_FALSE(d.isVisible());

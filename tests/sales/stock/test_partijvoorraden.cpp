@@ -12,6 +12,7 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestWerknemers.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,10 @@ class StockRows : public test::TDataModTest {
  protected:
   void SetUp() override {
     test::TDataModTest::SetUp();
+    // The temporary folder is the process's: what an earlier test left there
+    // does not count.
+    for (const QString& f : CsvBestanden())
+      QFile::remove(GeefAdminTempMap() + "/" + f);
     Db().Execute("INSERT INTO Locatie (Code, Omschrijving) VALUES ('A1', 'Magazijn A')");
     Db().Execute("INSERT INTO Locatie (Code, Omschrijving) VALUES ('B''2', 'Winkel ''t Hoekje')");
     locA = static_cast<int>(Waarde("SELECT Locatienr FROM Locatie WHERE Code = 'A1'").ToInt64());
@@ -103,9 +108,16 @@ class StockRows : public test::TDataModTest {
   }
   QString Loc(int nr) { return QString::number(nr); }
   void RechtGeven(bool recht) {
-    Db().Execute(QStringLiteral("UPDATE Werknemers SET %1 = ? WHERE Nummer = 1").arg(UserRightColumn(urtStockreports)),
+    if (Waarde("SELECT COUNT(*) FROM Werknemers WHERE Nummer = 77").ToInt64() == 0) {
+      test::rTestWerknemer w;
+      w.nummer = 77;
+      w.naam = "Voorraadbeheer";
+      test::WerknemerToevoegen(w);
+    }
+    Db().Execute(QStringLiteral("UPDATE Werknemers SET %1 = ? WHERE Nummer = 77").arg(UserRightColumn(urtStockreports)),
                  {recht});
-    brModulesEnRechten().GetUserrights(1);
+    brModulesEnRechten().GetUserrights(77);
+    ASSERT_EQ(brModulesEnRechten().ur_stockreports(), recht);
   }
 
   int locA = 0, locB = 0, melk = 0, schroef = 0;
