@@ -88,8 +88,14 @@ void Voorbereiden(TDbConnection& db, const std::vector<rMutatie>& mix, const QSt
     if (m.soort != skLevering && m.soort != skRetour && m.soort != skOntvangst)
       continue;
     db.Execute(QStringLiteral("DELETE FROM %1 WHERE artikelnr = ?").arg(stock), {m.artikel});
+    // The SQLite twin has no identity of the layer's: its numbers are given.
     const QString ins =
-        QStringLiteral("INSERT INTO %1 (artikelnr, locatie, aantal, tht) VALUES (?, ?, ?, ?)").arg(stock);
+        voorvoegsel.isEmpty() || db.Engine() != deSQLite
+            ? QStringLiteral("INSERT INTO %1 (artikelnr, locatie, aantal, tht) VALUES (?, ?, ?, ?)").arg(stock)
+            : QStringLiteral(
+                  "INSERT INTO %1 (nummer, artikelnr, locatie, aantal, tht) VALUES ((SELECT "
+                  "COALESCE(MAX(nummer), 0) + 1 FROM %1), ?, ?, ?, ?)")
+                  .arg(stock);
     if (m.soort == skLevering)
       for (int d = 0; d < 3; ++d)
         db.Execute(ins, {m.artikel, m.locatie, TDbValue::Decimal(10000), Datum(d)});
@@ -271,7 +277,23 @@ double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
     alle.push_back(st);
     return st;
   };
-  sqlite3_stmt* queue = prep(s.queue);
+  // The twins have no identity of the layer's: the loop numbers its rows
+  // itself, from the highest number there.
+  const auto hoogste = [&](const char* tabel) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT COALESCE(MAX(nummer), 0) FROM ") + tabel).c_str(), -1, &st, nullptr);
+    sqlite3_int64 n = 0;
+    if (sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+  };
+  sqlite3_int64 volgendeQueue = hoogste("raw_voorraadqueue") + 1;
+  sqlite3_int64 volgendeRij = hoogste("raw_artikelvoorraad") + 1;
+  sqlite3_int64 volgendeLog = hoogste("raw_voorraadmutaties") + 1;
+  sqlite3_stmt* queue = prep(
+      "INSERT INTO raw_voorraadqueue (typewijziging, artikelnr, verhoverla, gepland, reeds, tablename, locatie, tht, "
+      "geenlocatiecorrectie, inlogwerknemernr, nummer) VALUES (?, ?, ?, ?, ?, 'raw', ?, ?, ?, 1, ?)");
   sqlite3_stmt* lock = prep(s.lock);
   sqlite3_stmt* verkoop = prep(s.verkoop);
   sqlite3_stmt* inkoop = prep(s.inkoop);
@@ -279,8 +301,12 @@ double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
   sqlite3_stmt* metDatum = prep(s.metDatum);
   sqlite3_stmt* bijwerken = prep(s.rijBijwerken);
   sqlite3_stmt* weg = prep(s.rijWeg);
-  sqlite3_stmt* erbij = prep(s.rijErbij);
-  sqlite3_stmt* log = prep(s.log);
+  sqlite3_stmt* erbij = prep(
+      "INSERT INTO raw_artikelvoorraad (artikelnr, locatie, aantal, tht, chanchedon, nummer) VALUES (?, ?, ?, ?, ?, "
+      "?)");
+  sqlite3_stmt* log = prep(
+      "INSERT INTO raw_voorraadmutaties (artikelnr, mutatie, locatienr, tht, inlogwerknemernr, nummer) VALUES (?, ?, "
+      "?, ?, 1, ?)");
   sqlite3_stmt* queueWeg = prep(s.queueWeg);
   sqlite3_stmt* begin = prep("BEGIN IMMEDIATE");
   sqlite3_stmt* commit = prep("COMMIT");
@@ -309,10 +335,9 @@ double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
     else
       sqlite3_bind_null(queue, 7);
     sqlite3_bind_int(queue, 8, 0);
-    if (sqlite3_step(queue) != SQLITE_ROW)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    const sqlite3_int64 queueNr = sqlite3_column_int64(queue, 0);
-    sqlite3_reset(queue);
+    const sqlite3_int64 queueNr = volgendeQueue++;
+    sqlite3_bind_int64(queue, 9, queueNr);
+    klaar(queue);
     sqlite3_bind_int(lock, 1, m.artikel);
     klaar(lock);
     const double reeds = r.verhoverla == 1 ? -1.0 : r.reeds;
@@ -341,6 +366,7 @@ double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
         sqlite3_bind_null(log, 4);
       else
         sqlite3_bind_text(log, 4, tht.constData(), static_cast<int>(tht.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(log, 5, volgendeLog++);
       klaar(log);
     };
     if (m.soort == skLevering || m.soort == skRetour) {
@@ -399,6 +425,7 @@ double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
         sqlite3_bind_double(erbij, 3, reeds);
         sqlite3_bind_text(erbij, 4, datum.constData(), static_cast<int>(datum.size()), SQLITE_STATIC);
         sqlite3_bind_text(erbij, 5, nu.constData(), static_cast<int>(nu.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(erbij, 6, volgendeRij++);
         klaar(erbij);
       }
       logRegel(reeds, datum);

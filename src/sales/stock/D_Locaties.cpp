@@ -84,6 +84,8 @@ TLocatieDialoog2::TLocatieDialoog2(QWidget* owner)
                  {QStringLiteral("Omschrijving"), QStringLiteral("Code"), QStringLiteral("barcode")});
   // Labels are printed for every selected location.
   GridView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  GridView()->SetColumnCaption(QStringLiteral("barcode"), QStringLiteral("Barcode"));
+  cbHoofdlocatie->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   Velden()->Koppelen(edtOmschrijving, QStringLiteral("Omschrijving"));
   Velden()->Koppelen(edtCode, QStringLiteral("Code"));
   Velden()->Koppelen(memBijzonderheden, QStringLiteral("Memo"));

@@ -133,9 +133,7 @@ TEST_P(Referentielijst, TheTableOpenedForTheWindowIsClosedWithIt) {
   }
   EXPECT_FALSE(Tabel().Active());
   Tabel().Open();
-  {
-    TProefLijst d(true, false);
-  }
+  { TProefLijst d(true, false); }
   EXPECT_TRUE(Tabel().Active()) << "open before, open after";
 }
 
