@@ -1,4 +1,4 @@
-// bench-stock-queue [--work DIR] [--mutations N]
+// bench-stock-queue [--work DIR] [--mutations N] [--trace]
 //
 // Stock changes through the stock module on an administration of 100,000
 // articles with stock rows made by the benchmark data generator, on SQLite
@@ -610,9 +610,14 @@ QString Uitkomst(TDbConnection& db, const std::vector<rMutatie>& mix, const QStr
 int main(int argc, char** argv) {
   const QString work = bench::PrepareBenchPlaces(argc, argv, QStringLiteral("/tmp/brevanto-bench-stock-queue"));
   int n = 4000;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--mutations"))
+  bool trace = false;
+  for (int i = 1; i < argc; ++i) {
+    if (i + 1 < argc && QString::fromLocal8Bit(argv[i]) == QLatin1String("--mutations"))
       n = std::max(4, QString::fromLocal8Bit(argv[i + 1]).toInt());
+    // --trace: also lists the statements of one change of each kind.
+    if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--trace"))
+      trace = true;
+  }
   QApplication app(argc, argv);
   QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
   QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
@@ -640,6 +645,19 @@ int main(int argc, char** argv) {
       TDbConnection& db = dm.EDBDatabase.Connection();
       TDataMod_Mut mut;
       const std::vector<rMutatie> mix = Mix(db, n);
+      if (trace) {
+        // The statements the module runs for one change of each kind.
+        Voorbereiden(db, mix, QString());
+        for (size_t k = 0; k < 4 && k < mix.size(); ++k) {
+          QStringList sqls;
+          db.SetStatementHook([&](const QString& sql, const TDbResult&) { sqls << sql.left(110); });
+          DoorDeModule(mut, {mix[k]});
+          db.SetStatementHook({});
+          Say(QStringLiteral("kind %1: %2 statements").arg(k).arg(sqls.size()));
+          for (const QString& q : sqls)
+            Say(QStringLiteral("    ") + q);
+        }
+      }
       Say(QStringLiteral("making the twins"));
       TwinsMaken(db);
       double module = 1e300, ruw = 1e300;

@@ -295,7 +295,7 @@ TEST(TextHelpers, Joining) {
   EXPECT_EQ(Str(QuoteCsvField(S(""))), "\"\"");
   // Any quote character: only that one is doubled inside.
   EXPECT_EQ(Str(QuoteCsvField(S("it's \"so\""), QLatin1Char('\''))), "'it''s \"so\"'");
-  EXPECT_EQ(Str(QuoteCsvField(S("''"), QLatin1Char('\''))), "");
+  EXPECT_EQ(Str(QuoteCsvField(S("''"), QLatin1Char('\''))), "''''''");
   EXPECT_EQ(Str(QuoteCsvField(S(""), QLatin1Char('\''))), "''");
   EXPECT_EQ(Str(QuoteCsvField(S("a;b"), QLatin1Char('\''))), "'a;b'");
 }
