@@ -122,8 +122,13 @@ TDbConnection& TDataMod_Mut::Db() const {
       if (self->werkt_)
         return;
       // Never inside the commit itself (a dataset may be halfway its post):
-      // right after it, from the event loop.
-      QTimer::singleShot(0, self, [self] { self->NaCommit(); });
+      // right after it, from the event loop; not again when the module has
+      // done its after-commit work for this commit already.
+      const quint64 commit = ++self->commits_;
+      QTimer::singleShot(0, self, [self, commit] {
+        if (self->naCommitTot_ < commit)
+          self->NaCommit();
+      });
     });
   }
   return db;
@@ -232,6 +237,7 @@ void TDataMod_Mut::NaCommit() {
   TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
   if (db.InCallerTransaction() || db.InPost())
     return;
+  naCommitTot_ = commits_;
   const QList<rWijziging> mislukt = std::exchange(mislukt_, {});
   for (const rWijziging& w : mislukt)
     MeldMislukt(w);
@@ -506,23 +512,34 @@ void TDataMod_Mut::BestandenSluiten() {
 
 // --- the internal routines ------------------------------------------------------------------
 
-TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelVoorMutatieZoeken(int artikelnr) {
-  rArtikelPositie a;
-  const QString sql = QStringLiteral(
+QString TDataMod_Mut::ArtikelPositieSql() {
+  return QStringLiteral(
       "SELECT a.articletype, a.Locatie, (SELECT MIN(l.Locatienr) FROM Locatie l WHERE l.Omschrijving = a.Locatie) "
       "FROM Artikels a WHERE a.Nummer = ?");
-  TDbResult r = Db().Execute(sql, {artikelnr});
+}
+
+TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelPositie(const TDbRow& rij) {
+  rArtikelPositie a;
+  // Without a standard location the row does not count as found: the
+  // article gets the undetermined location first.
+  a.gevonden = !rij[1].IsNull() && !rij[1].ToText().isEmpty();
+  a.perishable = !rij[0].IsNull() && rij[0].ToInt64() == 1;
+  a.standaardLocatie = rij[2].IsNull() ? 0 : static_cast<int>(rij[2].ToInt64());
+  return a;
+}
+
+TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelVoorMutatieZoeken(int artikelnr) {
+  TDbResult r = Db().Execute(ArtikelPositieSql(), {artikelnr});
   if (r.IsEmpty())
-    return a;
-  if (r.rows[0][1].IsNull() || r.rows[0][1].ToText().isEmpty()) {
+    return {};
+  if (!ArtikelPositie(r.rows[0]).gevonden) {
     Locaties_ForceLocatieBijArtikelen();
-    r = Db().Execute(sql, {artikelnr});
+    r = Db().Execute(ArtikelPositieSql(), {artikelnr});
     if (r.IsEmpty())
-      return a;
+      return {};
   }
+  rArtikelPositie a = ArtikelPositie(r.rows[0]);
   a.gevonden = true;
-  a.perishable = !r.rows[0][0].IsNull() && r.rows[0][0].ToInt64() == 1;
-  a.standaardLocatie = r.rows[0][2].IsNull() ? 0 : static_cast<int>(r.rows[0][2].ToInt64());
   return a;
 }
 
@@ -559,17 +576,17 @@ TDataMod_Mut::tToepassing TDataMod_Mut::Toepassen(const rWijziging& w) {
     db.RollbackToSavepoint(kSavepoint);
     db.ReleaseSavepoint(kSavepoint);
   };
+  rArtikelPositie artikel;
   try {
-    {
-      const TDbGuardedStatements guard(db);
-      if (db.Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ?") + db.LockRowsNowaitClause(),
-                     {w.artikelnr})
-              .IsEmpty()) {
-        terug();
-        MeldOnbruikbaar(w, QStringLiteral("article missing"));
-        return tpWacht;
-      }
+    // The article row taken, and what the booking needs of it read as it
+    // stands locked. A failure here is undone by the savepoint.
+    const TDbResult r = db.Execute(ArtikelPositieSql() + db.LockRowsNowaitClause(), {w.artikelnr});
+    if (r.IsEmpty()) {
+      terug();
+      MeldOnbruikbaar(w, QStringLiteral("article missing"));
+      return tpWacht;
     }
+    artikel = ArtikelPositie(r.rows[0]);
   } catch (const EDatabaseError& e) {
     if (e.IsConnectionLoss())
       throw;
@@ -580,7 +597,9 @@ TDataMod_Mut::tToepassing TDataMod_Mut::Toepassen(const rWijziging& w) {
   bool &vlag = DataMod_Ord->ArtikelVolgordeAanHetWijzigen, vorig = vlag;
   vlag = true;
   try {
-    const rArtikelPositie artikel = ArtikelVoorMutatieZoeken(w.artikelnr);
+    // An article without a standard location gets the undetermined one.
+    if (!artikel.gevonden)
+      artikel = ArtikelVoorMutatieZoeken(w.artikelnr);
     const QDateTime nu = QDateTime::currentDateTime();
     // One relative update of the figures; the publication mark with it.
     const QString publicatie = QStringLiteral(

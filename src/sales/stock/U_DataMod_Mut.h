@@ -147,6 +147,10 @@ class TDataMod_Mut : public QObject {
   // applied now waits in the queue instead of being lost.
   bool NuToepassen(rWijziging w, TMBTable* deTable);
   rArtikelPositie ArtikelVoorMutatieZoeken(int artikelnr);
+  // The statement of what a booking needs of its article (by number), and
+  // its row read.
+  static QString ArtikelPositieSql();
+  static rArtikelPositie ArtikelPositie(const TDbRow& rij);
   qint64 VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable);
   // Inside the transaction: takes the article row and applies the change
   // under a savepoint; a change that must wait leaves nothing behind.
@@ -170,6 +174,9 @@ class TDataMod_Mut : public QObject {
   QTimer* timer_ = nullptr;
   bool werkt_ = false;
   int commitNotice_ = 0;
+  // Commits noticed, and up to which one the after-commit work has run.
+  quint64 commits_ = 0;
+  quint64 naCommitTot_ = 0;
   TDbConnection* noticeConnection_ = nullptr;
   QSet<qint64> gemeld_;
   QList<rWijziging> mislukt_;
