@@ -775,7 +775,6 @@ TEST_F(OpstartLokaal, AnOpeningAsksAboutStockPastItsBestBeforeDate) {
   scope->AnswerForm(2, WachtTotKlaar);
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(b, true, false, false, false, QString()));
   scope->Clear();
-  scope->AnswerForm(2, WachtTotKlaar);
   scope->AnswerRadio(101, 200);  // "no": nothing is written off
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(a, false, false, false, false, QString()));
   EXPECT_TRUE(scope->Shown(30908)) << scope->MessageNumbers().join(",").toStdString();
