@@ -24,6 +24,10 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--lookup-extras");
   if (grootte.stock)
     argumenten << QStringLiteral("--stock");
+  if (grootte.coupons > 0)
+    argumenten << QStringLiteral("--coupons") << QString::number(grootte.coupons);
+  if (grootte.saleTotals)
+    argumenten << QStringLiteral("--sale-totals");
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -38,9 +42,9 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, bool>, rSjabloon> gemaakt;
-  rSjabloon& s =
-      gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras, grootte.stock}];
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool>, rSjabloon> gemaakt;
+  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
+                          grootte.coupons, grootte.saleTotals, grootte.stock}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

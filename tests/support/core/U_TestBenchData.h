@@ -29,6 +29,9 @@ struct rBenchGrootte {
   // Also locations, perishable articles and stock rows that add up to each
   // article's stock (--stock).
   bool stock = false;
+  // Also coupons (--coupons) and what a sale's totals meet (--sale-totals).
+  int coupons = 0;
+  bool saleTotals = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder
