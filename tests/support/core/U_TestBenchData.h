@@ -26,12 +26,12 @@ struct rBenchGrootte {
   int salesLines = 0;
   // Also extra barcodes, shortcuts and archived articles (--lookup-extras).
   bool lookupExtras = false;
-  // Also locations, perishable articles and stock rows that add up to each
-  // article's stock (--stock).
-  bool stock = false;
   // Also coupons (--coupons) and what a sale's totals meet (--sale-totals).
   int coupons = 0;
   bool saleTotals = false;
+  // Also locations, perishable articles and stock rows that add up to each
+  // article's stock (--stock).
+  bool stock = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder
