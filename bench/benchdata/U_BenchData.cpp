@@ -307,14 +307,54 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     tx.Commit();
   }
 
+  // The locations: four main locations of five locations each, and the
+  // undetermined one.
+  std::vector<qint64> locations;
+  std::vector<QString> locationNames;
+  if (options.stock && options.articles > 0) {
+    TDbTransaction tx(db);
+    {
+      TBulkInsert ins(db, "Hoofdlocatie", {"Code", "Omschrijving"});
+      for (int h = 0; h < 4; ++h)
+        ins.Add({QStringLiteral("H%1").arg(h + 1), QStringLiteral("Magazijn %1").arg(h + 1)});
+      ins.Flush();
+    }
+    const std::vector<qint64> mains = Numbers(db, "Hoofdlocatie", "Hoofdlocatienr");
+    {
+      TBulkInsert ins(db, "Locatie", {"Code", "Omschrijving", "Hoofdlocatienr", "barcode", "onbepaaldelocatie"});
+      for (int l = 0; l < 20; ++l) {
+        const QString name = QStringLiteral("Stelling %1").arg(l + 1, 2, 10, QLatin1Char('0'));
+        locationNames.push_back(name);
+        ins.Add({QStringLiteral("L%1").arg(l + 1, 2, 10, QLatin1Char('0')), name, mains[static_cast<size_t>(l / 5)],
+                 QStringLiteral("LOC%1").arg(l + 1, 4, 10, QLatin1Char('0')), false});
+      }
+      ins.Add({QStringLiteral("Onb"), QStringLiteral("Onbepaalde locatie"), TDbValue(), TDbValue(), true});
+      ins.Flush();
+    }
+    locations = Numbers(db, "Locatie", "Locatienr");
+    locations.resize(locationNames.size());  // the undetermined one is not a standard location
+    tx.Commit();
+  }
+  const auto locationOf = [](int i) { return static_cast<size_t>(i) % 20; };
+  const auto perishable = [](int i) { return i % 10 == 4; };
+
   std::vector<qint64> articles;
   std::vector<QString> barcodes;
+  std::vector<std::int64_t> stockOf;  // the stock of each article, in units of 0.0001
   if (options.articles > 0) {
     TDbTransaction tx(db);
-    TBulkInsert ins(db, "Artikels",
-                    {"Omschrijving", "Maat", "Artikelgroep", "Categorie", "Subcategorie", "Artikelcode", "Barcode",
-                     "BTWTarief", "Prijs", "Inkoopprijs", "Voorraad", "MinimumVoorraad", "Gewicht", "KorteOmschrijving",
-                     "Artikelcode2", "Leverancier"});
+    QStringList columns{"Omschrijving", "Maat",
+                        "Artikelgroep", "Categorie",
+                        "Subcategorie", "Artikelcode",
+                        "Barcode",      "BTWTarief",
+                        "Prijs",        "Inkoopprijs",
+                        "Voorraad",     "MinimumVoorraad",
+                        "Gewicht",      "KorteOmschrijving",
+                        "Artikelcode2", "Leverancier"};
+    if (!locations.empty())
+      columns << QStringLiteral("Locatie") << QStringLiteral("articletype") << QStringLiteral("Comvoorraad")
+              << QStringLiteral("netstock") << QStringLiteral("GeplandUitgaand") << QStringLiteral("GeplandInkomend");
+    TBulkInsert ins(db, "Artikels", columns);
     for (int i = 0; i < options.articles; ++i) {
       const rSub& s = subs[Between(rng, 0, static_cast<int>(subs.size()) - 1)];
       const QString name = QStringLiteral("%1 %2 %3").arg(Pick(rng, kWords), Pick(rng, kColours)).arg(i + 1);
@@ -323,15 +363,37 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
       const bool archived = options.lookupExtras && i % 100 == 7;
       const QString barcode = Ean13(rng);
       barcodes.push_back(barcode);
-      ins.Add({name, Pick(rng, kSizes), archived ? TDbValue(-2) : TDbValue(s.group),
-               archived ? TDbValue() : TDbValue(s.category), archived ? TDbValue() : TDbValue(s.sub),
-               QStringLiteral("A%1").arg(100000 + i), barcode, QStringLiteral("Hoog"), price,
-               TDbValue::Decimal(price.DecimalRaw() * 55 / 100),
-               TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 500)) * 10000),
-               TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 20)) * 10000),
-               TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 50, 50000)) * 10),
-               QStringLiteral("Artikel %1").arg(i + 1), QStringLiteral("B%1").arg(100000 + i),
-               suppliers.empty() ? TDbValue() : TDbValue(suppliers[static_cast<size_t>(i) % suppliers.size()])});
+      const QString size = Pick(rng, kSizes);
+      const TDbValue group = archived ? TDbValue(-2) : TDbValue(s.group);
+      const TDbValue category = archived ? TDbValue() : TDbValue(s.category);
+      const TDbValue sub = archived ? TDbValue() : TDbValue(s.sub);
+      const TDbValue cost = TDbValue::Decimal(price.DecimalRaw() * 55 / 100);
+      const std::int64_t stock = static_cast<std::int64_t>(Between(rng, 0, 500)) * 10000;
+      const TDbValue minimum = TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 20)) * 10000);
+      const TDbValue weight = TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 50, 50000)) * 10);
+      QList<TDbValue> row{
+          name,
+          size,
+          group,
+          category,
+          sub,
+          QStringLiteral("A%1").arg(100000 + i),
+          barcode,
+          QStringLiteral("Hoog"),
+          price,
+          cost,
+          TDbValue::Decimal(stock),
+          minimum,
+          weight,
+          QStringLiteral("Artikel %1").arg(i + 1),
+          QStringLiteral("B%1").arg(100000 + i),
+          suppliers.empty() ? TDbValue() : TDbValue(suppliers[static_cast<size_t>(i) % suppliers.size()])};
+      if (!locations.empty()) {
+        row << locationNames[locationOf(i)] << (perishable(i) ? 1 : 0) << TDbValue::Decimal(stock)
+            << TDbValue::Decimal(stock) << TDbValue::Decimal(0) << TDbValue::Decimal(0);
+        stockOf.push_back(stock);
+      }
+      ins.Add(row);
       if ((i + 1) % 100000 == 0)
         say(QStringLiteral("articles: %1").arg(i + 1));
     }
@@ -361,6 +423,50 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     tx.Commit();
     articles = Numbers(db, "Artikels", "Nummer");
     say(QStringLiteral("articles: %1").arg(articles.size()));
+  }
+
+  // The stock rows: they add up to each article's stock. The articles made
+  // above come first in number order; shortcuts and variants hold none.
+  if (!stockOf.empty()) {
+    TDbTransaction tx(db);
+    TBulkInsert ins(db, "artikelvoorraad", {"artikelnr", "locatie", "aantal", "tht", "chanchedon"});
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    qint64 rows = 0;
+    for (size_t i = 0; i < stockOf.size() && i < articles.size(); ++i) {
+      const std::int64_t stock = stockOf[i];
+      if (stock == 0)
+        continue;
+      const size_t home = locationOf(static_cast<int>(i));
+      const TDbValue at(locations[home]);
+      const auto add = [&](const TDbValue& location, std::int64_t quantity, const TDbValue& bestBefore) {
+        ins.Add({articles[i], location, TDbValue::Decimal(quantity), bestBefore, now});
+        ++rows;
+      };
+      if (perishable(static_cast<int>(i))) {
+        // One to three dated rows at the standard location; one perishable
+        // article in three has its first row past its date.
+        const int parts = static_cast<int>(std::min<std::int64_t>(Between(rng, 1, 3), stock / 10000));
+        std::int64_t left = stock;
+        for (int p = 0; p < parts; ++p) {
+          const std::int64_t part = p == parts - 1 ? left : (left / (parts - p)) / 10000 * 10000;
+          left -= part;
+          const bool expired = p == 0 && i % 30 == 4;
+          const QDate date = expired ? today.addDays(-Between(rng, 1, 60)) : today.addDays(Between(rng, 7, 365) + p);
+          add(at, part, QDateTime(date, QTime(0, 0)));
+        }
+      } else if (i % 5 == 1 && stock >= 20000) {
+        // Split over the standard location and the next one.
+        const std::int64_t part = stock / 20000 * 10000;
+        add(at, stock - part, TDbValue());
+        add(TDbValue(locations[(home + 1) % locations.size()]), part, TDbValue());
+      } else {
+        add(at, stock, TDbValue());
+      }
+    }
+    ins.Flush();
+    tx.Commit();
+    say(QStringLiteral("stock rows: %1 over %2 locations").arg(rows).arg(locations.size() + 1));
   }
 
   std::vector<qint64> customers;

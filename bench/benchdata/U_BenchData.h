@@ -48,6 +48,14 @@ struct rBenchDataOptions {
   // 48 months before today, the older ones in the ten years before that;
   // otherwise every sale lies in 2020 to 2023.
   int recentLines = -1;
+  // What the stock meets: four main locations holding twenty locations and
+  // the undetermined location; every article a standard location, one in ten
+  // perishable; stock rows per location and best-before date that add up to
+  // the article's stock (perishable articles on one to three dated rows, one
+  // in three of them with a row past its date; one other article in five
+  // split over a second location), and figures that agree with them (no
+  // open orders: planned quantities 0).
+  bool stock = false;
   // Discount coupons: codes "BON000001" and on, one in three a percentage,
   // one in five with a few uses left (one in fifty none), one in ten for
   // listed articles, one in eight with a validity window, one in twelve

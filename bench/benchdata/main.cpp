@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
       QStringLiteral("catalogue-extras"),
       QStringLiteral("Also shop languages, option lists with language rows, dates, exclusions, library choices, "
                      "variant articles and media-block folders."));
+  const QCommandLineOption stock(
+      QStringLiteral("stock"),
+      QStringLiteral("Also main locations, locations, a standard location per article, perishable articles and "
+                     "stock rows per location and best-before date that add up to each article's stock."));
   const QCommandLineOption recentLines(QStringLiteral("recent-lines"),
                                        QStringLiteral("The newest N sales lines lie in the 48 months before today."),
                                        QStringLiteral("N"));
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
   parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras, invoices,
-                     catalogueExtras, recentLines, coupons, saleTotals, uploadFiles});
+                     catalogueExtras, stock, recentLines, coupons, saleTotals, uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
   options.priceExtras = parser.isSet(priceExtras);
   options.invoices = parser.isSet(invoices);
   options.catalogueExtras = parser.isSet(catalogueExtras);
+  options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
   bool couponsOk = false;
   options.coupons = parser.value(coupons).toInt(&couponsOk);

@@ -622,8 +622,12 @@ QByteArray ToAsciiText(const QString& text) {
 }
 
 QString QuoteCsvField(const QString& text) {
+  return QuoteCsvField(text, QLatin1Char('"'));
+}
+
+QString QuoteCsvField(const QString& text, QChar quote) {
   QString inner = text;
-  return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+  return quote + inner.replace(quote, QString(2, quote)) + quote;
 }
 
 QString Base64EncodeBytes(const QByteArray& bytes) {

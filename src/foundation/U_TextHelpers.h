@@ -133,6 +133,9 @@ QString UrlEncode(const QString& text);
 QByteArray ToAsciiText(const QString& text);
 // The text in double quotes with every double quote inside doubled.
 QString QuoteCsvField(const QString& text);
+// The text between two of the quote character, with every one inside
+// doubled: QuoteCsvField("it's", '\'') gives 'it''s'.
+QString QuoteCsvField(const QString& text, QChar quote);
 // Base64 of the bytes (RFC 4648, standard alphabet, "=" padding).
 QString Base64EncodeBytes(const QByteArray& bytes);
 // Lower case with the first letter or digit of every word in upper case;

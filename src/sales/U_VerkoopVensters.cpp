@@ -1,6 +1,8 @@
 #include "sales/U_VerkoopVensters.h"
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "sales/stock/D_Locaties.h"
 
 namespace brevanto {
 
@@ -28,9 +30,12 @@ int TFactuurzoekenDialoog() {
   return 0;
 }
 
+// The main-locations window's one instance (its class shares the runner's
+// name).
+class THoofdlocatieDialoog* HoofdlocatieDialoog = nullptr;
+
 int THoofdlocatieDialoog() {
-  BR_NOT_BUILT_YET("THoofdlocatieDialoog");
-  return 0;
+  return RunDialog(HoofdlocatieDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TInkomendeGoederenRegistrerenDialoog() {
@@ -64,8 +69,11 @@ int TLeveringsvoorwaardenDialoog() {
 }
 
 int TLocatieDialoog2() {
-  BR_NOT_BUILT_YET("TLocatieDialoog2");
-  return 0;
+  // LocatieDialoog2 holds the window while it exists: the main window's
+  // label commands print the locations selected in it.
+  return RunDialog(
+      FormSlot(LocatieDialoog2), [](QWidget* owner) -> QDialog* { return new class TLocatieDialoog2(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TOrderPatternsDialoog() {
@@ -152,10 +160,6 @@ void TVerkoophandelingDialoog_ToonLaatsteFactuurNummer() {
 
 void BestelpatronenToepassen(const QDate& /*cDatum*/) {
   BR_NOT_BUILT_YET("BestelpatronenToepassen");
-}
-
-void TDataMod_Ord_Partijvoorraden() {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Partijvoorraden");
 }
 
 QString ArtikelSelecteren(tArtikelSelecteremDialoogTypes, bool, bool, int, double) {

@@ -74,8 +74,6 @@ void TVerkoophandelingDialoog_VulMemData_Status();
 void TVerkoophandelingDialoog_ToonLaatsteFactuurNummer();
 // Applies the order patterns on a date (a null date: asked, today proposed).
 void BestelpatronenToepassen(const QDate& cDatum);
-// The batch stocks.
-void TDataMod_Ord_Partijvoorraden();
 // The sales article picker: the picked article numbers as one
 // comma-separated text (a shortcut counted as its mother), "-1" when none.
 QString ArtikelSelecteren(tArtikelSelecteremDialoogTypes soort, bool kassa, bool variantenTonen, int startArtikel,

@@ -293,6 +293,11 @@ TEST(TextHelpers, Joining) {
   EXPECT_EQ(Str(PadLeft(S("123456"), QLatin1Char('0'), 5)), "123456");
   EXPECT_EQ(Str(QuoteCsvField(S("a \"b\" c"))), "\"a \"\"b\"\" c\"");
   EXPECT_EQ(Str(QuoteCsvField(S(""))), "\"\"");
+  // Any quote character: only that one is doubled inside.
+  EXPECT_EQ(Str(QuoteCsvField(S("it's \"so\""), QLatin1Char('\''))), "'it''s \"so\"'");
+  EXPECT_EQ(Str(QuoteCsvField(S("''"), QLatin1Char('\''))), "''''''");
+  EXPECT_EQ(Str(QuoteCsvField(S(""), QLatin1Char('\''))), "''");
+  EXPECT_EQ(Str(QuoteCsvField(S("a;b"), QLatin1Char('\''))), "'a;b'");
 }
 
 TEST(TextHelpers, Encodings) {

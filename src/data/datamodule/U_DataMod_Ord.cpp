@@ -24,6 +24,7 @@
 #include "platform/ui/U_SchedulerStorage.h"
 #include "relations/U_DataMod_Print.h"
 #include "sales/stock/U_DataMod_Mut.h"
+#include "sales/stock/U_Partijvoorraden.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
@@ -819,7 +820,7 @@ void TDataMod_Ord::MobileMenuUpgradedToTVL10_5() {
 }
 
 void TDataMod_Ord::CheckenOpVoorraadOverTHT() {
-  BR_NOT_BUILT_YET("TDataMod_Ord.CheckenOpVoorraadOverTHT");
+  VoorraadOverTHTControleren();
 }
 
 void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {

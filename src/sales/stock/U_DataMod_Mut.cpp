@@ -122,8 +122,13 @@ TDbConnection& TDataMod_Mut::Db() const {
       if (self->werkt_)
         return;
       // Never inside the commit itself (a dataset may be halfway its post):
-      // right after it, from the event loop.
-      QTimer::singleShot(0, self, [self] { self->NaCommit(); });
+      // right after it, from the event loop; not again when the module has
+      // done its after-commit work for this commit already.
+      const quint64 commit = ++self->commits_;
+      QTimer::singleShot(0, self, [self, commit] {
+        if (self->naCommitTot_ < commit)
+          self->NaCommit();
+      });
     });
   }
   return db;
@@ -135,34 +140,32 @@ bool TDataMod_Mut::Mutatie_WijzigingVerkoopAantal(int Artikelnr, tVerhogingOfVer
                                                   Currency GeplandUitgaand, Currency ReedsUitgaand, TMBTable* DeTable,
                                                   int Locatie, const QDateTime& THT, bool cGeenLocatieCorrectie,
                                                   bool cViaVoorraadQueue) {
-  rWijziging w;
-  w.typewijziging = 0;
-  w.artikelnr = Artikelnr;
-  w.verhoverla = VerhogingOfVerlaging;
-  w.gepland = GeplandUitgaand;
-  w.reeds = ReedsUitgaand;
-  w.locatie = Locatie;
-  w.tht = THT;
-  w.geenLocatieCorrectie = cGeenLocatieCorrectie;
-  if (cViaVoorraadQueue)
-    return NuToepassen(w, DeTable);
-  return Wijziging(w, DeTable);
+  return Mutatie(0, Artikelnr, VerhogingOfVerlaging, GeplandUitgaand, ReedsUitgaand, DeTable, Locatie, THT,
+                 cGeenLocatieCorrectie, cViaVoorraadQueue);
 }
 
 bool TDataMod_Mut::Mutatie_WijzigingInkoopAantal(int Artikelnr, tVerhogingOfVerlaging VerhogingOfVerlaging,
                                                  Currency GeplandInkomend, Currency ReedsIngekomen, TMBTable* DeTable,
                                                  int Locatie, const QDateTime& THT, bool cViaVoorraadQueue) {
+  return Mutatie(1, Artikelnr, VerhogingOfVerlaging, GeplandInkomend, ReedsIngekomen, DeTable, Locatie, THT, false,
+                 cViaVoorraadQueue);
+}
+
+bool TDataMod_Mut::Mutatie(int typewijziging, int artikelnr, tVerhogingOfVerlaging verhogingOfVerlaging,
+                           Currency gepland, Currency reeds, TMBTable* deTable, int locatie, const QDateTime& tht,
+                           bool geenLocatieCorrectie, bool viaVoorraadQueue) {
   rWijziging w;
-  w.typewijziging = 1;
-  w.artikelnr = Artikelnr;
-  w.verhoverla = VerhogingOfVerlaging;
-  w.gepland = GeplandInkomend;
-  w.reeds = ReedsIngekomen;
-  w.locatie = Locatie;
-  w.tht = THT;
-  if (cViaVoorraadQueue)
-    return NuToepassen(w, DeTable);
-  return Wijziging(w, DeTable);
+  w.typewijziging = typewijziging;
+  w.artikelnr = artikelnr;
+  w.verhoverla = verhogingOfVerlaging;
+  w.gepland = gepland;
+  w.reeds = reeds;
+  w.locatie = locatie;
+  w.tht = tht;
+  w.geenLocatieCorrectie = geenLocatieCorrectie;
+  if (viaVoorraadQueue)
+    return NuToepassen(w, deTable);
+  return Wijziging(w, deTable);
 }
 
 bool TDataMod_Mut::Wijziging(rWijziging w, TMBTable* deTable) {
@@ -234,6 +237,7 @@ void TDataMod_Mut::NaCommit() {
   TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
   if (db.InCallerTransaction() || db.InPost())
     return;
+  naCommitTot_ = commits_;
   const QList<rWijziging> mislukt = std::exchange(mislukt_, {});
   for (const rWijziging& w : mislukt)
     MeldMislukt(w);
@@ -443,6 +447,64 @@ void TDataMod_Mut::Locaties_ArtikelVoorraadOntdubbelen() {
   }
 }
 
+void TDataMod_Mut::VoorraadGroepSamenvoegen(int cArtikelnr, int cLocatie, const QDateTime& cTHT) {
+  TBusyCursor busy;
+  InTransactie(
+      [&] {
+        TDbConnection& db = Db();
+        db.Execute(QStringLiteral("UPDATE artikelvoorraad SET locatie = NULL WHERE artikelnr = ? AND locatie = -1"),
+                   {cArtikelnr});
+        const TDbValue locatie = AlsLocatie(cLocatie);
+        QList<TDbValue> params{cArtikelnr};
+        LocatieParam(params, locatie);
+        QString waar = QStringLiteral("artikelnr = ? AND ") + LocatieConditie(locatie);
+        if (cTHT.isValid()) {
+          waar += QStringLiteral(" AND tht = ?");
+          params << TDbValue(cTHT);
+        } else {
+          waar += QStringLiteral(" AND tht IS NULL");
+        }
+        const TDbResult rijen = db.Execute(QStringLiteral("SELECT nummer, aantal FROM artikelvoorraad WHERE ") + waar +
+                                               QStringLiteral(" ORDER BY nummer"),
+                                           params);
+        if (rijen.rows.size() < 2)
+          return;
+        Currency som;
+        for (const TDbRow& rij : rijen.rows)
+          som += AlsCurrency(rij[1]);
+        const qint64 eerste = rijen.rows.front()[0].ToInt64();
+        QList<TDbValue> anderen = params;
+        anderen << TDbValue(eerste);
+        db.Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE ") + waar + QStringLiteral(" AND nummer <> ?"),
+                   anderen);
+        // A row of 0 is no row.
+        VoorraadregelOpslaan(cArtikelnr, eerste, som, locatie, cTHT);
+      },
+      nullptr);
+}
+
+bool TDataMod_Mut::THTVoorraadAfboeken(int cArtikelnr, int cLocatie, const QDateTime& cTHT, Currency cAantal) {
+  TBusyCursor busy;
+  bool toegepast = false;
+  InTransactie(
+      [&] {
+        TDbConnection& db = Db();
+        {
+          // Like every writer of the stock rows: the article's row first.
+          const TDbGuardedStatements guard(db);
+          if (db.Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ?") + db.LockRowsNowaitClause(),
+                         {cArtikelnr})
+                  .IsEmpty())
+            return;
+        }
+        VoorraadGroepSamenvoegen(cArtikelnr, cLocatie, cTHT);
+        toegepast =
+            Mutatie_WijzigingVerkoopAantal(cArtikelnr, vovVerhoging, {}, cAantal, nullptr, cLocatie, cTHT, true, false);
+      },
+      nullptr);
+  return toegepast;
+}
+
 void TDataMod_Mut::BestandenSluiten() {
   if (AtikelNG_Table && AtikelNG_Table->Active())
     AtikelNG_Table->Close();
@@ -450,23 +512,34 @@ void TDataMod_Mut::BestandenSluiten() {
 
 // --- the internal routines ------------------------------------------------------------------
 
-TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelVoorMutatieZoeken(int artikelnr) {
-  rArtikelPositie a;
-  const QString sql = QStringLiteral(
+QString TDataMod_Mut::ArtikelPositieSql() {
+  return QStringLiteral(
       "SELECT a.articletype, a.Locatie, (SELECT MIN(l.Locatienr) FROM Locatie l WHERE l.Omschrijving = a.Locatie) "
       "FROM Artikels a WHERE a.Nummer = ?");
-  TDbResult r = Db().Execute(sql, {artikelnr});
+}
+
+TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelPositie(const TDbRow& rij) {
+  rArtikelPositie a;
+  // Without a standard location the row does not count as found: the
+  // article gets the undetermined location first.
+  a.gevonden = !rij[1].IsNull() && !rij[1].ToText().isEmpty();
+  a.perishable = !rij[0].IsNull() && rij[0].ToInt64() == 1;
+  a.standaardLocatie = rij[2].IsNull() ? 0 : static_cast<int>(rij[2].ToInt64());
+  return a;
+}
+
+TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelVoorMutatieZoeken(int artikelnr) {
+  TDbResult r = Db().Execute(ArtikelPositieSql(), {artikelnr});
   if (r.IsEmpty())
-    return a;
-  if (r.rows[0][1].IsNull() || r.rows[0][1].ToText().isEmpty()) {
+    return {};
+  if (!ArtikelPositie(r.rows[0]).gevonden) {
     Locaties_ForceLocatieBijArtikelen();
-    r = Db().Execute(sql, {artikelnr});
+    r = Db().Execute(ArtikelPositieSql(), {artikelnr});
     if (r.IsEmpty())
-      return a;
+      return {};
   }
+  rArtikelPositie a = ArtikelPositie(r.rows[0]);
   a.gevonden = true;
-  a.perishable = !r.rows[0][0].IsNull() && r.rows[0][0].ToInt64() == 1;
-  a.standaardLocatie = r.rows[0][2].IsNull() ? 0 : static_cast<int>(r.rows[0][2].ToInt64());
   return a;
 }
 
@@ -503,17 +576,17 @@ TDataMod_Mut::tToepassing TDataMod_Mut::Toepassen(const rWijziging& w) {
     db.RollbackToSavepoint(kSavepoint);
     db.ReleaseSavepoint(kSavepoint);
   };
+  rArtikelPositie artikel;
   try {
-    {
-      const TDbGuardedStatements guard(db);
-      if (db.Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ?") + db.LockRowsNowaitClause(),
-                     {w.artikelnr})
-              .IsEmpty()) {
-        terug();
-        MeldOnbruikbaar(w, QStringLiteral("article missing"));
-        return tpWacht;
-      }
+    // The article row taken, and what the booking needs of it read as it
+    // stands locked. A failure here is undone by the savepoint.
+    const TDbResult r = db.Execute(ArtikelPositieSql() + db.LockRowsNowaitClause(), {w.artikelnr});
+    if (r.IsEmpty()) {
+      terug();
+      MeldOnbruikbaar(w, QStringLiteral("article missing"));
+      return tpWacht;
     }
+    artikel = ArtikelPositie(r.rows[0]);
   } catch (const EDatabaseError& e) {
     if (e.IsConnectionLoss())
       throw;
@@ -524,7 +597,9 @@ TDataMod_Mut::tToepassing TDataMod_Mut::Toepassen(const rWijziging& w) {
   bool &vlag = DataMod_Ord->ArtikelVolgordeAanHetWijzigen, vorig = vlag;
   vlag = true;
   try {
-    const rArtikelPositie artikel = ArtikelVoorMutatieZoeken(w.artikelnr);
+    // An article without a standard location gets the undetermined one.
+    if (!artikel.gevonden)
+      artikel = ArtikelVoorMutatieZoeken(w.artikelnr);
     const QDateTime nu = QDateTime::currentDateTime();
     // One relative update of the figures; the publication mark with it.
     const QString publicatie = QStringLiteral(

@@ -87,6 +87,18 @@ class TDataMod_Mut : public QObject {
   void Locaties_VerwijderTHTUitVoorradenNietTHTArtikelen();
   void Locaties_StandaardArtikelLocatieToekennenAanVoorradenZonder();
   void Locaties_ArtikelVoorraadOntdubbelen();
+  // Stock past its best-before date written off: in one transaction, under
+  // the article's row, the rows of the article with that location (-1: none)
+  // and exactly that date merged into one (VoorraadGroepSamenvoegen), then
+  // the quantity booked as delivered from them through the queue, without
+  // location correction. True when it was applied at once; false when it
+  // waits in the queue. The article held elsewhere raises (nothing done).
+  bool THTVoorraadAfboeken(int cArtikelnr, int cLocatie, const QDateTime& cTHT, Currency cAantal);
+  // Rows stored with location -1 get none; then the article's rows with the
+  // location (-1: none) and exactly that best-before date become one row of
+  // their sum (the first; a sum of 0 leaves none). Joins the caller's
+  // transaction, else runs in one of its own.
+  void VoorraadGroepSamenvoegen(int cArtikelnr, int cLocatie, const QDateTime& cTHT);
   // Closes the module's datasets (the administration closes).
   void BestandenSluiten();
 
@@ -125,11 +137,20 @@ class TDataMod_Mut : public QObject {
   enum tToepassing { tpToegepast, tpWacht, tpMislukt };
 
   TDbConnection& Db() const;
+  // Both kinds of change (0 sale, 1 purchase) as the public operations take
+  // them; geenLocatieCorrectie only counts for a sale.
+  bool Mutatie(int typewijziging, int artikelnr, tVerhogingOfVerlaging verhogingOfVerlaging, Currency gepland,
+               Currency reeds, TMBTable* deTable, int locatie, const QDateTime& tht, bool geenLocatieCorrectie,
+               bool viaVoorraadQueue);
   bool Wijziging(rWijziging w, TMBTable* deTable);
   // A change to apply at once (the quantities as given); one that cannot be
   // applied now waits in the queue instead of being lost.
   bool NuToepassen(rWijziging w, TMBTable* deTable);
   rArtikelPositie ArtikelVoorMutatieZoeken(int artikelnr);
+  // The statement of what a booking needs of its article (by number), and
+  // its row read.
+  static QString ArtikelPositieSql();
+  static rArtikelPositie ArtikelPositie(const TDbRow& rij);
   qint64 VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable);
   // Inside the transaction: takes the article row and applies the change
   // under a savepoint; a change that must wait leaves nothing behind.
@@ -153,6 +174,9 @@ class TDataMod_Mut : public QObject {
   QTimer* timer_ = nullptr;
   bool werkt_ = false;
   int commitNotice_ = 0;
+  // Commits noticed, and up to which one the after-commit work has run.
+  quint64 commits_ = 0;
+  quint64 naCommitTot_ = 0;
   TDbConnection* noticeConnection_ = nullptr;
   QSet<qint64> gemeld_;
   QList<rWijziging> mislukt_;

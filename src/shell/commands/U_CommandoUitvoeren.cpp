@@ -45,6 +45,7 @@
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
+#include "sales/stock/U_Partijvoorraden.h"
 #include "shopconfig/U_WinkelVensters.h"
 #include "till/U_Hoofdcassiere.h"
 #include "till/U_KassaVensters.h"

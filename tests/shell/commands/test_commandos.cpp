@@ -231,8 +231,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Grootboeknummers", "TGrootboeknummersDialoog"},
       {"Bewerken_CrossmarketingArtToevoegen", "TArtikelSelecterenCrossmarketingDialoog"},
       {"Bewerken_Beschikbaarheid", "TBeschikbaarheidDialoog"},
-      {"Bewerken_Hoofdlocaties", "THoofdlocatieDialoog"},
-      {"Bewerken_Locaties", "TLocatieDialoog2"},
       {"Bewerken_Leveringsvoorwaarden", "TLeveringsvoorwaardenDialoog"},
       {"Bewerken_Documentteksten", "TDocumenttekstenDialoog"},
       {"Bewerken_Status", "TStatus_Dialoog"},
@@ -287,7 +285,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Inkoop_FactuurnummerZoeken", "TReferentienummerZoekenDialoog"},
       {"Purchases_RefreshStockTurnoverOfPurchases", "TStockTurnoverDialog.RefreshStockTurnoverOfPurchases"},
       {"Voorraad_VoorraadMuteren", "TInkomendeGoederenRegistrerenDialoog"},
-      {"Voorraad_Partijvoorraden", "TDataMod_Ord.Partijvoorraden"},
+      {"Voorraad_Partijvoorraden", "SpreadSheetBestandTonen"},
       {"Voorraad_Inventarisatie", "TVoorraadInventarisatieDialoog"},
       {"Locaties_Label_NieuwSjabloon", "TDataMod_Print.OpenNieuweLabel"},
       {"Klanten_OmzettenNaarContactpersonen", "TKlantenOmzettenNaarContactpersonen_Dialoog"},
@@ -371,6 +369,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_Instellingen", "=InstellingenDialoog"},
       {"Webwinkel_EngineInstellen", "=InstellingenDialoog"},
       {"Extra_FTPProfielenBeheren", "=FTPProfielenDialoog"},
+      {"Bewerken_Locaties", "=LocatieDialoog2"},
+      {"Bewerken_Hoofdlocaties", "=HoofdlocatieDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };

@@ -762,6 +762,26 @@ TEST_F(OpstartLokaal, OpeningAnotherAdministrationLogsThePreviousEmployeeOut) {
   EXPECT_FALSE(brModulesEnRechten().ur_Administrator());
 }
 
+TEST_F(OpstartLokaal, AnOpeningAsksAboutStockPastItsBestBeforeDate) {
+  const QString a = Pad("THT.bradmin");
+  const QString b = Pad("Ander.bradmin");
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(a, true, false, false, false, QString()));
+  EXPECT_FALSE(scope->Shown(30908)) << "nothing to ask about in a new administration";
+  TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+  db.Execute("INSERT INTO Artikels (Omschrijving, articletype, Voorraad) VALUES ('Yoghurt', 1, 5)");
+  db.Execute("INSERT INTO artikelvoorraad (artikelnr, aantal, tht) SELECT MAX(Nummer), 5, ? FROM Artikels",
+             {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0))});
+  scope->AnswerForm(2, WachtTotKlaar);
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(b, true, false, false, false, QString()));
+  scope->Clear();
+  scope->AnswerRadio(101, 200);  // "no": nothing is written off
+  ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(a, false, false, false, false, QString()));
+  EXPECT_TRUE(scope->Shown(30908)) << scope->MessageNumbers().join(",").toStdString();
+  EXPECT_EQ(DataMod_Ord->EDBDatabase.Connection().Execute("SELECT COUNT(*) FROM artikelvoorraad").Scalar().ToInt64(),
+            1);
+}
+
 TEST_F(OpstartLokaal, TheStartDisplayStaysUpUntilTheMainWindowShowsOnTheAdminRoad) {
   const QString map = Pad("Start.bradmin");
   test::WriteFile(map + "/bradmininfo.ini", "");
@@ -866,7 +886,11 @@ TEST_F(OpstartLokaal, AnEmployeeSwitchKeepsTheFolderTheTemporaryFolderAndTheOpen
   DataMod_Ord->Klanten_Table->Append();
   DataMod_Ord->Klanten_Table->FieldByName("Bedrijfsnaam").SetAsString("Open");
   DataMod_Ord->Klanten_Table->Post();
-  const int voor = NotBuiltYetCalls("TDataMod_Ord.CheckenOpVoorraadOverTHT");
+  // Stock past its best-before date: an opening asks about it, a switch does not.
+  TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+  db.Execute("INSERT INTO Artikels (Omschrijving, articletype) VALUES ('Melk', 1)");
+  db.Execute("INSERT INTO artikelvoorraad (artikelnr, aantal, tht) SELECT MAX(Nummer), 5, ? FROM Artikels",
+             {QDateTime(QDate::currentDate().addDays(-3), QTime(0, 0))});
 
   scope->Clear();
   ASSERT_TRUE(TBedrijfSelecterenDialoog::OpenAdmin(map, false, true, false, true, "Administrator"))
@@ -876,7 +900,7 @@ TEST_F(OpstartLokaal, AnEmployeeSwitchKeepsTheFolderTheTemporaryFolderAndTheOpen
   EXPECT_TRUE(QFileInfo::exists(temp + "/werk.txt")) << "the temporary folder stays";
   EXPECT_TRUE(DataMod_Ord->Klanten_Table->Active());
   EXPECT_EQ(DataMod_Ord->Klanten_Table->FieldByName("Bedrijfsnaam").AsString(), "Open") << "on the same row";
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.CheckenOpVoorraadOverTHT"), voor) << "no best-before check on a switch";
+  EXPECT_FALSE(scope->Shown(30908)) << "no best-before check on a switch";
   EXPECT_TRUE(DataMod_Ord->AdminGeopend);
 }
 

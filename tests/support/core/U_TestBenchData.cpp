@@ -22,6 +22,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
                          QStringLiteral("--sales-lines"), QString::number(grootte.salesLines)};
   if (grootte.lookupExtras)
     argumenten << QStringLiteral("--lookup-extras");
+  if (grootte.stock)
+    argumenten << QStringLiteral("--stock");
   if (grootte.coupons > 0)
     argumenten << QStringLiteral("--coupons") << QString::number(grootte.coupons);
   if (grootte.saleTotals)
@@ -44,9 +46,9 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int>, rSjabloon> gemaakt;
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool>, rSjabloon> gemaakt;
   rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
-                          grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines}];
+                          grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

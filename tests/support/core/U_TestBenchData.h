@@ -34,6 +34,9 @@ struct rBenchGrootte {
   // The newest lines in the 48 months before today (--recent-lines); -1
   // leaves the generator's own spread.
   int recentLines = -1;
+  // Also locations, perishable articles and stock rows that add up to each
+  // article's stock (--stock).
+  bool stock = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

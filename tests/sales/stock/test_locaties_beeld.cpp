@@ -1,0 +1,145 @@
+// The locations windows as the user sees them, at their minimum size, on the
+// offscreen platform and once more on Xvfb with openbox at 1024x768, where
+// the keyboard is walked with real key presses: the first focus, Ctrl+N,
+// Tab, Enter and Esc.
+#include "data/datamodule/MBTable.h"
+#include "foundation/U_FormRunner.h"
+#include "platform/ui/U_GridTableView.h"
+#include "sales/stock/D_Locaties.h"
+#include "support/U_TestXServer.h"
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace brevanto {
+namespace {
+
+bool OpX() {
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Real key presses through the X server, to the active window.
+void Xtoetsen(const QStringList& argumenten) {
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool WachtOp(const std::function<bool()>& klaar) {
+  QElapsedTimer t;
+  t.start();
+  while (!klaar() && t.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return klaar();
+}
+
+class LocatiesBeeld : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    Db().Execute("INSERT INTO Hoofdlocatie (Code, Omschrijving) VALUES ('H1', 'Hal 1')");
+    for (int i = 1; i <= 12; ++i)
+      Db().Execute("INSERT INTO Locatie (Code, Omschrijving, barcode) VALUES (?, ?, ?)",
+                   {QStringLiteral("S%1").arg(i), QStringLiteral("Stelling %1").arg(i, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("LOC%1").arg(i)});
+  }
+};
+
+TEST_P(LocatiesBeeld, TheLocationsWindow) {
+  class TLocatieDialoog2 d(nullptr);
+  test::Bekijken(d, "locaties");
+  d.Nieuw();
+  test::Bekijken(d, "locaties-nieuw");
+  d.OngedaanMaken();
+  d.reject();
+}
+
+TEST_P(LocatiesBeeld, TheMainLocationsWindow) {
+  class THoofdlocatieDialoog d(nullptr);
+  test::Bekijken(d, "hoofdlocaties");
+  d.reject();
+}
+
+TEST_P(LocatiesBeeld, TheKeyboardOnARealDisplay) {
+  if (!OpX())
+    GTEST_SKIP() << "real key presses need the X server";
+  class TLocatieDialoog2 d(nullptr);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << "the first focus is on the list";
+  EXPECT_LE(d.frameGeometry().width(), 1024);
+  EXPECT_LE(d.frameGeometry().height(), 768);
+  // Tab leaves the list for the first editor.
+  Xtoetsen({"key", "Tab"});
+  EXPECT_EQ(QApplication::focusWidget(), d.edtOmschrijving)
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  // Ctrl+N: a new row, the code field.
+  Xtoetsen({"key", "ctrl+n"});
+  ASSERT_EQ(d.Tabel()->State(), dsInsert);
+  EXPECT_EQ(QApplication::focusWidget(), d.edtCode);
+  Xtoetsen({"type", "Z1"});
+  EXPECT_EQ(d.edtCode->text(), "Z1");
+  Xtoetsen({"key", "Tab"});
+  EXPECT_EQ(QApplication::focusWidget(), d.memBijzonderheden);
+  Xtoetsen({"key", "shift+Tab", "shift+Tab"});
+  EXPECT_EQ(QApplication::focusWidget(), d.edtOmschrijving);
+  Xtoetsen({"type", "Zolder"});
+  // Enter stores the row and closes nothing.
+  Xtoetsen({"key", "Return"});
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.Tabel()->State(), dsBrowse);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Locatie WHERE Code = 'Z1' AND Omschrijving = 'Zolder'").ToInt64(), 1);
+  // Esc undoes an edit, then closes.
+  d.edtCode->setFocus();
+  Xtoetsen({"type", "9"});
+  ASSERT_EQ(d.Tabel()->State(), dsEdit);
+  Xtoetsen({"key", "Escape"});
+  EXPECT_EQ(d.Tabel()->State(), dsBrowse);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.edtCode->text(), "Z1");
+  d.GridView()->setFocus();
+  Xtoetsen({"key", "Escape"});
+  if (d.isVisible())
+    Xtoetsen({"key", "Escape"});  // the first one may only clear the list's search
+  EXPECT_FALSE(d.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LocatiesBeeld, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(LocatiesBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
+  if (OpX())
+    GTEST_SKIP() << "this is the run on the X server itself";
+  test::TTestXServer x;
+  QString fout;
+  ASSERT_TRUE(x.Start(fout, QStringLiteral("1024x768x24"))) << fout.toStdString();
+  ASSERT_TRUE(x.StartWindowManager(fout)) << fout.toStdString();
+  const QStringList namen{"locaties", "locaties-nieuw", "hoofdlocaties"};
+  for (const QString& naam : namen)
+    QFile::remove(test::AfdrukMap() + "/xcb-" + naam + ".png");
+  QProcess run;
+  run.setProcessEnvironment(x.Environment());
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Engines/LocatiesBeeld.*"});
+  ASSERT_TRUE(run.waitForFinished(240000));
+  const QString uitvoer = QString::fromLocal8Bit(run.readAll());
+  EXPECT_EQ(run.exitCode(), 0) << uitvoer.right(4000).toStdString();
+  EXPECT_FALSE(uitvoer.contains("SKIPPED ]")) << "the keyboard walk ran" << uitvoer.right(2000).toStdString();
+  for (const QString& naam : namen)
+    EXPECT_TRUE(QFileInfo::exists(test::AfdrukMap() + "/xcb-" + naam + ".png")) << naam.toStdString();
+}
+
+}  // namespace
+}  // namespace brevanto
