@@ -194,13 +194,19 @@ std::optional<Currency> VoorraadAantalLezen(const QString& tekst) {
   if (t.isEmpty())
     return std::nullopt;
   const QLocale locale;
-  // The user's own format first ("1.234,5" in Dutch), then "." decimals.
-  QString eigen = t;
-  eigen.remove(locale.groupSeparator());
-  eigen.replace(locale.decimalPoint(), QStringLiteral("."));
-  for (const QString& kandidaat : {eigen, t}) {
+  QStringList vormen;
+  if (t.contains(locale.decimalPoint())) {
+    // The user's own format ("1.234,5" in Dutch).
+    QString eigen = t;
+    eigen.remove(locale.groupSeparator());
+    eigen.replace(locale.decimalPoint(), QStringLiteral("."));
+    vormen << eigen;
+  }
+  // Else "." decimals, or a "," typed for them ("1,5" in an English setting).
+  vormen << t << QString(t).replace(QLatin1Char(','), QLatin1Char('.'));
+  for (const QString& vorm : vormen) {
     try {
-      return Currency::FromText(kandidaat);
+      return Currency::FromText(vorm);
     } catch (const std::invalid_argument&) {
       // The next form.
     }

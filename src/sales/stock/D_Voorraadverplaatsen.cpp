@@ -69,7 +69,7 @@ rLocatieVerplaatst VoorraadVanLocatieVerplaatsen(int van, int naar, const std::f
   const qint64 totaal =
       db.Execute(QStringLiteral("SELECT COUNT(*) FROM artikelvoorraad WHERE locatie = ?"), {van}).Scalar().ToInt64();
   qint64 artikel = std::numeric_limits<int>::min();
-  qint64 nummer = std::numeric_limits<qint64>::min();
+  qint64 nummer = std::numeric_limits<int>::min();
   int gedaan = 0;
   for (;;) {
     const TDbResult pagina = db.Execute(

@@ -104,6 +104,7 @@ TEST(VoorraadAantal, ReadsWhatAUserTypesInEitherForm) {
   EXPECT_THROW(VoorraadAantalUitInvoer("1000000000000000"), ECurrencyOverflow) << "10^15 does not fit";
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
   EXPECT_EQ(VoorraadAantalUitInvoer("1.5"), C("1.5"));
+  EXPECT_EQ(VoorraadAantalUitInvoer("1,5"), C("1.5"));
   EXPECT_EQ(VoorraadAantalUitInvoer("1,234.5"), C("1234.5"));
   QLocale::setDefault(vorig);
 }
@@ -517,6 +518,7 @@ TEST_P(VoorraadVensters, TheMassRelocationThroughItsCommandAsksBacksUpAndStops) 
 TEST_P(VoorraadVensters, TheMoveWindowMovesPartOfARow) {
   const QDateTime mei(QDate(2031, 5, 1), QTime(0, 0));
   Db().Execute("DELETE FROM artikelvoorraad WHERE artikelnr = ?", {art});
+  Db().Execute("UPDATE Artikels SET Voorraad = 5, Comvoorraad = 5, netstock = 5 WHERE Nummer = ?", {art});
   Rij(art, C("5"), locA, mei);
   Artikelen().Refresh();
   ASSERT_TRUE(Artikelen().Locate("Nummer", {art}));
@@ -544,7 +546,7 @@ TEST_P(VoorraadVensters, TheMoveWindowMovesPartOfARow) {
   });
   EXPECT_EQ(TVoorraadverplaatsenDialoog(kVerplaatsRij), kMrOk);
   EXPECT_EQ(Rijen(art), (QStringList{"2@A/2031-05-01", "3@B/2031-05-01"})) << "the same best-before date";
-  EXPECT_EQ(Figuur("Voorraad", art), C("10"));
+  EXPECT_EQ(Figuur("Voorraad", art), C("5"));
   Identiteiten(art);
   EXPECT_EQ(rijen.RecordCount(), 2) << "the caller's stock rows refreshed";
 }
@@ -565,7 +567,7 @@ TEST_P(VoorraadVensters, TheMoveWindowOffersANegativeRowsRangeAndEscMovesNothing
   EXPECT_EQ(d.SpinEdit_Aantal->minimum(), -2.0);
   EXPECT_EQ(d.SpinEdit_Aantal->maximum(), 0.0);
   EXPECT_EQ(d.SpinEdit_Aantal->value(), -2.0);
-  EXPECT_EQ(QApplication::focusWidget(), d.SpinEdit_Aantal->findChild<QLineEdit*>()) << "first focus";
+  EXPECT_EQ(QApplication::focusWidget(), d.SpinEdit_Aantal) << "first focus";
   Toets(&d, Qt::Key_Escape);
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.isVisible());
@@ -576,7 +578,7 @@ TEST_P(VoorraadVensters, AWholeLocationMovesRowByRowAndCanBeStopped) {
   Db().Execute("DELETE FROM artikelvoorraad");
   QList<int> artikelen;
   for (int i = 0; i < 40; ++i) {
-    const int a = NieuwArtikel(QStringLiteral("Bol %1").arg(i), {{"Locatie", QString("Magazijn A")}, {"Voorraad", 2}});
+    const int a = NieuwArtikel(QStringLiteral("Bol %1").arg(i), {{"Locatie", QString("Magazijn A")}, {"Voorraad", 2}, {"Comvoorraad", 2}, {"netstock", 2}});
     Rij(a, C("2"), locA, i % 4 == 0 ? QDateTime(QDate(2031, 6, 1 + i % 28), QTime(0, 0)) : QDateTime());
     artikelen << a;
   }
@@ -728,13 +730,13 @@ TEST_P(VoorraadVensters, TheWindowsAsAUserMeetsThem) {
     SetFormTag(d, kVerplaatsRij);
     d.show();
     wacht(d);
-    EXPECT_EQ(QApplication::focusWidget(), d.SpinEdit_Aantal->findChild<QLineEdit*>()) << "first focus";
+    EXPECT_EQ(QApplication::focusWidget(), d.SpinEdit_Aantal) << "first focus";
     bekijk(d, "voorraad-verplaatsen");
     // Enter takes the default button: the window closes and nothing moves.
     Toets(QApplication::focusWidget(), Qt::Key_Return);
     Pompen(20);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(d.result(), kMrCancel) << "\"A&nnuleren\"";
     EXPECT_EQ(Rijen(art), QStringList{"10@A/-"});
   }
 }
