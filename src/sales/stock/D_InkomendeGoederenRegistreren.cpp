@@ -76,6 +76,14 @@ Currency AlsCurrency(const TDbValue& v) {
   return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
 }
 
+// Runs a command of the main window, as its menu would.
+void HoofdschermCommando(const QString& naam) {
+  if (!CentralModule)
+    return;
+  if (QAction* actie = CentralModule->Actie(naam))
+    CentralModule->ActionExecute(actie);
+}
+
 // Keeps the current article of a list whose rows change (its view
 // condition): the main window's article stays the current one.
 class THuidigArtikel {
@@ -373,9 +381,11 @@ TInkomendeGoederenRegistrerenDialoog::TInkomendeGoederenRegistrerenDialoog(QWidg
   QMenu* extra = MenuBar->addMenu(QStringLiteral("Extra"));
   extra->setObjectName(QStringLiteral("Menu_Extra"));
   // The location editor is the main window's command.
-  if (CentralModule)
-    if (QAction* locaties = CentralModule->Actie(QStringLiteral("Action_Bewerken_Locaties")))
-      extra->addAction(locaties);
+  Action_Bewerken_Locaties = new QAction(QStringLiteral("Locaties"), this);
+  Action_Bewerken_Locaties->setObjectName(QStringLiteral("Action_Bewerken_Locaties"));
+  connect(Action_Bewerken_Locaties, &QAction::triggered, this,
+          [] { HoofdschermCommando(QStringLiteral("Action_Bewerken_Locaties")); });
+  extra->addAction(Action_Bewerken_Locaties);
   extra->addAction(Action_Bestand_GeplandeAantallenResetten);
   extra->addAction(Action_Extra_LocatieMassaalNaarStandaard);
 
@@ -436,6 +446,11 @@ TInkomendeGoederenRegistrerenDialoog::TInkomendeGoederenRegistrerenDialoog(QWidg
     for (const QString& veld : view->ColumnFields())
       view->SetColumnVisible(veld, zichtbaar.contains(veld.toLower()));
   }
+  // The planned and derived figures under their names for the user.
+  view->SetColumnCaption(QStringLiteral("Comvoorraad"), QStringLiteral("Economische voorraad"));
+  view->SetColumnCaption(QStringLiteral("netstock"), QStringLiteral("Vrije voorraad"));
+  view->SetColumnCaption(QStringLiteral("GeplandInkomend"), QStringLiteral("Gepland inkomend"));
+  view->SetColumnCaption(QStringLiteral("GeplandUitgaand"), QStringLiteral("Gepland uitgaand"));
   ArtikelZoekargumentenFrame->DeView = view;
   connect(view, &QAbstractItemView::doubleClicked, this, [this] { brcxGrid1DBTableView1DblClick(); });
 
@@ -486,11 +501,12 @@ TInkomendeGoederenRegistrerenDialoog::TInkomendeGoederenRegistrerenDialoog(QWidg
   Button_Artikelen = new QToolButton(this);
   Button_Artikelen->setObjectName(QStringLiteral("Button_Artikelen"));
   Button_Artikelen->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  if (CentralModule)
-    if (QAction* bewerken = CentralModule->Actie(QStringLiteral("Action_Bewerken_Artikelen")))
-      Button_Artikelen->setDefaultAction(bewerken);
-  if (!Button_Artikelen->defaultAction())
-    Button_Artikelen->setText(QStringLiteral("Artikelen"));
+  // The article editor is the main window's command.
+  Action_Bewerken_Artikelen = new QAction(QStringLiteral("Artikelen"), this);
+  Action_Bewerken_Artikelen->setObjectName(QStringLiteral("Action_Bewerken_Artikelen"));
+  connect(Action_Bewerken_Artikelen, &QAction::triggered, this,
+          [] { HoofdschermCommando(QStringLiteral("Action_Bewerken_Artikelen")); });
+  Button_Artikelen->setDefaultAction(Action_Bewerken_Artikelen);
   Button_Sluiten = new QPushButton(QStringLiteral("&Sluiten"), this);
   Button_Sluiten->setObjectName(QStringLiteral("Button_Sluiten"));
   connect(Button_Sluiten, &QPushButton::clicked, Action_Bestand_Sluiten, &QAction::trigger);

@@ -117,6 +117,8 @@ class TInkomendeGoederenRegistrerenDialoog : public QDialog {
   QAction* Action_Bestand_GeplandeAantallenResetten = nullptr;
   QAction* Action_Extra_LocatieMassaalNaarStandaard = nullptr;
   QAction* Action_Bestand_Sluiten = nullptr;
+  QAction* Action_Bewerken_Locaties = nullptr;   // the main window's location editor
+  QAction* Action_Bewerken_Artikelen = nullptr;  // the main window's article editor
   QTimer* Timer1 = nullptr;
 
   void Action_RegistrerenExecute();

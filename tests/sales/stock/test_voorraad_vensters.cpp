@@ -7,6 +7,8 @@
 // real size; the windows on a real X server.
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
 #include "data/administrations/U_Archief.h"
+#include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "foundation/D_InputBoxWithFormat.h"
@@ -513,6 +515,25 @@ TEST_P(VoorraadVensters, TheMassRelocationThroughItsCommandAsksBacksUpAndStops) 
   EXPECT_EQ(Rijen(art), QStringList{"10@A/-"}) << "already at its standard location";
   // The backup was made first.
   EXPECT_TRUE(QFileInfo::exists(GeefBackupNaam(edbtStandaad, 1))) << GeefBackupNaam(edbtStandaad, 1).toStdString();
+}
+
+TEST_P(VoorraadVensters, TheMassRelocationIsRefusedWhileAnotherWorkstationWorks) {
+  const int tweede = NieuwArtikel("Narcis", {{"Locatie", QString("Winkel")}, {"Voorraad", 9}});
+  Rij(tweede, C("4"), locA);
+  auto& v = Open(art);
+  // Another workstation has the administration open.
+  auto verbinding = Dm().EDBDatabase.NewConnection();
+  TAdminClaim ander;
+  ASSERT_TRUE(ander.Nemen(*verbinding, GeefDatabaseMap()));
+  scope->AnswerButton(100);
+  scope->AnswerButton(100);  // "&Ja"
+  scope->AnswerButton(1);    // the warning that someone else works in it
+  v.Action_Extra_LocatieMassaalNaarStandaardExecute();
+  EXPECT_TRUE(scope->Shown(30810));
+  EXPECT_EQ(Rijen(tweede), QStringList{"4@A/-"}) << "refused before any change";
+  EXPECT_EQ(Figuur("Voorraad", tweede), C("9"));
+  EXPECT_FALSE(QFileInfo::exists(GeefBackupNaam(edbtStandaad, 1))) << "not even the backup";
+  ander.Loslaten();
 }
 
 TEST_P(VoorraadVensters, TheMoveWindowMovesPartOfARow) {
