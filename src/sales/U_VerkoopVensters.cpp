@@ -1,9 +1,9 @@
 #include "sales/U_VerkoopVensters.h"
 
-#include "foundation/U_FormRunner.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
 

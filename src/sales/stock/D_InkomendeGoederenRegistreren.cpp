@@ -54,8 +54,9 @@ namespace {
 const QString kGeenSnelkoppelingen = QStringLiteral("(IsSnelkoppeling IS NULL OR IsSnelkoppeling = FALSE)");
 
 // The columns the window's grid shows, in this order.
-const char* const kKolommen[] = {"Artikelcode", "Omschrijving", "Maat",      "Locatie", "Voorraad",
-                                 "Comvoorraad", "netstock",     "GeplandInkomend", "GeplandUitgaand"};
+const char* const kKolommen[] = {"Artikelcode", "Omschrijving",    "Maat",
+                                 "Locatie",     "Voorraad",        "Comvoorraad",
+                                 "netstock",    "GeplandInkomend", "GeplandUitgaand"};
 
 // The articles of the mass relocation are read this many at a time.
 constexpr int kPagina = 200;
@@ -139,9 +140,8 @@ bool ArtikelNaarStandaardlocatie(int artikelnr, bool somVanLocaties, int onbepaa
     return false;
   const Currency voorraad = AlsCurrency(artikel.rows[0][0]);
   const int standaard = artikel.rows[0][1].IsNull() ? onbepaald : static_cast<int>(artikel.rows[0][1].ToInt64());
-  const TDbResult rijen =
-      db.Execute(QStringLiteral("SELECT locatie, aantal FROM artikelvoorraad WHERE artikelnr = ? ORDER BY nummer"),
-                 {artikelnr});
+  const TDbResult rijen = db.Execute(
+      QStringLiteral("SELECT locatie, aantal FROM artikelvoorraad WHERE artikelnr = ? ORDER BY nummer"), {artikelnr});
   Currency som;
   for (const TDbRow& rij : rijen.rows)
     som += AlsCurrency(rij[1]);
@@ -174,9 +174,9 @@ bool ArtikelNaarStandaardlocatie(int artikelnr, bool somVanLocaties, int onbepaa
       db.Execute(QStringLiteral("SELECT COUNT(*), SUM(aantal) FROM artikelvoorraad WHERE artikelnr = ?"), {artikelnr});
   if (rest.rows[0][0].ToInt64() > 0) {
     if (AlsCurrency(rest.rows[0][1]) != Currency())
-      throw EDatabaseError(dbeInvalidState,
-                           QStringLiteral("The stock rows of article %1 do not add up after booking them out")
-                               .arg(artikelnr));
+      throw EDatabaseError(
+          dbeInvalidState,
+          QStringLiteral("The stock rows of article %1 do not add up after booking them out").arg(artikelnr));
     db.Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE artikelnr = ?"), {artikelnr});
   }
   db.Execute(QStringLiteral("UPDATE Artikels SET Voorraad = 0, "
@@ -289,13 +289,15 @@ rMassaalVerplaatst VoorraadMassaalNaarStandaardlocatie(bool somVanLocaties, cons
                      "artikelvoorraad.artikelnr)"));
   int onbepaald = 0;
   mut.Locaties_GeefOmschrijvingOnbepaaldeLocatie(onbepaald);
-  const qint64 totaal = db.Execute(QStringLiteral("SELECT COUNT(DISTINCT artikelnr) FROM artikelvoorraad")).Scalar().ToInt64();
+  const qint64 totaal =
+      db.Execute(QStringLiteral("SELECT COUNT(DISTINCT artikelnr) FROM artikelvoorraad")).Scalar().ToInt64();
   qint64 vanaf = std::numeric_limits<int>::min();
   for (;;) {
-    const TDbResult pagina = db.Execute(QStringLiteral("SELECT DISTINCT artikelnr FROM artikelvoorraad WHERE artikelnr > "
-                                                       "? ORDER BY artikelnr LIMIT %1")
-                                            .arg(kPagina),
-                                        {vanaf});
+    const TDbResult pagina =
+        db.Execute(QStringLiteral("SELECT DISTINCT artikelnr FROM artikelvoorraad WHERE artikelnr > "
+                                  "? ORDER BY artikelnr LIMIT %1")
+                       .arg(kPagina),
+                   {vanaf});
     if (pagina.IsEmpty())
       break;
     for (const TDbRow& rij : pagina.rows) {
@@ -394,10 +396,11 @@ TInkomendeGoederenRegistrerenDialoog::TInkomendeGoederenRegistrerenDialoog(QWidg
                            this);
   Label_Intro->setObjectName(QStringLiteral("Label_Intro"));
   Label_Intro->setWordWrap(true);
-  Label_Voorbeeld = new QLabel(QStringLiteral("Bijvoorbeeld: Uw huidige voorraad is 10. U wilt deze wijzigen naar 15. U "
-                                              "geeft dan aan dat er een aantal van 5 binnen is gekomen en u klikt op "
-                                              "Registreren."),
-                               this);
+  Label_Voorbeeld =
+      new QLabel(QStringLiteral("Bijvoorbeeld: Uw huidige voorraad is 10. U wilt deze wijzigen naar 15. U "
+                                "geeft dan aan dat er een aantal van 5 binnen is gekomen en u klikt op "
+                                "Registreren."),
+                 this);
   Label_Voorbeeld->setObjectName(QStringLiteral("Label_Voorbeeld"));
   Label_Voorbeeld->setWordWrap(true);
 
@@ -802,10 +805,9 @@ void TInkomendeGoederenRegistrerenDialoog::Action_Extra_LocatieMassaalNaarStanda
   vraag.icon = tDialogIcon::diWarning;
   vraag.instruction = titel;
   vraag.content = GeefBericht(QStringLiteral("31072"));
-  vraag.buttons = {
-      {100, WoordSnelVertalen(QStringLiteral("De optelsom van het veld Aantal van de voorraadlocaties"))},
-      {101, WoordSnelVertalen(QStringLiteral("Voorraad zoals vermeld in het veld Technische voorraad"))},
-      {102, WoordSnelVertalen(QStringLiteral("Annuleren"))}};
+  vraag.buttons = {{100, WoordSnelVertalen(QStringLiteral("De optelsom van het veld Aantal van de voorraadlocaties"))},
+                   {101, WoordSnelVertalen(QStringLiteral("Voorraad zoals vermeld in het veld Technische voorraad"))},
+                   {102, WoordSnelVertalen(QStringLiteral("Annuleren"))}};
   vraag.defaultButton = 102;
   vraag.commandLinks = true;
   const int keuze = Presenter().ShowMessageDialog(vraag).button;

@@ -221,8 +221,7 @@ void TVoorraadverplaatsenDialoog::Button_AccepeterenClick() {
   const int naar = GekozenLocatie(LookupComboBox_NaarLocatie);
   if (FormTag(*this) == kVerplaatsLocatie) {
     if (van >= 0 && naar >= 0 && van != naar) {
-      if (ShowMessageDialog(windowTitle(), 31110,
-                            LookupComboBox_VanLocatie->currentData(kOmschrijvingRol).toString(),
+      if (ShowMessageDialog(windowTitle(), 31110, LookupComboBox_VanLocatie->currentData(kOmschrijvingRol).toString(),
                             LookupComboBox_NaarLocatie->currentData(kOmschrijvingRol).toString(), kMsgJaNee) != kMrYes)
         return;
       const TVordering vordering(-1, QString(), QString(), true);

@@ -16,8 +16,9 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DataSetModel.h"
-#include "platform/ui/U_IntegerEdit.h"
+#include "platform/db/U_DbTable.h"
 #include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_IntegerEdit.h"
 #include "sales/U_VerkoopVensters.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
@@ -38,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +54,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace brevanto;
 
@@ -94,9 +98,8 @@ TEST(VoorraadAantal, ReadsWhatAUserTypesInEitherForm) {
     const char* tekst;
     const char* aantal;
   } gevallen[] = {
-      {"5", "5"},       {"-3", "-3"},         {"1,5", "1.5"}, {"1.5", "1.5"},         {" 2 ", "2"},
-      {"-0", "0"},      {"", "0"},            {"abc", "0"},   {"0,123456", "0.1235"}, {"1.234,5", "1234.5"},
-      {"1e3", "0"},     {"--2", "0"},
+      {"5", "5"}, {"-3", "-3"}, {"1,5", "1.5"},         {"1.5", "1.5"},        {" 2 ", "2"}, {"-0", "0"},
+      {"", "0"},  {"abc", "0"}, {"0,123456", "0.1235"}, {"1.234,5", "1234.5"}, {"1e3", "0"}, {"--2", "0"},
   };
   for (const auto& g : gevallen)
     EXPECT_EQ(VoorraadAantalUitInvoer(QString::fromLatin1(g.tekst)), C(g.aantal)) << g.tekst;
@@ -161,9 +164,7 @@ class VoorraadVensters : public test::TDataModTest {
                       r[2].IsNull() ? "-" : r[2].ToDateTime().date().toString(Qt::ISODate));
     return out;
   }
-  QString Naam(qint64 locatie) {
-    return locatie == locA ? "A" : locatie == locB ? "B" : QString::number(locatie);
-  }
+  QString Naam(qint64 locatie) { return locatie == locA ? "A" : locatie == locB ? "B" : QString::number(locatie); }
   // The log's quantities as "mutation@location/date".
   QStringList Log(int artikel) {
     QStringList out;
@@ -178,8 +179,8 @@ class VoorraadVensters : public test::TDataModTest {
   }
   void Identiteiten(int artikel) {
     EXPECT_EQ(Figuur("netstock", artikel), Figuur("Voorraad", artikel) - Figuur("GeplandUitgaand", artikel));
-    EXPECT_EQ(Figuur("Comvoorraad", artikel), Figuur("Voorraad", artikel) + Figuur("GeplandInkomend", artikel) -
-                                                  Figuur("GeplandUitgaand", artikel));
+    EXPECT_EQ(Figuur("Comvoorraad", artikel),
+              Figuur("Voorraad", artikel) + Figuur("GeplandInkomend", artikel) - Figuur("GeplandUitgaand", artikel));
     const TDbValue som = Waarde("SELECT SUM(aantal) FROM artikelvoorraad WHERE artikelnr = ?", {artikel});
     EXPECT_EQ(som.IsNull() ? Currency() : Currency::FromRaw(som.ToDecimalRaw()), Figuur("Voorraad", artikel))
         << "the rows hold the stock";
@@ -250,9 +251,37 @@ TEST_P(VoorraadVensters, RegistersFiveInAndThreeOutWithTheirLogRows) {
   EXPECT_EQ(InkomendeGoederenRegistrerenDialoog, nullptr);
 }
 
+TEST_P(VoorraadVensters, TheRunnerAsksTheStockRightAndHoldsTheGlobalWhileOpen) {
+  RechtencontroleInstalleren();
+  test::WerknemerToevoegen({8, "Verkoper", QString(), true, false, QString(), false});
+  Db().Execute("UPDATE Werknemers SET " + UserRightColumn(urtStockmutate) + " = FALSE WHERE Nummer = 8");
+  brModulesEnRechten().GetUserrights(8);
+  ASSERT_FALSE(brModulesEnRechten().ur_stockmutate());
+  scope->AnswerButton(1);  // the missing right
+  EXPECT_EQ(TInkomendeGoederenRegistrerenDialoog(), 0);
+  EXPECT_TRUE(scope->Shown(31090));
+  EXPECT_TRUE(scope->Forms().isEmpty());
+
+  Db().Execute("UPDATE Werknemers SET " + UserRightColumn(urtStockmutate) + " = TRUE WHERE Nummer = 8");
+  brModulesEnRechten().GetUserrights(8);
+  ASSERT_TRUE(Artikelen().Locate("Nummer", {art}));
+  bool open = false;
+  scope->AnswerForm(kMrClose, [&](QDialog& form) {
+    open = InkomendeGoederenRegistrerenDialoog == &form;
+    auto& v = static_cast<TMuterenVenster&>(form);
+    v.AantalEdit->setText("2");
+    v.Action_RegistrerenExecute();
+  });
+  TInkomendeGoederenRegistrerenDialoog();
+  EXPECT_TRUE(open) << "the main window's command sees the window while it is open";
+  EXPECT_EQ(InkomendeGoederenRegistrerenDialoog, nullptr) << "and no longer afterwards";
+  EXPECT_EQ(scope->Forms(), QStringList{"InkomendeGoederenRegistrerenDialoog"});
+  EXPECT_EQ(Figuur("Voorraad", art), C("12"));
+  brModulesEnRechten().Clear();
+}
+
 TEST_P(VoorraadVensters, TheBestBeforeDateOnlyForAPerishableArticle) {
-  const int vers =
-      NieuwArtikel("Aardbeien", {{"Locatie", QString("Winkel")}, {"articletype", 1}, {"Voorraad", 0}});
+  const int vers = NieuwArtikel("Aardbeien", {{"Locatie", QString("Winkel")}, {"articletype", 1}, {"Voorraad", 0}});
   auto& v = Open(art);
   EXPECT_FALSE(v.DateEdit_Houdbaarheidsdatum->isVisible());
   EXPECT_FALSE(v.Label_THT->isVisible());
@@ -313,7 +342,8 @@ TEST_P(VoorraadVensters, AQuantityTooLargeIsRefusedPlainlyAndNothingBooked) {
     Registreer(groot);
     ASSERT_EQ(scope->Dialogs().size(), voor + 1);
     EXPECT_TRUE(scope->Shown(31680));
-    EXPECT_TRUE(scope->Dialogs().last().instruction.contains(groot)) << scope->Dialogs().last().instruction.toStdString();
+    EXPECT_TRUE(scope->Dialogs().last().instruction.contains(groot))
+        << scope->Dialogs().last().instruction.toStdString();
     EXPECT_EQ(v.AantalEdit->text(), groot) << "kept for the user to correct";
   }
   EXPECT_EQ(Figuur("Voorraad", art), C("10"));
@@ -368,9 +398,10 @@ TEST_P(VoorraadVensters, PlannedQuantitiesChangeForAdministratorsOnly) {
   test::WerknemerToevoegen({7, "Beheerder", QString(), true, false, QString(), false});
   Db().Execute("UPDATE Werknemers SET " + UserRightColumn(urtAdministrator) + " = TRUE WHERE Nummer = 7");
   brModulesEnRechten().GetUserrights(7);
-  Db().Execute("UPDATE Artikels SET GeplandUitgaand = 4, GeplandInkomend = 2, Comvoorraad = 8, netstock = 6 "
-               "WHERE Nummer = ?",
-               {art});
+  Db().Execute(
+      "UPDATE Artikels SET GeplandUitgaand = 4, GeplandInkomend = 2, Comvoorraad = 8, netstock = 6 "
+      "WHERE Nummer = ?",
+      {art});
   auto& v = Open(art);
   EXPECT_TRUE(v.Action_Bestand_GeplandeAantallenResetten->isVisible());
 
@@ -442,9 +473,19 @@ TEST_P(VoorraadVensters, TheMassRelocationBringsEveryArticleToItsStandardLocatio
   const QList<rGeval> gevallen{
       {"choice 100", "Winkel", C("9"), {{0, C("4")}, {1, C("6")}}, true, {"10@B/-"}, C("10")},
       {"choice 101", "Winkel", C("9"), {{0, C("4")}, {1, C("6")}}, false, {"9@B/-"}, C("9")},
-      {"a negative row and one without a location", "Magazijn A", C("3"), {{1, C("-2")}, {-1, C("5")}}, true,
-       {"3@A/-"}, C("3")},
-      {"no rows worth anything: technical stock", "Winkel", C("5"), {{0, C("2")}, {0, C("-2")}}, false, {"5@B/-"},
+      {"a negative row and one without a location",
+       "Magazijn A",
+       C("3"),
+       {{1, C("-2")}, {-1, C("5")}},
+       true,
+       {"3@A/-"},
+       C("3")},
+      {"no rows worth anything: technical stock",
+       "Winkel",
+       C("5"),
+       {{0, C("2")}, {0, C("-2")}},
+       false,
+       {"5@B/-"},
        C("5")},
       {"a negative stock", "Winkel", C("-4"), {{0, C("1")}}, false, {"-4@B/-"}, C("-4")},
   };
@@ -599,7 +640,9 @@ TEST_P(VoorraadVensters, AWholeLocationMovesRowByRowAndCanBeStopped) {
   Db().Execute("DELETE FROM artikelvoorraad");
   QList<int> artikelen;
   for (int i = 0; i < 40; ++i) {
-    const int a = NieuwArtikel(QStringLiteral("Bol %1").arg(i), {{"Locatie", QString("Magazijn A")}, {"Voorraad", 2}, {"Comvoorraad", 2}, {"netstock", 2}});
+    const int a =
+        NieuwArtikel(QStringLiteral("Bol %1").arg(i),
+                     {{"Locatie", QString("Magazijn A")}, {"Voorraad", 2}, {"Comvoorraad", 2}, {"netstock", 2}});
     Rij(a, C("2"), locA, i % 4 == 0 ? QDateTime(QDate(2031, 6, 1 + i % 28), QTime(0, 0)) : QDateTime());
     artikelen << a;
   }
@@ -663,7 +706,6 @@ TEST_P(VoorraadVensters, TheWholeLocationWindowAsksFirstAndOnlyForTwoPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoorraadVensters, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
-
 
 // The windows as a user meets them: first focus, Tab through the fields,
 // Enter, Esc and the default button, at 1024x768 and at their minimum size,
@@ -813,14 +855,16 @@ TEST_P(VoorraadVenstersEchteGrootte, TheListReadsAFewScreensAndTheBookingsLand) 
   ASSERT_GT(artikelen, kEchteGrootte.articles);
   ASSERT_GT(Db().Execute("SELECT COUNT(*) FROM Artikels WHERE IsSnelkoppeling = TRUE").Scalar().ToInt64(), 0);
   // An ordinary article from the middle.
-  const qint64 nr = Db().Execute("SELECT Nummer FROM Artikels WHERE (IsSnelkoppeling IS NULL OR IsSnelkoppeling = "
-                                 "FALSE) AND (Artikelgroep IS NULL OR Artikelgroep <> -2) ORDER BY Nummer LIMIT 1 "
-                                 "OFFSET 9000")
-                         .Scalar()
-                         .ToInt64();
-  Db().Execute("UPDATE Artikels SET Voorraad = 10, Comvoorraad = 10, netstock = 10, GeplandInkomend = 0, "
-               "GeplandUitgaand = 0 WHERE Nummer = ?",
-               {nr});
+  const qint64 nr = Db().Execute(
+                            "SELECT Nummer FROM Artikels WHERE (IsSnelkoppeling IS NULL OR IsSnelkoppeling = "
+                            "FALSE) AND (Artikelgroep IS NULL OR Artikelgroep <> -2) ORDER BY Nummer LIMIT 1 "
+                            "OFFSET 9000")
+                        .Scalar()
+                        .ToInt64();
+  Db().Execute(
+      "UPDATE Artikels SET Voorraad = 10, Comvoorraad = 10, netstock = 10, GeplandInkomend = 0, "
+      "GeplandUitgaand = 0 WHERE Nummer = ?",
+      {nr});
   TMBTable& lijst = *Dm().Artikels_Table;
   ASSERT_TRUE(lijst.Locate("Nummer", {nr}));
 
@@ -831,9 +875,20 @@ TEST_P(VoorraadVenstersEchteGrootte, TheListReadsAFewScreensAndTheBookingsLand) 
   Pompen(200);
   v.brcxGrid1DBTableView1->viewport()->repaint();
   Pompen(20);
+  // A few screens of the grid and a few pages of the tables behind the
+  // window (the list, the tree's groups, the locations), never the articles.
   const qint64 gelezen = Db().RowsReturned() - terug;
-  EXPECT_LT(gelezen, 5000) << "the window read " << gelezen << " rows of " << artikelen;
-  EXPECT_LE(v.brcxGrid1DBTableView1->Model()->RowsRead(), 2000);
+  const int scherm = std::max(1, v.brcxGrid1DBTableView1->viewport()->height() /
+                                     v.brcxGrid1DBTableView1->verticalHeader()->defaultSectionSize());
+  const qint64 boom = Db().Execute(
+                              "SELECT (SELECT COUNT(*) FROM Artikelgroepen) + (SELECT COUNT(*) FROM Categorieen) + "
+                              "(SELECT COUNT(*) FROM Subcategorieen)")
+                          .Scalar()
+                          .ToInt64();
+  std::cout << "the window read " << gelezen << " rows of " << artikelen << " articles; its group tree holds " << boom
+            << " nodes\n";
+  EXPECT_LE(gelezen, boom + 5 * scherm + 12 * TDbTable::kPageSize);
+  EXPECT_LE(v.brcxGrid1DBTableView1->Model()->RowsRead(), 5 * scherm + TDbTable::kPageSize);
   EXPECT_EQ(lijst.FieldByName("Nummer").AsInteger(), nr) << "the main window's article stays current";
 
   v.AantalEdit->setText("5");
@@ -842,9 +897,8 @@ TEST_P(VoorraadVenstersEchteGrootte, TheListReadsAFewScreensAndTheBookingsLand) 
   v.AantalEdit->setText("-3");
   Toets(v.AantalEdit, Qt::Key_Return);
   EXPECT_EQ(Figuur("Voorraad", nr), Currency::FromInteger(12));
-  const TDbResult log =
-      Db().Execute("SELECT mutatie FROM voorraadmutaties WHERE artikelnr = ? AND mutatie IS NOT NULL ORDER BY nummer",
-                   {nr});
+  const TDbResult log = Db().Execute(
+      "SELECT mutatie FROM voorraadmutaties WHERE artikelnr = ? AND mutatie IS NOT NULL ORDER BY nummer", {nr});
   ASSERT_EQ(log.rows.size(), 2u);
   EXPECT_EQ(Currency::FromRaw(log.rows[0][0].ToDecimalRaw()), Currency::FromInteger(5));
   EXPECT_EQ(Currency::FromRaw(log.rows[1][0].ToDecimalRaw()), Currency::FromInteger(-3));
@@ -858,15 +912,17 @@ TEST_P(VoorraadVenstersEchteGrootte, TheMassRelocationPagesThroughTheArticles) {
   const qint64 b = Db().Execute("SELECT Locatienr FROM Locatie WHERE Code = 'B1'").Scalar().ToInt64();
   // 450 articles, more than two pages: 3 at A and 4 at B each, their
   // standard location B, their stock 6.
-  const TDbResult gekozen = Db().Execute("SELECT Nummer FROM Artikels WHERE (IsSnelkoppeling IS NULL OR "
-                                         "IsSnelkoppeling = FALSE) ORDER BY Nummer LIMIT 450 OFFSET 100");
+  const TDbResult gekozen = Db().Execute(
+      "SELECT Nummer FROM Artikels WHERE (IsSnelkoppeling IS NULL OR "
+      "IsSnelkoppeling = FALSE) ORDER BY Nummer LIMIT 450 OFFSET 100");
   ASSERT_EQ(gekozen.rows.size(), 450u);
   {
     TDbTransaction tx(Db());
     for (const TDbRow& r : gekozen.rows) {
-      Db().Execute("UPDATE Artikels SET Locatie = 'Winkel', Voorraad = 6, GeplandInkomend = 0, GeplandUitgaand = 0 "
-                   "WHERE Nummer = ?",
-                   {r[0]});
+      Db().Execute(
+          "UPDATE Artikels SET Locatie = 'Winkel', Voorraad = 6, GeplandInkomend = 0, GeplandUitgaand = 0 "
+          "WHERE Nummer = ?",
+          {r[0]});
       Db().Execute("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (?, ?, 3)", {r[0], a});
       Db().Execute("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (?, ?, 4)", {r[0], b});
     }
@@ -877,10 +933,9 @@ TEST_P(VoorraadVenstersEchteGrootte, TheMassRelocationPagesThroughTheArticles) {
   EXPECT_EQ(r.verplaatst, 450);
   EXPECT_EQ(r.mislukt, 0);
   EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM artikelvoorraad WHERE locatie = ?", {a}).Scalar().ToInt64(), 0);
-  EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM artikelvoorraad WHERE locatie = ? AND aantal = 7", {b})
-                .Scalar()
-                .ToInt64(),
-            450);
+  EXPECT_EQ(
+      Db().Execute("SELECT COUNT(*) FROM artikelvoorraad WHERE locatie = ? AND aantal = 7", {b}).Scalar().ToInt64(),
+      450);
   const qint64 laatste = gekozen.rows.back()[0].ToInt64();
   EXPECT_EQ(Figuur("Voorraad", laatste), Currency::FromInteger(7));
   EXPECT_EQ(Figuur("netstock", laatste), Currency::FromInteger(7));
