@@ -21,6 +21,7 @@
 #include "platform/ui/U_Presenter.h"
 #include "sales/U_VerkoopVensters.h"
 #include "sales/stock/U_DataMod_Mut.h"
+#include "sales/stock/U_VoorraadModules.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -61,20 +62,12 @@ const char* const kKolommen[] = {"Artikelcode", "Omschrijving",    "Maat",
 // The articles of the mass relocation are read this many at a time.
 constexpr int kPagina = 200;
 
-TDataMod_Ord& Dm() {
-  if (!DataMod_Ord)
-    throw EDatabaseError(dbeCannotConnect, QStringLiteral("No administration is open"));
-  return *DataMod_Ord;
-}
-
-TDataMod_Mut& Mut() {
-  if (!DataMod_Mut)
-    throw EDatabaseError(dbeInvalidState, QStringLiteral("The stock module is not there"));
-  return *DataMod_Mut;
-}
-
-Currency AlsCurrency(const TDbValue& v) {
-  return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
+// A command of the window.
+QAction* Actie(QObject* ouder, const char* tekst, const char* naam, const std::function<void()>& doen) {
+  auto* actie = new QAction(QString::fromUtf8(tekst), ouder);
+  actie->setObjectName(QString::fromLatin1(naam));
+  QObject::connect(actie, &QAction::triggered, ouder, doen);
+  return actie;
 }
 
 // Runs a command of the main window, as its menu would.
@@ -129,8 +122,8 @@ QString AlsInvoer(Currency c) {
 // One article to its standard location, in one transaction; false when it
 // was left alone (nothing to do, or the article is gone).
 bool ArtikelNaarStandaardlocatie(int artikelnr, bool somVanLocaties, int onbepaald) {
-  TDbConnection& db = Dm().EDBDatabase.Connection();
-  TDataMod_Mut& mut = Mut();
+  TDbConnection& db = VoorraadDataMod().EDBDatabase.Connection();
+  TDataMod_Mut& mut = VoorraadMutaties();
   TDbTransaction tx(db);
   const TDbResult artikel = db.Execute(
       QStringLiteral("SELECT a.Voorraad, (SELECT MIN(l.Locatienr) FROM Locatie l WHERE l.Omschrijving = a.Locatie) "
@@ -138,13 +131,13 @@ bool ArtikelNaarStandaardlocatie(int artikelnr, bool somVanLocaties, int onbepaa
       {artikelnr});
   if (artikel.IsEmpty())
     return false;
-  const Currency voorraad = AlsCurrency(artikel.rows[0][0]);
+  const Currency voorraad = VoorraadAantal(artikel.rows[0][0]);
   const int standaard = artikel.rows[0][1].IsNull() ? onbepaald : static_cast<int>(artikel.rows[0][1].ToInt64());
   const TDbResult rijen = db.Execute(
       QStringLiteral("SELECT locatie, aantal FROM artikelvoorraad WHERE artikelnr = ? ORDER BY nummer"), {artikelnr});
   Currency som;
   for (const TDbRow& rij : rijen.rows)
-    som += AlsCurrency(rij[1]);
+    som += VoorraadAantal(rij[1]);
   if (rijen.rows.size() == 1 && !rijen.rows[0][0].IsNull() && rijen.rows[0][0].ToInt64() == standaard &&
       som == voorraad)
     return false;
@@ -152,7 +145,7 @@ bool ArtikelNaarStandaardlocatie(int artikelnr, bool somVanLocaties, int onbepaa
 
   // Every row booked out where it lies, so that each location ends at 0.
   for (const TDbRow& rij : rijen.rows) {
-    const Currency a = AlsCurrency(rij[1]);
+    const Currency a = VoorraadAantal(rij[1]);
     const bool zonderLocatie = rij[0].IsNull();
     const int locatie = zonderLocatie ? -1 : static_cast<int>(rij[0].ToInt64());
     if (a > Currency()) {
@@ -173,7 +166,7 @@ bool ArtikelNaarStandaardlocatie(int artikelnr, bool somVanLocaties, int onbepaa
   const TDbResult rest =
       db.Execute(QStringLiteral("SELECT COUNT(*), SUM(aantal) FROM artikelvoorraad WHERE artikelnr = ?"), {artikelnr});
   if (rest.rows[0][0].ToInt64() > 0) {
-    if (AlsCurrency(rest.rows[0][1]) != Currency())
+    if (VoorraadAantal(rest.rows[0][1]) != Currency())
       throw EDatabaseError(
           dbeInvalidState,
           QStringLiteral("The stock rows of article %1 do not add up after booking them out").arg(artikelnr));
@@ -188,7 +181,7 @@ bool ArtikelNaarStandaardlocatie(int artikelnr, bool somVanLocaties, int onbepaa
   else if (nieuw < Currency())
     Geboekt(
         mut.Mutatie_WijzigingVerkoopAantal(artikelnr, vovVerlaging, {}, nieuw, nullptr, standaard, {}, false, false));
-  Dm().UpdateSnelkoppelingen(artikelnr, 0);
+  VoorraadDataMod().UpdateSnelkoppelingen(artikelnr, 0);
   tx.Commit();
   return true;
 }
@@ -232,9 +225,10 @@ bool VoorraadMuteren(TMBTable* deTable, int artikelnr, Currency aantal, const QS
   const int locatienr = GeefLocatieOmschrijvingVanArtikel(locatie, artikelnr);
   const QDateTime datum = tht.isValid() ? QDateTime(tht, QTime(0, 0)) : QDateTime();
   if (aantal > Currency())
-    return Mut().Mutatie_WijzigingInkoopAantal(artikelnr, vovVerhoging, {}, aantal, deTable, locatienr, datum, false);
-  return Mut().Mutatie_WijzigingVerkoopAantal(artikelnr, vovVerhoging, {}, -aantal, deTable, locatienr, datum, false,
-                                              false);
+    return VoorraadMutaties().Mutatie_WijzigingInkoopAantal(artikelnr, vovVerhoging, {}, aantal, deTable, locatienr,
+                                                            datum, false);
+  return VoorraadMutaties().Mutatie_WijzigingVerkoopAantal(artikelnr, vovVerhoging, {}, -aantal, deTable, locatienr,
+                                                           datum, false, false);
 }
 
 void GeplandeAantallenZetten(TMBTable& artikelen, tGeplandWijzigen welke, Currency uitgaand, Currency inkomend) {
@@ -242,7 +236,7 @@ void GeplandeAantallenZetten(TMBTable& artikelen, tGeplandWijzigen welke, Curren
     return;
   const bool uit = welke == gwUitgaand || welke == gwBeide;
   const bool in = welke == gwInkomend || welke == gwBeide;
-  TDbConnection& db = Dm().EDBDatabase.Connection();
+  TDbConnection& db = VoorraadDataMod().EDBDatabase.Connection();
   const int artikelnr = artikelen.FieldByName(QStringLiteral("Nummer")).AsInteger();
   try {
     TDbTransaction tx(db);
@@ -262,7 +256,8 @@ void GeplandeAantallenZetten(TMBTable& artikelen, tGeplandWijzigen welke, Curren
     // A refused post that was reported already leaves the row in edit.
     if (artikelen.State() != dsBrowse)
       Abort();
-    Mut().CorrectieGeplandRegistreren(artikelnr, in ? inkomend : Currency(), uit ? uitgaand : Currency(), true);
+    VoorraadMutaties().CorrectieGeplandRegistreren(artikelnr, in ? inkomend : Currency(), uit ? uitgaand : Currency(),
+                                                   true);
     tx.Commit();
   } catch (...) {
     if (artikelen.State() == dsEdit || artikelen.State() == dsInsert)
@@ -279,8 +274,8 @@ void GeplandeAantallenZetten(TMBTable& artikelen, tGeplandWijzigen welke, Curren
 
 rMassaalVerplaatst VoorraadMassaalNaarStandaardlocatie(bool somVanLocaties, const std::function<bool(int)>& verder) {
   rMassaalVerplaatst r;
-  TDbConnection& db = Dm().EDBDatabase.Connection();
-  TDataMod_Mut& mut = Mut();
+  TDbConnection& db = VoorraadDataMod().EDBDatabase.Connection();
+  TDataMod_Mut& mut = VoorraadMutaties();
   // Changes still waiting for an article would hold its bookings back.
   while (mut.VoorraadQueueVerwerken() > 0) {
   }
@@ -354,39 +349,31 @@ TInkomendeGoederenRegistrerenDialoog::TInkomendeGoederenRegistrerenDialoog(QWidg
   TMBTable* artikelen = DataMod_Ord ? DataMod_Ord->Artikels_Table : nullptr;
 
   // The commands.
-  Action_Registreren = new QAction(QStringLiteral("&Registreren"), this);
-  Action_Registreren->setObjectName(QStringLiteral("Action_Registreren"));
-  connect(Action_Registreren, &QAction::triggered, this, [this] { Action_RegistrerenExecute(); });
-  Action_Locatie_Verwijderen = new QAction(QStringLiteral("Locatie wissen"), this);
-  Action_Locatie_Verwijderen->setObjectName(QStringLiteral("Action_Locatie_Verwijderen"));
-  connect(Action_Locatie_Verwijderen, &QAction::triggered, this, [this] { Action_Locatie_VerwijderenExecute(); });
-  Action_THT_Verwijderen = new QAction(QStringLiteral("THT wissen"), this);
-  Action_THT_Verwijderen->setObjectName(QStringLiteral("Action_THT_Verwijderen"));
-  connect(Action_THT_Verwijderen, &QAction::triggered, this, [this] { Action_THT_VerwijderenExecute(); });
-  Action_Bestand_GeplandeAantallenResetten = new QAction(QStringLiteral("Geplande aantallen wijzigen"), this);
-  Action_Bestand_GeplandeAantallenResetten->setObjectName(QStringLiteral("Action_Bestand_GeplandeAantallenResetten"));
-  connect(Action_Bestand_GeplandeAantallenResetten, &QAction::triggered, this,
-          [this] { Action_Bestand_GeplandeAantallenResettenExecute(); });
+  Action_Registreren = Actie(this, "&Registreren", "Action_Registreren", [this] { Action_RegistrerenExecute(); });
+  Action_Locatie_Verwijderen =
+      Actie(this, "Locatie wissen", "Action_Locatie_Verwijderen", [this] { Action_Locatie_VerwijderenExecute(); });
+  Action_THT_Verwijderen =
+      Actie(this, "THT wissen", "Action_THT_Verwijderen", [this] { Action_THT_VerwijderenExecute(); });
+  Action_Bestand_GeplandeAantallenResetten =
+      Actie(this, "Geplande aantallen wijzigen", "Action_Bestand_GeplandeAantallenResetten",
+            [this] { Action_Bestand_GeplandeAantallenResettenExecute(); });
   // Changing the planned quantities by hand is an administrator's repair.
   Action_Bestand_GeplandeAantallenResetten->setVisible(brModulesEnRechten().ur_Administrator());
   Action_Extra_LocatieMassaalNaarStandaard =
-      new QAction(QStringLiteral("Voorraadlocatie massaal wijzigen naar standaardlocatie"), this);
-  Action_Extra_LocatieMassaalNaarStandaard->setObjectName(QStringLiteral("Action_Extra_LocatieMassaalNaarStandaard"));
-  connect(Action_Extra_LocatieMassaalNaarStandaard, &QAction::triggered, this,
-          [this] { Action_Extra_LocatieMassaalNaarStandaardExecute(); });
-  Action_Bestand_Sluiten = new QAction(QStringLiteral("&Sluiten"), this);
-  Action_Bestand_Sluiten->setObjectName(QStringLiteral("Action_Bestand_Sluiten"));
-  connect(Action_Bestand_Sluiten, &QAction::triggered, this, [this] { Action_Bestand_SluitenExecute(); });
+      Actie(this, "Voorraadlocatie massaal wijzigen naar standaardlocatie", "Action_Extra_LocatieMassaalNaarStandaard",
+            [this] { Action_Extra_LocatieMassaalNaarStandaardExecute(); });
+  Action_Bestand_Sluiten =
+      Actie(this, "&Sluiten", "Action_Bestand_Sluiten", [this] { Action_Bestand_SluitenExecute(); });
+  // The location and article editors are the main window's commands.
+  Action_Bewerken_Locaties = Actie(this, "Locaties", "Action_Bewerken_Locaties",
+                                   [] { HoofdschermCommando(QStringLiteral("Action_Bewerken_Locaties")); });
+  Action_Bewerken_Artikelen = Actie(this, "Artikelen", "Action_Bewerken_Artikelen",
+                                    [] { HoofdschermCommando(QStringLiteral("Action_Bewerken_Artikelen")); });
 
   MenuBar = new QMenuBar(this);
   MenuBar->setObjectName(QStringLiteral("MenuBar"));
   QMenu* extra = MenuBar->addMenu(QStringLiteral("Extra"));
   extra->setObjectName(QStringLiteral("Menu_Extra"));
-  // The location editor is the main window's command.
-  Action_Bewerken_Locaties = new QAction(QStringLiteral("Locaties"), this);
-  Action_Bewerken_Locaties->setObjectName(QStringLiteral("Action_Bewerken_Locaties"));
-  connect(Action_Bewerken_Locaties, &QAction::triggered, this,
-          [] { HoofdschermCommando(QStringLiteral("Action_Bewerken_Locaties")); });
   extra->addAction(Action_Bewerken_Locaties);
   extra->addAction(Action_Bestand_GeplandeAantallenResetten);
   extra->addAction(Action_Extra_LocatieMassaalNaarStandaard);
@@ -504,11 +491,6 @@ TInkomendeGoederenRegistrerenDialoog::TInkomendeGoederenRegistrerenDialoog(QWidg
   Button_Artikelen = new QToolButton(this);
   Button_Artikelen->setObjectName(QStringLiteral("Button_Artikelen"));
   Button_Artikelen->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // The article editor is the main window's command.
-  Action_Bewerken_Artikelen = new QAction(QStringLiteral("Artikelen"), this);
-  Action_Bewerken_Artikelen->setObjectName(QStringLiteral("Action_Bewerken_Artikelen"));
-  connect(Action_Bewerken_Artikelen, &QAction::triggered, this,
-          [] { HoofdschermCommando(QStringLiteral("Action_Bewerken_Artikelen")); });
   Button_Artikelen->setDefaultAction(Action_Bewerken_Artikelen);
   Button_Sluiten = new QPushButton(QStringLiteral("&Sluiten"), this);
   Button_Sluiten->setObjectName(QStringLiteral("Button_Sluiten"));

@@ -10,6 +10,7 @@
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "sales/stock/U_DataMod_Mut.h"
+#include "sales/stock/U_VoorraadModules.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -28,22 +29,6 @@ namespace {
 
 // The rows of a whole-location move are read this many at a time.
 constexpr int kPagina = 200;
-
-TDataMod_Ord& Dm() {
-  if (!DataMod_Ord)
-    throw EDatabaseError(dbeCannotConnect, QStringLiteral("No administration is open"));
-  return *DataMod_Ord;
-}
-
-TDataMod_Mut& Mut() {
-  if (!DataMod_Mut)
-    throw EDatabaseError(dbeInvalidState, QStringLiteral("The stock module is not there"));
-  return *DataMod_Mut;
-}
-
-Currency AlsCurrency(const TDbValue& v) {
-  return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
-}
 
 // The decimals a quantity needs (at most the four stock keeps).
 int Decimalen(Currency c) {
@@ -64,8 +49,8 @@ rLocatieVerplaatst VoorraadVanLocatieVerplaatsen(int van, int naar, const std::f
   rLocatieVerplaatst r;
   if (van == naar)
     return r;
-  TDbConnection& db = Dm().EDBDatabase.Connection();
-  TDataMod_Mut& mut = Mut();
+  TDbConnection& db = VoorraadDataMod().EDBDatabase.Connection();
+  TDataMod_Mut& mut = VoorraadMutaties();
   const qint64 totaal =
       db.Execute(QStringLiteral("SELECT COUNT(*) FROM artikelvoorraad WHERE locatie = ?"), {van}).Scalar().ToInt64();
   qint64 artikel = std::numeric_limits<int>::min();
@@ -83,7 +68,7 @@ rLocatieVerplaatst VoorraadVanLocatieVerplaatsen(int van, int naar, const std::f
       artikel = rij[0].ToInt64();
       nummer = rij[1].ToInt64();
       const QDateTime tht = rij[3].IsNull() ? QDateTime() : rij[3].ToDateTime();
-      mut.MoveStockToOtherLocation(static_cast<int>(artikel), van, naar, AlsCurrency(rij[2]), tht);
+      mut.MoveStockToOtherLocation(static_cast<int>(artikel), van, naar, VoorraadAantal(rij[2]), tht);
       ++r.rijen;
       ++gedaan;
       const qint64 noemer = std::max<qint64>(totaal, gedaan);
@@ -216,7 +201,7 @@ void TVoorraadverplaatsenDialoog::showEvent(QShowEvent* event) {
 }
 
 void TVoorraadverplaatsenDialoog::Button_AccepeterenClick() {
-  TDataMod_Ord& dm = Dm();
+  TDataMod_Ord& dm = VoorraadDataMod();
   const int van = GekozenLocatie(LookupComboBox_VanLocatie);
   const int naar = GekozenLocatie(LookupComboBox_NaarLocatie);
   if (FormTag(*this) == kVerplaatsLocatie) {
@@ -238,8 +223,8 @@ void TVoorraadverplaatsenDialoog::Button_AccepeterenClick() {
   if (rijen && rijen->Active() && !rijen->IsEmpty() && naar >= 0) {
     const TBusyCursor busy;
     const TField& tht = rijen->FieldByName(QStringLiteral("tht"));
-    Mut().MoveStockToOtherLocation(rijen->FieldByName(QStringLiteral("artikelnr")).AsInteger(), van, naar, Aantal(),
-                                   tht.IsNull() ? QDateTime() : tht.AsDateTime());
+    VoorraadMutaties().MoveStockToOtherLocation(rijen->FieldByName(QStringLiteral("artikelnr")).AsInteger(), van, naar,
+                                                Aantal(), tht.IsNull() ? QDateTime() : tht.AsDateTime());
   }
   done(kMrOk);
 }
