@@ -939,6 +939,21 @@ TEST_P(VoorraadVenstersEchteGrootte, TheMassRelocationPagesThroughTheArticles) {
   const qint64 laatste = gekozen.rows.back()[0].ToInt64();
   EXPECT_EQ(Figuur("Voorraad", laatste), Currency::FromInteger(7));
   EXPECT_EQ(Figuur("netstock", laatste), Currency::FromInteger(7));
+
+  // Then the whole location back, more rows than a page, row by row.
+  int laatstePercentage = -1;
+  const rLocatieVerplaatst terug = VoorraadVanLocatieVerplaatsen(static_cast<int>(b), static_cast<int>(a), [&](int p) {
+    laatstePercentage = p;
+    return true;
+  });
+  EXPECT_EQ(terug.rijen, 450);
+  EXPECT_EQ(laatstePercentage, 100);
+  EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM artikelvoorraad WHERE locatie = ?", {b}).Scalar().ToInt64(), 0);
+  EXPECT_EQ(
+      Db().Execute("SELECT COUNT(*) FROM artikelvoorraad WHERE locatie = ? AND aantal = 7", {a}).Scalar().ToInt64(),
+      450);
+  EXPECT_EQ(Figuur("Voorraad", laatste), Currency::FromInteger(7)) << "a move leaves the stock";
+  EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM voorraadqueue").Scalar().ToInt64(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoorraadVenstersEchteGrootte, ::testing::Values(deSQLite, dePostgreSQL),
