@@ -530,6 +530,33 @@ TEST_P(VoorraadVensters, TheMassRelocationBringsEveryArticleToItsStandardLocatio
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM voorraadmutaties").ToInt64(), logVoor);
 }
 
+TEST_P(VoorraadVensters, AnArticleHeldInEditIsLeftWholeAndTheRestGoesOn) {
+  const int tweede = NieuwArtikel("Narcis", {{"Locatie", QString("Winkel")}, {"Voorraad", 9}});
+  Rij(tweede, C("4"), locA);
+  Rij(tweede, C("6"), locB);
+  const int derde = NieuwArtikel("Krokus", {{"Locatie", QString("Winkel")}, {"Voorraad", 2}});
+  Rij(derde, C("2"), locA);
+  TMBTable bezet;
+  bezet.SetTableName("Artikels");
+  bezet.Open();
+  ASSERT_TRUE(bezet.Locate("Nummer", {tweede}));
+  bezet.Edit();
+  const rMassaalVerplaatst r = VoorraadMassaalNaarStandaardlocatie(true, {});
+  EXPECT_EQ(r.mislukt, 1);
+  EXPECT_EQ(r.verplaatst, 1);
+  EXPECT_EQ(Rijen(tweede), (QStringList{"4@A/-", "6@B/-"})) << "nothing of it half done";
+  EXPECT_EQ(Figuur("Voorraad", tweede), C("9"));
+  EXPECT_TRUE(Log(tweede).isEmpty());
+  EXPECT_EQ(Rijen(derde), QStringList{"2@B/-"}) << "the next article went on";
+  bezet.Cancel();
+  QApplication::processEvents();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM voorraadqueue").ToInt64(), 0) << "nothing of it left waiting";
+  const rMassaalVerplaatst later = VoorraadMassaalNaarStandaardlocatie(true, {});
+  EXPECT_EQ(later.verplaatst, 1);
+  EXPECT_EQ(Rijen(tweede), QStringList{"10@B/-"});
+  Identiteiten(tweede);
+}
+
 TEST_P(VoorraadVensters, TheMassRelocationThroughItsCommandAsksBacksUpAndStops) {
   const int tweede = NieuwArtikel("Narcis", {{"Locatie", QString("Winkel")}, {"Voorraad", 9}});
   Rij(tweede, C("4"), locA);
