@@ -150,32 +150,28 @@ class VoorraadVensters : public test::TDataModTest {
                  {artikel, locatie == -1 ? TDbValue() : TDbValue(locatie), TDbValue::Decimal(aantal.Raw()),
                   tht.isValid() ? TDbValue(tht) : TDbValue()});
   }
-  // The stock rows as "quantity@location/yyyy-MM-dd", by location and date.
-  QStringList Rijen(int artikel) {
+  // Rows of (quantity, location, date) as "quantity@location/yyyy-MM-dd".
+  QStringList Regels(const QString& sql, int artikel) {
     QStringList out;
-    for (const TDbRow& r :
-         Db().Execute(QStringLiteral("SELECT aantal, locatie, tht FROM artikelvoorraad WHERE artikelnr = ? ORDER BY "
-                                     "%1, %2, nummer")
-                          .arg(Db().OrderTerm("locatie", false), Db().OrderTerm("tht", false)),
-                      {artikel})
-             .rows)
+    for (const TDbRow& r : Db().Execute(sql, {artikel}).rows)
       out << QStringLiteral("%1@%2/%3")
                  .arg(Currency::FromRaw(r[0].ToDecimalRaw()).ToText(), r[1].IsNull() ? "-" : Naam(r[1].ToInt64()),
                       r[2].IsNull() ? "-" : r[2].ToDateTime().date().toString(Qt::ISODate));
     return out;
   }
+  // The stock rows, by location and date.
+  QStringList Rijen(int artikel) {
+    return Regels(QStringLiteral("SELECT aantal, locatie, tht FROM artikelvoorraad WHERE artikelnr = ? ORDER BY %1, "
+                                 "%2, nummer")
+                      .arg(Db().OrderTerm("locatie", false), Db().OrderTerm("tht", false)),
+                  artikel);
+  }
   QString Naam(qint64 locatie) { return locatie == locA ? "A" : locatie == locB ? "B" : QString::number(locatie); }
-  // The log's quantities as "mutation@location/date".
+  // The log's quantities, in their order.
   QStringList Log(int artikel) {
-    QStringList out;
-    for (const TDbRow& r : Db().Execute("SELECT mutatie, locatienr, tht FROM voorraadmutaties WHERE artikelnr = ? "
-                                        "AND mutatie IS NOT NULL ORDER BY nummer",
-                                        {artikel})
-                               .rows)
-      out << QStringLiteral("%1@%2/%3")
-                 .arg(Currency::FromRaw(r[0].ToDecimalRaw()).ToText(), r[1].IsNull() ? "-" : Naam(r[1].ToInt64()),
-                      r[2].IsNull() ? "-" : r[2].ToDateTime().date().toString(Qt::ISODate));
-    return out;
+    return Regels(QStringLiteral("SELECT mutatie, locatienr, tht FROM voorraadmutaties WHERE artikelnr = ? AND "
+                                 "mutatie IS NOT NULL ORDER BY nummer"),
+                  artikel);
   }
   void Identiteiten(int artikel) {
     EXPECT_EQ(Figuur("netstock", artikel), Figuur("Voorraad", artikel) - Figuur("GeplandUitgaand", artikel));
