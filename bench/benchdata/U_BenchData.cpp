@@ -1,20 +1,21 @@
 #include "U_BenchData.h"
 
+#include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_NumbersAndDates.h"
-#include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <random>
 #include <stdexcept>
@@ -128,6 +129,9 @@ class TToolUpgradeRun : public TUpgradeRun {
   std::function<void(const QString&)> progress_;
 };
 
+void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
+                            const std::function<void(const QString&)>& say);
+
 }  // namespace
 
 int UpgradeAdministration(TDbConnection& db, const QString& adminFolder,
@@ -216,7 +220,8 @@ void MakeBenchAdministration(const rBenchDataOptions& options, const std::functi
     throw std::runtime_error("the administration could not be brought to the current version");
   if (progress)
     progress(QStringLiteral("administration at the current version"));
-  if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0)
+  if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0 && options.coupons <= 0 &&
+      !options.saleTotals)
     return;
   FillDatabase(*db, options, progress);
 }
@@ -673,7 +678,146 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     tx.Commit();
     say(QStringLiteral("sales lines: %1 in %2 sales").arg(written).arg(sales.size()));
   }
+  if (options.coupons > 0 || options.saleTotals)
+    FillDiscountsAndTotals(db, options, say);
 }
+
+namespace {
+
+// The coupons and what a sale's totals meet (see the options).
+void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
+                            const std::function<void(const QString&)>& say) {
+  std::mt19937 rng(options.seed + 45);
+  const std::vector<qint64> articles = Numbers(db, "Artikels", "Nummer");
+  if (options.coupons > 0) {
+    TDbTransaction tx(db);
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+      TBulkInsert ins(db, "Kortingsbonnen",
+                      {"Boncode", "Kortingsbedrag", "Type", "Beschikbaar", "artikelspecifiek", "minimumorder",
+                       "availablefrom", "availableto", "limittotaluse", "limittotalusetimes", "limituseaccount"});
+      for (int i = 0; i < options.coupons; ++i) {
+        const bool percentage = i % 3 == 1;
+        const bool window = i % 8 == 5;
+        const bool limited = i % 5 == 2 || i % 50 == 7;
+        ins.Add({QStringLiteral("BON%1").arg(i + 1, 6, 10, QLatin1Char('0')),
+                 percentage ? TDbValue::Decimal(Between(rng, 5, 25) * 10000LL) : Amount(rng, 250, 2500),
+                 percentage ? 1 : 0, true, i % 10 == 3 && !articles.empty(),
+                 i % 12 == 4 ? Amount(rng, 2500, 10000) : TDbValue::Decimal(0),
+                 window ? TDbValue(now.addDays(-Between(rng, 1, 30))) : TDbValue(),
+                 window ? TDbValue(now.addDays(i % 16 == 5 ? -1 : Between(rng, 1, 60))) : TDbValue(), limited,
+                 i % 50 == 7 ? 0 : Between(rng, 1, 3), false});
+      }
+      ins.Flush();
+    }
+    if (!articles.empty()) {
+      const std::vector<qint64> coupons = Numbers(db, "Kortingsbonnen", "Nummer");
+      TBulkInsert ins(db, "Kortingsbonart", {"bonnr", "artikelnr"});
+      for (size_t i = 0; i < coupons.size(); ++i) {
+        if (i % 10 != 3)
+          continue;
+        // A few distinct articles per coupon.
+        const size_t start = static_cast<size_t>(Between(rng, 0, static_cast<int>(articles.size()) - 1));
+        const size_t count = std::min<size_t>(articles.size(), static_cast<size_t>(Between(rng, 1, 4)));
+        for (size_t k = 0; k < count; ++k)
+          ins.Add({coupons[i], articles[(start + k * 7) % articles.size()]});
+      }
+      ins.Flush();
+    }
+    tx.Commit();
+    say(QStringLiteral("coupons: %1").arg(options.coupons));
+  }
+  if (!options.saleTotals || articles.empty())
+    return;
+  TDbTransaction tx(db);
+  // Two delivery methods: tiers by weight (0, 2, 5, 10, 20 kg) and by amount
+  // (from 50, 100, 250), and five small-order surcharges.
+  std::vector<qint64> methods;
+  for (int m = 0; m < 2; ++m) {
+    db.Execute(QStringLiteral("INSERT INTO Bezorgvormen (Omschrijving, Prijs, volgorde, ordertoesltot1, ordertoesl1, "
+                              "ordertoesltot2, ordertoesl2, ordertoesltot3, ordertoesl3, ordertoesltot4, ordertoesl4, "
+                              "ordertoesltot5, ordertoesl5) VALUES (?, ?, ?, 10, 4.95, 20, 3.95, 30, 2.95, 40, 1.95, "
+                              "50, 0.95)"),
+               {QStringLiteral("Pakket %1").arg(m + 1), TDbValue::Decimal(m ? 69500 : 0), m});
+    methods.push_back(db.Execute(QStringLiteral("SELECT MAX(VormID) FROM Bezorgvormen")).Scalar().ToInt64());
+    TBulkInsert weight(db, "Bezorgvormenregels", {"VormID", "Van", "Tm", "Kosten"});
+    int from = 0;
+    for (int to : {2, 5, 10, 20, 1000}) {
+      weight.Add({methods.back(), TDbValue::Decimal(from * 10000LL), to, TDbValue::Decimal((from + 4) * 10000LL)});
+      from = to;
+    }
+    weight.Flush();
+    TBulkInsert amount(db, "Bezorgvormenregels2", {"VormID", "Van", "Tm", "Kosten"});
+    amount.Add({methods.back(), TDbValue::Decimal(500000), 100, TDbValue::Decimal(29500)});
+    amount.Add({methods.back(), TDbValue::Decimal(1000000), 250, TDbValue::Decimal(9500)});
+    amount.Add({methods.back(), TDbValue::Decimal(2500000), 999999, TDbValue::Decimal(0)});
+    amount.Flush();
+  }
+  db.Execute(
+      QStringLiteral("INSERT INTO Betalingswijzen (Omschrijving, Prijs, Toeslag, volgorde) VALUES "
+                     "('Rembours', 2.50, 2, 1), ('Factuur', 0, 0, 2)"));
+  const qint64 payment = db.Execute(QStringLiteral("SELECT MIN(Nummer) FROM Betalingswijzen")).Scalar().ToInt64();
+  // The order-total levels: 5 % from 100, 7.5 % from 250, 10 % from 500.
+  const QList<std::pair<QString, QString>> levels = {
+      {QStringLiteral("Discount_OnTotalAmount_From"), QStringLiteral("100")},
+      {QStringLiteral("Discount_OnTotalAmount_Discount"), QStringLiteral("5")},
+      {QStringLiteral("Discount_OnTotalAmount_From2"), QStringLiteral("250")},
+      {QStringLiteral("Discount_OnTotalAmount_Discount2"), QStringLiteral("7.5")},
+      {QStringLiteral("Discount_OnTotalAmount_From3"), QStringLiteral("500")},
+      {QStringLiteral("Discount_OnTotalAmount_Discount3"), QStringLiteral("10")}};
+  for (const auto& [key, value] : levels) {
+    db.Execute(QStringLiteral("DELETE FROM settings WHERE %1 = ?").arg(db.Quote(QStringLiteral("key"))), {key});
+    db.Execute(QStringLiteral("INSERT INTO settings (%1, %2) VALUES (?, ?)")
+                   .arg(db.Quote(QStringLiteral("key")), db.Quote(QStringLiteral("value"))),
+               {key, value});
+  }
+  // Shortcuts of ten articles, and an article number nobody has.
+  {
+    TBulkInsert ins(db, "Artikels", {"Omschrijving", "IsSnelkoppeling", "Snelkoppeling", "BTWTarief", "Prijs"});
+    for (int i = 0; i < 10; ++i)
+      ins.Add({QStringLiteral("Snelkoppeling %1").arg(i + 1), true,
+               articles[static_cast<size_t>(i) * articles.size() / 10], QStringLiteral("Laag"), Amount(rng, 100, 900)});
+    ins.Flush();
+  }
+  const std::vector<qint64> all = Numbers(db, "Artikels", "Nummer");
+  const std::vector<qint64> shortcuts(all.end() - 10, all.end());
+  const qint64 deleted = all.back() + 1000;
+  for (int lines : {10, 100, 1000}) {
+    db.Execute(QStringLiteral("INSERT INTO Verkoophandelingen (Type, Datum, Referentienummer, Bezorgvormnr, "
+                              "Bezorgvormvast, Betalingswijzenr, Betalingswijzevast, Levering, Status) VALUES "
+                              "('Prijsofferte', ?, ?, ?, FALSE, ?, FALSE, 0, 1)"),
+               {QDate::currentDate(), QStringLiteral("TOTALS-%1").arg(lines), methods[lines == 100 ? 1 : 0], payment});
+    const qint64 sale = db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Verkoophandelingen")).Scalar().ToInt64();
+    TBulkInsert ins(db, "Verkoop",
+                    {"Verkoophandelingnr", "Artikelnr", "Aantal", "AantalGeleverd", "Bedrag", "btwnaam", "btwhoogte",
+                     "Verleendekorting", "Bezorgvorm", "Betalingswijze", "bedraghandmatiggewijzigd"});
+    for (int i = 0; i < lines; ++i) {
+      qint64 article = articles[static_cast<size_t>(Between(rng, 0, static_cast<int>(articles.size()) - 1))];
+      if (i % 25 == 3)
+        article = shortcuts[static_cast<size_t>(i / 25) % shortcuts.size()];
+      if (i == lines / 2)
+        article = deleted;
+      const bool cost = i % 100 == 7;
+      const int rate = i % 4;  // 21 %, 9 %, 0 %, the article's own
+      ins.Add({sale, article, TDbValue::Decimal(Between(rng, 1, 5) * 10000LL), TDbValue::Decimal(0),
+               Amount(rng, cost ? 295 : 50, cost ? 995 : 25000),
+               rate == 3 ? TDbValue()
+                         : TDbValue(rate == 0   ? QStringLiteral("Hoog")
+                                    : rate == 1 ? QStringLiteral("Laag")
+                                                : QStringLiteral("Nul")),
+               rate == 3 ? TDbValue()
+                         : TDbValue::Decimal(rate == 0   ? 210000
+                                             : rate == 1 ? 90000
+                                                         : 0),
+               TDbValue::Decimal(0), cost && i % 200 == 7, cost && i % 200 != 7, cost});
+    }
+    ins.Flush();
+  }
+  tx.Commit();
+  say(QStringLiteral("sale totals: delivery and payment methods, levels, sales of 10, 100 and 1,000 lines"));
+}
+
+}  // namespace
 
 QStringList WriteUploadFiles(const QString& folder, int count, qint64 fileSize, qint64 largeSize, quint32 seed) {
   if (!QDir().mkpath(folder))

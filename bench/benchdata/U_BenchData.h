@@ -48,6 +48,17 @@ struct rBenchDataOptions {
   // 48 months before today, the older ones in the ten years before that;
   // otherwise every sale lies in 2020 to 2023.
   int recentLines = -1;
+  // Discount coupons: codes "BON000001" and on, one in three a percentage,
+  // one in five with a few uses left (one in fifty none), one in ten for
+  // listed articles, one in eight with a validity window, one in twelve
+  // with a minimum order.
+  int coupons = 0;
+  // What a sale's totals meet: delivery methods with weight and amount tiers
+  // and small-order surcharges, payment methods with a surcharge, the
+  // order-total levels, and sales of 10, 100 and 1,000 lines (mixed rates,
+  // shortcuts, a line of a deleted article, delivery and payment cost
+  // lines), referenced "TOTALS-10", "TOTALS-100" and "TOTALS-1000".
+  bool saleTotals = false;
 };
 
 // The files of a publication's upload: count files of fileSize bytes named

@@ -1,6 +1,6 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
-//                    [--recent-lines N]
+//                    [--recent-lines N] [--coupons N] [--sale-totals]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
 // Makes a test administration in DIR the way the program makes one and fills
@@ -54,12 +54,18 @@ int main(int argc, char** argv) {
   const QCommandLineOption recentLines(QStringLiteral("recent-lines"),
                                        QStringLiteral("The newest N sales lines lie in the 48 months before today."),
                                        QStringLiteral("N"));
+  const QCommandLineOption coupons(QStringLiteral("coupons"), QStringLiteral("Number of discount coupons."),
+                                   QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption saleTotals(
+      QStringLiteral("sale-totals"),
+      QStringLiteral("Also delivery and payment methods with tiers and surcharges, order-total levels and sales of "
+                     "10, 100 and 1,000 lines."));
   const QCommandLineOption uploadFiles(
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
   parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras, invoices,
-                     catalogueExtras, recentLines, uploadFiles});
+                     catalogueExtras, recentLines, coupons, saleTotals, uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -88,6 +94,13 @@ int main(int argc, char** argv) {
   options.priceExtras = parser.isSet(priceExtras);
   options.invoices = parser.isSet(invoices);
   options.catalogueExtras = parser.isSet(catalogueExtras);
+  options.saleTotals = parser.isSet(saleTotals);
+  bool couponsOk = false;
+  options.coupons = parser.value(coupons).toInt(&couponsOk);
+  if (!couponsOk || options.coupons < 0) {
+    std::fprintf(stderr, "brevanto-benchdata: --coupons takes a whole number of 0 or more\n");
+    return 2;
+  }
   if (parser.isSet(recentLines)) {
     bool recentOk = false;
     options.recentLines = parser.value(recentLines).toInt(&recentOk);

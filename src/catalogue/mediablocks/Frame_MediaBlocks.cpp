@@ -26,7 +26,6 @@
 #include "foundation/U_Images.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_OpenSaveAbstract.h"
 #include "foundation/U_files.h"
 #include "platform/rtf/U_RichDocument.h"
@@ -35,6 +34,7 @@
 #include "relations/D_RichViewEditDialoog.h"
 #include "relations/U_DataMod_Print.h"
 #include "sales/U_VerkoopVensters.h"
+#include "shell/services/U_CentralModule.h"
 #include "shopconfig/U_LinkTagKiezen.h"
 #include "shopconfig/U_MultiShop.h"
 #include "shopconfig/U_WebwinkelGroepID.h"
@@ -452,14 +452,18 @@ TMediaBlocks::TMediaBlocks(QWidget* owner) : QWidget(owner) {
       OpenFile(bestand);
   });
   connect(Button_Bewerken, &QPushButton::clicked, this, [this] {
-    // The slider and the highlight sets have editors of their own in the central module.
+    // The slider and the highlight sets have editors of their own, reached
+    // through the central module's commands (which say so while an editor
+    // is not available yet).
     const TBestandData* d = Data(ListView_Blokken->currentRow());
-    if (d && d->BlockType == btHighlightblocks)
-      BR_NOT_BUILT_YET("TCentralModule.Action_Layout_Highlightblocks");
+    const QString opdracht = d && d->BlockType == btHighlightblocks
+                                 ? QStringLiteral("Action_Layout_Highlightblocks")
+                                 : QStringLiteral("Action_Layout_Afbeeldingenslider");
+    if (QAction* actie = CentralModule ? CentralModule->Actie(opdracht) : nullptr)
+      actie->trigger();
     else
-      BR_NOT_BUILT_YET("TCentralModule.Action_Layout_Afbeeldingenslider");
-    ShowMessageDialog(QString(), -1, QString(), QString(), kMsgInformatie, -1,
-                      WoordSnelVertalen(QStringLiteral("Deze functie is in deze versie nog niet beschikbaar.")));
+      ShowMessageDialog(QString(), -1, QString(), QString(), kMsgInformatie, -1,
+                        WoordSnelVertalen(QStringLiteral("Deze functie is in deze versie nog niet beschikbaar.")));
   });
   SetType(mbtStandaard);
   UnsetAll();

@@ -31,6 +31,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/D_InputCheckboxes.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Images.h"
@@ -933,11 +934,9 @@ void TArtikelOptiesVariantenFrame::VariantenVerwijderen() {
     return;
   TBusyCursor busy;
   const int variant = v->FieldByName(QStringLiteral("Variant")).AsInteger();
-  if (LastDialogChoice == 200)
-    VariantArtikelVerwijderen(OpzoekVerbinding(), variant);
-  OpzoekVerbinding().Execute(QStringLiteral("DELETE FROM Artikelvarianten WHERE Artikel = ? AND Variant = ?"),
-                             {Artikel(), variant});
-  v->Refresh();
+  AlleBestandenPosten();
+  VariantArtikelVerwijderen(OpzoekVerbinding(), Artikel(), variant, LastDialogChoice == 200);
+  VariantenLijstenVernieuwen(true);
 }
 
 void TArtikelOptiesVariantenFrame::VariantenOmhoog() {
@@ -948,7 +947,27 @@ void TArtikelOptiesVariantenFrame::VariantenOmlaag() {
 }
 
 void TArtikelOptiesVariantenFrame::VariantenVanMoederKopieren() {
-  VariantenKopierenVanMoeder(OpzoekVerbinding(), Artikel());
+  const int moeder = Artikel();
+  if (moeder < 0 || !HeeftRijen(Tabel(QStringLiteral("Artikelvarianten_Table"))))
+    return;
+  QStringList onderdelen;
+  for (const QString& o : VariantKopieOnderdelen())
+    onderdelen << WoordSnelVertalen(o);
+  QStringList gekozen;
+  bool extra = false;
+  if (!InputCheckboxes(WoordSnelVertalen(QStringLiteral("Gegevens naar varianten kopiëren")), onderdelen, gekozen,
+                       /*allChecked=*/true, QString(), extra))
+    return;
+  unsigned keuzes = 0;
+  for (const QString& g : gekozen)
+    keuzes |= 1u << g.toUInt();
+  if (keuzes == 0)
+    return;
+  TBusyCursor busy;
+  // The mother's values as the user sees them.
+  AlleBestandenPosten();
+  VariantenKopierenVanMoeder(OpzoekVerbinding(), moeder, keuzes);
+  VariantenLijstenVernieuwen(false);
 }
 
 void TArtikelOptiesVariantenFrame::VariantenTerugNaarBasis() {
@@ -1055,11 +1074,108 @@ void TArtikelOptiesVariantenFrame::OvVerwijderen() {
   TBusyCursor busy;
   const int variant = ov->FieldByName(QStringLiteral("variantartikelnr")).AsInteger();
   const int nummer = ov->FieldByName(QStringLiteral("nummer")).AsInteger();
-  if (LastDialogChoice == 200 && variant > 0)
-    VariantArtikelVerwijderen(OpzoekVerbinding(), variant);
-  OpzoekVerbinding().Execute(QStringLiteral("DELETE FROM artikeloptievarianten2 WHERE artikelnr = ? AND nummer = ?"),
-                             {Artikel(), nummer});
-  ov->Refresh();
+  AlleBestandenPosten();
+  VariantArtikelVerwijderen(OpzoekVerbinding(), Artikel(), variant, LastDialogChoice == 200, nummer);
+  VariantenLijstenVernieuwen(true);
+}
+
+void TArtikelOptiesVariantenFrame::VariantenLijstenVernieuwen(bool paginaTonen) {
+  // The article's own row may have changed under it (its mark, its type).
+  if (TMBTable* art = DataMod_Ord ? DataMod_Ord->Artikels_Table : nullptr; HeeftRijen(art)) {
+    const int artikel = Artikel();
+    art->Refresh();
+    art->Locate(QStringLiteral("Nummer"), {artikel});
+  }
+  for (const char* naam : {"Artikelvarianten_Table", "Artikeloptievarianten_Table", "ArtikelBestandNG_Table"})
+    if (TMBTable* t = Tabel(QLatin1String(naam)); t && t->Active())
+      t->Refresh();
+  if (host_ && paginaTonen)
+    host_->PaginaTonen(QStringLiteral("Opties && varianten"));
+  ActiesBijwerken();
+}
+
+// --- the type change to option variant --------------------------------------------------------------
+
+namespace {
+
+// What becomes of the variants of an article that turns option variant: the
+// task dialog's command pressed (100..102), or -1 when it was closed.
+int TypeWijzigingVragen() {
+  rMessageDialogRequest r;
+  r.title = WoordSnelVertalen(QStringLiteral("Omzetten naar Optievariant"));
+  r.instruction = r.title;
+  r.icon = tDialogIcon::diWarning;
+  r.content = GeefBericht(QStringLiteral("31078"));
+  r.commandLinks = true;
+  r.buttons = {{100, WoordSnelVertalen(QStringLiteral("Bestaande varianten omzetten naar optievarianten."))},
+               {101, WoordSnelVertalen(QStringLiteral(
+                         "Bestaande varianten verwijderen. Hierbij worden niet alleen de koppelingen met de "
+                         "varianten verwijderd, maar ook de volledige artikelen (varianten). Dit zelfs als ze aan "
+                         "andere artikelen gekoppeld zijn."))},
+               {102, WoordSnelVertalen(QStringLiteral("Dit artikel niet omzetten naar het type Optievariant, maar "
+                                                      "terug zetten naar het type Standaard."))}};
+  r.defaultButton = 102;
+  r.footer = QStringLiteral("Msg 31078");
+  r.footerIcon = tDialogIcon::diInformation;
+  return Presenter().ShowMessageDialog(r).button;
+}
+
+}  // namespace
+
+int TArtikelOptiesVariantenFrame::cxDBLookupComboBox8PropertiesValidate(int nieuwType) {
+  TMBTable* art = DataMod_Ord ? DataMod_Ord->Artikels_Table : nullptr;
+  if (!HeeftRijen(art))
+    return nieuwType;
+  const int artikel = Artikel();
+  int type = nieuwType;
+  try {
+    AlleBestandenPosten();
+    bool vastgelegd = false;  // the conversion wrote the type with its own work
+    if (nieuwType == 3 &&
+        !OpzoekWaarde(QStringLiteral("SELECT 1 FROM Artikelvarianten WHERE Artikel = ? LIMIT 1"), {artikel}).IsNull()) {
+      switch (TypeWijzigingVragen()) {
+        case 100:
+          if (ShowMessageDialog(QString(), 31079, QString(), QString(), kMsgJaNee) == kMrYes) {
+            TBusyCursor busy;
+            VariantenNaarOptievariantenOmzetten(OpzoekVerbinding(), artikel,
+                                                WoordSnelVertalen(QStringLiteral("Varianten")));
+            vastgelegd = true;
+          }
+          break;
+        case 101:
+          if (ShowMessageDialog(QString(), 31080, QString(), QString(), kMsgJaNee, 31081) == kMrYes) {
+            TBusyCursor busy;
+            AlleVariantenVerwijderen(OpzoekVerbinding(), artikel);
+            vastgelegd = true;
+          }
+          break;
+        case 102:
+          type = 0;  // back to "Standaard"
+          break;
+        default:
+          break;  // closed, or a confirmation declined: option variant, the variants untouched
+      }
+    }
+    if (vastgelegd) {
+      VariantenLijstenVernieuwen(false);
+      for (int n = 1; n <= kOptielijsten; ++n)
+        if (TMBTable* t = Regels(n); t && t->Active())
+          t->Refresh();
+    } else if (art->FieldByName(QStringLiteral("articletype")).AsInteger() != type) {
+      art->Edit();
+      art->FieldByName(QStringLiteral("articletype")).SetAsInteger(type);
+      art->Post();
+    }
+  } catch (const std::exception& e) {
+    Fout(e);
+    if (art->State() == dsEdit || art->State() == dsInsert)
+      art->Cancel();
+    VariantenLijstenVernieuwen(false);
+    type = art->FieldByName(QStringLiteral("articletype")).AsInteger();
+  }
+  BinnenPaginaKiezen();
+  OptievariantlijstenKoppelen();
+  return type;
 }
 
 }  // namespace brevanto

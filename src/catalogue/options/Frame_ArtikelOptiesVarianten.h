@@ -99,6 +99,16 @@ class TArtikelOptiesVariantenFrame : public QWidget {
   // Brings every command's enabled and visible state up to date.
   void ActiesBijwerken();
 
+  // The validation of the window's article-type lookup (`cxDBLookupComboBox8`
+  // on `articletype`, which posts at once), after the window has set its
+  // type-dependent groups: the type that stands, written and posted. Option
+  // variant (3) for an article with variants asks what becomes of them:
+  // made option variants (100, after 31079), deleted (101, after 31080;
+  // sold or bought ones archived), each in one transaction with the type,
+  // or the type back to standard (102, the default). Closing the question
+  // or declining a confirmation keeps option variant and the variants.
+  int cxDBLookupComboBox8PropertiesValidate(int nieuwType);
+
   // Handlers, public for the window and the tests.
   void NieuweOptieAfbeelding(int lijst);
   void VerwijderOptieAfbeelding(int lijst);
@@ -112,6 +122,9 @@ class TArtikelOptiesVariantenFrame : public QWidget {
   void RegelVerplaatsen(TMBTable* t, bool omhoog);
   void ToonLijstType(QComboBox* combo, const QString& veld);
   void VariantTonen(int variant);
+  // The article and its variant lists read again after a change made
+  // beside them; paginaTonen shows the options page afterwards.
+  void VariantenLijstenVernieuwen(bool paginaTonen);
 
   void OptielijstNieuw();
   void OptielijstWijzigen();

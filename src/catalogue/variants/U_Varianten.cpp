@@ -1,16 +1,21 @@
 #include "catalogue/variants/U_Varianten.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "catalogue/options/U_Opties.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/maintenance/U_VerwijderRonde.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/U_Constanten.h"
 #include "foundation/U_Images.h"
-#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbError.h"
 #include "sales/stock/U_DataMod_Mut.h"
@@ -41,12 +46,16 @@ QString VariantOmschrijving(const QString& moederOmschrijving, const QString& va
   return moederOmschrijving + QStringLiteral(" - ") + variant;
 }
 
-int ArtikelOmschrijvingBreedte(TDbConnection& db) {
-  if (const std::optional<TDbTableDef> tabel = db.ReadTable(QStringLiteral("Artikels")))
-    for (const TDbColumnDef& k : tabel->columns)
-      if (k.name.compare(QLatin1String("Omschrijving"), Qt::CaseInsensitive) == 0 && k.size > 0)
+int KolomBreedte(TDbConnection& db, const QString& tabel, const QString& kolom, int standaard) {
+  if (const std::optional<TDbTableDef> def = db.ReadTable(tabel))
+    for (const TDbColumnDef& k : def->columns)
+      if (k.name.compare(kolom, Qt::CaseInsensitive) == 0 && k.size > 0)
         return k.size;
-  return 100;
+  return standaard;
+}
+
+int ArtikelOmschrijvingBreedte(TDbConnection& db) {
+  return KolomBreedte(db, QStringLiteral("Artikels"), QStringLiteral("Omschrijving"), 100);
 }
 
 rVariantUitkomst VariantAanmaken(TDbConnection& db, const rNieuweVariant& v) {
@@ -243,13 +252,256 @@ int OptieVariantenSchrijven(TDbConnection& db, int artikel, const QList<rOptieVa
   return geschreven;
 }
 
-void VariantArtikelVerwijderen(TDbConnection&, int) {
-  // The link must not go while its article stays half-deleted: it fails whole.
-  BR_NOT_BUILT_YET_FAIL("VariantArtikelVerwijderen");
+// --- removing variants ------------------------------------------------------------------------------
+
+rArtikelenVerwijderd VariantArtikelVerwijderen(TDbConnection& db, int moeder, int variant, bool metArtikel,
+                                               int optievariantNummer) {
+  rArtikelenVerwijderd uit;
+  // One round: the article's delete, the link and the mark commit together,
+  // and the article's files go after that commit.
+  TVerwijderRonde ronde;
+  VerwijderTransactieStarten(db);
+  if (metArtikel && variant > 0 && variant != moeder) {
+    // Only an article made as a variant goes; one linked from its own group stays.
+    const TDbValue groep =
+        db.Execute(QStringLiteral("SELECT Artikelgroep FROM Artikels WHERE Nummer = ?"), {variant}).Scalar();
+    if (!groep.IsNull() && groep.ToInt64() == -4)
+      uit = ArtikelenGecontroleerdVerwijderen({variant});
+  }
+  if (optievariantNummer >= 0)
+    db.Execute(QStringLiteral("DELETE FROM artikeloptievarianten2 WHERE artikelnr = ? AND nummer = ?"),
+               {moeder, optievariantNummer});
+  else
+    db.Execute(QStringLiteral("DELETE FROM Artikelvarianten WHERE Artikel = ? AND Variant = ?"), {moeder, variant});
+  ArtikelGewijzigdMarkeren(db, moeder);
+  ronde.Einde(true);
+  return uit;
 }
 
-void VariantenKopierenVanMoeder(TDbConnection&, int) {
-  BR_NOT_BUILT_YET_FAIL("VariantenKopierenVanMoeder");
+// --- copying to the variants --------------------------------------------------------------------------
+
+QStringList VariantKopieOnderdelen() {
+  return {QStringLiteral("Verkoopprijs"),
+          QStringLiteral("BTW-tarief"),
+          QStringLiteral("Inkoopprijs"),
+          QStringLiteral("Adviesprijs"),
+          QStringLiteral("Staffelprijzen"),
+          QStringLiteral("Feedprijs"),
+          QStringLiteral("Afbeeldingen (mini t/m zoom)"),
+          QStringLiteral("Mediablokken"),
+          QStringLiteral("Hoofdleverancier"),
+          QStringLiteral("Transport gewicht")};
+}
+
+namespace {
+
+// The variants of a mother, each once, in the list's order; never the mother itself.
+QList<int> VariantenVan(TDbConnection& db, int moeder) {
+  QList<int> varianten;
+  for (const TDbRow& rij :
+       db.Execute(QStringLiteral("SELECT Variant FROM Artikelvarianten WHERE Artikel = ? ORDER BY Volgorde, Nummer"),
+                  {moeder})
+           .rows) {
+    const int v = static_cast<int>(rij[0].ToInt64());
+    if (v > 0 && v != moeder && !varianten.contains(v))
+      varianten << v;
+  }
+  return varianten;
+}
+
+TDbValue BedragOfNul(const TDbValue& v) {
+  return v.IsNull() ? TDbValue::Decimal(0) : v;
+}
+
+}  // namespace
+
+rVariantKopieUitkomst VariantenKopierenVanMoeder(TDbConnection& db, int moeder, unsigned keuzes) {
+  rVariantKopieUitkomst uit;
+  if (keuzes == 0)
+    return uit;
+  const QList<int> varianten = VariantenVan(db, moeder);
+  if (varianten.isEmpty())
+    return uit;
+
+  // The columns, from a fixed list of names; the mother's values bound.
+  QStringList kolommen{QStringLiteral("Prijs"),       QStringLiteral("BTWTarief"), QStringLiteral("Inkoopprijs"),
+                       QStringLiteral("Adviesprijs"), QStringLiteral("feedprijs"), QStringLiteral("Leverancier"),
+                       QStringLiteral("Gewicht")};
+  for (int k = 1; k <= 10; ++k) {
+    const QString n = k == 1 ? QString() : QString::number(k);
+    kolommen << QStringLiteral("GrootafnameAantal") + n << QStringLiteral("GrootafnamePrijs") + n;
+  }
+  const TDbResult bron = db.Execute(
+      QStringLiteral("SELECT %1 FROM Artikels WHERE Nummer = ?").arg(kolommen.join(QStringLiteral(", "))), {moeder});
+  if (bron.IsEmpty())
+    throw EDatabaseError(dbeNotFound, QStringLiteral("The main article no longer exists"));
+  const TDbRow& m = bron.rows[0];
+  QStringList zet;
+  QList<TDbValue> waarden;
+  const auto stuk = [&](const QString& kolom, const TDbValue& waarde) {
+    zet << kolom + QStringLiteral(" = ?");
+    waarden << waarde;
+  };
+  if (keuzes & vkVerkoopprijs)
+    stuk(kolommen[0], BedragOfNul(m[0]));
+  if (keuzes & vkBTWTarief)
+    stuk(kolommen[1], m[1]);
+  if (keuzes & vkInkoopprijs)
+    stuk(kolommen[2], BedragOfNul(m[2]));
+  if (keuzes & vkAdviesprijs)
+    stuk(kolommen[3], BedragOfNul(m[3]));
+  if (keuzes & vkStaffelprijzen)
+    for (int k = 0; k < 10; ++k)
+      if (!m[7 + 2 * k].IsNull()) {
+        stuk(kolommen[7 + 2 * k], m[7 + 2 * k]);
+        stuk(kolommen[8 + 2 * k], BedragOfNul(m[8 + 2 * k]));
+      }
+  if (keuzes & vkFeedprijs)
+    stuk(kolommen[4], BedragOfNul(m[4]));
+  if ((keuzes & vkHoofdleverancier) && !m[5].IsNull() && m[5].ToInt64() > 0)
+    stuk(kolommen[5], m[5]);
+  if (keuzes & vkGewicht)
+    stuk(kolommen[6], BedragOfNul(m[6]));
+
+  // Pictures: per size the kinds the mother has, copied under the variant's
+  // number; the last kind that exists names the size's column.
+  struct rMaat {
+    QString map;
+    const char* kolom;
+  };
+  const QList<rMaat> maten{{GeefMapPicturesArticlesMini(), "Fotomini"},
+                           {GeefMapPicturesArticlesSmall(), "FotoKlein"},
+                           {GeefMapPicturesArticlesBig(), "FotoGroot"},
+                           {GeefMapPicturesArticlesZoom(), "Fotozoom"}};
+  static const char* const kSoorten[] = {".bmp", ".gif", ".png", ".jpg", ".jpeg"};
+  QHash<int, QList<QPair<QString, QString>>> afbeeldingen;  // variant -> (column, name)
+  for (const int v : varianten) {
+    if (keuzes & vkAfbeeldingen) {
+      for (const rMaat& maat : maten) {
+        if (maat.map.isEmpty())
+          continue;
+        QString naam;
+        for (const char* soort : kSoorten) {
+          const QString bronBestand = maat.map + QLatin1Char('/') + QString::number(moeder) + QLatin1String(soort);
+          if (!QFileInfo(bronBestand).isFile())
+            continue;
+          const QString doelNaam = QString::number(v) + QLatin1String(soort);
+          if (FileCopy(bronBestand, maat.map + QLatin1Char('/') + doelNaam))
+            naam = doelNaam;
+          else
+            uit.nietGekopieerd << maat.map + QLatin1Char('/') + doelNaam;
+        }
+        if (!naam.isEmpty())
+          afbeeldingen[v] << qMakePair(QLatin1String(maat.kolom), naam);
+      }
+    }
+    if (keuzes & vkMediablokken) {
+      // A kind's tree holds its language folders: one copy takes them all.
+      for (const char* blok : {"s", "l"}) {
+        const QString van = GeefMediablokMap(mbktArticles, QString::number(moeder), QLatin1String(blok), QString(),
+                                             /*maken=*/false);
+        const QString naar =
+            GeefMediablokMap(mbktArticles, QString::number(v), QLatin1String(blok), QString(), /*maken=*/false);
+        QString fout;
+        if (!van.isEmpty() && !naar.isEmpty() && !TMediaBlokMap::Kopieren(van, naar, &fout))
+          uit.nietGekopieerd << fout;
+      }
+    }
+  }
+
+  TDbTransaction tx(db);
+  for (const int v : varianten) {
+    QStringList stukken = zet;
+    QList<TDbValue> params = waarden;
+    for (const auto& [kolom, naam] : afbeeldingen.value(v)) {
+      stukken << kolom + QStringLiteral(" = ?");
+      params << naam;
+    }
+    if (!stukken.isEmpty()) {
+      params << v;
+      db.Execute(QStringLiteral("UPDATE Artikels SET %1 WHERE Nummer = ?").arg(stukken.join(QStringLiteral(", "))),
+                 params);
+    }
+    ArtikelGewijzigdMarkeren(db, v);
+    ++uit.varianten;
+  }
+  tx.Commit();
+  return uit;
+}
+
+// --- the type change to option variant --------------------------------------------------------------
+
+QString OptieTekstVanVariant(const QString& moederOmschrijving, const QString& variantOmschrijving, int positie) {
+  const QString moeder = moederOmschrijving.trimmed();
+  const QString variant = variantOmschrijving.trimmed();
+  const QString voor = moeder + QStringLiteral(" - ");
+  QString tekst;
+  if (variant.startsWith(voor, Qt::CaseInsensitive)) {
+    tekst = variant.mid(voor.size());
+  } else if (!moeder.isEmpty() && variant.startsWith(moeder, Qt::CaseInsensitive)) {
+    tekst = variant.mid(moeder.size());
+    while (!tekst.isEmpty() && (tekst.front().isSpace() || tekst.front() == QLatin1Char('-')))
+      tekst.remove(0, 1);
+  } else {
+    tekst = variant;
+  }
+  tekst = tekst.trimmed();
+  return tekst.isEmpty() ? QString::number(positie) : tekst;
+}
+
+int VariantenNaarOptievariantenOmzetten(TDbConnection& db, int artikel, const QString& lijstNaam) {
+  TDbTransaction tx(db);
+  const TDbResult moeder = db.Execute(QStringLiteral("SELECT Omschrijving FROM Artikels WHERE Nummer = ?"), {artikel});
+  if (moeder.IsEmpty())
+    throw EDatabaseError(dbeNotFound, QStringLiteral("The article no longer exists"));
+  const QString omschrijving = moeder.rows[0][0].ToText();
+  const TDbResult varianten =
+      db.Execute(QStringLiteral("SELECT v.Variant, a.Omschrijving FROM Artikelvarianten v JOIN Artikels a ON "
+                                "a.Nummer = v.Variant WHERE v.Artikel = ? AND v.Variant <> v.Artikel ORDER BY "
+                                "v.Volgorde, v.Nummer"),
+                 {artikel});
+
+  const int naamBreedte = KolomBreedte(db, QStringLiteral("Artikels"), QStringLiteral("Optie1"), 50);
+  QStringList namen{QStringLiteral("Optie1 = ?")};
+  for (int n = 2; n <= kOptielijsten; ++n)
+    namen << QStringLiteral("Optie%1 = NULL").arg(n);
+  db.Execute(
+      QStringLiteral("UPDATE Artikels SET %1, articletype = 3 WHERE Nummer = ?").arg(namen.join(QStringLiteral(", "))),
+      {lijstNaam.left(naamBreedte), artikel});
+  for (int n = 1; n <= kOptielijsten; ++n) {
+    db.Execute(QStringLiteral("DELETE FROM %1 WHERE Artikelnr = ?").arg(OptieregelTalenTabel(n)), {artikel});
+    db.Execute(QStringLiteral("DELETE FROM %1 WHERE Artikelnr = ?").arg(OptieregelTabel(n)), {artikel});
+  }
+
+  const int regelBreedte = KolomBreedte(db, OptieregelTabel(1), QStringLiteral("Optie"), 50);
+  int positie = 0;
+  for (const TDbRow& rij : varianten.rows) {
+    ++positie;
+    const QString tekst = OptieTekstVanVariant(omschrijving, rij[1].ToText(), positie).left(regelBreedte);
+    const TDbValue regel =
+        db.Execute(QStringLiteral("INSERT INTO %1 (Artikelnr, Volgorde, Optie) VALUES (?, 10000, ?) RETURNING Nummer")
+                       .arg(OptieregelTabel(1)),
+                   {artikel, tekst})
+            .Scalar();
+    db.Execute(QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, "
+                              "variantartikelnr, optietext) VALUES (?, ?, -1, -1, -1, ?, ?)"),
+               {artikel, regel, rij[0], tekst});
+  }
+  db.Execute(QStringLiteral("DELETE FROM Artikelvarianten WHERE Artikel = ?"), {artikel});
+  ArtikelGewijzigdMarkeren(db, artikel);
+  tx.Commit();
+  return positie;
+}
+
+rArtikelenVerwijderd AlleVariantenVerwijderen(TDbConnection& db, int artikel) {
+  TVerwijderRonde ronde;
+  VerwijderTransactieStarten(db);
+  const rArtikelenVerwijderd uit = ArtikelenGecontroleerdVerwijderen(VariantenVan(db, artikel));
+  db.Execute(QStringLiteral("DELETE FROM Artikelvarianten WHERE Artikel = ?"), {artikel});
+  db.Execute(QStringLiteral("UPDATE Artikels SET articletype = 3 WHERE Nummer = ?"), {artikel});
+  ArtikelGewijzigdMarkeren(db, artikel);
+  ronde.Einde(true);
+  return uit;
 }
 
 }  // namespace brevanto

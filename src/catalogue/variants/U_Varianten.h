@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+#include "data/maintenance/U_ArtikelenVerwijderen.h"
 #include "foundation/U_Currency.h"
 #include "platform/db/U_DbValue.h"
 
@@ -43,6 +45,8 @@ struct rVariantUitkomst {
 
 // The description of the new article: the mother's, " - " and the variant's.
 QString VariantOmschrijving(const QString& moederOmschrijving, const QString& variant);
+// The width of a text column as the schema describes it, else standaard.
+int KolomBreedte(TDbConnection& db, const QString& tabel, const QString& kolom, int standaard);
 // The widest description the article table takes.
 int ArtikelOmschrijvingBreedte(TDbConnection& db);
 
@@ -75,10 +79,68 @@ int OptieVariantenSchrijven(TDbConnection& db, int artikel, const QList<rOptieVa
                             const QString& tarief, const std::function<bool()>& doorgaan = {},
                             const std::function<void(int, int)>& voortgang = {});
 
-// Deletes a variant article through the reference-checking delete, which
-// archives one that was sold or bought; an article of its own group is left.
-void VariantArtikelVerwijderen(TDbConnection& db, int variant);
-// Copies the chosen data of the mother onto each of its variants.
-void VariantenKopierenVanMoeder(TDbConnection& db, int moeder);
+// Removes a variant of the mother in one transaction: its row of the
+// variants list (optievariantNummer -1: the Artikelvarianten row of that
+// variant) or of the option-variant list (the artikeloptievarianten2 row of
+// that number), and with metArtikel the variant article itself when it was
+// made as a variant (group -4), through the reference-checking delete: one
+// that was sold or bought is archived, a linked article of its own group is
+// never deleted. db is the data module's connection, whose components the
+// delete runs through.
+rArtikelenVerwijderd VariantArtikelVerwijderen(TDbConnection& db, int moeder, int variant, bool metArtikel,
+                                               int optievariantNummer = -1);
+
+// What "Kopiëren naar varianten" offers, in this order.
+enum tVariantKopie : unsigned {
+  vkVerkoopprijs = 1u << 0,
+  vkBTWTarief = 1u << 1,
+  vkInkoopprijs = 1u << 2,
+  vkAdviesprijs = 1u << 3,
+  vkStaffelprijzen = 1u << 4,
+  vkFeedprijs = 1u << 5,
+  vkAfbeeldingen = 1u << 6,
+  vkMediablokken = 1u << 7,
+  vkHoofdleverancier = 1u << 8,
+  vkGewicht = 1u << 9,
+};
+// The captions of the ten items (untranslated), in the order of the flags.
+QStringList VariantKopieOnderdelen();
+
+struct rVariantKopieUitkomst {
+  int varianten = 0;           // variants brought in line
+  QStringList nietGekopieerd;  // files and block folders that could not be copied
+};
+
+// Copies the chosen data of the mother onto each of its variants: the
+// columns in one transaction (one bound update per variant; a tier of the
+// mother without quantity leaves the variant's tier alone, a missing amount
+// is written as 0, the main supplier only when the mother has one), each
+// variant marked changed for the publication. Pictures (".bmp", ".gif",
+// ".png", ".jpg", ".jpeg" of the four sizes, the last existing kind naming
+// the size's column) and the media-block trees "s" and "l" are copied before
+// that transaction; a file that cannot be copied is left out and listed.
+rVariantKopieUitkomst VariantenKopierenVanMoeder(TDbConnection& db, int moeder, unsigned keuzes);
+
+// --- the type change to option variant --------------------------------------------------------------
+
+// The text of the option line a variant becomes: its description after the
+// mother's description and " - " (or after the mother's description and any
+// blanks and dashes); a description that does not begin with the mother's
+// is taken whole; nothing left gives the position (1, 2, ...).
+QString OptieTekstVanVariant(const QString& moederOmschrijving, const QString& variantOmschrijving, int positie);
+
+// Makes the variants of the article its option variants, in one
+// transaction: the ten list names cleared and their lines with their
+// language rows deleted, list 1 named lijstNaam, one line per variant (in
+// the variants' order) with its option-variant row pointing at the variant,
+// the variant rows deleted and the article's type set to option variant.
+// The number of lines made.
+int VariantenNaarOptievariantenOmzetten(TDbConnection& db, int artikel, const QString& lijstNaam);
+
+// Deletes every variant article of the article, whatever its group, through
+// the reference-checking delete (sold or bought ones are archived), then
+// its variant rows, and sets its type to option variant: one transaction.
+// db is the data module's connection.
+rArtikelenVerwijderd AlleVariantenVerwijderen(TDbConnection& db, int artikel);
 
 }  // namespace brevanto

@@ -271,7 +271,7 @@ bool TBedrijfSelecterenDialoog::OpenAdmin(const QString& cAdminFolder, bool cCre
     if (!cReconnect && !alleenKassa)
       dm.CheckenOpVoorraadOverTHT();
     if (alleenKassa && !cReconnect)
-      dm.NieuweVerkoophandeling(sctPOS, 0);
+      dm.NieuweVerkoophandeling(sctPOS);
     CentralModule->WebServerProcess = 0;
     if (!GetWShop_Engine_Tarvelle(true)) {
       if (ShowMessageDialog(QString(), 31062, QString(), QString(), kMsgJaNee, 31063) == kMrYes) {

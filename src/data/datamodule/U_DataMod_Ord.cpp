@@ -95,6 +95,7 @@ TDataSet::TDataSetEvent* DataSetEvent(TDataSet& ds, const QString& event) {
       {QStringLiteral("AfterCancel"), &TDataSet::AfterCancel},
       {QStringLiteral("BeforeDelete"), &TDataSet::BeforeDelete},
       {QStringLiteral("AfterDelete"), &TDataSet::AfterDelete},
+      {QStringLiteral("AfterWrite"), &TDataSet::AfterWrite},
       {QStringLiteral("CalcFields"), &TDataSet::OnCalcFields},
       {QStringLiteral("BeforeScroll"), &TDataSet::BeforeScroll},
       {QStringLiteral("AfterOpen"), &TDataSet::AfterOpen},
@@ -819,10 +820,6 @@ void TDataMod_Ord::MobileMenuUpgradedToTVL10_5() {
 
 void TDataMod_Ord::CheckenOpVoorraadOverTHT() {
   BR_NOT_BUILT_YET("TDataMod_Ord.CheckenOpVoorraadOverTHT");
-}
-
-void TDataMod_Ord::NieuweVerkoophandeling(tSalesChannelType, int) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.NieuweVerkoophandeling");
 }
 
 void TDataMod_Ord::BestandenSluiten(bool cCloseAllApplicationDataSets) {

@@ -29,6 +29,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -243,8 +245,19 @@ class TDataMod_Ord : public QObject {
   void MobileMenuUpgradedToTVL10_5();
   // Warns about perishable stock past its best-before date.
   void CheckenOpVoorraadOverTHT();
-  // Starts a new sale in a sales channel for a customer (0: none).
-  void NieuweVerkoophandeling(tSalesChannelType kanaal, int klantnummer);
+  // Inserts a sales handling for the current customer (the till: its
+  // standard customer) in a channel. The four numbers are the invoice and
+  // delivery address and their contact persons (-1: the customer's
+  // defaults). True with vCustomerID and vSalesID set when a handling was
+  // inserted: it is then the current row, left in edit. False with both -1
+  // when none was: the till reused its own empty sale of today (current and
+  // held in edit) unless cNieuweVerkoopForceren, or there was no customer.
+  bool NieuweVerkoophandeling(tSalesChannelType cSalesChannelType, int cFactuuradres, int cAfleveradres,
+                              int cFactuuradresContactpersson, int cAfleveradresContactpersson,
+                              bool cNieuweVerkoopForceren, int& vCustomerID, int& vSalesID);
+  bool NieuweVerkoophandeling(tSalesChannelType cSalesChannelType, int cFactuuradres = -1, int cAfleveradres = -1,
+                              int cFactuuradresContactpersson = -1, int cAfleveradresContactpersson = -1,
+                              bool cNieuweVerkoopForceren = false);
   void LijstVanNietVerborgenVerkoopStatussenMaken();
 
   // --- customers, addresses and contact persons -----------------------------------------
@@ -348,6 +361,55 @@ class TDataMod_Ord : public QObject {
   rVerkoopgegevens VerkoopgegevensGeselecteerdArtikel(int cArtikelnummer, bool cPrijsUitrekenen,
                                                       bool cKortingspercentageUitrekenen,
                                                       bool cExtraheffingenUitzoeken);
+  // What ArtikelAanVerkoopToevoegen appends: option i and text i stand at
+  // index i - 1; -1 for cCartKey and cVerkoopregelcode means none, a null
+  // cVerwachteLeverdatum none, an empty cVerkoopoptiesList no option rows.
+  struct rArtikelAanVerkoop {
+    Currency cAantal = Currency::FromInteger(1);
+    int cArtikelnummer = -1;
+    bool cVerkoopprijsUitrekenen = true;
+    Currency cVerkoopPrijs;
+    bool cPriceRecalculation = false;
+    Currency vKorting;
+    std::array<QString, 10> cOptie;
+    std::array<QString, 10> cOptieKeus;
+    std::array<Currency, 10> cOptiePrijs{};
+    std::array<QString, 5> cTekst;
+    std::array<QString, 5> cTekstKeus;
+    QList<rVerkoopopties> cVerkoopoptiesList;
+    bool cGeleverd = false;
+    QString cPartijcode;
+    QDateTime cVerwachteLeverdatum;
+    bool cBezorgvorm = false;
+    bool cBetalingswijze = false;
+    bool cPrijsHandmatigGewijzigd = false;
+    QString cExtraOmschrijving;
+    QString cExtraInfo;
+    int cCartKey = -1;
+    bool cAantalMagNulZijn = false;
+    bool cToegevoegdViaArtikelselecterenVensterOfOnline = false;
+    bool cExtraheffingenTekstenOpnemen = false;
+    int cVerkoopregelcode = -1;
+    Currency cCommissionPerUnit;
+  };
+  // Appends a line for an article to the current sale, with its option rows
+  // and, for a composite delivered in parts, its component lines, all in one
+  // transaction; the line table stands on the new line afterwards. False
+  // when nothing was appended (tables closed, the article does not exist);
+  // a failure rolls back the whole line and is raised.
+  bool ArtikelAanVerkoopToevoegen(const rArtikelAanVerkoop& a);
+  // With -1: whether one of the ten option-line tables (as positioned on
+  // the current article) has rows; else whether any option line names the
+  // article (one query).
+  bool ArtikelHeeftOpties(int artikelnr);
+  // The price, one-off price and purchase price of the current option line
+  // of an article: those of the article that stands for the choice when the
+  // article sells its options as articles priced by them, else the line's.
+  void ArtikelOptiePrijzen(TDataSet& cArtikelDataSet, TDataSet& cOptieregelsDataSet, Currency& vOptiePrijs,
+                           Currency& vOptiePrijsOnce, Currency& vOptieInkoopPrijs);
+  // Whether the dataset's article sells by variants (optievariant 1 or 2)
+  // and the article (-1: the current article of Artikels_Table) has any.
+  bool ArtikelHeeftVarianten(int artikelnr, TDataSet& deDataset);
   void Verkoop_AantalVeranderen(double OudAantal, double NieuwAantal, bool Geleverd, bool cMagNulZijn);
   void Verkoop_AantalGeleverdVeranderen(double OudAantal, double NieuwAantal);
   void Verkoop_PrijsHandmatigVeranderen(Currency NieuwePrijs);
@@ -461,6 +523,9 @@ class TDataMod_Ord : public QObject {
   bool KoppelHandler(TDataSet& dataset, const QString& event, const QString& handler);
 
  private:
+  // One line of ArtikelAanVerkoopToevoegen (with its option rows and
+  // component lines) inside its transaction; the new line's number.
+  int RegelToevoegen(const rArtikelAanVerkoop& a);
   void MaakComponenten();
   void MaakGeheugenDatasets();
   void Openen(TDataSet* dataset);

@@ -15,7 +15,6 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "foundation/U_BusyCursor.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_files.h"
@@ -81,6 +80,8 @@ const QList<rInterneIndex>& InterneIndexen() {
       {"Factuur", "ZoekDatum", {QStringLiteral("Datum")}},
       {"Verkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen"), QStringLiteral("Datum")}},
       {"Inkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen")}},
+      // The till's empty sale of today, among all sales of its customer.
+      {"Verkoophandelingen", "ZoekKlantDatum", {QStringLiteral("Klantnr"), QStringLiteral("Datum")}},
   };
   return lijst;
 }
@@ -751,11 +752,6 @@ int TDataMod_Ord::MaakAdministratiefArtikel(const QString& NaamArtikel, int cSug
       t.Cancel();
     return -1;
   }
-}
-
-void TDataMod_Ord::ArtikelOptiesAlsArtikelInformatie(int, bool&, bool&, bool&) {
-  // Its answer is written onto other articles: it fails until it is built.
-  BR_NOT_BUILT_YET_FAIL("TDataMod_Ord::ArtikelOptiesAlsArtikelInformatie");
 }
 
 }  // namespace brevanto

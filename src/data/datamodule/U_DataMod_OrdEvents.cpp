@@ -4,9 +4,8 @@
 // are not built yet are empty routines with their marker.
 #include "data/datamodule/U_DataMod_Ord.h"
 
-#include "data/settings/U_Instellingen.h"
 #include "data/administrations/U_Werknemers.h"
-#include "foundation/U_NotBuiltYet.h"
+#include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_SchedulerStorage.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 
@@ -15,10 +14,6 @@ namespace brevanto {
 void TDataMod_Ord::Settings_TableBeforePost(TDataSet& dataSet) {
   // The store's own stamp: who changed a setting, and when.
   ::brevanto::Settings_TableBeforePost(dataSet);
-}
-
-void TDataMod_Ord::Verkoopretouren_TableCalcFields(TDataSet&) {
-  BR_NOT_BUILT_YET("TDataMod_Ord.Verkoopretouren_TableCalcFields");
 }
 
 void TDataMod_Ord::Werknemers_TableBeforePost(TDataSet& dataSet) {

@@ -9,7 +9,7 @@ QString EventNaam(const QString& afkorting) {
       {"BI", "BeforeInsert"}, {"AI", "AfterInsert"},  {"NR", "NewRecord"},   {"BE", "BeforeEdit"},
       {"AE", "AfterEdit"},    {"BP", "BeforePost"},   {"AP", "AfterPost"},   {"PE", "PostError"},
       {"AC", "AfterCancel"},  {"BD", "BeforeDelete"}, {"AD", "AfterDelete"}, {"CF", "CalcFields"},
-      {"FR", "FilterRecord"}, {"BS", "BeforeScroll"}, {"AO", "AfterOpen"},
+      {"FR", "FilterRecord"}, {"BS", "BeforeScroll"}, {"AO", "AfterOpen"},   {"AW", "AfterWrite"},
   };
   return namen.value(afkorting);
 }

@@ -117,6 +117,11 @@ void TDataMod_Ord::Verkoop_TableBeforePost(TDataSet& ds) {
 void TDataMod_Ord::Verkoop_TableAfterPost(TDataSet& ds) {
   OldAantalVerkoop = ds.FieldByName(QStringLiteral("Aantal")).AsCurrency();
   OldAantalGeleverd = ds.FieldByName(QStringLiteral("AantalGeleverd")).AsCurrency();
+}
+
+void TDataMod_Ord::Verkoop_TableAfterWrite(TDataSet&) {
+  // The sale's totals are written with the line (posted or deleted), in its
+  // transaction: a header that cannot be written takes the line back.
   VerkoopTotaalUitrekennen(tfuUndefined);
 }
 

@@ -327,23 +327,33 @@ void RegelsDoorlopen(TMBTable& regels, const std::function<void(TMBTable&, int, 
 
 }  // namespace
 
+namespace {
+
+// A handling's type change and the stock of its lines, when the change
+// moves stock, stand or fall together; whether stock moved.
+bool TypeOmzetten(TMBTable& handeling, TMBTable& regels, int nieuw, int oud,
+                  const std::function<void(TMBTable&, tVerhogingOfVerlaging, int, const QDateTime&)>& mutatie) {
+  tVerhogingOfVerlaging actie = vovVerhoging;
+  const bool metVoorraad = VoorraadActie(nieuw, oud, actie);
+  TDbTransaction tx(OpzoekVerbinding());
+  TypeZetten(handeling, nieuw);
+  if (metVoorraad)
+    RegelsDoorlopen(regels, [&](TMBTable& r, int locatie, const QDateTime& tht) { mutatie(r, actie, locatie, tht); });
+  tx.Commit();
+  return metVoorraad;
+}
+
+}  // namespace
+
 void TDataMod_Ord::Verkoophandelingen_OfferteOmzettenNaarBestelling(int HetNieuweType, int HetOudeType) {
   TBusyCursor busy;
-  tVerhogingOfVerlaging actie = vovVerhoging;
-  const bool metVoorraad = VoorraadActie(HetNieuweType, HetOudeType, actie);
-  // The type change and the stock of every line stand or fall together.
-  {
-    TDbTransaction tx(OpzoekVerbinding());
-    TypeZetten(*Verkoophandelingen_Table, HetNieuweType);
-    if (metVoorraad) {
-      RegelsDoorlopen(*Verkoop_Table, [&](TMBTable& regels, int locatie, const QDateTime& tht) {
+  const bool metVoorraad = TypeOmzetten(
+      *Verkoophandelingen_Table, *Verkoop_Table, HetNieuweType, HetOudeType,
+      [](TMBTable& regels, tVerhogingOfVerlaging actie, int locatie, const QDateTime& tht) {
         Mutatie_WijzigingVerkoopAantal(regels.FieldByName(QStringLiteral("Artikelnr")).AsInteger(), actie,
                                        Getal(regels, "Aantal") - Getal(regels, "AantalGeleverd"),
                                        Getal(regels, "AantalGeleverd"), nullptr, locatie, tht, true, false);
       });
-    }
-    tx.Commit();
-  }
   if (metVoorraad)
     VerkoopTotaalUitrekennen(tfuUndefined);
   ArtikelBestandNG_Table->Refresh();
@@ -352,22 +362,14 @@ void TDataMod_Ord::Verkoophandelingen_OfferteOmzettenNaarBestelling(int HetNieuw
 
 void TDataMod_Ord::Inkoophandelingen_OfferteOmzettenNaarBestelling(int HetNieuweType, int HetOudeType) {
   TBusyCursor busy;
-  tVerhogingOfVerlaging actie = vovVerhoging;
-  const bool metVoorraad = VoorraadActie(HetNieuweType, HetOudeType, actie);
-  {
-    TDbTransaction tx(OpzoekVerbinding());
-    TypeZetten(*Inkoophandelingen_Table, HetNieuweType);
-    if (metVoorraad) {
-      RegelsDoorlopen(*Inkoop_Table, [&](TMBTable& regels, int locatie, const QDateTime& tht) {
-        Mutatie_WijzigingInkoopAantal(regels.FieldByName(QStringLiteral("Artikelnr")).AsInteger(), actie,
-                                      Getal(regels, "AantalIngekocht") - Getal(regels, "AantalOntvangen"),
-                                      Getal(regels, "AantalOntvangen"), nullptr, locatie, tht, false);
-        regels.Edit();
-        regels.Post();
-      });
-    }
-    tx.Commit();
-  }
+  TypeOmzetten(*Inkoophandelingen_Table, *Inkoop_Table, HetNieuweType, HetOudeType,
+               [](TMBTable& regels, tVerhogingOfVerlaging actie, int locatie, const QDateTime& tht) {
+                 Mutatie_WijzigingInkoopAantal(regels.FieldByName(QStringLiteral("Artikelnr")).AsInteger(), actie,
+                                               Getal(regels, "AantalIngekocht") - Getal(regels, "AantalOntvangen"),
+                                               Getal(regels, "AantalOntvangen"), nullptr, locatie, tht, false);
+                 regels.Edit();
+                 regels.Post();
+               });
   ArtikelBestandNG_Table->Refresh();
   Inkoop_Table->Refresh();
 }

@@ -363,10 +363,6 @@ void TDataMod_Ord::Artfreefieldsdef_TableBeforeDelete(TDataSet& dataSet) {
 
 // --- after a delete -------------------------------------------------------------------------
 
-void TDataMod_Ord::Verkoop_TableAfterDelete(TDataSet&) {
-  VerkoopTotaalUitrekennen(tfuUndefined);
-}
-
 void TDataMod_Ord::Inkoop_TableAfterDelete(TDataSet&) {
   InkoophandelingTotalenBijwerken();
 }

@@ -1,11 +1,11 @@
 #include "data/maintenance/U_VerwijderControles.h"
 
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/maintenance/U_VerwijderRonde.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_files.h"
 #include "shell/services/U_CentralModule.h"
@@ -368,6 +368,7 @@ rVerwijderUitkomst ArtikelControle(TDbConnection& db, TDataSet& artikel) {
                               {"DELETE FROM Artikelencm WHERE Detailartikelnr = ? OR Masterartikelnr = ?"},
                               {"DELETE FROM Artikels WHERE Snelkoppeling = ?"},
                               {"DELETE FROM artikeloptievarianten2 WHERE variantartikelnr = ? OR artikelnr = ?"},
+                              {"DELETE FROM Artikelvarianten WHERE Variant = ? OR Artikel = ?"},
                               {"DELETE FROM artsmengstlddeellevrng WHERE basisartnr = ? OR samenartnr = ?"},
                               {"DELETE FROM artikelmultishopprijs WHERE artikelnr = ?"},
                               {"DELETE FROM artikelzoekindex WHERE artikelnr = ?"},
@@ -376,9 +377,12 @@ rVerwijderUitkomst ArtikelControle(TDbConnection& db, TDataSet& artikel) {
     Uitvoeren(db, s, sleutel);
 
   const QString nummer = sleutel.first().ToText();
+  // Every kind of picture named by the article's number is its own (a new
+  // variant's may be a PNG or a GIF).
   for (const QString& map : {GeefMapPicturesArticlesBig(), GeefMapPicturesArticlesSmall(),
                              GeefMapPicturesArticlesMini(), GeefMapPicturesArticlesZoom()})
-    BestandNaCommitVerwijderen(map, nummer + QStringLiteral(".jpg"));
+    for (const char* soort : {".bmp", ".gif", ".png", ".jpg", ".jpeg"})
+      BestandNaCommitVerwijderen(map, nummer + QLatin1String(soort));
   if (CentralModule != nullptr) {
     const QString teksten = CentralModule->TextsDir();
     BestandNaCommitVerwijderen(teksten, QStringLiteral("artikels.db_memo1_") + nummer + QStringLiteral(".rvf"));

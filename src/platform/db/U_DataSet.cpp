@@ -391,6 +391,15 @@ void TDataSet::Refresh() {
 }
 
 // After the rows were read again: stand on an accepted row near the cursor.
+void TDataSet::WriteTakenBack(const TDbRow& position) {
+  if (position.empty() || !CursorGoto(RowKey(position))) {
+    Reposition();
+    CursorFirst();
+  }
+  AfterReposition();
+  DataEvent(deChanged);
+}
+
 void TDataSet::AfterReposition() {
   onRow_ = false;
   if (CursorRow()) {
@@ -733,6 +742,12 @@ void TDataSet::Post() {
     return;
   for (;;) {
     bool inEvent = false;
+    // What the write changes (the new row's identity, the rows around it)
+    // is put back when AfterWrite fails and the write goes back with it.
+    const TDbRow* current = onRow_ ? CursorRow() : nullptr;
+    const TDbRow position = !AfterWrite ? TDbRow() : state_ == dsEdit ? oldRow_ : current ? *current : TDbRow();
+    const TDbRow entered = AfterWrite ? editRow_ : TDbRow();
+    bool written = false;
     try {
       RunPost([&] {
         // A retry after a failed write runs the event again: its writes
@@ -746,11 +761,24 @@ void TDataSet::Post() {
           InsertRow(editRow_, assigned_);
         else
           UpdateRow(oldRow_, editRow_, assigned_);
+        if (AfterWrite) {
+          written = true;
+          inEvent = true;
+          const bool was = writing_;
+          writing_ = true;
+          TFinally back{[&] { writing_ = was; }};
+          AfterWrite(*this);
+          inEvent = false;
+        }
       });
       if (state_ == dsEdit)
         EndRowEdit();
       break;
     } catch (const EDatabaseError& e) {
+      if (written) {
+        editRow_ = entered;
+        WriteTakenBack(position);
+      }
       // The event's and the required fields' refusals are the caller's;
       // the post-error handler sees what the write and its transaction met.
       if (inEvent)
@@ -762,6 +790,12 @@ void TDataSet::Post() {
         continue;
       if (action == daAbort)
         Abort();
+      throw;
+    } catch (...) {
+      if (written) {
+        editRow_ = entered;
+        WriteTakenBack(position);
+      }
       throw;
     }
   }
@@ -820,7 +854,25 @@ void TDataSet::Delete() {
     BeforeScroll(*this);
   SettleCalculation(CursorRow());
   const TDbRow row = *CursorRow();
-  DeleteRow(row);
+  if (AfterWrite) {
+    bool written = false;
+    try {
+      RunPost([&] {
+        DeleteRow(row);
+        written = true;
+        const bool was = writing_;
+        writing_ = true;
+        TFinally back{[&] { writing_ = was; }};
+        AfterWrite(*this);
+      });
+    } catch (...) {
+      if (written)
+        WriteTakenBack(row);
+      throw;
+    }
+  } else {
+    DeleteRow(row);
+  }
   AfterReposition();
   if (onRow_)
     eof_ = bof_ = false;
@@ -1383,7 +1435,7 @@ bool TDataSet::UpdateMasterKey() {
 }
 
 void TDataSet::MasterChanged() {
-  if (!Active() || !masterSource_)
+  if (!Active() || !masterSource_ || writing_)
     return;
   if (state_ == dsEdit || state_ == dsInsert) {
     // A new master record: the detail's pending record is its own business;

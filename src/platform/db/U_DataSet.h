@@ -28,7 +28,10 @@
 // OnNewRecord, AfterInsert, AfterScroll; Post runs BeforePost, then the write
 // (OnPostError sees a failure first and may ask for a retry, an abort or the
 // failure), then AfterPost; Delete runs BeforeDelete, BeforeScroll, the
-// delete, AfterDelete, AfterScroll.
+// delete, AfterDelete, AfterScroll. AfterWrite runs right after the row is
+// written or deleted, inside the same transaction and before the dataset
+// leaves its state: what it writes stands or falls with the row, and when it
+// fails the row is taken back and the dataset keeps the user's values.
 //
 // Observers (grids, data sources, detail datasets) attach as TDataLink; while
 // controls are disabled (DisableControls) they hear nothing, and one change
@@ -342,6 +345,7 @@ class TDataSet {
   TDataSetEvent BeforePost, AfterPost;
   TDataSetEvent BeforeCancel, AfterCancel;
   TDataSetEvent BeforeDelete, AfterDelete;
+  TDataSetEvent AfterWrite;
   TDataSetEvent BeforeScroll, AfterScroll;
   TDataSetEvent OnCalcFields;
   std::function<void(TDataSet&, bool& accept)> OnFilterRecord;
@@ -492,6 +496,9 @@ class TDataSet {
   // database runs both in one transaction, so that what the event writes
   // (a stock change, a counter) stands or falls with the row.
   virtual void RunPost(const std::function<void()>& work) { work(); }
+  // A write whose AfterWrite failed went back with its transaction: the
+  // rows read around it are read again, on the row the cursor stood on.
+  void WriteTakenBack(const TDbRow& position);
   // The order changed (index name or fields); called while open.
   virtual void OrderChanged() = 0;
   void ReorderKeepingPosition();
@@ -639,6 +646,9 @@ class TDataSet {
   bool masterKeyValid_ = false;
   // The master's key is taken; the rows still are those of the one before.
   bool masterReadPending_ = false;
+  // While its own write runs (AfterWrite), a change of the master is the
+  // detail's own doing and no reason to post or re-read it.
+  bool writing_ = false;
   // The row whose calculated fields are still to be computed.
   const TDbRow* lazyCalcRow_ = nullptr;
 };

@@ -1183,12 +1183,12 @@ void TDbTable::EndRowEdit() {
 
 void TDbTable::RunPost(const std::function<void()>& work) {
   TDbConnection& c = Conn();
-  if (!BeforePost || !c.InTransaction()) {
+  if ((!BeforePost && !AfterWrite) || !c.InTransaction()) {
     c.RunInTransaction(work);
     return;
   }
   // Inside a transaction that goes on (the caller's, or the one that holds
-  // the edit locks): a failed post takes its event's writes back with it.
+  // the edit locks): a failed post takes its events' writes back with it.
   static const QString kPunt = QStringLiteral("brv_post");
   c.Savepoint(kPunt);
   try {

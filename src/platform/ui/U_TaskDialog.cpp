@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevanto {
 namespace {
 
@@ -47,7 +49,11 @@ QLabel* TextLabel(const QString& text, const QString& name, QWidget* parent) {
   label->setObjectName(name);
   label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
-  label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+  // Only a text with a link takes the keyboard's focus: Tab walks the
+  // buttons, not every line of text.
+  static const QRegularExpression heeftLink(QStringLiteral(R"(<a\s+href=)"), QRegularExpression::CaseInsensitiveOption);
+  label->setTextInteractionFlags(heeftLink.match(text).hasMatch() ? Qt::TextBrowserInteraction
+                                                                  : Qt::TextSelectableByMouse);
   label->setOpenExternalLinks(false);
   QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) {
     if (TTaskDialog::IsOpenableLink(link))
@@ -129,9 +135,22 @@ TTaskDialog::TTaskDialog(const rMessageDialogRequest& request, QWidget* parent) 
   auto* buttonRow = new QHBoxLayout;
   buttonRow->setContentsMargins(16, 10, 16, 10);
 
+  int breedsteCommando = 0;
   if (request.commandLinks) {
     for (const rDialogButton& b : request.buttons) {
-      auto* button = new QCommandLinkButton(b.caption, main);
+      // A command of more than one sentence reads as its first sentence
+      // with the rest below it, where it wraps.
+      QString titel = b.caption;
+      QString uitleg;
+      const int punt = b.caption.indexOf(QLatin1String(". "));
+      if (punt > 0) {
+        titel = b.caption.left(punt + 1);
+        uitleg = b.caption.mid(punt + 2).trimmed();
+      }
+      auto* button = new QCommandLinkButton(titel, uitleg, main);
+      breedsteCommando = std::max(breedsteCommando, button->minimumSizeHint().width());
+      // Enter takes the command that has the focus, the default one at first.
+      button->setAutoDefault(true);
       button->setObjectName(QStringLiteral("Button%1").arg(b.id));
       texts->addWidget(button);
       buttons << button;
@@ -140,6 +159,14 @@ TTaskDialog::TTaskDialog(const rMessageDialogRequest& request, QWidget* parent) 
         defaultButton = button;
     }
   }
+  // Every command gets the height its text needs at the narrowest the
+  // commands can be, so that a wrapped explanation is never cut off.
+  for (QAbstractButton* b : buttons)
+    if (auto* link = qobject_cast<QCommandLinkButton*>(b)) {
+      const int breedte = std::max(breedsteCommando, 300);
+      link->setMinimumWidth(breedte);
+      link->setMinimumHeight(link->heightForWidth(breedte));
+    }
   texts->addStretch(1);
   outer->addWidget(main, 1);
 
@@ -185,7 +212,9 @@ TTaskDialog::TTaskDialog(const rMessageDialogRequest& request, QWidget* parent) 
     defaultButton->setFocus(Qt::OtherFocusReason);
 
   setMinimumWidth(420);
-  setMaximumWidth(720);
+  // Wider only as far as a command's first sentence needs (icon and margins
+  // beside it), and never wider than a small screen.
+  setMaximumWidth(std::clamp(breedsteCommando + 100, 720, 960));
 }
 
 void TTaskDialog::ButtonPressed(int id) {

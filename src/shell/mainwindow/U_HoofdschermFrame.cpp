@@ -745,7 +745,7 @@ void THoofdscherm::KassaToetsVerwerken(int toets, const QString& tekst) {
 
 void THoofdscherm::Action_Kassa_NieuweverkoopExecute() {
   if (DataMod_Ord)
-    DataMod_Ord->NieuweVerkoophandeling(sctPOS, 0);
+    DataMod_Ord->NieuweVerkoophandeling(sctPOS);
   KassaBarcodeVeldFocussen();
 }
 

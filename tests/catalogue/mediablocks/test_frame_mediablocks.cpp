@@ -280,4 +280,26 @@ TEST_P(FrameMediaBlocks, DeletingAndMoving) {
   EXPECT_EQ(frame->ListView_Blokken->currentRow(), 0) << "the moved entry stays selected";
 }
 
+TEST_P(FrameMediaBlocks, TheSliderAndHighlightBlocksOpenTheirEditorsThroughTheCentralModulesCommands) {
+  TMediaBlokMap m = TMediaBlokMap::VanEigenaar(mbktArticles, QString::number(artikel), "s", {});
+  test::WriteFile(m.StructuurBestand(), "ms1.frontslider\r\nms2.highlight_blocks\r\n");
+  test::WriteFile(m.Map() + "/ms1.frontslider", "");
+  test::WriteFile(m.Map() + "/ms2.highlight_blocks", "text=1\r\n");
+  frame->SetDataSource(mbktArticles, QString::number(artikel), "s", "");
+  ASSERT_EQ(frame->ListView_Blokken->count(), 2);
+  ASSERT_NE(CentralModule, nullptr);
+  int slider = 0, highlight = 0;
+  QObject::connect(CentralModule->Actie("Action_Layout_Afbeeldingenslider"), &QAction::triggered, [&] { ++slider; });
+  QObject::connect(CentralModule->Actie("Action_Layout_Highlightblocks"), &QAction::triggered, [&] { ++highlight; });
+  for (int rij = 0; rij < 2; ++rij) {
+    frame->ListView_Blokken->setCurrentRow(rij);
+    ASSERT_TRUE(frame->Button_Bewerken->isVisibleTo(frame)) << rij;
+    scope->AcceptInformation(31596);  // their editors are not available yet, and the command says so
+    frame->Button_Bewerken->click();
+  }
+  EXPECT_EQ(slider, 1);
+  EXPECT_EQ(highlight, 1);
+  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31596", "31596"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FrameMediaBlocks, ::testing::Values(deSQLite), test::EngineName);

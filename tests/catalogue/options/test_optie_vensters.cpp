@@ -275,23 +275,19 @@ TEST_P(OptieVensters, ThePasteDialogWithAndWithoutInformationPictures) {
     test::Toets(d.CheckBoxOptie[0], Qt::Key_Escape);
     EXPECT_EQ(d.result(), kMrCancel);
   }
-  // As it opens, every box is ticked: the option-as-article flags cannot be
-  // read yet, so the paste fails whole and says so.
+  // As it opens, every box is ticked: the source's option-as-article flags
+  // arrive with its options, without a word.
+  Db().Execute("UPDATE Artikels SET optiesalsarikelinverkoop = TRUE WHERE Nummer = ?", {bron});
   TOptiesPlakkenDialoog d;
   Tonen(d);
   const qsizetype meldingen = scope->Dialogs().size();
-  scope->Answer(rMessageDialogAnswer{});
-  d.cxButton1->click();
-  EXPECT_EQ(scope->Dialogs().size(), meldingen + 1);
-  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikeloptieregels1 WHERE Artikelnr = ?", {artikel}), 0);
-  for (QCheckBox* b : {d.CheckBox_OptiesAlsArtikelen, d.CheckBox_BasisartikelNietVerwerken,
-                       d.CheckBox_PrijzenOptiesGelijkaanVerwerkenAlsArtikel})
-    b->setChecked(false);
   d.cxButton1->click();
   EXPECT_EQ(d.result(), kMrOk);
+  EXPECT_EQ(scope->Dialogs().size(), meldingen);
   EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikeloptieregels1 WHERE Artikelnr = ? AND Optie = 'Rood'", {artikel}), 1)
       << "the current article, without a host";
   EXPECT_EQ(Waarde("SELECT Optie1 FROM Artikels WHERE Nummer = ?", {artikel}).ToText(), "Kleur");
+  EXPECT_TRUE(Waarde("SELECT optiesalsarikelinverkoop FROM Artikels WHERE Nummer = ?", {artikel}).ToBool());
 }
 
 TEST_P(OptieVensters, AGroupLinkIsTheShopsIdOfTheChosenLevel) {

@@ -8,7 +8,6 @@
 #include "catalogue/options/U_OptiesPlakken.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "platform/db/U_DbError.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
@@ -187,12 +186,26 @@ TEST_P(Plakken, ASourceGoneSinceTheCopyPastesNothing) {
   EXPECT_TRUE(OptiesKopieMaken(Db(), s).Leeg());
 }
 
-TEST_P(Plakken, TheOptionAsArticleFlagsFailWholeUntilTheyCanBeRead) {
+TEST_P(Plakken, TheOptionAsArticleFlagsOfTheSourceArrive) {
   const int s = Bron();
-  const int t = NieuwArtikel("Doel");
+  Db().Execute(
+      "UPDATE Artikels SET optiesalsarikelinverkoop = TRUE, optiesalsarikelinverbasisniet = FALSE, "
+      "optiesalsarikelinverprijsv = TRUE WHERE Nummer = ?",
+      {s});
+  const int t = NieuwArtikel("Doel", {{"optiesalsarikelinverkoop", false},
+                                      {"optiesalsarikelinverbasisniet", true},
+                                      {"optiesalsarikelinverprijsv", false}});
   rPlakKeuzes k;  // every box ticked, as the dialog opens
-  EXPECT_THROW(brevanto::OptiesPlakken(Db(), OptiesKopieMaken(Db(), s), t, k), ENotBuiltYet);
-  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikeloptieregels1 WHERE Artikelnr = ?", {t}), 0) << "nothing written";
+  brevanto::OptiesPlakken(Db(), OptiesKopieMaken(Db(), s), t, k);
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikeloptieregels1 WHERE Artikelnr = ?", {t}), 2);
+  const TDbResult vlaggen = Db().Execute(
+      "SELECT optiesalsarikelinverkoop, optiesalsarikelinverbasisniet, optiesalsarikelinverprijsv FROM Artikels "
+      "WHERE Nummer = ?",
+      {t});
+  ASSERT_EQ(vlaggen.rows.size(), 1u);
+  EXPECT_TRUE(vlaggen.rows[0][0].ToBool());
+  EXPECT_FALSE(vlaggen.rows[0][1].ToBool());
+  EXPECT_TRUE(vlaggen.rows[0][2].ToBool());
 }
 
 TEST_P(Plakken, PastingOntoItselfAddsNothingAndTenListsOfAHundredLinesArrive) {

@@ -26,7 +26,7 @@ TEST(OptieVenstersOpX, TheWindowsAndFramesShowWholeOnARealXServer) {
                                     uitvoer),
             0)
       << uitvoer.right(6000).toStdString();
-  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 18 tests"))) << uitvoer.right(3000).toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 19 tests"))) << uitvoer.right(3000).toStdString();
   for (const QString& naam : namen)
     EXPECT_TRUE(QFileInfo::exists(test::AfdrukMap() + "/xcb-" + naam + ".png")) << naam.toStdString();
 }

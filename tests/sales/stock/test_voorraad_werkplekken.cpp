@@ -45,16 +45,7 @@ class StockWorkstations : public test::TDataModTest {
     for (int art : artikelen)
       begin[art] = Stand(art);
   }
-  QStringList Argumenten() {
-    const TDbConnectionParams& p = Dm().EDBDatabase.Params();
-    return {"--database",
-            p.engine == dePostgreSQL ? "pg" : "sqlite",
-            p.engine == dePostgreSQL ? p.database : p.file,
-            p.host,
-            QString::number(p.port),
-            p.user,
-            p.password};
-  }
+  QStringList Argumenten() { return test::WerkplekDatabaseArgumenten(Dm().EDBDatabase.Params()); }
   QString ArtikelLijst() {
     QStringList s;
     for (int a : artikelen)

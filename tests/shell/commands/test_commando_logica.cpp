@@ -431,10 +431,12 @@ TEST_P(Verkoopregels, QuantityLimitsAndTheHeadCashierGuard) {
   EXPECT_EQ(Veld("Aantal").AsFloat(), 5);
   // Below 1 only past the head-cashier check: the back office needs no
   // consent, and neither does the till while it has no head cashier.
-  const int voor = NotBuiltYetCalls("TDataMod_Ord.VerkoopRegelsEnTotaalUitrekennen");
   AantalWijzigenToepassen(1, QStringLiteral("0.5"));
   EXPECT_EQ(Veld("Aantal").AsFloat(), 0.5);
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.VerkoopRegelsEnTotaalUitrekennen"), voor + 1);
+  // The lines priced again for the customer and the sale's total with them.
+  EXPECT_EQ(Veld("Bedrag").AsCurrency(), Currency::FromInteger(5));
+  EXPECT_EQ(Currency::FromText(Tekst("SELECT Bedrag FROM Verkoophandelingen WHERE Nummer = 71")),
+            Currency::FromInteger(5));
   EXPECT_TRUE(HoofdcassiereControle(hccAantal, true)) << "forced, but no head cashier";
   test::WerknemerToevoegen({2, "Kassier", {}, true, false, {}, false});
   Sql("UPDATE Werknemers SET " + UserRightColumn(urtOnlyPOS) + " = TRUE WHERE Nummer = 2");

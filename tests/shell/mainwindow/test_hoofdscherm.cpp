@@ -612,9 +612,15 @@ TEST_F(Hoofdscherm_, RefreshingTheTillSaleRecalculatesItAndStaysOnTheSameLine) {
   for (const bool markeren : {false, true}) {
     SCOPED_TRACE(markeren);
     w.ArtNegComVoorraadMarkeren = markeren;
-    const int voor = NotBuiltYetCalls("TDataMod_Ord.VerkoopRegelsEnTotaalUitrekennen");
+    // A stale total: the lines' articles do not exist, so the sale comes to 0.
+    sql("UPDATE Verkoophandelingen SET Bedrag = 99 WHERE Nummer = 601");
     w.KassaVerkoopVerversen();
-    EXPECT_EQ(NotBuiltYetCalls("TDataMod_Ord.VerkoopRegelsEnTotaalUitrekennen"), voor + 1);
+    EXPECT_EQ(DataMod_Ord->EDBDatabase.Connection()
+                  .Execute(QStringLiteral("SELECT Bedrag FROM Verkoophandelingen WHERE Nummer = 601"))
+                  .Scalar()
+                  .ToDecimalRaw(),
+              0)
+        << "the totals were worked out again";
     EXPECT_EQ(regels.FieldByName("Nummer").AsInteger(), 702) << "on the line it was on";
   }
 }

@@ -22,6 +22,10 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
                          QStringLiteral("--sales-lines"), QString::number(grootte.salesLines)};
   if (grootte.lookupExtras)
     argumenten << QStringLiteral("--lookup-extras");
+  if (grootte.coupons > 0)
+    argumenten << QStringLiteral("--coupons") << QString::number(grootte.coupons);
+  if (grootte.saleTotals)
+    argumenten << QStringLiteral("--sale-totals");
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -36,8 +40,9 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool>, rSjabloon> gemaakt;
-  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras}];
+  static std::map<std::tuple<int, int, int, bool, int, bool>, rSjabloon> gemaakt;
+  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
+                          grootte.coupons, grootte.saleTotals}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

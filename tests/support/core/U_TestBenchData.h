@@ -26,6 +26,9 @@ struct rBenchGrootte {
   int salesLines = 0;
   // Also extra barcodes, shortcuts and archived articles (--lookup-extras).
   bool lookupExtras = false;
+  // Also coupons (--coupons) and what a sale's totals meet (--sale-totals).
+  int coupons = 0;
+  bool saleTotals = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

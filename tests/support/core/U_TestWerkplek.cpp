@@ -10,6 +10,16 @@ TTestWerkplek::TTestWerkplek(const QString& adminFolder) {
   process_.start();
 }
 
+QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p) {
+  return {QStringLiteral("--database"),
+          p.engine == dePostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"),
+          p.engine == dePostgreSQL ? p.database : p.file,
+          p.host,
+          QString::number(p.port),
+          p.user,
+          p.password};
+}
+
 TTestWerkplek::TTestWerkplek(const QStringList& arguments) {
   process_.setProgram(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-test-workstation"));
   process_.setArguments(arguments);

@@ -7,10 +7,17 @@
 //   ASSERT_EQ(ander.Antwoord(), "ready");
 //   EXPECT_EQ(ander.Opdracht("post Klant"), "posted");
 
+#include "platform/db/U_DbConnection.h"
+
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace brevanto::test {
+
+// The arguments of a workstation that opens only that database (the
+// program's --database form), on either engine.
+QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p);
 
 class TTestWerkplek {
  public:

@@ -26,14 +26,27 @@
 //   crash POINT K  ends the process at once (SIGKILL) at the K-th pass of
 //               the stock module's point POINT: "armed"
 //   drain       works the stock queue until nothing is applied: "drained N"
+//   tables FOLDER  (second form) opens the data module's tables on the
+//               database, with FOLDER as the administration folder: "ready"
+//               or "failed"
+//   till N      this workstation is till N: "till N"
+//   newsale     asks the till for a new sale (NieuweVerkoophandeling for the
+//               till channel): "new NR" when one was inserted, "reused NR"
+//               when its empty sale is current again, held in edit
+//   salepost    posts the current sale: "saleposted" or "error CODE"
+//   pause POINT MS  waits MS milliseconds at the coupon point POINT: "armed"
+//   coupon SALE CODE  applies the coupon to that sale through the data
+//               module: "applied", or "refused N" with the message shown
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
 // answered as closed, so that a refused opening ends instead of waiting.
 #include "data/administrations/U_ExclusieveToegang.h"
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "platform/ui/U_Presenter.h"
+#include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -41,6 +54,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <csignal>
 #include <memory>
@@ -53,9 +68,16 @@ using namespace brevanto;
 
 namespace {
 
+// The number of the message shown last (as its footer gives it).
+QString laatsteBericht;
+
 class TOnbemand : public TPresenter {
  public:
   rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
+    const QRegularExpressionMatch nummer =
+        QRegularExpression(QStringLiteral("\\b\\d{5}\\b"))
+            .match(request.footer + QLatin1Char(' ') + request.instruction + QLatin1Char(' ') + request.content);
+    laatsteBericht = nummer.hasMatch() ? nummer.captured() : request.footer;
     std::fprintf(stderr, "message: %s %s %s\n", qPrintable(request.instruction), qPrintable(request.content),
                  qPrintable(request.footer));
     return {};
@@ -234,10 +256,69 @@ int main(int argc, char** argv) {
       for (int n = mut.VoorraadQueueVerwerken(); n > 0; n = mut.VoorraadQueueVerwerken())
         totaal += n;
       std::printf("drained %d\n", totaal);
+    } else if (command.startsWith(QLatin1String("pause "))) {
+      const QByteArray punt = command.section(QLatin1Char(' '), 1, 1).toUtf8();
+      const int ms = command.section(QLatin1Char(' '), 2, 2).toInt();
+      Kortingsbon_SetTestHook([punt, ms](const char* hier) {
+        if (punt == hier)
+          QThread::msleep(static_cast<unsigned long>(ms));
+      });
+      std::printf("armed\n");
+    } else if (command.startsWith(QLatin1String("coupon "))) {
+      try {
+        // The sale is current with its customer current, as the till has it.
+        const int verkoop = command.section(QLatin1Char(' '), 1, 1).toInt();
+        const TDbValue klant =
+            dm.EDBDatabase.Connection()
+                .Execute(QStringLiteral("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = ?"), {verkoop})
+                .Scalar();
+        for (TMBTable* t : {dm.Klanten_Table, dm.Verkoophandelingen_Table, dm.Verkoop_Table})
+          if (!t->Active())
+            t->Open();
+        if (!dm.Klanten_Table->Locate(QStringLiteral("Nummer"), {klant}) ||
+            !dm.Verkoophandelingen_Table->Locate(QStringLiteral("Nummer"), {verkoop})) {
+          std::printf("missing\n");
+        } else {
+          laatsteBericht.clear();
+          const bool toegepast = Kortingsbon_ToepassenOpActieveVerkoop(command.section(QLatin1Char(' '), 2));
+          std::printf(toegepast ? "applied\n" : "refused %s\n", qPrintable(laatsteBericht));
+        }
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
     } else if (command == QLatin1String("exclusive")) {
       // What the database check and the restore ask before they start.
       TExclusieveToegang toegang;
       std::printf(toegang.Verkregen() ? "exclusive\n" : "refused\n");
+    } else if (command.startsWith(QLatin1String("tables ")) && alleenDatabase) {
+      central.SetAdminFolder(name);
+      bool open = false;
+      try {
+        open = dm.BestandenOpenen(false, false) && dm.Klanten_Table->Active();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "tables: %s\n", e.what());
+      }
+      std::printf(open ? "ready\n" : "failed\n");
+    } else if (command.startsWith(QLatin1String("till "))) {
+      HuidigeKassanummer = name.toInt();
+      std::printf("till %d\n", HuidigeKassanummer);
+    } else if (command == QLatin1String("newsale")) {
+      try {
+        int klant = -1;
+        int verkoop = -1;
+        const bool nieuw = dm.NieuweVerkoophandeling(sctPOS, -1, -1, -1, -1, false, klant, verkoop);
+        const int huidig = dm.Verkoophandelingen_Table->FieldByName(QStringLiteral("Nummer")).AsInteger();
+        std::printf("%s %d\n", nieuw ? "new" : "reused", huidig);
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
+    } else if (command == QLatin1String("salepost")) {
+      try {
+        dm.Verkoophandelingen_Table->Post();
+        std::printf("saleposted\n");
+      } catch (const EDatabaseError& e) {
+        std::printf("error %d\n", e.ErrorCode());
+      }
     } else if (command == QLatin1String("quit")) {
       break;
     }
