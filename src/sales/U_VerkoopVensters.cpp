@@ -1,8 +1,12 @@
 #include "sales/U_VerkoopVensters.h"
 
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Locaties.h"
+#include "sales/stock/D_Voorraadverplaatsen.h"
 
 namespace brevanto {
 
@@ -39,8 +43,22 @@ int THoofdlocatieDialoog() {
 }
 
 int TInkomendeGoederenRegistrerenDialoog() {
-  BR_NOT_BUILT_YET("TInkomendeGoederenRegistrerenDialoog");
-  return 0;
+  // The main window's command reads the global to know the window is open.
+  const rFormSlot slot{[]() -> QDialog* { return InkomendeGoederenRegistrerenDialoog; },
+                       [](QDialog* form) { InkomendeGoederenRegistrerenDialoog = form; }};
+  return RunDialog(
+      slot, [](QWidget* owner) -> QDialog* { return new class TInkomendeGoederenRegistrerenDialoog(owner); }, true, 0);
+}
+
+// The window's one instance (its class shares the runner's name).
+class TVoorraadverplaatsenDialoog* VoorraadverplaatsenDialoog = nullptr;
+
+int TVoorraadverplaatsenDialoog(int cTag) {
+  const int resultaat = RunDialog(VoorraadverplaatsenDialoog, /*freeAfter=*/true, cTag);
+  // The stock rows the caller shows moved.
+  if (DataMod_Ord && DataMod_Ord->artikelvoorraad_Table && DataMod_Ord->artikelvoorraad_Table->Active())
+    DataMod_Ord->artikelvoorraad_Table->Refresh();
+  return resultaat;
 }
 
 int TInkoopOntvangstenRegistrerenDialoog() {

@@ -1,7 +1,7 @@
 #pragma once
 // The global variables of the sales window (its property "Group_Type" holds the selected value of its type group, empty
 // when none), the purchases window and the stock-mutation window: each holds its window while it exists and is null
-// otherwise. The windows themselves are made where this part of the program lives; until then they stay null.
+// otherwise.
 
 #include <QDate>
 #include <QString>
@@ -66,6 +66,10 @@ int TInkopenBestellenDialoog(tInkopenBestellenMode cMode);
 int TReferentienummerZoekenDialoog(int cZoekSoort);
 int TTNTParcelwareDialoog(int cVervoerder);
 int TVerkoophandelingUitvoerenDialoog(TVerkoopdocumentType cOrderType);
+// "Voorraad verplaatsen" for the article window's two commands: tag 0 moves
+// the data module's current stock row, tag 1 every row of one location; the
+// stock rows are refreshed afterwards.
+int TVoorraadverplaatsenDialoog(int cTag);
 // Refreshes the stock turnover of the purchases (on a hidden window).
 void TStockTurnoverDialog_RefreshStockTurnoverOfPurchases();
 // The sales window fills its status list anew.

@@ -606,6 +606,40 @@ TEST_P(GridTotalen, TheSearchPanelFindsWordsPhrasesAndWildcardsAsTyped) {
   EXPECT_EQ(tekst->text(), "FIETS");
 }
 
+// A window's own condition holds whatever the user searches or switches,
+// and is no part of the layout the user keeps.
+TEST_P(GridTotalen, TheWindowsOwnConditionHoldsUnderEverySearch) {
+  for (int nummer = 1; nummer <= 4; ++nummer)
+    Db().Execute(QStringLiteral("UPDATE Artikels SET Omschrijving = ? WHERE Nummer = ?"),
+                 {TDbValue(QStringLiteral("Tulp %1").arg(nummer)), TDbValue(static_cast<std::int64_t>(nummer))});
+  TMBTable artikels(&admin->DataMod().EDBDatabase);
+  artikels.SetTableName(QStringLiteral("Artikels"));
+  artikels.Open();
+  TVerkoopVenster venster(&artikels);
+  TcxGridDBTableView& v = *venster.view;
+  for (const QString& veld : v.ColumnFields())
+    v.SetColumnVisible(veld, Zelfde(veld, QStringLiteral("Nummer")) || Zelfde(veld, QStringLiteral("Omschrijving")));
+  const qint64 alle = artikels.RecordCount();
+  const QString layout = v.StoreLayout();
+  v.SetOwnCondition(QStringLiteral("Nummer <> ?"), {TDbValue(static_cast<std::int64_t>(2))});
+  EXPECT_EQ(artikels.RecordCount(), alle - 1);
+  v.SetSearchText(QStringLiteral("tulp"));
+  EXPECT_EQ(artikels.RecordCount(), 3) << "the search within the window's rows";
+  EXPECT_EQ(v.model()->rowCount(), 3);
+  v.SetFilterActive(false);
+  EXPECT_EQ(artikels.RecordCount(), alle - 1) << "the filter box off leaves the window's own";
+  v.SetFilterActive(true);
+  v.ClearFilter();
+  EXPECT_EQ(artikels.RecordCount(), alle - 1);
+  ASSERT_TRUE(v.RestoreLayout(layout));
+  EXPECT_EQ(artikels.RecordCount(), alle - 1) << "a restored layout keeps it";
+  EXPECT_EQ(v.StoreLayout(), layout) << "not stored with the layout";
+  EXPECT_FALSE(artikels.Locate(QStringLiteral("Nummer"), {TDbValue(static_cast<std::int64_t>(2))}));
+  v.SetOwnCondition(QString());
+  EXPECT_EQ(artikels.RecordCount(), alle);
+  EXPECT_TRUE(artikels.ViewCondition().isEmpty());
+}
+
 // The filter row compares by the column's type; a value of the wrong type is
 // refused and marked; the filter box shows the conditions, switches them off
 // and clears them; a layout's filter on missing or computed fields, or with

@@ -405,6 +405,7 @@ class TDataSet {
   // that does not read (the old one stays).
   void SetViewCondition(const QString& condition, const QList<TDbValue>& values = {});
   QString ViewCondition() const { return viewConditionText_; }
+  QList<TDbValue> ViewConditionValues() const { return viewConditionValues_; }
 
   enum tAggregate : std::uint8_t { agNone, agSum, agMin, agMax, agCount, agAverage };
   struct TAggregate {

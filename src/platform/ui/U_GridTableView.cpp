@@ -1126,9 +1126,19 @@ void TcxGridDBTableView::FilterUitTekst(const QJsonObject& filter) {
   Filteren();
 }
 
+void TcxGridDBTableView::SetOwnCondition(const QString& condition, const QList<TDbValue>& values) {
+  ownCondition_ = condition.trimmed();
+  ownValues_ = ownCondition_.isEmpty() ? QList<TDbValue>() : values;
+  Filteren();
+}
+
 void TcxGridDBTableView::Filteren() {
   QStringList delen;
   QList<TDbValue> waarden;
+  if (!ownCondition_.isEmpty()) {
+    delen << QLatin1Char('(') + ownCondition_ + QLatin1Char(')');
+    waarden << ownValues_;
+  }
   if (filterActive_ && dataSet_) {
     // The search looks in the text columns shown, as the user sees them.
     QList<const TField*> tekstVelden;

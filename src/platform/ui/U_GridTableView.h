@@ -247,6 +247,13 @@ class TcxGridDBTableView : public QTableView {
   // The filter box's switch: the search and filters apply while it is on.
   void SetFilterActive(bool active);
   bool FilterActive() const { return filterActive_; }
+  // A condition of the window's own on the rows it lists (the filter
+  // language, "?" for values bound in order), which holds together with the
+  // user's search and filters whatever they are, also with the filter box
+  // off: a window that must never list some rows of a dataset it shares with
+  // others says so here. Empty: none.
+  void SetOwnCondition(const QString& condition, const QList<TDbValue>& values = {});
+  QString OwnCondition() const { return ownCondition_; }
   // The filter as the filter builder edits it: the filter row's conditions
   // and the builder's own, all of which must hold. Setting it gives the
   // filter row back the conditions it can show (one per column, as the row
@@ -399,6 +406,8 @@ class TcxGridDBTableView : public QTableView {
   TGridFilter bouwer_;                        // the filter builder's conditions beyond the row's
   bool filterActive_ = true;
   QList<TDbValue> viewValues_;  // the values of the view condition set last
+  QString ownCondition_;
+  QList<TDbValue> ownValues_;
   std::unique_ptr<TGroepen> groepen_;
   QTimer totalenTimer_;
   QString zoekTekst_;  // typed for the incremental search

@@ -284,7 +284,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Inkoop_InkoopcodeZoeken", "TReferentienummerZoekenDialoog"},
       {"Inkoop_FactuurnummerZoeken", "TReferentienummerZoekenDialoog"},
       {"Purchases_RefreshStockTurnoverOfPurchases", "TStockTurnoverDialog.RefreshStockTurnoverOfPurchases"},
-      {"Voorraad_VoorraadMuteren", "TInkomendeGoederenRegistrerenDialoog"},
       {"Voorraad_Partijvoorraden", "SpreadSheetBestandTonen"},
       {"Voorraad_Inventarisatie", "TVoorraadInventarisatieDialoog"},
       {"Locaties_Label_NieuwSjabloon", "TDataMod_Print.OpenNieuweLabel"},
@@ -371,6 +370,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_FTPProfielenBeheren", "=FTPProfielenDialoog"},
       {"Bewerken_Locaties", "=LocatieDialoog2"},
       {"Bewerken_Hoofdlocaties", "=HoofdlocatieDialoog"},
+      {"Voorraad_VoorraadMuteren", "=InkomendeGoederenRegistrerenDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };

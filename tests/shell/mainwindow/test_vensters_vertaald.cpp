@@ -33,6 +33,8 @@
 #include "platform/ui/U_InterfaceTaal.h"
 #include "platform/ui/U_Scheduler.h"
 #include "relations/D_RichViewEditDialoog.h"
+#include "sales/stock/D_InkomendeGoederenRegistreren.h"
+#include "sales/stock/D_Voorraadverplaatsen.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "shell/mainwindow/D_DashboardDialoog.h"
 #include "shell/mainwindow/D_GridProfiles.h"
@@ -370,6 +372,15 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
     auto* frame = new TArtikelZoekargumentenFrame(&venster);
     (new QVBoxLayout(&venster))->addWidget(frame);
     Bekijk(venster, "article search panel");
+  }
+  // The stock windows.
+  {
+    class TInkomendeGoederenRegistrerenDialoog d;
+    Bekijk(d, "stock mutation");
+  }
+  {
+    class TVoorraadverplaatsenDialoog d;
+    Bekijk(d, "stock move");
   }
   // The agenda's windows, the dashboard's and the settings table's.
   {
