@@ -75,37 +75,20 @@ Currency Herrekend(const TDataSet& regel, Currency bedrag, bool prijzenExBtw) {
 }
 
 // A line of an administrative article (a discount, a coupon) on the current
-// sale: quantity 1, its amount as given (re-based from the article's tariff
-// on the rate of the sale's country), marked as priced by hand.
+// sale, through the one road every sale line takes: quantity 1, its amount
+// as given and marked as set by hand, re-based on the rate of the sale's
+// country, with the levy texts.
 void AdministratieveRegelToevoegen(int artikel, Currency bedrag, const QString& extra, bool bezorgvorm) {
-  TMBTable& r = *DataMod_Ord->Verkoop_Table;
-  const QString naam = GeefArtikelBTWNaam(artikel);
-  const QString land = GeefLandVanKlant(-1);
-  const std::optional<Currency> hoogte = Currency::TryFromDouble(GeefBTWGegevens(naam, land));
-  const Currency tarief = hoogte.value_or(Currency());
-  const Currency amount = BedragNaarBTWTarief(naam, DataMod_Ord->BedragenExBTW, bedrag, tarief).RoundedTo(2);
-  r.Append();
-  try {
-    r.FieldByName(QStringLiteral("Artikelnr")).SetAsInteger(artikel);
-    r.FieldByName(kAantal).SetAsCurrency(Currency::FromInteger(1));
-    r.FieldByName(kBedrag).SetAsCurrency(amount);
-    r.FieldByName(kKorting).SetAsCurrency({});
-    r.FieldByName(kHandmatig).SetAsBoolean(true);
-    r.FieldByName(QStringLiteral("Bezorgvorm")).SetAsBoolean(bezorgvorm);
-    if (!extra.isEmpty())
-      r.FieldByName(QStringLiteral("Extraomschrijving")).SetAsString(extra.left(255));
-    if (!naam.isEmpty()) {
-      r.FieldByName(QStringLiteral("btwnaam")).SetAsString(naam.left(10));
-      r.FieldByName(QStringLiteral("btwhoogte")).SetAsCurrency(tarief);
-    }
-    if (!land.isEmpty())
-      r.FieldByName(QStringLiteral("btwiso")).SetAsString(land.left(2));
-    r.Post();
-  } catch (...) {
-    if (InBewerking(r))
-      r.Cancel();
-    throw;
-  }
+  TDataMod_Ord::rArtikelAanVerkoop a;
+  a.cArtikelnummer = artikel;
+  a.cVerkoopprijsUitrekenen = false;
+  a.cVerkoopPrijs = bedrag;
+  a.cPriceRecalculation = true;
+  a.cPrijsHandmatigGewijzigd = true;
+  a.cExtraheffingenTekstenOpnemen = true;
+  a.cBezorgvorm = bezorgvorm;
+  a.cExtraOmschrijving = extra;
+  DataMod_Ord->ArtikelAanVerkoopToevoegen(a);
 }
 
 QString Titel() {

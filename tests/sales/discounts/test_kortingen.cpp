@@ -55,17 +55,18 @@ class Discounts : public test::TVerkoopTest {
   // The lines of the current sale with that article: "amount" each.
   QStringList RegelsVan(int artikel) {
     QStringList out;
-    for (const TDbRow& r : Db().Execute("SELECT Bedrag, Extraomschrijving FROM Verkoop WHERE Verkoophandelingnr = ? "
-                                        "AND Artikelnr = ? ORDER BY Nummer",
-                                        {Handeling(), artikel})
-                               .rows)
+    for (const TDbRow& r :
+         Db().Execute("SELECT Bedrag, NULLIF(Extrainfo, '') FROM Verkoop WHERE Verkoophandelingnr = ? "
+                      "AND Artikelnr = ? ORDER BY Nummer",
+                      {Handeling(), artikel})
+             .rows)
       out << Currency::FromRaw(r[0].ToDecimalRaw()).ToText(2) + (r[1].IsNull() ? QString() : " " + r[1].ToText());
     return out;
   }
   QStringList KortingsregelsVanVerkoop() {
     QStringList out;
     for (const TDbRow& r :
-         Db().Execute("SELECT Bedrag, Extraomschrijving FROM Verkoop WHERE Verkoophandelingnr = ? AND "
+         Db().Execute("SELECT Bedrag, NULLIF(Extrainfo, '') FROM Verkoop WHERE Verkoophandelingnr = ? AND "
                       "Artikelnr NOT IN (?, ?, ?) ORDER BY Nummer",
                       {Handeling(), vaas, pot, schaal})
              .rows)
@@ -144,7 +145,7 @@ TEST_P(Discounts, ACouponLineCarriesItsAmountAndCodeAndLowersTheTotal) {
   EXPECT_EQ(Kop("Bedrag"), C("39"));
   const QString handmatig = Waarde(
                                 "SELECT bedraghandmatiggewijzigd FROM Verkoop WHERE Verkoophandelingnr = ? AND "
-                                "Extraomschrijving = 'VIJF'",
+                                "Extrainfo = 'VIJF'",
                                 {Handeling()})
                                 .ToText();
   EXPECT_TRUE(handmatig == "1" || handmatig.toLower() == "true") << handmatig.toStdString();
@@ -347,9 +348,8 @@ TEST_P(CouponWorkstations, TwoTillsSpendTheLastUseOnce) {
   EXPECT_EQ(a, "applied");
   // The message's number where the workstation has the translation file.
   EXPECT_TRUE(b.startsWith("refused")) << b.toStdString();
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Verkoop WHERE Extraomschrijving = 'LAATSTE'").ToInt64(), 1);
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Verkoop WHERE Extraomschrijving = 'LAATSTE' AND Verkoophandelingnr = ?",
-                   {verkopen[0]})
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Verkoop WHERE Extrainfo = 'LAATSTE'").ToInt64(), 1);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Verkoop WHERE Extrainfo = 'LAATSTE' AND Verkoophandelingnr = ?", {verkopen[0]})
                 .ToInt64(),
             1);
   EXPECT_EQ(Waarde("SELECT limittotalusetimes FROM Kortingsbonnen WHERE Boncode = 'LAATSTE'").ToInt64(), 0);

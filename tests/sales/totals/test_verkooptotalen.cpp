@@ -538,7 +538,7 @@ TEST_P(SaleTotalsAtRealSize, AThousandLinesAreReadABoundedNumberOfTimes) {
   EXPECT_TRUE(Kortingsbon_ToepassenOpActieveVerkoop(QStringLiteral("bon000001")));
   EXPECT_FALSE(Kortingsbon_ToepassenOpActieveVerkoop(QStringLiteral("BON000008")));
   EXPECT_EQ(scope->MessageNumbers(), QStringList{QStringLiteral("30950")});
-  EXPECT_EQ(db.Execute("SELECT COUNT(*) FROM Verkoop WHERE Verkoophandelingnr = ? AND Extraomschrijving IS NOT NULL",
+  EXPECT_EQ(db.Execute("SELECT COUNT(*) FROM Verkoop WHERE Verkoophandelingnr = ? AND COALESCE(Extrainfo, '') <> ''",
                        {nummer})
                 .Scalar()
                 .ToInt64(),
