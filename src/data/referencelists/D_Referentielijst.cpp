@@ -1,5 +1,7 @@
 #include "data/referencelists/D_Referentielijst.h"
 
+#include "platform/db/U_DataSetVolger.h"
+
 #include "data/datamodule/MBTable.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
@@ -23,29 +25,6 @@
 #include <QVBoxLayout>
 
 namespace brevanto {
-
-// Follows the table's state and row for the commands and the member's
-// controls, also while the editors write into the row.
-class TReferentielijstDialoog::TStaatVolger : public TDataLink {
- public:
-  TStaatVolger(TDataSet* ds, std::function<void()> bijwerken) : ds_(ds), bijwerken_(std::move(bijwerken)) {
-    if (ds_)
-      ds_->AddLink(this);
-  }
-  ~TStaatVolger() override {
-    if (ds_)
-      ds_->RemoveLink(this);
-  }
-  void StateChanged(TDataSet&) override { bijwerken_(); }
-  void ActiveChanged(TDataSet&) override { bijwerken_(); }
-  void DataSetScrolled(TDataSet&) override { bijwerken_(); }
-  void DataSetChanged(TDataSet&) override { bijwerken_(); }
-  void DataSetDestroyed(TDataSet&) override { ds_ = nullptr; }
-
- private:
-  TDataSet* ds_;
-  std::function<void()> bijwerken_;
-};
 
 TReferentielijstDialoog::TReferentielijstDialoog(const QString& objectName, const QString& caption, QWidget* owner)
     : QDialog(owner) {
@@ -140,7 +119,8 @@ void TReferentielijstDialoog::TabelInstellen(TMBTable* tabel, const QString& vol
 
   velden_ = new TDataControls(tabel_, this);
   velden_->NaVernieuwen = [this] { CommandosBijwerken(); };
-  staat_ = std::make_unique<TStaatVolger>(tabel_, [this] { CommandosBijwerken(); });
+  staat_ = std::make_unique<TDataSetVolger>(
+      tabel_, [this] { CommandosBijwerken(); }, true);
   CommandosBijwerken();
 }
 

@@ -47,6 +47,8 @@ class QPushButton;
 
 namespace brevanto {
 
+class TDataSetVolger;
+
 class TDataControls;
 class TDataSet;
 class TMBTable;
@@ -137,8 +139,7 @@ class TReferentielijstDialoog : public QDialog {
   void CommandosBijwerken();
   void TabellenSluiten();
 
-  class TStaatVolger;
-  std::unique_ptr<TStaatVolger> staat_;
+  std::unique_ptr<TDataSetVolger> staat_;
   TMBTable* tabel_ = nullptr;
   TbrcxGrid* grid_ = nullptr;
   TcxGridDBTableView* view_ = nullptr;

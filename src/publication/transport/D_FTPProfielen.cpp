@@ -1,5 +1,7 @@
 #include "publication/transport/D_FTPProfielen.h"
 
+#include "platform/db/U_DataSetVolger.h"
+
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
@@ -44,26 +46,6 @@ class TPoortValidator : public QIntValidator {
     const int waarde = input.toInt(&ok);
     return ok && waarde > 65535 ? Invalid : s;
   }
-};
-
-// Follows the table's state (edit, insert, browse) for the buttons that
-// depend on it, also while the editors write into the row.
-class TFTPProfielenDialoog::TStaatVolger : public TDataLink {
- public:
-  TStaatVolger(TDataSet* ds, std::function<void()> bijwerken) : ds_(ds), bijwerken_(std::move(bijwerken)) {
-    if (ds_)
-      ds_->AddLink(this);
-  }
-  ~TStaatVolger() override {
-    if (ds_)
-      ds_->RemoveLink(this);
-  }
-  void StateChanged(TDataSet&) override { bijwerken_(); }
-  void DataSetDestroyed(TDataSet&) override { ds_ = nullptr; }
-
- private:
-  TDataSet* ds_;
-  std::function<void()> bijwerken_;
 };
 
 TFTPProfielenDialoog::TFTPProfielenDialoog(QWidget* owner) : QDialog(owner) {
@@ -184,7 +166,7 @@ TFTPProfielenDialoog::TFTPProfielenDialoog(QWidget* owner) : QDialog(owner) {
   velden_->Koppelen(edtPadNaarBasis, QStringLiteral("padnaarbasis"));
   velden_->Koppelen(memPublicKey, QStringLiteral("publickey"));
   velden_->NaVernieuwen = [this] { Bijwerken(); };
-  staat_ = std::make_unique<TStaatVolger>(tabel_, [this] { Bijwerken(); });
+  staat_ = std::make_unique<TDataSetVolger>(tabel_, [this] { Bijwerken(); });
 
   connect(rgProtocol, &TRadioGroup::ItemIndexChanged, this, [this](int index) {
     if (!bijwerken_)

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace brevanto {
 
+class TDataSetVolger;
+
 class TDataControls;
 class TGeheimEdit;
 class TMBTable;
@@ -80,8 +82,7 @@ class TFTPProfielenDialoog : public QDialog {
   void ProtocolGekozen(int index);
   bool Posten();
 
-  class TStaatVolger;
-  std::unique_ptr<TStaatVolger> staat_;
+  std::unique_ptr<TDataSetVolger> staat_;
   TMBTable* tabel_ = nullptr;
   TDataControls* velden_ = nullptr;
   bool bijwerken_ = false;
