@@ -2,10 +2,12 @@
 // make of the answer; and the real file window's case-insensitive filters.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -73,8 +75,12 @@ TEST(OpenSaveFilters, TheFileWindowShowsFilesOfAnyCase) {
   auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
   ASSERT_NE(view, nullptr);
   QStringList shown;
-  for (int round = 0; round < 200 && shown.size() < 3; ++round) {
+  // The file model reads the folder on a thread of its own; processEvents
+  // returns at once when nothing is queued, so wait on the clock, not on rounds.
+  const QDeadlineTimer deadline(30000);
+  while (shown.size() < 3 && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
     shown.clear();
     const QModelIndex root = view->rootIndex();
     for (int row = 0; row < view->model()->rowCount(root); ++row)
