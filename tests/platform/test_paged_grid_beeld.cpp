@@ -1,6 +1,7 @@
 // The grid over a paged query of a join as a user works it, on both engines:
 // opened, sent to its end with Ctrl+End, sorted by a joined table's column
-// (the header menu's sort), filtered in the filter row; each state kept as a
+// (the header menu's sort), filtered in the filter row, grouped on a joined
+// column with a group opened; each state kept as a
 // picture in the build tree's "screenshots" folder. Run again under Xvfb
 // with openbox, where the pictures come from the display server.
 #include "platform/db/U_DbDatabase.h"
@@ -144,6 +145,36 @@ TEST_P(PagedGridBeeld, OpenEndSortByAJoinedColumnAndFilter) {
   EXPECT_EQ(q.FieldByName(QStringLiteral("Plaats")).AsString(), "Kampen");
   EXPECT_EQ(q.FieldByName(QStringLiteral("Naam")).AsString(), "Klant 002");
   Picture(venster, QStringLiteral("paged-grid-filtered-") + Engine());
+
+  // Grouped on the customer's name under the filter: a group row per
+  // customer of Kampen, counted by the engine and read a page of groups at
+  // a time; the first group opened shows that customer's sales.
+  ASSERT_TRUE(grid->CanGroup(QStringLiteral("Naam")));
+  ASSERT_TRUE(grid->GroupBy(QStringLiteral("Naam")));
+  Pump(200);
+  const TDbResult klant002 = Db().Execute(QStringLiteral("SELECT count(*), min(Nummer) FROM Verkopen WHERE Klant = 2"));
+  ASSERT_TRUE(grid->IsGroupRow(0));
+  EXPECT_EQ(grid->GroupRowCount(0), klant002.rows[0][0].ToInt64());
+  const QString kop = grid->model()->data(grid->model()->index(0, 0)).toString();
+  EXPECT_TRUE(kop.contains(QStringLiteral("Klant 002"))) << kop.toStdString();
+  EXPECT_LT(grid->model()->rowCount(), 500 / 3) << "the groups are read a page at a time";
+  // The caption is drawn over the columns after the first up to a group
+  // total, not cut at the first column.
+  const int nummerKolom = grid->ColumnOfField(QStringLiteral("Nummer"));
+  const int bedragKolom = grid->ColumnOfField(QStringLiteral("Bedrag"));
+  EXPECT_EQ(grid->GroupCaptionColumn(), nummerKolom);
+  EXPECT_EQ(grid->GroupCaptionRect(0).right() + 1,
+            grid->columnViewportPosition(grid->ColumnOfField(QStringLiteral("Plaats"))) +
+                grid->columnWidth(grid->ColumnOfField(QStringLiteral("Plaats"))));
+  ASSERT_TRUE(grid->SetGroupSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  Pump(200);
+  EXPECT_EQ(grid->GroupCaptionRect(0).right() + 1, grid->columnViewportPosition(bedragKolom));
+  grid->SetExpanded(0, true);
+  Pump(200);
+  EXPECT_FALSE(grid->IsGroupRow(1));
+  EXPECT_TRUE(grid->GroupCaptionRect(1).isEmpty());
+  EXPECT_EQ(grid->model()->data(grid->model()->index(1, nummerKolom)).toLongLong(), klant002.rows[0][1].ToInt64());
+  Picture(venster, QStringLiteral("paged-grid-grouped-") + Engine());
   database_->Connection().SetStatementHook({});
   EXPECT_LT(rowsRead, 3000) << "the grid read far more rows than it showed";
   EXPECT_TRUE(QFileInfo::exists(geopend));
@@ -156,7 +187,7 @@ TEST(PagedGridBeeldOpX, TheGridOnARealXServerWithAWindowManager) {
   EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Engines/PagedGridBeeld.*"), uitvoer), 0)
       << uitvoer.right(6000).toStdString();
   EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << uitvoer.right(3000).toStdString();
-  for (const char* naam : {"open", "end", "sorted", "filtered"})
+  for (const char* naam : {"open", "end", "sorted", "filtered", "grouped"})
     for (const char* engine : {"SQLite", "PostgreSQL"})
       EXPECT_TRUE(QFileInfo::exists(QStringLiteral("%1/xcb-paged-grid-%2-%3.png")
                                         .arg(test::AfdrukMap(), QLatin1String(naam), QLatin1String(engine))))

@@ -83,6 +83,23 @@ class TUitlijning : public QStyledItemDelegate {
     }
   }
 
+  // A cell inside a group row's caption draws the caption laid out over the
+  // whole span, clipped to its own rectangle: every cell of the span can be
+  // repainted alone and the caption stays whole.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect span = view_.IsGroupRow(index.row()) ? view_.GroupCaptionRect(index.row()) : QRect();
+    if (span.isEmpty() || option.rect.left() < span.left() || option.rect.right() > span.right()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem over(option);
+    over.rect = QRect(span.left(), option.rect.top(), span.width(), option.rect.height());
+    painter->save();
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    QStyledItemDelegate::paint(painter, over, index.sibling(index.row(), view_.GroupCaptionColumn()));
+    painter->restore();
+  }
+
  private:
   const QHash<QString, Qt::Alignment>& uitlijning_;
   const TcxGridDBTableView& view_;
@@ -1239,6 +1256,33 @@ void TcxGridDBTableView::SetExpanded(int row, bool expanded) {
 
 qint64 TcxGridDBTableView::GroupRowCount(int row) const {
   return IsGroupRow(row) ? groepen_->Groep(groepen_->Plaats(row).first).rijen : -1;
+}
+
+int TcxGridDBTableView::GroupCaptionColumn() const {
+  const QHeaderView* kop = horizontalHeader();
+  for (int v = 0; v < kop->count(); ++v)
+    if (!kop->isSectionHidden(kop->logicalIndex(v)))
+      return kop->logicalIndex(v);
+  return -1;
+}
+
+QRect TcxGridDBTableView::GroupCaptionRect(int row) const {
+  const int eerste = GroupCaptionColumn();
+  if (!IsGroupRow(row) || eerste < 0 || !model())
+    return {};
+  const QHeaderView* kop = horizontalHeader();
+  const int links = columnViewportPosition(eerste);
+  int rechts = links + columnWidth(eerste);
+  for (int v = kop->visualIndex(eerste) + 1; v < kop->count(); ++v) {
+    const int c = kop->logicalIndex(v);
+    if (kop->isSectionHidden(c))
+      continue;
+    if (!model()->data(model()->index(row, c)).toString().isEmpty())
+      break;
+    rechts = columnViewportPosition(c) + columnWidth(c);
+  }
+  return QRect(QPoint(links, rowViewportPosition(row)),
+               QPoint(rechts - 1, rowViewportPosition(row) + rowHeight(row) - 1));
 }
 
 QString TcxGridDBTableView::GroupRowText(int row, const QString& field) const {

@@ -223,6 +223,13 @@ class TcxGridDBTableView : public QTableView {
   QString GroupRowText(int row, const QString& field) const;
   // A group's caption: the field, the group's value and its number of rows.
   static QString GroupCaption(const TField& field, const TDbValue& key, qint64 rows);
+  // Where a group row's caption is drawn, in the viewport: from the first
+  // column shown over the columns after it up to the first that shows a
+  // group total, so that the caption is read whole rather than cut at the
+  // first column's width. Empty for other rows.
+  QRect GroupCaptionRect(int row) const;
+  // The column (logical) that holds a group row's caption: the first shown.
+  int GroupCaptionColumn() const;
 
   // --- search panel, filter row and filter box --------------------------------
   // All of them filter through the dataset's view condition (typed
