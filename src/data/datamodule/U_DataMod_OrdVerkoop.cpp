@@ -621,21 +621,12 @@ Currency GebruiktePrijs(TDataSet& r) {
   return MulDiv(r.FieldByName(QStringLiteral("Bedrag")).AsCurrency(), Currency::FromInteger(100), rest * aantal);
 }
 
-}  // namespace
-
-void TDataMod_Ord::Verkoop_AantalVeranderen(double, double NieuwAantal, bool Geleverd, bool cMagNulZijn) {
-  if (!cMagNulZijn && NieuwAantal == 0)
-    return;
-  TMBTable& r = *Verkoop_Table;
+// A change of the current sale line, posted, after which the sale's totals
+// are worked out again; also when the change or its post fails, with the edit
+// cancelled, so that the header shows what the stored lines give.
+void RegelWijzigenEnTotaal(TMBTable& r, const std::function<void()>& wijziging) {
   try {
-    const Currency prijs = GebruiktePrijs(r);
-    r.Edit();
-    r.FieldByName(QStringLiteral("Bedrag"))
-        .SetAsCurrency(VerkoopregelBedrag(prijs, {}, Currency::FromDouble(NieuwAantal),
-                                          r.FieldByName(QStringLiteral("VerleendeKorting")).AsCurrency()));
-    r.FieldByName(QStringLiteral("Aantal")).SetAsFloat(NieuwAantal);
-    if (Geleverd)
-      r.FieldByName(QStringLiteral("AantalGeleverd")).SetAsFloat(NieuwAantal);
+    wijziging();
     r.Post();
   } catch (...) {
     if (InBewerking(r))
@@ -644,6 +635,24 @@ void TDataMod_Ord::Verkoop_AantalVeranderen(double, double NieuwAantal, bool Gel
     throw;
   }
   VerkoopTotaalUitrekennen(tfuUndefined);
+}
+
+}  // namespace
+
+void TDataMod_Ord::Verkoop_AantalVeranderen(double, double NieuwAantal, bool Geleverd, bool cMagNulZijn) {
+  if (!cMagNulZijn && NieuwAantal == 0)
+    return;
+  TMBTable& r = *Verkoop_Table;
+  RegelWijzigenEnTotaal(r, [&] {
+    const Currency prijs = GebruiktePrijs(r);
+    r.Edit();
+    r.FieldByName(QStringLiteral("Bedrag"))
+        .SetAsCurrency(VerkoopregelBedrag(prijs, {}, Currency::FromDouble(NieuwAantal),
+                                          r.FieldByName(QStringLiteral("VerleendeKorting")).AsCurrency()));
+    r.FieldByName(QStringLiteral("Aantal")).SetAsFloat(NieuwAantal);
+    if (Geleverd)
+      r.FieldByName(QStringLiteral("AantalGeleverd")).SetAsFloat(NieuwAantal);
+  });
 }
 
 void TDataMod_Ord::Verkoop_AantalGeleverdVeranderen(double, double NieuwAantal) {
@@ -655,7 +664,7 @@ void TDataMod_Ord::Verkoop_AantalGeleverdVeranderen(double, double NieuwAantal) 
 
 void TDataMod_Ord::Verkoop_PrijsHandmatigVeranderen(Currency NieuwePrijs) {
   TMBTable& r = *Verkoop_Table;
-  try {
+  RegelWijzigenEnTotaal(r, [&] {
     r.Edit();
     if (TField* prijs = r.FindField(QStringLiteral("GebruiktePrijs")))
       prijs->SetAsCurrency(NieuwePrijs);
@@ -665,14 +674,7 @@ void TDataMod_Ord::Verkoop_PrijsHandmatigVeranderen(Currency NieuwePrijs) {
     if (brModulesEnRechten().ur_OnlyPOS())
       SetStringFieldValue(r, QStringLiteral("hoofdcassierecode"), LaatsteHoofdcassiereCode());
     r.FieldByName(QStringLiteral("bedraghandmatiggewijzigd")).SetAsBoolean(true);
-    r.Post();
-  } catch (...) {
-    if (InBewerking(r))
-      r.Cancel();
-    VerkoopTotaalUitrekennen(tfuUndefined);
-    throw;
-  }
-  VerkoopTotaalUitrekennen(tfuUndefined);
+  });
 }
 
 }  // namespace brevanto
