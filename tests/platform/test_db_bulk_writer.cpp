@@ -43,9 +43,7 @@ class DbBulkWriterTest : public TDatabaseTest {
  protected:
   void SetUp() override {
     TDatabaseTest::SetUp();
-    const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
-    for (const auto& t : schema.Tables())
-      Db().CreateTable(t);
+    CreateTables(QString::fromUtf8(kSchema));
   }
   qint64 Count(const QString& where = {}) {
     return Db()

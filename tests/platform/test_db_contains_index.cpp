@@ -55,9 +55,7 @@ class DbContainsIndexTest : public TDatabaseTest {
  protected:
   void SetUp() override {
     TDatabaseTest::SetUp();
-    const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
-    for (const auto& t : schema.Tables())
-      Db().CreateTable(t);
+    CreateTables(QString::fromUtf8(kSchema));
     Db().StartTransaction();
     int n = 0;
     for (int round = 0; round < 8; ++round)
@@ -70,17 +68,11 @@ class DbContainsIndexTest : public TDatabaseTest {
               {n, value, QStringLiteral("C%1").arg(n)});
       }
     Db().Commit();
-    database_ = std::make_unique<TDbDatabase>(QStringLiteral("bevat"));
-    database_->SetParams(Params());
-    database_->Open();
-  }
-  void TearDown() override {
-    database_.reset();
-    TDatabaseTest::TearDown();
+    Database(QStringLiteral("bevat"));
   }
 
   std::unique_ptr<TDbTable> Table(const QString& name) {
-    auto t = std::make_unique<TDbTable>(database_.get());
+    auto t = std::make_unique<TDbTable>(&Database());
     t->Name = name;
     t->SetTableName(name);
     t->SetIndexFieldNames(QStringLiteral("Nummer"));
@@ -133,8 +125,6 @@ class DbContainsIndexTest : public TDatabaseTest {
     EXPECT_GE(lamps, 14);
     EXPECT_EQ(Shown(*twin, QStringLiteral("Omschrijving LIKE ?"), {QStringLiteral("%keukenlamp%")}).size(), lamps);
   }
-
-  std::unique_ptr<TDbDatabase> database_;
 };
 
 TEST(DbContainsIndexSchema, IsWrittenAndReadAsTheSchemaText) {
@@ -244,7 +234,7 @@ TEST_P(DbContainsIndexTest, DroppingTheIndexOrTheTableLeavesNothingBehind) {
   ix.columns << TDbIndexColumn{QStringLiteral("Omschrijving"), false};
   Db().CreateIndex(QStringLiteral("Artikels"), ix);  // over the rows present
   ExpectSameRowsAsTheTwin();
-  database_.reset();
+  CloseDatabase();
   Db().DropTable(QStringLiteral("Artikels"));
   const QString left = Engine() == deSQLite ? QStringLiteral(
                                                   "SELECT count(*) FROM sqlite_schema WHERE name LIKE "

@@ -56,9 +56,7 @@ class DbPagedQueryTest : public TDatabaseTest {
  protected:
   void SetUp() override {
     TDatabaseTest::SetUp();
-    const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(kSchema));
-    for (const auto& t : schema.Tables())
-      Db().CreateTable(t);
+    CreateTables(QString::fromUtf8(kSchema));
     Db().StartTransaction();
     for (int s = 1; s <= 4; ++s)
       Db().Execute(QStringLiteral("INSERT INTO Statussen (Code, Omschrijving) VALUES (?, ?)"),
@@ -80,17 +78,11 @@ class DbPagedQueryTest : public TDatabaseTest {
                     i % 17 == 0 ? TDbValue() : TDbValue::Decimal(static_cast<std::int64_t>(i % 50) * 10000)});
     }
     Db().Commit();
-    database_ = std::make_unique<TDbDatabase>(QStringLiteral("paged"));
-    database_->SetParams(Params());
-    database_->Open();
-  }
-  void TearDown() override {
-    database_.reset();
-    TDatabaseTest::TearDown();
+    Database(QStringLiteral("paged"));
   }
 
   std::unique_ptr<TDbPagedQuery> Query(const QString& order) {
-    auto q = std::make_unique<TDbPagedQuery>(database_.get());
+    auto q = std::make_unique<TDbPagedQuery>(&Database());
     q->Name = QStringLiteral("Verkooplijst");
     q->SetStatement(QString::fromUtf8(kStatement), {4});
     q->SetKeyFields({QStringLiteral("Nummer")});
@@ -115,7 +107,8 @@ class DbPagedQueryTest : public TDatabaseTest {
     QList<TDbValue> params{4};
     params << extra;
     QList<qint64> out;
-    for (const auto& row : database_->Connection()
+    for (const auto& row : Database()
+                               .Connection()
                                .Execute(QStringLiteral("SELECT Nummer FROM (%1) AS w%2 ORDER BY %3")
                                             .arg(QString::fromUtf8(kStatement),
                                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
@@ -138,8 +131,6 @@ class DbPagedQueryTest : public TDatabaseTest {
       out.prepend(q.FieldByName(QStringLiteral("Nummer")).AsInteger());
     return out;
   }
-
-  std::unique_ptr<TDbDatabase> database_;
 };
 
 TEST_P(DbPagedQueryTest, WalksEveryOrderForwardAndBackwardAsTheWholeResult) {
@@ -190,7 +181,7 @@ TEST_P(DbPagedQueryTest, ReadsRowsByThePageWhateverTheResult) {
   const QList<qint64> whole = Whole(QStringLiteral("Datum;Nummer"));
   qint64 rows = 0;
   int statements = 0;
-  database_->Connection().SetStatementHook([&](const QString&, const TDbResult& r) {
+  Database().Connection().SetStatementHook([&](const QString&, const TDbResult& r) {
     rows += static_cast<qint64>(r.rows.size());
     ++statements;
   });
@@ -207,7 +198,7 @@ TEST_P(DbPagedQueryTest, ReadsRowsByThePageWhateverTheResult) {
   EXPECT_EQ(q->CountUpTo(50), 50);
   const TDataSet::TRowBatch near = q->PeekRowsNear(0.5, 20);
   EXPECT_EQ(near.rows.size(), 20u);
-  database_->Connection().SetStatementHook({});
+  Database().Connection().SetStatementHook({});
   EXPECT_LT(rows, 5 * TDbTable::kPageSize) << "the cursor read the result whole (" << whole.size() << " rows)";
   EXPECT_LT(statements, 40);
 }
@@ -309,7 +300,7 @@ TEST_P(DbPagedQueryTest, RefusesWhatItCannotPage) {
 TEST_P(DbPagedQueryTest, AKeyThatDoesNotMakeRowsUniqueIsSaidWhilePaging) {
   // Every sale of a customer once per status it could have: the sale's
   // number alone repeats.
-  auto q = std::make_unique<TDbPagedQuery>(database_.get());
+  auto q = std::make_unique<TDbPagedQuery>(&Database());
   q->Name = QStringLiteral("Herhaald");
   q->SetStatement(QStringLiteral("SELECT v.Nummer, v.Datum FROM Verkopen v JOIN Statussen s ON s.Code <> v.Status"));
   q->SetKeyFields({QStringLiteral("Nummer")});
@@ -323,7 +314,7 @@ TEST_P(DbPagedQueryTest, AKeyThatDoesNotMakeRowsUniqueIsSaidWhilePaging) {
   }
   EXPECT_TRUE(message.contains(QLatin1String("share the key"))) << message.toStdString();
   // With the joined table's key as well it pages.
-  auto ok = std::make_unique<TDbPagedQuery>(database_.get());
+  auto ok = std::make_unique<TDbPagedQuery>(&Database());
   ok->SetStatement(
       QStringLiteral("SELECT v.Nummer, s.Code, v.Datum FROM Verkopen v JOIN Statussen s ON s.Code <> v.Status"));
   ok->SetKeyFields({QStringLiteral("Nummer"), QStringLiteral("Code")});
@@ -350,7 +341,7 @@ TEST_P(DbPagedQueryTest, AKeyRepeatedAcrossAPageBoundaryIsSaidAndNoRowIsLost) {
       {"a page before it", numbers[n - TDbTable::kFirstPageSize - TDbTable::kPageSize], true},
   };
   for (const auto& c : cases) {
-    auto q = std::make_unique<TDbPagedQuery>(database_.get());
+    auto q = std::make_unique<TDbPagedQuery>(&Database());
     q->Name = QStringLiteral("Herhaald");
     q->SetStatement(QStringLiteral("SELECT v.Nummer, v.Datum FROM Verkopen v JOIN Statussen s ON s.Code <= CASE "
                                    "WHEN v.Nummer = ? THEN 2 ELSE 1 END"),
@@ -371,7 +362,7 @@ TEST_P(DbPagedQueryTest, AKeyRepeatedAcrossAPageBoundaryIsSaidAndNoRowIsLost) {
     EXPECT_TRUE(walked.isEmpty()) << c.where << ": walked " << walked.size() << " rows";
   }
   // Without the repeat the same statement walks every sale once, both ways.
-  auto q = std::make_unique<TDbPagedQuery>(database_.get());
+  auto q = std::make_unique<TDbPagedQuery>(&Database());
   q->SetStatement(QStringLiteral("SELECT v.Nummer, v.Datum FROM Verkopen v JOIN Statussen s ON s.Code <= CASE WHEN "
                                  "v.Nummer = ? THEN 2 ELSE 1 END"),
                   {TDbValue(-1)});
@@ -391,7 +382,7 @@ TEST_P(DbPagedQueryTest, AConnectionLostBetweenPagesIsTheLayersError) {
   auto q = Query(QStringLiteral("Datum;Nummer"));
   q->Open();
   ASSERT_TRUE(q->Active());
-  const std::int64_t pid = database_->Connection().SessionId();
+  const std::int64_t pid = Database().Connection().SessionId();
   Db().Execute(QStringLiteral("SELECT pg_terminate_backend(?)"), {TDbValue(pid)});
   int code = 0;
   try {

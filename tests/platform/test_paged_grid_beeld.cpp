@@ -57,12 +57,10 @@ class PagedGridBeeld : public TDatabaseTest {
   }
   void SetUp() override {
     TDatabaseTest::SetUp();
-    const TDbSchema schema = TDbSchema::Parse(QStringLiteral(
+    CreateTables(QStringLiteral(
         "TABLE Klanten\n Nummer INTEGER NOT NULL\n Naam VARCHAR(40)\n Plaats VARCHAR(40)\n KEY Nummer\n"
         "TABLE Verkopen\n Nummer INTEGER NOT NULL\n Datum DATE\n Klant INTEGER\n Bedrag DECIMAL(19,4)\n KEY Nummer\n"
         " INDEX DatumIndex (Datum)\n"));
-    for (const auto& t : schema.Tables())
-      Db().CreateTable(t);
     const QStringList plaatsen{QStringLiteral("Zwolle"), QStringLiteral("Deventer"), QStringLiteral("Kampen")};
     Db().StartTransaction();
     for (int k = 1; k <= 500; ++k)
@@ -74,20 +72,13 @@ class PagedGridBeeld : public TDatabaseTest {
                  {TDbValue(QDate(2026, 12, 1)), kSales});
     Db().Commit();
     Db().Analyze();
-    database_ = std::make_unique<TDbDatabase>(QStringLiteral("grid"));
-    database_->SetParams(Params());
-    database_->Open();
+    Database(QStringLiteral("grid"));
   }
-  void TearDown() override {
-    database_.reset();
-    TDatabaseTest::TearDown();
-  }
-  std::unique_ptr<TDbDatabase> database_;
 };
 
 TEST_P(PagedGridBeeld, OpenEndSortByAJoinedColumnAndFilter) {
   ASSERT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Verkopen")).Scalar().ToInt64(), kSales);
-  TDbPagedQuery q(database_.get());
+  TDbPagedQuery q(&Database());
   q.Name = QStringLiteral("Verkooplijst");
   q.SetStatement(QStringLiteral("SELECT v.Nummer, v.Datum, v.Bedrag, k.Naam, k.Plaats FROM Verkopen v JOIN Klanten k "
                                 "ON k.Nummer = v.Klant WHERE v.Bedrag > ?"),
@@ -96,7 +87,7 @@ TEST_P(PagedGridBeeld, OpenEndSortByAJoinedColumnAndFilter) {
   q.Open();
   ASSERT_TRUE(q.Active());
   qint64 rowsRead = 0;
-  database_->Connection().SetStatementHook(
+  Database().Connection().SetStatementHook(
       [&](const QString&, const TDbResult& r) { rowsRead += static_cast<qint64>(r.rows.size()); });
 
   QWidget venster;
@@ -175,7 +166,7 @@ TEST_P(PagedGridBeeld, OpenEndSortByAJoinedColumnAndFilter) {
   EXPECT_TRUE(grid->GroupCaptionRect(1).isEmpty());
   EXPECT_EQ(grid->model()->data(grid->model()->index(1, nummerKolom)).toLongLong(), klant002.rows[0][1].ToInt64());
   Picture(venster, QStringLiteral("paged-grid-grouped-") + Engine());
-  database_->Connection().SetStatementHook({});
+  Database().Connection().SetStatementHook({});
   EXPECT_LT(rowsRead, 3000) << "the grid read far more rows than it showed";
   EXPECT_TRUE(QFileInfo::exists(geopend));
 }

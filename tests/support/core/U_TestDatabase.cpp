@@ -55,7 +55,23 @@ void TDatabaseTest::SetUp() {
   }
 }
 
+void TDatabaseTest::CreateTables(const QString& schemaText) {
+  const TDbSchema schema = TDbSchema::Parse(schemaText);  // kept: Tables() refers into it
+  for (const TDbTableDef& table : schema.Tables())
+    db_->CreateTable(table);
+}
+
+TDbDatabase& TDatabaseTest::Database(const QString& name) {
+  if (!database_) {
+    database_ = std::make_unique<TDbDatabase>(name);
+    database_->SetParams(params_);
+    database_->Open();
+  }
+  return *database_;
+}
+
 void TDatabaseTest::TearDown() {
+  database_.reset();
   db_.reset();
   if (Engine() == dePostgreSQL && !PostgresConfigured())
     return;

@@ -11,6 +11,7 @@
 //   BREVANTO_ON_BOTH_ENGINES(MyTest);
 
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -68,11 +69,19 @@ class TDatabaseTest : public ::testing::TestWithParam<tDbEngine> {
   // Closes the fixture's own connection (before a test drops or replaces the database).
   void Disconnect() { db_.reset(); }
   void Reconnect() { db_ = TDbConnection::Open(params_); }
+  // Makes the tables of a schema text on the fixture's connection.
+  void CreateTables(const QString& schemaText);
+  // The layer's database object over the same database, for the datasets a
+  // test opens: made and opened at the first call, closed at tear-down before
+  // the database is dropped.
+  TDbDatabase& Database(const QString& name = QStringLiteral("test"));
+  void CloseDatabase() { database_.reset(); }
 
  private:
   QTemporaryDir dir_;
   TDbConnectionParams params_;
   std::unique_ptr<TDbConnection> db_;
+  std::unique_ptr<TDbDatabase> database_;
 };
 
 }  // namespace brevanto::test
