@@ -64,15 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Engines, BestsellersKlein, ::testing::Values(deSQLite, 
 constexpr test::rBenchGrootte kGrootte{
     .articles = 3000, .customers = 500, .salesLines = 40000, .invoices = true, .recentLines = 20000};
 
-class Bestsellers : public ::testing::TestWithParam<tDbEngine> {
+class Bestsellers : public test::TBenchAdministratieTest {
  protected:
-  void SetUp() override {
-    QString fout;
-    admin = test::BenchAdministratieOpenen(kGrootte, map.filePath(QStringLiteral("Winkel")), GetParam(), fout);
-    ASSERT_NE(admin, nullptr) << fout.toStdString();
-    ASSERT_TRUE(admin->DataMod().BestandenOpenen(false, false));
-  }
-  TDbConnection& Db() { return admin->DataMod().EDBDatabase.Connection(); }
+  Bestsellers() : TBenchAdministratieTest(kGrootte) {}
 
   // The list as the rows themselves give it: every invoice line of an
   // existing article from the invoice's date on, summed here.
@@ -130,10 +124,6 @@ class Bestsellers : public ::testing::TestWithParam<tDbEngine> {
                     TDbValue::Decimal(Currency::FromText(bedrag).Raw()),
                     regelDatum.isValid() ? TDbValue(regelDatum) : TDbValue(QDate::currentDate())});
   }
-
-  test::TScriptedPresenterScope scope;
-  QTemporaryDir map;
-  std::unique_ptr<test::TTestAdministratie> admin;
 };
 
 TEST_P(Bestsellers, TheLastMonthComesOutAsTheRowsGiveIt) {

@@ -335,19 +335,9 @@ INSTANTIATE_TEST_SUITE_P(Engines, LegeVerkopenStatus, ::testing::Values(deSQLite
 
 constexpr test::rBenchGrootte kGrootte{2000, 1000, 150000};
 
-class LegeVerkopenStatusGroot : public ::testing::TestWithParam<tDbEngine> {
+class LegeVerkopenStatusGroot : public test::TBenchAdministratieTest {
  protected:
-  void SetUp() override {
-    QString fout;
-    admin = test::BenchAdministratieOpenen(kGrootte, map.filePath(QStringLiteral("Winkel")), GetParam(), fout);
-    ASSERT_NE(admin, nullptr) << fout.toStdString();
-    ASSERT_TRUE(admin->DataMod().BestandenOpenen(false, false));
-  }
-  TDbConnection& Db() { return admin->DataMod().EDBDatabase.Connection(); }
-
-  test::TScriptedPresenterScope scope;
-  QTemporaryDir map;
-  std::unique_ptr<test::TTestAdministratie> admin;
+  LegeVerkopenStatusGroot() : TBenchAdministratieTest(kGrootte) {}
 };
 
 TEST_P(LegeVerkopenStatusGroot, OneStatementThroughTheLinesIndex) {

@@ -83,6 +83,13 @@ std::unique_ptr<TTestAdministratie> BenchAdministratieOpenen(const rBenchGrootte
   return admin;
 }
 
+void TBenchAdministratieTest::SetUp() {
+  QString fout;
+  admin = BenchAdministratieOpenen(grootte_, map.filePath(QStringLiteral("Winkel")), GetParam(), fout);
+  ASSERT_NE(admin, nullptr) << fout.toStdString();
+  ASSERT_TRUE(admin->DataMod().BestandenOpenen(false, false));
+}
+
 QString VergelijkbareWaarde(const TDbValue& v, tDbFieldType type) {
   if (v.IsNull())
     return QStringLiteral("<null>");

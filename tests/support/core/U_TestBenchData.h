@@ -10,11 +10,15 @@
 //   EXPECT_EQ(test::InhoudVerschil(voor, test::DatabaseInhoud(kopie)), "");
 
 #include "platform/db/U_DbConnection.h"
+#include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -53,6 +57,24 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
 // with the reason in error when any step failed.
 std::unique_ptr<TTestAdministratie> BenchAdministratieOpenen(const rBenchGrootte& grootte, const QString& folder,
                                                              tDbEngine engine, QString& error);
+
+// A test on an administration of real size, once per engine: the
+// administration of the fixture's size copied into a folder of its own,
+// connected on the engine with its tables open, and a scripted presenter for
+// what it asks.
+class TBenchAdministratieTest : public ::testing::TestWithParam<tDbEngine> {
+ protected:
+  explicit TBenchAdministratieTest(const rBenchGrootte& grootte) : grootte_(grootte) {}
+  void SetUp() override;
+  TDbConnection& Db() { return admin->DataMod().EDBDatabase.Connection(); }
+
+  TScriptedPresenterScope scope;
+  QTemporaryDir map;
+  std::unique_ptr<TTestAdministratie> admin;
+
+ private:
+  rBenchGrootte grootte_;
+};
 
 // A value as both engines must give it back: amounts to the ten-thousandth,
 // other numbers by value, the rest by their database text.
