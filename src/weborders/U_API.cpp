@@ -17,8 +17,11 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <optional>
 
 namespace brevanto {
 
@@ -37,12 +40,59 @@ constexpr int kMsgAbonnementen = 31055;
 
 const QByteArray kJson = QByteArrayLiteral("application/json");
 
+// What every call reads from the settings store: the credentials and, per
+// shop, its SSL switch and profile number. They are held until the store
+// says a setting may have changed (InstellingenWijziging): a mail campaign or
+// a stock update sends thousands of calls, and every setting read is a
+// query. The profile's own address is read on every call (the row in hand
+// needs no search), so an edited profile counts at once.
+struct rWinkelInstellingen {
+  bool ssl = false;
+  int profiel = -1;
+};
+
+struct rGehouden {
+  std::optional<quint64> gelezenBij;
+  QString id;
+  QString secret;
+  QHash<QString, rWinkelInstellingen> winkels;
+};
+
+rGehouden& Gehouden() {
+  static rGehouden gehouden;
+  if (gehouden.gelezenBij != InstellingenWijziging()) {
+    gehouden.id.clear();
+    gehouden.secret.clear();
+    gehouden.winkels.clear();
+    gehouden.gelezenBij = InstellingenWijziging();
+  }
+  return gehouden;
+}
+
 // The credentials, drawn on first read; empty while no administration is
-// open (then nothing is sent).
+// open (then nothing is sent, and nothing is held).
 bool Gegevens(QString& id, QString& secret) {
-  id = GetEOrders_API_Common_ID();
-  secret = GetEOrders_API_Common_Secret();
+  rGehouden& g = Gehouden();
+  if (g.id.isEmpty() || g.secret.isEmpty()) {
+    g.id = GetEOrders_API_Common_ID();
+    g.secret = GetEOrders_API_Common_Secret();
+    // A value drawn just now was written, which moved the store's number on.
+    g.gelezenBij = InstellingenWijziging();
+  }
+  id = g.id;
+  secret = g.secret;
   return !id.isEmpty() && !secret.isEmpty();
+}
+
+// GetShopUrl over the held switches of the shop.
+QString ShopBasis(const QString& shop, bool preview) {
+  if (preview || !InstellingenTabelActief())
+    return GetShopUrl(shop, preview);
+  rGehouden& g = Gehouden();
+  auto it = g.winkels.constFind(shop);
+  if (it == g.winkels.constEnd())
+    it = g.winkels.insert(shop, {GetEOrders_Order_SSL(shop), FTPProfielNrVanShop(shop)});
+  return ShopUrlMetSsl(shop, false, it->ssl, it->profiel);
 }
 
 // A request that could not even be made counts as one that got no response:
@@ -59,7 +109,7 @@ rHttpResponse NietVerstuurd(const QString& reden, const QString& adres) {
 
 // The shop's base address, or empty with the reason.
 QString Basis(const QString& shop, bool preview, QString& reden) {
-  const QString basis = GetShopUrl(shop, preview);
+  const QString basis = ShopBasis(shop, preview);
   if (!ShopUrlBekend(basis)) {
     reden = GeefBericht(QString::number(kMsgAdresOnbekend));
     return {};

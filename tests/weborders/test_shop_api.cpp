@@ -822,6 +822,26 @@ TEST_P(ShopApi, EmptyCredentialsAreDrawnOnceAndUsedByEveryCall) {
       id);
 }
 
+TEST_P(ShopApi, ASettingChangedBetweenTwoCallsCountsAtTheNextCall) {
+  int status = 0;
+  QString reply;
+  GetShopApiParcel(true, QStringLiteral("V1"), false, QString(), status, reply);
+  EXPECT_EQ(status, 200);
+  ASSERT_EQ(Https().size(), 1);
+  // Another secret, and the base shop moved to the plain-http profile.
+  const QString anderGeheim = QStringLiteral("ZyXwVuTsRqPoNmLkJiH");
+  SetEOrders_API_Common_Secret(anderGeheim);
+  InstellingOpslaan(QStringLiteral("EOrders_Order_SSL"), QStringLiteral("FALSE"));
+  FTPProfielNrVanShopZetten(QString(), FTPProfielNrVanShop(QStringLiteral("1")));
+  shop.ClearRequests();
+  GetShopApiParcel(true, QStringLiteral("V1"), false, QString(), status, reply);
+  EXPECT_EQ(status, 401) << "the shop knows the first secret only";
+  EXPECT_TRUE(Https().isEmpty());
+  ASSERT_EQ(Shop().size(), 1);
+  EXPECT_EQ(Header(Shop()[0], QStringLiteral("Authorization")),
+            QString::fromLatin1(ShopApiBasicHeader(kApiId, anderGeheim)));
+}
+
 TEST_P(ShopApi, NoAdministrationOpenSendsNothing) {
   admin.DataMod().BestandenSluiten(true);
   int status = 0;

@@ -120,8 +120,11 @@ QString WebwinkelHost(const QString& cShop, bool cPreview, int cNummer) {
 }
 
 QString GetShopUrl(const QString& cShop, bool cPreview, int cNummer) {
-  const QString scheme =
-      cPreview || !GetEOrders_Order_SSL(cShop) ? QStringLiteral("http://") : QStringLiteral("https://");
+  return ShopUrlMetSsl(cShop, cPreview, !cPreview && GetEOrders_Order_SSL(cShop), cNummer);
+}
+
+QString ShopUrlMetSsl(const QString& cShop, bool cPreview, bool cSsl, int cNummer) {
+  const QString scheme = cPreview || !cSsl ? QStringLiteral("http://") : QStringLiteral("https://");
   const QString host = WebwinkelHost(cShop, cPreview, cNummer);
   if (host.isEmpty())
     return scheme;

@@ -78,6 +78,9 @@ QString WebwinkelHost(const QString& cShop, bool cPreview, int cNummer = -1);
 // "EOrders_Order_SSL" is off, else "https://", then WebwinkelHost with one
 // "/" at its end. An empty host gives the scheme alone.
 QString GetShopUrl(const QString& cShop, bool cPreview, int cNummer = -1);
+// GetShopUrl with the shop's "EOrders_Order_SSL" as the caller already read
+// it (a caller that keeps it between many requests).
+QString ShopUrlMetSsl(const QString& cShop, bool cPreview, bool cSsl, int cNummer = -1);
 // Whether an address from GetShopUrl names a host (not the scheme alone).
 bool ShopUrlBekend(const QString& url);
 
