@@ -233,3 +233,37 @@ TEST_F(UserStoreTest, ABatchThatCannotBeSavedLeavesTheStoreAsItWas) {
   EXPECT_EQ(store.ReadInteger(QStringLiteral("K"), QStringLiteral("a")), 1) << "nothing of the batch in memory either";
   EXPECT_FALSE(store.ValueExists(QStringLiteral("K"), QStringLiteral("b")));
 }
+
+TEST_F(UserStoreTest, AValueTheFileAlreadyHoldsIsNotSavedAgain) {
+  TUserStore store(StoreFile());
+  TUserStore other(StoreFile());
+  ASSERT_TRUE(store.WriteText(QStringLiteral("Recent"), QStringLiteral("Admin1"), QStringLiteral("/a")));
+  ASSERT_TRUE(store.WriteInteger(QStringLiteral("Recent"), QStringLiteral("Teller"), 7));
+  struct stat voor {};
+  ASSERT_EQ(::stat(QFile::encodeName(StoreFile()).constData(), &voor), 0);
+
+  // The same values, one by one and as a batch (a delete of what is not
+  // there included), leave the file as it is.
+  EXPECT_TRUE(store.WriteText(QStringLiteral("recent"), QStringLiteral("ADMIN1"), QStringLiteral("/a")));
+  EXPECT_TRUE(other.WriteInteger(QStringLiteral("Recent"), QStringLiteral("Teller"), 7));
+  TUserStoreBatch zelfde;
+  zelfde.WriteText(QStringLiteral("Recent"), QStringLiteral("Admin1"), QStringLiteral("/a"));
+  zelfde.DeleteValue(QStringLiteral("Recent"), QStringLiteral("Admin9"));
+  EXPECT_TRUE(store.Write(zelfde));
+  struct stat na {};
+  ASSERT_EQ(::stat(QFile::encodeName(StoreFile()).constData(), &na), 0);
+  EXPECT_EQ(na.st_ino, voor.st_ino) << "a save replaces the file";
+
+  // What differs in type or value is written, also when another program
+  // changed the file after this store last read it.
+  ASSERT_TRUE(other.WriteText(QStringLiteral("Recent"), QStringLiteral("Admin1"), QStringLiteral("/b")));
+  EXPECT_TRUE(store.WriteText(QStringLiteral("Recent"), QStringLiteral("Admin1"), QStringLiteral("/a")));
+  EXPECT_TRUE(store.WriteText(QStringLiteral("Recent"), QStringLiteral("Teller"), QStringLiteral("7")));
+  TUserStoreBatch anders;
+  anders.WriteText(QStringLiteral("Recent"), QStringLiteral("Admin1"), QStringLiteral("/a"));
+  anders.DeleteValue(QStringLiteral("Recent"), QStringLiteral("Teller"));
+  EXPECT_TRUE(store.Write(anders));
+  TUserStore fresh(StoreFile());
+  EXPECT_EQ(fresh.ReadText(QStringLiteral("Recent"), QStringLiteral("Admin1")), QStringLiteral("/a"));
+  EXPECT_FALSE(fresh.ValueExists(QStringLiteral("Recent"), QStringLiteral("Teller")));
+}

@@ -160,18 +160,20 @@ void AddRecentAdmin(const QString& folder) {
   QStringList huidig;
   GetRecentAdmins(huidig);
   const QString map = Genormaliseerd(folder);
-  TUserStore& store = TUserStore::Root(tStoreRoot::srCurrentUser);
-  store.WriteText(kRecentSleutel, RecentNaam(1), map);
+  // The whole list in one save (none when it stays as it was).
+  TUserStoreBatch lijst;
+  lijst.WriteText(kRecentSleutel, RecentNaam(1), map);
   int nummer = 2;
   for (int i = 0; i < kMaxRecent && nummer <= kMaxRecent; ++i) {
     const QString entry = i < huidig.size() ? huidig[i] : QString();
     if (entry == map)
       continue;
-    store.WriteText(kRecentSleutel, RecentNaam(nummer++), entry);
+    lijst.WriteText(kRecentSleutel, RecentNaam(nummer++), entry);
   }
   // Slots the shifted list no longer reaches keep no old value.
   while (nummer <= kMaxRecent)
-    store.WriteText(kRecentSleutel, RecentNaam(nummer++), QString());
+    lijst.WriteText(kRecentSleutel, RecentNaam(nummer++), QString());
+  TUserStore::Root(tStoreRoot::srCurrentUser).Write(lijst);
 }
 
 // --- OpenAdmin --------------------------------------------------------------------------

@@ -93,9 +93,21 @@ QString LokaleInstellingOphalen(const QString& key, const QString& defaultValue)
 
 bool LokaleInstellingOpslaan(const QString& key, const QString& value, QString* error) {
   rLokaleIni& state = State();
+  const QString path = LokaleIniPad();
+  // A value the file already holds is not saved again (the start stores the
+  // language and more every time): no lock, no write. A save replaces the
+  // file whole, so a read without the lock sees one version or the other.
+  {
+    TSectionlessIni nu;
+    if (!value.isEmpty() && nu.Load(path) && nu.Contains(key) && nu.Value(key) == value) {
+      state.ini = nu;
+      state.loaded = true;
+      InstellingenIniCacheWissen();
+      return true;
+    }
+  }
   // Every user of the machine writes this file: read, change and save it
   // under its lock, so that what another program wrote meanwhile stays.
-  const QString path = LokaleIniPad();
   TIniLock lock(path);
   if (!lock.Locked())
     return lock.Failed(error);

@@ -471,10 +471,31 @@ std::optional<QByteArray> TUserStore::ReadBinary(const QString& keyPath, const Q
   return value.binary;
 }
 
+bool TUserStore::Holds(const QString& keyPath, const QString& name, const rStoreValue& value) {
+  RefreshIfChanged();
+  if (!loaded_)
+    return false;
+  const TNode* node = FindKey(*root_, keyPath);
+  if (!node)
+    return !value.Exists();
+  const auto it = node->values.find(Fold(name));
+  if (it == node->values.end())
+    return !value.Exists();
+  const rStoreValue& old = it->second.value;
+  return value.Exists() && !it->second.name.isNull() && old.type == value.type && old.integer == value.integer &&
+         old.text == value.text && old.binary == value.binary;
+}
+
 bool TUserStore::WriteValue(const QString& keyPath, const QString& name, const rStoreValue& value) {
   if (!value.Exists()) {
     lastError_ = QStringLiteral("a value needs a type");
     return false;
+  }
+  // A value the file already holds costs no lock and no save: the program
+  // writes the same window places, filters and recent folders at every start.
+  if (Holds(keyPath, name, value)) {
+    lastError_.clear();
+    return true;
   }
   return Modify([&](TNode& root, bool& changed) {
     TNode& node = MakeKey(root, keyPath);
@@ -552,6 +573,16 @@ void TUserStoreBatch::DeleteValue(const QString& keyPath, const QString& name) {
 bool TUserStore::Write(const TUserStoreBatch& batch) {
   if (batch.IsEmpty())
     return true;
+  bool allHeld = true;
+  for (const TUserStoreBatch::rChange& c : batch.changes_)
+    if (!Holds(c.keyPath, c.name, c.value)) {
+      allHeld = false;
+      break;
+    }
+  if (allHeld) {
+    lastError_.clear();
+    return true;
+  }
   return Modify([&](TNode& root, bool& changed) {
     for (const TUserStoreBatch::rChange& c : batch.changes_) {
       if (!c.value.Exists()) {

@@ -129,6 +129,9 @@ class TUserStore {
   rFileStamp Stamp() const;
   void RefreshIfChanged();
   void Load();
+  // Whether the file as last read holds exactly this value there (for a
+  // value without type: holds no value there).
+  bool Holds(const QString& keyPath, const QString& name, const rStoreValue& value);
   template <typename Change>
   bool Modify(Change change);
 

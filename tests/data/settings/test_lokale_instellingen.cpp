@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "data/settings/U_LokaleInstellingen.h"
 #include "platform/paths/U_Locations.h"
@@ -83,6 +84,27 @@ TEST_F(LokaleInstellingen, TheFileIsLoadedOnFirstReadAndAgainByEveryWrite) {
   ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("z"), QStringLiteral("4")));
   EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("x")), QStringLiteral("2")) << "a write loads the file again";
   EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("y")), QStringLiteral("3"));
+}
+
+TEST_F(LokaleInstellingen, AValueTheFileAlreadyHoldsIsNotSavedAgainButStillReloadsIt) {
+  ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("E")));
+  // Another copy adds a key; the same value written again leaves the file
+  // as that copy wrote it (no new file under the name) and sees its key.
+  test::WriteFile(Machine("brevanto.ini"), QByteArray("LanguageCode=E\r\nB=2\r\n"));
+  struct stat voor {};
+  ASSERT_EQ(::stat(QFile::encodeName(Machine("brevanto.ini")).constData(), &voor), 0);
+  ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("languagecode"), QStringLiteral("E")));
+  struct stat na {};
+  ASSERT_EQ(::stat(QFile::encodeName(Machine("brevanto.ini")).constData(), &na), 0);
+  EXPECT_EQ(na.st_ino, voor.st_ino);
+  EXPECT_EQ(test::ReadFile(Machine("brevanto.ini")), QByteArray("LanguageCode=E\r\nB=2\r\n"));
+  EXPECT_EQ(LokaleInstellingOphalen(QStringLiteral("B")), QStringLiteral("2"));
+  // Another value is written, and an empty one still takes its key away.
+  ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("N")));
+  ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("B"), QString()));
+  const QByteArray inhoud = test::ReadFile(Machine("brevanto.ini"));
+  EXPECT_TRUE(inhoud.startsWith("LanguageCode=N")) << inhoud.toStdString();
+  EXPECT_FALSE(inhoud.contains("B=")) << inhoud.toStdString();
 }
 
 TEST_F(LokaleInstellingen, ASaveThatFailsTwiceIsReported) {
