@@ -187,8 +187,13 @@ class THoofdscherm : public QMainWindow {
   QComboBox* ComboBox_Groeperen = nullptr;
   QPointer<TSchedulerReminderWindow> HerinneringenVenster;
 
+  // The agenda page (scheduler, date navigator, list and their controls) is
+  // built at its first showing or first use, bound to the agenda storage
+  // when that is open; the members above are nullptr until then.
+  void AgendaPaginaBouwen();
   // Opens the agenda for the logged-in employee; aborts the calling command
-  // when nobody is logged in.
+  // when nobody is logged in. Its reminders are watched from then on,
+  // whether the page was ever shown or not.
   void AgendaActiveren();
   // Rebuilds the list for the days of start to finish.
   void AgendaTakenVullen(const QDateTime& start, const QDateTime& finish);
@@ -276,6 +281,8 @@ class THoofdscherm : public QMainWindow {
   void BackstageVullen();
   void PaginaGewijzigd(const QString& vorige);
   void AgendaPaginaOpbouwen(QWidget* pagina);
+  void AgendaSchedulerKoppelen();
+  QPointer<QObject> bewaakteAgenda_;  // the storage whose reminders are watched
   QWidget* centraal_ = nullptr;
   QStackedWidget* werkblad_ = nullptr;  // the pages, or the backstage over them
   QWidget* paginaGebied_ = nullptr;

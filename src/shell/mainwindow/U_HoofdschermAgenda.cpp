@@ -4,9 +4,9 @@
 // personal appointments.
 #include "shell/mainwindow/U_Hoofdscherm.h"
 
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
@@ -59,6 +59,23 @@ struct TVullenBezig {
 
 TSchedulerStorage* THoofdscherm::AgendaStorage() const {
   return DataMod_Ord ? DataMod_Ord->SchedulerDBStorage.storage : nullptr;
+}
+
+void THoofdscherm::AgendaPaginaBouwen() {
+  QWidget* pagina = Pagina(QStringLiteral("TabSheet_Agenda"));
+  if (Scheduler || !pagina)
+    return;
+  AgendaPaginaOpbouwen(pagina);
+  // What the agenda's activation bound before the page was there.
+  if (DataMod_Ord && DataMod_Ord->Agenda_Table->Active()) {
+    AgendaSchedulerKoppelen();
+    cxGrid_AgendaTaken->Koppelen(DataMod_Ord->AgendaTaken_table);
+  }
+}
+
+void THoofdscherm::AgendaSchedulerKoppelen() {
+  if (TSchedulerStorage* storage = AgendaStorage(); storage && Scheduler && Scheduler->Storage() != storage)
+    Scheduler->SetStorage(storage);
 }
 
 void THoofdscherm::AgendaPaginaOpbouwen(QWidget* pagina) {
@@ -244,8 +261,9 @@ void THoofdscherm::AgendaActiveren() {
   AgendaAnchorDate = QDate::currentDate();
   if (TSchedulerStorage* storage = AgendaStorage()) {
     storage->ResourcesLezen();
-    if (Scheduler && Scheduler->Storage() != storage) {
-      Scheduler->SetStorage(storage);
+    AgendaSchedulerKoppelen();
+    if (bewaakteAgenda_ != storage) {
+      bewaakteAgenda_ = storage;
       connect(storage, &TSchedulerStorage::HerinneringenVerschenen, this, &THoofdscherm::HerinneringenTonen,
               Qt::UniqueConnection);
       storage->HerinneringenBewaken(30000);
@@ -282,6 +300,7 @@ void THoofdscherm::AgendaWerknemerTonen(int werknemer, bool anderenVerbergen) {
 void THoofdscherm::TabSheet_AgendaShow() {
   if (ClosingForm)
     return;
+  AgendaPaginaBouwen();
   AgendaActiveren();
   if (BezigMetTakenVullen || !Scheduler)
     return;
@@ -475,6 +494,7 @@ void THoofdscherm::AgendaNaarKlant(int klant) {
 }
 
 int THoofdscherm::AgendaAfdrukken(QPagedPaintDevice* apparaat) {
+  AgendaPaginaBouwen();
   if (!Scheduler)
     return 0;
   if (apparaat)
@@ -488,6 +508,7 @@ int THoofdscherm::AgendaAfdrukken(QPagedPaintDevice* apparaat) {
 }
 
 bool THoofdscherm::AgendaNieuweAfspraak() {
+  AgendaPaginaBouwen();
   if (DataMod_Ord && !DataMod_Ord->Agenda_Table->Active())
     AgendaActiveren();
   return Scheduler && Scheduler->NewEvent();

@@ -161,7 +161,6 @@ void THoofdscherm::FrameOpbouwen() {
   PageControl_Main->setObjectName(QStringLiteral("PageControl_Main"));
   for (const char* naam : kPaginas)
     PageControl_Main->addWidget(LegePagina(QString::fromLatin1(naam)));
-  AgendaPaginaOpbouwen(Pagina(QStringLiteral("TabSheet_Agenda")));
   rij->addWidget(PageControl_Main, 1);
 
   // The backstage lies over the navigation and the pages while it is open.
@@ -448,6 +447,11 @@ void THoofdscherm::PaginaTonen(const QString& naam) {
   if (vorige == QLatin1String("TabSheet_Kassa2") && DataMod_Ord && DataMod_Ord->Artikels_Table &&
       DataMod_Ord->Artikels_Table->Active())
     DataMod_Ord->Artikels_Table->SetFiltered(false);
+  // A page is built at its first showing, before it shows.
+  if (Lijsten)
+    Lijsten->PaginaBouwen(naam);
+  if (naam == QLatin1String("TabSheet_Agenda"))
+    AgendaPaginaBouwen();
   PageControl_Main->setCurrentWidget(pagina);
   PaginaGewijzigd(vorige);
 }

@@ -122,9 +122,31 @@ THoofdschermLijsten::THoofdschermLijsten(QStackedWidget* paginas, std::function<
                                          QObject* parent)
     : QObject(parent), paginas_(paginas), zoekActie_(std::move(zoekActie)) {
   ArtikelenPaginaBouwen();
-  KlantenPaginaBouwen();
-  VerkoopPaginaBouwen();
-  InkoopPaginaBouwen();
+  gebouwd_ << QStringLiteral("TabSheet_Artikelen");
+}
+
+bool THoofdschermLijsten::PaginaGebouwd(const QString& naam) const {
+  return gebouwd_.contains(naam);
+}
+
+bool THoofdschermLijsten::PaginaBouwen(const QString& naam) {
+  if (gebouwd_.contains(naam))
+    return false;
+  if (naam == QLatin1String("TabSheet_Klanten"))
+    KlantenPaginaBouwen();
+  else if (naam == QLatin1String("TabSheet_Verkoop"))
+    VerkoopPaginaBouwen();
+  else if (naam == QLatin1String("TabSheet_Inkoop"))
+    InkoopPaginaBouwen();
+  else
+    return false;
+  gebouwd_ << naam;
+  // The lists of the administration's other pages took their layout when
+  // it opened; these take it now.
+  if (DataMod_Ord)
+    if (QWidget* pagina = Pagina(naam))
+      DataMod_Ord->RestoreGridSettings(pagina);
+  return true;
 }
 
 QWidget* THoofdschermLijsten::Pagina(const QString& naam) const {
@@ -393,6 +415,10 @@ void THoofdschermLijsten::GridsInTabsheetActiveren(bool activeren) {
   TVordering vordering(0, {}, {}, false, {}, 0, /*onmeetbaar=*/true);
   QWidget* getoond = activeren ? paginas_->currentWidget() : nullptr;
   const QString naam = getoond ? getoond->objectName() : QString();
+  // A page shown by another road than the window's own is built here; the
+  // sales page then does what its showing does.
+  if (PaginaBouwen(naam) && getoond->isVisible() && naam == QLatin1String("TabSheet_Verkoop"))
+    TabSheet_VerkoopShow();
   const auto pagina = [&](const char* const* lijst, int aantal, const char* tab) {
     const bool hier = naam == QLatin1String(tab);
     for (int i = 0; i < aantal; ++i)
@@ -423,9 +449,12 @@ void THoofdschermLijsten::GridsInTabsheetActiveren(bool activeren) {
 }
 
 void THoofdschermLijsten::StartSubpaginasKiezen() {
+  // A page built later starts on its first sub-page by itself.
   const QSignalBlocker v(PageControl_Verkoop), i(PageControl_Inkoop);
-  PageControl_Verkoop->setCurrentIndex(0);
-  PageControl_Inkoop->setCurrentIndex(0);
+  if (PageControl_Verkoop)
+    PageControl_Verkoop->setCurrentIndex(0);
+  if (PageControl_Inkoop)
+    PageControl_Inkoop->setCurrentIndex(0);
 }
 
 void THoofdschermLijsten::VerkoopFilterToepassen() {
@@ -451,6 +480,7 @@ void THoofdschermLijsten::VerkoopLijstenVergrendelen(bool vergrendelen) {
 void THoofdschermLijsten::TabSheet_VerkoopShow() {
   if (!DataMod_Ord)
     return;
+  PaginaBouwen(QStringLiteral("TabSheet_Verkoop"));
   TVordering vordering(0, {}, {}, false, {}, 0, /*onmeetbaar=*/true);
   VerkoopFilterToepassen();
   for (TDataSet* t : {static_cast<TDataSet*>(DataMod_Ord->KlantenHoofd_Table),
@@ -484,7 +514,7 @@ void THoofdschermLijsten::TabSheet_ArtikelenHide() {
 }
 
 void THoofdschermLijsten::VerkoopSubpaginaKlanten() {
-  if (PageControl_Verkoop->currentIndex() != 0)
+  if (PageControl_Verkoop && PageControl_Verkoop->currentIndex() != 0)
     PageControl_Verkoop->setCurrentIndex(0);  // runs the sub-page change
 }
 
@@ -492,6 +522,9 @@ void THoofdschermLijsten::PageControl1Change() {
   if (!DataMod_Ord)
     return;
   TVordering vordering(0, {}, {}, false, {}, 0, /*onmeetbaar=*/true);
+  // The sub-page links are set when the page is built.
+  if (!PageControl_Verkoop)
+    return;
   VerkoopLijstenVergrendelen(true);
   const auto ontgrendelen = [this] { VerkoopLijstenVergrendelen(false); };
   try {
@@ -533,6 +566,8 @@ void THoofdschermLijsten::PageControl1Change() {
 
 void THoofdschermLijsten::PageControl2Change() {
   if (!DataMod_Ord)
+    return;
+  if (!PageControl_Inkoop)
     return;
   TBusyCursor busy;
   TDataSet* handelingen = DataMod_Ord->Inkoophandelingen_Table;

@@ -53,6 +53,13 @@ class THoofdschermLijsten : public QObject {
   THoofdschermLijsten(QStackedWidget* paginas, std::function<QAction*(const QString&)> zoekActie,
                       QObject* parent = nullptr);
 
+  // The customer, sales and purchase pages are built when one is first
+  // shown (their lists then take the layout the employee stored); the
+  // article page, whose tree the group structure fills, is there from the
+  // start. A name of another page builds nothing. True when it built now.
+  bool PaginaBouwen(const QString& naam);
+  bool PaginaGebouwd(const QString& naam) const;
+
   void GridsInTabsheetActiveren(bool activeren);
   // The sub-pages "Klanten" and "Leveranciers" (at start-up).
   void StartSubpaginasKiezen();
@@ -110,6 +117,7 @@ class THoofdschermLijsten : public QObject {
   std::function<QAction*(const QString&)> zoekActie_;
   QHash<QString, TbrcxGrid*> grids_;
   QHash<QString, QString> bronnen_;  // grid -> data source
+  QStringList gebouwd_;              // the pages built so far
 };
 
 }  // namespace brevanto

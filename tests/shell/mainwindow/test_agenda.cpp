@@ -4,14 +4,14 @@
 // appointments and tasks that fall due, the protection of another
 // employee's personal appointments, the reminders, the scheduler's views,
 // groupings and drags, its windows, printing and the agenda's commands.
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
+#include "data/administrations/U_WachtwoordCoderen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/administrations/U_Modules.h"
-#include "data/administrations/U_WachtwoordCoderen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_NotBuiltYet.h"
@@ -19,9 +19,9 @@
 #include "platform/ui/U_Scheduler.h"
 #include "platform/ui/U_SchedulerStorage.h"
 #include "shell/mainwindow/U_AgendaTakenRaster.h"
-#include "shell/startup/U_ApplicationEvents.h"
-#include "shell/services/U_CentralModule.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -352,6 +352,7 @@ TEST_P(Agenda, DueRemindersReachTheWindowOnlyForTheEmployeeWhoseAgendaIsShown) {
 TEST_P(Agenda, TheListHoldsTheDaysAppointmentsAndTheTasksThatFallDueAsItsEdgeCasesSay) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   EXPECT_EQ(w.AgendaUserID, 1);
   EXPECT_EQ(w.AgendaUserName, QStringLiteral("Baas"));
   EXPECT_TRUE(w.VoltooideItemsTonen);
@@ -418,6 +419,7 @@ TEST_P(Agenda, TheListHoldsTheDaysAppointmentsAndTheTasksThatFallDueAsItsEdgeCas
 TEST_P(Agenda, TasksFromTodayOnListThoseSignalledFromYesterdayWhenTheSelectionEndsToday) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   const QDate vandaag = QDate::currentDate();
   Taak("Gisteren", 1, vandaag.addDays(-1));
   Taak("Eergisteren", 1, vandaag.addDays(-2));
@@ -445,6 +447,7 @@ TEST_P(Agenda, TasksFromTodayOnListThoseSignalledFromYesterdayWhenTheSelectionEn
 TEST_P(Agenda, AnotherEmployeesPersonalAppointmentIsProtectedEverywhere) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   const int eigen = Afspraak("Eigen", Om(kMaandag, 10), Om(kMaandag, 11), 1, kPersoonlijk);
   const int ander = Afspraak("Tandarts", Om(kMaandag, 14), Om(kMaandag, 15), 2, kPersoonlijk);
   const int gewoon = Afspraak("Werk van Piet", Om(kMaandag, 16), Om(kMaandag, 17), 2);
@@ -489,6 +492,7 @@ TEST_P(Agenda, AnotherEmployeesPersonalAppointmentIsProtectedEverywhere) {
 TEST_P(Agenda, ADoubleClickOnAVanishedTaskOpensNothingAndRefillsTheList) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   const QDate vandaag = QDate::currentDate();
   const int weg = Taak("Verdwijnt", 1, vandaag);
   Taak("Blijft", 1, vandaag);
@@ -511,6 +515,7 @@ TEST_P(Agenda, ADoubleClickOnAVanishedTaskOpensNothingAndRefillsTheList) {
 TEST_P(Agenda, TheListsMenuFollowsItsRowsAndTheirCustomer) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   const QDate vandaag = QDate::currentDate();
   w.Scheduler->SetSelection(Om(vandaag, 0), Om(vandaag.addDays(1), 0), 1);
   w.AgendaTakenVerversen();
@@ -556,6 +561,32 @@ TEST(AgendaTekenen, RowsAreGreyWhenDoneAndRedForOpenTasksOfBeforeToday) {
         << g.voltooid << g.afspraak << g.datum.toString().toStdString();
 }
 
+TEST_P(Agenda, ThePageIsBuiltAtItsFirstUseAndTheRemindersAreWatchedWithoutIt) {
+  THoofdscherm w;
+  EXPECT_EQ(w.Scheduler, nullptr);
+  EXPECT_EQ(w.Pagina(QStringLiteral("TabSheet_Agenda"))->layout(), nullptr) << "nothing built at start";
+  // The start activates the agenda: its reminders reach the window although
+  // the page was never shown.
+  w.AgendaActiveren();
+  EXPECT_EQ(w.Scheduler, nullptr);
+  TSchedulerReminder herinnering;
+  herinnering.event.caption = QStringLiteral("Bellen");
+  herinnering.due = Om(kMaandag, 9);
+  emit Storage().HerinneringenVerschenen({herinnering});
+  ASSERT_TRUE(w.HerinneringenVenster);
+  EXPECT_EQ(w.HerinneringenVenster->List_Herinneringen->count(), 1);
+  delete w.HerinneringenVenster.data();
+
+  // Built after the activation, the page is bound to what it opened.
+  w.AgendaPaginaBouwen();
+  ASSERT_NE(w.Scheduler, nullptr);
+  EXPECT_EQ(w.Scheduler->Storage(), &Storage());
+  EXPECT_EQ(w.cxGrid_AgendaTaken->DataSet(), Dm().AgendaTaken_table);
+  TScheduler* eerste = w.Scheduler;
+  w.PaginaTonen(QStringLiteral("TabSheet_Agenda"));
+  EXPECT_EQ(w.Scheduler, eerste) << "built once";
+}
+
 TEST_P(Agenda, ActivatingWithoutALoggedInEmployeeSaysSoAndAborts) {
   THoofdscherm w;
   LoggedInEmployeeNumber = -1;
@@ -571,6 +602,7 @@ TEST_P(Agenda, ActivatingWithoutALoggedInEmployeeSaysSoAndAborts) {
 TEST_P(Agenda, TheViewsShowTheirDaysAndTheGroupingsTheirColumns) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   TScheduler& s = *w.Scheduler;
   s.resize(900, 600);
   const QDate woensdag = kMaandag.addDays(2);
@@ -617,6 +649,7 @@ TEST_P(Agenda, TheViewsShowTheirDaysAndTheGroupingsTheirColumns) {
 TEST_P(Agenda, DraggingMovesAndResizesAppointmentsUnlessRefused) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   Storage().Resource(2)->visible = true;
   const int eigen = Afspraak("Verplaatsbaar", Om(kMaandag, 10), Om(kMaandag, 11), 1);
   const int ander = Afspraak("Tandarts", Om(kMaandag, 10), Om(kMaandag, 11), 2, kPersoonlijk);
@@ -673,6 +706,7 @@ TEST_P(Agenda, DraggingMovesAndResizesAppointmentsUnlessRefused) {
 TEST_P(Agenda, TheBackgroundMenuOffersNewEventsAndTheNewEventCommandStoresOne) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   TScheduler& s = *w.Scheduler;
   std::unique_ptr<QMenu> menu(s.MakeBackgroundMenu());
   QStringList teksten;
@@ -710,6 +744,7 @@ TEST_P(Agenda, TheBackgroundMenuOffersNewEventsAndTheNewEventCommandStoresOne) {
 TEST_P(Agenda, PrintingInTheDailyStyleGivesAPagePerSelectedDay) {
   THoofdscherm w;
   w.AgendaActiveren();
+  w.AgendaPaginaBouwen();  // the page, as its first showing builds it
   Afspraak("Overleg", Om(kMaandag, 10), Om(kMaandag, 11));
   Afspraak("Hele dag", Om(kMaandag.addDays(1), 0), Om(kMaandag.addDays(2), 0), 1, 0, setSingle, {}, -1, -1,
            kSchedulerOptieHeleDag);

@@ -100,6 +100,38 @@ TEST_P(Lijsten, OnlyTheShownPagesListsAreBound) {
   EXPECT_EQ(Gebonden("Grid_Klanten"), nullptr) << "not activating: no page counts as shown";
 }
 
+TEST_P(Lijsten, APageOtherThanTheArticlesIsBuiltAtItsFirstShowingOnce) {
+  EXPECT_NE(lijsten->Grid("Grid_Artikelen"), nullptr) << "the group tree's page is there from the start";
+  EXPECT_NE(lijsten->TreeView_Artikelen, nullptr);
+  for (const char* grid : {"Grid_Klanten", "Grid_Kl_Klanten", "Grid_Ver_Artikelen", "Grid_Lev_Leveranciers"})
+    EXPECT_EQ(lijsten->Grid(grid), nullptr) << grid;
+  EXPECT_EQ(lijsten->PageControl_Verkoop, nullptr);
+  EXPECT_EQ(lijsten->PageControl_Inkoop, nullptr);
+  // What the start and the sub-page changes do before then leaves them unbuilt.
+  lijsten->StartSubpaginasKiezen();
+  lijsten->VerkoopSubpaginaKlanten();
+  lijsten->PageControl1Change();
+  lijsten->PageControl2Change();
+  EXPECT_FALSE(lijsten->PaginaGebouwd("TabSheet_Verkoop"));
+  EXPECT_FALSE(lijsten->PaginaGebouwd("TabSheet_Inkoop"));
+
+  Tonen("TabSheet_Klanten");
+  ASSERT_NE(lijsten->Grid("Grid_Klanten"), nullptr);
+  EXPECT_EQ(Gebonden("Grid_Klanten"), Dm().Klanten_Table);
+  EXPECT_EQ(lijsten->Grid("Grid_Kl_Klanten"), nullptr) << "only the page shown is built";
+  TbrcxGrid* eerste = lijsten->Grid("Grid_Klanten");
+  Tonen("TabSheet_Artikelen");
+  Tonen("TabSheet_Klanten");
+  EXPECT_EQ(lijsten->Grid("Grid_Klanten"), eerste) << "built once";
+  EXPECT_FALSE(lijsten->PaginaBouwen("TabSheet_Klanten"));
+  EXPECT_FALSE(lijsten->PaginaBouwen("TabSheet_Agenda")) << "not a page of the lists";
+
+  Tonen("TabSheet_Verkoop");
+  ASSERT_NE(lijsten->PageControl_Verkoop, nullptr);
+  EXPECT_EQ(lijsten->PageControl_Verkoop->currentIndex(), 0);
+  EXPECT_EQ(Gebonden("Grid_Kl_Klanten"), Dm().KlantenHoofd_Table);
+}
+
 TEST_P(Lijsten, TheSalesFilterStartsOnTheFirstOfTheChosenMonth) {
   Klant(1, "Eerste");
   Handeling(10, 1, QDate(2024, 2, 28));
@@ -157,6 +189,7 @@ TEST_P(Lijsten, APurchaseSubPageChangeWithAClosedTableLeavesTheLinkAsItWas) {
   TDataSet& handelingen = *Dm().Inkoophandelingen_Table;
   if (!handelingen.Active())
     handelingen.Open();
+  ASSERT_TRUE(lijsten->PaginaBouwen("TabSheet_Inkoop"));
   lijsten->PageControl_Inkoop->setCurrentIndex(1);
   EXPECT_EQ(handelingen.MasterSource(), nullptr);
   lijsten->PageControl_Inkoop->setCurrentIndex(0);
@@ -173,6 +206,7 @@ TEST_P(Lijsten, TheStripsStopFivePixelsShortAndNeverCloseAPanelWhole) {
   EXPECT_EQ(StrookMaat(200, -195, 800), 1);
   EXPECT_EQ(StrookMaat(200, -194, 800), 6);
   paginas.resize(900, 600);
+  lijsten->PaginaBouwen("TabSheet_Verkoop");
   paginas.setCurrentWidget(paginas.findChild<QWidget*>("TabSheet_Verkoop"));
   paginas.show();
   QApplication::processEvents();
