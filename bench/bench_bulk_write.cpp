@@ -13,7 +13,8 @@
 // transaction; PostgreSQL: COPY); the dataset's append beside the engine's
 // prepared (SQLite) or pipelined (PostgreSQL) loop, and on PostgreSQL also
 // beside libpq's own loop that awaits each row, the floor of a post that must
-// be answered before the next one. Medians of --rounds runs (3).
+// be answered before the next one, with the round trips and savepoints of
+// each post. Medians of --rounds runs (3).
 
 #include "benchdata/U_BenchData.h"
 #include "platform/db/U_DbBulkWriter.h"
@@ -239,6 +240,7 @@ void RunEngine(tDbEngine engine, int rows, int append, int size, int rounds) {
     std::fflush(stdout);
 
     std::vector<double> writer, bare, dataset, loop, awaited;
+    double trips = 0, savepoints = 0;  // per post, in the caller's transaction
     qint64 twinNext = size + 1;
     for (int round = 0; round < rounds; ++round) {
       const int run = 1 + round * 2;
@@ -262,6 +264,7 @@ void RunEngine(tDbEngine engine, int rows, int append, int size, int rounds) {
       t.Open();
       start = Clock::now();
       c.StartTransaction();
+      const qint64 tripsBefore = c.RoundTrips(), savepointsBefore = c.SavepointCount();
       for (int i = 0; i < append; ++i) {
         const TDbRow r = LayerRow(run + 1, i);
         t.Append();
@@ -271,6 +274,8 @@ void RunEngine(tDbEngine engine, int rows, int append, int size, int rounds) {
         t.FieldByName(QStringLiteral("Bedrag")).SetValue(r[3]);
         t.Post();
       }
+      trips = static_cast<double>(c.RoundTrips() - tripsBefore) / std::max(1, append);
+      savepoints = static_cast<double>(c.SavepointCount() - savepointsBefore) / std::max(1, append);
       c.Commit();
       dataset.push_back(Ms(Clock::now() - start));
       t.Close();
@@ -288,6 +293,8 @@ void RunEngine(tDbEngine engine, int rows, int append, int size, int rounds) {
     std::printf("  %-44s %10.0f rows/s  (%8.1f ms)\n",
                 engine == deSQLite ? "bare twin, prepared insert" : "bare twin, COPY", rate(rows, bMs), bMs);
     std::printf("  %-44s %10.0f rows/s  (%8.1f ms)\n", "dataset append", rate(append, dMs), dMs);
+    if (engine == dePostgreSQL)
+      std::printf("  %-44s %10.2f round trips, %.2f savepoints\n", "  per post", trips, savepoints);
     std::printf("  %-44s %10.0f rows/s  (%8.1f ms)\n",
                 engine == deSQLite ? "bare twin, prepared loop" : "bare twin, pipelined prepared insert",
                 rate(append, lMs), lMs);

@@ -246,6 +246,61 @@ TEST_P(DbTransactionTest, AppendsThroughADatasetInOneTransaction) {
   EXPECT_EQ(Count(), 402);
 }
 
+// A post outside any transaction runs in one of its own: a failure takes it
+// back whole, so its statements need no savepoint; inside a caller's
+// transaction each post has one, and a failed post leaves that transaction
+// usable (above).
+TEST_P(DbTransactionTest, APostInItsOwnTransactionSendsNoSavepoint) {
+  TDbDatabase database(QStringLiteral("OwnPostDb_%1").arg(reinterpret_cast<quintptr>(this)));
+  database.SetParams(Params());
+  database.Open();
+  TDbConnection& c = database.Connection();
+  TDbTable table(&database);
+  table.SetTableName(QStringLiteral("Regels"));
+  table.Open();
+  const qint64 before = c.SavepointCount();
+  for (int i = 0; i < 5; ++i) {
+    table.Append();
+    table.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("E%1").arg(i));
+    table.Post();
+  }
+  EXPECT_EQ(c.SavepointCount(), before);
+  EXPECT_FALSE(c.InTransaction());
+  // An edit holds its row's lock in a transaction of its own, which its post
+  // goes on in (guarded, as a caller's).
+  table.Edit();
+  table.FieldByName(QStringLiteral("Bedrag")).SetAsInteger(12);
+  table.Post();
+  EXPECT_FALSE(c.InTransaction());
+
+  // A failed post: nothing of it stays, no transaction is left open, the
+  // record keeps the user's input and posts once corrected.
+  const qint64 beforeFailure = c.SavepointCount();
+  table.Append();
+  table.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("E1"));
+  EXPECT_EQ(ErrorCodeOf([&] { table.Post(); }), dbeDuplicateKey);
+  EXPECT_FALSE(c.InTransaction());
+  EXPECT_FALSE(c.TransactionFailed());
+  EXPECT_EQ(table.State(), dsInsert);
+  table.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("E9"));
+  table.Post();
+  EXPECT_EQ(c.SavepointCount(), beforeFailure);
+  EXPECT_EQ(Count(), 6);
+  EXPECT_EQ(c.Execute(QStringLiteral("SELECT Bedrag FROM Regels WHERE Code = 'E4'")).Scalar().ToInt64(), 12);
+
+  // The same posts in a caller's transaction are guarded, one savepoint each.
+  c.StartTransaction();
+  const qint64 inCaller = c.SavepointCount();
+  table.Append();
+  table.FieldByName(QStringLiteral("Code")).SetAsString(QStringLiteral("T1"));
+  table.Post();
+  c.Commit();
+  if (Engine() == dePostgreSQL) {
+    EXPECT_EQ(c.SavepointCount(), inCaller + 1);
+  }
+  EXPECT_EQ(Count(), 7);
+}
+
 // INSERT … RETURNING gives the number the identity handed out, on both
 // engines, and the numbering rules hold: the deleted highest number is not
 // handed out again, an explicit value moves the counter, and two processes

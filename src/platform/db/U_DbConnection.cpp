@@ -163,6 +163,9 @@ void TDbConnection::RunInTransaction(const std::function<void()>& work) {
   } catch (...) {
     if (InTransaction())
       RollbackWork();
+    // The post's own transaction is gone, and with it what the engine
+    // refused in it: the connection takes the next statement.
+    transactionFailed_ = false;
     throw;
   }
   NotifyCommitted();

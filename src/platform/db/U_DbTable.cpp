@@ -1103,10 +1103,12 @@ void TDbTable::InitNewRecord(TDbRow& row, std::vector<bool>& assigned) {
   TDataSet::InitNewRecord(row, assigned);
 }
 
+// Runs inside the post's transaction (RunPost): in a caller's transaction
+// the post's statements are guarded there, so that a failed post (a
+// duplicate key) leaves that transaction usable; in a transaction of the
+// post's own a failure rolls it back whole, and no savepoint is needed.
 void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
   TDbConnection& conn = Conn();
-  // The caller handles a failed post (a duplicate key): its transaction goes on.
-  const TDbGuardedStatements guard(conn);
   TDbRow written = row;
   std::vector<bool> set = assigned;
   TDbRow result;
@@ -1244,9 +1246,9 @@ void TDbTable::Relock() {
   }
 }
 
+// Inside the post's transaction, as InsertRow.
 void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>& changed) {
   TDbConnection& conn = Conn();
-  const TDbGuardedStatements guard(conn);
   QStringList sets;
   QList<TDbValue> params;
   for (int i = 0; i < DataFieldCount(); ++i) {
@@ -1257,20 +1259,18 @@ void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bo
   }
   if (!sets.isEmpty()) {
     const TDbRow key = RowKey(oldRow);
-    conn.RunInTransaction([&] {
-      // Written only over the row the edit began from.
-      const TDbRow now = ReadForEdit(key);
-      bool same = !now.empty();
-      for (int i = 0; same && i < DataFieldCount(); ++i)
-        same = now[i] == oldRow[i];
-      if (!same)
-        throw EDatabaseError(dbeRecordChanged,
-                             QStringLiteral("%1: the record was changed or deleted by another user").arg(def_.name));
-      const QString where = IdentityCondition(key, params);
-      conn.Execute(QStringLiteral("UPDATE ") + quotedTable_ + QStringLiteral(" SET ") +
-                       sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where,
-                   params);
-    });
+    // Written only over the row the edit began from.
+    const TDbRow now = ReadForEdit(key);
+    bool same = !now.empty();
+    for (int i = 0; same && i < DataFieldCount(); ++i)
+      same = now[i] == oldRow[i];
+    if (!same)
+      throw EDatabaseError(dbeRecordChanged,
+                           QStringLiteral("%1: the record was changed or deleted by another user").arg(def_.name));
+    const QString where = IdentityCondition(key, params);
+    conn.Execute(QStringLiteral("UPDATE ") + quotedTable_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" WHERE ") + where,
+                 params);
   }
   TDbRow fresh = row;
   if (rowIdPosition_ >= 0 && static_cast<int>(fresh.size()) <= rowIdPosition_) {
