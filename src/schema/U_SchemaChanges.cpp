@@ -91,13 +91,13 @@ void TSchemaChanges::BasisTabellenAanmaken() {
 }
 
 void TSchemaChanges::AddMissingContainsIndexes() {
+  // Asked by name of the catalogue, a lookup each, so that every opening can
+  // ask: reading the tables' definitions would cost the start its time.
   for (const TDbTableDef& table : BaseSchema().Tables())
     for (const TDbIndexDef& ix : table.indexes) {
-      if (!ix.contains || !Db().ColumnExists(table.name, ix.columns[0].name))
+      if (!ix.contains || Db().IndexExists(table.name, ix.name) || !Db().ColumnExists(table.name, ix.columns[0].name))
         continue;
-      const auto now = Db().ReadTable(table.name);
-      if (now && !now->ContainsIndex(ix.columns[0].name) && !now->Index(ix.name))
-        Db().CreateIndex(table.name, ix);
+      Db().CreateIndex(table.name, ix);
     }
 }
 

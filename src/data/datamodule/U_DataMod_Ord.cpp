@@ -15,6 +15,7 @@
 #include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
@@ -26,6 +27,7 @@
 #include "sales/stock/U_DataMod_Mut.h"
 #include "sales/stock/U_Partijvoorraden.h"
 #include "schema/D_UpgradingDialoog.h"
+#include "schema/U_SchemaChanges.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -712,9 +714,19 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
       DBCheckAutomatischStarten();
   }
 
-  // The indexes the lookups search by, made for a database that lacks them.
-  if (EDBDatabase.Connected())
+  // The indexes the lookups search by, made for a database that lacks them,
+  // and the contains indexes of the lists' filters for one made before them
+  // (its data version stays: those indexes change no stored row). Without a
+  // contains index a filter still finds its rows by walking, so a failure to
+  // make one is logged and the opening goes on.
+  if (EDBDatabase.Connected()) {
     InterneIndexenAanleggen(EDBDatabase.Connection());
+    try {
+      TSchemaChanges(&EDBDatabase.Connection()).AddMissingContainsIndexes();
+    } catch (const EDatabaseError& e) {
+      WriteLogLine(1, QStringLiteral("contains index not made: ") + QString::fromUtf8(e.what()));
+    }
+  }
 
   // The settings tables first: the rest is set up from the settings.
   for (int i = 0; i < 3; ++i)

@@ -1,13 +1,13 @@
 // The life of the data module on a real administration: its tables open in
 // their order, close in theirs, follow their masters, and the upgrade test
 // decides about the database check and the rights.
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/datamodule/U_MBQuery.h"
 #include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "schema/D_UpgradingDialoog.h"
 #include "schema/U_DataVersion.h"
@@ -346,6 +346,39 @@ TEST_P(RightsAcrossAnUpgrade, RightsReadBeforeAnUpgradeAreReadAgainWithItsNewCol
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RightsAcrossAnUpgrade, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// An administration of the current version whose database was made before
+// the contains indexes of the lists' filters: its next opening makes them
+// over the rows it holds, shows no upgrade and leaves the version alone.
+class ContainsIndexesAtOpening : public DataModUpgrade, public ::testing::WithParamInterface<tDbEngine> {};
+
+TEST_P(ContainsIndexesAtOpening, AnOpeningMakesTheMissingOnesAndLeavesTheVersion) {
+  admin.VersieActueel();
+  ASSERT_TRUE(admin.Verbinden());
+  if (GetParam() == dePostgreSQL)
+    admin.NaarPostgres();
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  ASSERT_EQ(db.Engine(), GetParam());
+  db.Execute("INSERT INTO Artikels (Nummer, Omschrijving) VALUES (1, 'Keukenlamp'), (2, 'Stoel')");
+  for (const auto& [tabel, index] : {std::pair{"Artikels", "OmschrijvingBevat"}, {"Klanten", "BedrijfsnaamBevat"}}) {
+    ASSERT_TRUE(db.IndexExists(tabel, index)) << index;
+    db.DropIndex(tabel, index);
+  }
+  ASSERT_FALSE(db.IndexExists("Artikels", "OmschrijvingBevat"));
+  ASSERT_TRUE(admin.DataMod().BestandenOpenen(false, false));
+  EXPECT_EQ(scope->Forms(), QStringList()) << "no upgrade is shown";
+  EXPECT_TRUE(db.IndexExists("Artikels", "OmschrijvingBevat"));
+  EXPECT_TRUE(db.IndexExists("Klanten", "BedrijfsnaamBevat"));
+  EXPECT_FALSE(IsOldDataVersion(ReadDatabaseVersion(db).value_or(0)));
+  // The index holds the rows that were there before it.
+  const TDbTableDef def = *db.ReadTable("Artikels");
+  QList<TDbValue> params;
+  const QString bevat = db.ContainsLikeSql(def, *def.ContainsIndex("Omschrijving"), "%ukenl%", params);
+  EXPECT_EQ(db.Execute("SELECT Nummer FROM Artikels WHERE " + bevat, params).Scalar().ToInt64(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ContainsIndexesAtOpening, ::testing::Values(deSQLite, dePostgreSQL),
+                         test::EngineName);
 
 }  // namespace
 
