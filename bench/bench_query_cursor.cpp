@@ -53,7 +53,9 @@ using bench::Say;
 namespace {
 
 // The sales window's list: its base selection, with the conditions of the
-// page of all orders (since the filter date, with a customer).
+// page of all orders (since the filter date, with a customer). The sale's
+// customer reference is a decimal column: compared as an integer, so that
+// the customers' key finds the customer on PostgreSQL too.
 QString SalesList(const TDbConnection& c) {
   return QStringLiteral(
              "SELECT v.Referentienummer, v.FactuurNaarBuitenland, v.Klantnr, v.Werknemersnr, v.Datum, v.Tijd, "
@@ -68,8 +70,8 @@ QString SalesList(const TDbConnection& c) {
              "k.Postcode, k.StraatNummer, k.Plaats, k.Land, k.EMail AS Email, CAST(k.Debiteurnr AS VARCHAR(50)) AS "
              "Debiteurnr, k.Telefoon, k.Fax, s.Omschrijving AS StatusOmschrijving, COALESCE(b.TermijnInDagen, 0) AS "
              "TermijnInDagen, v.integrator_channel_name AS channel, v.integrator_status AS integrator_status "
-             "FROM Verkoophandelingen v LEFT JOIN Klanten k ON k.Nummer = v.Klantnr LEFT JOIN Status s ON s.Nummer "
-             "= v.Status LEFT JOIN Betalingstermijnen b ON b.Nummer = v.Betalingstermijnnr "
+             "FROM Verkoophandelingen v LEFT JOIN Klanten k ON k.Nummer = CAST(v.Klantnr AS BIGINT) LEFT JOIN Status s "
+             "ON s.Nummer = v.Status LEFT JOIN Betalingstermijnen b ON b.Nummer = v.Betalingstermijnnr "
              "WHERE v.Datum >= ? AND v.Klantnr IS NOT NULL")
       .arg(c.AddDays(QStringLiteral("v.Datum"), QStringLiteral("COALESCE(b.TermijnInDagen, 0)")));
 }
