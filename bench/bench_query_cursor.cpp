@@ -13,8 +13,10 @@
 // - The sale lines joined with their sale, in the order of sale and line
 //   (key: the line's number).
 //
-// Figures (medians of the runs): opening to the first page, moving to the
-// last page, a locate by the key, one page of scrolling; and the same first
+// Figures (medians of the runs): opening to the first page (a list opened
+// again, and a new list object, whose first open asks for the result's
+// columns), moving to the last page, a locate by the key, one page of
+// scrolling, whether an index serves the order both ways; and the same first
 // page read with the engine's own prepared statement (sqlite3_step, or
 // PQexecPrepared; LIMIT 16, the rows a list opens with), the floor of a
 // page. Per engine:
@@ -177,9 +179,14 @@ class TRawPage {
 };
 
 struct rFigures {
-  double open = 0, last = 0, locate = 0, scroll = 0, raw = 0;
+  double open = 0, fresh = 0, last = 0, locate = 0, scroll = 0, raw = 0;
   QString plan;
+  bool served = false;  // forward and backward without a sort
 };
+
+bool Sorts(const TDbConnection& c, const QString& plan) {
+  return plan.contains(c.Engine() == deSQLite ? QLatin1String("TEMP B-TREE") : QLatin1String("Sort"));
+}
 
 rFigures Measure(TDbDatabase& db, const QString& sql, const QList<TDbValue>& params, const QStringList& key,
                  const QString& order, const QList<TDbValue>& locateKey, const QString& rawSql, int runs) {
@@ -197,6 +204,19 @@ rFigures Measure(TDbDatabase& db, const QString& sql, const QList<TDbValue>& par
     q.PeekRows(nullptr, true, TDbTable::kFirstPageSize);
   });
   f.plan = q.PagePlan(true).simplified();
+  f.served = !Sorts(db.Connection(), f.plan) && !Sorts(db.Connection(), q.PagePlan(false));
+  // The first open of a list in a session: a query object of its own.
+  f.fresh = MedianOf(runs, [&] {
+    TMBPagedQuery fresh(&db);
+    fresh.Name = QStringLiteral("BenchList");
+    fresh.SetStatement(sql, params);
+    fresh.SetKeyFields(key);
+    fresh.SetIndexFieldNames(order);
+    fresh.Open();
+    if (!fresh.Active())
+      throw std::runtime_error("the list does not open");
+    fresh.PeekRows(nullptr, true, TDbTable::kFirstPageSize);
+  });
   f.last = MedianOf(runs, [&] {
     q.First();
     q.Last();
@@ -265,10 +285,12 @@ void Show(const std::vector<rRun>& runs) {
     const auto show = [&](const char* list, const rFigures& a, const rFigures& b, qint64 na, qint64 nb) {
       std::printf("  %-18s %12s %12s\n", list, qPrintable(en.toString(na)), qPrintable(en.toString(nb)));
       std::printf("    open, first page %9.3f ms %9.3f ms\n", a.open, b.open);
+      std::printf("    the same, new list%9.3f ms %9.3f ms\n", a.fresh, b.fresh);
       std::printf("    last page        %9.3f ms %9.3f ms\n", a.last, b.last);
       std::printf("    locate           %9.3f ms %9.3f ms\n", a.locate, b.locate);
       std::printf("    a page scrolled  %9.3f ms %9.3f ms\n", a.scroll, b.scroll);
       std::printf("    engine's own page%9.3f ms %9.3f ms\n", a.raw, b.raw);
+      std::printf("    served by an index both ways: %s and %s\n", a.served ? "yes" : "NO", b.served ? "yes" : "NO");
       std::printf("    plan at %s: %s\n", qPrintable(en.toString(nb)), qPrintable(b.plan.left(400)));
     };
     const qint64 linesSmall = small.lines, linesLarge = large.lines;

@@ -339,6 +339,7 @@ void TDbConnection::Rollback() {
 }
 
 void TDbConnection::ForgetCatalogue() {
+  ++catalogueGeneration_;
   tableNames_.reset();
   tables_.clear();
   SchemaChanged();
