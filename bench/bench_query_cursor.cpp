@@ -145,9 +145,26 @@ class TRawPage {
         const QByteArray t = params_[i].ToText().toUtf8();
         sqlite3_bind_text(stmt_, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
       }
+      // Each value read in the type the engine holds it in.
       while (sqlite3_step(stmt_) == SQLITE_ROW) {
-        for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c)
-          sink_ += sqlite3_column_bytes(stmt_, c);
+        for (int c = 0, n = sqlite3_column_count(stmt_); c < n; ++c) {
+          switch (sqlite3_column_type(stmt_, c)) {
+            case SQLITE_INTEGER:
+              sink_ += sqlite3_column_int64(stmt_, c);
+              break;
+            case SQLITE_FLOAT:
+              sink_ += static_cast<qint64>(sqlite3_column_double(stmt_, c));
+              break;
+            case SQLITE_TEXT:
+              sink_ += *sqlite3_column_text(stmt_, c) + sqlite3_column_bytes(stmt_, c);
+              break;
+            case SQLITE_BLOB:
+              sink_ += sqlite3_column_bytes(stmt_, c);
+              break;
+            default:
+              break;
+          }
+        }
         ++rows;
       }
       return rows;
