@@ -418,10 +418,11 @@ TEST_P(DbPagedQueryTest, AListOpenedAgainReadsOnlyItsFirstPageUntilItsTablesChan
   const int fields = q->FieldCount();
   QStringList statements;
   qint64 rows = 0;
-  database_->Connection().SetStatementHook([&](const QString& sql, const TDbResult& r) {
+  const TDbConnection::tStatementHook hook = [&](const QString& sql, const TDbResult& r) {
     statements << sql;
     rows += static_cast<qint64>(r.rows.size());
-  });
+  };
+  database_->Connection().SetStatementHook(hook);
   const auto reopen = [&] {
     statements.clear();
     rows = 0;
@@ -456,5 +457,13 @@ TEST_P(DbPagedQueryTest, AListOpenedAgainReadsOnlyItsFirstPageUntilItsTablesChan
   q->SetStatement(QString::fromUtf8(kStatement), {4});
   EXPECT_GT(reopen(), 1);
   EXPECT_EQ(q->FieldCount(), 6);
+  // So is a new connection to the database.
+  EXPECT_EQ(reopen(), 1);
+  q->Close();
+  database_->Connection().SetStatementHook({});
+  database_->Close();
+  database_->Open();
+  database_->Connection().SetStatementHook(hook);
+  EXPECT_GT(reopen(), 1);
   database_->Connection().SetStatementHook({});
 }
