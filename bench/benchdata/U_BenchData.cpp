@@ -679,12 +679,19 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
   if (options.salesLines > 0) {
     if (articles.empty())
       throw std::runtime_error("sales lines need articles (--articles)");
-    // The sales first, then their lines: each sale has one to five lines.
+    // The sales first, then their lines: each sale has one to five lines,
+    // or the lines are shared out over the number of sales asked for.
     std::vector<int> linesPerSale;
-    for (int left = options.salesLines; left > 0;) {
-      const int n = std::min(left, Between(rng, 1, 5));
-      linesPerSale.push_back(n);
-      left -= n;
+    if (options.sales > 0) {
+      const qint64 sales = std::min(options.sales, options.salesLines);
+      for (qint64 i = 0; i < sales; ++i)
+        linesPerSale.push_back(static_cast<int>((i + 1) * options.salesLines / sales - i * options.salesLines / sales));
+    } else {
+      for (int left = options.salesLines; left > 0;) {
+        const int n = std::min(left, Between(rng, 1, 5));
+        linesPerSale.push_back(n);
+        left -= n;
+      }
     }
     // Every line drawn before the sales, so that a sale carries its amount.
     struct rLine {

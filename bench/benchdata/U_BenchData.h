@@ -21,6 +21,10 @@ struct rBenchDataOptions {
   int articles = 0;    // rows of Artikels
   int customers = 0;   // rows of Klanten, each with one address
   int salesLines = 0;  // rows of Verkoop, in sales of one to five lines
+  // When more than 0: the lines spread over this many sales (rows of
+  // Verkoophandelingen), as evenly as they divide, instead of one to five a
+  // sale; at most one sale a line.
+  int sales = 0;
   quint32 seed = 1;
   // What the till's lookups meet as well: one article in ten with an extra
   // barcode, one in fifty with a shortcut elsewhere (copying its barcode and

@@ -1,4 +1,4 @@
-// brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--seed S]
+// brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--sales N] [--seed S]
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
 //                    [--recent-lines N] [--coupons N] [--sale-totals]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
                                      QStringLiteral("N"), QStringLiteral("0"));
   const QCommandLineOption salesLines(QStringLiteral("sales-lines"), QStringLiteral("Number of sales lines."),
                                       QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption sales(
+      QStringLiteral("sales"),
+      QStringLiteral("Number of sales the sales lines are shared out over (else one to five lines a sale)."),
+      QStringLiteral("N"), QStringLiteral("0"));
   const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generator."), QStringLiteral("S"),
                                 QStringLiteral("1"));
   const QCommandLineOption server(QStringLiteral("server"),
@@ -68,7 +72,7 @@ int main(int argc, char** argv) {
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
-  parser.addOptions({folder, articles, customers, salesLines, seed, server, lookupExtras, priceExtras, invoices,
+  parser.addOptions({folder, articles, customers, salesLines, sales, seed, server, lookupExtras, priceExtras, invoices,
                      catalogueExtras, stock, recentLines, coupons, saleTotals, uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
@@ -89,11 +93,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brevanto-benchdata: --folder is required\n");
     return 2;
   }
-  bool ok[4] = {};
+  bool ok[5] = {};
   options.articles = parser.value(articles).toInt(&ok[0]);
   options.customers = parser.value(customers).toInt(&ok[1]);
   options.salesLines = parser.value(salesLines).toInt(&ok[2]);
   options.seed = parser.value(seed).toUInt(&ok[3]);
+  options.sales = parser.value(sales).toInt(&ok[4]);
   options.lookupExtras = parser.isSet(lookupExtras);
   options.priceExtras = parser.isSet(priceExtras);
   options.invoices = parser.isSet(invoices);
@@ -114,7 +119,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || options.articles < 0 || options.customers < 0 || options.salesLines < 0) {
+  if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !ok[4] || options.articles < 0 || options.customers < 0 ||
+      options.salesLines < 0 || options.sales < 0) {
     std::fprintf(stderr, "brevanto-benchdata: counts and seed must be whole numbers of 0 or more\n");
     return 2;
   }

@@ -101,6 +101,24 @@ void TSchemaChanges::AddMissingContainsIndexes() {
     }
 }
 
+void TSchemaChanges::AddMissingListIndexes() {
+  static const std::pair<const char*, const char*> kListIndexes[] = {{"Verkoophandelingen", "Datum"}};
+  for (const auto& [tableName, indexName] : kListIndexes) {
+    const TDbTableDef* table = BaseSchema().Table(QLatin1String(tableName));
+    const TDbIndexDef* ix = table ? table->Index(QLatin1String(indexName)) : nullptr;
+    if (!ix)
+      continue;
+    const auto now = Db().ReadTable(table->name);
+    if (!now || now->Index(ix->name))
+      continue;
+    bool columns = true;
+    for (const TDbIndexColumn& c : ix->columns)
+      columns = columns && now->Column(c.name);
+    if (columns)
+      Db().CreateIndex(table->name, *ix);
+  }
+}
+
 bool TSchemaChanges::FieldExists(const QString& table, const QString& column) {
   try {
     const TDbGuardedStatements guard(Db());

@@ -53,6 +53,10 @@ class TSchemaChanges {
   // The base schema's contains indexes that an older database lacks (on
   // tables and columns it has), made now.
   void AddMissingContainsIndexes();
+  // The base schema's indexes that serve the order a window's list opens in
+  // (the sales by date), made now on an older database that has the table and
+  // its columns but not the index.
+  void AddMissingListIndexes();
 
   // True when the table has the column; false also when the table is missing
   // or the question fails.

@@ -172,6 +172,7 @@ void TUpgradeRun::Prepare() {
   BackUpBeforeUpdate();
   schema_.Changes().BasisTabellenAanmaken();
   schema_.Changes().AddMissingContainsIndexes();
+  schema_.Changes().AddMissingListIndexes();
   ConvertParadoxTables(*this);
   RefreshCountryList(db_);
   RefreshLanguageList(db_);

@@ -2,7 +2,7 @@
 // The upgrade run of one administration: it brings the database, and the
 // files beside it, from the administration's data version (the database's
 // own, else "Versions.ini"; see ResolveDataVersion) to the current one. In order: a backup, the missing base tables
-// and contains indexes,
+// with the contains indexes and the indexes of the windows' lists,
 // the reference data, missing sale dates, then every numbered step above the stored version, each in its own
 // transaction and error trap, writing the version after each; finally the payment-system definitions, which run whether
 // the steps succeeded or not.

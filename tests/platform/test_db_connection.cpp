@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbSql.h"
 #include "support/core/U_TestDatabase.h"
 
 #include <QFileInfo>
@@ -537,3 +538,23 @@ TEST_P(DbServerTest, ALostConnectionRaisesTheLostConnectionCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, DbServerTest, ::testing::Values(dePostgreSQL), brevanto::test::EngineName);
+
+TEST(DbSqlNames, AreQuotedForEachEngineWhateverTheirCharacters) {
+  const struct {
+    const char* name;
+    const char* sqlite;
+    const char* postgres;
+  } cases[] = {
+      {"Nummer", "\"Nummer\"", "\"nummer\""},
+      {"BTW_Hoogte2", "\"BTW_Hoogte2\"", "\"btw_hoogte2\""},
+      {"Zeg \"ja\"", "\"Zeg \"\"ja\"\"\"", "\"zeg \"\"ja\"\"\""},
+      {"Größe", "\"Größe\"", "\"größe\""},
+      {"ÉÉN \"X\"", "\"ÉÉN \"\"X\"\"\"", "\"één \"\"x\"\"\""},
+      {"", "\"\"", "\"\""},
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.name);
+    EXPECT_EQ(QuoteName(name, deSQLite), QString::fromUtf8(c.sqlite)) << c.name;
+    EXPECT_EQ(QuoteName(name, dePostgreSQL), QString::fromUtf8(c.postgres)) << c.name;
+  }
+}

@@ -397,3 +397,64 @@ TEST_P(DbPagedQueryTest, AConnectionLostBetweenPagesIsTheLayersError) {
 BREVANTO_ON_BOTH_ENGINES(DbPagedQueryTest);
 
 }  // namespace
+
+TEST_P(DbPagedQueryTest, AListOpenedAgainReadsOnlyItsFirstPageUntilItsTablesChange) {
+  auto q = Query(QStringLiteral("Datum;Nummer"));
+  q->Close();
+  q->SetStatement(QStringLiteral("SELECT v.*, k.Naam FROM Verkopen v LEFT JOIN Klanten k ON k.Nummer = v.Klantnummer "
+                                 "WHERE v.Status <> ?"),
+                  {4});
+  q->Open();
+  const qint64 first = q->FieldByName(QStringLiteral("Nummer")).AsInteger();
+  const int fields = q->FieldCount();
+  QStringList statements;
+  qint64 rows = 0;
+  const TDbConnection::tStatementHook hook = [&](const QString& sql, const TDbResult& r) {
+    statements << sql;
+    rows += static_cast<qint64>(r.rows.size());
+  };
+  database_->Connection().SetStatementHook(hook);
+  const auto reopen = [&] {
+    statements.clear();
+    rows = 0;
+    q->Close();
+    q->Open();
+    return statements.size();
+  };
+  // The first page and nothing else, with the same rows.
+  EXPECT_EQ(reopen(), 1) << statements.join(u'\n').toStdString();
+  EXPECT_EQ(rows, TDbTable::kFirstPageSize);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Nummer")).AsInteger(), first);
+  EXPECT_EQ(q->FieldCount(), fields);
+  // Other values of the statement's parameters: still one statement.
+  q->Close();
+  q->SetParams({1});
+  EXPECT_EQ(reopen(), 1);
+  EXPECT_NE(q->FieldByName(QStringLiteral("Status")).AsInteger(), 1);
+
+  // A column added to a table of the statement shows at the next open.
+  TDbColumnDef note;
+  note.name = QStringLiteral("Opmerking");
+  note.type = ftString;
+  note.size = 20;
+  database_->Connection().AddColumn(QStringLiteral("Verkopen"), note);
+  database_->Connection().Execute(QStringLiteral("UPDATE Verkopen SET Opmerking = 'nieuw'"));
+  EXPECT_GT(reopen(), 1) << "the result's columns are asked again";
+  EXPECT_EQ(q->FieldCount(), fields + 1);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("Opmerking")).AsString(), QStringLiteral("nieuw"));
+  EXPECT_EQ(reopen(), 1);
+  // Another statement is asked about afresh.
+  q->Close();
+  q->SetStatement(QString::fromUtf8(kStatement), {4});
+  EXPECT_GT(reopen(), 1);
+  EXPECT_EQ(q->FieldCount(), 6);
+  // So is a new connection to the database.
+  EXPECT_EQ(reopen(), 1);
+  q->Close();
+  database_->Connection().SetStatementHook({});
+  database_->Close();
+  database_->Open();
+  database_->Connection().SetStatementHook(hook);
+  EXPECT_GT(reopen(), 1);
+  database_->Connection().SetStatementHook({});
+}

@@ -353,6 +353,27 @@ TEST_P(SchemaChanges, AnOlderDatabaseGetsTheContainsIndexesOnce) {
             2);
 }
 
+TEST_P(SchemaChanges, AnOlderDatabaseGetsTheIndexTheSalesListOpensWithOnce) {
+  Make({"Verkoophandelingen"});
+  Db().DropIndex(QStringLiteral("Verkoophandelingen"), QStringLiteral("Datum"));
+  ASSERT_EQ(Table(QStringLiteral("Verkoophandelingen")).Index(QStringLiteral("Datum")), nullptr);
+  const QStringList others = IndexTexts(Table(QStringLiteral("Verkoophandelingen")).indexes);
+  Changes().AddMissingListIndexes();
+  Changes().AddMissingListIndexes();
+  QStringList after = IndexTexts(Table(QStringLiteral("Verkoophandelingen")).indexes);
+  EXPECT_EQ(after.size(), others.size() + 1);
+  EXPECT_TRUE(after.removeAll(QStringLiteral("datum(datum)")) == 1) << after.join(u' ').toStdString();
+  EXPECT_EQ(after, others);
+  // The sales by date, newest last, are read from the index (in the NULL
+  // order of the layer's cursors).
+  const QString plan = Db().QueryPlan(
+      QStringLiteral("SELECT Nummer FROM Verkoophandelingen ORDER BY %1, %2 LIMIT 16")
+          .arg(Db().OrderTerm(QStringLiteral("Datum"), false), Db().OrderTerm(QStringLiteral("Nummer"), false)),
+      {});
+  EXPECT_FALSE(plan.contains(Engine() == deSQLite ? QLatin1String("TEMP B-TREE") : QLatin1String("Sort")))
+      << plan.toStdString();
+}
+
 TEST_P(SchemaChanges, TriggersAreMadeAgainOnce) {
   Make({"Verkoophandelingen", "Categorieen"});
   Changes().RecreateSaleCodeTrigger();

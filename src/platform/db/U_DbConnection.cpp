@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -37,10 +38,23 @@ TDbConnection::~TDbConnection() {
       ::close(fd);
 }
 
+namespace {
+
+// Generations are unique in the process, so that what was learned of one
+// connection's catalogue never holds for a later connection, even one made
+// at the same address.
+qint64 NextCatalogueGeneration() {
+  static std::atomic<qint64> last{0};
+  return ++last;
+}
+
+}  // namespace
+
 std::unique_ptr<TDbConnection> TDbConnection::Open(const TDbConnectionParams& params) {
-  if (params.engine == dePostgreSQL)
-    return OpenPostgresConnection(params);
-  return OpenSQLiteConnection(params);
+  std::unique_ptr<TDbConnection> c =
+      params.engine == dePostgreSQL ? OpenPostgresConnection(params) : OpenSQLiteConnection(params);
+  c->catalogueGeneration_ = NextCatalogueGeneration();
+  return c;
 }
 
 void TDbConnection::CreateDatabase(const TDbConnectionParams& params) {
@@ -342,6 +356,7 @@ void TDbConnection::Rollback() {
 }
 
 void TDbConnection::ForgetCatalogue() {
+  catalogueGeneration_ = NextCatalogueGeneration();
   tableNames_.reset();
   tables_.clear();
   SchemaChanged();

@@ -243,6 +243,9 @@ class TDbConnection {
   // Answers come from a cache that the layer's own schema changes, and any
   // CREATE, ALTER or DROP run through Execute, refresh.
   std::optional<TDbTableDef> ReadTable(const QString& table);
+  // Grows whenever that cache is dropped: what a caller learned of the
+  // catalogue (the columns of a statement's result) holds while it stays.
+  qint64 CatalogueGeneration() const { return catalogueGeneration_; }
   // "column LIKE pattern ESCAPE '\\'" on the column of a table's contains
   // index, written so that the engine's index serves it, with the same rows
   // as the plain condition; its values are appended to params. Empty when
@@ -435,6 +438,7 @@ class TDbConnection {
 
   TDbConnectionParams params_;
   qint64 prepareCount_ = 0;
+  qint64 catalogueGeneration_ = 0;
   qint64 roundTrips_ = 0;
   qint64 statementCount_ = 0;
   qint64 rowsReturned_ = 0;

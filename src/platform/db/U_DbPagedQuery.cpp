@@ -60,7 +60,7 @@ void TDbPagedQuery::SetKeyFields(const QStringList& fields) {
   keyFields_ = fields;
 }
 
-void TDbPagedQuery::CheckStatement(const QString& sql) {
+QString TDbPagedQuery::CheckStatement(const QString& sql) {
   // One statement, reading: the layer places it inside its own, where
   // PostgreSQL refuses a writing WITH and SQLite knows none.
   static const QRegularExpression head(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
@@ -68,17 +68,41 @@ void TDbPagedQuery::CheckStatement(const QString& sql) {
   const QStringList statements = SplitSqlStatements(sql);
   if (statements.size() != 1 || !head.match(statements.first()).hasMatch())
     throw EDatabaseError(dbeSyntax, QStringLiteral("A list reads one SELECT statement, not: %1").arg(sql.left(80)));
+  return statements.first();
 }
 
+namespace {
+
+QString DatabasePlace(const TDbConnection& connection) {
+  const TDbConnectionParams& p = connection.Params();
+  return p.engine == deSQLite ? QStringLiteral("sqlite|") + p.file
+                              : QStringLiteral("pg|%1|%2|%3").arg(p.host).arg(p.port).arg(p.database);
+}
+
+}  // namespace
+
 TDbTable::TSource TDbPagedQuery::ReadSource(TDbConnection& connection) {
-  CheckStatement(sql_);
+  // A list opened again (a window refreshing it, another page of a window)
+  // opens with one statement, its first page: what the engine said of the
+  // result's columns before holds while nothing changed the catalogue.
+  if (shape_ && shape_->sql == sql_ && shape_->keyFields == keyFields_ && shape_->connection == &connection &&
+      shape_->catalogueGeneration == connection.CatalogueGeneration() &&
+      shape_->database == DatabasePlace(connection)) {
+    TSource source = shape_->source;
+    source.def.name = Name.isEmpty() ? QStringLiteral("query") : Name;
+    source.params = params_;
+    return source;
+  }
+  shape_.reset();
+  const QString statement = CheckStatement(sql_);
   if (keyFields_.isEmpty())
     throw EDatabaseError(dbeInvalidState,
                          QStringLiteral("%1: a list needs the fields that make its rows unique").arg(Name));
   TSource source;
-  source.from = QStringLiteral("(%1) AS brv_q").arg(SplitSqlStatements(sql_).first());
+  source.from = QStringLiteral("(%1) AS brv_q").arg(statement);
   source.params = params_;
   source.rowIds = false;
+  bool typed = true;
   // The result's columns, from one row (whose values also type the
   // expressions an engine does not type).
   const TDbResult probe = connection.Execute(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(source.from), params_);
@@ -98,8 +122,10 @@ TDbTable::TSource TDbPagedQuery::ReadSource(TDbConnection& connection) {
     column.type = c.type;
     if (column.type == ftUnknown && !probe.rows.empty())
       column.type = TypeOfValue(probe.rows[0][i]);
-    if (column.type == ftUnknown)
+    if (column.type == ftUnknown) {
       column.type = ftMemo;
+      typed = false;
+    }
     column.size = column.type == ftString ? c.size : 0;
     column.uniCi = c.uniCi;
     def.columns << column;
@@ -116,6 +142,8 @@ TDbTable::TSource TDbPagedQuery::ReadSource(TDbConnection& connection) {
     c->notNull = true;
     def.key << c->name;
   }
+  if (typed)
+    shape_ = TShape{sql_, keyFields_, &connection, DatabasePlace(connection), connection.CatalogueGeneration(), source};
   return source;
 }
 

@@ -32,6 +32,8 @@
 
 #include "platform/db/U_DbTable.h"
 
+#include <optional>
+
 namespace brevanto {
 
 class TDbPagedQuery : public TDbTable {
@@ -56,8 +58,9 @@ class TDbPagedQuery : public TDbTable {
   void RefreshRow(const QList<TDbValue>& key);
 
   // The statement is checked and wrapped only when the query opens; this
-  // check can be used before (dbeSyntax for what is not one SELECT).
-  static void CheckStatement(const QString& sql);
+  // check can be used before (dbeSyntax for what is not one SELECT). Gives
+  // the statement without its closing semicolon and comments around it.
+  static QString CheckStatement(const QString& sql);
 
   qint64 EstimatedRecordCount() override { return -1; }
 
@@ -73,6 +76,19 @@ class TDbPagedQuery : public TDbTable {
   QString sql_;
   QList<TDbValue> params_;
   QStringList keyFields_;
+  // What an open learned of the statement's result (its columns and their
+  // types, the key): a list opens again without asking the engine, as long
+  // as the statement, its key, the database and the connection's catalogue
+  // are the same. Kept only when every column's type was known.
+  struct TShape {
+    QString sql;
+    QStringList keyFields;
+    const TDbConnection* connection = nullptr;
+    QString database;  // engine, file or server and name
+    qint64 catalogueGeneration = -1;
+    TSource source;
+  };
+  std::optional<TShape> shape_;
 };
 
 }  // namespace brevanto

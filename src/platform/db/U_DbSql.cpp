@@ -42,9 +42,25 @@ qsizetype CommentLength(const QString& s, qsizetype i) {
 }  // namespace
 
 QString QuoteName(const QString& name, tDbEngine engine) {
-  QString n = engine == dePostgreSQL ? name.toLower() : name;
-  n.replace(u'"', QStringLiteral("\"\""));
-  return QLatin1Char('"') + n + QLatin1Char('"');
+  // Every statement a cursor builds quotes each of its columns: names of
+  // plain ASCII are quoted in one pass and one allocation.
+  const bool lower = engine == dePostgreSQL;
+  QString out;
+  out.reserve(name.size() + 2);
+  out += u'"';
+  for (const QChar ch : name) {
+    const char16_t c = ch.unicode();
+    if (c >= 0x80) {
+      QString n = lower ? name.toLower() : name;
+      n.replace(u'"', QStringLiteral("\"\""));
+      return QLatin1Char('"') + n + QLatin1Char('"');
+    }
+    if (c == u'"')
+      out += u'"';
+    out += lower && c >= u'A' && c <= u'Z' ? QChar(c + (u'a' - u'A')) : ch;
+  }
+  out += u'"';
+  return out;
 }
 
 std::optional<QString> ReadQuotedText(const QString& s, qsizetype& pos) {

@@ -266,11 +266,14 @@ TEST_P(DagOverzichtPagina, SalesToHandleListOpenSalesSinceLastYearWithTheirCusto
   TDataSet& q = *Dm().Query_Bestellingen;
   ASSERT_EQ(dag->cxGridDBTableView3->DataSet(), &q);
   // A list that pages by the sales' numbers: the engine finds its rows (the
-  // few still to handle) through the index on NogBehandelen and Datum and
-  // sorts only those, never walking the sales.
+  // few still to handle) through an index on its conditions (NogBehandelen
+  // and Datum, or the sales' date, whichever the engine finds fewer rows in
+  // on five sales) and sorts only those, never walking the sales.
   ASSERT_TRUE(q.Active());
   const QString plan = Dm().Query_Bestellingen->PagePlan(true);
-  EXPECT_TRUE(plan.contains("ZoekNogBehandelen", Qt::CaseInsensitive)) << plan.toStdString();
+  EXPECT_TRUE(plan.contains("ZoekNogBehandelen", Qt::CaseInsensitive) ||
+              plan.contains("Verkoophandelingen__Datum", Qt::CaseInsensitive))
+      << plan.toStdString();
   EXPECT_FALSE(plan.contains("SCAN Verkoophandelingen") || plan.contains("Seq Scan")) << plan.toStdString();
   QList<qint64> nummers;
   for (q.First(); !q.Eof(); q.Next()) {
