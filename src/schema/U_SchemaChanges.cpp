@@ -90,33 +90,36 @@ void TSchemaChanges::BasisTabellenAanmaken() {
       Db().CreateTable(table);
 }
 
-void TSchemaChanges::AddMissingContainsIndexes() {
+void TSchemaChanges::AddIndexWhereMissing(const QString& table, const TDbIndexDef& ix) {
   // Asked by name of the catalogue, a lookup each, so that every opening can
   // ask: reading the tables' definitions would cost the start its time.
+  if (Db().IndexExists(table, ix.name))
+    return;
+  for (const TDbIndexColumn& c : ix.columns)
+    if (!Db().ColumnExists(table, c.name))
+      return;
+  Db().CreateIndex(table, ix);
+}
+
+void TSchemaChanges::AddMissingContainsIndexes() {
   for (const TDbTableDef& table : BaseSchema().Tables())
-    for (const TDbIndexDef& ix : table.indexes) {
-      if (!ix.contains || Db().IndexExists(table.name, ix.name) || !Db().ColumnExists(table.name, ix.columns[0].name))
-        continue;
-      Db().CreateIndex(table.name, ix);
-    }
+    for (const TDbIndexDef& ix : table.indexes)
+      if (ix.contains)
+        AddIndexWhereMissing(table.name, ix);
 }
 
 void TSchemaChanges::AddMissingListIndexes() {
   static const std::pair<const char*, const char*> kListIndexes[] = {{"Verkoophandelingen", "Datum"}};
   for (const auto& [tableName, indexName] : kListIndexes) {
     const TDbTableDef* table = BaseSchema().Table(QLatin1String(tableName));
-    const TDbIndexDef* ix = table ? table->Index(QLatin1String(indexName)) : nullptr;
-    if (!ix)
-      continue;
-    const auto now = Db().ReadTable(table->name);
-    if (!now || now->Index(ix->name))
-      continue;
-    bool columns = true;
-    for (const TDbIndexColumn& c : ix->columns)
-      columns = columns && now->Column(c.name);
-    if (columns)
-      Db().CreateIndex(table->name, *ix);
+    if (const TDbIndexDef* ix = table ? table->Index(QLatin1String(indexName)) : nullptr)
+      AddIndexWhereMissing(table->name, *ix);
   }
+}
+
+void TSchemaChanges::AddMissingIndexesOfLists() {
+  AddMissingContainsIndexes();
+  AddMissingListIndexes();
 }
 
 bool TSchemaChanges::FieldExists(const QString& table, const QString& column) {

@@ -57,6 +57,10 @@ class TSchemaChanges {
   // (the sales by date), made now on an older database that has the table and
   // its columns but not the index.
   void AddMissingListIndexes();
+  // Both of these: what an opening and an upgrade run ask, by name, so that
+  // a database made before these indexes gets them without a new data
+  // version (they change no stored row).
+  void AddMissingIndexesOfLists();
 
   // True when the table has the column; false also when the table is missing
   // or the question fails.
@@ -105,6 +109,10 @@ class TSchemaChanges {
   void RecreatePosColorTrigger(const QString& table);
 
  private:
+  // The index made on the table unless the catalogue has one of its name or
+  // the table lacks one of its columns (or the table itself).
+  void AddIndexWhereMissing(const QString& table, const TDbIndexDef& ix);
+
   // The column's new definition, replacing its old one.
   void Redefine(const QString& table, const QString& column, const QString& definition);
   void RecreateTrigger(const QString& table, const QString& trigger);

@@ -171,8 +171,7 @@ void TUpgradeRun::Prepare() {
   ReadVersion();
   BackUpBeforeUpdate();
   schema_.Changes().BasisTabellenAanmaken();
-  schema_.Changes().AddMissingContainsIndexes();
-  schema_.Changes().AddMissingListIndexes();
+  schema_.Changes().AddMissingIndexesOfLists();
   ConvertParadoxTables(*this);
   RefreshCountryList(db_);
   RefreshLanguageList(db_);

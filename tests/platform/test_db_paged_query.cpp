@@ -413,7 +413,7 @@ TEST_P(DbPagedQueryTest, AListOpenedAgainReadsOnlyItsFirstPageUntilItsTablesChan
     statements << sql;
     rows += static_cast<qint64>(r.rows.size());
   };
-  database_->Connection().SetStatementHook(hook);
+  Database().Connection().SetStatementHook(hook);
   const auto reopen = [&] {
     statements.clear();
     rows = 0;
@@ -437,8 +437,8 @@ TEST_P(DbPagedQueryTest, AListOpenedAgainReadsOnlyItsFirstPageUntilItsTablesChan
   note.name = QStringLiteral("Opmerking");
   note.type = ftString;
   note.size = 20;
-  database_->Connection().AddColumn(QStringLiteral("Verkopen"), note);
-  database_->Connection().Execute(QStringLiteral("UPDATE Verkopen SET Opmerking = 'nieuw'"));
+  Database().Connection().AddColumn(QStringLiteral("Verkopen"), note);
+  Database().Connection().Execute(QStringLiteral("UPDATE Verkopen SET Opmerking = 'nieuw'"));
   EXPECT_GT(reopen(), 1) << "the result's columns are asked again";
   EXPECT_EQ(q->FieldCount(), fields + 1);
   EXPECT_EQ(q->FieldByName(QStringLiteral("Opmerking")).AsString(), QStringLiteral("nieuw"));
@@ -451,10 +451,10 @@ TEST_P(DbPagedQueryTest, AListOpenedAgainReadsOnlyItsFirstPageUntilItsTablesChan
   // So is a new connection to the database.
   EXPECT_EQ(reopen(), 1);
   q->Close();
-  database_->Connection().SetStatementHook({});
-  database_->Close();
-  database_->Open();
-  database_->Connection().SetStatementHook(hook);
+  Database().Connection().SetStatementHook({});
+  Database().Close();
+  Database().Open();
+  Database().Connection().SetStatementHook(hook);
   EXPECT_GT(reopen(), 1);
-  database_->Connection().SetStatementHook({});
+  Database().Connection().SetStatementHook({});
 }

@@ -715,14 +715,14 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
   }
 
   // The indexes the lookups search by, made for a database that lacks them,
-  // and the contains indexes of the lists' filters for one made before them
-  // (its data version stays: those indexes change no stored row). Without a
-  // contains index a filter still finds its rows by walking, so a failure to
-  // make one is logged and the opening goes on.
+  // and the indexes of the lists' orders and filters for one made before them
+  // (its data version stays: those indexes change no stored row). Without
+  // them a list still finds its rows by walking, so a failure to make one is
+  // logged and the opening goes on.
   if (EDBDatabase.Connected()) {
     InterneIndexenAanleggen(EDBDatabase.Connection());
     try {
-      TSchemaChanges(&EDBDatabase.Connection()).AddMissingContainsIndexes();
+      TSchemaChanges(&EDBDatabase.Connection()).AddMissingIndexesOfLists();
     } catch (const EDatabaseError& e) {
       WriteLogLine(1, QStringLiteral("contains index not made: ") + QString::fromUtf8(e.what()));
     }
