@@ -477,9 +477,24 @@ void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRo
   });
 }
 
-void TDbConnection::RunSchemaWork(const QStringList& statements) {
+void TDbConnection::ForgetTable(const QString& table) {
+  tableNames_.reset();
+  tables_.remove(table.toLower());
+  SchemaChanged();
+}
+
+void TDbConnection::RunSchemaWork(const QStringList& statements, const QString& table) {
   CheckTransactionUsable(statements.value(0));
-  ForgetCatalogue();
+  // The other tables' definitions stay as they were read: schema work of
+  // the layer changes one table (with its indexes, triggers and full-text
+  // tables), so only that table is read again when next asked for.
+  const auto forget = [&] {
+    if (table.isEmpty())
+      ForgetCatalogue();
+    else
+      ForgetTable(table);
+  };
+  forget();
   // Schema work is not held back by records in edit.
   if (editTransaction_) {
     editTransaction_ = false;
@@ -509,18 +524,18 @@ void TDbConnection::RunSchemaWork(const QStringList& statements) {
     ForgetCatalogue();
     throw;
   }
-  ForgetCatalogue();
+  forget();
 }
 
 void TDbConnection::CreateTable(const TDbTableDef& table) {
   TDbSchema::Validate(table);
   if (TableExists(table.name))
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Table %1 exists already").arg(table.name));
-  RunSchemaWork(CreateTableSql(table));
+  RunSchemaWork(CreateTableSql(table), table.name);
 }
 
 void TDbConnection::DropTable(const QString& table) {
-  RunSchemaWork(DropTableSql(RequireTable(table)));
+  RunSchemaWork(DropTableSql(RequireTable(table)), table);
 }
 
 void TDbConnection::CreateIndex(const QString& table, const TDbIndexDef& index) {
@@ -529,14 +544,14 @@ void TDbConnection::CreateIndex(const QString& table, const TDbIndexDef& index) 
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Index %1 of %2 exists already").arg(index.name, table));
   def.indexes << index;
   TDbSchema::Validate(def);
-  RunSchemaWork(CreateIndexSql(def, index));
+  RunSchemaWork(CreateIndexSql(def, index), table);
 }
 
 void TDbConnection::DropIndex(const QString& table, const QString& index) {
   const TDbTableDef def = RequireTable(table);
   if (!def.Index(index))
     throw EDatabaseError(dbeNotFound, QStringLiteral("Index %1 of %2 does not exist").arg(index, table));
-  RunSchemaWork(DropIndexSql(def, index));
+  RunSchemaWork(DropIndexSql(def, index), table);
 }
 
 void TDbConnection::AddColumn(const QString& table, const TDbColumnDef& column) {
@@ -545,7 +560,7 @@ void TDbConnection::AddColumn(const QString& table, const TDbColumnDef& column) 
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Column %1 of %2 exists already").arg(column.name, table));
   def.columns << column;
   TDbSchema::Validate(def);
-  RunSchemaWork(AddColumnSql(def, column));
+  RunSchemaWork(AddColumnSql(def, column), table);
 }
 
 void TDbConnection::DropColumn(const QString& table, const QString& column) {
@@ -554,7 +569,7 @@ void TDbConnection::DropColumn(const QString& table, const QString& column) {
     throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(column, table));
   if (def.IsKeyColumn(column))
     throw EDatabaseError(dbeInUse, QStringLiteral("Column %1 is part of the key of %2").arg(column, table));
-  RunSchemaWork(DropColumnSql(def, column));
+  RunSchemaWork(DropColumnSql(def, column), table);
 }
 
 void TDbConnection::CreateTrigger(const QString& table, const QString& trigger) {
@@ -563,14 +578,14 @@ void TDbConnection::CreateTrigger(const QString& table, const QString& trigger) 
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Trigger %1 of %2 exists already").arg(trigger, table));
   def.triggers << trigger;
   TDbSchema::Validate(def);
-  RunSchemaWork(CreateTriggerSql(def, trigger));
+  RunSchemaWork(CreateTriggerSql(def, trigger), table);
 }
 
 void TDbConnection::DropTrigger(const QString& table, const QString& trigger) {
   const TDbTableDef def = RequireTable(table);
   if (!def.HasTrigger(trigger))
     throw EDatabaseError(dbeNotFound, QStringLiteral("Trigger %1 of %2 does not exist").arg(trigger, table));
-  RunSchemaWork(DropTriggerSql(def, trigger));
+  RunSchemaWork(DropTriggerSql(def, trigger), table);
 }
 
 void TDbConnection::AlterColumn(const QString& table, const TDbColumnDef& column) {
@@ -586,7 +601,7 @@ void TDbConnection::AlterColumn(const QString& table, const TDbColumnDef& column
   TDbTableDef after = before;
   after.columns[i] = c;
   TDbSchema::Validate(after);
-  RunSchemaWork(AlterColumnSql(before, after, c.name));
+  RunSchemaWork(AlterColumnSql(before, after, c.name), table);
 }
 
 void TDbConnection::SetKey(const QString& table, const QStringList& key) {
@@ -600,7 +615,7 @@ void TDbConnection::SetKey(const QString& table, const QStringList& key) {
     after.key << c->name;
   }
   TDbSchema::Validate(after);
-  RunSchemaWork(SetKeySql(before, after));
+  RunSchemaWork(SetKeySql(before, after), table);
 }
 
 TDbTransaction::TDbTransaction(TDbConnection& connection) : connection_(connection) {

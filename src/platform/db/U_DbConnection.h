@@ -419,6 +419,8 @@ class TDbConnection {
   void MarkTransactionFailed() { transactionFailed_ = true; }
 
   void ForgetCatalogue();
+  // The same for one table whose definition changed.
+  void ForgetTable(const QString& table);
   // Engine caches that depend on the schema are dropped here.
   virtual void SchemaChanged() {}
   // What a SELECT of one row adds to lock it for an edit without waiting
@@ -429,8 +431,9 @@ class TDbConnection {
   // Runs one transaction-control statement as it stands (a savepoint).
   virtual void ControlStatement(const QString& sql) = 0;
   // Runs schema statements in one transaction of their own (or inside the
-  // caller's) and refreshes the catalogue.
-  void RunSchemaWork(const QStringList& statements);
+  // caller's) and refreshes the catalogue: what is known of the one table
+  // they change (every table when none is named) and the list of tables.
+  void RunSchemaWork(const QStringList& statements, const QString& table = QString());
   TDbTableDef RequireTable(const QString& table);
 
   TDbConnectionParams params_;
