@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -1318,11 +1319,14 @@ QStringList TSQLiteConnection::CreateTriggerSql(const TDbTableDef& t, const QStr
 
 std::optional<TDbTableDef> TSQLiteConnection::ReadTableFromEngine(const QString& table) {
   TDbTableDef t;
-  const TDbResult master = Execute(
-      QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
-  if (master.IsEmpty())
+  // The table's own spelling from the list of tables the connection keeps
+  // (the schema is not scanned once more for one name).
+  const QStringList names = TableNames();
+  const auto found = std::find_if(names.begin(), names.end(),
+                                  [&](const QString& n) { return n.compare(table, Qt::CaseInsensitive) == 0; });
+  if (found == names.end())
     return std::nullopt;
-  t.name = master.Scalar().ToText();
+  t.name = *found;
   const QByteArray tableUtf8 = t.name.toUtf8();
   const TDbResult info = Execute(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_xinfo(?) "
                                                 "WHERE hidden = 0 ORDER BY cid"),
