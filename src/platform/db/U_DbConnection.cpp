@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -531,7 +532,17 @@ void TDbConnection::CreateTable(const TDbTableDef& table) {
   TDbSchema::Validate(table);
   if (TableExists(table.name))
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Table %1 exists already").arg(table.name));
+  std::optional<QStringList> names = tableNames_;
   RunSchemaWork(CreateTableSql(table), table.name);
+  // The list of tables gains the one name, in the engine's order (by name),
+  // rather than being read again for the next table of a schema.
+  if (names) {
+    // The name as the statement spelled it (PostgreSQL keeps it in lower case).
+    QString stored = Quote(table.name);
+    stored = stored.mid(1, stored.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    names->insert(std::lower_bound(names->begin(), names->end(), stored), stored);
+    tableNames_ = std::move(names);
+  }
 }
 
 void TDbConnection::DropTable(const QString& table) {
