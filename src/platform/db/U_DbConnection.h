@@ -273,12 +273,14 @@ class TDbConnection {
   // the tables it holds from the other workstations. Without row locks of
   // other sessions to hold (SQLite) it changes nothing.
   virtual void SetIdleTransactionLimit(int seconds) = 0;
-  // For the upgrade of a database this opening has just made, which holds
-  // nothing yet: commits need not reach the disk one by one (SQLite's
-  // synchronous NORMAL in WAL: a power cut loses at most the last commits,
-  // never the file), which a new database can afford and saves a sync per
-  // step. Switched off again before anything else is written, so that a
-  // booking stays durable. Engines that sync per commit anyway ignore it.
+  // For writes that a power cut may take back without loss (the upgrade of
+  // a database this opening has just made, which holds nothing yet; a
+  // rebuild of indexes, which changes no row): commits need not reach the
+  // disk one by one (SQLite's synchronous NORMAL in WAL: a power cut loses
+  // at most the last commits, never the file, and the next synced commit
+  // takes them along), which saves a sync per commit. Switched off again
+  // before anything else is written, so that a booking stays durable.
+  // Engines that sync per commit anyway ignore it.
   virtual void SetFreshDatabaseWrites(bool /*fresh*/) {}
 
   // --- the administration's session lock ------------------------------
