@@ -390,6 +390,42 @@ TEST_P(DbConnectionTest, AnswersCatalogueQuestionsAndChangesTheSchema) {
   EXPECT_FALSE(Db().TableExists(QStringLiteral("extra")));
 }
 
+// The connection keeps what it read of the schema and, after a change of
+// its own, reads again only the table changed: what it then answers is what
+// a connection that reads everything anew finds, table list included.
+TEST_P(DbConnectionTest, WhatTheConnectionKeepsOfTheSchemaIsWhatAFreshReadFinds) {
+  const auto same = [&](const char* after) {
+    SCOPED_TRACE(after);
+    auto fresh = Connect();
+    ASSERT_EQ(Db().TableNames(), fresh->TableNames());
+    for (const QString& table : fresh->TableNames()) {
+      const auto kept = Db().ReadTable(table);
+      const auto read = fresh->ReadTable(table);
+      ASSERT_TRUE(kept && read) << table.toStdString();
+      EXPECT_EQ(kept->ToText(), read->ToText());
+    }
+  };
+  // Every table read (and kept) before the changes.
+  for (const QString& table : Db().TableNames())
+    ASSERT_TRUE(Db().ReadTable(table));
+  TDbTableDef added =
+      TDbSchema::Parse(QStringLiteral("TABLE Aaa_eerst\n  Nr INTEGER NOT NULL\n  KEY Nr\n")).Tables()[0];
+  Db().CreateTable(added);
+  added.name = QStringLiteral("Zzz_laatst");
+  Db().CreateTable(added);
+  added.name = QStringLiteral("Middel");
+  Db().CreateTable(added);
+  same("three tables made, first, last and between");
+  Db().AddColumn(QStringLiteral("Artikels"), TDbSchema::ParseColumn(QStringLiteral("Nieuw VARCHAR(20)")));
+  Db().AlterColumn(QStringLiteral("Standaardmaten"), TDbSchema::ParseColumn(QStringLiteral("Maat VARCHAR(40)")));
+  Db().CreateIndex(QStringLiteral("Artikels"), {QStringLiteral("NieuwIdx"), {{QStringLiteral("Nieuw"), false}}, false});
+  Db().SetKey(QStringLiteral("Middel"), {QStringLiteral("Nr")});
+  same("columns, an index and a key changed");
+  Db().DropTable(QStringLiteral("Middel"));
+  Db().DropIndex(QStringLiteral("Artikels"), QStringLiteral("NieuwIdx"));
+  same("a table and an index dropped");
+}
+
 // A statement cached by one connection keeps working when the table's
 // columns change, through that connection or another: new columns appear,
 // dropped ones go, and every value stays in its own column.

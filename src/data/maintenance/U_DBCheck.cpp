@@ -248,7 +248,14 @@ void AbonnementenOpschonen(TDbConnection& db) {
 void TDBCheck::Stap(const QString& tekst) {
   if (Log)
     Log(tekst);
+  // Every line goes into the log; the window is drawn again a few dozen
+  // times a second, not once per line (a check of every table writes
+  // hundreds of lines that would each cost a repaint).
+  constexpr qint64 kBijwerkenMs = 40;
+  if (bijgewerkt_.isValid() && bijgewerkt_.elapsed() < kBijwerkenMs)
+    return;
   QCoreApplication::processEvents();
+  bijgewerkt_.start();
 }
 
 bool TDBCheck::Uitvoeren(const rDBCheckOpties& opties) {

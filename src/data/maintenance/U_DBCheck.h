@@ -8,6 +8,7 @@
 #include "platform/db/U_DbMaintenance.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,8 @@ class TDBCheck {
 
  private:
   void Stap(const QString& tekst);
+  // When the window last had its events handled (invalid: not yet).
+  QElapsedTimer bijgewerkt_;
 };
 
 // The administration's folder "trash", where clean-ups move what they remove.

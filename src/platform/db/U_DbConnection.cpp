@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -495,9 +496,24 @@ void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRo
   });
 }
 
-void TDbConnection::RunSchemaWork(const QStringList& statements) {
+void TDbConnection::ForgetTable(const QString& table) {
+  tableNames_.reset();
+  tables_.remove(table.toLower());
+  SchemaChanged();
+}
+
+void TDbConnection::RunSchemaWork(const QStringList& statements, const QString& table) {
   CheckTransactionUsable(statements.value(0));
-  ForgetCatalogue();
+  // The other tables' definitions stay as they were read: schema work of
+  // the layer changes one table (with its indexes, triggers and full-text
+  // tables), so only that table is read again when next asked for.
+  const auto forget = [&] {
+    if (table.isEmpty())
+      ForgetCatalogue();
+    else
+      ForgetTable(table);
+  };
+  forget();
   // Schema work is not held back by records in edit.
   if (editTransaction_) {
     editTransaction_ = false;
@@ -527,18 +543,28 @@ void TDbConnection::RunSchemaWork(const QStringList& statements) {
     ForgetCatalogue();
     throw;
   }
-  ForgetCatalogue();
+  forget();
 }
 
 void TDbConnection::CreateTable(const TDbTableDef& table) {
   TDbSchema::Validate(table);
   if (TableExists(table.name))
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Table %1 exists already").arg(table.name));
-  RunSchemaWork(CreateTableSql(table));
+  std::optional<QStringList> names = tableNames_;
+  RunSchemaWork(CreateTableSql(table), table.name);
+  // The list of tables gains the one name, in the engine's order (by name),
+  // rather than being read again for the next table of a schema.
+  if (names) {
+    // The name as the statement spelled it (PostgreSQL keeps it in lower case).
+    QString stored = Quote(table.name);
+    stored = stored.mid(1, stored.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    names->insert(std::lower_bound(names->begin(), names->end(), stored), stored);
+    tableNames_ = std::move(names);
+  }
 }
 
 void TDbConnection::DropTable(const QString& table) {
-  RunSchemaWork(DropTableSql(RequireTable(table)));
+  RunSchemaWork(DropTableSql(RequireTable(table)), table);
 }
 
 void TDbConnection::CreateIndex(const QString& table, const TDbIndexDef& index) {
@@ -547,14 +573,14 @@ void TDbConnection::CreateIndex(const QString& table, const TDbIndexDef& index) 
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Index %1 of %2 exists already").arg(index.name, table));
   def.indexes << index;
   TDbSchema::Validate(def);
-  RunSchemaWork(CreateIndexSql(def, index));
+  RunSchemaWork(CreateIndexSql(def, index), table);
 }
 
 void TDbConnection::DropIndex(const QString& table, const QString& index) {
   const TDbTableDef def = RequireTable(table);
   if (!def.Index(index))
     throw EDatabaseError(dbeNotFound, QStringLiteral("Index %1 of %2 does not exist").arg(index, table));
-  RunSchemaWork(DropIndexSql(def, index));
+  RunSchemaWork(DropIndexSql(def, index), table);
 }
 
 void TDbConnection::AddColumn(const QString& table, const TDbColumnDef& column) {
@@ -563,7 +589,7 @@ void TDbConnection::AddColumn(const QString& table, const TDbColumnDef& column) 
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Column %1 of %2 exists already").arg(column.name, table));
   def.columns << column;
   TDbSchema::Validate(def);
-  RunSchemaWork(AddColumnSql(def, column));
+  RunSchemaWork(AddColumnSql(def, column), table);
 }
 
 void TDbConnection::DropColumn(const QString& table, const QString& column) {
@@ -572,7 +598,7 @@ void TDbConnection::DropColumn(const QString& table, const QString& column) {
     throw EDatabaseError(dbeNotFound, QStringLiteral("Column %1 of %2 does not exist").arg(column, table));
   if (def.IsKeyColumn(column))
     throw EDatabaseError(dbeInUse, QStringLiteral("Column %1 is part of the key of %2").arg(column, table));
-  RunSchemaWork(DropColumnSql(def, column));
+  RunSchemaWork(DropColumnSql(def, column), table);
 }
 
 void TDbConnection::CreateTrigger(const QString& table, const QString& trigger) {
@@ -581,14 +607,14 @@ void TDbConnection::CreateTrigger(const QString& table, const QString& trigger) 
     throw EDatabaseError(dbeAlreadyExists, QStringLiteral("Trigger %1 of %2 exists already").arg(trigger, table));
   def.triggers << trigger;
   TDbSchema::Validate(def);
-  RunSchemaWork(CreateTriggerSql(def, trigger));
+  RunSchemaWork(CreateTriggerSql(def, trigger), table);
 }
 
 void TDbConnection::DropTrigger(const QString& table, const QString& trigger) {
   const TDbTableDef def = RequireTable(table);
   if (!def.HasTrigger(trigger))
     throw EDatabaseError(dbeNotFound, QStringLiteral("Trigger %1 of %2 does not exist").arg(trigger, table));
-  RunSchemaWork(DropTriggerSql(def, trigger));
+  RunSchemaWork(DropTriggerSql(def, trigger), table);
 }
 
 void TDbConnection::AlterColumn(const QString& table, const TDbColumnDef& column) {
@@ -604,7 +630,7 @@ void TDbConnection::AlterColumn(const QString& table, const TDbColumnDef& column
   TDbTableDef after = before;
   after.columns[i] = c;
   TDbSchema::Validate(after);
-  RunSchemaWork(AlterColumnSql(before, after, c.name));
+  RunSchemaWork(AlterColumnSql(before, after, c.name), table);
 }
 
 void TDbConnection::SetKey(const QString& table, const QStringList& key) {
@@ -618,7 +644,7 @@ void TDbConnection::SetKey(const QString& table, const QStringList& key) {
     after.key << c->name;
   }
   TDbSchema::Validate(after);
-  RunSchemaWork(SetKeySql(before, after));
+  RunSchemaWork(SetKeySql(before, after), table);
 }
 
 TDbTransaction::TDbTransaction(TDbConnection& connection) : connection_(connection) {

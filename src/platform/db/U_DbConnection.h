@@ -276,12 +276,14 @@ class TDbConnection {
   // the tables it holds from the other workstations. Without row locks of
   // other sessions to hold (SQLite) it changes nothing.
   virtual void SetIdleTransactionLimit(int seconds) = 0;
-  // For the upgrade of a database this opening has just made, which holds
-  // nothing yet: commits need not reach the disk one by one (SQLite's
-  // synchronous NORMAL in WAL: a power cut loses at most the last commits,
-  // never the file), which a new database can afford and saves a sync per
-  // step. Switched off again before anything else is written, so that a
-  // booking stays durable. Engines that sync per commit anyway ignore it.
+  // For writes that a power cut may take back without loss (the upgrade of
+  // a database this opening has just made, which holds nothing yet; a
+  // rebuild of indexes, which changes no row): commits need not reach the
+  // disk one by one (SQLite's synchronous NORMAL in WAL: a power cut loses
+  // at most the last commits, never the file, and the next synced commit
+  // takes them along), which saves a sync per commit. Switched off again
+  // before anything else is written, so that a booking stays durable.
+  // Engines that sync per commit anyway ignore it.
   virtual void SetFreshDatabaseWrites(bool /*fresh*/) {}
 
   // --- the administration's session lock ------------------------------
@@ -422,6 +424,8 @@ class TDbConnection {
   void MarkTransactionFailed() { transactionFailed_ = true; }
 
   void ForgetCatalogue();
+  // The same for one table whose definition changed.
+  void ForgetTable(const QString& table);
   // Engine caches that depend on the schema are dropped here.
   virtual void SchemaChanged() {}
   // What a SELECT of one row adds to lock it for an edit without waiting
@@ -432,8 +436,9 @@ class TDbConnection {
   // Runs one transaction-control statement as it stands (a savepoint).
   virtual void ControlStatement(const QString& sql) = 0;
   // Runs schema statements in one transaction of their own (or inside the
-  // caller's) and refreshes the catalogue.
-  void RunSchemaWork(const QStringList& statements);
+  // caller's) and refreshes the catalogue: what is known of the one table
+  // they change (every table when none is named) and the list of tables.
+  void RunSchemaWork(const QStringList& statements, const QString& table = QString());
   TDbTableDef RequireTable(const QString& table);
 
   TDbConnectionParams params_;

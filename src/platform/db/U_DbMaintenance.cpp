@@ -380,10 +380,21 @@ bool IndexVerificatieOntbreekt(TDbConnection& db) {
 }
 
 void TabelHerstellen(TDbConnection& db, const QString& tabel) {
-  if (db.Engine() == deSQLite)
-    db.Execute(QStringLiteral("REINDEX %1").arg(db.Quote(tabel)));
-  else
+  if (db.Engine() == deSQLite) {
+    // The rebuild changes no row: a power cut that takes it leaves the
+    // indexes as they were, so its commit does not wait for the disk (a
+    // check of every table would otherwise sync once per table).
+    db.SetFreshDatabaseWrites(true);
+    try {
+      db.Execute(QStringLiteral("REINDEX %1").arg(db.Quote(tabel)));
+    } catch (...) {
+      db.SetFreshDatabaseWrites(false);
+      throw;
+    }
+    db.SetFreshDatabaseWrites(false);
+  } else {
     db.Execute(QStringLiteral("REINDEX TABLE %1").arg(db.Quote(tabel)));
+  }
 }
 
 QStringList IdentiteitenHerstellen(TDbConnection& db, const QString& tabel) {

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -596,8 +597,8 @@ class TSQLiteConnection final : public TDbConnection {
   QStringList ReadTableNames() override {
     QStringList names;
     const TDbResult r = Execute(QStringLiteral(
-        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND "
-        "name NOT LIKE 'brv\\_%' ESCAPE '\\' ORDER BY name"));
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' COLLATE NOCASE "
+        "AND substr(name, 1, 4) <> 'brv_' COLLATE NOCASE ORDER BY name"));
     for (const auto& row : r.rows)
       names << row[0].ToText();
     return names;
@@ -1318,11 +1319,14 @@ QStringList TSQLiteConnection::CreateTriggerSql(const TDbTableDef& t, const QStr
 
 std::optional<TDbTableDef> TSQLiteConnection::ReadTableFromEngine(const QString& table) {
   TDbTableDef t;
-  const TDbResult master = Execute(
-      QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
-  if (master.IsEmpty())
+  // The table's own spelling from the list of tables the connection keeps
+  // (the schema is not scanned once more for one name).
+  const QStringList names = TableNames();
+  const auto found = std::find_if(names.begin(), names.end(),
+                                  [&](const QString& n) { return n.compare(table, Qt::CaseInsensitive) == 0; });
+  if (found == names.end())
     return std::nullopt;
-  t.name = master.Scalar().ToText();
+  t.name = *found;
   const QByteArray tableUtf8 = t.name.toUtf8();
   const TDbResult info = Execute(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_xinfo(?) "
                                                 "WHERE hidden = 0 ORDER BY cid"),
@@ -1377,6 +1381,26 @@ std::optional<TDbTableDef> TSQLiteConnection::ReadTableFromEngine(const QString&
       if (const TDbColumnDef* source = t.Column(c.defaultColumn))
         c.defaultColumn = source->name;
   const QString prefix = Lower(t.name) + QStringLiteral("__");
+  // The contains indexes are full-text tables of their own (see
+  // ContainsIndexSql), named after the table and index, holding the column.
+  const QString containsPrefix = QStringLiteral("brv_contains_") + prefix;
+  // One pass over the schema finds the table's indexes (with their text),
+  // triggers and full-text tables in the order they were made; the names
+  // compare as plain text, so no row's statement is matched as a pattern.
+  struct rEntry {
+    QString type, name, sql;
+  };
+  QList<rEntry> entries;
+  for (const auto& row :
+       Execute(QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = ? COLLATE NOCASE OR "
+                              "(type = 'table' AND substr(name, 1, ?) = ? COLLATE NOCASE) ORDER BY rowid"),
+               {t.name, TDbValue(static_cast<qint64>(containsPrefix.size())), TDbValue(containsPrefix)})
+           .rows)
+    entries.append({row[0].ToText(), row[1].ToText(), row[2].ToText()});
+  QHash<QString, QString> indexSql;  // physical name (lower case) -> statement
+  for (const rEntry& e : entries)
+    if (e.type == QLatin1String("index"))
+      indexSql.insert(e.name.toLower(), e.sql);
   const TDbResult indexes =
       Execute(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) ORDER BY seq DESC"), {t.name});
   for (const auto& row : indexes.rows) {
@@ -1399,58 +1423,42 @@ std::optional<TDbTableDef> TSQLiteConnection::ReadTableFromEngine(const QString&
     ix.unique = row[1].ToInt64() != 0;
     // Columns the layer added for the cursor's tie-breaker are not the index's own.
     static const QRegularExpression widthMark(QStringLiteral("/\\*brv width (\\d+)\\*/"));
-    const QRegularExpressionMatch width = widthMark.match(
-        Execute(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = ?"), {physical})
-            .Scalar()
-            .ToText());
+    const QRegularExpressionMatch width = widthMark.match(indexSql.value(physical.toLower()));
     const qsizetype own = width.hasMatch() ? width.captured(1).toInt() : cols.rows.size();
     for (qsizetype i = 0; i < own && i < static_cast<qsizetype>(cols.rows.size()); ++i)
       ix.columns << TDbIndexColumn{t.Column(cols.rows[i][0].ToText())->name, cols.rows[i][1].ToInt64() != 0};
     t.indexes << ix;
   }
-  // The contains indexes are full-text tables of their own (see
-  // ContainsIndexSql), named after the table and index, holding the column.
-  const QString containsPrefix = QStringLiteral("brv_contains_") + prefix;
-  const TDbResult fullText =
-      Execute(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL%' AND "
-                             "substr(name, 1, ?) = ?"),
-              {TDbValue(static_cast<qint64>(containsPrefix.size())), TDbValue(containsPrefix)});
-  for (const auto& row : fullText.rows) {
-    const QString physical = row[0].ToText();
-    const TDbResult cols = Execute(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {physical});
+  for (const rEntry& e : entries) {
+    if (e.type != QLatin1String("table") || !e.name.toLower().startsWith(containsPrefix) ||
+        !e.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+      continue;
+    const TDbResult cols = Execute(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {e.name});
     const TDbColumnDef* c = cols.IsEmpty() ? nullptr : t.Column(cols.rows[0][0].ToText());
     if (!c)
       continue;
     TDbIndexDef ix;
-    ix.name = physical.mid(containsPrefix.size());
+    ix.name = e.name.mid(containsPrefix.size());
     ix.contains = true;
     ix.columns << TDbIndexColumn{c->name, false};
     t.indexes << ix;
   }
   // pragma_index_list lists the newest first; keep the order of creation.
-  const TDbResult order = Execute(
-      QStringLiteral("SELECT name, type FROM sqlite_schema WHERE (type = 'index' AND tbl_name = ? COLLATE NOCASE) OR "
-                     "(type = 'table' AND substr(name, 1, ?) = ?) ORDER BY rowid"),
-      {t.name, TDbValue(static_cast<qint64>(containsPrefix.size())), TDbValue(containsPrefix)});
   QList<TDbIndexDef> sorted;
-  for (const auto& row : order.rows) {
-    const QString physical = row[0].ToText();
-    const bool table = row[1].ToText() == QLatin1String("table");
-    if (!physical.toLower().startsWith(table ? containsPrefix : prefix))
+  for (const rEntry& e : entries) {
+    const bool table = e.type == QLatin1String("table");
+    if (!table && e.type != QLatin1String("index"))
       continue;
-    if (const TDbIndexDef* ix = t.Index(physical.mid((table ? containsPrefix : prefix).size())))
+    if (!e.name.toLower().startsWith(table ? containsPrefix : prefix))
+      continue;
+    if (const TDbIndexDef* ix = t.Index(e.name.mid((table ? containsPrefix : prefix).size())))
       sorted << *ix;
   }
   t.indexes = sorted;
-  const TDbResult triggers = Execute(
-      QStringLiteral(
-          "SELECT name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE ORDER BY rowid"),
-      {t.name});
-  for (const auto& row : triggers.rows) {
-    const QString physical = row[0].ToText();
-    if (!physical.toLower().startsWith(prefix))
+  for (const rEntry& e : entries) {
+    if (e.type != QLatin1String("trigger") || !e.name.toLower().startsWith(prefix))
       continue;
-    const QString logical = physical.mid(prefix.size());
+    const QString logical = e.name.mid(prefix.size());
     if (!logical.startsWith(QLatin1String("brv_"), Qt::CaseInsensitive))
       t.triggers << logical;
   }

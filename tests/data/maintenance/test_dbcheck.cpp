@@ -172,6 +172,13 @@ TEST_P(DBCheckEngine, EveryTableIsCheckedRepairedAndOptimisedByTheEngine) {
   DatabaseCompacteren(Db());
   EXPECT_EQ(Db().Execute("SELECT count(*) FROM proef WHERE naam = 'n3'").Scalar().ToInt64(), 3);
   EXPECT_THROW(TabelHerstellen(Db(), "bestaatniet"), EDatabaseError);
+  if (Db().Engine() == deSQLite) {
+    // The rebuild's commit need not wait for the disk; every write after
+    // it, also after a rebuild that failed, does again (FULL).
+    EXPECT_EQ(Db().Execute("PRAGMA synchronous").Scalar().ToInt64(), 2);
+    TabelHerstellen(Db(), "proef");
+    EXPECT_EQ(Db().Execute("PRAGMA synchronous").Scalar().ToInt64(), 2);
+  }
 }
 
 TEST_P(DBCheckEngine, ArticlesFollowTheirSubcategoryAndCategory) {
