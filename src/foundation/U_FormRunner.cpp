@@ -215,6 +215,10 @@ void PrescribedWait(int ms) {
   WachtTotaal() += std::max(ms, 1);
 }
 
+void CountPrescribedWait(int ms) {
+  WachtTotaal() += std::max(ms, 1);
+}
+
 qint64 PrescribedWaitTotalMs() {
   return WachtTotaal();
 }

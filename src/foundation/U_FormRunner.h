@@ -37,6 +37,10 @@ rFormRunnerWaits& FormRunnerWaits();
 // pause): Delay with messages pumped, its length added to the run's total,
 // which the start benchmark subtracts from what it measures.
 void PrescribedWait(int ms);
+// A prescribed wait that a window's timer has just waited out in the event
+// loop (the upgrade's second before its run, the check's pause before an
+// automatic check): counted in the same total, without waiting again.
+void CountPrescribedWait(int ms);
 qint64 PrescribedWaitTotalMs();
 
 // The rights check before a form is shown. Until the employees' rights are

@@ -1,5 +1,6 @@
 #include "schema/D_UpgradingDialoog.h"
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
@@ -168,6 +169,7 @@ void TUpgradingDialoog::Timer1Timer() {
   if (ClosingForm || running_)
     return;
   Timer1->stop();
+  CountPrescribedWait(Timer1->interval());
   running_ = true;
   try {
     RunUpgrade();

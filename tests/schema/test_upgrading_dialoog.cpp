@@ -3,6 +3,7 @@
 // login columns of Werknemers.
 #include <gtest/gtest.h>
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/db/U_DbDatabase.h"
@@ -186,8 +187,10 @@ TEST_F(UpgradingDialoog, TheShownDialogRunsOnceFromItsTimerAndClosesWithItsResul
   });
   QElapsedTimer t;
   t.start();
+  const qint64 gewacht = PrescribedWaitTotalMs();
   EXPECT_EQ(dialog_->exec(), TUpgradingDialoog::mrGeslaagd);
   EXPECT_GE(t.elapsed(), 900) << "the run starts about a second after the dialog is shown";
+  EXPECT_EQ(PrescribedWaitTotalMs() - gewacht, 1000) << "that second is counted as a prescribed wait, once";
   EXPECT_TRUE(visibleAfterEscape);
   // One run: the backup, the steps up to the current version, the payment
   // systems.

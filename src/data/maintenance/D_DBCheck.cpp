@@ -165,11 +165,19 @@ TDBCheckDialoog::~TDBCheckDialoog() {
     DBCheckDialoog = nullptr;
 }
 
+namespace {
+// The pause between showing the window and an automatic check.
+constexpr int kAutomatischePauze = 500;
+}  // namespace
+
 void TDBCheckDialoog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (DBCheckAutomatisch && !automatischGestart_) {
     automatischGestart_ = true;
-    QTimer::singleShot(500, this, [this] { AutomatischUitvoeren(); });
+    QTimer::singleShot(kAutomatischePauze, this, [this] {
+      CountPrescribedWait(kAutomatischePauze);
+      AutomatischUitvoeren();
+    });
   }
 }
 
