@@ -28,7 +28,7 @@ class DbBatchTest : public TDatabaseTest {
  protected:
   void SetUp() override {
     TDatabaseTest::SetUp();
-    test::CreateTables(Db(), kSchema);
+    CreateTables(QString::fromUtf8(kSchema));
   }
   QString Codes() {
     QStringList out;

@@ -18,11 +18,4 @@ inline int DbErrorCodeOf(const std::function<void()>& work) {
   return 0;
 }
 
-// Makes the tables of a schema text.
-inline void CreateTables(TDbConnection& db, const char* schemaText) {
-  const TDbSchema schema = TDbSchema::Parse(QString::fromUtf8(schemaText));
-  for (const auto& t : schema.Tables())
-    db.CreateTable(t);
-}
-
 }  // namespace brevanto::test
