@@ -614,7 +614,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && QString::fromLocal8Bit(argv[i]) == QLatin1String("--mutations"))
       n = std::max(4, QString::fromLocal8Bit(argv[i + 1]).toInt());
-    // --trace: also lists the statements of one change of each kind.
+    // --trace: also lists the statements of one change of each kind, and
+    // counts its round trips to the server.
     if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--trace"))
       trace = true;
   }
@@ -649,11 +650,19 @@ int main(int argc, char** argv) {
         // The statements the module runs for one change of each kind.
         Voorbereiden(db, mix, QString());
         for (size_t k = 0; k < 4 && k < mix.size(); ++k) {
+          // Its statements prepared first by a change of the same kind on
+          // another article: the count is that of every later change.
+          if (k + 4 < mix.size())
+            DoorDeModule(mut, {mix[k + 4]});
           QStringList sqls;
           db.SetStatementHook([&](const QString& sql, const TDbResult&) { sqls << sql.left(110); });
+          const qint64 rondes = db.RoundTrips();
           DoorDeModule(mut, {mix[k]});
           db.SetStatementHook({});
-          Say(QStringLiteral("kind %1: %2 statements").arg(k).arg(sqls.size()));
+          Say(QStringLiteral("kind %1: %2 statements, %3 round trips")
+                  .arg(k)
+                  .arg(sqls.size())
+                  .arg(db.RoundTrips() - rondes));
           for (const QString& q : sqls)
             Say(QStringLiteral("    ") + q);
         }

@@ -40,6 +40,7 @@ class QLabel;
 namespace brevanto {
 
 class TMBTable;
+class TDbBatch;
 class TMBQuery;
 class TMBPagedQuery;
 
@@ -447,6 +448,10 @@ class TDataMod_Ord : public QObject {
   void UpdateWachterijSnelkoppelingen(int cArtikelnummer);
   // cNietsAanUit: 1 switches immediate updating on, 2 off, anything else leaves it.
   void UpdateSnelkoppelingen(int cArtikelnummer, int cNietsAanUit);
+  // The same for one article (cNietsAanUit 0) for a caller that sends the
+  // statements with its own writes: they are added to the batch, and fail
+  // with it.
+  void UpdateSnelkoppelingen(int cArtikelnummer, TDbBatch& batch);
   void BasisISOBepalen();
   QString BasisISO = QStringLiteral("NL");
   // The post and delivery address of the sale last asked for.
@@ -553,6 +558,11 @@ bool ArtikelInArchiefGroepZetten(TDataSet& artikel);
 // Brings the copied columns of shortcut articles in line with their
 // mothers (below 1: all; -1 also repairs snelkopmoeder); never raises.
 void UpdateVeldenVanSnelkoppelingen(TDbConnection& db, int cArtikelnummer);
+// The statements of those updates: the description of an article's
+// shortcuts (two values: the article's number twice), and their copied
+// columns (the values appended to params).
+QString OmschrijvingVanSnelkoppelingenSql();
+QString VeldenVanSnelkoppelingenSql(int cArtikelnummer, QList<TDbValue>& params);
 
 // The one data module of the run, or nullptr.
 extern TDataMod_Ord* DataMod_Ord;

@@ -18,6 +18,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "foundation/U_files.h"
+#include "platform/db/U_DbBatch.h"
 #include "platform/db/U_DbSchema.h"
 
 #include <QDateTime>
@@ -476,16 +477,30 @@ void TDataMod_Ord::Valuta_TableAfterPost(TDataSet&) {
   BasisISOBepalen();
 }
 
+void TDataMod_Ord::UpdateSnelkoppelingen(int cArtikelnummer, TDbBatch& batch) {
+  WachtrijUpdateSnelkoppelingen = true;
+  batch.Add(OmschrijvingVanSnelkoppelingenSql(), {cArtikelnummer, cArtikelnummer});
+  if (doUpdateSnelkoppelingen) {
+    QList<TDbValue> params;
+    const QString sql = VeldenVanSnelkoppelingenSql(cArtikelnummer, params);
+    batch.Add(sql, params);
+    WachtrijUpdateSnelkoppelingen = false;
+  }
+}
+
 void TDataMod_Ord::UpdateOmschrijvingVanSnelkoppelingen(int cArtikelnr) {
   TBusyCursor busy;
   try {
-    OpzoekVerbinding().Execute(
-        QStringLiteral("UPDATE Artikels SET Omschrijving = (SELECT M.Omschrijving FROM Artikels M WHERE M.Nummer = ?) "
-                       "WHERE IsSnelkoppeling = TRUE AND Snelkoppeling = ?"),
-        {cArtikelnr, cArtikelnr});
+    OpzoekVerbinding().Execute(OmschrijvingVanSnelkoppelingenSql(), {cArtikelnr, cArtikelnr});
   } catch (const std::exception&) {
     // The shortcuts keep their description; the next update brings it.
   }
+}
+
+QString OmschrijvingVanSnelkoppelingenSql() {
+  return QStringLiteral(
+      "UPDATE Artikels SET Omschrijving = (SELECT M.Omschrijving FROM Artikels M WHERE M.Nummer = ?) "
+      "WHERE IsSnelkoppeling = TRUE AND Snelkoppeling = ?");
 }
 
 namespace {
@@ -518,7 +533,7 @@ const char* const kSnelkoppelingVelden[] = {"Maat",
 
 }  // namespace
 
-void UpdateVeldenVanSnelkoppelingen(TDbConnection& db, int cArtikelnummer) {
+QString VeldenVanSnelkoppelingenSql(int cArtikelnummer, QList<TDbValue>& params) {
   // One statement: every column from the mother by a correlated select
   // (a row-value assignment is not in both engines' common SQL).
   QStringList sets;
@@ -529,11 +544,16 @@ void UpdateVeldenVanSnelkoppelingen(TDbConnection& db, int cArtikelnummer) {
                 QStringLiteral(
                     " WHERE IsSnelkoppeling = TRUE AND Snelkoppeling IS NOT NULL AND EXISTS (SELECT 1 FROM "
                     "Artikels M WHERE M.Nummer = Artikels.Snelkoppeling)");
-  QList<TDbValue> params;
   if (cArtikelnummer >= 1) {
     sql += QStringLiteral(" AND Snelkoppeling = ?");
     params << cArtikelnummer;
   }
+  return sql;
+}
+
+void UpdateVeldenVanSnelkoppelingen(TDbConnection& db, int cArtikelnummer) {
+  QList<TDbValue> params;
+  const QString sql = VeldenVanSnelkoppelingenSql(cArtikelnummer, params);
   try {
     db.Execute(sql, params);
   } catch (const std::exception&) {

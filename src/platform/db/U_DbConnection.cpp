@@ -186,14 +186,18 @@ void TDbConnection::RunInTransaction(const std::function<void()>& work) {
   NotifyCommitted();
 }
 
-TDbResult TDbConnection::Execute(const QString& sql, const QList<TDbValue>& params) {
+const TDbTranslatedSql& TDbConnection::Translated(const QString& sql) {
   auto it = translations_.constFind(sql);
   if (it == translations_.constEnd()) {
     if (translations_.size() >= kMaxCachedTranslations)
       translations_.clear();
     it = translations_.insert(sql, TranslateSql(sql, Engine()));
   }
-  const TDbTranslatedSql& t = *it;
+  return *it;
+}
+
+TDbResult TDbConnection::Execute(const QString& sql, const QList<TDbValue>& params) {
+  const TDbTranslatedSql& t = Translated(sql);
   if (!t.names.isEmpty())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("parameter :%1 has no value").arg(t.names.first()));
   if (t.positionalCount != params.size())
@@ -204,13 +208,7 @@ TDbResult TDbConnection::Execute(const QString& sql, const QList<TDbValue>& para
 }
 
 TDbResult TDbConnection::ExecuteNamed(const QString& sql, const QList<QPair<QString, TDbValue>>& params) {
-  auto it = translations_.constFind(sql);
-  if (it == translations_.constEnd()) {
-    if (translations_.size() >= kMaxCachedTranslations)
-      translations_.clear();
-    it = translations_.insert(sql, TranslateSql(sql, Engine()));
-  }
-  const TDbTranslatedSql& t = *it;
+  const TDbTranslatedSql& t = Translated(sql);
   if (t.positionalCount)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("a statement with named parameters uses \"?\""));
   QList<TDbValue> values;

@@ -48,6 +48,8 @@
 
 namespace brevanto {
 
+class TDbBatch;
+
 struct TDbConnectionParams {
   tDbEngine engine = deSQLite;
   // SQLite: the database file.
@@ -435,6 +437,13 @@ class TDbConnection {
   virtual QString SkipLockedClause() const { return {}; }
   // Runs one transaction-control statement as it stands (a savepoint).
   virtual void ControlStatement(const QString& sql) = 0;
+  // Sends a batch's items (see TDbBatch) in one round trip and fills its
+  // results; false when the engine does not (then, or when it cannot now,
+  // the batch runs its items one by one).
+  virtual bool RunBatchInOneTrip(TDbBatch& batch) {
+    (void)batch;
+    return false;
+  }
   // Runs schema statements in one transaction of their own (or inside the
   // caller's) and refreshes the catalogue: what is known of the one table
   // they change (every table when none is named) and the list of tables.
@@ -453,6 +462,9 @@ class TDbConnection {
  private:
   friend class TDbGuardedStatements;
   friend class TDbBulkWriter;
+  friend class TDbBatch;
+  // The statement translated for the engine, from the connection's cache.
+  const TDbTranslatedSql& Translated(const QString& sql);
   void CheckTransactionUsable(const QString& sql) const;
   int guardDepth_ = 0;
   bool transactionFailed_ = false;

@@ -4,6 +4,8 @@
 // as unique indexes with the layer's NULL order.
 #include "platform/db/U_DbPostgres.h"
 
+#include "platform/db/U_DbBatch.h"
+
 #include "platform/db/U_DbText.h"
 
 #include <QCryptographicHash>
@@ -625,6 +627,20 @@ class TPostgresConnection final : public TDbConnection {
     QList<TDbResultColumn> resultColumns;
   };
 
+  // A statement's values as libpq sends them.
+  struct TBound {
+    std::vector<QByteArray> buffers;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+  };
+  TBound Bind(const TPrepared& p, const QList<TDbValue>& values) const;
+  void SendBound(const QByteArray& name, const TBound& b);
+  // A statement's rows and count as the layer gives them back (used: the
+  // name it ran under).
+  TDbResult ResultOf(const TDbTranslatedSql& sql, const QByteArray& used, const PGresult* r);
+  bool RunBatchInOneTrip(TDbBatch& batch) override;
+
   [[noreturn]] void ThrowConnectionLost() {
     broken_ = true;
     inTransaction_ = false;
@@ -1173,35 +1189,43 @@ class TPostgresConnection final : public TDbConnection {
   qint64 nameCounter_ = 0;
 };
 
-TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& original,
-                                   const QList<TDbValue>& values) {
-  TPrepared& p = Prepare(sql, original);
+TPostgresConnection::TBound TPostgresConnection::Bind(const TPrepared& p, const QList<TDbValue>& values) const {
   const int n = static_cast<int>(values.size());
-  std::vector<QByteArray> buffers(n);
-  std::vector<const char*> pointers(n, nullptr);
-  std::vector<int> lengths(n, 0), formats(n, 0);
+  TBound b;
+  b.buffers.resize(n);
+  b.pointers.assign(n, nullptr);
+  b.lengths.assign(n, 0);
+  b.formats.assign(n, 0);
   for (int i = 0; i < n; ++i) {
     const TDbValue& v = values[i];
     if (v.IsNull())
       continue;
     const Oid type = i < static_cast<int>(p.paramTypes.size()) ? p.paramTypes[i] : 0;
     if (type == oidBytea || (v.Kind() == TDbValue::vkBlob && type == 0)) {
-      buffers[i] = v.ToBytes();
-      formats[i] = 1;
+      b.buffers[i] = v.ToBytes();
+      b.formats[i] = 1;
     } else {
-      buffers[i] = ParamText(v, type);
+      b.buffers[i] = ParamText(v, type);
     }
-    pointers[i] = buffers[i].constData();
-    lengths[i] = static_cast<int>(buffers[i].size());
+    b.pointers[i] = b.buffers[i].constData();
+    b.lengths[i] = static_cast<int>(b.buffers[i].size());
   }
+  return b;
+}
+
+void TPostgresConnection::SendBound(const QByteArray& name, const TBound& b) {
+  if (PQsendQueryPrepared(conn_, name.constData(), static_cast<int>(b.pointers.size()), b.pointers.data(),
+                          b.lengths.data(), b.formats.data(), 0) != 1)
+    ThrowConnectionLost();
+}
+
+TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& original,
+                                   const QList<TDbValue>& values) {
+  const TPrepared& p = Prepare(sql, original);
+  const TBound bound = Bind(p, values);
   const auto execute = [&](const QByteArray& name) {
     return Guarded(
-        1,
-        [&] {
-          if (PQsendQueryPrepared(conn_, name.constData(), n, pointers.data(), lengths.data(), formats.data(), 0) != 1)
-            ThrowConnectionLost();
-        },
-        original);
+        1, [&] { SendBound(name, bound); }, original);
   };
   QByteArray used = p.name;
   std::vector<TPgResult> results;
@@ -1223,7 +1247,10 @@ TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& o
     used = Prepare(sql, original).name;
     results = execute(used);
   }
-  const PGresult* r = results.front().r;
+  return ResultOf(sql, used, results.front().r);
+}
+
+TDbResult TPostgresConnection::ResultOf(const TDbTranslatedSql& sql, const QByteArray& used, const PGresult* r) {
   TDbResult result;
   const int fields = PQnfields(r);
   std::vector<Oid> types;
@@ -1291,6 +1318,86 @@ TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& o
   const char* tuples = PQcmdTuples(const_cast<PGresult*>(r));
   result.rowsAffected = tuples && *tuples ? QByteArray(tuples).toLongLong() : rows;
   return result;
+}
+
+bool TPostgresConnection::RunBatchInOneTrip(TDbBatch& batch) {
+  CheckUsable();
+  const auto& items = batch.Items();
+  // A statement is prepared in a round trip of its own before the batch is
+  // sent; the engine prepares nothing while the transaction is failed (a
+  // batch that begins by rolling back to a savepoint), so such a batch with
+  // a new statement runs its items one by one.
+  const bool failed = PQtransactionStatus(conn_) == PQTRANS_INERROR;
+  for (const auto& item : items)
+    if (item.kind == TDbBatch::bkStatement) {
+      if (failed && !prepared_.contains(item.translated.text))
+        return false;
+      Prepare(item.translated, item.sql);
+    }
+  // Looked up again: preparing one may have let an earlier one go.
+  std::vector<QByteArray> names(items.size());
+  std::vector<TBound> bound(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == TDbBatch::bkStatement) {
+      const TPrepared& p = Prepare(items[i].translated, items[i].sql);
+      names[i] = p.name;
+      bound[i] = Bind(p, items[i].params);
+    }
+  // Per item whether it was sent (a Begin inside the transaction that holds
+  // the edit locks joins it and sends nothing).
+  std::vector<bool> sent(items.size(), true);
+  int expected = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto& item = items[i];
+    switch (item.kind) {
+      case TDbBatch::bkStatement:
+        SendBound(names[i], bound[i]);
+        break;
+      case TDbBatch::bkBegin:
+        if (inTransaction_)
+          sent[i] = false;
+        else
+          SendPlain(QStringLiteral("BEGIN"));
+        break;
+      case TDbBatch::bkCommit:
+        SendPlain(QStringLiteral("COMMIT"));
+        break;
+      case TDbBatch::bkSavepoint:
+        ++savepointCount_;
+        SendPlain(QStringLiteral("SAVEPOINT ") + Quote(item.sql));
+        break;
+      case TDbBatch::bkRollbackTo:
+        SendPlain(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Quote(item.sql));
+        break;
+      case TDbBatch::bkRelease:
+        SendPlain(QStringLiteral("RELEASE SAVEPOINT ") + Quote(item.sql));
+        break;
+    }
+    if (sent[i])
+      ++expected;
+  }
+  std::vector<TPgResult> results = Sync(expected);
+  auto& out = batch.Results();
+  size_t next = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!sent[i])
+      continue;
+    if (next >= results.size())
+      ThrowConnectionLost();
+    const PGresult* r = results[next++].r;
+    if (Failed(r)) {
+      // The first failure; the engine skipped everything after it.
+      const EDatabaseError error = ResultError(
+          r, items[i].kind == TDbBatch::bkStatement ? items[i].sql : QStringLiteral("savepoint ") + items[i].sql);
+      if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        MarkTransactionFailed();
+      batch.SetFailedAt(static_cast<int>(i));
+      throw error;
+    }
+    if (items[i].kind == TDbBatch::bkStatement)
+      out[i] = ResultOf(items[i].translated, names[i], r);
+  }
+  return true;
 }
 
 QStringList TPostgresConnection::CreateTableSql(const TDbTableDef& t) {

@@ -5,12 +5,15 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
+#include "platform/db/U_DbBatch.h"
 #include "platform/db/U_DbConnection.h"
 #include "shell/services/U_Notifications.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace brevanto {
 
@@ -154,6 +157,7 @@ bool TDataMod_Mut::Mutatie_WijzigingInkoopAantal(int Artikelnr, tVerhogingOfVerl
 bool TDataMod_Mut::Mutatie(int typewijziging, int artikelnr, tVerhogingOfVerlaging verhogingOfVerlaging,
                            Currency gepland, Currency reeds, TMBTable* deTable, int locatie, const QDateTime& tht,
                            bool geenLocatieCorrectie, bool viaVoorraadQueue) {
+  TBusyCursor busy;
   rWijziging w;
   w.typewijziging = typewijziging;
   w.artikelnr = artikelnr;
@@ -163,53 +167,26 @@ bool TDataMod_Mut::Mutatie(int typewijziging, int artikelnr, tVerhogingOfVerlagi
   w.locatie = locatie;
   w.tht = tht;
   w.geenLocatieCorrectie = geenLocatieCorrectie;
-  if (viaVoorraadQueue)
-    return NuToepassen(w, deTable);
-  return Wijziging(w, deTable);
-}
-
-bool TDataMod_Mut::Wijziging(rWijziging w, TMBTable* deTable) {
-  TBusyCursor busy;
   if (w.gepland == Currency() && w.reeds == Currency())
     return false;
   ControleerAantal(w.gepland);
   ControleerAantal(w.reeds);
-  if (!ArtikelVoorMutatieZoeken(w.artikelnr).gevonden)
-    return false;
-  if (w.verhoverla == vovVerlaging) {
+  // A change to apply now carries its quantities as they are to be booked;
+  // one to queue carries them as given, with the direction apart.
+  if (!viaVoorraadQueue && w.verhoverla == vovVerlaging) {
     w.gepland = -w.gepland;
     w.reeds = -w.reeds;
   }
-  bool toegepast = false;
-  InTransactie(
-      [&] {
-        w.queueNr = VoorraadQueueToevoegen(w, deTable);
-        Punt("queued");
-        toegepast = Toepassen(w) == tpToegepast;
-      },
-      deTable);
-  return toegepast;
-}
-
-bool TDataMod_Mut::NuToepassen(rWijziging w, TMBTable* deTable) {
-  TBusyCursor busy;
-  if (w.gepland == Currency() && w.reeds == Currency())
-    return false;
-  ControleerAantal(w.gepland);
-  ControleerAantal(w.reeds);
-  if (!ArtikelVoorMutatieZoeken(w.artikelnr).gevonden)
-    return false;
-  bool toegepast = false;
-  InTransactie(
-      [&] {
-        toegepast = Toepassen(w) == tpToegepast;
-        // A change that cannot be applied now is not lost: it waits in the
-        // queue as it was given.
-        if (!toegepast)
-          VoorraadQueueToevoegen(w, deTable);
-      },
-      deTable);
-  return toegepast;
+  TDbConnection& db = Db();
+  if (deTable && !teVerversen_.contains(deTable))
+    teVerversen_ << deTable;
+  const bool eigen = !(db.InCallerTransaction() || db.InPost());
+  const tToepassing t = Toepassen(w, deTable, viaVoorraadQueue ? hkDirect : hkNieuw);
+  // Outside a caller's transaction the change committed on its own; inside
+  // one, the caller's commit notice does the after-commit work.
+  if (eigen && t != tpGeenArtikel)
+    NaCommit(misschienWachtend_);
+  return t == tpToegepast;
 }
 
 void TDataMod_Mut::InTransactie(const std::function<void()>& work, TMBTable* deTable) {
@@ -231,7 +208,7 @@ void TDataMod_Mut::InTransactie(const std::function<void()>& work, TMBTable* deT
   NaCommit();
 }
 
-void TDataMod_Mut::NaCommit() {
+void TDataMod_Mut::NaCommit(bool wachtrij) {
   if (!DataMod_Ord || !DataMod_Ord->EDBDatabase.Connected())
     return;
   TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
@@ -242,7 +219,8 @@ void TDataMod_Mut::NaCommit() {
   for (const rWijziging& w : mislukt)
     MeldMislukt(w);
   try {
-    VoorraadQueueVerwerken();
+    if (wachtrij)
+      VoorraadQueueVerwerken();
   } catch (const std::exception&) {
     // The change is in the queue; a later run applies it.
   }
@@ -475,10 +453,12 @@ void TDataMod_Mut::VoorraadGroepSamenvoegen(int cArtikelnr, int cLocatie, const 
         const qint64 eerste = rijen.rows.front()[0].ToInt64();
         QList<TDbValue> anderen = params;
         anderen << TDbValue(eerste);
-        db.Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE ") + waar + QStringLiteral(" AND nummer <> ?"),
-                   anderen);
+        TDbBatch b(db);
+        b.Add(QStringLiteral("DELETE FROM artikelvoorraad WHERE ") + waar + QStringLiteral(" AND nummer <> ?"),
+              anderen);
         // A row of 0 is no row.
-        VoorraadregelOpslaan(cArtikelnr, eerste, som, locatie, cTHT);
+        VoorraadregelOpslaan(cArtikelnr, eerste, som, locatie, cTHT, b);
+        b.Run();
       },
       nullptr);
 }
@@ -518,6 +498,16 @@ QString TDataMod_Mut::ArtikelPositieSql() {
       "FROM Artikels a WHERE a.Nummer = ?");
 }
 
+const QString& TDataMod_Mut::ArtikelSlotSql() {
+  static const QString sql = QString(ArtikelPositieSql())
+                                 .replace(QStringLiteral(" FROM Artikels a"),
+                                          QStringLiteral(", (SELECT MIN(q.nummer) FROM voorraadqueue q WHERE "
+                                                         "q.artikelnr = a.Nummer AND q.nummer < ? AND q.typewijziging "
+                                                         "IN (0, 1)), (SELECT MIN(q.nummer) FROM voorraadqueue q) "
+                                                         "FROM Artikels a"));
+  return sql;
+}
+
 TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelPositie(const TDbRow& rij) {
   rArtikelPositie a;
   // Without a standard location the row does not count as found: the
@@ -543,98 +533,234 @@ TDataMod_Mut::rArtikelPositie TDataMod_Mut::ArtikelVoorMutatieZoeken(int artikel
   return a;
 }
 
-qint64 TDataMod_Mut::VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable) {
+int TDataMod_Mut::VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable, TDbBatch& batch) {
   // Which article view the change came from, for whoever reads the queue.
   const QString tabel = deTable ? deTable->TableName() + QStringLiteral(" (") + deTable->IndexName() + QLatin1Char(')')
                                 : QStringLiteral("AtikelNG_Table");
-  const TDbResult r = Db().Execute(
+  return batch.Add(
       QStringLiteral("INSERT INTO voorraadqueue (typewijziging, artikelnr, verhoverla, gepland, reeds, tablename, "
                      "locatie, tht, geenlocatiecorrectie, inlogwerknemernr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                      "RETURNING nummer"),
       {w.typewijziging, w.artikelnr, w.verhoverla, Dec(w.gepland), Dec(w.reeds), tabel.left(250), w.locatie,
        AlsTht(w.tht), w.typewijziging == 0 && w.geenLocatieCorrectie, LoggedInEmployeeNumber});
-  return r.Scalar().ToInt64();
 }
 
-TDataMod_Mut::tToepassing TDataMod_Mut::Toepassen(const rWijziging& w) {
-  if (w.gepland == Currency() && w.reeds == Currency())
-    return tpWacht;
+bool TDataMod_Mut::CorrigeertLocatie(const rWijziging& w) {
+  return w.typewijziging == 1 || !w.geenLocatieCorrectie;
+}
+
+TDbValue TDataMod_Mut::BoekingsLocatie(const rWijziging& w, const rArtikelPositie& artikel) {
+  const TDbValue locatie = AlsLocatie(w.locatie);
+  if (locatie.IsNull() && CorrigeertLocatie(w) && artikel.standaardLocatie > 0)
+    return artikel.standaardLocatie;
+  return locatie;
+}
+
+int TDataMod_Mut::VoorraadRijenLezen(const rWijziging& w, const TDbValue& locatie, bool standaard, TDbBatch& batch) {
   TDbConnection& db = Db();
-  // Changes of one article are applied in the order they arrived.
-  if (w.queueNr > 0 &&
-      !db.Execute(QStringLiteral("SELECT nummer FROM voorraadqueue WHERE artikelnr = ? AND nummer < ? AND "
-                                 "typewijziging IN (0, 1) ORDER BY nummer LIMIT 1"),
-                  {w.artikelnr, w.queueNr})
-           .IsEmpty())
+  QList<TDbValue> p{w.artikelnr};
+  QString waar;
+  if (standaard) {
+    waar = QStringLiteral(
+        "locatie = (SELECT MIN(l.Locatienr) FROM Locatie l WHERE l.Omschrijving = (SELECT a.Locatie FROM Artikels a "
+        "WHERE a.Nummer = ?))");
+    p << w.artikelnr;
+  } else {
+    waar = LocatieConditie(locatie);
+    LocatieParam(p, locatie);
+  }
+  const QString basis = QStringLiteral("SELECT nummer, aantal, tht FROM artikelvoorraad WHERE artikelnr = ? AND ");
+  const QString opTht = QStringLiteral(" ORDER BY ") + db.OrderTerm(QStringLiteral("tht"), false);
+  if (IsTHT(w.tht)) {
+    // The row of exactly that date.
+    p << TDbValue(w.tht);
+    return batch.Add(basis + waar + QStringLiteral(" AND tht = ? ORDER BY nummer LIMIT 1"), p);
+  }
+  // Goods in or back: onto the first row at the location, whatever its date.
+  if (w.typewijziging == 1 || w.reeds < Currency())
+    return batch.Add(basis + waar + opTht + QStringLiteral(", nummer LIMIT 1"), p);
+  // Goods out: the earliest best-before date first, row after row.
+  return batch.Add(basis + waar + opTht + QStringLiteral(", nummer"), p);
+}
+
+TDataMod_Mut::tToepassing TDataMod_Mut::Toepassen(rWijziging& w, TMBTable* deTable, tHerkomst herkomst) {
+  TDbConnection& db = Db();
+  const bool eigen = !(db.InCallerTransaction() || db.InPost());
+  // On every path out without its commit: the own transaction rolled back.
+  struct TEigen {
+    TDbConnection& db;
+    bool eigen;
+    ~TEigen() {
+      if (!eigen || !db.InCallerTransaction())
+        return;
+      try {
+        db.Rollback();
+      } catch (const std::exception&) {
+        // A lost connection has taken the transaction with it.
+      }
+    }
+  } eigenGuard{db, eigen};
+  // The change waits: what it did under the savepoint taken back, its queue
+  // row kept (written now when it has none yet), committed when the
+  // transaction is its own.
+  const auto wachten = [&](bool naSavepoint) {
+    TDbBatch b(db);
+    if (eigen && !db.InCallerTransaction())
+      b.Begin();
+    if (naSavepoint) {
+      b.RollbackToSavepoint(kSavepoint);
+      b.ReleaseSavepoint(kSavepoint);
+    }
+    if (herkomst != hkWachtrij)
+      VoorraadQueueToevoegen(w, deTable, b);
+    if (eigen)
+      b.Commit();
+    b.Run();
+    misschienWachtend_ = true;
     return tpWacht;
+  };
+  // Nothing of the change stays: what followed the savepoint taken back in
+  // the caller's transaction, the own transaction rolled back.
+  const auto terug = [&] {
+    if (eigen) {
+      db.Rollback();
+      return;
+    }
+    TDbBatch b(db);
+    b.RollbackToSavepoint(kSavepoint);
+    b.ReleaseSavepoint(kSavepoint);
+    b.Run();
+  };
   // A dataset of this workstation that holds the article in edit would find
   // its row changed on its post.
   if (db.RowInEdit(QStringLiteral("Artikels"), QStringLiteral("Nummer"), TDbValue(static_cast<qint64>(w.artikelnr))))
-    return tpWacht;
-  db.Savepoint(kSavepoint);
-  const auto terug = [&] {
-    db.RollbackToSavepoint(kSavepoint);
-    db.ReleaseSavepoint(kSavepoint);
-  };
-  rArtikelPositie artikel;
+    return wachten(false);
+
+  // Round trip 1: the article row taken under the savepoint with what the
+  // booking needs of it and whether changes of it wait (older than this
+  // one: changes of an article are applied in the order they arrived),
+  // the queue row written, the stock rows read. A failure from the lock on
+  // is taken back by the savepoint.
+  TDbBatch lezen(db);
+  if (eigen)
+    lezen.Begin();
+  lezen.Savepoint(kSavepoint);
+  const qint64 ouderDan = herkomst == hkWachtrij ? w.queueNr : std::numeric_limits<qint32>::max();
+  const int slot = lezen.Add(ArtikelSlotSql() + db.LockRowsNowaitClause(), {ouderDan, w.artikelnr});
+  const int wachtrij = herkomst == hkNieuw ? VoorraadQueueToevoegen(w, deTable, lezen) : -1;
+  // The rows as they stand at the location the article's row gives; read
+  // again below in the rare case that the article decides otherwise.
+  const bool leest = w.reeds != Currency();
+  const bool standaard = w.locatie == -1 && CorrigeertLocatie(w);
+  const int rijenIndex = leest ? VoorraadRijenLezen(w, AlsLocatie(w.locatie), standaard, lezen) : -1;
   try {
-    // The article row taken, and what the booking needs of it read as it
-    // stands locked. A failure here is undone by the savepoint.
-    const TDbResult r = db.Execute(ArtikelPositieSql() + db.LockRowsNowaitClause(), {w.artikelnr});
-    if (r.IsEmpty()) {
-      terug();
-      MeldOnbruikbaar(w, QStringLiteral("article missing"));
-      return tpWacht;
-    }
-    artikel = ArtikelPositie(r.rows[0]);
+    lezen.Run();
   } catch (const EDatabaseError& e) {
     if (e.IsConnectionLoss())
       throw;
+    const int mislukt = lezen.FailedAt();
+    if (mislukt < lezen.ItemOf(slot)) {
+      // The transaction or the savepoint could not begin.
+      throw;
+    }
+    if (wachtrij >= 0 && mislukt == lezen.ItemOf(wachtrij)) {
+      // The queue row cannot be written: nothing of the change is booked.
+      terug();
+      throw;
+    }
     // Held by another workstation: the change waits in the queue.
-    terug();
-    return tpWacht;
+    return wachten(true);
   }
+  const TDbResult& positie = lezen.Result(slot);
+  if (positie.IsEmpty()) {
+    terug();
+    if (herkomst == hkWachtrij) {
+      MeldOnbruikbaar(w, QStringLiteral("article missing"));
+      return tpWacht;
+    }
+    // No such article: nothing is booked.
+    return tpGeenArtikel;
+  }
+  const TDbRow& rij = positie.rows[0];
+  misschienWachtend_ = !rij[4].IsNull();
+  if (herkomst != hkDirect && !rij[3].IsNull())
+    return wachten(true);
+  if (wachtrij >= 0) {
+    w.queueNr = lezen.Result(wachtrij).Scalar().ToInt64();
+    Punt("queued");
+  }
+
   bool &vlag = DataMod_Ord->ArtikelVolgordeAanHetWijzigen, vorig = vlag;
   vlag = true;
   try {
+    rArtikelPositie artikel = ArtikelPositie(rij);
+    bool gelezen = !standaard;
     // An article without a standard location gets the undetermined one.
-    if (!artikel.gevonden)
+    if (!artikel.gevonden) {
       artikel = ArtikelVoorMutatieZoeken(w.artikelnr);
+      gelezen = false;
+    } else if (standaard && artikel.standaardLocatie > 0) {
+      gelezen = true;
+    }
+    const TDbValue locatie = BoekingsLocatie(w, artikel);
+    TDbResult rijen;
+    if (leest) {
+      if (gelezen) {
+        rijen = lezen.Result(rijenIndex);
+      } else {
+        TDbBatch opnieuw(db);
+        const int i = VoorraadRijenLezen(w, locatie, false, opnieuw);
+        opnieuw.Run();
+        rijen = opnieuw.Result(i);
+      }
+    }
+
+    // Round trip 2: one relative update of the figures with the
+    // publication mark, the stock rows and their log, the queue row's
+    // delete, the shortcuts, the savepoint released and (when the
+    // transaction is the change's own) the commit.
+    TDbBatch schrijven(db);
     const QDateTime nu = QDateTime::currentDateTime();
-    // One relative update of the figures; the publication mark with it.
     const QString publicatie = QStringLiteral(
         ", PublicatieStatus = CASE WHEN PublicatieStatus IN (1, 3) THEN PublicatieStatus ELSE 3 END, "
         "editedon = CASE WHEN PublicatieStatus IN (1, 3) THEN editedon ELSE ? END WHERE Nummer = ?");
     const Currency samen = w.gepland + w.reeds;
     if (w.typewijziging == 0)
-      db.Execute(QStringLiteral("UPDATE Artikels SET Comvoorraad = COALESCE(Comvoorraad, 0) - ?, "
-                                "GeplandUitgaand = COALESCE(GeplandUitgaand, 0) + ?, "
-                                "Voorraad = COALESCE(Voorraad, 0) - ?, "
-                                "netstock = (COALESCE(Voorraad, 0) - ?) - (COALESCE(GeplandUitgaand, 0) + ?)") +
-                     publicatie,
-                 {Dec(samen), Dec(w.gepland), Dec(w.reeds), Dec(w.reeds), Dec(w.gepland), nu, w.artikelnr});
+      schrijven.Add(QStringLiteral("UPDATE Artikels SET Comvoorraad = COALESCE(Comvoorraad, 0) - ?, "
+                                   "GeplandUitgaand = COALESCE(GeplandUitgaand, 0) + ?, "
+                                   "Voorraad = COALESCE(Voorraad, 0) - ?, "
+                                   "netstock = (COALESCE(Voorraad, 0) - ?) - (COALESCE(GeplandUitgaand, 0) + ?)") +
+                        publicatie,
+                    {Dec(samen), Dec(w.gepland), Dec(w.reeds), Dec(w.reeds), Dec(w.gepland), nu, w.artikelnr});
     else
-      db.Execute(QStringLiteral("UPDATE Artikels SET Comvoorraad = COALESCE(Comvoorraad, 0) + ?, "
-                                "GeplandInkomend = COALESCE(GeplandInkomend, 0) + ?, "
-                                "Voorraad = COALESCE(Voorraad, 0) + ?, "
-                                "netstock = (COALESCE(Voorraad, 0) + ?) - COALESCE(GeplandUitgaand, 0)") +
-                     publicatie,
-                 {Dec(samen), Dec(w.gepland), Dec(w.reeds), Dec(w.reeds), nu, w.artikelnr});
+      schrijven.Add(QStringLiteral("UPDATE Artikels SET Comvoorraad = COALESCE(Comvoorraad, 0) + ?, "
+                                   "GeplandInkomend = COALESCE(GeplandInkomend, 0) + ?, "
+                                   "Voorraad = COALESCE(Voorraad, 0) + ?, "
+                                   "netstock = (COALESCE(Voorraad, 0) + ?) - COALESCE(GeplandUitgaand, 0)") +
+                        publicatie,
+                    {Dec(samen), Dec(w.gepland), Dec(w.reeds), Dec(w.reeds), nu, w.artikelnr});
     Punt("article");
-    if (w.reeds != Currency())
-      Boeken(w, artikel);
+    if (leest)
+      Boeken(w, locatie, rijen, schrijven);
     if (w.queueNr > 0)
-      db.Execute(QStringLiteral("DELETE FROM voorraadqueue WHERE nummer = ?"), {w.queueNr});
-    DataMod_Ord->UpdateSnelkoppelingen(w.artikelnr, 0);
-    db.ReleaseSavepoint(kSavepoint);
+      schrijven.Add(QStringLiteral("DELETE FROM voorraadqueue WHERE nummer = ?"), {w.queueNr});
+    DataMod_Ord->UpdateSnelkoppelingen(w.artikelnr, schrijven);
+    schrijven.ReleaseSavepoint(kSavepoint);
+    if (eigen) {
+      Punt("commit");
+      schrijven.Commit();
+    }
+    schrijven.Run();
     vlag = vorig;
     return tpToegepast;
   } catch (const EDatabaseError& e) {
     vlag = vorig;
-    if (e.IsConnectionLoss())
+    // A lost connection, or a commit that failed and took the transaction
+    // with it, goes to the caller.
+    if (e.IsConnectionLoss() || (eigen && !db.InCallerTransaction()))
       throw;
-    terug();
     mislukt_ << w;
+    wachten(true);
     return tpMislukt;
   } catch (...) {
     vlag = vorig;
@@ -645,121 +771,92 @@ TDataMod_Mut::tToepassing TDataMod_Mut::Toepassen(const rWijziging& w) {
   }
 }
 
-void TDataMod_Mut::Boeken(const rWijziging& w, const rArtikelPositie& artikel) {
-  TDbConnection& db = Db();
-  const bool dated = IsTHT(w.tht);
+void TDataMod_Mut::Boeken(const rWijziging& w, const TDbValue& locatie, const TDbResult& rijen, TDbBatch& batch) {
   const TDbValue gegeven = w.locatie;
-  TDbValue locatie = AlsLocatie(w.locatie);
-  const auto eersteRij = [&](const TDbValue& loc) {
-    QList<TDbValue> p{w.artikelnr};
-    LocatieParam(p, loc);
-    return db.Execute(QStringLiteral("SELECT nummer, aantal, tht FROM artikelvoorraad WHERE artikelnr = ? AND ") +
-                          LocatieConditie(loc) + QStringLiteral(" ORDER BY ") +
-                          db.OrderTerm(QStringLiteral("tht"), false) + QStringLiteral(", nummer LIMIT 1"),
-                      p);
-  };
-  const auto rijMetDatum = [&](const TDbValue& loc) {
-    QList<TDbValue> p{w.artikelnr};
-    LocatieParam(p, loc);
-    p << TDbValue(w.tht);
-    return db.Execute(QStringLiteral("SELECT nummer, aantal, tht FROM artikelvoorraad WHERE artikelnr = ? AND ") +
-                          LocatieConditie(loc) + QStringLiteral(" AND tht = ? ORDER BY nummer LIMIT 1"),
-                      p);
-  };
-  const auto opRij = [&](const TDbResult& r, Currency verschil, const QDateTime& tht) {
-    if (r.IsEmpty())
-      VoorraadregelToevoegen(w.artikelnr, verschil, locatie, tht);
+  QList<rLogRegel> log;
+  const auto tht = [](const TDbRow& r) { return r[2].IsNull() ? QDateTime() : r[2].ToDateTime(); };
+  // Onto the row read (a new one when there is none).
+  const auto opRij = [&](Currency verschil, const QDateTime& nieuw) {
+    if (rijen.IsEmpty())
+      VoorraadregelToevoegen(w.artikelnr, verschil, locatie, nieuw, batch);
     else
-      VoorraadregelOpslaan(w.artikelnr, r.rows[0][0].ToInt64(), AlsCurrency(r.rows[0][1]) + verschil, locatie,
-                           r.rows[0][2].IsNull() ? QDateTime() : r.rows[0][2].ToDateTime());
+      VoorraadregelOpslaan(w.artikelnr, rijen.rows[0][0].ToInt64(), AlsCurrency(rijen.rows[0][1]) + verschil, locatie,
+                           tht(rijen.rows[0]), batch);
   };
-
-  if (w.typewijziging == 1) {
-    if (locatie.IsNull() && artikel.standaardLocatie > 0)
-      locatie = artikel.standaardLocatie;
-    if (dated) {
-      opRij(rijMetDatum(locatie), w.reeds, w.tht);
-      VoorraadmutatieLoggen(w.artikelnr, w.reeds, gegeven, w.tht);
-    } else {
-      const TDbResult r = eersteRij(locatie);
-      opRij(r, w.reeds, QDateTime());
-      VoorraadmutatieLoggen(w.artikelnr, w.reeds, gegeven,
-                            r.IsEmpty() || r.rows[0][2].IsNull() ? QDateTime() : r.rows[0][2].ToDateTime());
-    }
-    return;
-  }
-
-  if (locatie.IsNull() && !w.geenLocatieCorrectie && artikel.standaardLocatie > 0)
-    locatie = artikel.standaardLocatie;
-  if (dated) {
-    opRij(rijMetDatum(locatie), -w.reeds, w.tht);
-    VoorraadmutatieLoggen(w.artikelnr, -w.reeds, gegeven, w.tht);
-    return;
-  }
-  if (w.reeds < Currency()) {
-    // Goods come back: onto the first row at the location, whatever its date.
-    const TDbResult r = eersteRij(locatie);
-    opRij(r, -w.reeds, QDateTime());
-    VoorraadmutatieLoggen(w.artikelnr, -w.reeds, gegeven,
-                          r.IsEmpty() || r.rows[0][2].IsNull() ? QDateTime() : r.rows[0][2].ToDateTime());
+  const bool dated = IsTHT(w.tht);
+  if (w.typewijziging == 1 || dated || w.reeds < Currency()) {
+    // A receipt, a dated booking, goods coming back: one row.
+    const Currency verschil = w.typewijziging == 1 ? w.reeds : -w.reeds;
+    opRij(verschil, dated ? w.tht : QDateTime());
+    const QDateTime logTht = dated ? w.tht : (rijen.IsEmpty() ? QDateTime() : tht(rijen.rows[0]));
+    // Logged with the location as given.
+    log << rLogRegel{verschil, gegeven, logTht};
+    VoorraadmutatiesLoggen(w.artikelnr, log, batch);
     return;
   }
   // Goods go out: the earliest best-before date first, row after row.
-  QList<TDbValue> p{w.artikelnr};
-  LocatieParam(p, locatie);
-  const TDbResult rijen =
-      db.Execute(QStringLiteral("SELECT nummer, aantal, tht FROM artikelvoorraad WHERE artikelnr = ? AND ") +
-                     LocatieConditie(locatie) + QStringLiteral(" ORDER BY ") +
-                     db.OrderTerm(QStringLiteral("tht"), false) + QStringLiteral(", nummer"),
-                 p);
   Currency rest = w.reeds;
   for (const TDbRow& rij : rijen.rows) {
     if (rest == Currency())
       break;
     const Currency aantal = AlsCurrency(rij[1]);
-    const QDateTime tht = rij[2].IsNull() ? QDateTime() : rij[2].ToDateTime();
     const Currency deel = aantal >= rest ? rest : aantal;
-    VoorraadregelOpslaan(w.artikelnr, rij[0].ToInt64(), aantal - deel, locatie, tht);
-    VoorraadmutatieLoggen(w.artikelnr, -deel, locatie, tht);
+    VoorraadregelOpslaan(w.artikelnr, rij[0].ToInt64(), aantal - deel, locatie, tht(rij), batch);
+    log << rLogRegel{-deel, locatie, tht(rij)};
     rest -= deel;
   }
   if (rest != Currency()) {
-    VoorraadregelToevoegen(w.artikelnr, -rest, locatie, QDateTime());
-    VoorraadmutatieLoggen(w.artikelnr, -rest, locatie, QDateTime());
+    VoorraadregelToevoegen(w.artikelnr, -rest, locatie, QDateTime(), batch);
+    log << rLogRegel{-rest, locatie, QDateTime()};
   }
+  VoorraadmutatiesLoggen(w.artikelnr, log, batch);
 }
 
 void TDataMod_Mut::VoorraadregelOpslaan(int artikelnr, qint64 nummer, Currency aantal, const TDbValue& locatie,
-                                        const QDateTime& tht) {
+                                        const QDateTime& tht, TDbBatch& batch) {
   if (nummer == 0) {
-    VoorraadregelToevoegen(artikelnr, aantal, locatie, tht);
+    VoorraadregelToevoegen(artikelnr, aantal, locatie, tht, batch);
     return;
   }
   if (aantal == Currency())
-    Db().Execute(QStringLiteral("DELETE FROM artikelvoorraad WHERE artikelnr = ? AND nummer = ?"), {artikelnr, nummer});
+    batch.Add(QStringLiteral("DELETE FROM artikelvoorraad WHERE artikelnr = ? AND nummer = ?"), {artikelnr, nummer});
   else
-    Db().Execute(QStringLiteral("UPDATE artikelvoorraad SET aantal = ?, chanchedon = ? WHERE artikelnr = ? AND "
-                                "nummer = ?"),
-                 {Dec(aantal), QDateTime::currentDateTime(), artikelnr, nummer});
+    batch.Add(QStringLiteral("UPDATE artikelvoorraad SET aantal = ?, chanchedon = ? WHERE artikelnr = ? AND "
+                             "nummer = ?"),
+              {Dec(aantal), QDateTime::currentDateTime(), artikelnr, nummer});
   Punt("stockrow");
 }
 
-void TDataMod_Mut::VoorraadregelToevoegen(int artikelnr, Currency aantal, const TDbValue& locatie,
-                                          const QDateTime& tht) {
+void TDataMod_Mut::VoorraadregelToevoegen(int artikelnr, Currency aantal, const TDbValue& locatie, const QDateTime& tht,
+                                          TDbBatch& batch) {
   if (aantal == Currency())
     return;
-  Db().Execute(QStringLiteral("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal, tht, chanchedon) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {artikelnr, locatie, Dec(aantal), AlsTht(tht), QDateTime::currentDateTime()});
+  batch.Add(QStringLiteral("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal, tht, chanchedon) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {artikelnr, locatie, Dec(aantal), AlsTht(tht), QDateTime::currentDateTime()});
   Punt("stockrow");
 }
 
-void TDataMod_Mut::VoorraadmutatieLoggen(int artikelnr, Currency mutatie, const TDbValue& locatie,
-                                         const QDateTime& tht) {
-  Db().Execute(QStringLiteral("INSERT INTO voorraadmutaties (artikelnr, mutatie, locatienr, tht, inlogwerknemernr) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {artikelnr, Dec(mutatie.RoundedTo(4)), locatie,
-                IsTHT(tht) ? TDbValue(QDateTime(tht.date(), QTime(0, 0))) : TDbValue(), LoggedInEmployeeNumber});
+void TDataMod_Mut::VoorraadmutatiesLoggen(int artikelnr, const QList<rLogRegel>& regels, TDbBatch& batch) {
+  if (regels.isEmpty())
+    return;
+  // One statement for the lines of a booking (a long walk over many rows in
+  // statements of a bounded size, so that few statement texts exist).
+  constexpr qsizetype kRegelsPerInsert = 64;
+  for (qsizetype begin = 0; begin < regels.size(); begin += kRegelsPerInsert) {
+    QString sql =
+        QStringLiteral("INSERT INTO voorraadmutaties (artikelnr, mutatie, locatienr, tht, inlogwerknemernr) VALUES ");
+    QList<TDbValue> params;
+    const qsizetype eind = std::min(regels.size(), begin + kRegelsPerInsert);
+    for (qsizetype i = begin; i < eind; ++i) {
+      const rLogRegel& r = regels[i];
+      sql += i > begin ? QStringLiteral(", (?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?)");
+      params << TDbValue(artikelnr) << Dec(r.mutatie.RoundedTo(4)) << r.locatie
+             << (IsTHT(r.tht) ? TDbValue(QDateTime(r.tht.date(), QTime(0, 0))) : TDbValue())
+             << TDbValue(LoggedInEmployeeNumber);
+    }
+    batch.Add(sql, params);
+  }
   Punt("logged");
 }
 
@@ -771,7 +868,9 @@ int TDataMod_Mut::VoorraadQueueVerwerken(TMBTable* DeTable) {
     return 0;
   // Most runs find the queue empty: they cost one probe and show nothing,
   // so that a timer's run never disturbs what the user is doing.
-  if (db.Execute(QStringLiteral("SELECT nummer FROM voorraadqueue ORDER BY nummer LIMIT 1")).IsEmpty())
+  misschienWachtend_ =
+      !db.Execute(QStringLiteral("SELECT nummer FROM voorraadqueue ORDER BY nummer LIMIT 1")).IsEmpty();
+  if (!misschienWachtend_)
     return 0;
   TBusyCursor busy;
   werkt_ = true;
@@ -816,7 +915,7 @@ int TDataMod_Mut::VoorraadQueueVerwerken(TMBTable* DeTable) {
       tx.Commit();
       continue;
     }
-    if (Toepassen(w) == tpToegepast) {
+    if (Toepassen(w, DeTable, hkWachtrij) == tpToegepast) {
       Punt("commit");
       tx.Commit();
       ++toegepast;

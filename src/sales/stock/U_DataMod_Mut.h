@@ -36,6 +36,8 @@ namespace brevanto {
 class TMBTable;
 class TDataMod_Ord;
 class TDbConnection;
+class TDbBatch;
+struct TDbResult;
 
 enum tVerhogingOfVerlaging : unsigned char { vovVerhoging, vovVerlaging };
 
@@ -134,7 +136,18 @@ class TDataMod_Mut : public QObject {
     bool perishable = false;
     int standaardLocatie = 0;
   };
-  enum tToepassing { tpToegepast, tpWacht, tpMislukt };
+  enum tToepassing { tpToegepast, tpWacht, tpMislukt, tpGeenArtikel };
+  // Where a change comes from: given now and queued with it (its queue row
+  // written in the change's transaction, deleted again when applied), given
+  // now to apply at once (queued only when it cannot be), or a queue row
+  // the worker applies.
+  enum tHerkomst { hkNieuw, hkDirect, hkWachtrij };
+  // A line of the mutation log.
+  struct rLogRegel {
+    Currency mutatie;
+    TDbValue locatie;
+    QDateTime tht;
+  };
 
   TDbConnection& Db() const;
   // Both kinds of change (0 sale, 1 purchase) as the public operations take
@@ -142,29 +155,46 @@ class TDataMod_Mut : public QObject {
   bool Mutatie(int typewijziging, int artikelnr, tVerhogingOfVerlaging verhogingOfVerlaging, Currency gepland,
                Currency reeds, TMBTable* deTable, int locatie, const QDateTime& tht, bool geenLocatieCorrectie,
                bool viaVoorraadQueue);
-  bool Wijziging(rWijziging w, TMBTable* deTable);
-  // A change to apply at once (the quantities as given); one that cannot be
-  // applied now waits in the queue instead of being lost.
-  bool NuToepassen(rWijziging w, TMBTable* deTable);
   rArtikelPositie ArtikelVoorMutatieZoeken(int artikelnr);
   // The statement of what a booking needs of its article (by number), and
   // its row read.
   static QString ArtikelPositieSql();
+  // The same with, for a change about to be applied, the oldest waiting
+  // change of the article before a given number and the oldest of any
+  // article (parameters: that number, the article).
+  static const QString& ArtikelSlotSql();
   static rArtikelPositie ArtikelPositie(const TDbRow& rij);
-  qint64 VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable);
-  // Inside the transaction: takes the article row and applies the change
-  // under a savepoint; a change that must wait leaves nothing behind.
-  tToepassing Toepassen(const rWijziging& w);
-  void Boeken(const rWijziging& w, const rArtikelPositie& artikel);
-  void VoorraadmutatieLoggen(int artikelnr, Currency mutatie, const TDbValue& locatie, const QDateTime& tht);
+  // The queue row of a change added to a batch; the index of its number.
+  int VoorraadQueueToevoegen(const rWijziging& w, TMBTable* deTable, TDbBatch& batch);
+  // Applies a change in the caller's transaction, else in one of its own
+  // that begins and commits in the change's own round trips: the article
+  // row taken under a savepoint and what the change needs read (one round
+  // trip, with the queue row's insert), then every write, the queue row's
+  // delete and the commit (the second). A change that must wait leaves only
+  // its queue row behind.
+  tToepassing Toepassen(rWijziging& w, TMBTable* deTable, tHerkomst herkomst);
+  // The stock rows a booking works on, read after the article row is
+  // taken; the location condition as the change gives it or, when the
+  // article's standard location decides it, by that location (standaard).
+  int VoorraadRijenLezen(const rWijziging& w, const TDbValue& locatie, bool standaard, TDbBatch& batch);
+  // The location a booking works on: the given one, else (when the change
+  // corrects locations) the article's standard location.
+  static TDbValue BoekingsLocatie(const rWijziging& w, const rArtikelPositie& artikel);
+  static bool CorrigeertLocatie(const rWijziging& w);
+  // The writes of the stock rows and their log lines, from the rows read.
+  void Boeken(const rWijziging& w, const TDbValue& locatie, const TDbResult& rijen, TDbBatch& batch);
+  void VoorraadmutatiesLoggen(int artikelnr, const QList<rLogRegel>& regels, TDbBatch& batch);
   // A stock row (new when nummer is 0) saved with its new quantity; a row
   // that reaches 0 is deleted.
   void VoorraadregelOpslaan(int artikelnr, qint64 nummer, Currency aantal, const TDbValue& locatie,
-                            const QDateTime& tht);
-  void VoorraadregelToevoegen(int artikelnr, Currency aantal, const TDbValue& locatie, const QDateTime& tht);
+                            const QDateTime& tht, TDbBatch& batch);
+  void VoorraadregelToevoegen(int artikelnr, Currency aantal, const TDbValue& locatie, const QDateTime& tht,
+                              TDbBatch& batch);
   void MeldMislukt(const rWijziging& w);
   void MeldOnbruikbaar(const rWijziging& w, const QString& reden);
-  void NaCommit();
+  // After a commit: warnings of failed changes, the worker (unless this
+  // workstation knows that nothing waits), the article views refreshed.
+  void NaCommit(bool wachtrij = true);
   void Verversen(TMBTable* deTable);
   // Runs work in the caller's transaction, else in one of its own that
   // commits; afterwards (outside a caller's transaction) the worker runs.
@@ -178,6 +208,9 @@ class TDataMod_Mut : public QObject {
   quint64 commits_ = 0;
   quint64 naCommitTot_ = 0;
   TDbConnection* noticeConnection_ = nullptr;
+  // Whether the queue may hold waiting changes: it did at the last look, or
+  // a change of this workstation was left waiting since.
+  bool misschienWachtend_ = true;
   QSet<qint64> gemeld_;
   QList<rWijziging> mislukt_;
   QList<TMBTable*> teVerversen_;
