@@ -82,6 +82,17 @@ QWebEngineProfile* ProfileFor(const QString& folder) {
 
 void WebEngineVoorbereiden() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Nothing else of the program draws with OpenGL: the web engine draws its
+  // pages in software, so that a start does not load an OpenGL driver and
+  // make the engine's shared context (a tenth of a second where the driver
+  // is a software one) for a browser most runs never open. Whoever chooses
+  // the X server's OpenGL integration himself keeps it.
+  if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The browser's view is a Qt Quick scene: it then draws in software too.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+      qputenv("QT_QUICK_BACKEND", "software");
+  }
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

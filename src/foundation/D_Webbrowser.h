@@ -96,8 +96,9 @@ QString AutorisatieViaWebbrowser(const QString& url, const QString& redirectUrl)
 void WebbrowserDocken(const QString& url, const QString& caption, QWidget* owner, QWidget* dockSite);
 
 // Called before the application object is made: the web engine shares its
-// OpenGL contexts, and a run as root starts it without Chromium's sandbox,
-// which refuses root.
+// OpenGL contexts, draws in software unless the X server's OpenGL
+// integration was chosen in the environment, and a run as root starts it
+// without Chromium's sandbox, which refuses root.
 void WebEngineVoorbereiden();
 
 }  // namespace brevanto
