@@ -80,6 +80,22 @@ QWebEngineProfile* ProfileFor(const QString& folder) {
 
 }  // namespace
 
+namespace {
+// Whether the program chose the X server's OpenGL integration itself.
+bool& GlKeuzeGezet() {
+  static bool gezet = false;
+  return gezet;
+}
+}  // namespace
+
+void WebEngineNaApplicatie() {
+  // The platform has read the choice; the programs this one starts (a
+  // document's viewer) get the user's own environment, with their OpenGL.
+  if (GlKeuzeGezet())
+    qunsetenv("QT_XCB_GL_INTEGRATION");
+  GlKeuzeGezet() = false;
+}
+
 void WebEngineVoorbereiden() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Nothing else of the program draws with OpenGL: the web engine draws its
@@ -89,6 +105,7 @@ void WebEngineVoorbereiden() {
   // the X server's OpenGL integration himself keeps it.
   if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
     qputenv("QT_XCB_GL_INTEGRATION", "none");
+    GlKeuzeGezet() = true;
     // The browser's view is a Qt Quick scene: it then draws in software too.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
       qputenv("QT_QUICK_BACKEND", "software");

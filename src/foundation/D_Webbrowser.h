@@ -100,5 +100,9 @@ void WebbrowserDocken(const QString& url, const QString& caption, QWidget* owner
 // integration was chosen in the environment, and a run as root starts it
 // without Chromium's sandbox, which refuses root.
 void WebEngineVoorbereiden();
+// Called once the application object is made: takes back the X server
+// choice that WebEngineVoorbereiden made, so that programs started from this
+// one do not inherit it.
+void WebEngineNaApplicatie();
 
 }  // namespace brevanto

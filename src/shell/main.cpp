@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
   brevanto::UseFolderModes(QString());
   brevanto::WebEngineVoorbereiden();
   brevanto::TBrevantoApplication app(argc, argv);
+  brevanto::WebEngineNaApplicatie();
   QApplication::setApplicationVersion(QStringLiteral(BREVANTO_VERSION));
   // The installed desktop entry, which the taskbar progress names too.
   QGuiApplication::setDesktopFileName(QStringLiteral("brevanto"));

@@ -310,4 +310,32 @@ TEST(WebbrowserRedirect, PrefixComparedWithoutLetterCase) {
   }
 }
 
+// The X server choice made for the web engine stays with this program: its
+// children get the environment the user gave it. A choice of the user's own
+// is left alone by both calls.
+TEST(WebEngineOmgeving, TheChoiceMadeForTheEngineIsTakenBackOnceTheApplicationIsMade) {
+  const QByteArray gl = qgetenv("QT_XCB_GL_INTEGRATION");
+  const QByteArray quick = qgetenv("QT_QUICK_BACKEND");
+  qunsetenv("QT_XCB_GL_INTEGRATION");
+  qunsetenv("QT_QUICK_BACKEND");
+  WebEngineVoorbereiden();
+  EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), "none");
+  EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), "software") << "the browser's view reads it when it is first shown";
+  WebEngineNaApplicatie();
+  EXPECT_FALSE(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"));
+  EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), "software");
+  qputenv("QT_XCB_GL_INTEGRATION", "glx");
+  qunsetenv("QT_QUICK_BACKEND");
+  WebEngineVoorbereiden();
+  WebEngineNaApplicatie();
+  EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), "glx");
+  EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QUICK_BACKEND"));
+  for (const auto& [naam, waarde] : {std::pair{"QT_XCB_GL_INTEGRATION", gl}, {"QT_QUICK_BACKEND", quick}}) {
+    if (waarde.isNull())
+      qunsetenv(naam);
+    else
+      qputenv(naam, waarde);
+  }
+}
+
 }  // namespace
