@@ -167,9 +167,7 @@ TEST_P(DbTransactionTest, ABusyWriteWaitsAFewSecondsAndCanBePostedAgain) {
 // the rows before and after it are kept, a schema change in between leaves
 // the posts working, and a rollback takes every row of its transaction away.
 TEST_P(DbTransactionTest, AppendsThroughADatasetInOneTransaction) {
-  TDbDatabase database(QStringLiteral("AppendDb_%1").arg(reinterpret_cast<quintptr>(this)));
-  database.SetParams(Params());
-  database.Open();
+  TDbDatabase& database = Database(QStringLiteral("AppendDb"));
   TDbConnection& c = database.Connection();
   TDbTable table(&database);
   table.SetTableName(QStringLiteral("Regels"));
@@ -251,9 +249,7 @@ TEST_P(DbTransactionTest, AppendsThroughADatasetInOneTransaction) {
 // transaction each post has one, and a failed post leaves that transaction
 // usable (above).
 TEST_P(DbTransactionTest, APostInItsOwnTransactionSendsNoSavepoint) {
-  TDbDatabase database(QStringLiteral("OwnPostDb_%1").arg(reinterpret_cast<quintptr>(this)));
-  database.SetParams(Params());
-  database.Open();
+  TDbDatabase& database = Database(QStringLiteral("OwnPostDb"));
   TDbConnection& c = database.Connection();
   TDbTable table(&database);
   table.SetTableName(QStringLiteral("Regels"));
