@@ -495,6 +495,9 @@ void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRo
 }
 
 void TDbConnection::ForgetTable(const QString& table) {
+  // A statement over this table (a list's join) learned its columns under
+  // the old generation: it must ask again.
+  catalogueGeneration_ = NextCatalogueGeneration();
   tableNames_.reset();
   tables_.remove(table.toLower());
   SchemaChanged();
