@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,15 +31,6 @@ namespace {
 constexpr int kVak[4] = {100, 150, 200, 200};
 constexpr int kLightboxVak = 240;
 constexpr int kIconRand = 10;
-
-QPushButton* Knop(QAction* actie, QWidget* ouder) {
-  auto* knop = new QPushButton(actie->text(), ouder);
-  knop->setObjectName(QStringLiteral("Button_") + actie->objectName().mid(QStringLiteral("Action_").size()));
-  knop->setEnabled(actie->isEnabled());
-  QObject::connect(knop, &QPushButton::clicked, actie, &QAction::trigger);
-  QObject::connect(actie, &QAction::changed, knop, [knop, actie] { knop->setEnabled(actie->isEnabled()); });
-  return knop;
-}
 
 }  // namespace
 
@@ -206,6 +198,43 @@ TArtikelAfbeeldingenFrame::TArtikelAfbeeldingenFrame(QWidget* parent) : QWidget(
 
 TArtikelAfbeeldingenFrame::~TArtikelAfbeeldingenFrame() = default;
 
+QPushButton* TArtikelAfbeeldingenFrame::Knop(QAction* actie, QWidget* ouder) {
+  auto* knop = new QPushButton(actie->text(), ouder);
+  knop->setObjectName(QStringLiteral("Button_") + actie->objectName().mid(QStringLiteral("Action_").size()));
+  knop->setEnabled(actie->isEnabled());
+  connect(knop, &QPushButton::clicked, actie, &QAction::trigger);
+  connect(actie, &QAction::changed, knop, [knop, actie] { knop->setEnabled(actie->isEnabled()); });
+  knoppen_.insert(actie->objectName(), knop);
+  return knop;
+}
+
+QAction** TArtikelAfbeeldingenFrame::Plek(const QString& naam) {
+  for (QAction** plek : {&Action_Afbeeldingen_Nieuw, &Action_Lightbox_Nieuw, &Action_Lightbox_Omhoog,
+                         &Action_Lightbox_Omlaag, &Action_Lightbox_Verwijderen})
+    if ((*plek)->objectName() == naam)
+      return plek;
+  for (QAction*& a : Action_Afbeeldingen_Verwijderen)
+    if (a->objectName() == naam)
+      return &a;
+  return nullptr;
+}
+
+void TArtikelAfbeeldingenFrame::CommandosOvernemen(const std::function<QAction*(const QString& naam)>& actieVanHost) {
+  for (auto it = knoppen_.begin(); it != knoppen_.end(); ++it) {
+    QAction** plek = Plek(it.key());
+    QAction* host = actieVanHost(it.key());
+    if (!plek || !host || host == *plek)
+      continue;
+    QPushButton* knop = it.value();
+    disconnect(knop, &QPushButton::clicked, nullptr, nullptr);
+    delete *plek;
+    *plek = host;
+    connect(knop, &QPushButton::clicked, host, &QAction::trigger);
+    connect(host, &QAction::changed, knop, [knop, host] { knop->setEnabled(host->isEnabled()); });
+  }
+  CommandosBijwerken();
+}
+
 TMBTable* TArtikelAfbeeldingenFrame::Artikels() const {
   return DataMod_Ord ? DataMod_Ord->Artikels_Table : nullptr;
 }
@@ -252,10 +281,23 @@ void TArtikelAfbeeldingenFrame::Tonen(QLabel* control, const QImage& beeld, int 
   control->setPixmap(QPixmap::fromImage(getoond));
 }
 
+void TArtikelAfbeeldingenFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (afbeeldingenVerouderd_)
+    AfbeeldingenTonen();
+  if (lightboxVerouderd_)
+    LightboxTonen();
+}
+
 void TArtikelAfbeeldingenFrame::AfbeeldingenTonen() {
   for (QLabel* c : Images)
     c->clear();
   beelden_ = {};
+  afbeeldingenVerouderd_ = !isVisible();
+  if (afbeeldingenVerouderd_) {
+    CommandosBijwerken();
+    return;
+  }
   TMBTable* artikels = Artikels();
   if (artikels && artikels->Active() && !artikels->IsEmpty()) {
     for (int maat : {aamGroot, aamKlein, aamMini, aamZoom}) {
@@ -271,7 +313,8 @@ void TArtikelAfbeeldingenFrame::AfbeeldingenTonen() {
 void TArtikelAfbeeldingenFrame::LightboxTonen() {
   TMBTable* t = Lightbox();
   lightboxBeeld_ = QImage();
-  if (t && t->Active() && !t->IsEmpty())
+  lightboxVerouderd_ = !isVisible();
+  if (t && t->Active() && !t->IsEmpty() && !lightboxVerouderd_)
     lightboxBeeld_ = AfbeeldingLaden(LightboxGrootMap(), t->FieldByName(QStringLiteral("Groot")).AsString());
   Tonen(Image_Lightbox, lightboxBeeld_, kLightboxVak);
 }

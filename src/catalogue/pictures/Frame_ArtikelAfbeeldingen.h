@@ -8,7 +8,8 @@
 // The frame follows the data module's current article (Artikels_Table) and
 // its lightbox rows (Artikellightbox_Table, a detail of it). The window calls
 // AfbeeldingenTonen when it shows and after each delayed load of an article;
-// the lightbox picture follows the lightbox rows by itself.
+// the lightbox picture follows the lightbox rows by itself. Out of sight the
+// frame reads no picture until it shows again.
 
 #include <QCache>
 #include <QImage>
@@ -16,7 +17,10 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <QHash>
+
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -73,6 +77,12 @@ class TArtikelAfbeeldingenFrame : public QWidget {
   QAction* Action_Lightbox_Omlaag = nullptr;
   QAction* Action_Lightbox_Verwijderen = nullptr;
 
+  // The host's own commands of the same names (its ribbon's) take the place
+  // of the frame's: the frame's buttons trigger them and the frame enables
+  // them; the host's handlers call the slots below. A name the host lacks
+  // keeps the frame's command.
+  void CommandosOvernemen(const std::function<QAction*(const QString& naam)>& actieVanHost);
+
   // The pictures as read (null where a control is empty), for the window
   // and the tests; the controls show them scaled to fit.
   const QImage& Afbeelding(int maat) const { return beelden_[maat]; }
@@ -93,6 +103,11 @@ class TArtikelAfbeeldingenFrame : public QWidget {
   void Lightbox_Omlaag();
   void Lightbox_Verwijderen();
 
+ protected:
+  // Pictures are read only while the page shows: a frame out of sight marks
+  // them stale, so that moving through the articles reads no picture file.
+  void showEvent(QShowEvent* event) override;
+
  private:
   class TLightboxLink;
   TMBTable* Artikels() const;
@@ -100,6 +115,12 @@ class TArtikelAfbeeldingenFrame : public QWidget {
   void Tonen(QLabel* control, const QImage& beeld, int vak);
   void LightboxBinden();
 
+  QPushButton* Knop(QAction* actie, QWidget* ouder);
+  QAction** Plek(const QString& naam);
+
+  QHash<QString, QPushButton*> knoppen_;
+  bool afbeeldingenVerouderd_ = false;
+  bool lightboxVerouderd_ = false;
   std::array<QImage, 4> beelden_{};
   QImage lightboxBeeld_;
   std::unique_ptr<TLightboxLink> link_;

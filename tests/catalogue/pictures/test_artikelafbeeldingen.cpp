@@ -23,6 +23,7 @@
 
 #include <sys/mount.h>
 
+#include "catalogue/D_Artikelen.h"
 #include "catalogue/pictures/D_FotosToekennen.h"
 #include "catalogue/pictures/Frame_ArtikelAfbeeldingen.h"
 #include "catalogue/pictures/U_ArtikelAfbeeldingen.h"
@@ -254,6 +255,7 @@ TEST_P(ArtikelAfbeeldingen, BadPicturesShowNothingDeleteNothingAndSkipTheRest) {
   QWidget host;
   auto* frame = new TArtikelAfbeeldingenFrame(&host);
   (new QVBoxLayout(&host))->addWidget(frame);
+  host.show();
   for (const QString& f : {tekst, kapot, reus}) {
     Db().Execute("UPDATE Artikels SET FotoGroot = ? WHERE Nummer = ?", {QFileInfo(f).fileName(), artikel});
     Naar(artikel);
@@ -328,8 +330,9 @@ TEST_P(ArtikelAfbeeldingen, TheFrameShowsTheFourSizesAndADeleteKeepsTheColumn) {
   host.resize(1000, 700);
   auto* frame = new TArtikelAfbeeldingenFrame(&host);
   (new QVBoxLayout(&host))->addWidget(frame);
-  host.show();
   frame->AfbeeldingenTonen();
+  EXPECT_TRUE(frame->Afbeelding(aamMini).isNull()) << "out of sight nothing is read";
+  host.show();
   QApplication::processEvents();
   for (int m = 0; m < 4; ++m) {
     EXPECT_EQ(frame->Afbeelding(m).size(), QSize(maten[m], maten[m] / 2)) << m;
@@ -532,6 +535,48 @@ TEST_P(ArtikelLightbox, TwoProcessesClaimingNamesAtOnceNeverShareOne) {
   }
   EXPECT_EQ(tellers.size(), 80) << "no counter handed out twice";
   EXPECT_EQ(QDir(map).entryList(QDir::Files).size(), 80);
+}
+
+// The frame on the article window's "Media" page: its buttons are the
+// window's ribbon commands, and the delayed load shows the pictures.
+TEST_P(ArtikelLightbox, TheArticleWindowPlacesTheFrameAndItsCommandsCallIt) {
+  const QString klein = In(aamKlein, N() + ".png");
+  QImage beeld(80, 40, QImage::Format_RGB32);
+  beeld.fill(Qt::magenta);
+  ASSERT_TRUE(beeld.save(klein));
+  Db().Execute("UPDATE Artikels SET FotoKlein = ? WHERE Nummer = ?", {N() + ".png", artikel});
+  Naar(ander);
+  TArtikelenDialoog venster(nullptr);
+  venster.Timer1->setInterval(0);
+  venster.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(venster.Afbeeldingen);
+  EXPECT_TRUE(venster.PaginaInhoud("Afbeeldingen")->isAncestorOf(venster.Afbeeldingen));
+  venster.PaginaTonen("Media");
+  venster.LG_Tabs_Media->setCurrentWidget(venster.Pagina("Afbeeldingen"));
+  QApplication::processEvents();
+  ASSERT_TRUE(Dm().Artikels_Table->Locate("Nummer", {artikel}));
+  for (int i = 0; i < 100 && venster.Afbeeldingen->Afbeelding(aamKlein).isNull(); ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(venster.Afbeeldingen->Afbeelding(aamKlein).size(), QSize(80, 40)) << "shown by the delayed load";
+
+  QAction* nieuw = venster.Actie("Action_Lightbox_Nieuw");
+  QAction* verwijderen = venster.Actie("Action_Lightbox_Verwijderen");
+  ASSERT_TRUE(nieuw && verwijderen);
+  EXPECT_EQ(venster.Afbeeldingen->Action_Lightbox_Nieuw, nieuw) << "one command, the ribbon's";
+  EXPECT_FALSE(verwijderen->isEnabled());
+  scope->AnswerFileDialog({Bron("galerij.jpg", 120, 90, "JPEG")});
+  venster.Afbeeldingen->findChild<QPushButton*>("Button_Lightbox_Nieuw")->click();
+  EXPECT_EQ(Rijen(artikel), QStringList{QStringLiteral("1 %1_0.jpg %1_0.jpg").arg(N())});
+  EXPECT_TRUE(verwijderen->isEnabled());
+  EXPECT_EQ(venster.Afbeeldingen->LightboxAfbeelding().size(), QSize(120, 90));
+  verwijderen->trigger();
+  EXPECT_TRUE(Rijen(artikel).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Klein(N() + "_0.jpg")));
+  venster.Actie("Action_Afbeeldingen_VerwijderenKlein")->trigger();
+  EXPECT_FALSE(QFileInfo::exists(klein));
+  EXPECT_TRUE(venster.Afbeeldingen->Afbeelding(aamKlein).isNull());
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
 }
 
 BREVANTO_ON_BOTH_ENGINES(ArtikelAfbeeldingen);
