@@ -97,7 +97,10 @@ class TArtikelAfbeeldingenFrame::TLightboxLink : public TDataLink {
   }
   void ActiveChanged(TDataSet&) override { Volgen(); }
   void DataSetChanged(TDataSet&) override { Volgen(); }
-  void DataSetScrolled(TDataSet&) override { Volgen(); }
+  void DataSetScrolled(TDataSet&) override {
+    frame_.LijstVolgen();
+    Volgen();
+  }
   void RecordWritten(TDataSet&, const TDbRow&, const TDbRow*) override { Volgen(); }
   void DataSetDestroyed(TDataSet&) override { bron_ = nullptr; }
 
@@ -268,6 +271,16 @@ void TArtikelAfbeeldingenFrame::LightboxBinden() {
     Grid_LightboxDBTableView1->setColumnWidth(icon, std::max(LightboxKleinAfmeting(), 16) + 2 * kIconRand);
   }
   link_ = std::make_unique<TLightboxLink>(*this, DataMod_Ord->Artikellightbox_DataSource);
+}
+
+void TArtikelAfbeeldingenFrame::LijstVolgen() {
+  TcxGridDBTableView* view = Grid_LightboxDBTableView1;
+  if (!view->Model() || !view->model())
+    return;
+  const int rij = view->Model()->PlaceCurrent();
+  if (rij < 0 || view->currentIndex().row() == rij)
+    return;
+  view->setCurrentIndex(view->model()->index(rij, std::max(0, view->ColumnOfField(QStringLiteral("Nummer")))));
 }
 
 void TArtikelAfbeeldingenFrame::Tonen(QLabel* control, const QImage& beeld, int vak) {

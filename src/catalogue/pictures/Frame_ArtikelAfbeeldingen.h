@@ -114,6 +114,8 @@ class TArtikelAfbeeldingenFrame : public QWidget {
   TMBTable* Lightbox() const;
   void Tonen(QLabel* control, const QImage& beeld, int vak);
   void LightboxBinden();
+  // The list's current row follows the lightbox component's.
+  void LijstVolgen();
 
   QPushButton* Knop(QAction* actie, QWidget* ouder);
   QAction** Plek(const QString& naam);

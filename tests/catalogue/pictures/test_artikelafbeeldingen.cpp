@@ -426,6 +426,7 @@ TEST_P(ArtikelLightbox, ThreePicturesGetNumbersOneToThreeAndTheLowestFreeNames) 
   ASSERT_TRUE(Lb().Locate("Nummer", {2}));
   QApplication::processEvents();
   EXPECT_EQ(frame->LightboxAfbeelding().size(), QSize(300, 200));
+  EXPECT_EQ(frame->Grid_LightboxDBTableView1->currentIndex().row(), 1) << "the list shows the current row";
   EXPECT_LT(qAbs(QColor(frame->LightboxAfbeelding().pixel(5, 5)).hue() - QColor(Qt::green).hue()), 8);
   ASSERT_TRUE(Lb().Locate("Nummer", {1}));
   EXPECT_EQ(frame->LightboxAfbeelding().size(), QSize(2000, 1000));
