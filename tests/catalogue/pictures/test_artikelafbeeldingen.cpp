@@ -39,6 +39,7 @@
 #include "support/U_TestToetsen.h"
 #include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"
+#include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
 
@@ -580,8 +581,92 @@ TEST_P(ArtikelLightbox, TheArticleWindowPlacesTheFrameAndItsCommandsCallIt) {
   EXPECT_TRUE(scope->Dialogs().isEmpty());
 }
 
+// The lightbox of an article in a catalogue of real size, with the
+// generator's rows and files: the gallery shows, a new picture takes the
+// next number and the lowest free name beside the generator's, and moving
+// and deleting touch only that article's rows.
+constexpr test::rBenchGrootte kGrootte{
+    .articles = 20000, .customers = 100, .salesLines = 1000, .catalogueExtras = true};
+
+class ArtikelLightboxGroot : public test::TBenchAdministratieTest {
+ protected:
+  ArtikelLightboxGroot() : TBenchAdministratieTest(kGrootte) {}
+};
+
+TEST_P(ArtikelLightboxGroot, TheGalleryOfAnArticleAmongTwentyThousand) {
+  TDataMod_Ord& dm = admin->DataMod();
+  if (!Db().ColumnExists("Artikellightbox", "nummer2")) {
+    Db().AddColumn("Artikellightbox", ParseStepDefinition("nummer2 INTEGER IDENTITY"));
+    Db().SetKey("Artikellightbox", {"Artikelnr", "Nummer", "nummer2"});
+  }
+  dm.Artikellightbox_Table->Close();
+  dm.Artikellightbox_Table->Open();
+  // An article of the picture node (its files exist) and one outside it.
+  int metBestanden = 0;
+  int zonder = 0;
+  for (const TDbRow& r : Db().Execute("SELECT DISTINCT Artikelnr FROM Artikellightbox ORDER BY Artikelnr").rows) {
+    const int nr = static_cast<int>(r[0].ToInt64());
+    const bool bestand = QFileInfo::exists(LightboxGrootMap() + QStringLiteral("/%1_1.jpg").arg(nr));
+    if (bestand && !metBestanden)
+      metBestanden = nr;
+    if (!bestand && !zonder)
+      zonder = nr;
+    if (metBestanden && zonder)
+      break;
+  }
+  ASSERT_GT(metBestanden, 0);
+  ASSERT_GT(zonder, 0);
+  const auto rijen = [&](int nr) {
+    QStringList r;
+    for (const TDbRow& rij :
+         Db().Execute("SELECT Nummer, Klein FROM Artikellightbox WHERE Artikelnr = ? ORDER BY Nummer", {nr}).rows)
+      r << QStringLiteral("%1 %2").arg(rij[0].ToInt64()).arg(rij[1].ToText());
+    return r;
+  };
+  const auto anderen = [&](int nr) {
+    return Db().Execute("SELECT COUNT(*), SUM(Nummer) FROM Artikellightbox WHERE Artikelnr <> ?", {nr}).rows[0];
+  };
+  const TDbRow voor = anderen(metBestanden);
+
+  QWidget host;
+  host.resize(900, 700);
+  auto* frame = new TArtikelAfbeeldingenFrame(&host);
+  (new QVBoxLayout(&host))->addWidget(frame);
+  host.show();
+  ASSERT_TRUE(dm.Artikels_Table->Locate("Nummer", {zonder}));
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->LightboxAfbeelding().isNull()) << "names whose files are not there show nothing";
+  EXPECT_TRUE(frame->Action_Lightbox_Verwijderen->isEnabled());
+  ASSERT_TRUE(dm.Artikels_Table->Locate("Nummer", {metBestanden}));
+  QApplication::processEvents();
+  EXPECT_EQ(frame->LightboxAfbeelding().size(), QSize(240, 240));
+  frame->AfbeeldingenTonen();
+  EXPECT_EQ(frame->Afbeelding(aamZoom).size(), QSize(320, 320));
+
+  const QString n = QString::number(metBestanden);
+  QTemporaryDir bronnen;
+  QImage beeld(500, 250, QImage::Format_RGB32);
+  beeld.fill(Qt::cyan);
+  ASSERT_TRUE(beeld.save(bronnen.filePath("nieuw.jpg")));
+  scope->AnswerFileDialog({bronnen.filePath("nieuw.jpg")});
+  frame->Action_Lightbox_Nieuw->trigger();
+  EXPECT_EQ(rijen(metBestanden), (QStringList{"1 " + n + "_1.jpg", "2 " + n + "_2.jpg", "3 " + n + "_0.jpg"}));
+  EXPECT_EQ(Identify(LightboxKleinMap() + "/" + n + "_0.jpg"), "JPEG 60 30");
+  frame->Action_Lightbox_Omhoog->trigger();
+  EXPECT_EQ(rijen(metBestanden), (QStringList{"1 " + n + "_1.jpg", "2 " + n + "_0.jpg", "3 " + n + "_2.jpg"}));
+  frame->Action_Lightbox_Verwijderen->trigger();
+  EXPECT_EQ(rijen(metBestanden), (QStringList{"1 " + n + "_1.jpg", "3 " + n + "_2.jpg"}));
+  EXPECT_FALSE(QFileInfo::exists(LightboxKleinMap() + "/" + n + "_0.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(LightboxGrootMap() + "/" + n + "_0.jpg"));
+  const TDbRow na = anderen(metBestanden);
+  EXPECT_EQ(na[0].ToInt64(), voor[0].ToInt64()) << "no other article's picture touched";
+  EXPECT_EQ(na[1].ToInt64(), voor[1].ToInt64());
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
 BREVANTO_ON_BOTH_ENGINES(ArtikelAfbeeldingen);
 BREVANTO_ON_BOTH_ENGINES(ArtikelLightbox);
+BREVANTO_ON_BOTH_ENGINES(ArtikelLightboxGroot);
 
 // Once more on a real X server with a window manager, where focus, default
 // button and sizes are the window system's own.
