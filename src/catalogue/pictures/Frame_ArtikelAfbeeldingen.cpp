@@ -36,7 +36,8 @@ constexpr int kIconRand = 10;
 
 // --- the thumbnail column -------------------------------------------------------
 
-TLightboxIconDelegate::TLightboxIconDelegate(TcxGridDBTableView* view) : QStyledItemDelegate(view), view_(view) {
+TLightboxIconDelegate::TLightboxIconDelegate(TcxGridDBTableView* view)
+    : QStyledItemDelegate(view), view_(view), maat_(std::max(LightboxKleinAfmeting(), 16)) {
   // About 400 thumbnails of 60 pixels.
   cache_.setMaxCost(400 * 60 * 60 * 4);
 }
@@ -61,7 +62,7 @@ void TLightboxIconDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (gelezen.isNull())
       return;
     // Drawn at its own size, up to the preview's largest size.
-    const int grens = std::max(LightboxKleinAfmeting(), 16);
+    const int grens = maat_;
     auto* nieuw =
         new QPixmap(QPixmap::fromImage(gelezen.width() > grens || gelezen.height() > grens
                                            ? gelezen.scaled(grens, grens, Qt::KeepAspectRatio, Qt::SmoothTransformation)
@@ -80,8 +81,7 @@ void TLightboxIconDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 }
 
 QSize TLightboxIconDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const int maat = std::max(LightboxKleinAfmeting(), 16);
-  return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(maat + 2 * kIconRand, maat));
+  return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(maat_ + 2 * kIconRand, maat_));
 }
 
 // --- following the lightbox rows --------------------------------------------------

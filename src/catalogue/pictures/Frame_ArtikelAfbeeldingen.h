@@ -49,6 +49,7 @@ class TLightboxIconDelegate : public QStyledItemDelegate {
 
  private:
   TcxGridDBTableView* view_;
+  int maat_;  // the preview's largest size, read once
   mutable QCache<QString, QPixmap> cache_;
   mutable int gelezen_ = 0;
 };
