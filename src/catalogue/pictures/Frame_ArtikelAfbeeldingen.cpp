@@ -28,8 +28,8 @@ namespace brevanto {
 namespace {
 
 // The box each size is shown in (the pictures scaled down to fit).
-constexpr int kVak[4] = {100, 150, 200, 200};
-constexpr int kLightboxVak = 240;
+constexpr int kVak[4] = {100, 150, 170, 170};
+constexpr int kLightboxVak = 170;
 constexpr int kIconRand = 10;
 
 }  // namespace
@@ -134,7 +134,7 @@ TArtikelAfbeeldingenFrame::TArtikelAfbeeldingenFrame(QWidget* parent) : QWidget(
   connect(Action_Lightbox_Omlaag, &QAction::triggered, this, &TArtikelAfbeeldingenFrame::Lightbox_Omlaag);
   connect(Action_Lightbox_Verwijderen, &QAction::triggered, this, &TArtikelAfbeeldingenFrame::Lightbox_Verwijderen);
 
-  // The four sizes, side by side in the order of their size.
+  // The four sizes in the order of their size.
   auto* afbeeldingen = new QGroupBox(QStringLiteral("Afbeeldingen"), this);
   afbeeldingen->setObjectName(QStringLiteral("GroupBox_Afbeeldingen"));
   auto* raster = new QGridLayout(afbeeldingen);
@@ -154,12 +154,16 @@ TArtikelAfbeeldingenFrame::TArtikelAfbeeldingenFrame(QWidget* parent) : QWidget(
     const int maat = m.maat;
     connect(verwijderen, &QAction::triggered, this, [this, maat] { Afbeeldingen_Verwijderen(maat); });
     Action_Afbeeldingen_Verwijderen[m.maat] = verwijderen;
-    raster->addWidget(kop, 0, m.maat);
-    raster->addWidget(control, 1, m.maat, Qt::AlignLeft | Qt::AlignTop);
-    raster->addWidget(Knop(verwijderen, afbeeldingen), 2, m.maat, Qt::AlignLeft);
+    // Two by two, so that the page fits the editor's column of a window of
+    // 1024 pixels: mini and small above, big and zoom below.
+    const int rij = (m.maat / 2) * 3;
+    const int kolom = m.maat % 2;
+    raster->addWidget(kop, rij, kolom);
+    raster->addWidget(control, rij + 1, kolom, Qt::AlignLeft | Qt::AlignTop);
+    raster->addWidget(Knop(verwijderen, afbeeldingen), rij + 2, kolom, Qt::AlignLeft);
   }
-  raster->addWidget(Knop(Action_Afbeeldingen_Nieuw, afbeeldingen), 3, 0, Qt::AlignLeft);
-  raster->setColumnStretch(4, 1);
+  raster->addWidget(Knop(Action_Afbeeldingen_Nieuw, afbeeldingen), 6, 0, Qt::AlignLeft);
+  raster->setColumnStretch(2, 1);
   Image4 = Images[aamMini];
   Image2 = Images[aamKlein];
   Image1 = Images[aamGroot];

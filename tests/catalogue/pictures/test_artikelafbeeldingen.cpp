@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -561,6 +564,15 @@ TEST_P(ArtikelLightbox, TheArticleWindowPlacesTheFrameAndItsCommandsCallIt) {
   for (int i = 0; i < 100 && venster.Afbeeldingen->Afbeelding(aamKlein).isNull(); ++i)
     QApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(venster.Afbeeldingen->Afbeelding(aamKlein).size(), QSize(80, 40)) << "shown by the delayed load";
+  venster.showNormal();
+  venster.resize(venster.minimumSize().expandedTo(QSize(1024, 700)));
+  QApplication::processEvents();
+  auto* scroll = qobject_cast<QScrollArea*>(venster.Pagina("Afbeeldingen"));
+  ASSERT_TRUE(scroll);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the page fits the editor's column at 1024 x 700";
+  // The page as the user sees it (the window's own parts are checked by its
+  // own tests).
+  venster.grab().save(test::AfdrukMap() + "/" + QGuiApplication::platformName() + "-artikelen-afbeeldingen.png");
 
   QAction* nieuw = venster.Actie("Action_Lightbox_Nieuw");
   QAction* verwijderen = venster.Actie("Action_Lightbox_Verwijderen");
