@@ -272,6 +272,9 @@ void TArtikelAfbeeldingenFrame::LightboxBinden() {
   const int icon = Grid_LightboxDBTableView1->ColumnOfField(QStringLiteral("icon"));
   if (icon >= 0) {
     Grid_LightboxDBTableView1->setItemDelegateForColumn(icon, IconDelegate);
+    // The thumbnail first: the list is narrow beside the picture.
+    QHeaderView* kop = Grid_LightboxDBTableView1->horizontalHeader();
+    kop->moveSection(kop->visualIndex(icon), 0);
     Grid_LightboxDBTableView1->setColumnWidth(icon, std::max(LightboxKleinAfmeting(), 16) + 2 * kIconRand);
   }
   link_ = std::make_unique<TLightboxLink>(*this, DataMod_Ord->Artikellightbox_DataSource);
