@@ -169,9 +169,18 @@ TOptiesKopie OptiesKopieMaken(TDbConnection& db, int artikel) {
 rPlakUitkomst OptiesPlakken(TDbConnection& db, const TOptiesKopie& kopie, int doel, const rPlakKeuzes& keuzes) {
   rPlakUitkomst uit;
   {
-    TDbTransaction tx(db);
+    std::optional<TDbTransaction> tx;
+    // Where one writer holds the whole file, a target in edit elsewhere
+    // stops the paste as the transaction begins.
+    try {
+      tx.emplace(db);
+    } catch (const EDatabaseError& e) {
+      if (e.ErrorCode() == dbeLocked)
+        throw EDatabaseError(dbeLocked, QStringLiteral("Article %1 is being edited on another workstation").arg(doel));
+      throw;
+    }
     uit = OptiesPlakkenInTransactie(db, kopie, doel, keuzes);
-    tx.Commit();
+    tx->Commit();
   }
   // The lists' information pictures, once the rows stand.
   OptieAfbeeldingenKopieren(kopie, doel, keuzes);
