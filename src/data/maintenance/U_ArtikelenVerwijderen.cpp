@@ -16,14 +16,14 @@ namespace {
 // it was before afterwards, on every path.
 class TVerwijderSerie {
  public:
-  explicit TVerwijderSerie(int aantal)
+  TVerwijderSerie(int aantal, bool gevraagd)
       : mode_(DeleteBatchMode),
         confirmed_(DeleteBatchConfirmed),
         stopped_(DeleteBatchStopped),
         count_(DeleteBatchCount),
         position_(DeleteBatchPosition) {
     DeleteBatchMode = true;
-    DeleteBatchConfirmed = true;  // the caller has asked
+    DeleteBatchConfirmed = gevraagd;
     DeleteBatchStopped = false;
     DeleteBatchCount = aantal;
     DeleteBatchPosition = 0;
@@ -45,7 +45,8 @@ class TVerwijderSerie {
 
 }  // namespace
 
-rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikelen) {
+rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikelen, tVerwijderVraag vraag,
+                                                       const std::function<void(int)>& voortgang) {
   rArtikelenVerwijderd uit;
   QList<int> reeks;
   QSet<int> gezien;
@@ -66,14 +67,21 @@ rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikel
   else if (tabel.State() == dsEdit || tabel.State() == dsInsert)
     tabel.Post();
 
-  TVerwijderSerie serie(static_cast<int>(reeks.size()));
+  TVerwijderSerie serie(static_cast<int>(reeks.size()), vraag == tVerwijderVraag::alGevraagd);
   for (int i = 0; i < reeks.size(); ++i) {
     const int artikel = reeks[i];
+    if (DeleteBatchStopped && vraag == tVerwijderVraag::perArtikelTotJa) {
+      // "&Nee" kept the last article only: the next one is asked again.
+      DeleteBatchStopped = false;
+      DeleteBatchConfirmed = false;
+    }
     if (DeleteBatchStopped) {
       uit.gebleven << reeks.mid(i);
       break;
     }
     DeleteBatchPosition = i + 1;
+    if (voortgang)
+      voortgang(i);
     if (!tabel.Locate(QStringLiteral("Nummer"), {artikel})) {
       uit.verwijderd << artikel;  // another workstation deleted it meanwhile
       continue;
