@@ -1,5 +1,8 @@
 #include "catalogue/U_CatalogusVensters.h"
 
+#include "catalogue/D_ArtFreeFieldsDefinition.h"
+#include "foundation/U_FormRunner.h"
+
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 
@@ -17,8 +20,10 @@ int TAfbeeldingbiblithekenDialoog() {
 }
 
 int TArtFreeFieldsDefinitionDialoog() {
-  BR_NOT_BUILT_YET("TArtFreeFieldsDefinitionDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(ArtFreeFieldsDefinitionDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtFreeFieldsDefinitionDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikelbarcodesDialoog() {
@@ -28,11 +33,6 @@ int TArtikelbarcodesDialoog() {
 
 int TArtikelenDialoog() {
   BR_NOT_BUILT_YET("TArtikelenDialoog");
-  return 0;
-}
-
-int TArtikelenVerwijderenDialoog() {
-  BR_NOT_BUILT_YET("TArtikelenVerwijderenDialoog");
   return 0;
 }
 

@@ -26,7 +26,6 @@ int TAfbeeldingbiblithekenDialoog();
 int TArtFreeFieldsDefinitionDialoog();
 int TArtikelbarcodesDialoog();
 int TArtikelenDialoog();
-int TArtikelenVerwijderenDialoog();
 int TArtikelgegevensOvernemenInOverigeTalenDialoog();
 int TArtikelgroepen2Dialoog();
 int TArtikeloverzichtDialoog();

@@ -12,8 +12,8 @@ namespace brevanto {
 
 namespace {
 
-// The batch state of the checked deletion for the length of one series, as
-// it was before afterwards, on every path.
+// The batch state of the checked deletion for the length of one series,
+// reset afterwards on every path (as it was, inside a caller's series).
 class TVerwijderSerie {
  public:
   TVerwijderSerie(int aantal, bool gevraagd)
@@ -29,6 +29,13 @@ class TVerwijderSerie {
     DeleteBatchPosition = 0;
   }
   ~TVerwijderSerie() {
+    if (!mode_) {
+      // The outermost series: everything off again, as a delete outside
+      // any series expects it.
+      DeleteBatchMode = DeleteBatchConfirmed = DeleteBatchStopped = false;
+      DeleteBatchCount = DeleteBatchPosition = 0;
+      return;
+    }
     DeleteBatchMode = mode_;
     DeleteBatchConfirmed = confirmed_;
     DeleteBatchStopped = stopped_;
@@ -45,9 +52,7 @@ class TVerwijderSerie {
 
 }  // namespace
 
-rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikelen, tVerwijderVraag vraag,
-                                                       const std::function<void(int)>& voortgang) {
-  rArtikelenVerwijderd uit;
+QList<int> ArtikelnummersEenmaal(const QList<int>& artikelen) {
   QList<int> reeks;
   QSet<int> gezien;
   for (const int a : artikelen)
@@ -55,6 +60,13 @@ rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikel
       gezien.insert(a);
       reeks << a;
     }
+  return reeks;
+}
+
+rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikelen, tVerwijderVraag vraag,
+                                                       const std::function<void(int)>& voortgang) {
+  rArtikelenVerwijderd uit;
+  const QList<int> reeks = ArtikelnummersEenmaal(artikelen);
   if (reeks.isEmpty())
     return uit;
   if (DataMod_Ord == nullptr || DataMod_Ord->Artikels_TableLookUp == nullptr)
@@ -83,8 +95,16 @@ rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikel
     if (voortgang)
       voortgang(i);
     if (!tabel.Locate(QStringLiteral("Nummer"), {artikel})) {
-      uit.verwijderd << artikel;  // another workstation deleted it meanwhile
-      continue;
+      // Added by another workstation since the table was read: read it
+      // again; gone from the database, it was deleted meanwhile.
+      tabel.Refresh();
+      if (!tabel.Locate(QStringLiteral("Nummer"), {artikel})) {
+        if (OpzoekRijen(QStringLiteral("SELECT 1 FROM Artikels WHERE Nummer = ?"), {artikel}).IsEmpty())
+          uit.verwijderd << artikel;
+        else
+          uit.gebleven << artikel;
+        continue;
+      }
     }
     try {
       tabel.Delete();

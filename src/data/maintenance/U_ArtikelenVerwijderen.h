@@ -24,6 +24,9 @@ struct rArtikelenVerwijderd {
   QList<int> gebleven;      // kept by their check; the user was told
 };
 
+// The article numbers above 0, each once, in the order given.
+QList<int> ArtikelnummersEenmaal(const QList<int>& artikelen);
+
 // How a series asks: the caller has asked already (the dialog only shows its
 // progress), or the first delete asks for all and "&Nee" stops the series,
 // or every delete asks until one is answered "&Ja" and "&Nee" keeps only
