@@ -4,17 +4,24 @@
 // in, the spreadsheet file kept inside its folder, the free-field value rows
 // brought in line with the definitions by two statements, and the field
 // commands' columns.
+#include "catalogue/U_ArtikelZijlijstCommandos.h"
 #include "catalogue/U_ArtikelZijlijsten.h"
+#include "catalogue/options/U_ArtikelVensterHost.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "foundation/U_MessageDialog.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVerwijderen.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -219,5 +226,208 @@ TEST_P(ArtikelZijlijsten, EveryClearCommandNamesAnArticleColumnOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtikelZijlijsten, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// --- the window's commands on the data module's lists ------------------------------------------
+
+class TVasteSelectie : public TArtikelVensterHost {
+ public:
+  QList<int> selectie;
+  QList<int> CreateListOfSelectedArticles() override { return selectie; }
+  void ArtikelTonen(int) override {}
+  void PaginaTonen(const QString&) override {}
+  void GridBijwerkenBegin() override {}
+  void GridBijwerkenEinde() override {}
+};
+
+class ArtikelZijlijstCommandos : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    artikel = NieuwArtikel("Lamp");
+    Dm().Artikels_Table->Refresh();
+    ASSERT_TRUE(Dm().SelecteerArtikel(artikel));
+    c = std::make_unique<TArtikelZijlijstCommandos>(&venster, &host);
+    TePlakkenZijlijst().Wissen();
+  }
+  bool Aan(const char* naam) {
+    c->Bijwerken();
+    QAction* a = c->Actie(QString::fromLatin1(naam));
+    EXPECT_NE(a, nullptr) << naam;
+    return a && a->isEnabled();
+  }
+  void Doe(const char* naam) { c->Actie(QString::fromLatin1(naam))->trigger(); }
+  qint64 Tel(const QString& sql, const QList<TDbValue>& w = {}) { return Waarde(sql, w).ToInt64(); }
+  QWidget venster;
+  TVasteSelectie host;
+  std::unique_ptr<TArtikelZijlijstCommandos> c;
+  int artikel = 0;
+};
+
+TEST_P(ArtikelZijlijstCommandos, ASixthLevyCannotBeAddedAndASecondOfOneKindIsDropped) {
+  QList<int> soorten;
+  for (int i = 0; i < 7; ++i) {
+    Db().Execute("INSERT INTO Ecotaxes (Naam) VALUES (?)", {QStringLiteral("Heffing %1").arg(i)});
+    soorten << static_cast<int>(Tel("SELECT MAX(Nummer) FROM Ecotaxes"));
+  }
+  int volgende = 0;
+  c->ExtraheffingDialoog = [&] {
+    TDataSet& t = *Dm().ArtEcotaxes_Table;
+    t.FieldByName("Ecotaxesnummer").SetAsInteger(soorten.value(volgende));
+    t.FieldByName("Heffing").SetAsCurrency(Currency::FromInteger(1));
+    return static_cast<int>(kMrOk);
+  };
+  const QString aantal = QStringLiteral("SELECT COUNT(*) FROM ArtEcotaxes WHERE Artnummer = ?");
+  EXPECT_FALSE(Aan("Action_Extraheffingen_Wijzigen"));
+  for (volgende = 0; volgende < 5; ++volgende) {
+    ASSERT_TRUE(Aan("Action_Extraheffingen_Nieuw")) << volgende;
+    Doe("Action_Extraheffingen_Nieuw");
+    EXPECT_EQ(Tel(aantal, {artikel}), volgende + 1);
+  }
+  EXPECT_FALSE(Aan("Action_Extraheffingen_Nieuw")) << "disabled at five";
+  EXPECT_TRUE(Aan("Action_Extraheffingen_Wijzigen"));
+  c->ExtraheffingenNieuw();
+  EXPECT_EQ(Tel(aantal, {artikel}), 5) << "and the command itself refuses";
+  EXPECT_EQ(Dm().ArtEcotaxes_Table->State(), dsBrowse);
+
+  // Below five again: a second levy of a kind the article has is dropped
+  // without a message; a cancelled one leaves nothing.
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  Doe("Action_Extraheffingen_Verwijderen");
+  ASSERT_EQ(Tel(aantal, {artikel}), 4);
+  const int over = static_cast<int>(Tel("SELECT MIN(Ecotaxesnummer) FROM ArtEcotaxes WHERE Artnummer = ?", {artikel}));
+  volgende = static_cast<int>(soorten.indexOf(over));
+  Doe("Action_Extraheffingen_Nieuw");
+  EXPECT_EQ(Tel(aantal, {artikel}), 4);
+  EXPECT_EQ(Dm().ArtEcotaxes_Table->State(), dsBrowse);
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  c->ExtraheffingDialoog = [] { return static_cast<int>(kMrCancel); };
+  Doe("Action_Extraheffingen_Nieuw");
+  EXPECT_EQ(Tel(aantal, {artikel}), 4);
+  EXPECT_EQ(Dm().ArtEcotaxes_Table->State(), dsBrowse);
+}
+
+TEST_P(ArtikelZijlijstCommandos, ACombinationWithoutAnArticleOrTwiceIsDiscarded) {
+  const int a = NieuwArtikel("Kap");
+  int gekozen = 0;
+  c->CombinatieDialoog = [&] {
+    // The new row proposes the article itself; the dialog empties it
+    // until an article is chosen.
+    TDataSet& t = *Dm().Artikelcombinatie_Table;
+    if (gekozen)
+      t.FieldByName("Combinatieartikelnr").SetAsInteger(gekozen);
+    else
+      t.FieldByName("Combinatieartikelnr").Clear();
+    return static_cast<int>(kMrOk);
+  };
+  const QString aantal = QStringLiteral("SELECT COUNT(*) FROM Artcomb WHERE Basisartikelnr = ?");
+  ASSERT_TRUE(Aan("Action_CombArt_Nieuw"));
+  Doe("Action_CombArt_Nieuw");
+  EXPECT_EQ(Tel(aantal, {artikel}), 0) << "OK without a combination article";
+  EXPECT_EQ(Dm().Artikelcombinatie_Table->State(), dsBrowse);
+  gekozen = a;
+  Doe("Action_CombArt_Nieuw");
+  EXPECT_EQ(Tel(aantal, {artikel}), 1);
+  Doe("Action_CombArt_Nieuw");
+  EXPECT_EQ(Tel(aantal, {artikel}), 1) << "the same combination article again";
+  EXPECT_EQ(Dm().Artikelcombinatie_Table->State(), dsBrowse);
+  EXPECT_TRUE(Aan("Action_CombArt_Wijzigen"));
+}
+
+TEST_P(ArtikelZijlijstCommandos, APaymentMethodExcludedTwiceIsOneRowAndTheCurrentMethodIsStored) {
+  for (const char* w : {"Contant", "Pin", "Op rekening"})
+    Db().Execute("INSERT INTO Betalingswijzen (Omschrijving) VALUES (?)", {QString::fromLatin1(w)});
+  TMBTable& wijzen = *Dm().Betalingswijzen_Table;
+  if (!wijzen.Active())
+    wijzen.Open();
+  wijzen.Refresh();
+  const int pin = static_cast<int>(Tel("SELECT Nummer FROM Betalingswijzen WHERE Omschrijving = 'Pin'"));
+  const int rekening = static_cast<int>(Tel("SELECT Nummer FROM Betalingswijzen WHERE Omschrijving = 'Op rekening'"));
+  int kies = pin;
+  c->BetalingswijzenDialoog = [&] {
+    EXPECT_TRUE(wijzen.Locate("Nummer", {TDbValue(kies)}));
+    return static_cast<int>(kMrCancel);  // however it closes, the current one counts
+  };
+  const QString rijen = QStringLiteral("SELECT betaalwijzenr FROM artikelbetaalwuitsl WHERE artikelnr = ?");
+  Doe("Action_Betalingswijzen_Nieuw");
+  EXPECT_EQ(Waarde(rijen, {artikel}).ToInt64(), pin);
+  Doe("Action_Betalingswijzen_Nieuw");
+  EXPECT_EQ(Tel("SELECT COUNT(*) FROM artikelbetaalwuitsl WHERE artikelnr = ?", {artikel}), 1);
+  EXPECT_EQ(Dm().Artikelbetaalwuitsl_Table->State(), dsBrowse);
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  kies = rekening;
+  Doe("Action_Betalingswijzen_Wijzigen");
+  EXPECT_EQ(Waarde(rijen, {artikel}).ToInt64(), rekening);
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  Doe("Action_Betalingwijzen_Verwijderen");
+  EXPECT_EQ(Tel("SELECT COUNT(*) FROM artikelbetaalwuitsl WHERE artikelnr = ?", {artikel}), 0);
+}
+
+TEST_P(ArtikelZijlijstCommandos, CopyingCombinationsThenCrossMarketingLeavesOnlyItsPasteAndPastesSaySoWhenTheySkip) {
+  const int a = NieuwArtikel("A"), b = NieuwArtikel("B"), doel = NieuwArtikel("Doel");
+  Db().Execute(
+      "INSERT INTO Artcomb (Basisartikelnr, Combinatieartikelnr, Bijaantalvan, Prijs) VALUES (?, ?, 1, 2), (?, ?, 1, "
+      "3),"
+      " (?, ?, 5, 5)",
+      {artikel, a, artikel, b, doel, a});
+  int andereGewist = 0;
+  c->AndereKopieenWissen = [&] { ++andereGewist; };
+  EXPECT_FALSE(Aan("Action_Bewerken_Combinatiesplakken"));
+  Doe("Action_Bewerken_Combinatieskopieren");
+  EXPECT_TRUE(Aan("Action_Bewerken_Combinatiesplakken"));
+  EXPECT_FALSE(Aan("Action_Bewerken_Crossmarketingplakken"));
+  EXPECT_EQ(andereGewist, 1);
+
+  // Onto the selection: the source (nothing new there) and the target, which
+  // has A already.
+  host.selectie = {artikel, doel};
+  scope->AcceptInformation(31786);
+  Doe("Action_Bewerken_Combinatiesplakken");
+  EXPECT_EQ(Tel("SELECT COUNT(*) FROM Artcomb WHERE Basisartikelnr = ?", {artikel}), 2);
+  EXPECT_EQ(Tel("SELECT COUNT(*) FROM Artcomb WHERE Basisartikelnr = ?", {doel}), 2);
+  EXPECT_EQ(Waarde("SELECT Prijs FROM Artcomb WHERE Basisartikelnr = ? AND Combinatieartikelnr = ?", {doel, a})
+                .ToDecimalRaw(),
+            50000)
+      << "its own combination stays";
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(scope->Dialogs().first().instruction.startsWith("3 "))
+      << scope->Dialogs().first().instruction.toStdString();
+
+  Doe("Action_Bewerken_Crossmarketingkopieren");
+  EXPECT_FALSE(Aan("Action_Bewerken_Combinatiesplakken"));
+  EXPECT_TRUE(Aan("Action_Bewerken_Crossmarketingplakken"));
+  EXPECT_EQ(andereGewist, 2);
+  c->KopieWissen();
+  EXPECT_FALSE(Aan("Action_Bewerken_Crossmarketingplakken"));
+}
+
+TEST_P(ArtikelZijlijstCommandos, TheClearCommandsEmptyTheirColumnInAnEditAndTheOverviewGetsTheArticle) {
+  Db().Execute("UPDATE Artikels SET Maat = 'XL', Grootboeknummer = 8000 WHERE Nummer = ?", {artikel});
+  Dm().Artikels_Table->Refresh();
+  ASSERT_TRUE(Dm().SelecteerArtikel(artikel));
+  Doe("Action_MaatEenheidVerwijderen");
+  TMBTable& art = *Dm().Artikels_Table;
+  EXPECT_EQ(art.State(), dsEdit);
+  EXPECT_TRUE(art.FieldByName("Maat").IsNull());
+  Doe("Action_Bewerken_Grootboeknummer_Verwijderen");
+  EXPECT_TRUE(art.FieldByName("Grootboeknummer").IsNull());
+  art.Post();
+  EXPECT_TRUE(Waarde("SELECT Maat FROM Artikels WHERE Nummer = ?", {artikel}).IsNull());
+  EXPECT_EQ(c->Actie("Action_MaatEenheidVerwijderen")->toolTip(), "Verwijderen");
+
+  int getoond = -1;
+  c->ArtikeloverzichtTonen = [&](int n) { getoond = n; };
+  Doe("Action_Rapporten_Artikeloverzicht");
+  EXPECT_EQ(getoond, artikel);
+  // A spreadsheet name whose file vanished shows nothing.
+  int bekeken = 0;
+  c->SpreadsheetTonen = [&](const QString&) { ++bekeken; };
+  Db().Execute("UPDATE Artikels SET spreadsheet_file = '99.xls' WHERE Nummer = ?", {artikel});
+  art.Refresh();
+  Doe("Action_Spreadsheet_Edit");
+  EXPECT_EQ(bekeken, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArtikelZijlijstCommandos, ::testing::Values(deSQLite, dePostgreSQL),
+                         test::EngineName);
 
 }  // namespace
