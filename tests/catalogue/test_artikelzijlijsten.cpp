@@ -4,6 +4,8 @@
 // in, the spreadsheet file kept inside its folder, the free-field value rows
 // brought in line with the definitions by two statements, and the field
 // commands' columns.
+#include "catalogue/D_Artikelen.h"
+#include "catalogue/Frame_ArtikelZijlijst.h"
 #include "catalogue/U_ArtikelZijlijstCommandos.h"
 #include "catalogue/U_ArtikelZijlijsten.h"
 #include "catalogue/options/U_ArtikelVensterHost.h"
@@ -11,16 +13,27 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_MessageDialog.h"
+#include "platform/ui/U_GridTableView.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestVerwijderen.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -32,6 +45,17 @@ namespace {
 QByteArray Lezen(const QString& pad) {
   QFile f(pad);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Pompen(int ms) {
+  QElapsedTimer klok;
+  klok.start();
+  while (klok.elapsed() < ms)
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QPlainTextEdit* Memo(QWidget* venster) {
+  return venster->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Aantekeningen"));
 }
 
 void Schrijven(const QString& pad, const QByteArray& inhoud) {
@@ -429,5 +453,120 @@ TEST_P(ArtikelZijlijstCommandos, TheClearCommandsEmptyTheirColumnInAnEditAndTheO
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtikelZijlijstCommandos, ::testing::Values(deSQLite, dePostgreSQL),
                          test::EngineName);
+
+}  // namespace
+
+// --- the lists in the article window ---------------------------------------------------------------
+
+namespace {
+
+class ZijlijstenInHetVenster : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    artikel = NieuwArtikel("Lamp");
+    ander = NieuwArtikel("Kap");
+    Dm().Artikels_Table->Refresh();
+    TePlakkenZijlijst().Wissen();
+    venster = std::make_unique<TArtikelenDialoog>(nullptr);
+    venster->Timer1->setInterval(5);
+    venster->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(Dm().SelecteerArtikel(artikel));
+    venster->ArtikelLaden();
+  }
+  void TearDown() override {
+    venster.reset();
+    test::TDataModTest::TearDown();
+  }
+  std::unique_ptr<TArtikelenDialoog> venster;
+  int artikel = 0, ander = 0;
+};
+
+TEST_P(ZijlijstenInHetVenster, EachListStandsOnItsPageWithItsCommandsAndTheirEnabling) {
+  const struct {
+    const char* pagina;
+    const char* groep;
+  } lijsten[] = {
+      {"Kortingen", "Group_SpecialePrijzen"},
+      {"Kortingen", "Group_Extraheffingen"},
+      {"Multishop prijzen", "Group_Multishopprijzen"},
+      {"Cross-marketing", "Group_Crossmarketing"},
+      {"Artikelcombinaties", "Group_Artikelcombinaties"},
+      {"Reviews", "Group_Reviews"},
+      {"Betalingswijzen", "Group_Betalingsuitsluitingen"},
+      {"Samenstelling", "Group_SamengesteldeDeelleveringen"},
+      {"Extra documenten", "Group_ExtraDocumenten"},
+      {"Vrije velden / Feeds", "Group_VrijeVelden"},
+  };
+  for (const auto& l : lijsten) {
+    QWidget* pagina = venster->Pagina(QString::fromUtf8(l.pagina));
+    ASSERT_TRUE(pagina) << l.pagina;
+    EXPECT_TRUE(pagina->findChild<TArtikelZijlijstPaneel*>(QString::fromLatin1(l.groep))) << l.groep;
+  }
+  auto* combinaties = venster->findChild<TArtikelZijlijstPaneel*>("Group_Artikelcombinaties");
+  ASSERT_TRUE(combinaties);
+  QPushButton* plakken = combinaties->findChild<QPushButton*>("Button_Bewerken_Combinatiesplakken");
+  ASSERT_TRUE(plakken);
+  EXPECT_FALSE(plakken->isEnabled());
+  EXPECT_FALSE(venster->Actie("Action_Bewerken_Combinatiesplakken")->isEnabled());
+  venster->Actie("Action_Bewerken_Combinatieskopieren")->trigger();
+  EXPECT_TRUE(venster->Actie("Action_Bewerken_Combinatiesplakken")->isEnabled());
+  EXPECT_TRUE(plakken->isEnabled());
+  EXPECT_FALSE(venster->Actie("Action_Bewerken_Crossmarketingplakken")->isEnabled());
+
+  // The payment exclusions show while the article excludes methods.
+  auto* uitsluiten = venster->findChild<QCheckBox*>("Veld_betaalwijzeuitsl");
+  ASSERT_TRUE(uitsluiten);
+  venster->PaginaTonen(QStringLiteral("Betalingswijzen"));
+  Pompen(20);
+  QWidget* lijst = venster->findChild<QWidget*>("Group_Betalingsuitsluitingen");
+  uitsluiten->setChecked(true);
+  EXPECT_TRUE(lijst->isVisibleTo(venster.get()));
+  uitsluiten->setChecked(false);
+  EXPECT_FALSE(lijst->isVisibleTo(venster.get()));
+}
+
+TEST_P(ZijlijstenInHetVenster, TheFreeFieldPageGivesTheArticleARowPerDefinition) {
+  for (int id : {1, 2})
+    Db().Execute("INSERT INTO artfreefieldsdef (id, description) VALUES (?, ?)",
+                 {id, QStringLiteral("Veld %1").arg(id)});
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM artfreefields WHERE artid = ?", {artikel}).ToInt64(), 0);
+  venster->PaginaTonen(QStringLiteral("Vrije velden / Feeds"));
+  Pompen(30);
+  venster->ArtikelenVrijeVeldenTonen();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM artfreefields WHERE artid = ?", {artikel}).ToInt64(), 2);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM artfreefields WHERE artid = ?", {ander}).ToInt64(), 0);
+  auto* p = venster->findChild<TArtikelZijlijstPaneel*>("Group_VrijeVelden");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->View->model()->rowCount(), 2);
+  // The pages with their lists at the window's minimum size, kept as
+  // pictures in the build tree.
+  venster->resize(1024, 700);
+  QDir().mkpath(test::AfdrukMap());
+  for (const char* pagina : {"Vrije velden / Feeds", "Kortingen", "Artikelcombinaties", "Cross-marketing"}) {
+    venster->PaginaTonen(QString::fromUtf8(pagina));
+    QWidget* p = venster->Pagina(QString::fromUtf8(pagina));
+    for (QWidget* w = p; w; w = w->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        tabs->setCurrentWidget(w);
+    Pompen(50);
+    const QString naam = QString::fromUtf8(pagina).remove(' ').remove('/').remove('-').toLower();
+    EXPECT_TRUE(venster->grab().save(test::AfdrukMap() + "/" + QGuiApplication::platformName() + "-artikelen-" + naam +
+                                     ".png"));
+  }
+}
+
+TEST_P(ZijlijstenInHetVenster, NotesGoToTheArticleTheyWereLoadedFor) {
+  Memo(venster.get())->setFocus();
+  Memo(venster.get())->setPlainText(QStringLiteral("\n\n"));
+  ASSERT_TRUE(Dm().SelecteerArtikel(ander));
+  venster->ArtikelLaden();
+  EXPECT_EQ(Lezen(NotitiesBestand(artikel)), QByteArray("\n\n")) << "only line breaks are notes too";
+  EXPECT_FALSE(QFile::exists(NotitiesBestand(ander)));
+  EXPECT_TRUE(Memo(venster.get())->toPlainText().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ZijlijstenInHetVenster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 }  // namespace
