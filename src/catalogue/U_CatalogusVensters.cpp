@@ -11,10 +11,6 @@ namespace brevanto {
 
 QDialog* ArtikelenDialoog = nullptr;
 
-bool ArtikelSelecteren_Crossmarketing = false;
-int ArtikelSelecteren_GekozenNummer = -1;
-QString ArtikelSelecteren_GekozenTekst;
-
 int TAfbeeldingbiblithekenDialoog() {
   BR_NOT_BUILT_YET("TAfbeeldingbiblithekenDialoog");
   return 0;
@@ -162,13 +158,6 @@ int Tkel_menuartikelen_Dialoog() {
 
 int Tkel_onderdeellabels_Dialoog() {
   BR_NOT_BUILT_YET("Tkel_onderdeellabels_Dialoog");
-  return 0;
-}
-
-int TArtikelSelecterenCrossmarketingDialoog(bool /*cCrossmarketing*/) {
-  BR_NOT_BUILT_YET("TArtikelSelecterenCrossmarketingDialoog");
-  ArtikelSelecteren_GekozenNummer = -1;
-  ArtikelSelecteren_GekozenTekst.clear();
   return 0;
 }
 

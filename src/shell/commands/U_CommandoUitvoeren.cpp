@@ -16,6 +16,7 @@
 #include "shell/settings/D_InstellingenDatabase.h"
 #include "shell/settings/D_InstellingenDialoog.h"
 
+#include "catalogue/D_ArtikelSelecteren.h"
 #include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
 #include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
 #include "catalogue/D_ArtikelenVerwijderen.h"
@@ -380,8 +381,7 @@ void TCentralModule::Action_Bewerken_KlantbarcodeGenererenExecute() {
   brevanto::Action_Bewerken_KlantbarcodeGenererenExecute();
 }
 void TCentralModule::Action_Bewerken_CrossmarketingArtToevoegenExecute() {
-  ArtikelSelecteren_Crossmarketing = true;
-  TArtikelSelecterenCrossmarketingDialoog(ArtikelSelecteren_Crossmarketing);
+  CrossmarketingArtikelenKiezen();
 }
 void TCentralModule::Action_Bewerken_CrossmarketingArtVerwijderenExecute() {
   TDataSet* cm = DataMod_Ord ? DataMod_Ord->ArtikelenCM_Table : nullptr;

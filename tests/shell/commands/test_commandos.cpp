@@ -230,7 +230,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Bezorgvormen", "TBezorgvormen2Dialoog"},
       {"Bewerken_Betalingstermijnen", "TBetalingstermijnenDialoog"},
       {"Bewerken_Grootboeknummers", "TGrootboeknummersDialoog"},
-      {"Bewerken_CrossmarketingArtToevoegen", "TArtikelSelecterenCrossmarketingDialoog"},
+      {"Bewerken_CrossmarketingArtToevoegen", "=ArtikelSelecterenCrossmarketingDialoog"},
       {"Bewerken_Beschikbaarheid", "TBeschikbaarheidDialoog"},
       {"Bewerken_Leveringsvoorwaarden", "TLeveringsvoorwaardenDialoog"},
       {"Bewerken_Documentteksten", "TDocumenttekstenDialoog"},
