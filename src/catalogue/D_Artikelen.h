@@ -169,6 +169,9 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // --- side lists and field commands (D_Artikelen_Zijlijsten.cpp) ---
   // One handler per command of the side lists, by its action name.
   void ZijlijstCommando(const QString& actie);
+  // The side lists on their pages (placed at the first call) and their
+  // commands' enabling for the current article.
+  void ZijlijstenBijwerken();
 
   // --- components the shell and the pages read ---
   TRibbon* Ribbon = nullptr;
@@ -233,10 +236,6 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // The lookups of the small reference tables, by the field they set.
   QHash<QString, TLookupCombo*> Lookups;
 
-  // Reads the notes text of a file: by its byte-order mark, else UTF-8,
-  // else Windows-1252.
-  static QString TekstUitBytes(const QByteArray& bytes);
-  static QString AantekeningenBestand(int artikel);
   void AantekeningenLaden();
   void AantekeningenOpslaan();
   // The grid's current row on the dataset's current article.
