@@ -127,6 +127,7 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
   splitter_->setStretchFactor(2, 1);
 
   RibbonMaken();
+  AfbeeldingenPlaatsen();
   FormCreate();
   ZijlijstenBijwerken();
 }
@@ -262,7 +263,8 @@ void TArtikelenDialoog::EditorMaken(QWidget* ouder) {
   MediaBlocks_Details->setObjectName(QStringLiteral("MediaBlocks_Details"));
   MediaBlocks_Details->SetType(mbtContent);
   details->layout()->addWidget(MediaBlocks_Details);
-  // The four pictures and the lightbox are placed here by their own frame.
+  // The four pictures and the lightbox are placed here by their own frame
+  // (AfbeeldingenPlaatsen, once the ribbon's commands exist).
   PaginaMaken(LG_Tabs_Media, QStringLiteral("Afbeeldingen"), QStringLiteral("LG_Tabs_Media_Pictures"));
   PaginaMaken(LG_Tabs_Media, QStringLiteral("Vrije velden / Feeds"), QStringLiteral("LG_Tabs_Media_Freefields"));
 
@@ -878,6 +880,7 @@ void TArtikelenDialoog::ArtikelLaden() {
     MediaBlocks_Algemeen->UnsetAll();
     MediaBlocks_Details->UnsetAll();
   }
+  AfbeeldingenTonen();
   const bool bewerkt = ds && (ds->State() == dsEdit || ds->State() == dsInsert);
   if (!bewerkt) {
     if (HuidigePagina() == QLatin1String("Talen && andere teksten") && Talen) {

@@ -46,6 +46,7 @@ class TDataSet;
 class TDataSource;
 class TField;
 class TMediaBlocks;
+class TArtikelAfbeeldingenFrame;
 class TRibbon;
 class TbrcxGrid;
 class TcxGridDBTableView;
@@ -163,6 +164,7 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Action_Lightbox_OmlaagExecute();
   void Action_Lightbox_VerwijderenExecute();
   void AfbeeldingenTonen();
+  void AfbeeldingenPlaatsen();
 
   // --- side lists and field commands (D_Artikelen_Zijlijsten.cpp) ---
   // One handler per command of the side lists, by its action name.
@@ -190,6 +192,7 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   TArtikelTalenFrame* Talen = nullptr;
   TMediaBlocks* MediaBlocks_Algemeen = nullptr;
   TMediaBlocks* MediaBlocks_Details = nullptr;
+  TArtikelAfbeeldingenFrame* Afbeeldingen = nullptr;
   QPlainTextEdit* Memo_Criteria = nullptr;
   QPlainTextEdit* Memo_Aantekeningen = nullptr;
   QTimer* Timer1 = nullptr;

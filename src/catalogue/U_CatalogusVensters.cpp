@@ -1,5 +1,6 @@
 #include "catalogue/U_CatalogusVensters.h"
 
+#include "catalogue/D_ArtFreeFieldsDefinition.h"
 #include "catalogue/D_Artikelen.h"
 #include "foundation/U_FormRunner.h"
 
@@ -16,8 +17,10 @@ int TAfbeeldingbiblithekenDialoog() {
 }
 
 int TArtFreeFieldsDefinitionDialoog() {
-  BR_NOT_BUILT_YET("TArtFreeFieldsDefinitionDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(ArtFreeFieldsDefinitionDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtFreeFieldsDefinitionDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikelbarcodesDialoog() {
@@ -31,11 +34,6 @@ int TArtikelenDialoog() {
   return RunDialog(
       FormSlot(ArtikelenDialoog), [](QWidget* owner) -> QDialog* { return new class TArtikelenDialoog(owner); },
       /*freeAfter=*/false, /*tag=*/0);
-}
-
-int TArtikelenVerwijderenDialoog() {
-  BR_NOT_BUILT_YET("TArtikelenVerwijderenDialoog");
-  return 0;
 }
 
 int TArtikelgegevensOvernemenInOverigeTalenDialoog() {

@@ -19,7 +19,6 @@ int TAfbeeldingbiblithekenDialoog();
 int TArtFreeFieldsDefinitionDialoog();
 int TArtikelbarcodesDialoog();
 int TArtikelenDialoog();
-int TArtikelenVerwijderenDialoog();
 int TArtikelgegevensOvernemenInOverigeTalenDialoog();
 int TArtikelgroepen2Dialoog();
 int TArtikeloverzichtDialoog();

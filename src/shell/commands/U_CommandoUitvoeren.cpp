@@ -19,6 +19,7 @@
 #include "catalogue/D_ArtikelSelecteren.h"
 #include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
 #include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
+#include "catalogue/D_ArtikelenVerwijderen.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
@@ -1032,7 +1033,7 @@ void TCentralModule::Action_Extra_AutomatischeTakenExecute() {
   TAutoTasksDialoog();
 }
 void TCentralModule::Action_Extra_ArtikelenVerwijderenExecute() {
-  TArtikelenVerwijderenDialoog();
+  RunDialog(ArtikelenVerwijderenDialoog);
 }
 void TCentralModule::Action_Extra_IngediendeFormulierenExecute() {
   TPostedForms_Dialoog();
