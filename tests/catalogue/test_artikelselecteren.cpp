@@ -92,7 +92,10 @@ TEST(ArtikelSelecterenRegels, ShortcutsComeBackAsTheirMotherAndTextsWithTheirSiz
 
 // --- the picker on an administration of real size -------------------------------------------
 
-constexpr test::rBenchGrootte kGrootte{20000, 10, 0, true};
+// Shortcuts, archived articles and extra barcodes, and the catalogue's side
+// rows (cross-marketing among them) and variants.
+constexpr test::rBenchGrootte kGrootte{
+    .articles = 20000, .customers = 10, .salesLines = 0, .lookupExtras = true, .catalogueExtras = true};
 
 class ArtikelSelecterenEchteGrootte : public test::TBenchAdministratieTest {
  protected:
