@@ -11,6 +11,7 @@
 #include "foundation/U_TextHelpers.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
+#include "platform/db/U_DbSchema.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_KnoppenRij.h"
 
@@ -66,6 +67,38 @@ QString ArtikelOmschrijvingMetMaat(const QString& omschrijving, const QString& m
   return maat.isEmpty() ? omschrijving : omschrijving + QStringLiteral(", ") + maat;
 }
 
+namespace {
+
+// The picker's list reads only what it shows, resolves and searches by:
+// the columns above, the shortcut's link, and the columns of the indexes
+// the search and the tree order it by. A page of the catalogue's widest
+// table stays a few columns wide.
+class TKeuzeArtikelen : public TMBTable {
+ public:
+  using TMBTable::TMBTable;
+
+ protected:
+  TSource ReadSource(TDbConnection& connection) override {
+    TSource bron = TMBTable::ReadSource(connection);
+    QStringList houden{QStringLiteral("IsSnelkoppeling"), QStringLiteral("Snelkoppeling")};
+    for (const rKolom& k : kKolommen)
+      houden << QString::fromLatin1(k.veld);
+    for (const char* veld : {"Artikelgroep", "Categorie", "Subcategorie"})
+      houden << QString::fromLatin1(veld);
+    houden << bron.def.key;
+    for (const TDbIndexDef& index : bron.def.indexes)
+      houden << index.ColumnNames();
+    QList<TDbColumnDef> kolommen;
+    for (const TDbColumnDef& c : bron.def.columns)
+      if (houden.contains(c.name, Qt::CaseInsensitive))
+        kolommen << c;
+    bron.def.columns = kolommen;
+    return bron;
+  }
+};
+
+}  // namespace
+
 QString TArtikelSelecterenCrossmarketingDialoog::RijVoorwaarde(bool crossmarketing) {
   QString voorwaarde = QStringLiteral("(Nummer > 0)");
   if (crossmarketing)
@@ -119,7 +152,7 @@ TArtikelSelecterenCrossmarketingDialoog::TArtikelSelecterenCrossmarketingDialoog
 
   // The picker's own list of articles: another window's current article
   // never moves with it.
-  Artikels_Table = std::make_unique<TMBTable>(DataMod_Ord ? &DataMod_Ord->EDBDatabase : nullptr);
+  Artikels_Table = std::make_unique<TKeuzeArtikelen>(DataMod_Ord ? &DataMod_Ord->EDBDatabase : nullptr);
   Artikels_Table->Name = QStringLiteral("Artikels_Table");
   Artikels_Table->SetTableName(QStringLiteral("Artikels"));
   Artikels_Table->SetIndexName(QStringLiteral("ArtgrpCatSubcatOms"));

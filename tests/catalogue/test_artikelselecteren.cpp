@@ -92,7 +92,10 @@ TEST(ArtikelSelecterenRegels, ShortcutsComeBackAsTheirMotherAndTextsWithTheirSiz
 
 // --- the picker on an administration of real size -------------------------------------------
 
-constexpr test::rBenchGrootte kGrootte{20000, 10, 0, true};
+// Shortcuts, archived articles and extra barcodes, and the catalogue's side
+// rows (cross-marketing among them) and variants.
+constexpr test::rBenchGrootte kGrootte{
+    .articles = 20000, .customers = 10, .salesLines = 0, .lookupExtras = true, .catalogueExtras = true};
 
 class ArtikelSelecterenEchteGrootte : public test::TBenchAdministratieTest {
  protected:
@@ -159,6 +162,11 @@ TEST_P(ArtikelSelecterenEchteGrootte, OpensOnItsOwnListReadingAFewScreensAndNeve
   for (const char* veld : {"Nummer", "Barcode", "Artikelcode2", "OpnemenInWebShop", "Artikelgroep", "Snelkoppeling"})
     EXPECT_FALSE(g.view.ColumnVisible(QString::fromLatin1(veld))) << veld;
   EXPECT_EQ(g.view.ColumnCaption("Maat"), "Maat/eenheid");
+  // Its list reads the columns it shows, resolves and searches by, not the
+  // article's hundred others.
+  EXPECT_LT(p->Artikels_Table->FieldCount(), 30);
+  EXPECT_TRUE(p->Artikels_Table->FindField("IsSnelkoppeling"));
+  EXPECT_FALSE(p->Artikels_Table->FindField("CrossmarketingText"));
   EXPECT_FALSE(g.view.Editing);
 
   // All articles, from the first: the administrative row is not among them,

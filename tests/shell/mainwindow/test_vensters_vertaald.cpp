@@ -1,9 +1,11 @@
 // Every window the program has, opened in English with the translator's
 // collecting mode on: each of its texts is found in the shipped word file,
 // so nothing is collected and nothing shows the "~~~" of a missing word.
+#include "catalogue/D_ArtikelSelecteren.h"
 #include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
 #include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
 #include "catalogue/D_ArtikelgroepSelecteren.h"
+#include "catalogue/D_CrossmarketingPlakken.h"
 #include "catalogue/D_NieuwArtikelgroep.h"
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
@@ -365,6 +367,15 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
   {
     TArtikelenOpCriteriaZoekenDialoog d;
     Bekijk(d, "articles by criteria");
+  }
+  for (bool crossmarketing : {false, true}) {
+    CrossmarketingToevoegen = crossmarketing;
+    TArtikelSelecterenCrossmarketingDialoog d;
+    Bekijk(d, crossmarketing ? "article picker, cross-marketing" : "article picker");
+  }
+  {
+    TCrossmarketingplakkenDailoog d;
+    Bekijk(d, "cross-marketing paste");
   }
   {
     QDialog venster;
