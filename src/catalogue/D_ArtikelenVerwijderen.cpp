@@ -173,6 +173,7 @@ TArtikelenVerwijderenDialoog::TArtikelenVerwijderenDialoog(QWidget* owner) : QDi
   Button_Openen = new QToolButton(GroupBox_Importbestand);
   Button_Openen->setObjectName(QStringLiteral("Button_Openen"));
   Button_Openen->setDefaultAction(Action_Openen);
+  Button_Openen->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto* bestandLabel = new QLabel(QStringLiteral("&Bestand:"), GroupBox_Importbestand);
   bestandLabel->setBuddy(Edit_Bestand);
 
