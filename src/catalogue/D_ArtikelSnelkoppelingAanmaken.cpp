@@ -212,7 +212,7 @@ void TArtikelSnelkoppelingAanmakenDialoog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The articles window's grid, when that window is there.
   if (ArtikelenDialoog && !ArtikelenGrid)
-    ArtikelenGrid = ArtikelenDialoog->findChild<QAbstractItemView*>(QStringLiteral("cxGrid_ArtikelenDBTableView"));
+    ArtikelenGrid = ArtikelenDialoog->findChild<QAbstractItemView*>(QStringLiteral("Grid_Artikelen2DBTableView1"));
   if (TDataMod_Ord* dm = DataMod_Ord) {
     GroepenTreeVullen(TreeView_Groepen, dm->ArtikelgroepenNG_Table, dm->CategorieenNG_Table, dm->SubcategorieenNG_Table,
                       false, false, dm->Artikels_Table, false, false, false, QString());

@@ -1,6 +1,7 @@
 #include "catalogue/U_CatalogusVensters.h"
 
 #include "catalogue/D_ArtFreeFieldsDefinition.h"
+#include "catalogue/D_Artikelen.h"
 #include "foundation/U_FormRunner.h"
 
 #include "foundation/U_MessageDialog.h"
@@ -32,8 +33,11 @@ int TArtikelbarcodesDialoog() {
 }
 
 int TArtikelenDialoog() {
-  BR_NOT_BUILT_YET("TArtikelenDialoog");
-  return 0;
+  // The one window the command keeps: made on first use, kept alive after
+  // closing, freed when the administration closes.
+  return RunDialog(
+      FormSlot(ArtikelenDialoog), [](QWidget* owner) -> QDialog* { return new class TArtikelenDialoog(owner); },
+      /*freeAfter=*/false, /*tag=*/0);
 }
 
 int TArtikelgegevensOvernemenInOverigeTalenDialoog() {
@@ -173,12 +177,47 @@ int TOptieAfbeeldingenToevoegenDialoog() {
   return kMrCancel;
 }
 
+int TSelectieDialoog(int /*modus*/) {
+  BR_NOT_BUILT_YET("TSelectieDialoog");
+  return kMrCancel;
+}
+
+int TSpecialePrijzenWijzigenDialoog() {
+  BR_NOT_BUILT_YET("TSpecialePrijzenWijzigenDialoog");
+  return kMrCancel;
+}
+
+int TExtraheffingenWijzigenDialoog() {
+  BR_NOT_BUILT_YET("TExtraheffingenWijzigenDialoog");
+  return kMrCancel;
+}
+
+int TCombinatieartikelWijzigenDialoog() {
+  BR_NOT_BUILT_YET("TCombinatieartikelWijzigenDialoog");
+  return kMrCancel;
+}
+
+int TArtikelSamengesteldDeelleveringDialoog() {
+  BR_NOT_BUILT_YET("TArtikelSamengesteldDeelleveringDialoog");
+  return kMrCancel;
+}
+
+void ArtikelenBulkWijzigen(int /*soort*/, const QList<int>& /*artikelen*/) {
+  BR_NOT_BUILT_YET("ArtikelenBulkWijzigen");
+}
+
+void ArtikelMargesBepalen(const QList<int>& /*artikelen*/) {
+  BR_NOT_BUILT_YET("ArtikelMargesBepalen");
+}
+
 void TArtikelenDialoog_ArtikelenVrijeVeldenTonen() {
-  BR_NOT_BUILT_YET("TArtikelenDialoog.ArtikelenVrijeVeldenTonen");
+  if (auto* venster = qobject_cast<class TArtikelenDialoog*>(ArtikelenDialoog))
+    venster->ArtikelenVrijeVeldenTonen();
 }
 
 void TArtikelenDialoog_GroepNodeSelecteren() {
-  BR_NOT_BUILT_YET("TArtikelenDialoog.GroepNodeSelecteren");
+  if (auto* venster = qobject_cast<class TArtikelenDialoog*>(ArtikelenDialoog))
+    venster->GroepNodeSelecteren();
 }
 
 }  // namespace brevanto

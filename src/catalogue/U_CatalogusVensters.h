@@ -5,6 +5,7 @@
 
 class QDialog;
 
+#include <QList>
 #include <QString>
 
 namespace brevanto {
@@ -52,6 +53,21 @@ int Tkel_gangtypes_Dialoog();
 int Tkel_menuartikelen_Dialoog();
 int Tkel_onderdeellabels_Dialoog();
 int TArtikelSelecterenCrossmarketingDialoog(bool cCrossmarketing);
+// The selection window of tags (mode 0), attributes (1) or the attributes
+// assigned to the selected articles (2).
+int TSelectieDialoog(int modus);
+// The dialogs that edit one row of an article's side list (a special price,
+// a levy, a combination article, a composed delivery), on the row the caller
+// put in insert or edit state.
+int TSpecialePrijzenWijzigenDialoog();
+int TExtraheffingenWijzigenDialoog();
+int TCombinatieartikelWijzigenDialoog();
+int TArtikelSamengesteldDeelleveringDialoog();
+// A bulk change of one field over the articles (soort: the row of the change
+// table, "Wel - Directe verkoop ook mogelijk" first).
+void ArtikelenBulkWijzigen(int soort, const QList<int>& artikelen);
+// The margins of the articles calculated anew.
+void ArtikelMargesBepalen(const QList<int>& artikelen);
 // The picture-library choice of an option page, on the current row of the
 // article's library choices; its modal result.
 int TOptieAfbeeldingenToevoegenDialoog();

@@ -71,6 +71,11 @@ int TKlantenVrijeveldenDefinitieDialoog() {
   return 0;
 }
 
+int TCriteriaToekennenDialoog() {
+  BR_NOT_BUILT_YET("TCriteriaToekennenDialoog");
+  return 0;
+}
+
 int TLeveranciersDialoog() {
   BR_NOT_BUILT_YET("TLeveranciersDialoog");
   return 0;

@@ -52,6 +52,8 @@ int TKlantenDialoog();
 int TKlantenOmzettenNaarContactpersonen_Dialoog();
 int TKlantenVrijeveldenDefinitieDialoog();
 int TLeveranciersDialoog();
+// The criteria of the current article assigned; its modal result.
+int TCriteriaToekennenDialoog();
 int TOnlineLoginLog_Dialoog();
 int TOutlookSynchroniserenMetAgendaDialoog();
 int TRelatiesExporterenNaarOutlook();

@@ -196,7 +196,7 @@ class SnelkoppelingenGrid : public Snelkoppelingen {
   void SetUp() override {
     Snelkoppelingen::SetUp();
     venster = std::make_unique<QWidget>();
-    view = new TcxGridDBTableView(QStringLiteral("cxGrid_ArtikelenDBTableView"), venster.get());
+    view = new TcxGridDBTableView(QStringLiteral("Grid_Artikelen2DBTableView1"), venster.get());
     auto* layout = new QVBoxLayout(venster.get());
     layout->addWidget(view);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -390,6 +390,14 @@ const TDbRow* TDataSetModel::Row(int row) const {
   return &rows_[static_cast<size_t>(i)];
 }
 
+TDbValue TDataSetModel::RowValue(int row, const QString& field) const {
+  const TField* f = dataSet_ ? dataSet_->FindField(field) : nullptr;
+  const TDbRow* r = f ? Row(row) : nullptr;
+  if (!r || f->Index() < 0 || f->Index() >= static_cast<int>(r->size()))
+    return {};
+  return (*r)[f->Index()];
+}
+
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.column() >= columns_.size())
     return {};

@@ -80,6 +80,9 @@ class TDataSetModel : public QAbstractTableModel, private TDataLink {
   // key lies between the first and the last (as a far jump numbers rows).
   // -1 when the dataset stands on no record.
   int PlaceCurrent();
+  // A field's value in a model row, read as the grid reads its cells (the
+  // dataset does not move); null when the row is not there.
+  TDbValue RowValue(int row, const QString& field) const;
   // Rows read from the dataset since the model was made (for tests).
   qint64 RowsRead() const { return rowsRead_; }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/U_DataControls.h"
 
+#include "platform/ui/U_LookupCombo.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -160,6 +162,25 @@ void TDataControls::Koppelen(QComboBox* combo, const QString& field) {
     bezig_ = true;
     if (TField* veld = Schrijfbaar(*veldNaam))
       veld->SetAsString(tekst);
+    bezig_ = false;
+  });
+}
+
+void TDataControls::Koppelen(TLookupCombo* combo, const QString& field) {
+  const auto veldNaam = Toevoegen(combo, field, [combo](const TField* veld) {
+    combo->SetSleutel(veld != nullptr && !veld->IsNull() ? veld->AsVariant() : QVariant());
+  });
+  connect(combo, &QComboBox::activated, this, [this, combo, veldNaam](int index) {
+    if (bezig_ || index < 0)
+      return;
+    bezig_ = true;
+    if (TField* veld = Schrijfbaar(*veldNaam)) {
+      const QVariant sleutel = combo->itemData(index);
+      if (sleutel.isValid())
+        veld->SetAsVariant(sleutel);
+      else
+        veld->Clear();
+    }
     bezig_ = false;
   });
 }

@@ -26,6 +26,8 @@ class QWidget;
 
 namespace brevanto {
 
+class TLookupCombo;
+
 class TDataControls : public QObject, private TDataLink {
   Q_OBJECT
 
@@ -46,6 +48,10 @@ class TDataControls : public QObject, private TDataLink {
   void Koppelen(QCheckBox* box, const QString& field);
   // The text of the chosen entry (or of the typed text when editable).
   void Koppelen(QComboBox* combo, const QString& field);
+  // A lookup by key: the field holds the chosen row's key (an empty item's
+  // invalid key stores null); a key no item has shows no selection and is
+  // kept.
+  void Koppelen(TLookupCombo* combo, const QString& field);
   // A date; an empty field shows the editor's minimum date, shown blank.
   void Koppelen(QDateEdit* edit, const QString& field);
 

@@ -235,40 +235,6 @@ void BindingenOpslaan(const TBindingTabel& tabel, const QString& shop) {
     BindingOpslaan(b, shop);
 }
 
-// --- TLookupCombo ------------------------------------------------------------------------
-
-TLookupCombo::TLookupCombo(QWidget* parent) : QComboBox(parent) {
-  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (laden_ || index < 0)
-      return;
-    sleutel_ = itemData(index);
-    gewist_ = false;
-  });
-}
-
-void TLookupCombo::ItemToevoegen(const QString& tekst, const QVariant& sleutel) {
-  laden_ = true;
-  addItem(tekst, sleutel);
-  setCurrentIndex(sleutel_.isValid() ? findData(sleutel_) : -1);
-  laden_ = false;
-}
-
-void TLookupCombo::SetSleutel(const QVariant& sleutel) {
-  laden_ = true;
-  sleutel_ = sleutel;
-  gewist_ = false;
-  setCurrentIndex(sleutel.isValid() ? findData(sleutel) : -1);
-  laden_ = false;
-}
-
-void TLookupCombo::Wissen() {
-  laden_ = true;
-  sleutel_ = QVariant();
-  gewist_ = true;
-  setCurrentIndex(-1);
-  laden_ = false;
-}
-
 // --- TGeheimEdit --------------------------------------------------------------------------
 
 TGeheimEdit::TGeheimEdit(QWidget* parent) : QLineEdit(parent) {

@@ -39,6 +39,7 @@
 #include <type_traits>
 
 #include "data/settings/U_InstellingSleutels.h"
+#include "platform/ui/U_LookupCombo.h"
 
 class QAction;
 
@@ -136,32 +137,6 @@ int GetalTekstNaarInt(const QString& tekst, int terugval);
 int AantalTekstLezen(const QString& opgeslagen, int standaard = 1);
 
 // --- the controls the rules need -------------------------------------------------
-// A list of the rows of a lookup table (payment terms, statuses, customers):
-// each item carries its key as item data. The key it was loaded with is kept
-// while no item has it (a row that was removed since), so saving an
-// untouched list never loses the stored key; Wissen (the clear button)
-// clears the selection on purpose.
-class TLookupCombo : public QComboBox {
-  Q_OBJECT
-
- public:
-  explicit TLookupCombo(QWidget* parent = nullptr);
-
-  void ItemToevoegen(const QString& tekst, const QVariant& sleutel);
-  // The key of the row chosen, or the key kept since loading; invalid when
-  // nothing is chosen or the user cleared it.
-  QVariant Sleutel() const { return sleutel_; }
-  void SetSleutel(const QVariant& sleutel);
-  // Whether the user cleared the selection since the last load.
-  bool Gewist() const { return gewist_; }
-  void Wissen();
-
- private:
-  QVariant sleutel_;
-  bool gewist_ = false;
-  bool laden_ = false;
-};
-
 // A secret (a password, a token): what is stored never comes back into the
 // field. A stored value shows an empty field with the placeholder
 // "ingesteld"; saving an untouched field writes nothing (a value found

@@ -2,9 +2,9 @@
 // real administration, asked by kind, and asked by the form runner before a
 // dialog is shown.
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/datamodule/U_MBQuery.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_Rechten.h"
+#include "data/datamodule/U_MBQuery.h"
 #include "foundation/U_FormRunner.h"
 #include "schema/U_SchemaChanges.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -17,20 +17,21 @@
 using namespace brevanto;
 
 namespace brevanto {
-// Stand-ins with the class names of two of the dialogs that need a right.
+// A stand-in with the class name of a dialog that needs a right, and one that
+// needs none.
 class TVoorraadSituatieDialoog : public QDialog {
   Q_OBJECT
  public:
   explicit TVoorraadSituatieDialoog(QWidget* owner) : QDialog(owner) {}
 };
-class TArtikelenDialoog : public QDialog {
+class TOnbeschermdDialoog : public QDialog {
   Q_OBJECT
  public:
-  explicit TArtikelenDialoog(QWidget* owner) : QDialog(owner) {}
+  explicit TOnbeschermdDialoog(QWidget* owner) : QDialog(owner) {}
 };
 // The test's own variables: the program keeps its windows' variables elsewhere.
 static TVoorraadSituatieDialoog* VoorraadSituatieDialoog = nullptr;
-static TArtikelenDialoog* ArtikelenDialoog = nullptr;
+static TOnbeschermdDialoog* OnbeschermdDialoog = nullptr;
 }  // namespace brevanto
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(Modules, TheFormRunnerShowsAGuardedDialogOnlyWithItsRight) {
   EXPECT_TRUE(scope->Dialogs()[0].footer.contains(QStringLiteral("31090")));
 
   scope->AnswerForm(1);
-  EXPECT_EQ(RunDialog(ArtikelenDialoog), 1) << "every other dialog is allowed";
+  EXPECT_EQ(RunDialog(OnbeschermdDialoog), 1) << "every other dialog is allowed";
 
   brModulesEnRechten().GetUserrights(2);  // no stock reports either, but
   ExecCompanySql(QStringLiteral("UPDATE Werknemers SET ur_stockreports = TRUE WHERE Nummer = 2"));

@@ -4,6 +4,7 @@
 // through their routine); the administrator commands for someone without the
 // right; the history command while another workstation works; the commands
 // with steps of their own.
+#include "catalogue/U_CatalogusVensters.h"
 #include "data/administrations/U_ExclusieveToegang.h"
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
@@ -246,7 +247,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Assortimentsuitsluitingen", "TAssortimentuitsluitingenDialoog"},
       {"Bewerken_Bezorgtermijnen", "TBezorgtermijnenDialoog"},
       {"Bewerken_AutomatischeEmailcampagnes", "TAutomatischeMailCampagnesDialoog"},
-      {"Bewerken_Artikelen", "TArtikelenDialoog"},
       {"Bewerken_ArtikelprijzenWijzigen", "TPrijzenWijzigenDialoog"},
       {"Artikelen_GewijzigdePrijzen", "TGewijzigdePrijzenDialoog"},
       {"Artikelen_Barcodes", "TArtikelbarcodesDialoog"},
@@ -363,6 +363,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bestand_Openen", "=BedrijfSelecterenDialoog"},
       {"Bestand_AdministratieChecken", "=DBCheckDialoog"},
       {"Bewerken_Werknemers", "=WerknemersDialoog"},
+      {"Bewerken_Artikelen", "=ArtikelenDialoog"},
       {"Beheer_InstellingenDatabaseBewerken", "=InstellingenDatabaseDialoog"},
       {"Bewerken_ArtikelOpCriteriaZoeken", "=ArtikelenOpCriteriaZoekenDialoog"},
       {"Extra_Instellingen", "=InstellingenDialoog"},
@@ -397,6 +398,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
   // The settings window is kept for the run once made; later tests of this
   // process start without it, as the program does.
   delete InstellingenDialoog;
+  delete ArtikelenDialoog;
 }
 
 TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage) {

@@ -2,6 +2,7 @@
 // ribbon, backstage and navigation reaching the commands, the pages, the
 // commands shown by settings and enabled by state and rights, the till-only
 // cashier, and the start tiles.
+#include "catalogue/U_CatalogusVensters.h"
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
@@ -309,11 +310,10 @@ TEST_F(Hoofdscherm_, TheArrangementFollowsTheStartSettingAndTheTillOnlyRight) {
     EXPECT_EQ(w.NavigatieKnoppen().first()->objectName(), "Nav_Action_Kassa");
     // Past the till-only right no shortcut opens the articles or another
     // administration; the switch and help still act.
-    const int voor = NotBuiltYetCalls("TArtikelenDialoog");
     scope->Clear();
     for (const char* n : {"Action_Bewerken_Artikelen", "Action_Bestand_Nieuw", "Action_Bestand_Openen"})
       A(n)->trigger();
-    EXPECT_EQ(NotBuiltYetCalls("TArtikelenDialoog"), voor);
+    EXPECT_EQ(ArtikelenDialoog, nullptr) << "the articles window was not made";
     EXPECT_TRUE(scope->Forms().isEmpty() && scope->Dialogs().isEmpty());
     // Help acts: without a help site it says so.
     scope->AnswerButton(100);

@@ -1,0 +1,293 @@
+#pragma once
+// The article window: the group panel (groups, search, archive) on the left,
+// the grid of the chosen node's articles in the middle and the editor of the
+// current article on the right, under a ribbon with the window's commands.
+// It is made once by its opener and kept alive after closing; the shell
+// reads its tree, grid and archive state by their object names.
+//
+// The editor loads the current article's pages once, Timer1's interval after
+// the last move, so that scrolling through the grid does not load every row.
+//
+// The handlers of the copy, picture, archive/delete and side-list commands
+// live in their own files (D_Artikelen_*.cpp), one per concern.
+
+#include "catalogue/options/U_ArtikelVensterHost.h"
+#include "foundation/U_BaseForm.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace brevanto {
+
+class TArtikelOptiesVariantenFrame;
+class TArtikelTalenFrame;
+class TArtikelZoekargumentenFrame;
+class TDataControls;
+class TLookupCombo;
+class TDataSet;
+class TDataSource;
+class TField;
+class TMediaBlocks;
+class TRibbon;
+class TbrcxGrid;
+class TcxGridDBTableView;
+
+class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
+  Q_OBJECT
+  Q_PROPERTY(bool ArchiefTabActief READ ArchiefTabActief)
+
+ public:
+  // The kind of article the pages are arranged for.
+  enum tTypeArtikel { taOnbepaald, taGewoon, taSnelkoppeling };
+  // The delayed load's wait after the last move (a bench sets it to 0).
+  static constexpr int kLaadVertraging = 600;
+  // The grid height under which the group panel goes back to the left.
+  static constexpr int kGridMinHoogte = 174;
+
+  explicit TArtikelenDialoog(QWidget* owner = nullptr);
+  ~TArtikelenDialoog() override;
+
+  // --- TArtikelVensterHost ---
+  QList<int> CreateListOfSelectedArticles() override;
+  void ArtikelTonen(int artikel) override;
+  void PaginaTonen(const QString& pagina) override;
+  void GridBijwerkenBegin() override;
+  void GridBijwerkenEinde() override;
+
+  // --- the form's events ---
+  void FormShow() override;
+  void FormCloseQuery(bool& canClose) override;
+  void FormClose();
+  void FormDestroy();
+  void FormResize();
+
+  // The command by its action name (nullptr when the window has none).
+  QAction* Actie(const QString& naam) const;
+  QList<QAction*> Acties() const { return acties_; }
+  // A page of the editor (main or sub-page) by its caption, as the Parts
+  // name it ("Algemeen", "Kortingen", "Media", ...); nullptr when none.
+  QWidget* Pagina(const QString& titel) const;
+  // The scrolled content of a page, where its controls and frames go.
+  QWidget* PaginaInhoud(const QString& titel) const;
+  QString HuidigePagina() const;
+
+  bool ArchiefTabActief() const;
+  // The group panel's page: 0 "&Groepen", 1 "&Zoeken", 2 "&Archief".
+  int GroepPaneelPagina() const;
+
+  // --- delayed load ---
+  void Artikels_DataSourceDataChange(TField* field);
+  void Timer1Timer();
+  // The article's pages as the delayed load fills them (what Timer1 runs).
+  void ArtikelLaden();
+  // How often the delayed load ran (for the benchmark and the tests).
+  int AantalLaadbeurten() const { return laadbeurten_; }
+
+  // --- pages and tree ---
+  void LG_TabsTabChanging(int nieuw, bool& toestaan);
+  void LG_TabsTabChanged();
+  void LG_ArticlegroupsTabsTabChanged();
+  void LG_Tabs_PromotionTabChanged();
+  void LG_Tabs_MediaTabChanged();
+  void _TreeView_ArtikelenChange();
+  void PaginasInrichten();
+  void ArtikeltypeGroepenInstellen();
+  void CriteriaMemoVullen();
+  void PaginaZichtbaarheidToepassen();
+  // Hides the ribbon's groups without a visible item.
+  void HideEmptyRibbonGroups();
+  void GroepNodeSelecteren();
+  void ArtikelenVrijeVeldenTonen();
+
+  // --- the window's own commands ---
+  void Action_Bestand_NieuwExecute();
+  void Action_Bestand_SluitenExecute();
+  void Action_Bewerken_OngedaanMakenExecute();
+  void Action_Bewerken_AllesSelecterenExecute();
+  void Action_Bewerken_Weblink_KopierenExecute();
+  void Action_Bewerken_Weblink_OpenenExecute();
+  void Action_Bewerken_Weblink_QRCodeExecute();
+  void Action_Artikeltags_BewerkenExecute();
+  void Action_Attributen_BewerkenExecute();
+  void Action_Bewerken_Overigeleveranciers_NieuwExecute();
+  void Action_Bewerken_Overigeleveranciers_VerwijderenExecute();
+  void Action_Bezorgvorm_NieuwExecute();
+  void Action_Bezorgvorm_WijzigenExecute();
+  void Action_Bezorgvorm_VerwijderenExecute();
+  void Action_Bewerken_Beschikbaarheid_VerwijderenExecute();
+  void Button2Click();
+  void Action_Voorraden_VerplaatsenExecute();
+  void Action_Voorraden_VerplaatsenAlleartikelenExecute();
+  // The bulk field changes of the ribbon (soort: the row of the change table).
+  void BulkWijzigen(int soort);
+  void Action_Wijzigen_AttributenToekennenExecute();
+  void Action_Bewerken_MargesBepalenExecute();
+
+  // --- copy, paste and cut (D_Artikelen_Kopieren.cpp) ---
+  void Action_Bewerken_ArtikelKopierenExecute();
+  void Action_Bewerken_ArtikelPlakkenExecute();
+  void Action_Bewerken_ArtikelKnippenExecute();
+  void Action_Bewerken_AttributenKopierenExecute();
+  void Action_Bewerken_AttributenPlakkenExecute();
+  void Action_Bewerken_OptiesKopierenExecute();
+  void Action_Bewerken_OptiesPlakkenExecute();
+
+  // --- archive and delete (D_Artikelen_Archief.cpp) ---
+  void Action_Bestand_ArchiverenExecute();
+  void Action_Bestand_VerwijderenExecute();
+
+  // --- pictures and lightbox (D_Artikelen_Afbeeldingen.cpp) ---
+  void Action_Afbeeldingen_NieuwExecute();
+  // soort: "Mini", "Klein", "Groot", "Zoom".
+  void Action_Afbeeldingen_VerwijderenExecute(const QString& soort);
+  void Action_Lightbox_NieuwExecute();
+  void Action_Lightbox_OmhoogExecute();
+  void Action_Lightbox_OmlaagExecute();
+  void Action_Lightbox_VerwijderenExecute();
+  void AfbeeldingenTonen();
+
+  // --- side lists and field commands (D_Artikelen_Zijlijsten.cpp) ---
+  // One handler per command of the side lists, by its action name.
+  void ZijlijstCommando(const QString& actie);
+
+  // --- components the shell and the pages read ---
+  TRibbon* Ribbon = nullptr;
+  QTabWidget* LG_ArticlegroupsTabs = nullptr;
+  QWidget* LG_ArticlegroupsTabs_Groups = nullptr;
+  QWidget* LG_ArticlegroupsTabs_Search = nullptr;
+  QWidget* LG_ArticlegroupsTabs_Archive = nullptr;
+  QTreeWidget* _TreeView_Artikelen = nullptr;
+  QTreeWidget* TreeView_Archief = nullptr;
+  TArtikelZoekargumentenFrame* ArtikelZoekargumentenFrame = nullptr;
+  TbrcxGrid* Grid_Artikelen2 = nullptr;
+  TcxGridDBTableView* Grid_Artikelen2DBTableView1 = nullptr;
+  QTabWidget* LG_Tabs = nullptr;
+  QTabWidget* LG_Tabs_Financial = nullptr;
+  QTabWidget* LG_Tabs_Promotion = nullptr;
+  QTabWidget* LG_Tabs_Media = nullptr;
+  TArtikelOptiesVariantenFrame* OptiesVarianten = nullptr;
+  TArtikelTalenFrame* Talen = nullptr;
+  TMediaBlocks* MediaBlocks_Algemeen = nullptr;
+  TMediaBlocks* MediaBlocks_Details = nullptr;
+  QPlainTextEdit* Memo_Criteria = nullptr;
+  QPlainTextEdit* Memo_Aantekeningen = nullptr;
+  QTimer* Timer1 = nullptr;
+  // The window's own source on the article table: its data-change event
+  // runs the delayed load.
+  std::unique_ptr<TDataSource> Artikels_DataSource;
+  std::unique_ptr<TDataControls> Velden;
+
+  // Window state.
+  bool ClosingForm = false;
+  bool DisableTimer1 = false;
+  tTypeArtikel TypeArtikel = taOnbepaald;
+  bool CriteriaMemoAanHetVullen = false;
+  bool EnterOpZoekEdit = false;
+  int VariantBasisArtikel = -1;
+  bool globInst_WShop_AfbeeldingbibliotheekGebruiken = false;
+  bool globInst_WShop_Berekeningsformulieren = false;
+  bool globFileupload = true;
+  int globRibbonHeightOnCreate = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ public:
+  // Controls of the general pages that the rules above show, hide or fill.
+  QLineEdit* Edit_Omschrijving = nullptr;
+  QCheckBox* CheckBox_VerbergAantallen = nullptr;
+  QWidget* Group_Artikeltags = nullptr;
+  QWidget* Group_Bezorgtermijn = nullptr;
+  QWidget* Group_Abonnement = nullptr;
+  QWidget* Group_Spreadsheet = nullptr;
+  QPushButton* Button_Voorraden_Verplaatsen = nullptr;
+  QPushButton* Button2 = nullptr;
+  QLabel* Label_SnelkoppelingOmschrijving = nullptr;
+  QLabel* Label_SnelkoppelingArtikelcode = nullptr;
+  QLabel* Label_SnelkoppelingMaat = nullptr;
+  // The lookups of the small reference tables, by the field they set.
+  QHash<QString, TLookupCombo*> Lookups;
+
+  // Reads the notes text of a file: by its byte-order mark, else UTF-8,
+  // else Windows-1252.
+  static QString TekstUitBytes(const QByteArray& bytes);
+  static QString AantekeningenBestand(int artikel);
+  void AantekeningenLaden();
+  void AantekeningenOpslaan();
+  // The grid's current row on the dataset's current article.
+  void GridOpHuidigArtikel();
+  // Restricts the grid to the selected node of the group tree.
+  void GroepNodeFilteren();
+  void PaginaVerder(int stap);
+  // The commands' enabling for the article's state.
+  void ActiesBijwerken();
+
+ private:
+  static void OpenWhenClosed(TDataSet* ds);
+  void VeldenMaken();
+  void LookupsVullen();
+  void SnelkoppelingTonen();
+  void GroepenTreeBijwerken();
+  void ZoekNieuwCommandos(bool aan);
+  void ReviewsEnDocumentenBeperken();
+  void BezorgvormKiezen(bool nieuw);
+  QString Weblink();
+  QSplitter* midden_ = nullptr;
+  QList<QWidget*> feedprijs_;
+  bool wachtOpActief_ = false;
+  int aantekeningenArtikel_ = -1;
+  bool aantekeningenGewijzigd_ = false;
+  void FormCreate();
+  void RibbonMaken();
+  void GroepPaneelMaken(QWidget* ouder);
+  void EditorMaken(QWidget* ouder);
+  QWidget* PaginaMaken(QTabWidget* tabs, const QString& titel, const QString& naam);
+  QAction* ActieMaken(const QString& naam, const QString& titel, void (TArtikelenDialoog::*handler)());
+  QAction* ActieMaken(const QString& naam, const QString& titel, std::function<void()> handler);
+  // A command whose work is not in this version yet says so.
+  void NogNietBeschikbaar(const QString& titel);
+  // Runs a handler; an empty routine it reached without asking anything is
+  // reported as not available yet.
+  void Uitvoeren(const QString& titel, const std::function<void()>& handler);
+  void WebvlagVanVariant();
+  int vorigePagina_ = 0;
+  int HuidigArtikelNummer() const;
+  TDataSet* Artikelen() const;
+
+  class TVolger;
+  std::unique_ptr<TVolger> volger_;
+  QList<QAction*> acties_;
+  QHash<QString, QAction*> actiePerNaam_;
+  QHash<QString, QWidget*> paginas_;
+  QHash<QString, QWidget*> paginaInhoud_;
+  QSplitter* splitter_ = nullptr;
+  QWidget* groepPaneel_ = nullptr;
+  int geladenArtikel_ = -1;
+  int laadbeurten_ = 0;
+  int gridBijwerken_ = 0;
+  bool aangemaakt_ = false;
+};
+
+}  // namespace brevanto

@@ -1,0 +1,18 @@
+// The article window's archive and delete commands.
+#include "catalogue/D_Artikelen.h"
+
+#include "foundation/U_NotBuiltYet.h"
+
+#include <QString>
+
+namespace brevanto {
+
+void TArtikelenDialoog::Action_Bestand_ArchiverenExecute() {
+  BR_NOT_BUILT_YET("TArtikelenDialoog.Action_Bestand_Archiveren");
+}
+
+void TArtikelenDialoog::Action_Bestand_VerwijderenExecute() {
+  BR_NOT_BUILT_YET("TArtikelenDialoog.Action_Bestand_Verwijderen");
+}
+
+}  // namespace brevanto
