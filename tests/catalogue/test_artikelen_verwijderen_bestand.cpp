@@ -195,6 +195,11 @@ TEST_P(ArtikelenVerwijderenRun, ArchivingByFileMovesTheArticlesAndRemovesTheirSh
   Db().Execute("UPDATE Artikels SET Snelkoppeling = -1 WHERE Nummer = 1");
   Db().Execute("UPDATE Artikels SET Snelkoppeling = 1, IsSnelkoppeling = TRUE WHERE Nummer = 8");
   Openen();
+  // The window's node shows another group: the file still reaches article 1.
+  TMBTable& tabel = *admin.DataMod().Artikels_Table;
+  tabel.SetIndexName("ArtgrpCatSubcatOms");
+  tabel.SetRange({TDbValue(55)}, {TDbValue(55)});
+  ASSERT_TRUE(tabel.IsEmpty());
   const rBestandsUitkomst uit = ArtikelenUitBestandVerwijderen({{"A1"}, {"A1"}, {"A9"}}, 0, false, true);
   EXPECT_EQ(uit.gearchiveerd, 1);
   EXPECT_EQ(uit.nietGevonden, 1);
