@@ -128,6 +128,7 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
 
   RibbonMaken();
   AfbeeldingenPlaatsen();
+  ArchiefSlepenInstellen();
   FormCreate();
   ZijlijstenBijwerken();
 }
@@ -1259,8 +1260,10 @@ void TArtikelenDialoog::LG_ArticlegroupsTabsTabChanged() {
       ds->SetRange({kArchiefGroep}, {kArchiefGroep});
       ds->SetFiltered(false);
       const QSignalBlocker stil(TreeView_Archief);
+      // Filled with the article table at hand: without one the tree is left
+      // as it stands (empty), and nothing could be dropped on it.
       GroepenTreeVullen(TreeView_Archief, dm->ArtikelgroepenNG_Table, dm->CategorieenNG_Table,
-                        dm->SubcategorieenNG_Table, false, true, nullptr, false, false, false, QString());
+                        dm->SubcategorieenNG_Table, false, true, ds, false, false, false, QString());
       break;
     }
   }

@@ -154,6 +154,11 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // --- archive and delete (D_Artikelen_Archief.cpp) ---
   void Action_Bestand_ArchiverenExecute();
   void Action_Bestand_VerwijderenExecute();
+  // A drag of grid rows dropped on a node of the archive tree: the selected
+  // articles come out of the archive into that node.
+  void TreeView_ArchiefDragDrop(const QTreeWidgetItem* node);
+  // The archive tree takes drops from the grid.
+  void ArchiefSlepenInstellen();
 
   // --- pictures and lightbox (D_Artikelen_Afbeeldingen.cpp) ---
   void Action_Afbeeldingen_NieuwExecute();

@@ -103,6 +103,13 @@ rBestandsUitkomst ArtikelenUitBestandVerwijderen(const QList<QStringList>& regel
   }
   const int half = static_cast<int>(regels.size() / 2);
   if (archiveren) {
+    // The archive works on the article table's current row: every article
+    // of the file must be found there, whatever node or filter it showed.
+    if (DataMod_Ord != nullptr && DataMod_Ord->Artikels_Table != nullptr && DataMod_Ord->Artikels_Table->Active() &&
+        !artikelen.isEmpty()) {
+      DataMod_Ord->Artikels_Table->CancelRange();
+      DataMod_Ord->Artikels_Table->SetFiltered(false);
+    }
     const QList<int> gedaan = ArtikelenZonderVraagArchiveren(artikelen);
     uit.gearchiveerd = static_cast<int>(gedaan.size());
     uit.gebleven = static_cast<int>(artikelen.size() - gedaan.size());
@@ -173,6 +180,7 @@ TArtikelenVerwijderenDialoog::TArtikelenVerwijderenDialoog(QWidget* owner) : QDi
   Button_Openen = new QToolButton(GroupBox_Importbestand);
   Button_Openen->setObjectName(QStringLiteral("Button_Openen"));
   Button_Openen->setDefaultAction(Action_Openen);
+  Button_Openen->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto* bestandLabel = new QLabel(QStringLiteral("&Bestand:"), GroupBox_Importbestand);
   bestandLabel->setBuddy(Edit_Bestand);
 

@@ -86,6 +86,23 @@ TEST(ArtikelenVerwijderenBestand, TheFileIsReadByItsMarkElseUtf8ElseWindows1252)
   EXPECT_THROW(BestandsRegelsLezen(map.filePath("weg.csv"), ";", false), EFileError);
 }
 
+TEST(ArtikelenVerwijderenBestand, AHundredThousandLinesAndALineOfTenThousandFieldsPreview) {
+  QTemporaryDir map;
+  QByteArray groot;
+  for (int i = 0; i < 100000; ++i)
+    groot += "A" + QByteArray::number(i) + ";x\r\n";
+  const QList<QStringList> regels = BestandsRegelsLezen(Schrijven(map, "groot.csv", groot), ";", false);
+  ASSERT_EQ(regels.size(), 100000);
+  EXPECT_EQ(regels.last(), QStringList({"A99999", "x"}));
+  TBestandsRegelsModel model;
+  model.Zetten(regels);
+  EXPECT_EQ(model.rowCount(), 100000);
+  EXPECT_EQ(model.columnCount(), 2);
+  model.Zetten({RegelSplitsen(QStringList(QList<QString>(10000, QStringLiteral("v"))).join(';'), ";"), {"a"}});
+  EXPECT_EQ(model.columnCount(), 10000);
+  EXPECT_FALSE(model.data(model.index(1, 9999), Qt::DisplayRole).isValid()) << "a short row has no value there";
+}
+
 class ArtikelenVerwijderenRun : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override {
@@ -178,6 +195,11 @@ TEST_P(ArtikelenVerwijderenRun, ArchivingByFileMovesTheArticlesAndRemovesTheirSh
   Db().Execute("UPDATE Artikels SET Snelkoppeling = -1 WHERE Nummer = 1");
   Db().Execute("UPDATE Artikels SET Snelkoppeling = 1, IsSnelkoppeling = TRUE WHERE Nummer = 8");
   Openen();
+  // The window's node shows another group: the file still reaches article 1.
+  TMBTable& tabel = *admin.DataMod().Artikels_Table;
+  tabel.SetIndexName("ArtgrpCatSubcatOms");
+  tabel.SetRange({TDbValue(55)}, {TDbValue(55)});
+  ASSERT_TRUE(tabel.IsEmpty());
   const rBestandsUitkomst uit = ArtikelenUitBestandVerwijderen({{"A1"}, {"A1"}, {"A9"}}, 0, false, true);
   EXPECT_EQ(uit.gearchiveerd, 1);
   EXPECT_EQ(uit.nietGevonden, 1);
@@ -284,6 +306,22 @@ TEST_P(ArtikelenVerwijderenRun, TheWindowPreviewsTheFileAndRunsAfterItsQuestion)
   EXPECT_EQ(Groep(2), -2);
   EXPECT_EQ(d.Uitkomst.gearchiveerd, 2);
   EXPECT_TRUE(d.ProgressBar1->isHidden());
+
+  // A file gone before the run runs nothing.
+  Artikel(3, "A3", "B3");
+  Openen();
+  {
+    QFile f(pad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Code\r\nB3\r\n");
+  }
+  d.VoorbeeldLaden();
+  ASSERT_EQ(d.Regels->rowCount(), 1);
+  QFile::remove(pad);
+  scope->AnswerButton(100);
+  d.Button_UitvoerenClick();
+  EXPECT_EQ(Groep(3), 1);
+  EXPECT_EQ(d.Regels->rowCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtikelenVerwijderenRun, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

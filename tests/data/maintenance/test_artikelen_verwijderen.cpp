@@ -22,7 +22,8 @@ using namespace brevanto;
 
 namespace {
 
-constexpr test::rBenchGrootte kGrootte{.articles = 2000, .customers = 200, .salesLines = 3000, .lookupExtras = true};
+constexpr test::rBenchGrootte kGrootte{
+    .articles = 2000, .customers = 200, .salesLines = 3000, .lookupExtras = true, .catalogueExtras = true};
 
 // Every table that names an article, with the column that does: after the
 // delete none of them may still name it.
@@ -280,6 +281,61 @@ TEST_P(ArtikelenVerwijderenCascade, ACopysSourceAndAShortcutsMotherKeepThePictur
       blijft << p;
   ASSERT_EQ(blijft.size(), 2);
   EXPECT_EQ(Bestaand(vanBron), Lijst(blijft));
+}
+
+TEST_P(ArtikelenVerwijderenCascade, AGeneratedArticleWithItsPicturesLightboxAndBlocksLeavesNothingBehind) {
+  ASSERT_NE(admin, nullptr);
+  // An article of the generator's picture node that nothing references.
+  const TDbResult kandidaten = Db().Execute(
+      "SELECT a.Nummer, a.FotoGroot, a.FotoKlein, a.Fotomini, a.Fotozoom FROM Artikels a "
+      "WHERE a.FotoGroot IS NOT NULL AND a.Artikelgroep > 0 AND COALESCE(a.IsSnelkoppeling, FALSE) = FALSE "
+      "AND NOT EXISTS (SELECT 1 FROM Verkoop v WHERE v.Artikelnr = a.Nummer) "
+      "AND NOT EXISTS (SELECT 1 FROM Inkoop i WHERE i.Artikelnr = a.Nummer) "
+      "AND EXISTS (SELECT 1 FROM Artikellightbox l WHERE l.Artikelnr = a.Nummer) ORDER BY a.Nummer");
+  int artikel = 0;
+  QStringList bestanden;
+  const QString mappen[] = {GeefMapPicturesArticlesBig(), GeefMapPicturesArticlesSmall(), GeefMapPicturesArticlesMini(),
+                            GeefMapPicturesArticlesZoom()};
+  for (const TDbRow& rij : kandidaten.rows) {
+    const QString groot = mappen[0] + "/" + rij[1].ToText();
+    if (!QFileInfo::exists(groot))
+      continue;
+    artikel = static_cast<int>(rij[0].ToInt64());
+    for (int i = 0; i < 4; ++i)
+      if (!rij[i + 1].IsNull() && QFileInfo::exists(mappen[i] + "/" + rij[i + 1].ToText()))
+        bestanden << mappen[i] + "/" + rij[i + 1].ToText();
+    break;
+  }
+  if (artikel == 0)
+    GTEST_SKIP() << "the generator made no picture node with lightbox rows";
+  // Files another article still names stay; the rest of its own go.
+  QStringList gedeeld, eigen;
+  for (const QString& p : bestanden) {
+    const QString naam = QFileInfo(p).fileName();
+    const bool genoemd =
+        Db().Execute(
+                "SELECT COUNT(*) FROM Artikels WHERE Nummer <> ? AND Snelkoppeling IS DISTINCT FROM ? AND "
+                "(FotoGroot = ? OR FotoKlein = ? OR Fotomini = ? OR Fotozoom = ?)",
+                {artikel, artikel, naam, naam, naam, naam})
+            .Scalar()
+            .ToInt64() > 0;
+    (genoemd ? gedeeld : eigen) << p;
+  }
+  for (const TDbRow& rij :
+       Db().Execute("SELECT Klein, Groot FROM Artikellightbox WHERE Artikelnr = ?", {artikel}).rows) {
+    if (!rij[0].IsNull() && QFileInfo::exists(GeefMapPicturesArticlesLightboxSmall() + "/" + rij[0].ToText()))
+      eigen << GeefMapPicturesArticlesLightboxSmall() + "/" + rij[0].ToText();
+    if (!rij[1].IsNull() && QFileInfo::exists(GeefMapPicturesArticlesLightboxBig() + "/" + rij[1].ToText()))
+      eigen << GeefMapPicturesArticlesLightboxBig() + "/" + rij[1].ToText();
+  }
+  ASSERT_FALSE(eigen.isEmpty());
+  const QString blokken = GeefMediablokMap(0, QString::number(artikel), QString(), QString(), false);
+
+  EXPECT_EQ(Verwijderen({artikel}).verwijderd, QList<int>({artikel}));
+  EXPECT_EQ(NogGenoemd(artikel), "");
+  EXPECT_EQ(Bestaand(eigen), "");
+  EXPECT_EQ(Bestaand(gedeeld), Lijst(gedeeld));
+  EXPECT_FALSE(QFileInfo::exists(blokken));
 }
 
 TEST_P(ArtikelenVerwijderenCascade, AFailureAtTheCascadesLastStatementLeavesEveryRowAndFile) {
