@@ -126,6 +126,7 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
   splitter_->setStretchFactor(2, 1);
 
   RibbonMaken();
+  KopierenInrichten();
   FormCreate();
 }
 
