@@ -129,6 +129,7 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
   RibbonMaken();
   AfbeeldingenPlaatsen();
   ArchiefSlepenInstellen();
+  KopierenInrichten();
   FormCreate();
   ZijlijstenBijwerken();
 }

@@ -11,6 +11,7 @@
 // The handlers of the copy, picture, archive/delete and side-list commands
 // live in their own files (D_Artikelen_*.cpp), one per concern.
 
+#include "catalogue/U_ArtikelKopieren.h"
 #include "catalogue/options/U_ArtikelVensterHost.h"
 #include "foundation/U_BaseForm.h"
 
@@ -150,6 +151,11 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Action_Bewerken_AttributenPlakkenExecute();
   void Action_Bewerken_OptiesKopierenExecute();
   void Action_Bewerken_OptiesPlakkenExecute();
+  // Rows of the grid dropped on a node: cut, paste, the node selected again.
+  void _TreeView_ArtikelenDragDrop(QTreeWidgetItem* node);
+  void KopieActiesBijwerken();
+  // What a copy or cut holds and which partial copy is ready.
+  TArtikelKopieStaat KopieStaat;
 
   // --- archive and delete (D_Artikelen_Archief.cpp) ---
   void Action_Bestand_ArchiverenExecute();
@@ -267,6 +273,8 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   int aantekeningenArtikel_ = -1;
   bool aantekeningenGewijzigd_ = false;
   void FormCreate();
+  // The grid's drag onto the group tree.
+  void KopierenInrichten();
   void RibbonMaken();
   void GroepPaneelMaken(QWidget* ouder);
   void EditorMaken(QWidget* ouder);

@@ -433,6 +433,7 @@ void TArtikelenDialoog::ActiesBijwerken() {
   }
   if (QAction* a = Actie(QStringLiteral("Action_Bestand_Verwijderen")))
     a->setEnabled(verwijderen);
+  KopieActiesBijwerken();
 }
 
 }  // namespace brevanto

@@ -1,5 +1,6 @@
 #include "catalogue/U_ArtikelKopieren.h"
 
+#include "catalogue/options/U_Opties.h"
 #include "catalogue/options/U_OptiesPlakken.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_DataMod_Ord.h"
@@ -7,11 +8,13 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_ShopTalen.h"
 #include "foundation/U_files.h"
+#include "platform/db/U_DbBatch.h"
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_Presenter.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -71,18 +74,36 @@ bool HeeftKolom(TDbConnection& db, const QString& tabel, const QString& kolom) {
 // The rows of a child table of the source copied onto the new article by
 // one INSERT ... SELECT: the article column gets the new number, identities
 // and CreatedOn their own values, every other column the source's.
-void KindrijenKopieren(TDbConnection& db, const QString& tabel, const QString& artikelKolom, int bron, int nieuw,
-                       const QString& volgorde = {}) {
+void KindrijenKopieren(TDbConnection& db, TDbBatch& batch, const QString& tabel, const QString& artikelKolom, int bron,
+                       int nieuw) {
   const QStringList kolommen = Kolommen(db, tabel, {artikelKolom.toLower(), QStringLiteral("createdon")});
   QStringList gequote;
   for (const QString& k : kolommen)
     gequote << db.Quote(k);
   const QString lijst = gequote.isEmpty() ? QString() : QStringLiteral(", ") + gequote.join(QStringLiteral(", "));
-  db.Execute(QStringLiteral("INSERT INTO %1 (%2%3) SELECT CAST(? AS INTEGER)%3 FROM %1 WHERE %2 = ?%4")
-                 .arg(db.QuotedTable(tabel), db.Quote(artikelKolom), lijst,
-                      volgorde.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + volgorde),
-             {nieuw, bron});
+  batch.Add(QStringLiteral("INSERT INTO %1 (%2%3) SELECT CAST(? AS INTEGER)%3 FROM %1 WHERE %2 = ?")
+                .arg(db.QuotedTable(tabel), db.Quote(artikelKolom), lijst),
+            {nieuw, bron});
 }
+
+// Whether the article has rows of its own in any table of the options
+// snapshot: most articles have none, and then the options step is skipped.
+QString OptieProbeSql() {
+  static const QString sql = [] {
+    QStringList delen;
+    for (int n = 1; n <= kOptielijsten; ++n)
+      delen << QStringLiteral("SELECT 1 FROM %1 WHERE Artikelnr = ?").arg(OptieregelTabel(n));
+    delen << QStringLiteral("SELECT 1 FROM Artikeldatumtijd WHERE Artikelnr = ?")
+          << QStringLiteral("SELECT 1 FROM artikelafbbiblio WHERE artikelnr = ?")
+          << QStringLiteral("SELECT 1 FROM artikeloptieuitsluitingsregel WHERE artikelnr = ?");
+    QStringList bestaat;
+    for (const QString& d : delen)
+      bestaat << QStringLiteral("EXISTS (%1)").arg(d);
+    return QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END").arg(bestaat.join(QStringLiteral(" OR ")));
+  }();
+  return sql;
+}
+constexpr int kOptieProbeDelen = kOptielijsten + 3;
 
 // What one article's copy wrote on disk, removed again when it rolls back.
 class TKopieBestanden {
@@ -135,6 +156,32 @@ void BestandKopieren(const QString& bron, const QString& doel, bool overschrijve
         QStringLiteral("%1 was not copied to %2: %3").arg(bron, doel, QString::fromStdString(fout.message())));
 }
 
+// A folder tree copied file by file into a folder the copy owns: each file
+// claimed and copied as the pictures are (no temporary file and rename for
+// each, which a new folder does not need and which costs the file system
+// dearly), links passed over so that nothing outside the tree is copied.
+void MapKopieren(const QString& bron, const QString& doel, TKopieBestanden& bestanden) {
+  if (!QDir().mkpath(doel))
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 cannot be made").arg(doel));
+  QDirIterator it(bron, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                  QDirIterator::Subdirectories);
+  const QDir basis(bron);
+  while (it.hasNext()) {
+    const QString pad = it.next();
+    const QFileInfo info = it.fileInfo();
+    if (info.isSymLink())
+      continue;
+    const QString naar = doel + QLatin1Char('/') + basis.relativeFilePath(pad);
+    if (info.isDir()) {
+      if (!QDir().mkpath(naar))
+        throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 cannot be made").arg(naar));
+    } else {
+      QDir().mkpath(QFileInfo(naar).absolutePath());
+      BestandKopieren(pad, naar, true, bestanden);
+    }
+  }
+}
+
 struct rGrootte {
   QString (*map)(bool);
   const char* kolom;
@@ -166,23 +213,55 @@ QString LightboxNaam(const QString& map, const QString& naam, int oud, int nieuw
   return nieuwVoor + QString::number(j) + extensie;
 }
 
-// The copy of one article inside the caller's transaction; variants copied
-// recursively into the variant group. The new number.
+// The copy of one article, its variants copied recursively into the variant
+// group, in few round trips: the row and everything the copy decides on in
+// one batch, the files, then the rest of its rows in a second one. begin:
+// the first batch starts the transaction; commit: the last one commits it.
+// The new number.
 int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const TDbValue& categorie,
-                      const TDbValue& subcategorie, const QString& standaardBTW, TKopieBestanden& bestanden,
-                      int diepte) {
+                      const TDbValue& subcategorie, const QString& standaardBTW, TKopieBestanden& bestanden, int diepte,
+                      bool begin, bool commit) {
   if (diepte > 8)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("The variants of article %1 lead back to it").arg(bron));
   // The row: every column of the table by name but the ones a copy does not
-  // take over, then the target's places and a new article's marks.
+  // take over; then what the copy needs to know of the source.
   const QStringList kolommen = Kolommen(db, QStringLiteral("Artikels"), kNietKopieren);
   QStringList gequote;
   for (const QString& k : kolommen)
     gequote << db.Quote(k);
-  const TDbResult nieuwRij =
-      db.Execute(QStringLiteral("INSERT INTO Artikels (%1) SELECT %1 FROM Artikels WHERE Nummer = ? RETURNING Nummer")
-                     .arg(gequote.join(QStringLiteral(", "))),
-                 {bron});
+  const QStringList rest =
+      Kolommen(db, QStringLiteral("Artikellightbox"), {"artikelnr", "klein", "groot", "createdon"});
+  QStringList gequoteRest;
+  for (const QString& k : rest)
+    gequoteRest << db.Quote(k);
+  const QString restLijst =
+      gequoteRest.isEmpty() ? QString() : QStringLiteral(", ") + gequoteRest.join(QStringLiteral(", "));
+  const QStringList linkKolommen =
+      Kolommen(db, QStringLiteral("Artikelvarianten"), {"artikel", "variant", "createdon"});
+  QStringList gequoteLink;
+  for (const QString& k : linkKolommen)
+    gequoteLink << db.Quote(k);
+  const QString linkLijst =
+      gequoteLink.isEmpty() ? QString() : QStringLiteral(", ") + gequoteLink.join(QStringLiteral(", "));
+
+  TDbBatch eerst(db);
+  if (begin)
+    eerst.Begin();
+  const int iRij =
+      eerst.Add(QStringLiteral("INSERT INTO Artikels (%1) SELECT %1 FROM Artikels WHERE Nummer = ? RETURNING Nummer")
+                    .arg(gequote.join(QStringLiteral(", "))),
+                {bron});
+  const int iLightbox = eerst.Add(
+      QStringLiteral("SELECT Klein, Groot%1 FROM Artikellightbox WHERE Artikelnr = ? ORDER BY Nummer").arg(restLijst),
+      {bron});
+  const int iVarianten = eerst.Add(
+      QStringLiteral("SELECT v.Variant%1 FROM Artikelvarianten v JOIN Artikels a ON a.Nummer = v.Variant WHERE "
+                     "v.Artikel = ? ORDER BY v.Volgorde, v.Nummer")
+          .arg(gequoteLink.isEmpty() ? QString() : QStringLiteral(", v.") + gequoteLink.join(QStringLiteral(", v."))),
+      {bron});
+  const int iOpties = eerst.Add(OptieProbeSql(), QList<TDbValue>(kOptieProbeDelen, TDbValue(bron)));
+  eerst.Run();
+  const TDbResult& nieuwRij = eerst.Result(iRij);
   if (nieuwRij.IsEmpty())
     throw EDatabaseError(dbeNotFound, QStringLiteral("Article %1 no longer exists").arg(bron));
   const int nieuw = static_cast<int>(nieuwRij.Scalar().ToInt64());
@@ -205,24 +284,6 @@ int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const 
       fotos.insert(QLatin1String(g.kolom), naam);
     }
 
-  QStringList zetten{QStringLiteral("Artikelgroep = ?"), QStringLiteral("Categorie = ?"),
-                     QStringLiteral("Subcategorie = ?"), QStringLiteral("BTWTarief = COALESCE(BTWTarief, ?)"),
-                     QStringLiteral("PublicatieStatus = 1"),
-                     // A mother's copy has no shortcuts; a shortcut's copy shows the same mother.
-                     QStringLiteral("Snelkoppeling = CASE WHEN Snelkoppeling >= 1 THEN Snelkoppeling END"),
-                     QStringLiteral("snelkopmoeder = CASE WHEN Snelkoppeling >= 1 THEN Snelkoppeling ELSE Nummer END"),
-                     QStringLiteral("Prijs = COALESCE(Prijs, 0)")};
-  QList<TDbValue> waarden{groep, categorie, subcategorie, standaardBTW.isEmpty() ? TDbValue() : TDbValue(standaardBTW)};
-  for (const QString& k : kVoorraadKolommen)
-    if (HeeftKolom(db, QStringLiteral("Artikels"), k))
-      zetten << db.Quote(k) + QStringLiteral(" = 0");
-  for (auto it = fotos.cbegin(); it != fotos.cend(); ++it) {
-    zetten << db.Quote(it.key()) + QStringLiteral(" = ?");
-    waarden << it.value();
-  }
-  waarden << nieuw;
-  db.Execute(QStringLiteral("UPDATE Artikels SET %1 WHERE Nummer = ?").arg(zetten.join(QStringLiteral(", "))), waarden);
-
   // Media blocks: the trees "s" and "l" that exist (their languages lie
   // inside), each copied once.
   for (const char* soort : {"s", "l"}) {
@@ -234,25 +295,35 @@ int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const 
       gArtikelKopieBestandHaak(doelMap);
     if (!QFileInfo::exists(doelMap))
       bestanden.Map(doelMap);
-    if (!CopyFolderTree(bronMap, doelMap, true))
-      throw EDatabaseError(
-          dbeInvalidState,
-          QStringLiteral("The media blocks of article %1 were not copied to %2").arg(oudTekst, doelMap));
+    MapKopieren(bronMap, doelMap, bestanden);
+  }
+
+  TDbBatch dan(db);
+  {
+    QStringList zetten{
+        QStringLiteral("Artikelgroep = ?"), QStringLiteral("Categorie = ?"), QStringLiteral("Subcategorie = ?"),
+        QStringLiteral("BTWTarief = COALESCE(BTWTarief, ?)"), QStringLiteral("PublicatieStatus = 1"),
+        // A mother's copy has no shortcuts; a shortcut's copy shows the same mother.
+        QStringLiteral("Snelkoppeling = CASE WHEN Snelkoppeling >= 1 THEN Snelkoppeling END"),
+        QStringLiteral("snelkopmoeder = CASE WHEN Snelkoppeling >= 1 THEN Snelkoppeling ELSE Nummer END"),
+        QStringLiteral("Prijs = COALESCE(Prijs, 0)")};
+    QList<TDbValue> waarden{groep, categorie, subcategorie,
+                            standaardBTW.isEmpty() ? TDbValue() : TDbValue(standaardBTW)};
+    for (const QString& k : kVoorraadKolommen)
+      if (HeeftKolom(db, QStringLiteral("Artikels"), k))
+        zetten << db.Quote(k) + QStringLiteral(" = 0");
+    for (auto it = fotos.cbegin(); it != fotos.cend(); ++it) {
+      zetten << db.Quote(it.key()) + QStringLiteral(" = ?");
+      waarden << it.value();
+    }
+    waarden << nieuw;
+    dan.Add(QStringLiteral("UPDATE Artikels SET %1 WHERE Nummer = ?").arg(zetten.join(QStringLiteral(", "))), waarden);
   }
 
   // Lightbox rows with their files.
   {
     const QString klein = GeefMapPicturesArticlesLightboxSmall(), groot = GeefMapPicturesArticlesLightboxBig();
-    const QStringList rest =
-        Kolommen(db, QStringLiteral("Artikellightbox"), {"artikelnr", "klein", "groot", "createdon"});
-    QStringList gequoteRest;
-    for (const QString& k : rest)
-      gequoteRest << db.Quote(k);
-    const TDbResult rijen = db.Execute(
-        QStringLiteral("SELECT Klein, Groot%1 FROM Artikellightbox WHERE Artikelnr = ? ORDER BY Nummer")
-            .arg(gequoteRest.isEmpty() ? QString() : QStringLiteral(", ") + gequoteRest.join(QStringLiteral(", "))),
-        {bron});
-    for (const TDbRow& rij : rijen.rows) {
+    for (const TDbRow& rij : eerst.Result(iLightbox).rows) {
       QList<TDbValue> w{nieuw};
       for (int kant = 0; kant < 2; ++kant) {
         const QString map = kant == 0 ? klein : groot;
@@ -270,62 +341,64 @@ int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const 
       }
       for (int i = 2; i < static_cast<int>(rij.size()); ++i)
         w << rij[i];
-      QStringList vragen(w.size(), QStringLiteral("?"));
-      db.Execute(
-          QStringLiteral("INSERT INTO Artikellightbox (Artikelnr, Klein, Groot%1) VALUES (%2)")
-              .arg(gequoteRest.isEmpty() ? QString() : QStringLiteral(", ") + gequoteRest.join(QStringLiteral(", ")),
-                   vragen.join(QStringLiteral(", "))),
-          w);
+      dan.Add(QStringLiteral("INSERT INTO Artikellightbox (Artikelnr, Klein, Groot%1) VALUES (%2)")
+                  .arg(restLijst, QStringList(w.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+              w);
     }
   }
 
-  // Texts per language, then the options with their own language rows and
-  // pictures, pasted onto the new article (never onto a selection).
-  KindrijenKopieren(db, QStringLiteral("ArtikelenTalen"), QStringLiteral("Artikelnummer"), bron, nieuw);
-  const TOptiesKopie opties = OptiesKopieMaken(db, bron);
-  if (!opties.Leeg()) {
-    rPlakKeuzes keuzes;
-    keuzes.nieuwArtikel = true;
-    keuzes.meertalig = AantalShopTalen() > 0;
-    OptiesPlakkenInTransactie(db, opties, nieuw, keuzes);
-    for (const QString& pad : OptieAfbeeldingenKopieren(opties, nieuw, keuzes))
-      bestanden.Bestand(pad);
-  }
-
-  KindrijenKopieren(db, QStringLiteral("Artikelencm"), QStringLiteral("Masterartikelnr"), bron, nieuw);
-  KindrijenKopieren(db, QStringLiteral("Artikelbezorgvuitsl"), QStringLiteral("Artikelnr"), bron, nieuw);
-  KindrijenKopieren(db, QStringLiteral("artattributen"), QStringLiteral("artnr"), bron, nieuw);
-  KindrijenKopieren(db, QStringLiteral("artikelartikeltag"), QStringLiteral("artnr"), bron, nieuw);
+  // Texts per language and the side rows.
+  KindrijenKopieren(db, dan, QStringLiteral("ArtikelenTalen"), QStringLiteral("Artikelnummer"), bron, nieuw);
+  KindrijenKopieren(db, dan, QStringLiteral("Artikelencm"), QStringLiteral("Masterartikelnr"), bron, nieuw);
+  KindrijenKopieren(db, dan, QStringLiteral("Artikelbezorgvuitsl"), QStringLiteral("Artikelnr"), bron, nieuw);
+  KindrijenKopieren(db, dan, QStringLiteral("artattributen"), QStringLiteral("artnr"), bron, nieuw);
+  KindrijenKopieren(db, dan, QStringLiteral("artikelartikeltag"), QStringLiteral("artnr"), bron, nieuw);
   if (GetEOrders_MultiShop_On())
-    KindrijenKopieren(db, QStringLiteral("artikelmultishopprijs"), QStringLiteral("artikelnr"), bron, nieuw);
+    KindrijenKopieren(db, dan, QStringLiteral("artikelmultishopprijs"), QStringLiteral("artikelnr"), bron, nieuw);
+
+  const bool opties = eerst.Result(iOpties).Scalar().ToInt64() != 0;
+  const std::vector<TDbRow>& varianten = eerst.Result(iVarianten).rows;
+  const bool laatste = !opties && varianten.empty();
+  if (commit && laatste)
+    dan.Commit();
+  dan.Run();
+  if (laatste)
+    return nieuw;
+
+  // The options with their own language rows and pictures, pasted onto the
+  // new article (never onto a selection), after its language rows stand.
+  if (opties) {
+    const TOptiesKopie kopie = OptiesKopieMaken(db, bron);
+    if (!kopie.Leeg()) {
+      rPlakKeuzes keuzes;
+      keuzes.nieuwArtikel = true;
+      keuzes.meertalig = AantalShopTalen() > 0;
+      OptiesPlakkenInTransactie(db, kopie, nieuw, keuzes);
+      for (const QString& pad : OptieAfbeeldingenKopieren(kopie, nieuw, keuzes))
+        bestanden.Bestand(pad);
+    }
+  }
 
   // Variants: each variant article copied into the variant group and linked
   // to the copy in the source's order, with its order and standard quantity.
-  const QStringList linkKolommen =
-      Kolommen(db, QStringLiteral("Artikelvarianten"), {"artikel", "variant", "createdon"});
-  QStringList gequoteLink;
-  for (const QString& k : linkKolommen)
-    gequoteLink << db.Quote(k);
-  const QString linkLijst =
-      gequoteLink.isEmpty() ? QString() : QStringLiteral(", ") + gequoteLink.join(QStringLiteral(", "));
-  const TDbResult varianten = db.Execute(
-      QStringLiteral("SELECT v.Variant%1 FROM Artikelvarianten v JOIN Artikels a ON a.Nummer = v.Variant WHERE "
-                     "v.Artikel = ? ORDER BY v.Volgorde, v.Nummer")
-          .arg(gequoteLink.isEmpty() ? QString() : QStringLiteral(", v.") + gequoteLink.join(QStringLiteral(", v."))),
-      {bron});
-  for (const TDbRow& rij : varianten.rows) {
+  TDbBatch links(db);
+  for (const TDbRow& rij : varianten) {
     const int variant = static_cast<int>(rij[0].ToInt64());
     if (variant == bron)
       continue;
     const int kopie = KopieInTransactie(db, variant, TDbValue(kVariantGroep), TDbValue(), TDbValue(), standaardBTW,
-                                        bestanden, diepte + 1);
+                                        bestanden, diepte + 1, false, false);
     QList<TDbValue> w{nieuw, kopie};
     for (int i = 1; i < static_cast<int>(rij.size()); ++i)
       w << rij[i];
-    db.Execute(QStringLiteral("INSERT INTO Artikelvarianten (Artikel, Variant%1) VALUES (%2)")
-                   .arg(linkLijst, QStringList(w.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-               w);
+    links.Add(QStringLiteral("INSERT INTO Artikelvarianten (Artikel, Variant%1) VALUES (%2)")
+                  .arg(linkLijst, QStringList(w.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+              w);
   }
+  if (commit)
+    links.Commit();
+  if (!links.IsEmpty())
+    links.Run();
   return nieuw;
 }
 
@@ -404,15 +477,27 @@ int ArtikelKopieren(TDbConnection& db, int bron, const TDbValue& groep, const TD
   if (DataMod_Ord)
     vlag.emplace(DataMod_Ord->ArtikelenAanHetKopieren);
   TKopieBestanden bestanden;
+  // One transaction for the article with its variants: begun by the first
+  // batch, committed by the last; any failure rolls it back, and the files
+  // written go with it.
+  const auto terugdraaien = [&] {
+    try {
+      if (db.InTransaction())
+        db.Rollback();
+    } catch (...) {
+      // The failure that ended the copy is the one reported.
+    }
+  };
   try {
-    TDbTransaction tx(db);
-    const int nieuw = KopieInTransactie(db, bron, groep, categorie, subcategorie, standaardBTW, bestanden, 0);
-    tx.Commit();
+    const int nieuw =
+        KopieInTransactie(db, bron, groep, categorie, subcategorie, standaardBTW, bestanden, 0, true, true);
     bestanden.Behouden();
     return nieuw;
   } catch (const EDatabaseError&) {
+    terugdraaien();
     throw;
   } catch (const std::exception& e) {
+    terugdraaien();
     throw EDatabaseError(dbeInvalidState, QString::fromLocal8Bit(e.what()));
   }
 }

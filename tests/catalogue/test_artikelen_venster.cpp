@@ -4,9 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTabWidget>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -99,7 +99,7 @@ TEST_P(ArtikelenVenster, ACommandNotBuiltYetSaysSoAndEveryCommandHasItsName) {
                            "Action_Afbeeldingen_Nieuw", "Action_Lightbox_Nieuw", "Action_CombArt_Nieuw",
                            "Action_Bewerken_Weblink_Kopieren", "Action_Wijzigen_OpnemenInWebwinkel"})
     EXPECT_TRUE(venster->Actie(QString::fromLatin1(naam))) << naam;
-  QAction* kopieren = venster->Actie("Action_Bewerken_ArtikelKopieren");
+  QAction* kopieren = venster->Actie("Action_Wijzigen_OpnemenInWebwinkel");
   ASSERT_TRUE(kopieren);
   scope->AnswerButton(100);
   kopieren->trigger();

@@ -9,6 +9,7 @@
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_AfbeeldingKopie.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "platform/db/U_DbBatch.h"
 #include "platform/db/U_DbError.h"
 
 namespace brevanto {
@@ -85,6 +86,13 @@ void TaalrijZetten(TDbConnection& db, const QString& tabel, const rKopieRijen& b
                    bool zoeken) {
   const TDbValue taal = bron.Waarde(rij, taalKolom);
   const TDbValue tekst = bron.Waarde(rij, tekstKolom);
+  if (!zoeken) {
+    // A surely new target has no row of its own to meet: written without a
+    // savepoint of its own, a failure fails the paste.
+    Invoegen(db, tabel, bron, rij,
+             {{artikelKolom, doel}, {nummerKolom, nummer}, {taalKolom, taal}, {tekstKolom, tekst}}, kopieerbaar);
+    return;
+  }
   try {
     TDbGuardedStatements bewaakt(db);
     if (zoeken) {
@@ -128,41 +136,55 @@ const QStringList kAfbeeldingExtensies{".bmp", ".gif", ".png", ".jpg", ".jpeg"};
 
 TOptiesKopie OptiesKopieMaken(TDbConnection& db, int artikel) {
   TOptiesKopie k;
-  k.artikelRij = Lezen(db, QStringLiteral("SELECT * FROM Artikels WHERE Nummer = ?"), {artikel});
-  if (k.artikelRij.rijen.empty())
-    return k;
-  k.artikel = artikel;
-  k.talen =
-      Lezen(db, QStringLiteral("SELECT * FROM ArtikelenTalen WHERE Artikelnummer = ? ORDER BY Taalcode"), {artikel});
+  // Every read of the snapshot, in one round trip where the engine allows
+  // it (inside a transaction: a batch), else one after another.
+  QList<QPair<QString, rKopieRijen*>> lezen{
+      {QStringLiteral("SELECT * FROM Artikels WHERE Nummer = ?"), &k.artikelRij},
+      {QStringLiteral("SELECT * FROM ArtikelenTalen WHERE Artikelnummer = ? ORDER BY Taalcode"), &k.talen}};
   for (int n = 1; n <= kOptielijsten; ++n) {
-    k.regels[n - 1] = Lezen(
-        db,
-        QStringLiteral("SELECT * FROM %1 WHERE Artikelnr = ? ORDER BY Volgorde, Optie, Nummer").arg(OptieregelTabel(n)),
-        {artikel});
-    k.regelTalen[n - 1] = Lezen(
-        db,
-        QStringLiteral("SELECT * FROM %1 WHERE Artikelnr = ? ORDER BY Nummer, Taalcode").arg(OptieregelTalenTabel(n)),
-        {artikel});
+    lezen.append({QStringLiteral("SELECT * FROM %1 WHERE Artikelnr = ? ORDER BY Volgorde, Optie, Nummer")
+                      .arg(OptieregelTabel(n)),
+                  &k.regels[n - 1]});
+    lezen.append(
+        {QStringLiteral("SELECT * FROM %1 WHERE Artikelnr = ? ORDER BY Nummer, Taalcode").arg(OptieregelTalenTabel(n)),
+         &k.regelTalen[n - 1]});
   }
-  k.datum = Lezen(db, QStringLiteral("SELECT * FROM Artikeldatumtijd WHERE Artikelnr = ? ORDER BY Metingtijd, Nummer"),
-                  {artikel});
-  k.datumTalen = Lezen(db, QStringLiteral("SELECT * FROM ArtikeldatumtijdTalen WHERE Artikelnr = ?"), {artikel});
-  k.bibliotheek =
-      Lezen(db, QStringLiteral("SELECT * FROM artikelafbbiblio WHERE artikelnr = ? ORDER BY nummer"), {artikel});
-  k.bibliotheekTalen = Lezen(db, QStringLiteral("SELECT * FROM artikelafbbibliotalen WHERE artikelnr = ?"), {artikel});
-  k.uitsluitingen = Lezen(
-      db, QStringLiteral("SELECT * FROM artikeloptieuitsluitingsregel WHERE artikelnr = ? ORDER BY volgorde, nummer"),
-      {artikel});
-  k.condities = Lezen(db,
-                      QStringLiteral("SELECT c.* FROM artikeloptieuitsluitingconditie c JOIN "
-                                     "artikeloptieuitsluitingsregel r ON r.nummer = c.uitsluitnr WHERE r.artikelnr = ? "
-                                     "ORDER BY c.nummer"),
-                      {artikel});
-  k.uitgeslotenOpties = Lezen(db,
-                              QStringLiteral("SELECT o.* FROM artikeloptieuitsluitingoptie o JOIN "
-                                             "artikeloptieuitsluitingsregel r ON r.nummer = o.uitsluitnr WHERE "
-                                             "r.artikelnr = ? ORDER BY o.nummer"),
-                              {artikel});
+  lezen.append(
+      {QStringLiteral("SELECT * FROM Artikeldatumtijd WHERE Artikelnr = ? ORDER BY Metingtijd, Nummer"), &k.datum});
+  lezen.append({QStringLiteral("SELECT * FROM ArtikeldatumtijdTalen WHERE Artikelnr = ?"), &k.datumTalen});
+  lezen.append({QStringLiteral("SELECT * FROM artikelafbbiblio WHERE artikelnr = ? ORDER BY nummer"), &k.bibliotheek});
+  lezen.append({QStringLiteral("SELECT * FROM artikelafbbibliotalen WHERE artikelnr = ?"), &k.bibliotheekTalen});
+  lezen.append(
+      {QStringLiteral("SELECT * FROM artikeloptieuitsluitingsregel WHERE artikelnr = ? ORDER BY volgorde, nummer"),
+       &k.uitsluitingen});
+  lezen.append({QStringLiteral("SELECT c.* FROM artikeloptieuitsluitingconditie c JOIN artikeloptieuitsluitingsregel r "
+                               "ON r.nummer = c.uitsluitnr WHERE r.artikelnr = ? ORDER BY c.nummer"),
+                &k.condities});
+  lezen.append({QStringLiteral("SELECT o.* FROM artikeloptieuitsluitingoptie o JOIN artikeloptieuitsluitingsregel r "
+                               "ON r.nummer = o.uitsluitnr WHERE r.artikelnr = ? ORDER BY o.nummer"),
+                &k.uitgeslotenOpties});
+  if (db.InTransaction() && !db.TransactionFailed()) {
+    TDbBatch batch(db);
+    for (const auto& [sql, doel] : lezen)
+      batch.Add(sql, {artikel});
+    batch.Run();
+    for (int i = 0; i < lezen.size(); ++i) {
+      TDbResult r = batch.Result(i);
+      rKopieRijen& doel = *lezen[i].second;
+      for (const TDbResultColumn& c : r.columns)
+        doel.kolommen << c.name;
+      doel.rijen = std::move(r.rows);
+    }
+  } else {
+    *lezen.front().second = Lezen(db, lezen.front().first, {artikel});
+    if (k.artikelRij.rijen.empty())
+      return k;
+    for (int i = 1; i < lezen.size(); ++i)
+      *lezen[i].second = Lezen(db, lezen[i].first, {artikel});
+  }
+  if (k.artikelRij.rijen.empty())
+    return TOptiesKopie();
+  k.artikel = artikel;
   return k;
 }
 
