@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QLabel;
 class QMenu;
+class QPoint;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
@@ -141,6 +143,29 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Action_Wijzigen_AttributenToekennenExecute();
   void Action_Bewerken_MargesBepalenExecute();
 
+  // --- manual order and drags (D_Artikelen_Volgorde.cpp) ---
+  // The data of a drag of grid rows: the article numbers, comma-separated.
+  static constexpr const char* kSleepFormaat = "application/x-brevanto-artikelnummers";
+  // The two new orders of a drop: the target's and the dragged article's,
+  // for the target's order and the dragged article's order at the start.
+  struct rNieuweVolgorde {
+    int doel = 0;
+    int gesleept = 0;
+  };
+  static rNieuweVolgorde NieuweVolgordes(int doelVolgorde, int bronVolgorde);
+  void Grid_Artikelen2DBTableView1StartDrag(int rij);
+  bool Grid_Artikelen2DBTableView1DragOver(QObject* bron, const QPoint& plek) const;
+  void Grid_Artikelen2DBTableView1DragDrop(const QPoint& plek);
+  // The dragged article onto the target (whose order was doelVolgorde), and
+  // the rows the grid shows numbered 1..n in its order, in one transaction.
+  void VolgordeWijzigen(int doel, int doelVolgorde);
+  int AKeys = -1;
+  int ASourceVolgorde = 0;
+  // Grid rows dropped on a node of the group tree (a cut and paste there)
+  // or of the archive tree (restored there).
+  void _TreeView_ArtikelenDragDrop(QTreeWidgetItem* node, const QList<int>& artikelen);
+  void TreeView_ArchiefDragDrop(QTreeWidgetItem* node, const QList<int>& artikelen);
+
   // --- copy, paste and cut (D_Artikelen_Kopieren.cpp) ---
   void Action_Bewerken_ArtikelKopierenExecute();
   void Action_Bewerken_ArtikelPlakkenExecute();
@@ -233,9 +258,13 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // Reads the notes text of a file: by its byte-order mark, else UTF-8,
   // else Windows-1252.
   static QString TekstUitBytes(const QByteArray& bytes);
+  // Whether a web link may be opened: an http or https address with a host.
+  static bool IsWebAdres(const QString& link);
   static QString AantekeningenBestand(int artikel);
   void AantekeningenLaden();
   void AantekeningenOpslaan();
+  // The current article's number, -1 when the list is empty.
+  int HuidigArtikelNummer() const;
   // The grid's current row on the dataset's current article.
   void GridOpHuidigArtikel();
   // Restricts the grid to the selected node of the group tree.
@@ -246,6 +275,11 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
 
  private:
   static void OpenWhenClosed(TDataSet* ds);
+  void SlepenInrichten();
+  bool SleepGebeurtenis(QObject* object, QEvent* event);
+  void SleepUitvoeren(int rij);
+  int RijOnder(const QPoint& plek) const;
+  QPoint sleepStart_{-1, -1};
   void VeldenMaken();
   void LookupsVullen();
   void SnelkoppelingTonen();
@@ -273,7 +307,6 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Uitvoeren(const QString& titel, const std::function<void()>& handler);
   void WebvlagVanVariant();
   int vorigePagina_ = 0;
-  int HuidigArtikelNummer() const;
   TDataSet* Artikelen() const;
 
   class TVolger;

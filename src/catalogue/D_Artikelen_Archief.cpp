@@ -15,4 +15,8 @@ void TArtikelenDialoog::Action_Bestand_VerwijderenExecute() {
   BR_NOT_BUILT_YET("TArtikelenDialoog.Action_Bestand_Verwijderen");
 }
 
+void TArtikelenDialoog::TreeView_ArchiefDragDrop(QTreeWidgetItem*, const QList<int>&) {
+  BR_NOT_BUILT_YET("TArtikelenDialoog.TreeView_ArchiefDragDrop");
+}
+
 }  // namespace brevanto

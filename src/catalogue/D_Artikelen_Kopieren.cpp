@@ -35,4 +35,8 @@ void TArtikelenDialoog::Action_Bewerken_OptiesPlakkenExecute() {
   BR_NOT_BUILT_YET("TArtikelenDialoog.Action_Bewerken_OptiesPlakken");
 }
 
+void TArtikelenDialoog::_TreeView_ArtikelenDragDrop(QTreeWidgetItem*, const QList<int>&) {
+  BR_NOT_BUILT_YET("TArtikelenDialoog._TreeView_ArtikelenDragDrop");
+}
+
 }  // namespace brevanto
