@@ -86,7 +86,8 @@ void WachtOpLaden(const TVenster& venster, int voor) {
   while (venster.AantalLaadbeurten() <= voor && klok.elapsed() < 10000)
     Pompen();
   if (venster.AantalLaadbeurten() <= voor)
-    throw std::runtime_error("the delayed load did not run");
+    throw std::runtime_error(
+        QStringLiteral("the delayed load did not run (article %1)").arg(venster.HuidigArtikelNummer()).toStdString());
 }
 
 std::unique_ptr<TVenster> Openen(double& ms) {
@@ -136,6 +137,7 @@ rMeting Meten(TCentralModule& central, bool postgres, int artikels) {
       tijden.push_back(ms);
   }
   m.open = Mediaan(tijden);
+  std::printf("  opened: %d\n", venster->HuidigArtikelNummer());
 
   // Moves through every kind: the search frame's "all articles" with
   // shortcuts and archived articles shown, from the middle of the catalogue.
@@ -160,6 +162,8 @@ rMeting Meten(TCentralModule& central, bool postgres, int artikels) {
     QApplication::sendEvent(view, &neer);
     view->viewport()->repaint();
     WachtOpLaden(*venster, voor);
+    if (i == 0)
+      std::printf("  moving from article %d\n", venster->HuidigArtikelNummer());
     tijden.push_back(klok.nsecsElapsed() / 1e6);
   }
   m.move = Mediaan(tijden);
@@ -182,11 +186,15 @@ rMeting Meten(TCentralModule& central, bool postgres, int artikels) {
   for (const TDbRow& rij : r.rows) {
     const QString drie = rij[0].ToText().left(3);
     const int voor = venster->AantalLaadbeurten();
+    const int artikel = venster->HuidigArtikelNummer();
     zoeken.Edit_ZoekenOp->setText(drie);
     while (zoeken.Timer_Zoeken->isActive())
       Pompen();
     view->viewport()->repaint();
-    WachtOpLaden(*venster, voor);
+    Pompen();
+    // A search whose first article is the one loaded already loads nothing.
+    if (venster->HuidigArtikelNummer() != artikel || venster->Timer1->isActive())
+      WachtOpLaden(*venster, voor);
     gevonden = gevonden || view->model()->rowCount() > 0;
     tijden.push_back(klok.nsecsElapsed() / 1e6);
   }

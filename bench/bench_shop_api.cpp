@@ -8,7 +8,8 @@
 //   N (default 1,000) PostShopApiV2 stock posts of a 250-entry batch shaped
 //   as the publication's stock records;
 // beside a bare libcurl loop on one easy handle sending the same requests,
-// computed beforehand, through the same HTTPS service, bodies discarded.
+// computed beforehand, through the same HTTPS service, bodies discarded; the
+// two roads take turns of 50 requests.
 //
 //   shop-api: 1,000 signed calls N/s, 1,000 REST posts of 250 stock entries M/s over https; ratio to a raw libcurl loop
 //   Rs, Rr
@@ -31,7 +32,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 using namespace brevanto;
@@ -50,36 +53,78 @@ struct rVerzoek {
   QByteArray body;  // empty: a GET
 };
 
-// The bare loop: one easy handle, the same headers our calls send.
-double RauweLus(const QList<rVerzoek>& verzoeken, const QString& caFile, const QList<QByteArray>& koppen) {
-  CURL* curl = curl_easy_init();
-  curl_slist* lijst = nullptr;
-  for (const QByteArray& k : koppen)
-    lijst = curl_slist_append(lijst, k.constData());
-  curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.toUtf8().constData());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Weg);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lijst);
-  QElapsedTimer klok;
-  klok.start();
-  for (const rVerzoek& v : verzoeken) {
-    curl_easy_setopt(curl, CURLOPT_URL, v.url.constData());
+// The bare loop: one easy handle for the whole measurement, the same headers
+// our calls send.
+class TRauweLus {
+ public:
+  TRauweLus(const QString& caFile, const QList<QByteArray>& koppen) : curl_(curl_easy_init()) {
+    for (const QByteArray& k : koppen)
+      lijst_ = curl_slist_append(lijst_, k.constData());
+    curl_easy_setopt(curl_, CURLOPT_CAINFO, caFile.toUtf8().constData());
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Weg);
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, lijst_);
+  }
+  ~TRauweLus() {
+    curl_slist_free_all(lijst_);
+    curl_easy_cleanup(curl_);
+  }
+  TRauweLus(const TRauweLus&) = delete;
+  TRauweLus& operator=(const TRauweLus&) = delete;
+
+  void Sturen(const rVerzoek& v) {
+    curl_easy_setopt(curl_, CURLOPT_URL, v.url.constData());
     if (v.body.isEmpty()) {
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
     } else {
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, v.body.constData());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(v.body.size()));
+      curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, v.body.constData());
+      curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(v.body.size()));
     }
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = curl_easy_perform(curl_);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
     if (rc != CURLE_OK || status != 200)
       throw std::runtime_error("the raw loop failed: " + std::string(curl_easy_strerror(rc)) + " " +
                                std::to_string(status));
   }
-  const double s = klok.elapsed() / 1000.0;
-  curl_slist_free_all(lijst);
-  curl_easy_cleanup(curl);
-  return verzoeken.size() / s;
+
+ private:
+  CURL* curl_;
+  curl_slist* lijst_ = nullptr;
+};
+
+// Requests per turn of the two roads' alternation.
+constexpr int kBeurt = 50;
+
+struct rTijden {
+  qint64 onsNs = 0;
+  qint64 rauwNs = 0;
+};
+
+// Both roads send n requests, in turns of kBeurt, the road that goes first
+// changing every turn. Measured one whole road after the other, the ratio
+// wandered from run to run (0.74 to 0.96 on the same quiet cores), as the fake
+// shop (a proxy in Python before PHP's server) and the machine drift over
+// seconds; in turns that drift falls on both roads alike.
+rTijden Afwisselend(int n, const std::function<void(int)>& ons, const std::function<void(int)>& rauw) {
+  rTijden t;
+  QElapsedTimer klok;
+  for (int begin = 0, beurt = 0; begin < n; begin += kBeurt, ++beurt) {
+    const int einde = std::min(n, begin + kBeurt);
+    const auto meet = [&](const std::function<void(int)>& weg, qint64& som) {
+      klok.start();
+      for (int i = begin; i < einde; ++i)
+        weg(i);
+      som += klok.nsecsElapsed();
+    };
+    if (beurt % 2 == 0) {
+      meet(ons, t.onsNs);
+      meet(rauw, t.rauwNs);
+    } else {
+      meet(rauw, t.rauwNs);
+      meet(ons, t.onsNs);
+    }
+  }
+  return t;
 }
 
 QString Duizend(qint64 n) {
@@ -173,51 +218,54 @@ int main(int argc, char** argv) {
     for (int i = 0; i < aantalPosts; ++i)
       rest << rVerzoek{(basis + QStringLiteral("api/v2/stock")).toUtf8(), (batch + QStringLiteral("\r\n")).toUtf8()};
 
-    const auto ons = [&](bool rest_, int n) {
-      QElapsedTimer klok;
-      klok.start();
-      for (int i = 0; i < n; ++i) {
-        if (rest_) {
-          int status = 0;
-          QString reply;
-          PostShopApiV2(kShopApiStock, batch, QString(), false, QString(), status, reply);
-          if (status != 200)
-            throw std::runtime_error("a stock post got " + std::to_string(status));
-        } else {
-          QString response;
-          QString errors;
-          QueueCampaignMail(QStringLiteral("zomer-actie"), QStringLiteral("klant%1@voorbeeld.nl").arg(i),
-                            QStringLiteral("1"), QStringLiteral("12,15,301"), QStringLiteral("Zomer actie"), 3,
-                            response, errors);
-          if (!errors.isEmpty())
-            throw std::runtime_error("a signed call was refused: " + errors.toStdString());
-        }
-      }
-      return n / (klok.elapsed() / 1000.0);
+    const auto onsSigned = [&](int i) {
+      QString response;
+      QString errors;
+      QueueCampaignMail(QStringLiteral("zomer-actie"), QStringLiteral("klant%1@voorbeeld.nl").arg(i),
+                        QStringLiteral("1"), QStringLiteral("12,15,301"), QStringLiteral("Zomer actie"), 3, response,
+                        errors);
+      if (!errors.isEmpty())
+        throw std::runtime_error("a signed call was refused: " + errors.toStdString());
+    };
+    const auto onsRest = [&](int) {
+      int status = 0;
+      QString reply;
+      PostShopApiV2(kShopApiStock, batch, QString(), false, QString(), status, reply);
+      if (status != 200)
+        throw std::runtime_error("a stock post got " + std::to_string(status));
     };
     const QList<QByteArray> getKoppen{"User-Agent: Brevanto", "Accept: nethttp"};
     const QList<QByteArray> postKoppen{"Authorization: " + ShopApiBasicHeader(kId, kSecret),
                                        "Content-Type: application/json", "Accept: application/json",
                                        "User-Agent: " + ShopApiUserAgent()};
+    TRauweLus rauwGet(shop.Certificates().CaFile(), getKoppen);
+    TRauweLus rauwPost(shop.Certificates().CaFile(), postKoppen);
+    const auto rauwSigned = [&](int i) { rauwGet.Sturen(signed_[i]); };
+    const auto rauwRest = [&](int i) { rauwPost.Sturen(rest[i]); };
     // Warm both roads up (connections, the PHP workers).
-    ons(false, 20);
-    ons(true, 5);
-    RauweLus(signed_.mid(0, 20), shop.Certificates().CaFile(), getKoppen);
-    RauweLus(rest.mid(0, 5), shop.Certificates().CaFile(), postKoppen);
+    for (int i = 0; i < std::min(20, aantalCalls); ++i) {
+      onsSigned(i);
+      rauwSigned(i);
+    }
+    for (int i = 0; i < std::min(5, aantalPosts); ++i) {
+      onsRest(i);
+      rauwRest(i);
+    }
     shop.ClearRequests();
 
     bench::Say(QStringLiteral("signed calls..."));
-    const double onsSigned = ons(false, aantalCalls);
-    const double rauwSigned = RauweLus(signed_, shop.Certificates().CaFile(), getKoppen);
+    const rTijden s = Afwisselend(aantalCalls, onsSigned, rauwSigned);
     bench::Say(QStringLiteral("stock posts..."));
-    const double onsRest = ons(true, aantalPosts);
-    const double rauwRest = RauweLus(rest, shop.Certificates().CaFile(), postKoppen);
-    std::printf("  raw libcurl: %.1f signed calls/s, %.1f stock posts/s\n", rauwSigned, rauwRest);
+    const rTijden r = Afwisselend(aantalPosts, onsRest, rauwRest);
+    const auto perSeconde = [](int n, qint64 ns) { return ns > 0 ? n / (ns / 1e9) : 0.0; };
+    std::printf("  raw libcurl: %.1f signed calls/s, %.1f stock posts/s\n", perSeconde(aantalCalls, s.rauwNs),
+                perSeconde(aantalPosts, r.rauwNs));
     std::printf(
         "shop-api: %s signed calls %.1f/s, %s REST posts of %d stock entries %.1f/s over https; ratio to a raw "
         "libcurl loop %.2f, %.2f\n",
-        qPrintable(Duizend(aantalCalls)), onsSigned, qPrintable(Duizend(aantalPosts)), aantalEntries, onsRest,
-        onsSigned / rauwSigned, onsRest / rauwRest);
+        qPrintable(Duizend(aantalCalls)), perSeconde(aantalCalls, s.onsNs), qPrintable(Duizend(aantalPosts)),
+        aantalEntries, perSeconde(aantalPosts, r.onsNs), static_cast<double>(s.rauwNs) / s.onsNs,
+        static_cast<double>(r.rauwNs) / r.onsNs);
     net::SetExtraTrustedCaFile(QString());
     QDir(adminMap).removeRecursively();
   } catch (const std::exception& e) {

@@ -8,6 +8,8 @@
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <random>
 #include <stdexcept>
@@ -131,6 +134,173 @@ class TToolUpgradeRun : public TUpgradeRun {
 
 void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
                             const std::function<void(const QString&)>& say);
+
+// The plain articles of the catalogue extras' picture node.
+constexpr int kPictureNode = 1000;
+
+struct rSideRows {
+  QSet<qint64> lightboxOf;  // the articles with lightbox rows
+  int lightboxRows = 0;
+};
+
+// The side rows of the catalogue extras, in bulk: lightbox rows, cross-
+// marketing, delivery exclusions, attributes, tags, multishop prices, free
+// fields, and every article's four picture names (files for the picture set
+// only: the others name files that are not there). plain are the articles
+// made by the generator, shortcuts after them.
+rSideRows FillArticleSideRows(TDbConnection& db, const std::vector<qint64>& plain, std::mt19937& rng) {
+  rSideRows out;
+  db.Execute(QStringLiteral("UPDATE Artikels SET FotoMini = CAST(Nummer AS VARCHAR(20)) || '.jpg', FotoKlein = "
+                            "CAST(Nummer AS VARCHAR(20)) || '.jpg', FotoGroot = CAST(Nummer AS VARCHAR(20)) || "
+                            "'.jpg', fotozoom = CAST(Nummer AS VARCHAR(20)) || '.jpg' WHERE COALESCE(IsSnelkoppeling, "
+                            "?) = ?"),
+             {false, false});
+  {
+    TBulkInsert ins(db, "Artikellightbox", {"Artikelnr", "Nummer", "Klein", "Groot"});
+    for (size_t i = 0; i < plain.size(); i += 3) {
+      for (int j = 1; j <= 2; ++j) {
+        const QString name = QStringLiteral("%1_%2.jpg").arg(plain[i]).arg(j);
+        ins.Add({plain[i], j, name, name});
+        ++out.lightboxRows;
+      }
+      out.lightboxOf.insert(plain[i]);
+    }
+    ins.Flush();
+  }
+  if (plain.size() > 2) {
+    TBulkInsert ins(db, "Artikelencm", {"Masterartikelnr", "Volgorde", "Detailartikelnr"});
+    for (size_t i = 1; i + 2 < plain.size(); i += 4)
+      for (int j = 1; j <= 2; ++j)
+        ins.Add({plain[i], j, plain[i + static_cast<size_t>(j)]});
+    ins.Flush();
+  }
+  // Delivery methods to exclude, when the administration has none yet.
+  if (db.Execute(QStringLiteral("SELECT count(*) FROM Bezorgvormen")).Scalar().ToInt64() == 0)
+    for (const char* name : {"Pakketpost", "Koerier"})
+      db.Execute(QStringLiteral("INSERT INTO Bezorgvormen (Omschrijving, Prijs, OpnemenInWebShop) VALUES (?, ?, ?)"),
+                 {QString::fromLatin1(name), TDbValue::Decimal(69500), true});
+  const std::vector<qint64> methods = Numbers(db, "Bezorgvormen", "VormID");
+  {
+    TBulkInsert ins(db, "Artikelbezorgvuitsl", {"Artikelnr", "Bezorgvormnr"});
+    for (size_t i = 2; i < plain.size(); i += 6)
+      ins.Add({plain[i], methods[i % methods.size()]});
+    ins.Flush();
+  }
+  {
+    TBulkInsert ins(db, "attributen", {"volgorde", "omschrijving", "filter", "geavzoeken", "vergelijken"});
+    for (int a = 0; a < 8; ++a)
+      ins.Add({a + 1, QStringLiteral("Kenmerk %1").arg(a + 1), a % 2 == 0, false, a < 4});
+    ins.Flush();
+  }
+  const std::vector<qint64> attributes = Numbers(db, "attributen", "nummer");
+  {
+    TBulkInsert ins(db, "artattributen", {"artnr", "attrnr"});
+    for (size_t i = 0; i < plain.size(); i += 2) {
+      const int n = Between(rng, 1, 3);
+      const size_t start = static_cast<size_t>(Between(rng, 0, static_cast<int>(attributes.size()) - 1));
+      for (int k = 0; k < n; ++k)
+        ins.Add({plain[i], attributes[(start + static_cast<size_t>(k)) % attributes.size()]});
+    }
+    ins.Flush();
+  }
+  {
+    TBulkInsert ins(db, "artikeltag", {"omschrijving"});
+    for (const char* tag : {"Nieuw", "Aanbieding", "Duurzaam", "Populair", "Op=op", "Cadeautip"})
+      ins.Add({QString::fromLatin1(tag)});
+    ins.Flush();
+  }
+  const std::vector<qint64> tags = Numbers(db, "artikeltag", "nummer");
+  {
+    TBulkInsert ins(db, "artikelartikeltag", {"artnr", "tagnr"});
+    for (size_t i = 1; i < plain.size(); i += 3) {
+      ins.Add({plain[i], tags[i % tags.size()]});
+      if (i % 2 == 0)
+        ins.Add({plain[i], tags[(i + 1) % tags.size()]});
+    }
+    ins.Flush();
+  }
+  // Two shops of their own with prices: multishop prices only count while
+  // the setting is on.
+  if (db.Execute(QStringLiteral("SELECT count(*) FROM Catduplicates")).Scalar().ToInt64() == 0) {
+    TBulkInsert ins(db, "Catduplicates", {"Nummer", "Naam"});
+    ins.Add({1001, QStringLiteral("Winkel Noord")});
+    ins.Add({1002, QStringLiteral("Winkel Zuid")});
+    ins.Flush();
+  }
+  const std::vector<qint64> shops = Numbers(db, "Catduplicates", "Nummer");
+  db.Execute(QStringLiteral("DELETE FROM settings WHERE %1 = ?").arg(db.Quote(QStringLiteral("key"))),
+             {QStringLiteral("EOrders_MultiShop_On")});
+  db.Execute(QStringLiteral("INSERT INTO settings (%1, %2) VALUES (?, ?)")
+                 .arg(db.Quote(QStringLiteral("key")), db.Quote(QStringLiteral("value"))),
+             {QStringLiteral("EOrders_MultiShop_On"), BooleanToStr(true)});
+  {
+    TBulkInsert ins(db, "artikelmultishopprijs", {"artikelnr", "multishopnr", "verkoopprijs", "adviesprijs"});
+    for (size_t i = 3; i < plain.size(); i += 5)
+      for (qint64 shop : shops)
+        ins.Add({plain[i], shop, Amount(rng, 100, 25000), Amount(rng, 100, 30000)});
+    ins.Flush();
+  }
+  {
+    TBulkInsert ins(db, "artfreefieldsdef", {"id", "description", "showinsalesreport"});
+    ins.Add({1, QStringLiteral("Materiaal"), true});
+    ins.Add({2, QStringLiteral("Herkomst"), false});
+    ins.Add({3, QStringLiteral("Onderhoud"), false});
+    ins.Flush();
+  }
+  {
+    static const char* const kValues[][4] = {{"Hout", "Metaal", "Glas", "Katoen"},
+                                             {"Nederland", "Duitsland", "Portugal", "Vietnam"},
+                                             {"Handwas", "Vaatwasser", "Afnemen", "Geen"}};
+    TBulkInsert ins(db, "artfreefields", {"artid", "affdid", "description"});
+    for (size_t i = 0; i < plain.size(); i += 2)
+      for (int f = 0; f < 3; ++f)
+        ins.Add({plain[i], f + 1, QString::fromLatin1(kValues[f][(i / 2 + static_cast<size_t>(f)) % 4])});
+    ins.Flush();
+  }
+  return out;
+}
+
+// The picture files of the picture set, in the administration's folder
+// layout: "<number>.jpg" in each of the four size folders and the lightbox
+// pictures of the articles with lightbox rows, small JPEGs of four sizes
+// written by Qt. Returns how many files were written.
+int WritePictureFiles(const QString& folder, const std::vector<qint64>& articles, const QSet<qint64>& lightboxOf) {
+  const QString base = folder + QStringLiteral("/pictures/articles/");
+  struct rSize {
+    const char* sub;
+    int edge;
+    QByteArray bytes;
+  };
+  rSize sizes[] = {{"mini", 24, {}},  {"small", 64, {}},          {"big", 160, {}},
+                   {"zoom", 320, {}}, {"lightbox/small", 60, {}}, {"lightbox/big", 240, {}}};
+  for (size_t k = 0; k < std::size(sizes); ++k) {
+    QImage image(sizes[k].edge, sizes[k].edge, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(static_cast<int>(k) * 50, 160, 200));
+    QBuffer buffer(&sizes[k].bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", 80))
+      throw std::runtime_error("a JPEG picture cannot be written");
+    if (!QDir().mkpath(base + QLatin1String(sizes[k].sub)))
+      throw std::runtime_error(
+          QStringLiteral("%1 cannot be made").arg(base + QLatin1String(sizes[k].sub)).toStdString());
+  }
+  int written = 0;
+  const auto write = [&](const rSize& size, const QString& name) {
+    QFile file(base + QLatin1String(size.sub) + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(size.bytes) != size.bytes.size())
+      throw std::runtime_error(QStringLiteral("%1 cannot be written").arg(file.fileName()).toStdString());
+    ++written;
+  };
+  for (qint64 a : articles) {
+    for (size_t k = 0; k < 4; ++k)
+      write(sizes[k], QStringLiteral("%1.jpg").arg(a));
+    if (lightboxOf.contains(a))
+      for (int j = 1; j <= 2; ++j)
+        for (size_t k = 4; k < 6; ++k)
+          write(sizes[k], QStringLiteral("%1_%2.jpg").arg(a).arg(j));
+  }
+  return written;
+}
 
 }  // namespace
 
@@ -569,6 +739,30 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
 
   if (options.catalogueExtras && !articles.empty()) {
     TDbTransaction tx(db);
+    // The node of the picture set: a subcategory of its own under the first
+    // category, holding the first kPictureNode plain articles by number
+    // (archived ones between them stay in the archive).
+    size_t pictureEnd = 0;  // articles[0, pictureEnd) carry picture files
+    {
+      const rSub& first = subs.front();
+      const qint64 node =
+          db.Execute(QStringLiteral("INSERT INTO Subcategorieen (Artikelgroep, Categorie, Omschrijving, Volgorde) "
+                                    "VALUES (?, ?, ?, ?) RETURNING Subcategorienr"),
+                     {first.group, first.category, QStringLiteral("Fotoreeks"), -1})
+              .Scalar()
+              .ToInt64();
+      int inNode = 0;
+      for (size_t i = 0; i < static_cast<size_t>(options.articles) && i < articles.size() && inNode < kPictureNode;
+           ++i) {
+        pictureEnd = i + 1;
+        if (!(options.lookupExtras && i % 100 == 7))
+          ++inNode;
+      }
+      db.Execute(QStringLiteral("UPDATE Artikels SET Artikelgroep = ?, Categorie = ?, Subcategorie = ? WHERE Nummer "
+                                "BETWEEN ? AND ? AND Artikelgroep <> -2"),
+                 {first.group, first.category, node, articles.front(), articles[pictureEnd - 1]});
+    }
+    std::vector<qint64> pictureArticles(articles.begin(), articles.begin() + static_cast<std::ptrdiff_t>(pictureEnd));
     for (const char* code : {"NL", "EN", "DE"}) {
       const QString c = QLatin1String(code);
       if (db.Execute(QStringLiteral("UPDATE Talen SET Geselecteerd = ? WHERE Code = ?"), {true, c}).rowsAffected == 0)
@@ -636,6 +830,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
                   .Scalar()
                   .ToInt64();
           db.Execute(QStringLiteral("UPDATE Artikels SET snelkopmoeder = Nummer WHERE Nummer = ?"), {variant});
+          if (i < pictureEnd)
+            pictureArticles.push_back(variant);
           db.Execute(QStringLiteral("INSERT INTO Artikelvarianten (Artikel, Volgorde, Variant) VALUES (?, ?, ?)"),
                      {a, v, variant});
           db.Execute(QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, "
@@ -643,7 +839,7 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
                      {a, v, variant, QString::fromLatin1(kKleuren[v - 1])});
         }
       }
-      if (i % 10 == 2) {
+      if (i % 10 == 2 && i < pictureEnd) {
         ++mappen;
         // The folders as the block editor writes them, through the one unit both sides use.
         const QString basis = options.folder + QStringLiteral("/mediablocks/articles/") + QString::number(a);
@@ -668,12 +864,21 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
         }
       }
     }
+    const std::vector<qint64> plain(
+        articles.begin(),
+        articles.begin() + std::min<std::ptrdiff_t>(options.articles, static_cast<std::ptrdiff_t>(articles.size())));
+    const rSideRows side = FillArticleSideRows(db, plain, rng);
     tx.Commit();
     QFile::remove(options.folder + QStringLiteral("/bench-picture.png"));
-    say(QStringLiteral("catalogue extras: %1 articles with lists, %2 mothers, %3 media-block folders")
+    const int files = WritePictureFiles(options.folder, pictureArticles, side.lightboxOf);
+    say(QStringLiteral("catalogue extras: %1 articles with lists, %2 mothers, %3 media-block folders, %4 lightbox "
+                       "rows, %5 picture files for %6 articles")
             .arg(lijstArtikelen)
             .arg(moeders)
-            .arg(mappen));
+            .arg(mappen)
+            .arg(side.lightboxRows)
+            .arg(files)
+            .arg(pictureArticles.size()));
   }
 
   if (options.salesLines > 0) {

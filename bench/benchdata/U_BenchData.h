@@ -47,6 +47,20 @@ struct rBenchDataOptions {
   // choice; one in twenty a mother of 2 to 4 variant articles with their
   // option-variant rows; one in ten media-block folders "s" and "l" (a
   // text block, a picture block with its companion, some in a language).
+  // Also lightbox rows of two pictures on one article in three, cross-
+  // marketing (two articles on one in four), delivery exclusions (one in
+  // six), one to three attributes on one in two, tags on one in three,
+  // prices in two shops of their own on one in five (multishops on), three
+  // free fields with values on one in two, and the four picture names of
+  // every article that is not a shortcut ("<number>.jpg").
+  // The picture set: the first 1,000 plain articles by number lie in a node
+  // of their own (subcategory "Fotoreeks" of the first category; archived
+  // ones between them stay archived). Those articles, the archived ones
+  // between them and the variants of their mothers have their picture files
+  // (four sizes, their lightbox pictures; small JPEGs), and the media-block
+  // folders of one in ten of them; every other article names files that are
+  // not there. A window that opens on that node, or visits the first 1,000
+  // articles by number, meets files everywhere.
   bool catalogueExtras = false;
   // When 0 or more: the sales holding the newest that many lines lie in the
   // 48 months before today, the older ones in the ten years before that;

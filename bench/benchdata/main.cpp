@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption catalogueExtras(
       QStringLiteral("catalogue-extras"),
       QStringLiteral("Also shop languages, option lists with language rows, dates, exclusions, library choices, "
-                     "variant articles and media-block folders."));
+                     "variant articles, lightbox rows, cross-marketing, delivery exclusions, attributes, tags, "
+                     "multishop prices, free fields, and a node of 1,000 articles with picture files and "
+                     "media-block folders."));
   const QCommandLineOption stock(
       QStringLiteral("stock"),
       QStringLiteral("Also main locations, locations, a standard location per article, perishable articles and "

@@ -1,6 +1,7 @@
 #include "catalogue/D_Artikelen.h"
 
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
+#include "catalogue/U_ArtikelZijlijsten.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
 #include "catalogue/mediablocks/Frame_MediaBlocks.h"
@@ -130,7 +131,9 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
   }
 
   RibbonMaken();
+  AfbeeldingenPlaatsen();
   FormCreate();
+  ZijlijstenBijwerken();
 }
 
 TArtikelenDialoog::~TArtikelenDialoog() {
@@ -264,7 +267,8 @@ void TArtikelenDialoog::EditorMaken(QWidget* ouder) {
   MediaBlocks_Details->setObjectName(QStringLiteral("MediaBlocks_Details"));
   MediaBlocks_Details->SetType(mbtContent);
   details->layout()->addWidget(MediaBlocks_Details);
-  // The four pictures and the lightbox are placed here by their own frame.
+  // The four pictures and the lightbox are placed here by their own frame
+  // (AfbeeldingenPlaatsen, once the ribbon's commands exist).
   PaginaMaken(LG_Tabs_Media, QStringLiteral("Afbeeldingen"), QStringLiteral("LG_Tabs_Media_Pictures"));
   PaginaMaken(LG_Tabs_Media, QStringLiteral("Vrije velden / Feeds"), QStringLiteral("LG_Tabs_Media_Freefields"));
 
@@ -896,6 +900,7 @@ void TArtikelenDialoog::ArtikelLaden() {
     MediaBlocks_Algemeen->UnsetAll();
     MediaBlocks_Details->UnsetAll();
   }
+  AfbeeldingenTonen();
   const bool bewerkt = ds && (ds->State() == dsEdit || ds->State() == dsInsert);
   if (!bewerkt) {
     if (HuidigePagina() == QLatin1String("Talen && andere teksten") && Talen) {
@@ -923,6 +928,7 @@ void TArtikelenDialoog::ArtikelLaden() {
                             ? 0
                             : -1;
   AantekeningenLaden();
+  ZijlijstenBijwerken();
   if (HuidigePagina() == QLatin1String("Media") &&
       LG_Tabs_Media->tabText(LG_Tabs_Media->currentIndex()) == QLatin1String("Vrije velden / Feeds"))
     ArtikelenVrijeVeldenTonen();
@@ -930,24 +936,11 @@ void TArtikelenDialoog::ArtikelLaden() {
 
 // --- notes -------------------------------------------------------------------------------
 
-QString TArtikelenDialoog::AantekeningenBestand(int artikel) {
-  const QString map = GeefMapTextsNotes();
-  if (map.isEmpty() || artikel < 0)
-    return {};
-  return QDir(map).filePath(QString::number(artikel) + QStringLiteral(".txt"));
-}
-
 void TArtikelenDialoog::AantekeningenLaden() {
   AantekeningenOpslaan();
   aantekeningenArtikel_ = geladenArtikel_;
-  const QString pad = AantekeningenBestand(aantekeningenArtikel_);
-  QFile bestand(pad);
   const QSignalBlocker stil(Memo_Aantekeningen);
-  if (pad.isEmpty() || !bestand.open(QIODevice::ReadOnly)) {
-    Memo_Aantekeningen->clear();
-  } else {
-    Memo_Aantekeningen->setPlainText(TekstUitBytes(bestand.readAll()));
-  }
+  Memo_Aantekeningen->setPlainText(aantekeningenArtikel_ >= 0 ? NotitiesLezen(aantekeningenArtikel_) : QString());
   aantekeningenGewijzigd_ = false;
 }
 
@@ -956,40 +949,8 @@ void TArtikelenDialoog::AantekeningenOpslaan() {
     return;
   aantekeningenGewijzigd_ = false;
   // Always to the article whose notes were loaded, whatever is current now.
-  const QString pad = AantekeningenBestand(aantekeningenArtikel_);
-  if (pad.isEmpty())
-    return;
-  const QString tekst = Memo_Aantekeningen->toPlainText();
-  if (tekst.trimmed().isEmpty()) {
-    QFile::remove(pad);
-    return;
-  }
-  QDir().mkpath(QFileInfo(pad).absolutePath());
-  QSaveFile bestand(pad);
-  if (bestand.open(QIODevice::WriteOnly)) {
-    bestand.write(tekst.toUtf8());
-    bestand.commit();
-  }
-}
-
-QString TArtikelenDialoog::TekstUitBytes(const QByteArray& bytes) {
-  // By its byte-order mark, else UTF-8 when it decodes as such, else the
-  // Windows code page older notes were written in.
-  if (auto codering = QStringConverter::encodingForData(bytes)) {
-    QStringDecoder lezer(*codering);
-    QString tekst = lezer.decode(bytes);
-    if (!tekst.isEmpty() && tekst.front() == QChar(0xFEFF))
-      tekst.remove(0, 1);
-    return tekst;
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString tekst = utf8.decode(bytes);
-  if (!utf8.hasError())
-    return tekst;
-  QStringDecoder windows("windows-1252");
-  if (windows.isValid())
-    return windows.decode(bytes);
-  return QString::fromLatin1(bytes);
+  if (aantekeningenArtikel_ >= 0)
+    NotitiesOpslaan(aantekeningenArtikel_, Memo_Aantekeningen->toPlainText());
 }
 
 // --- pages -------------------------------------------------------------------------------

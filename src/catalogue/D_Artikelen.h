@@ -48,6 +48,7 @@ class TDataSet;
 class TDataSource;
 class TField;
 class TMediaBlocks;
+class TArtikelAfbeeldingenFrame;
 class TRibbon;
 class TbrcxGrid;
 class TcxGridDBTableView;
@@ -188,10 +189,14 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Action_Lightbox_OmlaagExecute();
   void Action_Lightbox_VerwijderenExecute();
   void AfbeeldingenTonen();
+  void AfbeeldingenPlaatsen();
 
   // --- side lists and field commands (D_Artikelen_Zijlijsten.cpp) ---
   // One handler per command of the side lists, by its action name.
   void ZijlijstCommando(const QString& actie);
+  // The side lists on their pages (placed at the first call) and their
+  // commands' enabling for the current article.
+  void ZijlijstenBijwerken();
 
   // --- components the shell and the pages read ---
   TRibbon* Ribbon = nullptr;
@@ -212,6 +217,7 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   TArtikelTalenFrame* Talen = nullptr;
   TMediaBlocks* MediaBlocks_Algemeen = nullptr;
   TMediaBlocks* MediaBlocks_Details = nullptr;
+  TArtikelAfbeeldingenFrame* Afbeeldingen = nullptr;
   QPlainTextEdit* Memo_Criteria = nullptr;
   QPlainTextEdit* Memo_Aantekeningen = nullptr;
   QTimer* Timer1 = nullptr;
@@ -255,12 +261,8 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // The lookups of the small reference tables, by the field they set.
   QHash<QString, TLookupCombo*> Lookups;
 
-  // Reads the notes text of a file: by its byte-order mark, else UTF-8,
-  // else Windows-1252.
-  static QString TekstUitBytes(const QByteArray& bytes);
   // Whether a web link may be opened: an http or https address with a host.
   static bool IsWebAdres(const QString& link);
-  static QString AantekeningenBestand(int artikel);
   void AantekeningenLaden();
   void AantekeningenOpslaan();
   // The current article's number, -1 when the list is empty.

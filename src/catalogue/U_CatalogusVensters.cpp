@@ -1,5 +1,6 @@
 #include "catalogue/U_CatalogusVensters.h"
 
+#include "catalogue/D_ArtFreeFieldsDefinition.h"
 #include "catalogue/D_Artikelen.h"
 #include "foundation/U_FormRunner.h"
 
@@ -10,18 +11,16 @@ namespace brevanto {
 
 QDialog* ArtikelenDialoog = nullptr;
 
-bool ArtikelSelecteren_Crossmarketing = false;
-int ArtikelSelecteren_GekozenNummer = -1;
-QString ArtikelSelecteren_GekozenTekst;
-
 int TAfbeeldingbiblithekenDialoog() {
   BR_NOT_BUILT_YET("TAfbeeldingbiblithekenDialoog");
   return 0;
 }
 
 int TArtFreeFieldsDefinitionDialoog() {
-  BR_NOT_BUILT_YET("TArtFreeFieldsDefinitionDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(ArtFreeFieldsDefinitionDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtFreeFieldsDefinitionDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikelbarcodesDialoog() {
@@ -35,11 +34,6 @@ int TArtikelenDialoog() {
   return RunDialog(
       FormSlot(ArtikelenDialoog), [](QWidget* owner) -> QDialog* { return new class TArtikelenDialoog(owner); },
       /*freeAfter=*/false, /*tag=*/0);
-}
-
-int TArtikelenVerwijderenDialoog() {
-  BR_NOT_BUILT_YET("TArtikelenVerwijderenDialoog");
-  return 0;
 }
 
 int TArtikelgegevensOvernemenInOverigeTalenDialoog() {
@@ -164,13 +158,6 @@ int Tkel_menuartikelen_Dialoog() {
 
 int Tkel_onderdeellabels_Dialoog() {
   BR_NOT_BUILT_YET("Tkel_onderdeellabels_Dialoog");
-  return 0;
-}
-
-int TArtikelSelecterenCrossmarketingDialoog(bool /*cCrossmarketing*/) {
-  BR_NOT_BUILT_YET("TArtikelSelecterenCrossmarketingDialoog");
-  ArtikelSelecteren_GekozenNummer = -1;
-  ArtikelSelecteren_GekozenTekst.clear();
   return 0;
 }
 

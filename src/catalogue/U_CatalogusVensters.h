@@ -12,14 +12,6 @@ namespace brevanto {
 
 extern QDialog* ArtikelenDialoog;
 
-// The article selection window's cross-marketing mode (the window clears it).
-extern bool ArtikelSelecteren_Crossmarketing;
-// What the article selection window hands back in its single-article mode:
-// the picked article (a shortcut replaced by its mother) and its text, -1
-// and empty when nothing was picked.
-extern int ArtikelSelecteren_GekozenNummer;
-extern QString ArtikelSelecteren_GekozenTekst;
-
 // --- the windows and routines of the catalogue (articles, groups, prices, labels of the kitchen) that are not built
 // yet --- Each is called where the finished program calls it, with what the command sets before showing; until it is
 // built a window gives 0 (cancelled), a check refuses and a routine does nothing.
@@ -27,7 +19,6 @@ int TAfbeeldingbiblithekenDialoog();
 int TArtFreeFieldsDefinitionDialoog();
 int TArtikelbarcodesDialoog();
 int TArtikelenDialoog();
-int TArtikelenVerwijderenDialoog();
 int TArtikelgegevensOvernemenInOverigeTalenDialoog();
 int TArtikelgroepen2Dialoog();
 int TArtikeloverzichtDialoog();
@@ -53,7 +44,6 @@ int Tkel_bulkmaaltijden_Dialoog();
 int Tkel_gangtypes_Dialoog();
 int Tkel_menuartikelen_Dialoog();
 int Tkel_onderdeellabels_Dialoog();
-int TArtikelSelecterenCrossmarketingDialoog(bool cCrossmarketing);
 // The selection window of tags (mode 0), attributes (1) or the attributes
 // assigned to the selected articles (2).
 int TSelectieDialoog(int modus);

@@ -590,14 +590,13 @@ void Plaatsen(TMBTable* tabel, const QString& index, int nummer) {
 // The price settings as last read, held until the store says a setting
 // may have changed: a price asks for them every time, a sale for many prices.
 const rPrijsInstellingen& GehoudenPrijsInstellingen() {
-  static rPrijsInstellingen waarden;
-  static std::optional<quint64> gelezenBij;
-  const quint64 nu = InstellingenWijziging();
-  if (gelezenBij != nu) {
+  static TGehoudenInstellingen<std::optional<rPrijsInstellingen>> gehouden;
+  std::optional<rPrijsInstellingen>& waarden = gehouden.Actueel();
+  if (!waarden) {
     waarden = PrijsInstellingenLezen();
-    gelezenBij = InstellingenWijziging();
+    gehouden.Gelezen();
   }
-  return waarden;
+  return *waarden;
 }
 
 int HuidigeVerkoophandeling(TDataMod_Ord& dm) {

@@ -1,5 +1,6 @@
 #include "shopconfig/U_LinkTagKiezen.h"
 
+#include "catalogue/D_ArtikelSelecteren.h"
 #include "catalogue/D_ArtikelgroepSelecteren.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
@@ -9,10 +10,13 @@
 namespace brevanto {
 
 bool ArtikelLinkTagKiezen(QString& nummer, QString& omschrijving) {
-  Q_UNUSED(nummer);
-  Q_UNUSED(omschrijving);
-  BR_NOT_BUILT_YET("ArtikelLinkTagKiezen");
-  return false;
+  // A shortcut links to its mother's page, under the picked row's text.
+  const rArtikelKeuze keuze = ArtikelKiezen();
+  if (!keuze.Gekozen())
+    return false;
+  nummer = QString::number(keuze.artikelnr);
+  omschrijving = keuze.omschrijving;
+  return true;
 }
 
 bool GroepLinkTagKiezen(QString& groepId, QString& naam) {

@@ -52,21 +52,18 @@ struct rWinkelInstellingen {
 };
 
 struct rGehouden {
-  std::optional<quint64> gelezenBij;
   QString id;
   QString secret;
   QHash<QString, rWinkelInstellingen> winkels;
 };
 
+TGehoudenInstellingen<rGehouden>& Houder() {
+  static TGehoudenInstellingen<rGehouden> houder;
+  return houder;
+}
+
 rGehouden& Gehouden() {
-  static rGehouden gehouden;
-  if (gehouden.gelezenBij != InstellingenWijziging()) {
-    gehouden.id.clear();
-    gehouden.secret.clear();
-    gehouden.winkels.clear();
-    gehouden.gelezenBij = InstellingenWijziging();
-  }
-  return gehouden;
+  return Houder().Actueel();
 }
 
 // The credentials, drawn on first read; empty while no administration is
@@ -77,7 +74,7 @@ bool Gegevens(QString& id, QString& secret) {
     g.id = GetEOrders_API_Common_ID();
     g.secret = GetEOrders_API_Common_Secret();
     // A value drawn just now was written, which moved the store's number on.
-    g.gelezenBij = InstellingenWijziging();
+    Houder().Gelezen();
   }
   id = g.id;
   secret = g.secret;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "catalogue/D_ArtikelSelecteren.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/variants/U_Varianten.h"
 #include "data/datamodule/MBTable.h"
@@ -204,14 +205,12 @@ void TOptieToevoegenDialoog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TOptieToevoegenDialoog::Button_ArtikelSelecterenClick() {
-  ArtikelSelecteren_GekozenNummer = -1;
-  ArtikelSelecteren_GekozenTekst.clear();
-  TArtikelSelecterenCrossmarketingDialoog(false);
-  if (ArtikelSelecteren_GekozenNummer < 1 || !regels_)
+  const rArtikelKeuze keuze = ArtikelKiezen();
+  if (!keuze.Gekozen() || !regels_)
     return;
   if (!Bewerkt(regels_))
     regels_->Edit();
-  regels_->FieldByName(QStringLiteral("verwerkartikelnr")).SetAsInteger(ArtikelSelecteren_GekozenNummer);
+  regels_->FieldByName(QStringLiteral("verwerkartikelnr")).SetAsInteger(keuze.artikelnr);
   VerwerkArtikelTonen();
 }
 

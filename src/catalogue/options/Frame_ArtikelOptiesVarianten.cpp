@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "catalogue/D_ArtikelSelecteren.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/options/D_ArtikeloptieSelecteren.h"
 #include "catalogue/options/D_OptieToevoegen.h"
@@ -735,14 +736,11 @@ void TArtikelOptiesVariantenFrame::OptielijstNieuwAlsArtikel() {
   const int n = GekozenLijst(ListView_Optielijsten);
   if (n < 1 || Artikel() < 0)
     return;
-  ArtikelSelecteren_GekozenNummer = -1;
-  ArtikelSelecteren_GekozenTekst.clear();
-  TArtikelSelecterenCrossmarketingDialoog(false);
-  if (ArtikelSelecteren_GekozenNummer < 1)
+  const rArtikelKeuze keuze = ArtikelKiezen();
+  if (!keuze.Gekozen())
     return;
   AlleBestandenPosten();
-  OptieregelAlsArtikelToevoegen(OpzoekVerbinding(), Artikel(), n, ArtikelSelecteren_GekozenNummer,
-                                ArtikelSelecteren_GekozenTekst);
+  OptieregelAlsArtikelToevoegen(OpzoekVerbinding(), Artikel(), n, keuze.artikelnr, keuze.omschrijving);
   if (TMBTable* t = Regels(n))
     t->Refresh();
 }

@@ -168,6 +168,28 @@ TOptiesKopie OptiesKopieMaken(TDbConnection& db, int artikel) {
 
 rPlakUitkomst OptiesPlakken(TDbConnection& db, const TOptiesKopie& kopie, int doel, const rPlakKeuzes& keuzes) {
   rPlakUitkomst uit;
+  {
+    std::optional<TDbTransaction> tx;
+    // Where one writer holds the whole file, a target in edit elsewhere
+    // stops the paste as the transaction begins.
+    try {
+      tx.emplace(db);
+    } catch (const EDatabaseError& e) {
+      if (e.ErrorCode() == dbeLocked)
+        throw EDatabaseError(dbeLocked, QStringLiteral("Article %1 is being edited on another workstation").arg(doel));
+      throw;
+    }
+    uit = OptiesPlakkenInTransactie(db, kopie, doel, keuzes);
+    tx->Commit();
+  }
+  // The lists' information pictures, once the rows stand.
+  OptieAfbeeldingenKopieren(kopie, doel, keuzes);
+  return uit;
+}
+
+rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& kopie, int doel,
+                                        const rPlakKeuzes& keuzes) {
+  rPlakUitkomst uit;
   if (kopie.Leeg() || db.Execute(QStringLiteral("SELECT 1 FROM Artikels WHERE Nummer = ?"), {kopie.artikel}).IsEmpty())
     throw EDatabaseError(dbeNotFound, QStringLiteral("The article whose options were copied (%1) no longer exists; "
                                                      "nothing was pasted")
@@ -194,11 +216,9 @@ rPlakUitkomst OptiesPlakken(TDbConnection& db, const TOptiesKopie& kopie, int do
   if (instellingen && DataMod_Ord)
     DataMod_Ord->ArtikelOptiesAlsArtikelInformatie(kopie.artikel, alsArtikel, basisNiet, prijsGelijk);
 
-  std::optional<TDbTransaction> tx;
   // The target's row first: one held in edit elsewhere stops the paste at
   // once, before anything is written.
   try {
-    tx.emplace(db);
     if (db.Execute(QStringLiteral("UPDATE Artikels SET editedon = editedon WHERE Nummer = ?"), {doel}).rowsAffected ==
         0)
       throw EDatabaseError(dbeNotFound, QStringLiteral("Article %1 does not exist").arg(doel));
@@ -388,24 +408,28 @@ rPlakUitkomst OptiesPlakken(TDbConnection& db, const TOptiesKopie& kopie, int do
   }
 
   ArtikelGewijzigdMarkeren(db, doel);
-  tx->Commit();
-
-  // The lists' information pictures, once the rows stand.
-  if (keuzes.informatieAfbeeldingen) {
-    const QString map = GeefMapPicturesArticlesOptions();
-    for (int n = 1; n <= kOptielijsten; ++n) {
-      if (!keuzes.optie[n - 1] || map.isEmpty())
-        continue;
-      const QString doelNaam = QStringLiteral("option%1_%2").arg(n).arg(doel);
-      if (keuzes.opschonen)
-        for (const QString& e : kAfbeeldingExtensies)
-          QFile::remove(map + QLatin1Char('/') + doelNaam + e);
-      QString resultaat;
-      GeefAfbeelding(map, map, QStringLiteral("option%1_%2").arg(n).arg(kopie.artikel), resultaat, false, false, true,
-                     QString(), doelNaam);
-    }
-  }
   return uit;
+}
+
+QStringList OptieAfbeeldingenKopieren(const TOptiesKopie& kopie, int doel, const rPlakKeuzes& keuzes) {
+  QStringList geschreven;
+  if (!keuzes.informatieAfbeeldingen || kopie.Leeg())
+    return geschreven;
+  const QString map = GeefMapPicturesArticlesOptions();
+  for (int n = 1; n <= kOptielijsten; ++n) {
+    if (!keuzes.optie[n - 1] || map.isEmpty())
+      continue;
+    const QString doelNaam = QStringLiteral("option%1_%2").arg(n).arg(doel);
+    if (keuzes.opschonen)
+      for (const QString& e : kAfbeeldingExtensies)
+        QFile::remove(map + QLatin1Char('/') + doelNaam + e);
+    QString resultaat;
+    if (GeefAfbeelding(map, map, QStringLiteral("option%1_%2").arg(n).arg(kopie.artikel), resultaat, false, false, true,
+                       QString(), doelNaam) &&
+        !resultaat.isEmpty())
+      geschreven << map + QLatin1Char('/') + resultaat;
+  }
+  return geschreven;
 }
 
 }  // namespace brevanto

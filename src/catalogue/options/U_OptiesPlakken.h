@@ -68,4 +68,12 @@ struct rPlakUitkomst {
 // be read.
 rPlakUitkomst OptiesPlakken(TDbConnection& db, const TOptiesKopie& kopie, int doel, const rPlakKeuzes& keuzes);
 
+// The same inside the caller's transaction, which it leaves open (a raise
+// leaves it for the caller to roll back); no files are written.
+rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& kopie, int doel,
+                                        const rPlakKeuzes& keuzes);
+// The lists' information pictures of the copy ("option<n>_<article>") copied
+// to the target, as the paste does after its commit; the paths written.
+QStringList OptieAfbeeldingenKopieren(const TOptiesKopie& kopie, int doel, const rPlakKeuzes& keuzes);
+
 }  // namespace brevanto

@@ -313,6 +313,17 @@ void TDataMod_Ord::Artfreefieldsdef_TableAfterInsert(TDataSet& ds) {
   Zet(ds, "id", Volgende(Tabel(ds), "id"));
 }
 
+void TDataMod_Ord::Artfreefieldsdef_TableBeforePost(TDataSet& ds) {
+  if (ds.State() != dsInsert)
+    return;
+  // The number shown since the row began may have gone to another
+  // workstation meanwhile: the one stored is drawn in the insert's own
+  // transaction, under a lock that every workstation takes for it.
+  TDbConnection& db = OpzoekVerbinding();
+  db.TransactionLock(QStringLiteral("artfreefieldsdef.id"));
+  Zet(ds, "id", Volgende(Tabel(ds), "id"));
+}
+
 void TDataMod_Ord::Status_TableAfterInsert(TDataSet& ds) {
   Zet(ds, "Verbergen", false);
 }

@@ -12,23 +12,30 @@ namespace brevanto {
 
 namespace {
 
-// The batch state of the checked deletion for the length of one series, as
-// it was before afterwards, on every path.
+// The batch state of the checked deletion for the length of one series,
+// reset afterwards on every path (as it was, inside a caller's series).
 class TVerwijderSerie {
  public:
-  explicit TVerwijderSerie(int aantal)
+  TVerwijderSerie(int aantal, bool gevraagd)
       : mode_(DeleteBatchMode),
         confirmed_(DeleteBatchConfirmed),
         stopped_(DeleteBatchStopped),
         count_(DeleteBatchCount),
         position_(DeleteBatchPosition) {
     DeleteBatchMode = true;
-    DeleteBatchConfirmed = true;  // the caller has asked
+    DeleteBatchConfirmed = gevraagd;
     DeleteBatchStopped = false;
     DeleteBatchCount = aantal;
     DeleteBatchPosition = 0;
   }
   ~TVerwijderSerie() {
+    if (!mode_) {
+      // The outermost series: everything off again, as a delete outside
+      // any series expects it.
+      DeleteBatchMode = DeleteBatchConfirmed = DeleteBatchStopped = false;
+      DeleteBatchCount = DeleteBatchPosition = 0;
+      return;
+    }
     DeleteBatchMode = mode_;
     DeleteBatchConfirmed = confirmed_;
     DeleteBatchStopped = stopped_;
@@ -45,8 +52,7 @@ class TVerwijderSerie {
 
 }  // namespace
 
-rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikelen) {
-  rArtikelenVerwijderd uit;
+QList<int> ArtikelnummersEenmaal(const QList<int>& artikelen) {
   QList<int> reeks;
   QSet<int> gezien;
   for (const int a : artikelen)
@@ -54,6 +60,13 @@ rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikel
       gezien.insert(a);
       reeks << a;
     }
+  return reeks;
+}
+
+rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikelen, tVerwijderVraag vraag,
+                                                       const std::function<void(int)>& voortgang) {
+  rArtikelenVerwijderd uit;
+  const QList<int> reeks = ArtikelnummersEenmaal(artikelen);
   if (reeks.isEmpty())
     return uit;
   if (DataMod_Ord == nullptr || DataMod_Ord->Artikels_TableLookUp == nullptr)
@@ -66,17 +79,32 @@ rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikel
   else if (tabel.State() == dsEdit || tabel.State() == dsInsert)
     tabel.Post();
 
-  TVerwijderSerie serie(static_cast<int>(reeks.size()));
+  TVerwijderSerie serie(static_cast<int>(reeks.size()), vraag == tVerwijderVraag::alGevraagd);
   for (int i = 0; i < reeks.size(); ++i) {
     const int artikel = reeks[i];
+    if (DeleteBatchStopped && vraag == tVerwijderVraag::perArtikelTotJa) {
+      // "&Nee" kept the last article only: the next one is asked again.
+      DeleteBatchStopped = false;
+      DeleteBatchConfirmed = false;
+    }
     if (DeleteBatchStopped) {
       uit.gebleven << reeks.mid(i);
       break;
     }
     DeleteBatchPosition = i + 1;
+    if (voortgang)
+      voortgang(i);
     if (!tabel.Locate(QStringLiteral("Nummer"), {artikel})) {
-      uit.verwijderd << artikel;  // another workstation deleted it meanwhile
-      continue;
+      // Added by another workstation since the table was read: read it
+      // again; gone from the database, it was deleted meanwhile.
+      tabel.Refresh();
+      if (!tabel.Locate(QStringLiteral("Nummer"), {artikel})) {
+        if (OpzoekRijen(QStringLiteral("SELECT 1 FROM Artikels WHERE Nummer = ?"), {artikel}).IsEmpty())
+          uit.verwijderd << artikel;
+        else
+          uit.gebleven << artikel;
+        continue;
+      }
     }
     try {
       tabel.Delete();

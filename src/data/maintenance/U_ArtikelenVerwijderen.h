@@ -14,6 +14,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace brevanto {
 
 struct rArtikelenVerwijderd {
@@ -22,9 +24,22 @@ struct rArtikelenVerwijderd {
   QList<int> gebleven;      // kept by their check; the user was told
 };
 
+// The article numbers above 0, each once, in the order given.
+QList<int> ArtikelnummersEenmaal(const QList<int>& artikelen);
+
+// How a series asks: the caller has asked already (the dialog only shows its
+// progress), or the first delete asks for all and "&Nee" stops the series,
+// or every delete asks until one is answered "&Ja" and "&Nee" keeps only
+// that one article.
+enum class tVerwijderVraag : unsigned char { alGevraagd, eenmaal, perArtikelTotJa };
+
 // Deletes the articles in the order given (each number once) through the
 // data module's full article table. Database failures raise; what was done
 // before then is the caller's transaction's, or rolled back with the round.
-rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikelen);
+// The batch state of the checked deletion is as before afterwards;
+// voortgang hears how many articles are done.
+rArtikelenVerwijderd ArtikelenGecontroleerdVerwijderen(const QList<int>& artikelen,
+                                                       tVerwijderVraag vraag = tVerwijderVraag::alGevraagd,
+                                                       const std::function<void(int)>& voortgang = {});
 
 }  // namespace brevanto

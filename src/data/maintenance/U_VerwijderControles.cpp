@@ -11,8 +11,13 @@
 #include "shell/services/U_CentralModule.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace brevanto {
 
@@ -259,18 +264,6 @@ void NaCommitVerversen(const QStringList& componenten) {
   });
 }
 
-// A file of the administration that goes once the delete committed; one
-// that does not exist is skipped.
-void BestandNaCommitVerwijderen(const QString& map, const QString& naam) {
-  if (map.isEmpty())
-    return;
-  NaVerwijderen([map, naam] {
-    const QString pad = ResolveInsideFolderIgnoringCase(map, naam);
-    if (!pad.isEmpty() && IsPathInsideFolder(map, pad))
-      QFile::remove(pad);
-  });
-}
-
 TDataSet* KindComponent(const rRegel& regel) {
   return DataMod_Ord != nullptr ? DataMod_Ord->Component(QString::fromLatin1(regel.component)) : nullptr;
 }
@@ -334,6 +327,228 @@ rVerwijderUitkomst InkoophandelingControle(TDbConnection& db, TDataSet& handelin
   return {};
 }
 
+// --- what goes with an article --------------------------------------------------------
+
+// The rows of an article that nothing references, before its option lines.
+const QList<rSql>& ArtikelAanhangVoor() {
+  static const QList<rSql> sql{{"DELETE FROM Criteria WHERE ArtikelNummer = ?"},
+                               {"DELETE FROM Artikelprijzen WHERE ArtikelNummer = ?"},
+                               {"DELETE FROM Artikelentalen WHERE Artikelnummer = ?"}};
+  return sql;
+}
+
+// And after them: its own child rows and its entries in the lists of other
+// records. Sales, purchase and invoice lines and the stock log are never
+// among them: an article they name is archived instead. Variant articles
+// of a deleted mother stay, as articles of their own.
+const QList<rSql>& ArtikelAanhangNa() {
+  static const QList<rSql> sql{{"DELETE FROM Artikeldatumtijd WHERE Artikelnr = ?"},
+                               {"DELETE FROM ArtikeldatumtijdTalen WHERE Artikelnr = ?"},
+                               {"DELETE FROM Artikelencm WHERE Detailartikelnr = ? OR Masterartikelnr = ?"},
+                               {"DELETE FROM Artikels WHERE Snelkoppeling = ?"},
+                               {"DELETE FROM artikeloptievarianten2 WHERE variantartikelnr = ? OR artikelnr = ?"},
+                               {"DELETE FROM Artikelvarianten WHERE Variant = ? OR Artikel = ?"},
+                               {"DELETE FROM artsmengstlddeellevrng WHERE basisartnr = ? OR samenartnr = ?"},
+                               {"DELETE FROM artikelmultishopprijs WHERE artikelnr = ?"},
+                               {"DELETE FROM artikelzoekindex WHERE artikelnr = ?"},
+                               {"DELETE FROM artfreefields WHERE artid = ?"},
+                               {"DELETE FROM Artikellightbox WHERE Artikelnr = ?"},
+                               {"DELETE FROM artattributen WHERE artnr = ?"},
+                               {"DELETE FROM artikelartikeltag WHERE artnr = ?"},
+                               {"DELETE FROM artikeloptieuitsluitingconditie WHERE uitsluitnr IN "
+                                "(SELECT nummer FROM artikeloptieuitsluitingsregel WHERE artikelnr = ?)"},
+                               {"DELETE FROM artikeloptieuitsluitingoptie WHERE uitsluitnr IN "
+                                "(SELECT nummer FROM artikeloptieuitsluitingsregel WHERE artikelnr = ?)"},
+                               {"DELETE FROM artikeloptieuitsluitingsregel WHERE artikelnr = ?"},
+                               {"DELETE FROM artikelafbbibliotalen WHERE artikelnr = ?"},
+                               {"DELETE FROM artikelafbbiblio WHERE artikelnr = ?"},
+                               {"DELETE FROM Artikelbezorgvuitsl WHERE Artikelnr = ?"},
+                               {"DELETE FROM artikelbetaalwuitsl WHERE artikelnr = ?"},
+                               {"DELETE FROM Artikelleveranciers WHERE Artikelnr = ?"},
+                               {"DELETE FROM Artikelbarcodes WHERE Artikelnr = ?"},
+                               {"DELETE FROM ArtEcotaxes WHERE Artnummer = ?"},
+                               {"DELETE FROM Artcomb WHERE Basisartikelnr = ? OR Combinatieartikelnr = ?"},
+                               {"DELETE FROM Artikelextradoc WHERE Artikelnr = ?"},
+                               {"DELETE FROM Artikelreviews WHERE Artikelnr = ?"},
+                               {"DELETE FROM Artduplicates WHERE ArtNummer = ?"},
+                               {"DELETE FROM artikelvoorraad WHERE artikelnr = ?"},
+                               {"DELETE FROM Kortingsbonart WHERE artikelnr = ?"},
+                               {"DELETE FROM Cadartartikelen WHERE Artikelnr = ?"},
+                               {"DELETE FROM assortuitslarts WHERE artnr = ?"},
+                               {"DELETE FROM orderpatternitemarticles WHERE article = ?"}};
+  return sql;
+}
+
+// The components that may show rows the article took along.
+const QStringList& ArtikelComponenten() {
+  static const QStringList namen{QStringLiteral("Criteria_Table"),
+                                 QStringLiteral("Artikelprijzen_Table"),
+                                 QStringLiteral("ArtikelenTalen_Table"),
+                                 QStringLiteral("ArtikelenCM_Table"),
+                                 QStringLiteral("Artikelvarianten_Table"),
+                                 QStringLiteral("Artikeloptievarianten_Table"),
+                                 QStringLiteral("artsmengstlddeellevrng_Table"),
+                                 QStringLiteral("artikelmultishopprijs_Table"),
+                                 QStringLiteral("Artfreefields_Table"),
+                                 QStringLiteral("Artikellightbox_Table"),
+                                 QStringLiteral("artattributen_Table"),
+                                 QStringLiteral("artikelartikeltag_Table"),
+                                 QStringLiteral("artikeloptieuitsluitingsregel_Table"),
+                                 QStringLiteral("artikeloptieuitsluitingconditie_Table"),
+                                 QStringLiteral("artikeloptieuitsluitingoptie_Table"),
+                                 QStringLiteral("artikelafbbiblio_Table"),
+                                 QStringLiteral("artikelafbbibliotalen_Table"),
+                                 QStringLiteral("ArtikelbezorgvormUitsluiten_Table"),
+                                 QStringLiteral("Artikelbetaalwuitsl_Table"),
+                                 QStringLiteral("Artikelleveranciers_Table"),
+                                 QStringLiteral("Artikelbarcodes_Table"),
+                                 QStringLiteral("ArtEcotaxes_Table"),
+                                 QStringLiteral("Artikelcombinatie_Table"),
+                                 QStringLiteral("ArtikelExtraDoc_Table"),
+                                 QStringLiteral("Artikelreviews_Table"),
+                                 QStringLiteral("artikelvoorraad_Table"),
+                                 QStringLiteral("kortingsbonart_Table"),
+                                 QStringLiteral("CadArtArtikelen_Table"),
+                                 QStringLiteral("assortuitslarts_Table"),
+                                 QStringLiteral("Orderpatternitemarticles_Table"),
+                                 QStringLiteral("ArtikelBestandNG_Table")};
+  return namen;
+}
+
+// One file of a deleted article: where it lies, and the column of a
+// remaining row that may still name it (a copy keeps its source's mini and
+// zoom names, a shortcut its mother's pictures), empty when none can.
+struct rArtikelBestand {
+  QString map;
+  QString pad;    // resolved inside map
+  QString kolom;  // "Artikels.FotoGroot", "Artikellightbox.Klein", ...
+};
+
+// The files of the folder named like the article by its number (any letter
+// case): "1250.jpg", "1250.JPEG", or with a prefix "option3_1250.png".
+QStringList NaarNummerGenoemd(const QString& map, const QRegularExpression& naam) {
+  QStringList paden;
+  if (map.isEmpty() || !QFileInfo(map).isDir())
+    return paden;
+  QDirIterator it(map, QDir::Files | QDir::Hidden | QDir::System);
+  while (it.hasNext()) {
+    const QString pad = it.next();
+    if (naam.match(it.fileName()).hasMatch() && IsPathInsideFolder(map, pad))
+      paden << pad;
+  }
+  return paden;
+}
+
+// The file a row names inside its folder, found without regard to case; a
+// name that leads out of the folder is never touched.
+void OpgeslagenNaam(QList<rArtikelBestand>& bestanden, const QString& map, const TDbValue& naam, const QString& kolom) {
+  if (map.isEmpty() || naam.IsNull() || naam.ToText().trimmed().isEmpty())
+    return;
+  const QString pad = ResolveInsideFolderIgnoringCase(map, naam.ToText().trimmed());
+  if (!pad.isEmpty() && QFileInfo(pad).isFile())
+    bestanden.append({map, pad, kolom});
+}
+
+// The names of the files that a remaining row still names in that column;
+// the article's own rows, gone or going, do not count.
+QSet<QString> NogGenoemd(const QList<rArtikelBestand>& bestanden, const QString& nummer) {
+  QMultiHash<QString, QString> perKolom;  // "table.column" -> lower-case file name
+  for (const rArtikelBestand& b : bestanden)
+    if (!b.kolom.isEmpty())
+      perKolom.insert(b.kolom, QFileInfo(b.pad).fileName().toLower());
+  QSet<QString> genoemd;
+  for (const QString& kolom : perKolom.uniqueKeys()) {
+    const QStringList namen = perKolom.values(kolom);
+    const QString tabel = kolom.section(QLatin1Char('.'), 0, 0);
+    const QString veld = kolom.section(QLatin1Char('.'), 1, 1);
+    QStringList vraagtekens;
+    QList<TDbValue> waarden;
+    for (const QString& n : namen) {
+      vraagtekens << QStringLiteral("?");
+      waarden << TDbValue(n);
+    }
+    waarden << TDbValue(nummer.toLongLong());
+    const QString eigen = tabel == QLatin1String("Artikels") ? QStringLiteral("Nummer") : QStringLiteral("Artikelnr");
+    const TDbResult r =
+        OpzoekRijen(QStringLiteral("SELECT DISTINCT LOWER(%1) FROM %2 WHERE LOWER(%1) IN (%3) AND %4 <> ?")
+                        .arg(veld, tabel, vraagtekens.join(QLatin1Char(',')), eigen),
+                    waarden);
+    for (const TDbRow& rij : r.rows)
+      genoemd.insert(kolom + QLatin1Char('/') + rij[0].ToText());
+  }
+  return genoemd;
+}
+
+// Every kind of file of the article goes once its delete has committed:
+// the pictures its four columns name and those named by its number in the
+// four size folders, its lightbox pictures, its option pictures, its
+// media-block folder, its notes and its spreadsheet, and its rich texts. A
+// file that a remaining article's row still names stays.
+void ArtikelBestandenNaCommitVerwijderen(const QString& nummer, const TDbResult& artikel, const TDbResult& lightbox) {
+  const TDbRow leeg;
+  const TDbRow& rij = artikel.rows.empty() ? leeg : artikel.rows.front();
+  NaVerwijderen([nummer, rij, lightbox] {
+    QList<rArtikelBestand> bestanden;
+    const QString soorten = QStringLiteral("\\.(bmp|gif|png|jpg|jpeg)$");
+    const QRegularExpression opNummer(QStringLiteral("^") + nummer + soorten,
+                                      QRegularExpression::CaseInsensitiveOption);
+    const struct {
+      QString map;
+      const char* kolom;
+    } maten[] = {{GeefMapPicturesArticlesBig(), "FotoGroot"},
+                 {GeefMapPicturesArticlesSmall(), "FotoKlein"},
+                 {GeefMapPicturesArticlesMini(), "Fotomini"},
+                 {GeefMapPicturesArticlesZoom(), "Fotozoom"}};
+    for (int i = 0; i < 4; ++i) {
+      const QString kolom = QStringLiteral("Artikels.") + QLatin1String(maten[i].kolom);
+      if (i < static_cast<int>(rij.size()))
+        OpgeslagenNaam(bestanden, maten[i].map, rij[i], kolom);
+      for (const QString& pad : NaarNummerGenoemd(maten[i].map, opNummer))
+        bestanden.append({maten[i].map, pad, kolom});
+    }
+    for (const TDbRow& foto : lightbox.rows) {
+      if (foto.size() < 2)
+        continue;
+      OpgeslagenNaam(bestanden, GeefMapPicturesArticlesLightboxSmall(), foto[0],
+                     QStringLiteral("Artikellightbox.Klein"));
+      OpgeslagenNaam(bestanden, GeefMapPicturesArticlesLightboxBig(), foto[1], QStringLiteral("Artikellightbox.Groot"));
+    }
+    const QString opties = GeefMapPicturesArticlesOptions();
+    const QRegularExpression optie(QStringLiteral("^option([1-9]|10)_") + nummer + soorten,
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (const QString& pad : NaarNummerGenoemd(opties, optie))
+      bestanden.append({opties, pad, QString()});
+    OpgeslagenNaam(bestanden, GeefMapTextsNotes(), TDbValue(nummer + QStringLiteral(".txt")), QString());
+    if (rij.size() > 4)
+      OpgeslagenNaam(bestanden, GeefMapArticlespreadsheets(), rij[4], QStringLiteral("Artikels.spreadsheet_file"));
+    if (CentralModule != nullptr) {
+      const QString teksten = CentralModule->TextsDir();
+      for (const QString& memo : {QStringLiteral("artikels.db_memo1_"), QStringLiteral("artikels.db_memo2_")})
+        OpgeslagenNaam(bestanden, teksten, TDbValue(memo + nummer + QStringLiteral(".rvf")), QString());
+    }
+
+    QSet<QString> genoemd;
+    try {
+      genoemd = NogGenoemd(bestanden, nummer);
+    } catch (const std::exception&) {
+      // Not knowing which files are still named, none of those that could
+      // be goes.
+      for (const rArtikelBestand& b : bestanden)
+        if (!b.kolom.isEmpty())
+          genoemd.insert(b.kolom + QLatin1Char('/') + QFileInfo(b.pad).fileName().toLower());
+    }
+    for (const rArtikelBestand& b : bestanden)
+      if (b.kolom.isEmpty() || !genoemd.contains(b.kolom + QLatin1Char('/') + QFileInfo(b.pad).fileName().toLower()))
+        QFile::remove(b.pad);
+
+    // Its media blocks, "s" and "l" with their languages, lie in one folder.
+    const QString blokken = GeefMediablokMap(0, nummer, QString(), QString(), false);
+    if (!blokken.isEmpty() && QFileInfo(blokken).isDir() && IsPathInsideFolder(GeefMediablokkenMap(0), blokken) &&
+        QDir::cleanPath(blokken) != QDir::cleanPath(GeefMediablokkenMap(0)))
+      DirPurge(blokken, false, true);
+  });
+}
+
 // An article that was sold or bought goes to the archive instead; one that
 // is the cost article of a delivery or payment method stays; any other goes
 // with everything that hangs on it.
@@ -354,40 +569,26 @@ rVerwijderUitkomst ArtikelControle(TDbConnection& db, TDataSet& artikel) {
       Gevonden(db, {"SELECT 1 FROM Betalingswijzen WHERE Artikelnr = ?"}, sleutel))
     return {vuGeweigerd, kKostenartikel};
 
-  static const QList<rSql> voor{{"DELETE FROM Criteria WHERE ArtikelNummer = ?"},
-                                {"DELETE FROM Artikelprijzen WHERE ArtikelNummer = ?"},
-                                {"DELETE FROM Artikelentalen WHERE Artikelnummer = ?"}};
-  for (const rSql& s : voor)
+  // What the article's rows name, read before they go: its files are
+  // removed once the delete has committed.
+  const TDbResult foto = db.Execute(
+      QStringLiteral(
+          "SELECT FotoGroot, FotoKlein, Fotomini, Fotozoom, spreadsheet_file FROM Artikels WHERE Nummer = ?"),
+      sleutel);
+  const TDbResult lightbox =
+      db.Execute(QStringLiteral("SELECT Klein, Groot FROM Artikellightbox WHERE Artikelnr = ?"), sleutel);
+
+  for (const rSql& s : ArtikelAanhangVoor())
     Uitvoeren(db, s, sleutel);
   for (int n = 1; n <= 10; ++n) {
     db.Execute(QStringLiteral("DELETE FROM Artikeloptieregels%1 WHERE Artikelnr = ?").arg(n), sleutel);
     db.Execute(QStringLiteral("DELETE FROM Artikeloptieregels%1Talen WHERE Artikelnr = ?").arg(n), sleutel);
   }
-  static const QList<rSql> na{{"DELETE FROM Artikeldatumtijd WHERE Artikelnr = ?"},
-                              {"DELETE FROM ArtikeldatumtijdTalen WHERE Artikelnr = ?"},
-                              {"DELETE FROM Artikelencm WHERE Detailartikelnr = ? OR Masterartikelnr = ?"},
-                              {"DELETE FROM Artikels WHERE Snelkoppeling = ?"},
-                              {"DELETE FROM artikeloptievarianten2 WHERE variantartikelnr = ? OR artikelnr = ?"},
-                              {"DELETE FROM Artikelvarianten WHERE Variant = ? OR Artikel = ?"},
-                              {"DELETE FROM artsmengstlddeellevrng WHERE basisartnr = ? OR samenartnr = ?"},
-                              {"DELETE FROM artikelmultishopprijs WHERE artikelnr = ?"},
-                              {"DELETE FROM artikelzoekindex WHERE artikelnr = ?"},
-                              {"DELETE FROM artfreefields WHERE artid = ?"}};
-  for (const rSql& s : na)
+  for (const rSql& s : ArtikelAanhangNa())
     Uitvoeren(db, s, sleutel);
 
-  const QString nummer = sleutel.first().ToText();
-  // Every kind of picture named by the article's number is its own (a new
-  // variant's may be a PNG or a GIF).
-  for (const QString& map : {GeefMapPicturesArticlesBig(), GeefMapPicturesArticlesSmall(),
-                             GeefMapPicturesArticlesMini(), GeefMapPicturesArticlesZoom()})
-    for (const char* soort : {".bmp", ".gif", ".png", ".jpg", ".jpeg"})
-      BestandNaCommitVerwijderen(map, nummer + QLatin1String(soort));
-  if (CentralModule != nullptr) {
-    const QString teksten = CentralModule->TextsDir();
-    BestandNaCommitVerwijderen(teksten, QStringLiteral("artikels.db_memo1_") + nummer + QStringLiteral(".rvf"));
-    BestandNaCommitVerwijderen(teksten, QStringLiteral("artikels.db_memo2_") + nummer + QStringLiteral(".rvf"));
-  }
+  ArtikelBestandenNaCommitVerwijderen(sleutel.first().ToText(), foto, lightbox);
+  NaCommitVerversen(ArtikelComponenten());
   return {};
 }
 

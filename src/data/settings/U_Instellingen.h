@@ -30,6 +30,7 @@
 #include <QTime>
 
 #include <functional>
+#include <optional>
 
 #include "data/settings/U_InstellingSleutels.h"
 #include "data/settings/U_LokaleInstellingen.h"
@@ -105,6 +106,27 @@ quint64 InstellingenWijziging();
 // Moves the change signal on: for those who open, close or replace the
 // settings table themselves (the data module).
 void InstellingenGewijzigd();
+
+// Values a part derived from settings, held until the change signal moves
+// on: then they start again from T{} and the part fills them as it reads.
+template <typename T>
+class TGehoudenInstellingen {
+ public:
+  T& Actueel() {
+    if (stempel_ != InstellingenWijziging()) {
+      waarde_ = T{};
+      stempel_ = InstellingenWijziging();
+    }
+    return waarde_;
+  }
+  // After reading: a read that wrote a value (a default, a drawn secret)
+  // moved the signal on, which must not throw away what was just read.
+  void Gelezen() { stempel_ = InstellingenWijziging(); }
+
+ private:
+  T waarde_{};
+  std::optional<quint64> stempel_;
+};
 // Forgets the cached switches that depend on the per-workstation ini; each
 // load of that file calls this.
 void InstellingenIniCacheWissen();

@@ -16,8 +16,10 @@
 #include "shell/settings/D_InstellingenDatabase.h"
 #include "shell/settings/D_InstellingenDialoog.h"
 
+#include "catalogue/D_ArtikelSelecteren.h"
 #include "catalogue/D_ArtikelSnelkoppelingAanmaken.h"
 #include "catalogue/D_ArtikelenOpCriteriaZoeken.h"
+#include "catalogue/D_ArtikelenVerwijderen.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
@@ -379,8 +381,7 @@ void TCentralModule::Action_Bewerken_KlantbarcodeGenererenExecute() {
   brevanto::Action_Bewerken_KlantbarcodeGenererenExecute();
 }
 void TCentralModule::Action_Bewerken_CrossmarketingArtToevoegenExecute() {
-  ArtikelSelecteren_Crossmarketing = true;
-  TArtikelSelecterenCrossmarketingDialoog(ArtikelSelecteren_Crossmarketing);
+  CrossmarketingArtikelenKiezen();
 }
 void TCentralModule::Action_Bewerken_CrossmarketingArtVerwijderenExecute() {
   TDataSet* cm = DataMod_Ord ? DataMod_Ord->ArtikelenCM_Table : nullptr;
@@ -1032,7 +1033,7 @@ void TCentralModule::Action_Extra_AutomatischeTakenExecute() {
   TAutoTasksDialoog();
 }
 void TCentralModule::Action_Extra_ArtikelenVerwijderenExecute() {
-  TArtikelenVerwijderenDialoog();
+  RunDialog(ArtikelenVerwijderenDialoog);
 }
 void TCentralModule::Action_Extra_IngediendeFormulierenExecute() {
   TPostedForms_Dialoog();

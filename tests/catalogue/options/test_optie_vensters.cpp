@@ -10,11 +10,15 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include "catalogue/D_ArtikelSelecteren.h"
 #include "catalogue/D_ArtikelgroepSelecteren.h"
+#include "catalogue/Frame_ArtikelZoekargumenten.h"
 #include "catalogue/U_GroepenTree.h"
 #include "catalogue/options/D_ArtikeloptieSelecteren.h"
 #include "catalogue/options/D_OptieToevoegen.h"
@@ -121,12 +125,26 @@ TEST_P(OptieVensters, PricesFollowingTheProcessingArticleAreHiddenAndCleared) {
   EXPECT_FALSE(d.Edit_Eenmalig->isVisible());
   EXPECT_FALSE(d.Edit_Inkoopprijs->isVisible());
   test::Bekijken(d, "optie-toevoegen-verwerken-als");
-  // The picker is not built yet: nothing picked, nothing written.
+  // A cancelled pick changes nothing; a pick in the picker's own list
+  // becomes the processing article.
+  const int saus = NieuwArtikel("Saus");
+  scope->AnswerForm(kMrCancel);
   d.Button_ArtikelSelecteren->click();
   EXPECT_EQ(regels.FieldByName("verwerkartikelnr").AsInteger(), friet);
+  scope->AnswerForm(kMrOk, [saus](QDialog& f) {
+    auto& p = static_cast<TArtikelSelecterenCrossmarketingDialoog&>(f);
+    ASSERT_TRUE(p.Artikels_Table->Active());
+    p.PageControl_Links->setCurrentWidget(p.TabSheet_Zoeken);
+    p.ArtikelZoekargumentenFrame->ZoekenInItems[TArtikelZoekargumentenFrame::zoAlleArtikelen]->click();
+    ASSERT_TRUE(p.Artikels_Table->Locate("Nummer", {TDbValue(saus)}));
+    p.Button_Accepteren->click();
+  });
+  d.Button_ArtikelSelecteren->click();
+  EXPECT_EQ(regels.FieldByName("verwerkartikelnr").AsInteger(), saus);
+  EXPECT_EQ(d.Label_VerwerkArtikel->text(), "Saus");
   d.Button_Accepteren->click();
   EXPECT_TRUE(Waarde("SELECT Prijs FROM Artikeloptieregels2 WHERE Artikelnr = ?", {artikel}).IsNull());
-  EXPECT_EQ(Getal("SELECT verwerkartikelnr FROM Artikeloptieregels2 WHERE Artikelnr = ?", {artikel}), friet);
+  EXPECT_EQ(Getal("SELECT verwerkartikelnr FROM Artikeloptieregels2 WHERE Artikelnr = ?", {artikel}), saus);
 
   regels.Edit();
   TOptieToevoegenDialoog w(&regels, true, false);

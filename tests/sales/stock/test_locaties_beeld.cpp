@@ -6,7 +6,6 @@
 #include "foundation/U_FormRunner.h"
 #include "platform/ui/U_GridTableView.h"
 #include "sales/stock/D_Locaties.h"
-#include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -120,25 +119,7 @@ TEST_P(LocatiesBeeld, TheKeyboardOnARealDisplay) {
 INSTANTIATE_TEST_SUITE_P(Engines, LocatiesBeeld, ::testing::Values(deSQLite), test::EngineName);
 
 TEST(LocatiesBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
-  if (OpX())
-    GTEST_SKIP() << "this is the run on the X server itself";
-  test::TTestXServer x;
-  QString fout;
-  ASSERT_TRUE(x.Start(fout, QStringLiteral("1024x768x24"))) << fout.toStdString();
-  ASSERT_TRUE(x.StartWindowManager(fout)) << fout.toStdString();
-  const QStringList namen{"locaties", "locaties-nieuw", "hoofdlocaties"};
-  for (const QString& naam : namen)
-    QFile::remove(test::AfdrukMap() + "/xcb-" + naam + ".png");
-  QProcess run;
-  run.setProcessEnvironment(x.Environment());
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Engines/LocatiesBeeld.*"});
-  ASSERT_TRUE(run.waitForFinished(240000));
-  const QString uitvoer = QString::fromLocal8Bit(run.readAll());
-  EXPECT_EQ(run.exitCode(), 0) << uitvoer.right(4000).toStdString();
-  EXPECT_FALSE(uitvoer.contains("SKIPPED ]")) << "the keyboard walk ran" << uitvoer.right(2000).toStdString();
-  for (const QString& naam : namen)
-    EXPECT_TRUE(QFileInfo::exists(test::AfdrukMap() + "/xcb-" + naam + ".png")) << naam.toStdString();
+  test::OpXvfbHerhalen("Engines/LocatiesBeeld.*", {"locaties", "locaties-nieuw", "hoofdlocaties"});
 }
 
 }  // namespace

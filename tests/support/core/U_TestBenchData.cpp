@@ -24,6 +24,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--lookup-extras");
   if (grootte.stock)
     argumenten << QStringLiteral("--stock");
+  if (grootte.catalogueExtras)
+    argumenten << QStringLiteral("--catalogue-extras");
   if (grootte.coupons > 0)
     argumenten << QStringLiteral("--coupons") << QString::number(grootte.coupons);
   if (grootte.saleTotals)
@@ -46,9 +48,10 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool>, rSjabloon> gemaakt;
-  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
-                          grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock}];
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool>, rSjabloon> gemaakt;
+  rSjabloon& s =
+      gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras, grootte.coupons,
+               grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock, grootte.catalogueExtras}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

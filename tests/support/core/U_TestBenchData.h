@@ -41,6 +41,9 @@ struct rBenchGrootte {
   // Also locations, perishable articles and stock rows that add up to each
   // article's stock (--stock).
   bool stock = false;
+  // Also the catalogue's side rows, variants, media-block folders and the
+  // picture node with its files (--catalogue-extras).
+  bool catalogueExtras = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

@@ -1,16 +1,21 @@
 #include "support/core/U_TestVensterBeeld.h"
 
 #include "foundation/U_System.h"
+#include "support/U_TestXServer.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -106,6 +111,27 @@ void Bekijken(QWidget& venster, const QString& naam) {
   EXPECT_TRUE(beeld.save(AfdrukMap() + QLatin1Char('/') + platform + QLatin1Char('-') + naam + QStringLiteral(".png")));
   EXPECT_EQ(Afgesneden(venster).join(" | ").toStdString(), std::string())
       << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
+}
+
+void OpXvfbHerhalen(const QString& filter, const QStringList& namen) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    GTEST_SKIP() << "this is the run on the X server itself";
+  TTestXServer x;
+  QString fout;
+  ASSERT_TRUE(x.Start(fout, QStringLiteral("1024x768x24"))) << fout.toStdString();
+  ASSERT_TRUE(x.StartWindowManager(fout)) << fout.toStdString();
+  for (const QString& naam : namen)
+    QFile::remove(AfdrukMap() + "/xcb-" + naam + ".png");
+  QProcess run;
+  run.setProcessEnvironment(x.Environment());
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+  ASSERT_TRUE(run.waitForFinished(240000));
+  const QString uitvoer = QString::fromLocal8Bit(run.readAll());
+  EXPECT_EQ(run.exitCode(), 0) << uitvoer.right(4000).toStdString();
+  EXPECT_FALSE(uitvoer.contains("SKIPPED ]")) << "the keyboard walk ran" << uitvoer.right(2000).toStdString();
+  for (const QString& naam : namen)
+    EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam.toStdString();
 }
 
 }  // namespace brevanto::test

@@ -22,4 +22,11 @@ QStringList Afgesneden(QWidget& venster);
 // its picture as "<platform>-<naam>.png" and expects nothing cut off.
 void Bekijken(QWidget& venster, const QString& naam);
 
+// Runs the tests of this program that the filter names once more on Xvfb
+// with openbox at 1024x768, as a child process, and expects them to pass
+// with none skipped (their keyboard walks need the X server) and the
+// pictures of the names ("xcb-<naam>.png") made anew. Skips when this run
+// is the one on the X server.
+void OpXvfbHerhalen(const QString& filter, const QStringList& namen);
+
 }  // namespace brevanto::test

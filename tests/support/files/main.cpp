@@ -20,9 +20,14 @@
 //                                  sizes' defaults; the message texts of the
 //                                  program folder), prints every message it
 //                                  would show and the number of entries handled
+//   lightbox-claim FOLDER ARTICLE EXT COUNT STARTFILE
+//                                  once STARTFILE exists, claims COUNT lightbox
+//                                  names of the article in the folder as the
+//                                  program does, printing each path
 //
 // Ends with 0 when every write reported success, 1 otherwise (the reasons on
 // the output), 2 for a wrong command line.
+#include "catalogue/pictures/U_ArtikelAfbeeldingen.h"
 #include "data/administrations/U_DbVerbinding.h"
 #include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_Internationaliseer.h"
@@ -38,6 +43,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstdio>
 
@@ -187,6 +193,19 @@ int main(int argc, char** argv) {
     while (::read(0, &c, 1) > 0) {
     }
     return 0;
+  }
+  if (a.size() == 6 && a[0] == QLatin1String("lightbox-claim")) {
+    while (!QFileInfo::exists(a[5]))
+      QThread::usleep(200);
+    int fouten = 0;
+    for (int i = 0; i < a[4].toInt(); ++i) {
+      const QString pad = LightboxNaamClaimen(a[1], a[2].toInt(), a[3]);
+      if (pad.isEmpty())
+        ++fouten;
+      std::printf("%s\n", qPrintable(pad));
+    }
+    std::fflush(stdout);
+    return fouten == 0 ? 0 : 1;
   }
   std::fprintf(stderr, "usage: brevanto-test-files ini-keys|lokaal|register|links ...\n");
   return 2;

@@ -43,6 +43,9 @@
 //               opened, then reads the shop API's id and secret (drawn when
 //               empty):
 //               "credentials ID SIGNATURE", the signature over "probe"
+//   freefields N  appends N article free fields through
+//               Artfreefieldsdef_Table, each posted on its own:
+//               "freefields N" or "error CODE"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -339,6 +342,21 @@ int main(int argc, char** argv) {
       const QString secret = GetEOrders_API_Common_Secret();
       std::printf("credentials %s %s\n", qPrintable(id),
                   qPrintable(ShopApiOndertekening(ShopApiOndertekeningTekst(id, {QStringLiteral("probe")}, secret))));
+    } else if (command.startsWith(QLatin1String("freefields "))) {
+      TMBTable& t = *dm.Artfreefieldsdef_Table;
+      const int aantal = name.toInt();
+      try {
+        if (!t.Active())
+          t.Open();
+        for (int i = 0; i < aantal; ++i) {
+          t.Append();
+          t.FieldByName(QStringLiteral("description")).SetAsString(QStringLiteral("Veld %1").arg(i + 1));
+          t.Post();
+        }
+        std::printf("freefields %d\n", aantal);
+      } catch (const EDatabaseError& e) {
+        std::printf("error %d\n", e.ErrorCode());
+      }
     } else if (command == QLatin1String("quit")) {
       break;
     }

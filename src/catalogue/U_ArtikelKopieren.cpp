@@ -1,0 +1,609 @@
+#include "catalogue/U_ArtikelKopieren.h"
+
+#include "catalogue/options/U_OptiesPlakken.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_ShopTalen.h"
+#include "foundation/U_files.h"
+#include "platform/db/U_DbError.h"
+#include "platform/ui/U_Presenter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace brevanto {
+
+std::function<void(const QString& doel)> gArtikelKopieBestandHaak;
+
+namespace {
+
+// Held numbers are read in bound lists of this many.
+constexpr int kLeesBlok = 200;
+
+// The variant group of the tree.
+constexpr int kVariantGroep = -4;
+
+const char* const kExtensies[] = {".bmp", ".gif", ".png", ".jpg", ".jpeg"};
+
+// The columns of an article a copy does not take over: its own number and
+// marks, stock figures, barcode and the two picture names that only a
+// picture file of its own fills.
+const QStringList kNietKopieren{"nummer",       "label",     "createdon",       "aantallabels",    "voorraad",
+                                "comvoorraad",  "netstock",  "geplandinkomend", "geplanduitgaand", "aantalvraag",
+                                "aantalaanbod", "fotoklein", "fotogroot",       "barcode"};
+const QStringList kVoorraadKolommen{"voorraad",        "comvoorraad", "netstock",    "geplandinkomend",
+                                    "geplanduitgaand", "aantalvraag", "aantalaanbod"};
+
+int Afgerond(double waarde) {
+  return static_cast<int>(std::lround(waarde));
+}
+
+// The columns of a live table that a copy writes: all but identities and
+// the named ones (lower case), by their stored names.
+QStringList Kolommen(TDbConnection& db, const QString& tabel, const QStringList& zonder) {
+  QStringList namen;
+  if (const std::optional<TDbTableDef> def = db.ReadTable(tabel))
+    for (const TDbColumnDef& c : def->columns)
+      if (c.identity == ikNone && !zonder.contains(c.name.toLower()))
+        namen << c.name;
+  return namen;
+}
+
+bool HeeftKolom(TDbConnection& db, const QString& tabel, const QString& kolom) {
+  if (const std::optional<TDbTableDef> def = db.ReadTable(tabel))
+    for (const TDbColumnDef& c : def->columns)
+      if (c.name.compare(kolom, Qt::CaseInsensitive) == 0)
+        return true;
+  return false;
+}
+
+// The rows of a child table of the source copied onto the new article by
+// one INSERT ... SELECT: the article column gets the new number, identities
+// and CreatedOn their own values, every other column the source's.
+void KindrijenKopieren(TDbConnection& db, const QString& tabel, const QString& artikelKolom, int bron, int nieuw,
+                       const QString& volgorde = {}) {
+  const QStringList kolommen = Kolommen(db, tabel, {artikelKolom.toLower(), QStringLiteral("createdon")});
+  QStringList gequote;
+  for (const QString& k : kolommen)
+    gequote << db.Quote(k);
+  const QString lijst = gequote.isEmpty() ? QString() : QStringLiteral(", ") + gequote.join(QStringLiteral(", "));
+  db.Execute(QStringLiteral("INSERT INTO %1 (%2%3) SELECT CAST(? AS INTEGER)%3 FROM %1 WHERE %2 = ?%4")
+                 .arg(db.QuotedTable(tabel), db.Quote(artikelKolom), lijst,
+                      volgorde.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + volgorde),
+             {nieuw, bron});
+}
+
+// What one article's copy wrote on disk, removed again when it rolls back.
+class TKopieBestanden {
+ public:
+  ~TKopieBestanden() {
+    if (!behouden_)
+      Opruimen();
+  }
+  void Behouden() { behouden_ = true; }
+  // A file about to be written that did not exist.
+  void Bestand(const QString& pad) { bestanden_ << pad; }
+  void Map(const QString& pad) { mappen_ << pad; }
+  void Opruimen() {
+    for (const QString& b : bestanden_)
+      QFile::remove(b);
+    for (const QString& m : mappen_)
+      QDir(m).removeRecursively();
+    bestanden_.clear();
+    mappen_.clear();
+  }
+
+ private:
+  QStringList bestanden_, mappen_;
+  bool behouden_ = false;
+};
+
+// Copies a file to a new path that must not exist yet (claimed by creating
+// it exclusively) or, with overschrijven, may exist. Raises on failure; the
+// target is listed for removal before a byte is written.
+void BestandKopieren(const QString& bron, const QString& doel, bool overschrijven, TKopieBestanden& bestanden) {
+  if (gArtikelKopieBestandHaak)
+    gArtikelKopieBestandHaak(doel);
+  const bool bestond = QFileInfo::exists(doel);
+  if (bestond && !overschrijven)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 exists already").arg(doel));
+  if (!bestond) {
+    // Claimed before it is filled, so that two workstations never write
+    // the same new name.
+    QFile claim(doel);
+    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 cannot be written: %2").arg(doel, claim.errorString()));
+    bestanden.Bestand(doel);
+  }
+  std::error_code fout;
+  std::filesystem::copy_file(bron.toStdString(), doel.toStdString(), std::filesystem::copy_options::overwrite_existing,
+                             fout);
+  if (fout)
+    throw EDatabaseError(
+        dbeInvalidState,
+        QStringLiteral("%1 was not copied to %2: %3").arg(bron, doel, QString::fromStdString(fout.message())));
+}
+
+struct rGrootte {
+  QString (*map)(bool);
+  const char* kolom;
+};
+const rGrootte kGroottes[] = {{GeefMapPicturesArticlesMini, "FotoMini"},
+                              {GeefMapPicturesArticlesSmall, "FotoKlein"},
+                              {GeefMapPicturesArticlesBig, "FotoGroot"},
+                              {GeefMapPicturesArticlesZoom, "fotozoom"}};
+
+// The name of a lightbox picture of the copy: the source's name with its
+// leading "<old>_" as "<new>_"; when that name is taken (or the name does not
+// lead with the old number), "<new>_<j>" with the lowest j that no file of
+// any extension has (case ignored), with the source's extension.
+QString LightboxNaam(const QString& map, const QString& naam, int oud, int nieuw) {
+  const QString voor = QString::number(oud) + QLatin1Char('_');
+  if (naam.startsWith(voor)) {
+    const QString kandidaat = QString::number(nieuw) + QLatin1Char('_') + naam.mid(voor.size());
+    if (!QFileInfo::exists(map + QLatin1Char('/') + kandidaat))
+      return kandidaat;
+  }
+  const QString extensie = QFileInfo(naam).suffix().isEmpty() ? QString() : QLatin1Char('.') + QFileInfo(naam).suffix();
+  QSet<QString> bezet;
+  const QString nieuwVoor = QString::number(nieuw) + QLatin1Char('_');
+  for (const QString& f : QDir(map).entryList({nieuwVoor + QLatin1Char('*')}, QDir::Files | QDir::NoDotAndDotDot))
+    bezet.insert(QFileInfo(f).completeBaseName().toLower());
+  int j = 1;
+  while (bezet.contains((nieuwVoor + QString::number(j)).toLower()))
+    ++j;
+  return nieuwVoor + QString::number(j) + extensie;
+}
+
+// The copy of one article inside the caller's transaction; variants copied
+// recursively into the variant group. The new number.
+int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const TDbValue& categorie,
+                      const TDbValue& subcategorie, const QString& standaardBTW, TKopieBestanden& bestanden,
+                      int diepte) {
+  if (diepte > 8)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("The variants of article %1 lead back to it").arg(bron));
+  // The row: every column of the table by name but the ones a copy does not
+  // take over, then the target's places and a new article's marks.
+  const QStringList kolommen = Kolommen(db, QStringLiteral("Artikels"), kNietKopieren);
+  QStringList gequote;
+  for (const QString& k : kolommen)
+    gequote << db.Quote(k);
+  const TDbResult nieuwRij =
+      db.Execute(QStringLiteral("INSERT INTO Artikels (%1) SELECT %1 FROM Artikels WHERE Nummer = ? RETURNING Nummer")
+                     .arg(gequote.join(QStringLiteral(", "))),
+                 {bron});
+  if (nieuwRij.IsEmpty())
+    throw EDatabaseError(dbeNotFound, QStringLiteral("Article %1 no longer exists").arg(bron));
+  const int nieuw = static_cast<int>(nieuwRij.Scalar().ToInt64());
+  const QString oudTekst = QString::number(bron), nieuwTekst = QString::number(nieuw);
+
+  // Pictures: per extension in order and per size, the file named by the old
+  // number copied to the new number; the last existing extension names the
+  // size. A size without a file keeps the source's name (mini, zoom) or none.
+  QHash<QString, TDbValue> fotos;
+  for (const char* e : kExtensies)
+    for (const rGrootte& g : kGroottes) {
+      const QString map = g.map(false);
+      if (map.isEmpty())
+        continue;
+      const QString bronPad = map + QLatin1Char('/') + oudTekst + QLatin1String(e);
+      if (!QFileInfo::exists(bronPad))
+        continue;
+      const QString naam = nieuwTekst + QLatin1String(e);
+      BestandKopieren(bronPad, map + QLatin1Char('/') + naam, true, bestanden);
+      fotos.insert(QLatin1String(g.kolom), naam);
+    }
+
+  QStringList zetten{QStringLiteral("Artikelgroep = ?"), QStringLiteral("Categorie = ?"),
+                     QStringLiteral("Subcategorie = ?"), QStringLiteral("BTWTarief = COALESCE(BTWTarief, ?)"),
+                     QStringLiteral("PublicatieStatus = 1"),
+                     // A mother's copy has no shortcuts; a shortcut's copy shows the same mother.
+                     QStringLiteral("Snelkoppeling = CASE WHEN Snelkoppeling >= 1 THEN Snelkoppeling END"),
+                     QStringLiteral("snelkopmoeder = CASE WHEN Snelkoppeling >= 1 THEN Snelkoppeling ELSE Nummer END"),
+                     QStringLiteral("Prijs = COALESCE(Prijs, 0)")};
+  QList<TDbValue> waarden{groep, categorie, subcategorie, standaardBTW.isEmpty() ? TDbValue() : TDbValue(standaardBTW)};
+  for (const QString& k : kVoorraadKolommen)
+    if (HeeftKolom(db, QStringLiteral("Artikels"), k))
+      zetten << db.Quote(k) + QStringLiteral(" = 0");
+  for (auto it = fotos.cbegin(); it != fotos.cend(); ++it) {
+    zetten << db.Quote(it.key()) + QStringLiteral(" = ?");
+    waarden << it.value();
+  }
+  waarden << nieuw;
+  db.Execute(QStringLiteral("UPDATE Artikels SET %1 WHERE Nummer = ?").arg(zetten.join(QStringLiteral(", "))), waarden);
+
+  // Media blocks: the trees "s" and "l" that exist (their languages lie
+  // inside), each copied once.
+  for (const char* soort : {"s", "l"}) {
+    const QString bronMap = GeefMediablokMap(0, oudTekst, QLatin1String(soort), QString(), false);
+    if (bronMap.isEmpty() || !QFileInfo(bronMap).isDir())
+      continue;
+    const QString doelMap = GeefMediablokMap(0, nieuwTekst, QLatin1String(soort), QString(), false);
+    if (gArtikelKopieBestandHaak)
+      gArtikelKopieBestandHaak(doelMap);
+    if (!QFileInfo::exists(doelMap))
+      bestanden.Map(doelMap);
+    if (!CopyFolderTree(bronMap, doelMap, true))
+      throw EDatabaseError(
+          dbeInvalidState,
+          QStringLiteral("The media blocks of article %1 were not copied to %2").arg(oudTekst, doelMap));
+  }
+
+  // Lightbox rows with their files.
+  {
+    const QString klein = GeefMapPicturesArticlesLightboxSmall(), groot = GeefMapPicturesArticlesLightboxBig();
+    const QStringList rest =
+        Kolommen(db, QStringLiteral("Artikellightbox"), {"artikelnr", "klein", "groot", "createdon"});
+    QStringList gequoteRest;
+    for (const QString& k : rest)
+      gequoteRest << db.Quote(k);
+    const TDbResult rijen = db.Execute(
+        QStringLiteral("SELECT Klein, Groot%1 FROM Artikellightbox WHERE Artikelnr = ? ORDER BY Nummer")
+            .arg(gequoteRest.isEmpty() ? QString() : QStringLiteral(", ") + gequoteRest.join(QStringLiteral(", "))),
+        {bron});
+    for (const TDbRow& rij : rijen.rows) {
+      QList<TDbValue> w{nieuw};
+      for (int kant = 0; kant < 2; ++kant) {
+        const QString map = kant == 0 ? klein : groot;
+        const QString naam = rij[kant].IsNull() ? QString() : rij[kant].ToText();
+        const QString bronPad = naam.isEmpty() || map.isEmpty() ? QString() : PathInsideFolder(map, naam);
+        if (bronPad.isEmpty()) {
+          // A name that leads out of its folder names nothing in the copy.
+          w << TDbValue();
+          continue;
+        }
+        const QString nieuweNaam = LightboxNaam(map, naam, bron, nieuw);
+        if (QFileInfo::exists(bronPad))
+          BestandKopieren(bronPad, map + QLatin1Char('/') + nieuweNaam, false, bestanden);
+        w << nieuweNaam;
+      }
+      for (int i = 2; i < static_cast<int>(rij.size()); ++i)
+        w << rij[i];
+      QStringList vragen(w.size(), QStringLiteral("?"));
+      db.Execute(
+          QStringLiteral("INSERT INTO Artikellightbox (Artikelnr, Klein, Groot%1) VALUES (%2)")
+              .arg(gequoteRest.isEmpty() ? QString() : QStringLiteral(", ") + gequoteRest.join(QStringLiteral(", ")),
+                   vragen.join(QStringLiteral(", "))),
+          w);
+    }
+  }
+
+  // Texts per language, then the options with their own language rows and
+  // pictures, pasted onto the new article (never onto a selection).
+  KindrijenKopieren(db, QStringLiteral("ArtikelenTalen"), QStringLiteral("Artikelnummer"), bron, nieuw);
+  const TOptiesKopie opties = OptiesKopieMaken(db, bron);
+  if (!opties.Leeg()) {
+    rPlakKeuzes keuzes;
+    keuzes.nieuwArtikel = true;
+    keuzes.meertalig = AantalShopTalen() > 0;
+    OptiesPlakkenInTransactie(db, opties, nieuw, keuzes);
+    for (const QString& pad : OptieAfbeeldingenKopieren(opties, nieuw, keuzes))
+      bestanden.Bestand(pad);
+  }
+
+  KindrijenKopieren(db, QStringLiteral("Artikelencm"), QStringLiteral("Masterartikelnr"), bron, nieuw);
+  KindrijenKopieren(db, QStringLiteral("Artikelbezorgvuitsl"), QStringLiteral("Artikelnr"), bron, nieuw);
+  KindrijenKopieren(db, QStringLiteral("artattributen"), QStringLiteral("artnr"), bron, nieuw);
+  KindrijenKopieren(db, QStringLiteral("artikelartikeltag"), QStringLiteral("artnr"), bron, nieuw);
+  if (GetEOrders_MultiShop_On())
+    KindrijenKopieren(db, QStringLiteral("artikelmultishopprijs"), QStringLiteral("artikelnr"), bron, nieuw);
+
+  // Variants: each variant article copied into the variant group and linked
+  // to the copy in the source's order, with its order and standard quantity.
+  const QStringList linkKolommen =
+      Kolommen(db, QStringLiteral("Artikelvarianten"), {"artikel", "variant", "createdon"});
+  QStringList gequoteLink;
+  for (const QString& k : linkKolommen)
+    gequoteLink << db.Quote(k);
+  const QString linkLijst =
+      gequoteLink.isEmpty() ? QString() : QStringLiteral(", ") + gequoteLink.join(QStringLiteral(", "));
+  const TDbResult varianten = db.Execute(
+      QStringLiteral("SELECT v.Variant%1 FROM Artikelvarianten v JOIN Artikels a ON a.Nummer = v.Variant WHERE "
+                     "v.Artikel = ? ORDER BY v.Volgorde, v.Nummer")
+          .arg(gequoteLink.isEmpty() ? QString() : QStringLiteral(", v.") + gequoteLink.join(QStringLiteral(", v."))),
+      {bron});
+  for (const TDbRow& rij : varianten.rows) {
+    const int variant = static_cast<int>(rij[0].ToInt64());
+    if (variant == bron)
+      continue;
+    const int kopie = KopieInTransactie(db, variant, TDbValue(kVariantGroep), TDbValue(), TDbValue(), standaardBTW,
+                                        bestanden, diepte + 1);
+    QList<TDbValue> w{nieuw, kopie};
+    for (int i = 1; i < static_cast<int>(rij.size()); ++i)
+      w << rij[i];
+    db.Execute(QStringLiteral("INSERT INTO Artikelvarianten (Artikel, Variant%1) VALUES (%2)")
+                   .arg(linkLijst, QStringList(w.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+               w);
+  }
+  return nieuw;
+}
+
+// The held numbers as numbers, each once, in their order.
+QList<int> Nummers(const QStringList& tekst) {
+  QList<int> uit;
+  QSet<int> gezien;
+  for (const QString& t : tekst) {
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    if (ok && !gezien.contains(n)) {
+      gezien.insert(n);
+      uit << n;
+    }
+  }
+  return uit;
+}
+
+// The descriptions of the articles of a chunk that exist, by number.
+QHash<int, QString> BestaandeArtikelen(TDbConnection& db, const QList<int>& blok) {
+  QHash<int, QString> uit;
+  QList<TDbValue> w;
+  for (int n : blok)
+    w << n;
+  const TDbResult r = db.Execute(QStringLiteral("SELECT Nummer, Omschrijving FROM Artikels WHERE Nummer IN (%1)")
+                                     .arg(QStringList(blok.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                 w);
+  for (const TDbRow& rij : r.rows)
+    uit.insert(static_cast<int>(rij[0].ToInt64()), rij[1].IsNull() ? QString() : rij[1].ToText());
+  return uit;
+}
+
+bool DoorGaan(const tPlakVoortgang& voortgang, int procent) {
+  return !voortgang || voortgang(procent);
+}
+
+// The target node must still exist (another workstation may have deleted
+// it): articles placed in a node that is gone would be seen nowhere.
+void DoelControleren(TDbConnection& db, const rPlakDoel& doel) {
+  const struct {
+    const TDbValue* waarde;
+    const char* sql;
+  } niveaus[] = {{&doel.groep, "SELECT 1 FROM Artikelgroepen WHERE Artikelgroepnr = ?"},
+                 {&doel.categorie, "SELECT 1 FROM Categorieen WHERE Categorienr = ?"},
+                 {&doel.subcategorie, "SELECT 1 FROM Subcategorieen WHERE Subcategorienr = ?"}};
+  // The archive and variant groups are no rows of the tree.
+  if (doel.groep.IsNull() || doel.groep.ToInt64() < 0)
+    return;
+  for (const auto& n : niveaus)
+    if (!n.waarde->IsNull() && db.Execute(QString::fromLatin1(n.sql), {*n.waarde}).IsEmpty())
+      throw EDatabaseError(dbeNotFound, GeefBericht(QStringLiteral("31770")));
+}
+
+}  // namespace
+
+QString DoelBTWVanGroep(TDbConnection& db, const TDbValue& groep) {
+  if (groep.IsNull())
+    return {};
+  const TDbResult r =
+      db.Execute(QStringLiteral("SELECT StandaardBTW FROM Artikelgroepen WHERE Artikelgroepnr = ?"), {groep});
+  if (r.IsEmpty())
+    return {};
+  const QString eigen = r.rows.front()[0].IsNull() ? QString() : r.rows.front()[0].ToText();
+  if (!eigen.isEmpty() && eigen != QLatin1String("-1"))
+    return eigen;
+  if (DataMod_Ord)
+    return DataMod_Ord->BepaalBTWTariefVanArtikel(eigen);
+  const TDbResult basis =
+      db.Execute(QStringLiteral("SELECT Naam FROM BTW WHERE Basistarief = ? ORDER BY Naam"), {true});
+  return basis.IsEmpty() ? QString() : basis.Scalar().ToText();
+}
+
+int ArtikelKopieren(TDbConnection& db, int bron, const TDbValue& groep, const TDbValue& categorie,
+                    const TDbValue& subcategorie, const QString& standaardBTW) {
+  std::optional<TArtikelenKopierenVlag> vlag;
+  if (DataMod_Ord)
+    vlag.emplace(DataMod_Ord->ArtikelenAanHetKopieren);
+  TKopieBestanden bestanden;
+  try {
+    TDbTransaction tx(db);
+    const int nieuw = KopieInTransactie(db, bron, groep, categorie, subcategorie, standaardBTW, bestanden, 0);
+    tx.Commit();
+    bestanden.Behouden();
+    return nieuw;
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw EDatabaseError(dbeInvalidState, QString::fromLocal8Bit(e.what()));
+  }
+}
+
+QString rPlakVerslag::Tekst() const {
+  QStringList regels;
+  if (!overgeslagen.isEmpty())
+    regels << GeefBericht(QStringLiteral("31772"), overgeslagen.join(QStringLiteral(", ")));
+  for (const QString& m : mislukt)
+    regels << GeefBericht(QStringLiteral("31773"), m);
+  return regels.join(QLatin1Char('\n'));
+}
+
+rPlakVerslag ArtikelenKopierenEnPlakken(TDbConnection& db, const QStringList& nummers, const rPlakDoel& doel,
+                                        const tPlakVoortgang& voortgang) {
+  rPlakVerslag verslag;
+  const QList<int> lijst = Nummers(nummers);
+  DoelControleren(db, doel);
+  int gedaan = 0;
+  for (int begin = 0; begin < lijst.size() && !verslag.geannuleerd; begin += kLeesBlok) {
+    const QList<int> blok = lijst.mid(begin, kLeesBlok);
+    const QHash<int, QString> bestaand = BestaandeArtikelen(db, blok);
+    for (int bron : blok) {
+      if (!bestaand.contains(bron)) {
+        verslag.overgeslagen << QString::number(bron);
+      } else {
+        try {
+          verslag.gekopieerd << qMakePair(
+              bron, ArtikelKopieren(db, bron, doel.groep, doel.categorie, doel.subcategorie, doel.standaardBTW));
+        } catch (const EDatabaseError& e) {
+          Presenter().PlaySound(tSystemSound::ssExclamation);
+          verslag.mislukt << QStringLiteral("%1 %2: %3").arg(bron).arg(bestaand.value(bron), e.Message());
+        }
+      }
+      ++gedaan;
+      if (!DoorGaan(voortgang, Afgerond(100.0 * gedaan / lijst.size()))) {
+        verslag.geannuleerd = gedaan < lijst.size();
+        break;
+      }
+    }
+  }
+  return verslag;
+}
+
+rPlakVerslag ArtikelenVerplaatsen(TDbConnection& db, const QStringList& nummers, const rPlakDoel& doel,
+                                  const tPlakVoortgang& voortgang) {
+  rPlakVerslag verslag;
+  const QList<int> lijst = Nummers(nummers);
+  const QString nu = QStringLiteral("?");
+  TDbTransaction tx(db);
+  DoelControleren(db, doel);
+  int gedaan = 0;
+  for (int begin = 0; begin < lijst.size(); begin += kLeesBlok) {
+    const QList<int> blok = lijst.mid(begin, kLeesBlok);
+    // The rows are taken at once: one held in edit on another workstation
+    // stops the cut before anything moved, instead of waiting for it.
+    QHash<int, QString> bestaand;
+    {
+      QList<TDbValue> w;
+      for (int n : blok)
+        w << n;
+      try {
+        for (const TDbRow& rij :
+             db.Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer IN (%1)%2")
+                            .arg(QStringList(blok.size(), nu).join(QStringLiteral(", ")), db.LockRowsNowaitClause()),
+                        w)
+                 .rows)
+          bestaand.insert(static_cast<int>(rij[0].ToInt64()), QString());
+      } catch (const EDatabaseError& e) {
+        if (e.ErrorCode() == dbeLocked)
+          throw EDatabaseError(dbeLocked, GeefBericht(QStringLiteral("31774")), e.NativeCode());
+        throw;
+      }
+    }
+    QList<TDbValue> w{doel.groep, doel.categorie, doel.subcategorie,
+                      doel.standaardBTW.isEmpty() ? TDbValue() : TDbValue(doel.standaardBTW),
+                      QDateTime::currentDateTime()};
+    int mee = 0;
+    for (int n : blok) {
+      if (!bestaand.contains(n)) {
+        verslag.overgeslagen << QString::number(n);
+        continue;
+      }
+      w << n;
+      ++mee;
+      verslag.gekopieerd << qMakePair(n, n);
+    }
+    if (mee > 0)
+      // Moved articles are changed since their publication (a new one stays new).
+      db.Execute(QStringLiteral("UPDATE Artikels SET Artikelgroep = ?, Categorie = ?, Subcategorie = ?, BTWTarief = "
+                                "COALESCE(BTWTarief, ?), editedon = ?, PublicatieStatus = CASE WHEN "
+                                "COALESCE(PublicatieStatus, 0) IN (1, 3) THEN PublicatieStatus ELSE 3 END WHERE "
+                                "Nummer IN (%1)")
+                     .arg(QStringList(mee, nu).join(QStringLiteral(", "))),
+                 w);
+    gedaan += static_cast<int>(blok.size());
+    if (!DoorGaan(voortgang, Afgerond(100.0 * gedaan / lijst.size())) && gedaan < lijst.size()) {
+      // Stopping a cut moves nothing: it is one transaction.
+      verslag.geannuleerd = true;
+      verslag.gekopieerd.clear();
+      return verslag;
+    }
+  }
+  tx.Commit();
+  return verslag;
+}
+
+QList<int> AttributenKopieMaken(TDbConnection& db, int artikel) {
+  QList<int> uit;
+  for (const TDbRow& rij :
+       db.Execute(QStringLiteral("SELECT attrnr FROM artattributen WHERE artnr = ? ORDER BY attrnr"), {artikel}).rows)
+    uit << static_cast<int>(rij[0].ToInt64());
+  return uit;
+}
+
+int AttributenPlakken(TDbConnection& db, const QList<int>& attributen, const QList<int>& doelen,
+                      const tPlakVoortgang& voortgang) {
+  if (attributen.isEmpty() || doelen.isEmpty())
+    return 0;
+  // One statement per target: the copied attributes (that still exist) it
+  // lacks, for an article that exists.
+  const QString sql =
+      QStringLiteral(
+          "INSERT INTO artattributen (artnr, attrnr) SELECT CAST(? AS INTEGER), a.nummer FROM attributen a "
+          "WHERE a.nummer IN (%1) AND EXISTS (SELECT 1 FROM Artikels WHERE Nummer = ?) AND NOT EXISTS "
+          "(SELECT 1 FROM artattributen b WHERE b.artnr = ? AND b.attrnr = a.nummer)")
+          .arg(QStringList(attributen.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+  int toegevoegd = 0;
+  TDbTransaction tx(db);
+  for (int i = 0; i < doelen.size(); ++i) {
+    QList<TDbValue> w{doelen[i]};
+    for (int a : attributen)
+      w << a;
+    w << doelen[i] << doelen[i];
+    toegevoegd += static_cast<int>(db.Execute(sql, w).rowsAffected);
+    if (!DoorGaan(voortgang, Afgerond(100.0 * (i + 1) / doelen.size())))
+      break;
+  }
+  tx.Commit();
+  return toegevoegd;
+}
+
+void TArtikelKopieStaat::Kopieren(const QList<int>& nummers) {
+  if (deel_ == tDeelKopie::dkOpties)
+    deel_ = tDeelKopie::dkGeen;
+  SelectieLijstArtikelen.clear();
+  SelectieLijstArtikelenSub.clear();
+  QStringList tekst;
+  for (int n : nummers)
+    tekst << QString::number(n);
+  for (int n : Nummers(tekst))
+    SelectieLijstArtikelen << QString::number(n);
+  SelectieLijstArtikelenSub = SelectieLijstArtikelen;
+  modus_ = SelectieLijstArtikelen.isEmpty() ? kmGeen : kmKopie;
+}
+
+void TArtikelKopieStaat::Knippen(const QList<int>& nummers) {
+  Kopieren(nummers);
+  SelectieLijstArtikelenSub.clear();
+  if (modus_ == kmKopie)
+    modus_ = kmKnip;
+}
+
+void TArtikelKopieStaat::OptiesGekopieerd(int artikel) {
+  if (modus_ == kmKnip)
+    modus_ = kmGeen;
+  if (modus_ == kmGeen)
+    SelectieLijstArtikelen = {QString::number(artikel)};
+  TePlakkenArtikelnr = artikel;
+  deel_ = tDeelKopie::dkOpties;
+}
+
+void TArtikelKopieStaat::AttributenGekopieerd(int artikel, const QList<int>& attributen) {
+  TePlakkenArtikelnr = artikel;
+  attributen_ = attributen;
+  deel_ = tDeelKopie::dkAttributen;
+}
+
+rPlakVerslag TArtikelKopieStaat::Plakken(TDbConnection& db, const rPlakDoel& doel, const tPlakVoortgang& voortgang) {
+  if (modus_ == kmKnip)
+    return ArtikelenVerplaatsen(db, SelectieLijstArtikelen, doel, voortgang);
+  if (modus_ != kmKopie)
+    return {};
+  // The held list stays for further pastes; the one being copied is named
+  // while it runs.
+  rPlakVerslag verslag;
+  const tPlakVoortgang metSub = [&](int procent) { return DoorGaan(voortgang, procent); };
+  verslag = ArtikelenKopierenEnPlakken(db, SelectieLijstArtikelen, doel, metSub);
+  SelectieLijstArtikelenSub = SelectieLijstArtikelen;
+  TePlakkenArtikelnr = -1;
+  return verslag;
+}
+
+}  // namespace brevanto

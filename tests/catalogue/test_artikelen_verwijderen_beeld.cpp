@@ -1,0 +1,138 @@
+// The delete-by-file and free-field windows as the user sees them, at their
+// minimum size, on the offscreen platform and once more on Xvfb with
+// openbox at 1024x768, where the keyboard is walked with real key presses:
+// the first focus, Tab, Enter (no default button: nothing runs, nothing
+// closes) and Esc.
+#include "catalogue/D_ArtFreeFieldsDefinition.h"
+#include "catalogue/D_ArtikelenVerwijderen.h"
+#include "data/datamodule/MBTable.h"
+#include "platform/ui/U_GridTableView.h"
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace brevanto {
+namespace {
+
+bool OpX() {
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void Xtoetsen(const QStringList& argumenten) {
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool WachtOp(const std::function<bool()>& klaar) {
+  QElapsedTimer t;
+  t.start();
+  while (!klaar() && t.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return klaar();
+}
+
+std::string Focus() {
+  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none";
+}
+
+class ArtikelenVerwijderenBeeld : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    QFile f(map.filePath("lijst.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Code;Naam;Prijs\r\n");
+    for (int i = 1; i <= 30; ++i)
+      f.write(QStringLiteral("A%1;Artikel %1;%1,95\r\n").arg(i).toUtf8());
+    Db().Execute("INSERT INTO artfreefieldsdef (id, description) VALUES (1, 'Kleur'), (2, 'Materiaal')");
+  }
+  QTemporaryDir map;
+};
+
+TEST_P(ArtikelenVerwijderenBeeld, TheDeleteByFileWindow) {
+  TArtikelenVerwijderenDialoog d;
+  test::Bekijken(d, "artikelen-verwijderen-leeg");
+  d.Edit_Bestand->setText(map.filePath("lijst.csv"));
+  d.VoorbeeldLaden();
+  EXPECT_EQ(d.Regels->rowCount(), 31);
+  test::Bekijken(d, "artikelen-verwijderen");
+  d.reject();
+}
+
+TEST_P(ArtikelenVerwijderenBeeld, TheFreeFieldsWindow) {
+  class TArtFreeFieldsDefinitionDialoog d;
+  test::Bekijken(d, "vrije-velden");
+  d.reject();
+}
+
+TEST_P(ArtikelenVerwijderenBeeld, TheKeyboardOnARealDisplay) {
+  if (!OpX())
+    GTEST_SKIP() << "real key presses need the X server";
+  {
+    TArtikelenVerwijderenDialoog d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit_Bestand) << Focus();
+    EXPECT_LE(d.frameGeometry().width(), 1024);
+    EXPECT_LE(d.frameGeometry().height(), 768);
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    Xtoetsen({"type", map.filePath("lijst.csv")});
+    // Enter previews the named file and neither runs nor closes.
+    Xtoetsen({"key", "Return"});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Regels->rowCount(), 31);
+    Xtoetsen({"key", "Tab"});
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.Button_Openen)) << Focus();
+    Xtoetsen({"key", "Escape"});
+    EXPECT_FALSE(d.isVisible());
+  }
+  {
+    TArtFreeFieldsDefinitionDialoog d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << Focus();
+    // Ctrl+N: a new field, stored, the caret in its description.
+    Xtoetsen({"key", "ctrl+n"});
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit_Omschrijving) << Focus();
+    EXPECT_EQ(Waarde("SELECT COUNT(*) FROM artfreefieldsdef").ToInt64(), 3);
+    Xtoetsen({"type", "Maat"});
+    Xtoetsen({"key", "Return"});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Waarde("SELECT description FROM artfreefieldsdef WHERE id = 3").ToText(), "Maat");
+    d.GridView()->setFocus();
+    Xtoetsen({"key", "Escape"});
+    if (d.isVisible())
+      Xtoetsen({"key", "Escape"});  // the first one may only clear the list's search
+    EXPECT_FALSE(d.isVisible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArtikelenVerwijderenBeeld, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(ArtikelenVerwijderenBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/ArtikelenVerwijderenBeeld.*",
+                       {"artikelen-verwijderen-leeg", "artikelen-verwijderen", "vrije-velden"});
+}
+
+}  // namespace
+}  // namespace brevanto

@@ -1,0 +1,436 @@
+// Copying, cutting and pasting articles on an administration of real size
+// with the catalogue's side rows, variants and picture files, on both
+// engines: what a copy carries (each once, nothing added to the sources),
+// its files as ImageMagick reads them, a copy that fails at its last file
+// leaving neither row nor file, and what another workstation can do
+// meanwhile (delete a source or the target node, hold an article in edit).
+
+#include "catalogue/U_ArtikelKopieren.h"
+#include "data/administrations/U_Mappen.h"
+#include "platform/db/U_DbError.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestBenchData.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace brevanto {
+namespace {
+
+constexpr test::rBenchGrootte kGrootte{.articles = 20000, .lookupExtras = true, .catalogueExtras = true};
+
+// The tables a copy carries, by their article column.
+const QList<QPair<QString, QString>> kKindTabellen{{"ArtikelenTalen", "Artikelnummer"},
+                                                   {"Artikellightbox", "Artikelnr"},
+                                                   {"Artikelencm", "Masterartikelnr"},
+                                                   {"Artikelbezorgvuitsl", "Artikelnr"},
+                                                   {"artattributen", "artnr"},
+                                                   {"artikelartikeltag", "artnr"},
+                                                   {"artikelmultishopprijs", "artikelnr"},
+                                                   {"Artikeloptieregels1", "Artikelnr"},
+                                                   {"Artikeloptieregels2", "Artikelnr"},
+                                                   {"Artikeloptieregels3", "Artikelnr"},
+                                                   {"Artikeloptieregels1Talen", "Artikelnr"},
+                                                   {"Artikeldatumtijd", "Artikelnr"},
+                                                   {"artikeloptieuitsluitingsregel", "artikelnr"},
+                                                   {"artikelafbbiblio", "artikelnr"},
+                                                   {"Artikelvarianten", "Artikel"}};
+
+class ArtikelKopierenPlakken : public test::TBenchAdministratieTest {
+ protected:
+  ArtikelKopierenPlakken() : TBenchAdministratieTest(kGrootte) {}
+  void TearDown() override { gArtikelKopieBestandHaak = nullptr; }
+
+  qint64 Getal(const QString& sql, const QList<TDbValue>& w = {}) { return Db().Execute(sql, w).Scalar().ToInt64(); }
+  QList<int> Lijst(const QString& sql, const QList<TDbValue>& w = {}) {
+    QList<int> uit;
+    for (const TDbRow& r : Db().Execute(sql, w).rows)
+      uit << static_cast<int>(r[0].ToInt64());
+    return uit;
+  }
+  // The rows of every carried table that name the article.
+  QMap<QString, qint64> Kindrijen(int artikel) {
+    QMap<QString, qint64> uit;
+    for (const auto& [tabel, kolom] : kKindTabellen)
+      uit[tabel] = Getal(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(tabel, kolom), {artikel});
+    return uit;
+  }
+  // The articles of the picture node, by number.
+  QList<int> FotoArtikelen(int aantal) {
+    return Lijst(QStringLiteral("SELECT a.Nummer FROM Artikels a JOIN Subcategorieen s ON s.Subcategorienr = "
+                                "a.Subcategorie WHERE s.Omschrijving = 'Fotoreeks' ORDER BY a.Nummer LIMIT %1")
+                     .arg(aantal));
+  }
+  // Another node of the tree to paste into.
+  rPlakDoel Doel() {
+    const TDbRow r =
+        Db().Execute(QStringLiteral("SELECT Artikelgroep, Categorie, Subcategorienr FROM Subcategorieen "
+                                    "WHERE Omschrijving <> 'Fotoreeks' ORDER BY Subcategorienr DESC LIMIT 1"))
+            .rows.front();
+    rPlakDoel d{r[0], r[1], r[2], {}};
+    d.standaardBTW = DoelBTWVanGroep(Db(), d.groep);
+    return d;
+  }
+  // Every file below the administration's picture and media-block folders.
+  QSet<QString> Bestanden() {
+    QSet<QString> uit;
+    for (const char* map : {"/pictures", "/mediablocks"}) {
+      QDirIterator it(admin->Folder() + QLatin1String(map), QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext())
+        uit.insert(it.next());
+    }
+    return uit;
+  }
+  static QString Identify(const QString& bestand) {
+    QProcess p;
+    p.start(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), bestand});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
+  static int BestandenIn(const QString& map) {
+    int n = 0;
+    QDirIterator it(map, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      ++n;
+    }
+    return n;
+  }
+};
+
+// Sixty articles of the picture node, with every kind of side row, option,
+// variant, picture and media block among them, copied and pasted into
+// another node: each copy carries exactly its source's rows and files under
+// its own number, and the sources have nothing more than before.
+TEST_P(ArtikelKopierenPlakken, ACopyCarriesEveryRowAndFileOnceAndLeavesTheSourcesAsTheyWere) {
+  const QList<int> bronnen = FotoArtikelen(60);
+  ASSERT_EQ(bronnen.size(), 60);
+  QMap<int, QMap<QString, qint64>> voor;
+  QMap<QString, qint64> soorten;  // how many sources have rows of each table
+  for (int b : bronnen) {
+    voor[b] = Kindrijen(b);
+    for (auto it = voor[b].cbegin(); it != voor[b].cend(); ++it)
+      soorten[it.key()] += it.value() > 0 ? 1 : 0;
+  }
+  for (const auto& [tabel, kolom] : kKindTabellen)
+    if (tabel != QLatin1String("ArtikelenTalen"))
+      ASSERT_GT(soorten[tabel], 0) << tabel.toStdString() << ": the sample holds no source with such rows";
+  const QString mb = GeefMediablokkenMap(0);
+
+  TArtikelKopieStaat staat;
+  QList<int> gekozen = bronnen;
+  staat.Kopieren(gekozen);
+  ASSERT_TRUE(staat.KanArtikelenPlakken());
+  const rPlakDoel doel = Doel();
+  const rPlakVerslag verslag = staat.Plakken(Db(), doel);
+  EXPECT_EQ(verslag.Tekst(), QString());
+  ASSERT_EQ(verslag.gekopieerd.size(), bronnen.size());
+  EXPECT_TRUE(staat.KanArtikelenPlakken()) << "a paste does not consume the copy";
+
+  int metVarianten = 0, metMediablokken = 0, metLightbox = 0;
+  for (const auto& [bron, kopie] : verslag.gekopieerd) {
+    SCOPED_TRACE(QStringLiteral("source %1, copy %2").arg(bron).arg(kopie).toStdString());
+    EXPECT_EQ(Kindrijen(bron), voor[bron]) << "the source gained or lost rows";
+    EXPECT_EQ(Kindrijen(kopie), voor[bron]) << "the copy carries other rows than its source";
+    const TDbRow rij = Db().Execute(QStringLiteral("SELECT Artikelgroep, Categorie, Subcategorie, Barcode, Voorraad, "
+                                                   "PublicatieStatus, Snelkoppeling, snelkopmoeder, Omschrijving, "
+                                                   "FotoMini, FotoKlein, FotoGroot, fotozoom FROM Artikels WHERE "
+                                                   "Nummer = ?"),
+                                    {kopie})
+                           .rows.front();
+    EXPECT_EQ(rij[0].ToInt64(), doel.groep.ToInt64());
+    EXPECT_EQ(rij[1].ToInt64(), doel.categorie.ToInt64());
+    EXPECT_EQ(rij[2].ToInt64(), doel.subcategorie.ToInt64());
+    EXPECT_TRUE(rij[3].IsNull()) << "a copy has no barcode";
+    EXPECT_EQ(rij[4].IsNull() ? 0 : rij[4].ToDecimalRaw(), 0) << "a copy has no stock";
+    EXPECT_EQ(rij[5].ToInt64(), 1) << "a copy starts as a new article";
+    EXPECT_TRUE(rij[6].IsNull()) << "a copy has no shortcuts";
+    EXPECT_EQ(rij[7].ToInt64(), kopie);
+    EXPECT_EQ(
+        rij[8].ToText(),
+        Db().Execute(QStringLiteral("SELECT Omschrijving FROM Artikels WHERE Nummer = ?"), {bron}).Scalar().ToText());
+    // Every size: the file under the new number, named in its column.
+    const QString maps[] = {GeefMapPicturesArticlesMini(), GeefMapPicturesArticlesSmall(), GeefMapPicturesArticlesBig(),
+                            GeefMapPicturesArticlesZoom()};
+    for (int g = 0; g < 4; ++g) {
+      ASSERT_TRUE(QFileInfo::exists(maps[g] + QStringLiteral("/%1.jpg").arg(bron)));
+      EXPECT_EQ(rij[9 + g].ToText(), QStringLiteral("%1.jpg").arg(kopie));
+      EXPECT_TRUE(QFileInfo::exists(maps[g] + QStringLiteral("/%1.jpg").arg(kopie)));
+    }
+    EXPECT_EQ(Identify(maps[3] + QStringLiteral("/%1.jpg").arg(kopie)), QStringLiteral("JPEG 320 320"));
+    // Lightbox: the new names lead with the new number, their files exist.
+    for (const TDbRow& l :
+         Db().Execute(QStringLiteral("SELECT Klein, Groot FROM Artikellightbox WHERE Artikelnr = ?"), {kopie}).rows) {
+      ++metLightbox;
+      EXPECT_TRUE(l[0].ToText().startsWith(QStringLiteral("%1_").arg(kopie))) << l[0].ToText().toStdString();
+      EXPECT_EQ(Identify(GeefMapPicturesArticlesLightboxBig() + u'/' + l[1].ToText()), QStringLiteral("JPEG 240 240"));
+      EXPECT_TRUE(QFileInfo::exists(GeefMapPicturesArticlesLightboxSmall() + u'/' + l[0].ToText()));
+    }
+    // Media blocks: the same files under the new number, none made for a
+    // source without.
+    const QString bronMap = mb + QStringLiteral("/%1").arg(bron), kopieMap = mb + QStringLiteral("/%1").arg(kopie);
+    if (QFileInfo(bronMap).isDir()) {
+      ++metMediablokken;
+      EXPECT_EQ(BestandenIn(kopieMap), BestandenIn(bronMap));
+      EXPECT_GT(BestandenIn(kopieMap), 0);
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(kopieMap)) << "no empty media-block folder is made";
+    }
+    // Variants: copied into the variant group, linked in the source's order
+    // with its standard quantities, with their own pictures.
+    const TDbResult bronLinks =
+        Db().Execute(QStringLiteral("SELECT Volgorde, stdaantal, Variant FROM Artikelvarianten WHERE Artikel = ? "
+                                    "ORDER BY Volgorde, Nummer"),
+                     {bron});
+    const TDbResult kopieLinks =
+        Db().Execute(QStringLiteral("SELECT v.Volgorde, v.stdaantal, v.Variant, a.Artikelgroep, a.FotoKlein FROM "
+                                    "Artikelvarianten v JOIN Artikels a ON a.Nummer = v.Variant WHERE v.Artikel = ? "
+                                    "ORDER BY v.Volgorde, v.Nummer"),
+                     {kopie});
+    ASSERT_EQ(kopieLinks.rows.size(), bronLinks.rows.size());
+    if (!bronLinks.rows.empty())
+      ++metVarianten;
+    for (size_t i = 0; i < bronLinks.rows.size(); ++i) {
+      const TDbRow& b = bronLinks.rows[i];
+      const TDbRow& k = kopieLinks.rows[i];
+      EXPECT_EQ(k[0].ToInt64(), b[0].ToInt64());
+      EXPECT_EQ(k[1].ToDecimalRaw(), b[1].ToDecimalRaw());
+      EXPECT_NE(k[2].ToInt64(), b[2].ToInt64()) << "the copy links a variant of its own";
+      EXPECT_EQ(k[3].ToInt64(), -4);
+      EXPECT_EQ(k[4].ToText(), QStringLiteral("%1.jpg").arg(k[2].ToInt64()));
+      EXPECT_EQ(Kindrijen(static_cast<int>(k[2].ToInt64())), Kindrijen(static_cast<int>(b[2].ToInt64())));
+    }
+  }
+  EXPECT_GT(metVarianten, 0);
+  EXPECT_GT(metMediablokken, 0);
+  EXPECT_GT(metLightbox, 0);
+
+  // Pasting the same copy again makes new copies again.
+  const rPlakVerslag nogmaals = staat.Plakken(Db(), doel);
+  ASSERT_EQ(nogmaals.gekopieerd.size(), bronnen.size());
+  EXPECT_NE(nogmaals.gekopieerd.front().second, verslag.gekopieerd.front().second);
+}
+
+// A copy that fails at the last file it writes is rolled back with every file
+// it wrote; it is named, the exclamation sounds, and the next article is
+// copied.
+TEST_P(ArtikelKopierenPlakken, ACopyFailingAtItsLastFileLeavesNoRowAndNoFile) {
+  // A source with lightbox pictures and media blocks: the most files.
+  int bron = -1;
+  for (int b : FotoArtikelen(200))
+    if (Getal(QStringLiteral("SELECT count(*) FROM Artikellightbox WHERE Artikelnr = ?"), {b}) > 0 &&
+        QFileInfo(GeefMediablokkenMap(0) + QStringLiteral("/%1").arg(b)).isDir()) {
+      bron = b;
+      break;
+    }
+  ASSERT_GT(bron, 0);
+  const int volgende = FotoArtikelen(200).last();
+  const rPlakDoel doel = Doel();
+  // How many files the copy writes.
+  int schrijven = 0;
+  gArtikelKopieBestandHaak = [&](const QString&) { ++schrijven; };
+  ArtikelKopieren(Db(), bron, doel.groep, doel.categorie, doel.subcategorie, doel.standaardBTW);
+  ASSERT_GE(schrijven, 7);
+
+  const QSet<QString> bestandenVoor = Bestanden();
+  const qint64 artikelenVoor = Getal(QStringLiteral("SELECT count(*) FROM Artikels"));
+  const qint64 hoogsteVoor = Getal(QStringLiteral("SELECT MAX(Nummer) FROM Artikels"));
+  int teller = 0;
+  gArtikelKopieBestandHaak = [&](const QString& doelPad) {
+    if (++teller == schrijven)
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("No space left on device: ") + doelPad);
+  };
+  const qsizetype geluidenVoor = scope->Sounds().count(tSystemSound::ssExclamation);
+  const rPlakVerslag verslag =
+      ArtikelenKopierenEnPlakken(Db(), {QString::number(bron), QString::number(volgende)}, doel);
+  gArtikelKopieBestandHaak = nullptr;
+
+  ASSERT_EQ(verslag.mislukt.size(), 1);
+  EXPECT_TRUE(verslag.mislukt.front().startsWith(QString::number(bron) + u' '))
+      << verslag.mislukt.front().toStdString();
+  EXPECT_TRUE(verslag.mislukt.front().contains(QStringLiteral("No space left")))
+      << verslag.mislukt.front().toStdString();
+  EXPECT_EQ(scope->Sounds().count(tSystemSound::ssExclamation), geluidenVoor + 1);
+  ASSERT_EQ(verslag.gekopieerd.size(), 1);
+  const int kopie = verslag.gekopieerd.front().second;
+  EXPECT_EQ(verslag.gekopieerd.front().first, volgende);
+
+  // The only new article is the next one's copy (with its variants), and
+  // every new file belongs to it.
+  const QList<int> nieuw =
+      Lijst(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer > ? ORDER BY Nummer"), {hoogsteVoor});
+  const qint64 variantenVanKopie =
+      Getal(QStringLiteral("SELECT count(*) FROM Artikelvarianten WHERE Artikel = ?"), {kopie});
+  EXPECT_EQ(Getal(QStringLiteral("SELECT count(*) FROM Artikels")), artikelenVoor + 1 + variantenVanKopie);
+  for (const auto& [tabel, kolom] : kKindTabellen)
+    EXPECT_EQ(Getal(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > ? AND %2 <> ? AND %2 NOT IN (SELECT Variant "
+                                   "FROM Artikelvarianten WHERE Artikel = ?)")
+                        .arg(tabel, kolom),
+                    {hoogsteVoor, kopie, kopie}),
+              0)
+        << tabel.toStdString() << " keeps rows of the rolled-back copy";
+  QSet<QString> eigen{QString::number(kopie)};
+  for (int v : Lijst(QStringLiteral("SELECT Variant FROM Artikelvarianten WHERE Artikel = ?"), {kopie}))
+    eigen.insert(QString::number(v));
+  for (const QString& f : Bestanden() - bestandenVoor) {
+    const QString naam = QFileInfo(f).completeBaseName();
+    const QString sleutel = f.contains(QStringLiteral("/mediablocks/"))
+                                ? f.section(QStringLiteral("/mediablocks/articles/"), 1).section(u'/', 0, 0)
+                                : naam.section(u'_', naam.startsWith(QStringLiteral("option")) ? 1 : 0, 0);
+    EXPECT_TRUE(eigen.contains(sleutel)) << f.toStdString() << " was left by the rolled-back copy";
+  }
+  Q_UNUSED(nieuw);
+}
+
+// What another workstation does meanwhile: a held source deleted is skipped
+// and named; a target node deleted stops the paste before anything is
+// written; an article held in edit there is still copied (PostgreSQL reads
+// past the lock) or named (SQLite's one writer), and a cut of it moves
+// nothing.
+TEST_P(ArtikelKopierenPlakken, AnotherWorkstationDeletesASourceOrTheNodeOrHoldsAnArticle) {
+  const QList<int> bronnen = FotoArtikelen(5);
+  const rPlakDoel doel = Doel();
+  // A source deleted since the copy.
+  TArtikelKopieStaat staat;
+  staat.Kopieren({bronnen[0], bronnen[1]});
+  const qint64 hoogste = Getal(QStringLiteral("SELECT MAX(Nummer) FROM Artikels"));
+  Db().Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving) VALUES ('weg')"));
+  const int weg = static_cast<int>(Getal(QStringLiteral("SELECT MAX(Nummer) FROM Artikels")));
+  ASSERT_GT(weg, hoogste);
+  staat.Kopieren({weg, bronnen[1]});
+  Db().Execute(QStringLiteral("DELETE FROM Artikels WHERE Nummer = ?"), {weg});
+  const rPlakVerslag verslag = staat.Plakken(Db(), doel);
+  EXPECT_EQ(verslag.overgeslagen, QStringList{QString::number(weg)});
+  ASSERT_EQ(verslag.gekopieerd.size(), 1);
+  EXPECT_EQ(verslag.gekopieerd.front().first, bronnen[1]);
+  EXPECT_TRUE(verslag.Tekst().contains(QString::number(weg)));
+
+  // The target node deleted: nothing pasted, nothing moved.
+  Db().Execute(QStringLiteral("INSERT INTO Subcategorieen (Artikelgroep, Categorie, Omschrijving, Volgorde) VALUES "
+                              "(?, ?, 'Tijdelijk', 99)"),
+               {doel.groep, doel.categorie});
+  rPlakDoel weggehaald = doel;
+  weggehaald.subcategorie = Getal(QStringLiteral("SELECT MAX(Subcategorienr) FROM Subcategorieen"));
+  Db().Execute(QStringLiteral("DELETE FROM Subcategorieen WHERE Subcategorienr = ?"), {weggehaald.subcategorie});
+  const qint64 artikelen = Getal(QStringLiteral("SELECT count(*) FROM Artikels"));
+  for (bool knip : {false, true}) {
+    try {
+      if (knip)
+        ArtikelenVerplaatsen(Db(), {QString::number(bronnen[2])}, weggehaald);
+      else
+        ArtikelenKopierenEnPlakken(Db(), {QString::number(bronnen[2])}, weggehaald);
+      ADD_FAILURE() << "a paste into a deleted node ran";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.ErrorCode(), dbeNotFound);
+    }
+  }
+  EXPECT_EQ(Getal(QStringLiteral("SELECT count(*) FROM Artikels")), artikelen);
+  EXPECT_NE(Getal(QStringLiteral("SELECT Subcategorie FROM Artikels WHERE Nummer = ?"), {bronnen[2]}),
+            weggehaald.subcategorie.ToInt64());
+
+  // An article held in edit on another workstation.
+  const int vast = bronnen[3];
+  const qint64 groepVoor = Getal(QStringLiteral("SELECT Subcategorie FROM Artikels WHERE Nummer = ?"), {bronnen[4]});
+  test::TOtherWriter ander(
+      Db().Params(), QStringLiteral("UPDATE Artikels SET Omschrijving = Omschrijving WHERE Nummer = %1").arg(vast),
+      false);
+  ASSERT_TRUE(ander.Holds());
+  try {
+    ArtikelenVerplaatsen(Db(), {QString::number(bronnen[4]), QString::number(vast)}, doel);
+    ADD_FAILURE() << "a cut of a held article ran";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), GetParam() == dePostgreSQL ? dbeLocked : e.ErrorCode());
+  }
+  EXPECT_EQ(Getal(QStringLiteral("SELECT Subcategorie FROM Artikels WHERE Nummer = ?"), {bronnen[4]}), groepVoor)
+      << "a cut that stopped moved nothing";
+  const QSet<QString> bestandenVoor = Bestanden();
+  const rPlakVerslag gekopieerd = ArtikelenKopierenEnPlakken(Db(), {QString::number(vast)}, doel);
+  if (GetParam() == dePostgreSQL) {
+    EXPECT_EQ(gekopieerd.gekopieerd.size(), 1u) << gekopieerd.Tekst().toStdString();
+  } else {
+    EXPECT_EQ(gekopieerd.mislukt.size(), 1) << "the one writer of the file is another";
+    EXPECT_EQ(Bestanden(), bestandenVoor);
+  }
+  EXPECT_TRUE(ander.Release());
+}
+
+// Cutting moves the articles' group columns and fills an empty VAT rate in
+// one transaction; cutting into the own node changes nothing else.
+// Attributes pasted onto ten articles are added only where missing.
+TEST_P(ArtikelKopierenPlakken, ACutMovesAndAttributesAreAddedWhereMissing) {
+  const QList<int> artikelen = FotoArtikelen(12);
+  const rPlakDoel doel = Doel();
+  Db().Execute(QStringLiteral("UPDATE Artikels SET BTWTarief = NULL WHERE Nummer = ?"), {artikelen[0]});
+  TArtikelKopieStaat staat;
+  staat.Knippen({artikelen[0], artikelen[1], artikelen[0]});
+  EXPECT_EQ(staat.SelectieLijstArtikelen, (QStringList{QString::number(artikelen[0]), QString::number(artikelen[1])}));
+  const qint64 aantal = Getal(QStringLiteral("SELECT count(*) FROM Artikels"));
+  const rPlakVerslag verslag = staat.Plakken(Db(), doel);
+  EXPECT_EQ(verslag.gekopieerd.size(), 2);
+  EXPECT_EQ(Getal(QStringLiteral("SELECT count(*) FROM Artikels")), aantal) << "a cut makes no article";
+  for (int a : {artikelen[0], artikelen[1]}) {
+    const TDbRow r = Db().Execute(QStringLiteral("SELECT Artikelgroep, Categorie, Subcategorie, BTWTarief FROM "
+                                                 "Artikels WHERE Nummer = ?"),
+                                  {a})
+                         .rows.front();
+    EXPECT_EQ(r[0].ToInt64(), doel.groep.ToInt64());
+    EXPECT_EQ(r[2].ToInt64(), doel.subcategorie.ToInt64());
+    EXPECT_FALSE(r[3].IsNull());
+  }
+  // Into its own node: only the empty VAT rate is filled.
+  const TDbRow eigen =
+      Db().Execute(QStringLiteral("SELECT Artikelgroep, Categorie, Subcategorie, Omschrijving, Prijs FROM Artikels "
+                                  "WHERE Nummer = ?"),
+                   {artikelen[2]})
+          .rows.front();
+  Db().Execute(QStringLiteral("UPDATE Artikels SET BTWTarief = NULL WHERE Nummer = ?"), {artikelen[2]});
+  rPlakDoel eigenNode{eigen[0], eigen[1], eigen[2], DoelBTWVanGroep(Db(), eigen[0])};
+  ArtikelenVerplaatsen(Db(), {QString::number(artikelen[2])}, eigenNode);
+  const TDbRow na = Db().Execute(QStringLiteral("SELECT Artikelgroep, Categorie, Subcategorie, Omschrijving, Prijs, "
+                                                "BTWTarief FROM Artikels WHERE Nummer = ?"),
+                                 {artikelen[2]})
+                        .rows.front();
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(na[i].ToText(), eigen[i].ToText()) << i;
+  EXPECT_EQ(na[5].ToText(), eigenNode.standaardBTW);
+
+  // Attributes: the source's pasted onto ten, only missing pairs added.
+  const int bron = artikelen[2];
+  Db().Execute(QStringLiteral("DELETE FROM artattributen WHERE artnr = ?"), {bron});
+  const QList<int> attr = Lijst(QStringLiteral("SELECT nummer FROM attributen ORDER BY nummer LIMIT 3"));
+  for (int a : attr)
+    Db().Execute(QStringLiteral("INSERT INTO artattributen (artnr, attrnr) VALUES (?, ?)"), {bron, a});
+  staat.AttributenGekopieerd(bron, AttributenKopieMaken(Db(), bron));
+  EXPECT_TRUE(staat.KanAttributenPlakken());
+  EXPECT_FALSE(staat.KanOptiesPlakken());
+  const QList<int> doelen = artikelen.mid(2, 10);
+  qint64 ontbrekend = 0;
+  for (int d : doelen)
+    for (int a : attr)
+      ontbrekend +=
+          Getal(QStringLiteral("SELECT count(*) FROM artattributen WHERE artnr = ? AND attrnr = ?"), {d, a}) == 0;
+  const qint64 totaalVoor = Getal(QStringLiteral("SELECT count(*) FROM artattributen"));
+  EXPECT_EQ(AttributenPlakken(Db(), staat.Attributen(), doelen + QList<int>{0}), ontbrekend);
+  EXPECT_EQ(Getal(QStringLiteral("SELECT count(*) FROM artattributen")), totaalVoor + ontbrekend);
+  for (int d : doelen)
+    for (int a : attr)
+      EXPECT_EQ(Getal(QStringLiteral("SELECT count(*) FROM artattributen WHERE artnr = ? AND attrnr = ?"), {d, a}), 1);
+  // One partial copy at a time.
+  staat.OptiesGekopieerd(bron);
+  EXPECT_TRUE(staat.KanOptiesPlakken());
+  EXPECT_FALSE(staat.KanAttributenPlakken());
+  EXPECT_FALSE(staat.KanArtikelenPlakken()) << "an options copy drops a cut in waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArtikelKopierenPlakken, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+}  // namespace
+}  // namespace brevanto
