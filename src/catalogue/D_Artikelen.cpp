@@ -118,13 +118,17 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
   Grid_Artikelen2 = new TbrcxGrid(QStringLiteral("Grid_Artikelen2"), midden_);
   Grid_Artikelen2DBTableView1 = Grid_Artikelen2->AddView(QStringLiteral("Grid_Artikelen2DBTableView1"), artikelen);
   Grid_Artikelen2DBTableView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  Grid_Artikelen2DBTableView1->setDragEnabled(true);
-  Grid_Artikelen2DBTableView1->setAcceptDrops(true);
 
   EditorMaken(splitter_);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   splitter_->setStretchFactor(2, 1);
+  splitter_->setSizes({200, 360, 460});
+  // Page names shorten rather than scroll when a column is narrow.
+  for (QTabWidget* tabs : {LG_ArticlegroupsTabs, LG_Tabs, LG_Tabs_Financial, LG_Tabs_Promotion, LG_Tabs_Media}) {
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideRight);
+  }
 
   RibbonMaken();
   AfbeeldingenPlaatsen();
@@ -308,7 +312,7 @@ QAction* TArtikelenDialoog::ActieMaken(const QString& naam, const QString& titel
 
 void TArtikelenDialoog::RibbonMaken() {
   using D = TArtikelenDialoog;
-  TRibbonTab* start = Ribbon->Tab(QStringLiteral("Start"), QLatin1Char('S'));
+  TRibbonTab* start = Ribbon->Tab(QStringLiteral("Start"), QLatin1Char('T'));
 
   TRibbonGroep* bestand = start->Groep(QStringLiteral("Bestand"));
   bestand->Groot(
@@ -505,6 +509,7 @@ void TArtikelenDialoog::FormCreate() {
   for (QTabWidget* tabs : {LG_ArticlegroupsTabs, LG_Tabs, LG_Tabs_Media, LG_Tabs_Promotion, LG_Tabs_Financial})
     tabs->setCurrentIndex(0);
   VeldenMaken();
+  SlepenInrichten();
   if (Artikelen())
     Artikelen()->AddLink(volger_.get());
   ArtikelZoekargumentenFrame->DeView = Grid_Artikelen2DBTableView1;
@@ -520,10 +525,19 @@ void TArtikelenDialoog::FormCreate() {
 // --- commands ----------------------------------------------------------------------------
 
 void TArtikelenDialoog::Uitvoeren(const QString& titel, const std::function<void()>& handler) {
-  const int leeg = NotBuiltYetTotal();
+  // The empty checks a record rule asks along the way (is the catalogue
+  // wizard making a new administration?) are no work left undone.
+  static const char* const kControles[] = {"TCatalogusWizard.NieuweAdministratieTonen"};
+  const auto leeg = [] {
+    int n = NotBuiltYetTotal();
+    for (const char* c : kControles)
+      n -= NotBuiltYetCalls(c);
+    return n;
+  };
+  const int voor = leeg();
   const quint64 gevraagd = PresenterRequests();
   handler();
-  if (NotBuiltYetTotal() != leeg && PresenterRequests() == gevraagd)
+  if (leeg() != voor && PresenterRequests() == gevraagd)
     NogNietBeschikbaar(titel);
 }
 
@@ -711,6 +725,7 @@ void TArtikelenDialoog::FormCloseQuery(bool& canClose) {
     return;
   TDataMod_Ord* dm = DataMod_Ord;
   const TBusyCursor busy;
+  AantekeningenOpslaan();
   QList<TDataSet*> volgorde{dm->Artikelprijzen_Table, dm->Artikels_Table, dm->ArtikelenTalen_Table};
   for (int i = 1; i <= 10; ++i)
     volgorde << dm->Component(QStringLiteral("Artikeloptieregels%1Talen_Table").arg(i));
@@ -766,8 +781,12 @@ void TArtikelenDialoog::FormResize() {
   const int hoogte = Grid_Artikelen2->height();
   const bool links = groepPaneel_->parentWidget() == splitter_;
   if (hoogte > kGridMinHoogte && hoogte > globRibbonHeightOnCreate + kGridMinHoogte + 1 && links) {
-    // Room enough: the panel goes above the grid, the ribbon shows its groups.
+    // Room enough: the panel goes above the grid, the ribbon shows its
+    // groups. The grid keeps two thirds of the column, so that the move
+    // itself never brings it under the limit and back.
+    const int kolom = midden_->height();
     midden_->insertWidget(0, groepPaneel_);
+    midden_->setSizes({kolom / 3, kolom - kolom / 3});
     Ribbon->SetTabGroepenZichtbaar(true);
   } else if (hoogte <= kGridMinHoogte && !links) {
     splitter_->insertWidget(0, groepPaneel_);
@@ -777,7 +796,8 @@ void TArtikelenDialoog::FormResize() {
 
 void TArtikelenDialoog::resizeEvent(QResizeEvent* event) {
   TBaseForm::resizeEvent(event);
-  FormResize();
+  // The rule reads the grid's height once the layout has placed it.
+  QTimer::singleShot(0, this, [this] { FormResize(); });
 }
 
 void TArtikelenDialoog::closeEvent(QCloseEvent* event) {
@@ -1320,14 +1340,19 @@ void TArtikelenDialoog::Action_Bewerken_Weblink_KopierenExecute() {
   QGuiApplication::clipboard()->setText(Weblink());
 }
 
-void TArtikelenDialoog::Action_Bewerken_Weblink_OpenenExecute() {
-  const QUrl adres(Weblink(), QUrl::StrictMode);
+bool TArtikelenDialoog::IsWebAdres(const QString& link) {
   // Only a web address is opened: a link is built from texts of the
   // catalogue and must never start a program or open a local file.
+  const QUrl adres(link, QUrl::StrictMode);
   const QString schema = adres.scheme().toLower();
-  if (adres.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https")) &&
-      !adres.host().isEmpty())
-    QDesktopServices::openUrl(adres);
+  return adres.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https")) &&
+         !adres.host().isEmpty();
+}
+
+void TArtikelenDialoog::Action_Bewerken_Weblink_OpenenExecute() {
+  const QString link = Weblink();
+  if (IsWebAdres(link))
+    QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
 }
 
 void TArtikelenDialoog::Action_Bewerken_Weblink_QRCodeExecute() {

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,7 @@ class QLineEdit;
 class QPushButton;
 class QLabel;
 class QMenu;
+class QPoint;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
@@ -143,6 +145,29 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Action_Wijzigen_AttributenToekennenExecute();
   void Action_Bewerken_MargesBepalenExecute();
 
+  // --- manual order and drags (D_Artikelen_Volgorde.cpp) ---
+  // The data of a drag of grid rows: the article numbers, comma-separated.
+  static constexpr const char* kSleepFormaat = "application/x-brevanto-artikelnummers";
+  // The two new orders of a drop: the target's and the dragged article's,
+  // for the target's order and the dragged article's order at the start.
+  struct rNieuweVolgorde {
+    int doel = 0;
+    int gesleept = 0;
+  };
+  static rNieuweVolgorde NieuweVolgordes(int doelVolgorde, int bronVolgorde);
+  void Grid_Artikelen2DBTableView1StartDrag(int rij);
+  bool Grid_Artikelen2DBTableView1DragOver(QObject* bron, const QPoint& plek) const;
+  void Grid_Artikelen2DBTableView1DragDrop(const QPoint& plek);
+  // The dragged article onto the target (whose order was doelVolgorde), and
+  // the rows the grid shows numbered 1..n in its order, in one transaction.
+  void VolgordeWijzigen(int doel, int doelVolgorde);
+  int AKeys = -1;
+  int ASourceVolgorde = 0;
+  // Grid rows dropped on a node of the group tree (a cut and paste there)
+  // or of the archive tree (restored there).
+  void _TreeView_ArtikelenDragDrop(QTreeWidgetItem* node, const QList<int>& artikelen);
+  void TreeView_ArchiefDragDrop(QTreeWidgetItem* node, const QList<int>& artikelen);
+
   // --- copy, paste and cut (D_Artikelen_Kopieren.cpp) ---
   void Action_Bewerken_ArtikelKopierenExecute();
   void Action_Bewerken_ArtikelPlakkenExecute();
@@ -247,8 +272,12 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // The lookups of the small reference tables, by the field they set.
   QHash<QString, TLookupCombo*> Lookups;
 
+  // Whether a web link may be opened: an http or https address with a host.
+  static bool IsWebAdres(const QString& link);
   void AantekeningenLaden();
   void AantekeningenOpslaan();
+  // The current article's number, -1 when the list is empty.
+  int HuidigArtikelNummer() const;
   // The grid's current row on the dataset's current article.
   void GridOpHuidigArtikel();
   // Restricts the grid to the selected node of the group tree.
@@ -259,6 +288,11 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
 
  private:
   static void OpenWhenClosed(TDataSet* ds);
+  void SlepenInrichten();
+  bool SleepGebeurtenis(QObject* object, QEvent* event);
+  void SleepUitvoeren(int rij);
+  int RijOnder(const QPoint& plek) const;
+  QPoint sleepStart_{-1, -1};
   void VeldenMaken();
   void LookupsVullen();
   void SnelkoppelingTonen();
@@ -288,7 +322,6 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Uitvoeren(const QString& titel, const std::function<void()>& handler);
   void WebvlagVanVariant();
   int vorigePagina_ = 0;
-  int HuidigArtikelNummer() const;
   TDataSet* Artikelen() const;
 
   class TVolger;

@@ -105,4 +105,8 @@ void TArtikelenDialoog::Action_Bestand_VerwijderenExecute() {
   ArtikelenVerwijderen(CreateListOfSelectedArticles());
 }
 
+void TArtikelenDialoog::TreeView_ArchiefDragDrop(QTreeWidgetItem*, const QList<int>&) {
+  BR_NOT_BUILT_YET("TArtikelenDialoog.TreeView_ArchiefDragDrop");
+}
+
 }  // namespace brevanto

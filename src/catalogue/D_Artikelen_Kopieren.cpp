@@ -222,4 +222,8 @@ void TArtikelenDialoog::Action_Bewerken_OptiesPlakkenExecute() {
   Presenter().ShowModalForm(venster);
 }
 
+void TArtikelenDialoog::_TreeView_ArtikelenDragDrop(QTreeWidgetItem*, const QList<int>&) {
+  BR_NOT_BUILT_YET("TArtikelenDialoog._TreeView_ArtikelenDragDrop");
+}
+
 }  // namespace brevanto

@@ -416,6 +416,8 @@ bool TArtikelenDialoog::eventFilter(QObject* object, QEvent* event) {
   // Leaving the notes writes them to the article they belong to.
   if (object == Memo_Aantekeningen && event->type() == QEvent::FocusOut)
     AantekeningenOpslaan();
+  if (SleepGebeurtenis(object, event))
+    return true;
   return TBaseForm::eventFilter(object, event);
 }
 

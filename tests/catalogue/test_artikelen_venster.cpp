@@ -5,23 +5,58 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "catalogue/D_Artikelen.h"
+#include "catalogue/Frame_ArtikelZoekargumenten.h"
+#include "catalogue/U_ArtikelZijlijsten.h"
+#include "catalogue/U_GroepenTree.h"
 #include "data/datamodule/MBTable.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
+#include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
+
+// A key as the window system delivers it: shortcuts and mnemonics first
+// (Qt's own entry for key events from outside), else to the focus widget.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+namespace brevanto {
+// The window's global (its opener's header also names the opener after the
+// class).
+extern QDialog* ArtikelenDialoog;
+}  // namespace brevanto
 
 using namespace brevanto;
 
 namespace {
+
+void Sneltoets(int toets, Qt::KeyboardModifiers mods) {
+  QWidget* doel = QApplication::focusWidget();
+  if (!doel)
+    return;
+  if (!qt_sendShortcutOverrideEvent(doel, 0, toets, mods, QString(), false, 1))
+    test::Toets(doel, toets, mods);
+  QApplication::processEvents();
+}
 
 // Lets the event loop run for that many milliseconds.
 void Wachten(int ms) {
@@ -35,15 +70,27 @@ class ArtikelenVenster : public test::TDataModTest {
  protected:
   void SetUp() override {
     test::TDataModTest::SetUp();
+    Db().Execute("INSERT INTO Artikelgroepen (Omschrijving, Volgorde, BetaalBezorgWijzen) VALUES ('Fruit', 1, FALSE)");
+    groep =
+        static_cast<int>(Waarde("SELECT Artikelgroepnr FROM Artikelgroepen WHERE Omschrijving = 'Fruit'").ToInt64());
+    Db().Execute("INSERT INTO Artikelgroepen (Omschrijving, Volgorde, BetaalBezorgWijzen) VALUES ('Leeg', 2, FALSE)");
+    leeg = static_cast<int>(Waarde("SELECT Artikelgroepnr FROM Artikelgroepen WHERE Omschrijving = 'Leeg'").ToInt64());
+    // Descriptions in another order than the manual order.
+    const char* namen[] = {"Appel", "Banaan", "Citroen", "Dadel", "Eik"};
+    const int volgordes[] = {1, 3, 2, 5, 4};
     for (int i = 0; i < 5; ++i)
-      artikelen << NieuwArtikel(QStringLiteral("Artikel %1").arg(i));
+      artikelen << NieuwArtikel(QString::fromLatin1(namen[i]),
+                                {{"Artikelgroep", groep}, {"Volgorde", volgordes[i]}, {"Publicatiestatus", 1}});
     Dm().Artikels_Table->Refresh();
     venster = std::make_unique<TArtikelenDialoog>(nullptr);
+    // The global the record rules read the window's tree through.
+    ArtikelenDialoog = venster.get();
     venster->Timer1->setInterval(5);
     venster->show();
     QApplication::processEvents();
   }
   void TearDown() override {
+    ArtikelenDialoog = nullptr;
     venster.reset();
     test::TDataModTest::TearDown();
   }
@@ -52,6 +99,22 @@ class ArtikelenVenster : public test::TDataModTest {
     for (int i = 0; i < 100 && venster->AantalLaadbeurten() == voor; ++i)
       Wachten(10);
   }
+  // The group's node selected in the window's tree.
+  void GroepKiezen(int nummer) {
+    GroepNodeFocussen(venster->_TreeView_Artikelen, nummer, 0);
+    QApplication::processEvents();
+  }
+  qint64 Volgorde(int artikel) { return Waarde("SELECT Volgorde FROM Artikels WHERE Nummer = ?", {artikel}).ToInt64(); }
+  // The article numbers in the grid's rows, as the grid shows them.
+  QList<int> GridRijen() {
+    QList<int> rijen;
+    TDataSetModel* model = venster->Grid_Artikelen2DBTableView1->Model();
+    for (int r = 0; r < model->rowCount(); ++r)
+      rijen << static_cast<int>(model->RowValue(r, "Nummer").ToInt64());
+    return rijen;
+  }
+  int groep = 0;
+  int leeg = 0;
   QList<int> artikelen;
   std::unique_ptr<TArtikelenDialoog> venster;
 };
@@ -129,6 +192,287 @@ TEST_P(ArtikelenVenster, EscapeAndEnterLeaveTheWindowOpen) {
     QApplication::processEvents();
     EXPECT_TRUE(venster->isVisible()) << toets;
   }
+}
+
+TEST_P(ArtikelenVenster, ThePagesFollowTheKindOfArticle) {
+  const int moeder = artikelen[1];
+  const int snel = NieuwArtikel(
+      "Banaan", {{"Artikelgroep", groep}, {"Snelkoppeling", moeder}, {"IsSnelkoppeling", true}, {"Volgorde", 9}});
+  Db().Execute("UPDATE Artikels SET Artikelcode = 'B-1', Maat = '1 kg' WHERE Nummer = ?", {moeder});
+  const int variant = NieuwArtikel("Banaan geel", {{"Artikelgroep", kVariantenNode}});
+  TMBTable& tabel = *Dm().Artikels_Table;
+  tabel.Refresh();
+  const auto zichtbaar = [&](QTabWidget* tabs, const char* titel) {
+    return tabs->isTabVisible(tabs->indexOf(venster->Pagina(QString::fromUtf8(titel))));
+  };
+  ASSERT_TRUE(tabel.Locate("Nummer", {artikelen[0]}));
+  venster->ArtikelLaden();
+  EXPECT_EQ(venster->HuidigePagina(), "Algemeen");
+  EXPECT_FALSE(zichtbaar(venster->LG_Tabs, "Snelkoppeling"));
+  EXPECT_TRUE(zichtbaar(venster->LG_Tabs_Promotion, "Cross-marketing"));
+
+  ASSERT_TRUE(tabel.Locate("Nummer", {snel}));
+  venster->ArtikelLaden();
+  EXPECT_EQ(venster->HuidigePagina(), "Snelkoppeling");
+  EXPECT_FALSE(zichtbaar(venster->LG_Tabs, "Algemeen"));
+  EXPECT_FALSE(venster->LG_Tabs->isTabEnabled(venster->LG_Tabs->indexOf(venster->Pagina("Transport"))));
+  EXPECT_EQ(venster->Label_SnelkoppelingOmschrijving->text(), "Banaan");
+  EXPECT_EQ(venster->Label_SnelkoppelingArtikelcode->text(), "B-1");
+  EXPECT_EQ(venster->Label_SnelkoppelingMaat->text(), "1 kg");
+
+  // A variant (group -4) hides the promotion pages a variant has no use for.
+  ASSERT_TRUE(Dm().SelecteerArtikel(variant));
+  venster->ArtikelLaden();
+  EXPECT_EQ(venster->HuidigePagina(), "Algemeen");
+  for (const char* p : {"Cross-marketing", "Zoekmachines", "Reviews", "Artikeltags && badge"})
+    EXPECT_FALSE(zichtbaar(venster->LG_Tabs_Promotion, p)) << p;
+  EXPECT_TRUE(zichtbaar(venster->LG_Tabs_Promotion, "Artikelcombinaties"));
+  EXPECT_EQ(venster->VariantBasisArtikel, 0);
+}
+
+TEST_P(ArtikelenVenster, AnEmptyListKeepsAlgemeenAndCtrlTabCyclesThePages) {
+  GroepKiezen(groep);
+  venster->LG_Tabs->setCurrentWidget(venster->Pagina("Algemeen"));
+  QKeyEvent volgende(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+  QApplication::sendEvent(venster.get(), &volgende);
+  EXPECT_EQ(venster->HuidigePagina(), "Financieel && administratief");
+  QKeyEvent vorige(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(venster.get(), &vorige);
+  EXPECT_EQ(venster->HuidigePagina(), "Algemeen");
+  QApplication::sendEvent(venster.get(), &vorige);
+  EXPECT_EQ(venster->HuidigePagina(), "Betalingswijzen") << "backwards past the first page: the last one shown";
+
+  venster->LG_Tabs->setCurrentWidget(venster->Pagina("Algemeen"));
+  GroepKiezen(leeg);
+  ASSERT_TRUE(Dm().Artikels_Table->IsEmpty());
+  venster->LG_Tabs->setCurrentWidget(venster->Pagina("Promotie"));
+  EXPECT_EQ(venster->HuidigePagina(), "Algemeen");
+  QApplication::sendEvent(venster.get(), &volgende);
+  EXPECT_EQ(venster->HuidigePagina(), "Algemeen");
+}
+
+TEST_P(ArtikelenVenster, TheArchiveSearchAndGroupsPanels) {
+  const int oud = NieuwArtikel("Oude appel", {{"Artikelgroep", -2}});
+  GroepKiezen(groep);
+  EXPECT_EQ(GridRijen().size(), 5);
+  // The archive: only archived articles, the tree with every level.
+  venster->LG_ArticlegroupsTabs->setCurrentWidget(venster->LG_ArticlegroupsTabs_Archive);
+  EXPECT_TRUE(venster->property("ArchiefTabActief").toBool());
+  EXPECT_EQ(GridRijen(), QList<int>{oud});
+  EXPECT_GT(venster->TreeView_Archief->topLevelItemCount(), 0);
+  // Searching: the three "Nieuw" commands off, the caret in the search text,
+  // the node's range gone; typing narrows after the frame's wait.
+  venster->LG_ArticlegroupsTabs->setCurrentWidget(venster->LG_ArticlegroupsTabs_Search);
+  QApplication::processEvents();
+  EXPECT_FALSE(venster->Actie("Action_Bestand_Nieuw")->isEnabled());
+  TArtikelZoekargumentenFrame& zoeken = *venster->ArtikelZoekargumentenFrame;
+  EXPECT_EQ(QApplication::focusWidget(), zoeken.Edit_ZoekenOp);
+  zoeken.Edit_ZoekenOp->setText("Ba");
+  EXPECT_TRUE(zoeken.Timer_Zoeken->isActive());
+  Wachten(600);
+  EXPECT_EQ(GridRijen(), QList<int>{artikelen[1]});
+  // Back to the groups: the node's articles again, "Nieuw" on.
+  venster->LG_ArticlegroupsTabs->setCurrentIndex(0);
+  EXPECT_TRUE(venster->Actie("Action_Bestand_Nieuw")->isEnabled());
+  EXPECT_EQ(GridRijen().size(), 5);
+  EXPECT_FALSE(venster->property("ArchiefTabActief").toBool());
+}
+
+TEST(ArtikelenVensterRegels, TheTwoNewOrdersOfADrop) {
+  struct rGeval {
+    int doel, bron, nieuwDoel, nieuwGesleept;
+  } gevallen[] = {
+      {2, 5, 3, 2},  // up: the target below the dragged article
+      {3, 1, 3, 3},  // down: both on the target's order
+      {1, 4, 2, 1},
+      {0, 3, 1, 0},  // an unreadable order counts as 0
+  };
+  for (const rGeval& g : gevallen) {
+    const auto n = TArtikelenDialoog::NieuweVolgordes(g.doel, g.bron);
+    EXPECT_EQ(n.doel, g.nieuwDoel) << g.doel << " " << g.bron;
+    EXPECT_EQ(n.gesleept, g.nieuwGesleept) << g.doel << " " << g.bron;
+  }
+}
+
+TEST(ArtikelenVensterRegels, OnlyWebAddressesOpen) {
+  for (const char* ja : {"https://winkel.example/appel-12.html", "http://winkel.example/p?id=1"})
+    EXPECT_TRUE(TArtikelenDialoog::IsWebAdres(QString::fromLatin1(ja))) << ja;
+  for (const char* nee :
+       {"", "file:///etc/passwd", "javascript:alert(1)", "winkel.example/appel", "https://", "/usr/bin/xterm"})
+    EXPECT_FALSE(TArtikelenDialoog::IsWebAdres(QString::fromLatin1(nee))) << nee;
+}
+
+TEST_P(ArtikelenVenster, AManualOrderByDroppingRenumbersTheNode) {
+  GroepKiezen(groep);
+  TcxGridDBTableView& view = *venster->Grid_Artikelen2DBTableView1;
+  ASSERT_TRUE(view.CanSort("Volgorde")) << "sorting inside the node's range";
+  ASSERT_TRUE(view.SortBy("Volgorde", false));
+  // Appel 1, Citroen 2, Banaan 3, Eik 4, Dadel 5.
+  EXPECT_EQ(GridRijen(), (QList<int>{artikelen[0], artikelen[2], artikelen[1], artikelen[4], artikelen[3]}));
+  // Dadel (5) dropped on Citroen (2): Dadel 2 and Citroen 3, then 1..n.
+  venster->Grid_Artikelen2DBTableView1StartDrag(4);
+  EXPECT_EQ(venster->AKeys, artikelen[3]);
+  EXPECT_EQ(venster->ASourceVolgorde, 5);
+  const int voor = venster->AantalLaadbeurten();
+  venster->VolgordeWijzigen(artikelen[2], 2);
+  // Banaan and Citroen both hold 3: the table's own order puts Banaan first.
+  EXPECT_EQ(GridRijen(), (QList<int>{artikelen[0], artikelen[3], artikelen[1], artikelen[2], artikelen[4]}));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Volgorde(GridRijen()[i]), i + 1);
+  EXPECT_EQ(venster->HuidigArtikelNummer(), artikelen[3]) << "the dragged article stays current";
+  EXPECT_FALSE(Dm().ArtikelVolgordeAanHetWijzigen);
+  Wachten(30);
+  EXPECT_EQ(venster->AantalLaadbeurten(), voor + 1) << "one load after the reorder, none per row";
+
+  // Another group's article keeps its order.
+  const int elders = NieuwArtikel("Peer", {{"Artikelgroep", leeg}, {"Volgorde", 7}});
+  // Not sorted on the order: asked first; "no" changes nothing.
+  ASSERT_TRUE(view.SortBy("Omschrijving", false));
+  ASSERT_EQ(GridRijen().size(), 5) << "the range stays under another sort";
+  QList<qint64> orden;
+  for (int a : artikelen)
+    orden << Volgorde(a);
+  venster->Grid_Artikelen2DBTableView1StartDrag(0);
+  scope->AnswerButton(kMrNo);
+  const QRect vak = view.visualRect(view.model()->index(2, 0));
+  venster->Grid_Artikelen2DBTableView1DragDrop(vak.center());
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(scope->Dialogs()[0].footer.contains("7080"));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Volgorde(artikelen[i]), orden[i]) << i;
+  EXPECT_EQ(Volgorde(elders), 7);
+  // A drop on the dragged article itself does nothing and asks nothing.
+  venster->Grid_Artikelen2DBTableView1DragDrop(view.visualRect(view.model()->index(0, 0)).center());
+  EXPECT_EQ(scope->Dialogs().size(), 1);
+}
+
+TEST_P(ArtikelenVenster, TheSelectionListsTheCurrentArticleFirstWithoutLoadingEachRow) {
+  GroepKiezen(groep);
+  TcxGridDBTableView& view = *venster->Grid_Artikelen2DBTableView1;
+  Wachten(30);
+  view.setCurrentIndex(view.model()->index(1, 0));
+  const int huidig = GridRijen()[1];
+  Wachten(30);
+  const int voor = venster->AantalLaadbeurten();
+  QItemSelection keuze;
+  for (int r : {3, 1, 4})
+    keuze.select(view.model()->index(r, 0), view.model()->index(r, 0));
+  view.selectionModel()->select(keuze, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const QList<int> lijst = venster->CreateListOfSelectedArticles();
+  ASSERT_EQ(lijst.size(), 3);
+  EXPECT_EQ(lijst.first(), huidig);
+  EXPECT_EQ(QSet<int>(lijst.begin(), lijst.end()), (QSet<int>{GridRijen()[1], GridRijen()[3], GridRijen()[4]}));
+  EXPECT_EQ(view.selectionModel()->selectedRows().size(), 3) << "the selection stays";
+  EXPECT_EQ(venster->AantalLaadbeurten(), voor) << "collecting loads nothing";
+}
+
+TEST_P(ArtikelenVenster, NewUndoAndClosingPostTheEdit) {
+  GroepKiezen(groep);
+  venster->LG_Tabs->setCurrentWidget(venster->Pagina("Media"));
+  venster->Actie("Action_Bestand_Nieuw")->trigger();
+  EXPECT_EQ(venster->HuidigePagina(), "Algemeen");
+  const int nieuw = venster->HuidigArtikelNummer();
+  EXPECT_EQ(Waarde("SELECT Artikelgroep FROM Artikels WHERE Nummer = ?", {nieuw}).ToInt64(), groep)
+      << "the new article is posted in the node";
+  EXPECT_EQ(QApplication::focusWidget(), venster->Edit_Omschrijving);
+  test::Typen(venster->Edit_Omschrijving, "Framboos");
+  EXPECT_TRUE(venster->Actie("Action_Bewerken_OngedaanMaken")->isEnabled());
+  venster->Actie("Action_Bewerken_OngedaanMaken")->trigger();
+  EXPECT_EQ(Dm().Artikels_Table->State(), dsBrowse);
+  EXPECT_EQ(venster->Edit_Omschrijving->text(), "");
+  test::Typen(venster->Edit_Omschrijving, "Framboos");
+  venster->close();
+  EXPECT_EQ(Waarde("SELECT Omschrijving FROM Artikels WHERE Nummer = ?", {nieuw}).ToText(), "Framboos");
+}
+
+TEST_P(ArtikelenVenster, NotesGoToTheArticleTheyWereLoadedFor) {
+  GroepKiezen(groep);
+  TMBTable& tabel = *Dm().Artikels_Table;
+  ASSERT_TRUE(tabel.Locate("Nummer", {artikelen[0]}));
+  venster->ArtikelLaden();
+  venster->Memo_Aantekeningen->setPlainText("Koel bewaren");
+  ASSERT_TRUE(tabel.Locate("Nummer", {artikelen[1]}));
+  venster->ArtikelLaden();
+  EXPECT_EQ(venster->Memo_Aantekeningen->toPlainText(), "");
+  QFile bestand(NotitiesBestand(artikelen[0]));
+  ASSERT_TRUE(bestand.open(QIODevice::ReadOnly));
+  EXPECT_EQ(bestand.readAll(), QByteArray("Koel bewaren"));
+  bestand.close();
+  ASSERT_TRUE(tabel.Locate("Nummer", {artikelen[0]}));
+  venster->ArtikelLaden();
+  EXPECT_EQ(venster->Memo_Aantekeningen->toPlainText(), "Koel bewaren");
+  // Emptied, the file goes.
+  venster->Memo_Aantekeningen->clear();
+  venster->AantekeningenOpslaan();
+  EXPECT_FALSE(QFile::exists(NotitiesBestand(artikelen[0])));
+}
+
+TEST_P(ArtikelenVenster, TheKeyboardWalkAndEachPageAtTheMinimumSize) {
+  GroepKiezen(groep);
+  venster->activateWindow();
+  venster->FormShow();
+  QApplication::processEvents();
+  // First focus the grid on the current article.
+  EXPECT_EQ(QApplication::focusWidget(), venster->Grid_Artikelen2DBTableView1);
+  // Alt+Z: the search with the caret in its text; Alt+G back to the groups.
+  Sneltoets(Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(venster->GroepPaneelPagina(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), venster->ArtikelZoekargumentenFrame->Edit_ZoekenOp);
+  Sneltoets(Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(venster->GroepPaneelPagina(), 0);
+  // A new article leaves the caret in its description. (Alt+N is shared
+  // with "Artikel(en) k&nippen", listed below.)
+  venster->Actie("Action_Bestand_Nieuw")->trigger();
+  EXPECT_EQ(QApplication::focusWidget(), venster->Edit_Omschrijving);
+  // Esc keeps the edit; Enter does not close the window.
+  test::Typen(venster->Edit_Omschrijving, "Kiwi");
+  Sneltoets(Qt::Key_Escape, Qt::NoModifier);
+  Sneltoets(Qt::Key_Return, Qt::NoModifier);
+  EXPECT_TRUE(venster->isVisible());
+  EXPECT_EQ(venster->Edit_Omschrijving->text(), "Kiwi");
+  EXPECT_EQ(Dm().Artikels_Table->State(), dsEdit);
+  for (QPushButton* knop : venster->findChildren<QPushButton*>())
+    EXPECT_FALSE(knop->isDefault()) << knop->objectName().toStdString();
+  Dm().Artikels_Table->Post();
+
+  // The captions that share an Alt letter within the window are listed.
+  QMap<QChar, QStringList> letters;
+  for (QAction* a : venster->Acties()) {
+    const int i = a->text().indexOf(QLatin1Char('&'));
+    if (i >= 0 && i + 1 < a->text().size() && a->text()[i + 1] != QLatin1Char('&'))
+      letters[a->text()[i + 1].toLower()] << a->text();
+  }
+  for (QTabWidget* tabs : {venster->LG_ArticlegroupsTabs, venster->LG_Tabs})
+    for (int t = 0; t < tabs->count(); ++t) {
+      const QString tekst = tabs->tabText(t);
+      const int i = tekst.indexOf(QLatin1Char('&'));
+      if (i >= 0 && i + 1 < tekst.size() && tekst[i + 1] != QLatin1Char('&'))
+        letters[tekst[i + 1].toLower()] << tekst;
+    }
+  for (auto i = letters.cbegin(); i != letters.cend(); ++i)
+    if (i.value().size() > 1)
+      std::cout << "Alt+" << QString(i.key()).toStdString() << " shared: " << i.value().join(" | ").toStdString()
+                << "\n";
+
+  if (GetParam() != deSQLite)
+    return;  // the pictures once
+  for (int i = 0; i < venster->LG_Tabs->count(); ++i) {
+    if (!venster->LG_Tabs->isTabVisible(i))
+      continue;
+    venster->LG_Tabs->setCurrentIndex(i);
+    QString naam = venster->LG_Tabs->tabText(i).toLower();
+    naam.replace(QStringLiteral("&&"), QStringLiteral("en")).replace(QLatin1Char(' '), QLatin1Char('-'));
+    test::Bekijken(*venster, QStringLiteral("artikelen-") + naam);
+  }
+  venster->LG_ArticlegroupsTabs->setCurrentWidget(venster->LG_ArticlegroupsTabs_Archive);
+  test::Bekijken(*venster, QStringLiteral("artikelen-archief"));
+  venster->LG_ArticlegroupsTabs->setCurrentIndex(0);
+  const int snel =
+      NieuwArtikel("Banaan", {{"Artikelgroep", groep}, {"Snelkoppeling", artikelen[1]}, {"IsSnelkoppeling", true}});
+  Dm().Artikels_Table->Refresh();
+  ASSERT_TRUE(Dm().Artikels_Table->Locate("Nummer", {snel}));
+  venster->ArtikelLaden();
+  test::Bekijken(*venster, QStringLiteral("artikelen-snelkoppeling"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtikelenVenster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -83,6 +83,11 @@ const QList<rInterneIndex>& InterneIndexen() {
       {"Inkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen")}},
       // The till's empty sale of today, among all sales of its customer.
       {"Verkoophandelingen", "ZoekKlantDatum", {QStringLiteral("Klantnr"), QStringLiteral("Datum")}},
+      // The article window's grid of a node sorted on the manual order.
+      {"Artikels",
+       "ZoekGroepVolgorde",
+       {QStringLiteral("Artikelgroep"), QStringLiteral("Categorie"), QStringLiteral("Subcategorie"),
+        QStringLiteral("Volgorde"), QStringLiteral("Nummer")}},
   };
   return lijst;
 }

@@ -281,6 +281,9 @@ class TDataSet {
   QString PrefixRangeText() const { return prefixText_; }
   void CancelRange();
   bool HasRange() const { return !rangeStart_.isEmpty() || !rangeEnd_.isEmpty() || prefixRange_; }
+  // The key values of a range set by SetRange (empty for a prefix range).
+  const QList<TDbValue>& RangeStart() const { return rangeStart_; }
+  const QList<TDbValue>& RangeEnd() const { return rangeEnd_; }
 
   QString Filter() const { return filterText_; }
   // A record filter written as a condition in the filter language, with "?"

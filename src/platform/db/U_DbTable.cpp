@@ -514,6 +514,20 @@ QString TDbTable::PagePlan(bool forward) {
   return conn_->QueryPlan(sql, params);
 }
 
+bool TDbTable::ShownRows(QString& source, QList<TDbValue>& params, QString& orderTerms) const {
+  if (!Active() || !conn_ || HasRecordFilter())
+    return false;
+  SettleMasterRead();
+  params.clear();
+  const QString where = WhereClause(TPart(), params);
+  source = QStringLiteral(" FROM ") + quotedTable_ + where;
+  // A range no row can fall in shows nothing.
+  if (rangeEmpty_)
+    source += where.isEmpty() ? QStringLiteral(" WHERE 1 = 0") : QStringLiteral(" AND 1 = 0");
+  orderTerms = OrderBy(true, false).mid(QStringLiteral(" ORDER BY ").size());
+  return true;
+}
+
 QString TDbTable::OrderBy(bool forward, bool) const {
   QStringList terms;
   for (const auto& t : order_)

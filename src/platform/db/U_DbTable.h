@@ -82,6 +82,12 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder, private TD
                                 int count, const QList<TAggregate>& aggregates = {}) override;
   TRowBatch PeekGroupRows(const QList<TFieldValue>& within, const TDbRow* from, bool forward, int count) override;
 
+  // The rows the table shows, for one statement over exactly them in their
+  // order (a renumbering): " FROM <table> WHERE <range and conditions>" with
+  // its values, and the terms of the order with the key last. False while a
+  // record filter chooses rows the engine cannot see, or the table is closed.
+  bool ShownRows(QString& source, QList<TDbValue>& params, QString& orderTerms) const;
+
  protected:
   // What the cursor reads from, made when it opens: the table's description
   // (its columns become the fields; its key the tie-breaker) and the text

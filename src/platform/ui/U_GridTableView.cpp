@@ -2077,8 +2077,25 @@ void TcxGridDBTableView::SetGridMode(bool on) {
   UpdateStrips();
 }
 
+// The fields a range of the dataset holds fixed: the leading fields of its
+// order, as many as the range has values, when the range is one value per
+// field (a node of a tree, a master's rows); -1 for a range the order
+// cannot keep (a prefix or a span of values).
+static int VasteRangeVelden(const TDataSet& ds) {
+  if (!ds.HasRange())
+    return 0;
+  if (ds.HasPrefixRange() || ds.RangeStart() != ds.RangeEnd() || ds.RangeStart().isEmpty())
+    return -1;
+  return static_cast<int>(ds.RangeStart().size());
+}
+
 bool TcxGridDBTableView::CanSort(const QString& field) const {
-  if (!dataSet_ || dataSet_->HasRange() || dataSet_->MasterSource() != nullptr)
+  if (!dataSet_ || dataSet_->MasterSource() != nullptr)
+    return false;
+  // Inside a range the rows are sorted by the range's fields first, so the
+  // range still bounds the leading fields of the new order.
+  const int vast = VasteRangeVelden(*dataSet_);
+  if (vast < 0 || vast > dataSet_->OrderFields().size())
     return false;
   const TField* veld = dataSet_->FindField(field);
   return veld != nullptr && !veld->IsCalculated() && veld->DataType() != ftBlob;
@@ -2089,25 +2106,41 @@ bool TcxGridDBTableView::SortBy(const QString& field, bool descending) {
     return false;
   if (!field.isEmpty() && !CanSort(field))
     return false;
+  const int vast = VasteRangeVelden(*dataSet_);
+  const QList<TDbValue> van = dataSet_->RangeStart();
+  const QList<TDbValue> tot = dataSet_->RangeEnd();
+  const QStringList leidend = vast > 0 ? dataSet_->OrderFields().mid(0, vast) : QStringList();
   if (!ownOrderKept_) {
     ownIndexName_ = dataSet_->IndexName();
     ownIndexFieldNames_ = dataSet_->IndexFieldNames();
     ownOrderKept_ = true;
   }
+  // A new order drops the range; one that still leads with its fields takes
+  // it back.
+  const auto rangeTerug = [&] {
+    if (vast > 0 && dataSet_->OrderFields().mid(0, vast) == leidend)
+      dataSet_->SetRange(van, tot);
+  };
   if (field.isEmpty()) {
     if (!ownIndexName_.isEmpty())
       dataSet_->SetIndexName(ownIndexName_);
     else
       dataSet_->SetIndexFieldNames(ownIndexFieldNames_);
+    rangeTerug();
     sortField_.clear();
     sortDescending_ = false;
     horizontalHeader()->setSortIndicatorShown(false);
     return true;
   }
   // The field's name as the dataset spells it: the order is ours, never text
-  // from outside.
+  // from outside. The dataset ends every order with its key.
   const QString naam = dataSet_->FindField(field)->FieldName();
-  dataSet_->SetIndexFieldNames(descending ? naam + QStringLiteral(" DESC") : naam);
+  // A field the range holds at one value orders nothing inside it.
+  QStringList orde = leidend;
+  if (!leidend.contains(naam, Qt::CaseInsensitive))
+    orde << (descending ? naam + QStringLiteral(" DESC") : naam);
+  dataSet_->SetIndexFieldNames(orde.join(QLatin1Char(';')));
+  rangeTerug();
   sortField_ = naam;
   sortDescending_ = descending;
   horizontalHeader()->setSortIndicatorShown(true);

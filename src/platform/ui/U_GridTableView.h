@@ -123,6 +123,10 @@ class TcxGridDBTableView : public QTableView {
   bool GridMode() const { return gridMode_; }
 
   // --- sorting -------------------------------------------------------------
+  // A range of one value per leading field of the order (a tree node's
+  // articles) stays: the rows are sorted inside it, by the range's fields,
+  // the field and the dataset's key; a span or prefix range cannot be kept
+  // and refuses sorting, as a master-detail link does.
   bool CanSort(const QString& field) const;
   // Sorts on one field (ascending or descending); an empty field restores
   // the dataset's own order. False when the field cannot be sorted on.
