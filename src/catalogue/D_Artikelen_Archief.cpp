@@ -105,8 +105,9 @@ void TArtikelenDialoog::Action_Bestand_VerwijderenExecute() {
   ArtikelenVerwijderen(CreateListOfSelectedArticles());
 }
 
-void TArtikelenDialoog::TreeView_ArchiefDragDrop(QTreeWidgetItem*, const QList<int>&) {
-  BR_NOT_BUILT_YET("TArtikelenDialoog.TreeView_ArchiefDragDrop");
+void TArtikelenDialoog::TreeView_ArchiefDragDrop(QTreeWidgetItem* node, const QList<int>&) {
+  // The dragged rows are the grid's selection, which the restore reads itself.
+  TreeView_ArchiefDragDrop(static_cast<const QTreeWidgetItem*>(node));
 }
 
 }  // namespace brevanto

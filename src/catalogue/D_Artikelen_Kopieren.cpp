@@ -222,8 +222,9 @@ void TArtikelenDialoog::Action_Bewerken_OptiesPlakkenExecute() {
   Presenter().ShowModalForm(venster);
 }
 
-void TArtikelenDialoog::_TreeView_ArtikelenDragDrop(QTreeWidgetItem*, const QList<int>&) {
-  BR_NOT_BUILT_YET("TArtikelenDialoog._TreeView_ArtikelenDragDrop");
+void TArtikelenDialoog::_TreeView_ArtikelenDragDrop(QTreeWidgetItem* node, const QList<int>&) {
+  // The dragged rows are the grid's selection, which the cut reads itself.
+  _TreeView_ArtikelenDragDrop(node);
 }
 
 }  // namespace brevanto

@@ -209,6 +209,9 @@ bool TArtikelenDialoog::SleepGebeurtenis(QObject* object, QEvent* event) {
     if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
       return false;
     auto* drop = static_cast<QDropEvent*>(event);
+    // A drag this window did not start goes on to the trees' other filters.
+    if (NummersUit(drop->mimeData()).isEmpty())
+      return false;
     QTreeWidgetItem* node = tree->itemAt(drop->position().toPoint());
     // The group tree takes rows while it shows; the archive tree while the
     // archive shows.
