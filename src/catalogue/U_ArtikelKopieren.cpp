@@ -20,16 +20,10 @@
 #include <QHash>
 #include <QSet>
 
-#include <fcntl.h>
-#include <sys/sendfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace brevanto {
 
@@ -191,58 +185,28 @@ class TKopieBestanden {
 
 // Copies a file to a new path that must not exist yet (claimed by creating
 // it exclusively) or, with overschrijven, may exist. Raises on failure; the
-// target is listed for removal before a byte is written. The claim's own
-// descriptor is filled, so that a new file is opened (and its inode made)
-// once, not claimed first and opened again to be written.
+// target is listed for removal before a byte is written.
 void BestandKopieren(const QString& bron, const QString& doel, bool overschrijven, TKopieBestanden& bestanden) {
   if (gArtikelKopieBestandHaak)
     gArtikelKopieBestandHaak(doel);
-  const auto fout = [&](const QString& wat) {
-    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 was not copied to %2: %3").arg(bron, doel, wat));
-  };
-  const QByteArray van = QFile::encodeName(bron), naar = QFile::encodeName(doel);
-  const int in = ::open(van.constData(), O_RDONLY | O_CLOEXEC);
-  if (in < 0)
-    fout(QString::fromLocal8Bit(std::strerror(errno)));
-  struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    fout(QStringLiteral("not a file"));
-  }
-  // Claimed before it is filled, so that two workstations never write the
-  // same new name; an existing file is written over only when allowed.
-  int uit = ::open(naar.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-  if (uit >= 0) {
-    bestanden.Bestand(doel);
-  } else if (errno == EEXIST && overschrijven) {
-    uit = ::open(naar.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  } else if (errno == EEXIST) {
-    ::close(in);
+  const bool bestond = QFileInfo::exists(doel);
+  if (bestond && !overschrijven)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 exists already").arg(doel));
+  if (!bestond) {
+    // Claimed before it is filled, so that two workstations never write
+    // the same new name.
+    QFile claim(doel);
+    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 cannot be written: %2").arg(doel, claim.errorString()));
+    bestanden.Bestand(doel);
   }
-  if (uit < 0) {
-    const QString reden = QString::fromLocal8Bit(std::strerror(errno));
-    ::close(in);
-    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 cannot be written: %2").arg(doel, reden));
-  }
-  // The kernel copies from file to file; a short count goes on where it ended.
-  off_t rest = st.st_size;
-  QString reden;
-  while (rest > 0) {
-    const ssize_t n = ::sendfile(uit, in, nullptr, static_cast<size_t>(std::min<off_t>(rest, 1 << 30)));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      reden = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the source became shorter");
-      break;
-    }
-    rest -= n;
-  }
-  ::close(in);
-  if (::close(uit) != 0 && reden.isEmpty())
-    reden = QString::fromLocal8Bit(std::strerror(errno));
-  if (!reden.isEmpty())
-    fout(reden);
+  std::error_code fout;
+  std::filesystem::copy_file(bron.toStdString(), doel.toStdString(), std::filesystem::copy_options::overwrite_existing,
+                             fout);
+  if (fout)
+    throw EDatabaseError(
+        dbeInvalidState,
+        QStringLiteral("%1 was not copied to %2: %3").arg(bron, doel, QString::fromStdString(fout.message())));
 }
 
 // A folder tree copied file by file into a folder the copy owns: each file
