@@ -71,19 +71,72 @@ bool HeeftKolom(TDbConnection& db, const QString& tabel, const QString& kolom) {
   return false;
 }
 
+// The quoted columns, each led by ", " (empty for none).
+QString Gequote(TDbConnection& db, const QStringList& kolommen, const QString& voor = {}) {
+  QStringList uit;
+  for (const QString& k : kolommen)
+    uit << voor + db.Quote(k);
+  return uit.isEmpty() ? QString() : QStringLiteral(", ") + uit.join(QStringLiteral(", "));
+}
+
 // The rows of a child table of the source copied onto the new article by
 // one INSERT ... SELECT: the article column gets the new number, identities
 // and CreatedOn their own values, every other column the source's.
-void KindrijenKopieren(TDbConnection& db, TDbBatch& batch, const QString& tabel, const QString& artikelKolom, int bron,
-                       int nieuw) {
-  const QStringList kolommen = Kolommen(db, tabel, {artikelKolom.toLower(), QStringLiteral("createdon")});
-  QStringList gequote;
-  for (const QString& k : kolommen)
-    gequote << db.Quote(k);
-  const QString lijst = gequote.isEmpty() ? QString() : QStringLiteral(", ") + gequote.join(QStringLiteral(", "));
-  batch.Add(QStringLiteral("INSERT INTO %1 (%2%3) SELECT CAST(? AS INTEGER)%3 FROM %1 WHERE %2 = ?")
-                .arg(db.QuotedTable(tabel), db.Quote(artikelKolom), lijst),
-            {nieuw, bron});
+QString KindrijenSql(TDbConnection& db, const QString& tabel, const QString& artikelKolom) {
+  const QString lijst = Gequote(db, Kolommen(db, tabel, {artikelKolom.toLower(), QStringLiteral("createdon")}));
+  return QStringLiteral("INSERT INTO %1 (%2%3) SELECT CAST(? AS INTEGER)%3 FROM %1 WHERE %2 = ?")
+      .arg(db.QuotedTable(tabel), db.Quote(artikelKolom), lijst);
+}
+
+// The statements of a copy, made once for a whole paste from the live
+// columns of its tables: every article of the paste uses the same texts,
+// so that they are looked up and prepared once instead of once per article.
+struct rKopieZinnen {
+  QString rij, lightboxLezen, variantenLezen, lightboxSchrijven, linkSchrijven;
+  // "Column = 0" for the stock columns the table has.
+  QStringList voorraadNul;
+  // The INSERT ... SELECT of each child table that is copied along.
+  QStringList kindrijen;
+};
+
+QString Plaatsen(int n) {
+  return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+rKopieZinnen KopieZinnen(TDbConnection& db) {
+  rKopieZinnen z;
+  // The row: every column of the table by name but the ones a copy does not
+  // take over; then what the copy needs to know of the source.
+  const QString rijLijst = Gequote(db, Kolommen(db, QStringLiteral("Artikels"), kNietKopieren)).mid(2);
+  z.rij = QStringLiteral("INSERT INTO Artikels (%1) SELECT %1 FROM Artikels WHERE Nummer = ? RETURNING Nummer")
+              .arg(rijLijst);
+  const QStringList rest =
+      Kolommen(db, QStringLiteral("Artikellightbox"), {"artikelnr", "klein", "groot", "createdon"});
+  const QString restLijst = Gequote(db, rest);
+  z.lightboxLezen =
+      QStringLiteral("SELECT Klein, Groot%1 FROM Artikellightbox WHERE Artikelnr = ? ORDER BY Nummer").arg(restLijst);
+  z.lightboxSchrijven = QStringLiteral("INSERT INTO Artikellightbox (Artikelnr, Klein, Groot%1) VALUES (%2)")
+                            .arg(restLijst, Plaatsen(3 + static_cast<int>(rest.size())));
+  const QStringList link = Kolommen(db, QStringLiteral("Artikelvarianten"), {"artikel", "variant", "createdon"});
+  const QString linkLijst = Gequote(db, link);
+  z.variantenLezen = QStringLiteral(
+                         "SELECT v.Variant%1 FROM Artikelvarianten v JOIN Artikels a ON a.Nummer = v.Variant WHERE "
+                         "v.Artikel = ? ORDER BY v.Volgorde, v.Nummer")
+                         .arg(Gequote(db, link, QStringLiteral("v.")));
+  z.linkSchrijven = QStringLiteral("INSERT INTO Artikelvarianten (Artikel, Variant%1) VALUES (%2)")
+                        .arg(linkLijst, Plaatsen(2 + static_cast<int>(link.size())));
+  for (const QString& k : kVoorraadKolommen)
+    if (HeeftKolom(db, QStringLiteral("Artikels"), k))
+      z.voorraadNul << db.Quote(k) + QStringLiteral(" = 0");
+  // Texts per language and the side rows.
+  z.kindrijen << KindrijenSql(db, QStringLiteral("ArtikelenTalen"), QStringLiteral("Artikelnummer"))
+              << KindrijenSql(db, QStringLiteral("Artikelencm"), QStringLiteral("Masterartikelnr"))
+              << KindrijenSql(db, QStringLiteral("Artikelbezorgvuitsl"), QStringLiteral("Artikelnr"))
+              << KindrijenSql(db, QStringLiteral("artattributen"), QStringLiteral("artnr"))
+              << KindrijenSql(db, QStringLiteral("artikelartikeltag"), QStringLiteral("artnr"));
+  if (GetEOrders_MultiShop_On())
+    z.kindrijen << KindrijenSql(db, QStringLiteral("artikelmultishopprijs"), QStringLiteral("artikelnr"));
+  return z;
 }
 
 // Whether the article has rows of its own in any table of the options
@@ -166,6 +219,7 @@ void MapKopieren(const QString& bron, const QString& doel, TKopieBestanden& best
   QDirIterator it(bron, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
                   QDirIterator::Subdirectories);
   const QDir basis(bron);
+  QSet<QString> gemaakt{QDir::cleanPath(doel)};
   while (it.hasNext()) {
     const QString pad = it.next();
     const QFileInfo info = it.fileInfo();
@@ -175,8 +229,14 @@ void MapKopieren(const QString& bron, const QString& doel, TKopieBestanden& best
     if (info.isDir()) {
       if (!QDir().mkpath(naar))
         throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 cannot be made").arg(naar));
+      gemaakt.insert(QDir::cleanPath(naar));
     } else {
-      QDir().mkpath(QFileInfo(naar).absolutePath());
+      // A folder made once for all its files.
+      const QString boven = QFileInfo(naar).absolutePath();
+      if (!gemaakt.contains(boven)) {
+        QDir().mkpath(boven);
+        gemaakt.insert(boven);
+      }
       BestandKopieren(pad, naar, true, bestanden);
     }
   }
@@ -218,47 +278,17 @@ QString LightboxNaam(const QString& map, const QString& naam, int oud, int nieuw
 // one batch, the files, then the rest of its rows in a second one. begin:
 // the first batch starts the transaction; commit: the last one commits it.
 // The new number.
-int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const TDbValue& categorie,
-                      const TDbValue& subcategorie, const QString& standaardBTW, TKopieBestanden& bestanden, int diepte,
-                      bool begin, bool commit) {
+int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const TDbValue& groep,
+                      const TDbValue& categorie, const TDbValue& subcategorie, const QString& standaardBTW,
+                      TKopieBestanden& bestanden, int diepte, bool begin, bool commit) {
   if (diepte > 8)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("The variants of article %1 lead back to it").arg(bron));
-  // The row: every column of the table by name but the ones a copy does not
-  // take over; then what the copy needs to know of the source.
-  const QStringList kolommen = Kolommen(db, QStringLiteral("Artikels"), kNietKopieren);
-  QStringList gequote;
-  for (const QString& k : kolommen)
-    gequote << db.Quote(k);
-  const QStringList rest =
-      Kolommen(db, QStringLiteral("Artikellightbox"), {"artikelnr", "klein", "groot", "createdon"});
-  QStringList gequoteRest;
-  for (const QString& k : rest)
-    gequoteRest << db.Quote(k);
-  const QString restLijst =
-      gequoteRest.isEmpty() ? QString() : QStringLiteral(", ") + gequoteRest.join(QStringLiteral(", "));
-  const QStringList linkKolommen =
-      Kolommen(db, QStringLiteral("Artikelvarianten"), {"artikel", "variant", "createdon"});
-  QStringList gequoteLink;
-  for (const QString& k : linkKolommen)
-    gequoteLink << db.Quote(k);
-  const QString linkLijst =
-      gequoteLink.isEmpty() ? QString() : QStringLiteral(", ") + gequoteLink.join(QStringLiteral(", "));
-
   TDbBatch eerst(db);
   if (begin)
     eerst.Begin();
-  const int iRij =
-      eerst.Add(QStringLiteral("INSERT INTO Artikels (%1) SELECT %1 FROM Artikels WHERE Nummer = ? RETURNING Nummer")
-                    .arg(gequote.join(QStringLiteral(", "))),
-                {bron});
-  const int iLightbox = eerst.Add(
-      QStringLiteral("SELECT Klein, Groot%1 FROM Artikellightbox WHERE Artikelnr = ? ORDER BY Nummer").arg(restLijst),
-      {bron});
-  const int iVarianten = eerst.Add(
-      QStringLiteral("SELECT v.Variant%1 FROM Artikelvarianten v JOIN Artikels a ON a.Nummer = v.Variant WHERE "
-                     "v.Artikel = ? ORDER BY v.Volgorde, v.Nummer")
-          .arg(gequoteLink.isEmpty() ? QString() : QStringLiteral(", v.") + gequoteLink.join(QStringLiteral(", v."))),
-      {bron});
+  const int iRij = eerst.Add(z.rij, {bron});
+  const int iLightbox = eerst.Add(z.lightboxLezen, {bron});
+  const int iVarianten = eerst.Add(z.variantenLezen, {bron});
   const int iOpties = eerst.Add(OptieProbeSql(), QList<TDbValue>(kOptieProbeDelen, TDbValue(bron)));
   eerst.Run();
   const TDbResult& nieuwRij = eerst.Result(iRij);
@@ -309,9 +339,7 @@ int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const 
         QStringLiteral("Prijs = COALESCE(Prijs, 0)")};
     QList<TDbValue> waarden{groep, categorie, subcategorie,
                             standaardBTW.isEmpty() ? TDbValue() : TDbValue(standaardBTW)};
-    for (const QString& k : kVoorraadKolommen)
-      if (HeeftKolom(db, QStringLiteral("Artikels"), k))
-        zetten << db.Quote(k) + QStringLiteral(" = 0");
+    zetten << z.voorraadNul;
     for (auto it = fotos.cbegin(); it != fotos.cend(); ++it) {
       zetten << db.Quote(it.key()) + QStringLiteral(" = ?");
       waarden << it.value();
@@ -341,20 +369,12 @@ int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const 
       }
       for (int i = 2; i < static_cast<int>(rij.size()); ++i)
         w << rij[i];
-      dan.Add(QStringLiteral("INSERT INTO Artikellightbox (Artikelnr, Klein, Groot%1) VALUES (%2)")
-                  .arg(restLijst, QStringList(w.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-              w);
+      dan.Add(z.lightboxSchrijven, w);
     }
   }
 
-  // Texts per language and the side rows.
-  KindrijenKopieren(db, dan, QStringLiteral("ArtikelenTalen"), QStringLiteral("Artikelnummer"), bron, nieuw);
-  KindrijenKopieren(db, dan, QStringLiteral("Artikelencm"), QStringLiteral("Masterartikelnr"), bron, nieuw);
-  KindrijenKopieren(db, dan, QStringLiteral("Artikelbezorgvuitsl"), QStringLiteral("Artikelnr"), bron, nieuw);
-  KindrijenKopieren(db, dan, QStringLiteral("artattributen"), QStringLiteral("artnr"), bron, nieuw);
-  KindrijenKopieren(db, dan, QStringLiteral("artikelartikeltag"), QStringLiteral("artnr"), bron, nieuw);
-  if (GetEOrders_MultiShop_On())
-    KindrijenKopieren(db, dan, QStringLiteral("artikelmultishopprijs"), QStringLiteral("artikelnr"), bron, nieuw);
+  for (const QString& sql : z.kindrijen)
+    dan.Add(sql, {nieuw, bron});
 
   const bool opties = eerst.Result(iOpties).Scalar().ToInt64() != 0;
   const std::vector<TDbRow>& varianten = eerst.Result(iVarianten).rows;
@@ -386,14 +406,12 @@ int KopieInTransactie(TDbConnection& db, int bron, const TDbValue& groep, const 
     const int variant = static_cast<int>(rij[0].ToInt64());
     if (variant == bron)
       continue;
-    const int kopie = KopieInTransactie(db, variant, TDbValue(kVariantGroep), TDbValue(), TDbValue(), standaardBTW,
+    const int kopie = KopieInTransactie(db, z, variant, TDbValue(kVariantGroep), TDbValue(), TDbValue(), standaardBTW,
                                         bestanden, diepte + 1, false, false);
     QList<TDbValue> w{nieuw, kopie};
     for (int i = 1; i < static_cast<int>(rij.size()); ++i)
       w << rij[i];
-    links.Add(QStringLiteral("INSERT INTO Artikelvarianten (Artikel, Variant%1) VALUES (%2)")
-                  .arg(linkLijst, QStringList(w.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-              w);
+    links.Add(z.linkSchrijven, w);
   }
   if (commit)
     links.Commit();
@@ -471,8 +489,10 @@ QString DoelBTWVanGroep(TDbConnection& db, const TDbValue& groep) {
   return basis.IsEmpty() ? QString() : basis.Scalar().ToText();
 }
 
-int ArtikelKopieren(TDbConnection& db, int bron, const TDbValue& groep, const TDbValue& categorie,
-                    const TDbValue& subcategorie, const QString& standaardBTW) {
+namespace {
+
+int EenKopie(TDbConnection& db, const rKopieZinnen& z, int bron, const TDbValue& groep, const TDbValue& categorie,
+             const TDbValue& subcategorie, const QString& standaardBTW) {
   std::optional<TArtikelenKopierenVlag> vlag;
   if (DataMod_Ord)
     vlag.emplace(DataMod_Ord->ArtikelenAanHetKopieren);
@@ -490,7 +510,7 @@ int ArtikelKopieren(TDbConnection& db, int bron, const TDbValue& groep, const TD
   };
   try {
     const int nieuw =
-        KopieInTransactie(db, bron, groep, categorie, subcategorie, standaardBTW, bestanden, 0, true, true);
+        KopieInTransactie(db, z, bron, groep, categorie, subcategorie, standaardBTW, bestanden, 0, true, true);
     bestanden.Behouden();
     return nieuw;
   } catch (const EDatabaseError&) {
@@ -500,6 +520,13 @@ int ArtikelKopieren(TDbConnection& db, int bron, const TDbValue& groep, const TD
     terugdraaien();
     throw EDatabaseError(dbeInvalidState, QString::fromLocal8Bit(e.what()));
   }
+}
+
+}  // namespace
+
+int ArtikelKopieren(TDbConnection& db, int bron, const TDbValue& groep, const TDbValue& categorie,
+                    const TDbValue& subcategorie, const QString& standaardBTW) {
+  return EenKopie(db, KopieZinnen(db), bron, groep, categorie, subcategorie, standaardBTW);
 }
 
 QString rPlakVerslag::Tekst() const {
@@ -516,6 +543,7 @@ rPlakVerslag ArtikelenKopierenEnPlakken(TDbConnection& db, const QStringList& nu
   rPlakVerslag verslag;
   const QList<int> lijst = Nummers(nummers);
   DoelControleren(db, doel);
+  const rKopieZinnen zinnen = KopieZinnen(db);
   int gedaan = 0;
   for (int begin = 0; begin < lijst.size() && !verslag.geannuleerd; begin += kLeesBlok) {
     const QList<int> blok = lijst.mid(begin, kLeesBlok);
@@ -526,7 +554,7 @@ rPlakVerslag ArtikelenKopierenEnPlakken(TDbConnection& db, const QStringList& nu
       } else {
         try {
           verslag.gekopieerd << qMakePair(
-              bron, ArtikelKopieren(db, bron, doel.groep, doel.categorie, doel.subcategorie, doel.standaardBTW));
+              bron, EenKopie(db, zinnen, bron, doel.groep, doel.categorie, doel.subcategorie, doel.standaardBTW));
         } catch (const EDatabaseError& e) {
           Presenter().PlaySound(tSystemSound::ssExclamation);
           verslag.mislukt << QStringLiteral("%1 %2: %3").arg(bron).arg(bestaand.value(bron), e.Message());
