@@ -755,12 +755,22 @@ void TFrameBestandenPanel::IntakeVerwerken() {
       }
       if (!item.isReadable() || !QFileInfo::exists(item.filePath()))
         continue;
+      // The program reads "\" in a path as a separator: such a name is
+      // cleaned here first, in the program's own folder; the description
+      // keeps the name as it was dropped.
+      QString pad = item.filePath();
+      if (naam.contains(QLatin1Char('\\'))) {
+        const QString schoon = map.filePath(QString(naam).replace(QLatin1Char('\\'), QLatin1Char('_')));
+        if (QFileInfo::exists(schoon) || !QFile::rename(pad, schoon))
+          continue;
+        pad = schoon;
+      }
       try {
-        const bool gelukt = DataMod_Ord->ContactMomentToevoegen(DataSourceType, eigenaar, naam, NaamPersoneelslid,
-                                                                item.filePath(), false, QDateTime());
+        const bool gelukt = DataMod_Ord->ContactMomentToevoegen(DataSourceType, eigenaar, naam, NaamPersoneelslid, pad,
+                                                                false, QDateTime());
         // The dropped file goes only once its copy is in the archive.
         if (gelukt)
-          QFile::remove(item.filePath());
+          QFile::remove(pad);
         nieuw = true;
       } catch (const std::exception&) {
         // One entry's failure does not stop the others.
