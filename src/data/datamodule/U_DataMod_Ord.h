@@ -428,6 +428,10 @@ class TDataMod_Ord : public QObject {
                               const QString& NaamPersoneelslid, const QString& BestandsNaam, bool Handelsbestand,
                               const QDateTime& HandelsbestandDatum);
   int VolgendContactmomentNummer();
+  // On an insert: the column's next number (the highest plus 1) drawn again
+  // in the post's transaction under the named lock "<table>.<column>", so
+  // that two workstations never store one number.
+  void NummerOnderSlot(TDataSet& ds, const QString& kolom);
   static QString DefineValueForStringField(TDataSet& deDataSet, const QString& deFieldName, const QString& deValue);
   static void SetStringFieldValue(TDataSet& deDataSet, const QString& deFieldName, const QString& deValue);
   void Klantcontract_TablestartChange(TField& field);
