@@ -222,7 +222,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Artikelgroepen", "TArtikelgroepen2Dialoog"},
       {"Bewerken_Standaardmaten", "TStandaardmatenDialoog"},
       {"Bewerken_BTWTarieven", "TBTWPercentageDialoog2"},
-      {"Bewerken_Leveranciers", "TLeveranciersDialoog"},
+      {"Bewerken_Leveranciers", "=LeveranciersDialoog"},
       {"Bewerken_Valuta", "TValutaDialoog2"},
       {"Bewerken_Klanten", "TKlantenDialoog"},
       {"Bewerken_Kortingen", "TKortingschemasDialoog"},
