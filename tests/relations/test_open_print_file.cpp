@@ -264,6 +264,8 @@ class PrintFileTest : public test::TDataModTest {
 TEST_P(PrintFileTest, AnArchivedPdfOnTheTestPrinter) {
   const QString pdf = Pdf("archief/facturen/factuur 2026-0042.pdf", "Factuur 2026-0042 Bakkerij Jansen");
   EXPECT_EQ(GetPrinterList(), (QStringList{"Kantoor", "Magazijn"}));
+  EXPECT_EQ(PrinterIndexVanNaam("Magazijn (omgeleid 2)"), 1);
+  EXPECT_EQ(PrinterIndexVanNaam("Archief"), -1);
   ASSERT_TRUE(PrintFile(QStringLiteral("[admin_path]/archief/facturen/factuur 2026-0042.pdf"), "Kantoor"));
   QString document;
   const auto job = VolgendeJob(&document);
