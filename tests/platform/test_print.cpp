@@ -106,6 +106,8 @@ TEST_F(PrintLayerCups, QueuesAndDefault) {
       << uit.toStdString();
   EXPECT_EQ(StandaardWachtrij(&fout), QStringLiteral("Magazijn"));
   EXPECT_FALSE(fout);
+  // The scheduler keeps its printcap in the test's folder.
+  ASSERT_TRUE(test::WaitUntil([&] { return test::ReadFile(cups.PrintcapPad()).contains("Magazijn"); }, 5000));
   // A queue added meanwhile is seen on the next call.
   ASSERT_TRUE(cups.WachtrijToevoegen("Archief")) << cups.Error().toStdString();
   EXPECT_EQ(Wachtrijen(), (QStringList{"Archief", "Kantoor", "Magazijn"}));

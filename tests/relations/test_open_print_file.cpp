@@ -208,6 +208,11 @@ TEST_F(OpenFileBeeld, TheKeyboardOnARealDisplay) {
     EXPECT_LE(venster.frameGeometry().width(), 1024);
     EXPECT_LE(venster.frameGeometry().height(), 768);
     EXPECT_EQ(QApplication::focusWidget(), venster.Button_Sluiten);
+    // As it opens for a large picture on this screen, for a look.
+    if (QString(toets) == "Return") {
+      const QPixmap beeld = venster.screen()->grabWindow(0);
+      EXPECT_TRUE(beeld.save(test::AfdrukMap() + "/xcb-afbeelding-1024x768.png"));
+    }
     // Tab has nowhere else to go: the picture takes no focus.
     test::XToetsen({"key", "Tab"});
     EXPECT_EQ(QApplication::focusWidget(), venster.Button_Sluiten);
@@ -218,7 +223,7 @@ TEST_F(OpenFileBeeld, TheKeyboardOnARealDisplay) {
 }
 
 TEST(OpenFileBeeldOpX, TheSameWindowOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("OpenFileBeeld.*", {"afbeelding"});
+  test::OpXvfbHerhalen("OpenFileBeeld.*", {"afbeelding", "afbeelding-1024x768"});
 }
 
 // Printing: capture queues "Kantoor" and "Magazijn" of a print system of the
