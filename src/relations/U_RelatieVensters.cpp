@@ -1,6 +1,9 @@
 #include "relations/U_RelatieVensters.h"
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "relations/D_Criteria.h"
+#include "relations/D_Leveranciers.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_ShowImage.h"
 
@@ -74,14 +77,16 @@ int TKlantenVrijeveldenDefinitieDialoog() {
   return 0;
 }
 
-int TCriteriaToekennenDialoog() {
-  BR_NOT_BUILT_YET("TCriteriaToekennenDialoog");
-  return 0;
+int TCriteriaToekennenDialoog(int cTag) {
+  return RunDialog(CriteriaToekennenDialoog, /*freeAfter=*/true, cTag);
 }
 
 int TLeveranciersDialoog() {
-  BR_NOT_BUILT_YET("TLeveranciersDialoog");
-  return 0;
+  // LeveranciersDialoog holds the window while it exists: the commands that
+  // open it are disabled meanwhile.
+  return RunDialog(
+      FormSlot(LeveranciersDialoog), [](QWidget* owner) -> QDialog* { return new class TLeveranciersDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TOnlineLoginLog_Dialoog() {

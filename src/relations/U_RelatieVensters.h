@@ -52,8 +52,9 @@ int TKlantenDialoog();
 int TKlantenOmzettenNaarContactpersonen_Dialoog();
 int TKlantenVrijeveldenDefinitieDialoog();
 int TLeveranciersDialoog();
-// The criteria of the current article assigned; its modal result.
-int TCriteriaToekennenDialoog();
+// The criteria assigned: tag 2 the current customer's, any other the
+// current article's; its modal result.
+int TCriteriaToekennenDialoog(int cTag = 1);
 int TOnlineLoginLog_Dialoog();
 int TOutlookSynchroniserenMetAgendaDialoog();
 int TRelatiesExporterenNaarOutlook();
