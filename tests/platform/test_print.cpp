@@ -6,13 +6,16 @@
 // The printer-by-name rule is a pure function, tested by table.
 #include "platform/print/U_Print.h"
 
+#include "support/U_TestAccounts.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestHttpServers.h"
 #include "support/U_TestNetwork.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace brevanto;
 using namespace brevanto::print;
@@ -217,6 +222,35 @@ TEST_F(PrintLayerCups, FailuresSaySo) {
   EXPECT_EQ(fout.soort, tPrintFout::pfGeenPrintSysteem);
   EXPECT_EQ(JobToestand(1, &fout), tJobToestand::jtOnbekend);
   EXPECT_EQ(fout.soort, tPrintFout::pfGeenPrintSysteem);
+}
+
+// The tests' print system needs no root: run as an ordinary account of the
+// machine, its scheduler runs as that account and its capture queue keeps
+// the job all the same.
+TEST(PrintLayerZonderRoot, CaptureQueueAsAnOrdinaryAccount) {
+  if (::geteuid() != 0) {
+    test::TTestCups cups;
+    ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+    ASSERT_TRUE(cups.CaptureWachtrijToevoegen("Kantoor")) << cups.Error().toStdString();
+    cups.ClientenVanDitProces();
+    QTemporaryDir map;
+    const QString tekst = map.filePath("bon.txt");
+    test::WriteFile(tekst, "Bon 5\n");
+    rPrintFout fout;
+    const int job = BestandAfdrukken("Kantoor", tekst, {}, &fout);
+    ASSERT_GT(job, 0) << fout.tekst.toStdString();
+    ASSERT_TRUE(cups.JobOntvangen(job, 10000));
+    EXPECT_EQ(test::ReadFile(cups.JobDocument(job)), QByteArray("Bon 5\n"));
+    EXPECT_EQ(QFileInfo(cups.JobDocument(job)).ownerId(), ::geteuid());
+    return;
+  }
+  test::TTestAccount account;
+  ASSERT_TRUE(account.ok());
+  QString uitvoer;
+  const int code = account.Run(QCoreApplication::applicationFilePath(),
+                               {"--gtest_filter=PrintLayerZonderRoot.CaptureQueueAsAnOrdinaryAccount"}, &uitvoer);
+  EXPECT_EQ(code, 0) << uitvoer.toStdString();
+  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 1 test")) << uitvoer.toStdString();
 }
 
 }  // namespace
