@@ -1,6 +1,8 @@
 #include "relations/U_RelatieVensters.h"
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "relations/D_Klanten.h"
 
 #include <QDate>
 
@@ -57,7 +59,15 @@ int TKlantcontractDialoog() {
 }
 
 int TKlantenDialoog() {
-  BR_NOT_BUILT_YET("TKlantenDialoog");
+  // The command frees a window still open first; this one is freed after
+  // closing.
+  return RunDialog(
+      FormSlot(KlantenDialoog), [](QWidget* owner) -> QDialog* { return new class TKlantenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
+}
+
+int TKlantenOpCriteriaZoekenDialoog() {
+  BR_NOT_BUILT_YET("TKlantenOpCriteriaZoekenDialoog");
   return 0;
 }
 
