@@ -4,6 +4,7 @@
 #include "relations/D_Klanten.h"
 
 #include "catalogue/options/D_OptieToevoegen.h"
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_Internationaliseer.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/U_Presenter.h"
 #include "platform/ui/U_Ribbon.h"
 #include "platform/ui/U_brcxScrollBox.h"
+#include "relations/Frame_BestandenPanel.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <QAction>
@@ -469,7 +471,7 @@ void TKlantenDialoog::VeldenMaken() {
         knop->setText(WoordSnelVertalen(QStringLiteral("Openen")));
         knop->setObjectName(QStringLiteral("Button_Website"));
         connect(knop, &QPushButton::clicked, this,
-                [this] { Uitvoeren(QStringLiteral("Website"), [this] { WebsiteOpenen(); }); });
+                [this] { Uitvoeren(QStringLiteral("Website"), [this] { Button_WebsiteClick(); }); });
       } else if (klantMail) {
         knop->setText(WoordSnelVertalen(QStringLiteral("E-mail")));
         knop->setObjectName(QStringLiteral("Button_EMail"));
@@ -708,9 +710,19 @@ void TKlantenDialoog::LookupsVullen() {
 }
 
 void TKlantenDialoog::BestandenPanelMaken() {
-  // The documents panel of the customer goes into Container_BestandenPanel
-  // once it is built; the page stays empty meanwhile.
-  frame_BestandenPanel = nullptr;
+  // The customer's documents and contact moments, on their own page; active
+  // only while that page is shown.
+  auto* panel = new TFrameBestandenPanel(Container_BestandenPanel);
+  panel->setObjectName(QStringLiteral("FrameBestandenPanel_1"));
+  panel->CodeDataField = QStringLiteral("Nummer");
+  panel->SetCodeDataSource(DataMod_Ord ? DataMod_Ord->Klanten_DataSource : nullptr);
+  panel->DatabaseName = QStringLiteral("Brevanto_Comp_XXXX");
+  panel->DataSourceType = dsKlanten;
+  panel->TableName = QStringLiteral("Bestanden");
+  panel->NaamPersoneelslid = LoggedInEmployeeName;
+  Container_BestandenPanel->layout()->addWidget(panel);
+  frame_BestandenPanel = panel;
+  panel->Refresh();
 }
 
 void TKlantenDialoog::MultishopsVullen() {

@@ -116,13 +116,9 @@ class TKlantenDialoog : public TBaseForm {
   // A clear button: the column null in edit state; posten posts it (and
   // does nothing without customers).
   void VeldWissen(const QString& veld, bool posten);
-  void WebsiteOpenen();
+  void Button_WebsiteClick();
   void EMailKlant();
   void EMailContactpersoon();
-  // The web address a website button may open: http or https only,
-  // "http://" put in front of an address without a scheme; empty when the
-  // text is no such address.
-  static QString WebsiteAdres(const QString& tekst);
 
   // --- the online account (D_Klanten_Account.cpp) ---
   void Action_GeregKlant_InlognaamBewerkenExecute();
@@ -158,7 +154,7 @@ class TKlantenDialoog : public TBaseForm {
   QTabWidget* LG_Tabs_Contactpersonen = nullptr;
   // Where the documents panel goes (the contact-moments page).
   QWidget* Container_BestandenPanel = nullptr;
-  QWidget* frame_BestandenPanel = nullptr;
+  class TFrameBestandenPanel* frame_BestandenPanel = nullptr;
   QPlainTextEdit* Memo_Criteria = nullptr;
   QLineEdit* Edit_Bedrijfsnaam = nullptr;
   QLineEdit* Edit_Adres_Omschrijving = nullptr;

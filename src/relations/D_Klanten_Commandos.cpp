@@ -10,13 +10,14 @@
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_System.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/D_KlantOpschonen.h"
 #include "relations/U_RelatieVensters.h"
+#include "relations/U_Webadres.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -187,9 +188,25 @@ void TKlantenDialoog::Action_Bewerken_OngedaanMakenExecute() {
 }
 
 void TKlantenDialoog::Action_Bestand_OpschonenExecute() {
-  // The clean-up is its own part; until it is in this version the command
-  // says so.
-  NogNietBeschikbaar(Actie(QStringLiteral("Action_Bestand_Opschonen"))->text());
+  TDataSet* k = Klanten();
+  if (!HeeftRijen(k) || !KlantVastleggen())
+    return;
+  const QList<int> klanten = GeselecteerdeKlanten();
+  const int huidig = HuidigeKlant();
+  KlantenAanhetVerwijderen = true;
+  bool gedaan = false;
+  {
+    struct rKlaar {
+      bool& vlag;
+      ~rKlaar() { vlag = false; }
+    } klaar{KlantenAanhetVerwijderen};
+    gedaan = KlantenOpschonenUitvoeren(this, klanten);
+  }
+  if (gedaan) {
+    k->Refresh();
+    DataMod_Ord->Klant_Vinden(huidig);
+  }
+  Timer_Klanten->start();
 }
 
 void TKlantenDialoog::Action_Bewerken_KlantOpCriteriaZoekenExecute() {
@@ -199,8 +216,10 @@ void TKlantenDialoog::Action_Bewerken_KlantOpCriteriaZoekenExecute() {
 }
 
 void TKlantenDialoog::Action_CriteriaExecute() {
-  // The assignment window of a customer's criteria is its own part.
-  NogNietBeschikbaar(Actie(QStringLiteral("Action_Criteria"))->text());
+  if (!HeeftRijen(Klanten()) || Klanten()->State() == dsInsert || !KlantVastleggen())
+    return;
+  // Tag 2: the criteria of the current customer.
+  TCriteriaToekennenDialoog(2);
   CriteriaMemoVullen();
 }
 
@@ -241,43 +260,12 @@ void TKlantenDialoog::VeldWissen(const QString& veld, bool posten) {
 
 // --- website and mail ----------------------------------------------------------------------
 
-QString TKlantenDialoog::WebsiteAdres(const QString& tekst) {
-  const QString t = tekst.trimmed();
-  if (t.isEmpty() || t.contains(QLatin1Char(' ')) || t.contains(QLatin1Char('\n')))
-    return QString();
-  // A scheme is what stands before "://" or, for "javascript:" and the
-  // like, before the first ":" that is not part of a port.
-  const int dubbel = t.indexOf(QStringLiteral("://"));
-  QString adres = t;
-  if (dubbel < 0) {
-    const int dubbelepunt = t.indexOf(QLatin1Char(':'));
-    const int slash = t.indexOf(QLatin1Char('/'));
-    const bool poort = dubbelepunt > 0 && (slash < 0 || dubbelepunt < slash) &&
-                       t.mid(dubbelepunt + 1, (slash < 0 ? t.size() : slash) - dubbelepunt - 1)
-                           .contains(QRegularExpression(QStringLiteral("^[0-9]+$")));
-    if (dubbelepunt >= 0 && !poort)
-      return QString();
-    adres = QStringLiteral("http://") + t;
-  }
-  const QUrl url(adres, QUrl::StrictMode);
-  const QString schema = url.scheme().toLower();
-  if (!url.isValid() || (schema != QLatin1String("http") && schema != QLatin1String("https")) || url.host().isEmpty())
-    return QString();
-  return url.toString();
-}
-
-void TKlantenDialoog::WebsiteOpenen() {
+void TKlantenDialoog::Button_WebsiteClick() {
   TDataSet* k = Klanten();
   if (!HeeftRijen(k))
     return;
   KlantVastleggen();
-  const QString adres = WebsiteAdres(k->FieldByName(QStringLiteral("Website")).AsString());
-  if (adres.isEmpty()) {
-    ShowMessageDialog(windowTitle(), 31820, k->FieldByName(QStringLiteral("Website")).AsString(), QString(),
-                      kMsgWaarschuwing, 31821);
-    return;
-  }
-  ShellOpen(adres);
+  WebsiteOpenen(this, k->FieldByName(QStringLiteral("Website")).AsString());
 }
 
 void TKlantenDialoog::EMailKlant() {

@@ -14,6 +14,7 @@
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Ribbon.h"
+#include "relations/Frame_BestandenPanel.h"
 #include "shopconfig/U_MultiShop.h"
 
 #include <QAction>
@@ -352,8 +353,7 @@ void TKlantenDialoog::OpslaanBijVerlaten() {
       ds->Post();
   // The documents panel works only while its page is shown.
   if (frame_BestandenPanel)
-    QMetaObject::invokeMethod(frame_BestandenPanel, "SetActive",
-                              Q_ARG(bool, HuidigePagina() == QLatin1String("Contactmomenten")));
+    frame_BestandenPanel->SetActive(HuidigePagina() == QLatin1String("Contactmomenten"));
   ContactControle();
 }
 
