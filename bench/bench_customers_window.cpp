@@ -1,4 +1,4 @@
-// bench-customers-window [--work DIR]
+// bench-customers-window [--work DIR] [--engine sqlite|postgresql]
 //
 // The customers window (offscreen) on administrations of 1,000 and 100,000
 // customers made by the benchmark data generator with its customer extras
@@ -186,8 +186,12 @@ double RawPostgres(const TDbConnectionParams& p, const std::vector<int>& klanten
   return Mediaan(tijden);
 }
 
+// The kinds of move, in the order measured.
+const char* const kBewegingen[] = {"First", "Next", "page down", "Last", "Prior", "locate"};
+
 struct rMeting {
   double open = 0, move = 0, raw = 0;
+  std::vector<double> perSoort;  // the median of each kind of move
 };
 
 rMeting Meten(TCentralModule& central, bool postgres, int klanten) {
@@ -224,8 +228,10 @@ rMeting Meten(TCentralModule& central, bool postgres, int klanten) {
   Pompen();
   tijden.clear();
   std::vector<int> bezocht;
+  std::vector<std::vector<double>> perSoort(std::size(kBewegingen));
   QRandomGenerator toeval(klanten);
   QElapsedTimer klok;
+  int soort = 0;
   const auto zet = [&](const std::function<void()>& beweging) {
     const int voor = venster->AantalRecordWerk();
     klok.start();
@@ -233,6 +239,7 @@ rMeting Meten(TCentralModule& central, bool postgres, int klanten) {
     view->viewport()->repaint();
     WachtOpWerk(*venster, voor);
     tijden.push_back(klok.nsecsElapsed() / 1e6);
+    perSoort[soort++ % perSoort.size()].push_back(tijden.back());
     bezocht.push_back(venster->HuidigeKlant());
   };
   const auto toets = [&](int k) {
@@ -253,6 +260,8 @@ rMeting Meten(TCentralModule& central, bool postgres, int klanten) {
     }
   }
   m.move = Mediaan(tijden);
+  for (const std::vector<double>& t : perSoort)
+    m.perSoort.push_back(Mediaan(t));
   const TDbConnectionParams params = dm.EDBDatabase.Params();
   venster->close();
   KlantenDialoog = nullptr;
@@ -276,7 +285,13 @@ int main(int argc, char** argv) {
   try {
     const QString klein = Administratie(work, 1000);
     const QString groot = Administratie(work, 100000);
+    // --engine sqlite or postgresql measures that engine alone.
+    const QStringList args = QCoreApplication::arguments();
+    const int e = static_cast<int>(args.indexOf(QStringLiteral("--engine")));
+    const QString alleen = e >= 0 && e + 1 < args.size() ? args.at(e + 1) : QString();
     for (const bool postgres : {false, true}) {
+      if (!alleen.isEmpty() && alleen != (postgres ? QLatin1String("postgresql") : QLatin1String("sqlite")))
+        continue;
       central.SetAdminFolder(klein);
       const rMeting k = Meten(central, postgres, 1000);
       central.SetAdminFolder(groot);
@@ -288,6 +303,10 @@ int main(int argc, char** argv) {
           g.open, g.move, ratio, g.move / std::max(1e-6, g.raw), postgres ? "postgresql" : "sqlite");
       std::printf("  (1,000 customers: open %.1f ms, move %.2f ms; raw reads per move %.3f ms, at 100,000 %.3f ms)\n",
                   k.open, k.move, k.raw, g.raw);
+      std::printf("  moves by kind at 1,000 / 100,000 customers:");
+      for (size_t i = 0; i < std::size(kBewegingen); ++i)
+        std::printf(" %s %.2f / %.2f ms;", kBewegingen[i], k.perSoort.at(i), g.perSoort.at(i));
+      std::printf("\n");
       std::fflush(stdout);
     }
   } catch (const std::exception& e) {
