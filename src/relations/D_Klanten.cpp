@@ -27,14 +27,17 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -260,7 +263,7 @@ TKlantenDialoog::TKlantenDialoog(QWidget* owner) : TBaseForm(owner) {
   PaginasMaken(splitter);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({420, 560});
+  splitter->setSizes({250, 650});
 
   RibbonMaken();
   VeldenMaken();
@@ -327,11 +330,22 @@ QWidget* TKlantenDialoog::PaginaMaken(QTabWidget* tabs, const QString& titel, co
 }
 
 void TKlantenDialoog::PaginasMaken(QWidget* ouder) {
-  LG_Tabs = new QTabWidget(ouder);
+  // Eleven page names do not fit above the pages at the window's smaller
+  // sizes: they stand in a list beside them, which follows the page set.
+  auto* kader = new QWidget(ouder);
+  kader->setObjectName(QStringLiteral("Panel_Paginas"));
+  auto* h = new QHBoxLayout(kader);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(2);
+  List_Paginas = new QListWidget(kader);
+  List_Paginas->setObjectName(QStringLiteral("List_Paginas"));
+  List_Paginas->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  List_Paginas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  h->addWidget(List_Paginas);
+  LG_Tabs = new QTabWidget(kader);
   LG_Tabs->setObjectName(QStringLiteral("LG_Tabs"));
-  // Page names shorten rather than scroll when the column is narrow.
-  LG_Tabs->setUsesScrollButtons(false);
-  LG_Tabs->setElideMode(Qt::ElideRight);
+  LG_Tabs->tabBar()->hide();
+  h->addWidget(LG_Tabs, 1);
   PaginaMaken(LG_Tabs, QStringLiteral("Algemeen"), QStringLiteral("LG_Tabs_Algemeen"));
   QWidget* momenten =
       PaginaMaken(LG_Tabs, QStringLiteral("Contactmomenten"), QStringLiteral("LG_Tabs_Contactmomenten"));
@@ -351,7 +365,19 @@ void TKlantenDialoog::PaginasMaken(QWidget* ouder) {
                             "Online account", "Affiliates"})
     PaginaMaken(LG_Tabs, QString::fromUtf8(titel),
                 QStringLiteral("LG_Tabs_") + QString::fromUtf8(titel).remove(QLatin1Char(' ')));
+  for (int i = 0; i < LG_Tabs->count(); ++i)
+    List_Paginas->addItem(LG_Tabs->tabText(i));
+  List_Paginas->setCurrentRow(0);
+  List_Paginas->setFixedWidth(List_Paginas->sizeHintForColumn(0) + 2 * List_Paginas->frameWidth() + 8);
+  connect(List_Paginas, &QListWidget::currentRowChanged, LG_Tabs, [this](int rij) {
+    if (rij >= 0)
+      LG_Tabs->setCurrentIndex(rij);
+  });
   connect(LG_Tabs, &QTabWidget::currentChanged, this, [this](int nieuw) {
+    if (List_Paginas->currentRow() != nieuw) {
+      const QSignalBlocker stil(List_Paginas);
+      List_Paginas->setCurrentRow(nieuw);
+    }
     if (nieuw == vorigePagina_)
       return;
     vorigePagina_ = nieuw;
@@ -534,22 +560,13 @@ void TKlantenDialoog::VeldenMaken() {
   }
   // The account's own commands beside its login name.
   if (QWidget* inhoud = paginaInhoud_.value(QStringLiteral("Online account"))) {
-    auto* knoppen = new QWidget(inhoud);
-    knoppen->setObjectName(QStringLiteral("Panel_AccountKnoppen"));
-    auto* h = new QHBoxLayout(knoppen);
-    h->setContentsMargins(0, 0, 0, 0);
-    for (const char* naam : {"Action_GeregKlant_InlognaamBewerken", "Action_GeregKlant_InlognaamVerwijderen",
-                             "Action_GeregKlant_WachtwoordBewerken", "Action_GeregKLant_WachtwoordVerwijderen",
-                             "Action_GeregKlant_WachtwoordOnlineUpdaten"}) {
-      QAction* a = Actie(QString::fromLatin1(naam));
-      auto* b = new QPushButton(a->text(), knoppen);
-      b->setObjectName(QStringLiteral("Button_") + QString::fromLatin1(naam).mid(7));
-      b->setAutoDefault(false);
-      connect(b, &QPushButton::clicked, a, &QAction::trigger);
-      connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-      h->addWidget(b);
-    }
-    h->addStretch(1);
+    // Two rows: the login name's commands, then the password's.
+    QWidget* knoppen = KnoppenBalk(inhoud, QStringLiteral("AccountKnoppen"),
+                                   {QStringLiteral("Action_GeregKlant_InlognaamBewerken"),
+                                    QStringLiteral("Action_GeregKlant_InlognaamVerwijderen"), QString(),
+                                    QStringLiteral("Action_GeregKlant_WachtwoordBewerken"),
+                                    QStringLiteral("Action_GeregKLant_WachtwoordVerwijderen"),
+                                    QStringLiteral("Action_GeregKlant_WachtwoordOnlineUpdaten")});
     static_cast<QVBoxLayout*>(inhoud->layout())->insertWidget(1, knoppen);
   }
 }
@@ -562,28 +579,14 @@ void TKlantenDialoog::LijstenMaken() {
     auto* grid = new TbrcxGrid(QStringLiteral("Grid_") + naam, inhoud);
     grid->setMinimumHeight(120);
     TcxGridDBTableView* view = grid->AddView(QStringLiteral("View_") + naam, ds);
-    grid->setProperty("kolommen", kolommen);
+    view->setProperty("kolommen", kolommen);
     static_cast<QVBoxLayout*>(inhoud->layout())->insertWidget(positie, grid, 1);
     grid->Loaded();
     return view;
   };
   const auto knoppen = [this](const QString& pagina, const QString& naam, const QStringList& acties, int positie) {
     QWidget* inhoud = paginaInhoud_.value(pagina);
-    auto* balk = new QWidget(inhoud);
-    balk->setObjectName(QStringLiteral("Panel_") + naam);
-    auto* h = new QHBoxLayout(balk);
-    h->setContentsMargins(0, 0, 0, 0);
-    for (const QString& actie : acties) {
-      QAction* a = Actie(actie);
-      auto* b = new QPushButton(a->text(), balk);
-      b->setObjectName(QStringLiteral("Button_") + actie.mid(7));
-      b->setAutoDefault(false);
-      connect(b, &QPushButton::clicked, a, &QAction::trigger);
-      connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-      h->addWidget(b);
-    }
-    h->addStretch(1);
-    static_cast<QVBoxLayout*>(inhoud->layout())->insertWidget(positie, balk);
+    static_cast<QVBoxLayout*>(inhoud->layout())->insertWidget(positie, KnoppenBalk(inhoud, naam, acties));
   };
   View_Adressen =
       lijst(QStringLiteral("Adressen"), QStringLiteral("Adressen"), dm ? dm->Adressen_Table : nullptr,
@@ -608,6 +611,9 @@ void TKlantenDialoog::LijstenMaken() {
           1);
   static_cast<QVBoxLayout*>(contacten->layout())->addWidget(LG_Tabs_Contactpersonen, 1);
 
+  View_Adressen->SetColumnCaption(QStringLiteral("AdrestypeOmschrijving"),
+                                  WoordSnelVertalen(QStringLiteral("Adrestype")));
+  View_Contactpersonen->SetColumnCaption(QStringLiteral("volledigenaam"), WoordSnelVertalen(QStringLiteral("Naam")));
   View_Taken = lijst(QStringLiteral("Taken"), QStringLiteral("Taken"), dm ? dm->Taken_Table : nullptr,
                      {QStringLiteral("SignalerenVanaf"), QStringLiteral("Onderwerp"), QStringLiteral("Prioriteit"),
                       QStringLiteral("Voltooid"), QStringLiteral("DatumVoltooid")},
@@ -633,22 +639,13 @@ void TKlantenDialoog::LijstenMaken() {
     View_Multishops = grid->AddView(QStringLiteral("View_Multishops"), dm ? dm->klantenlimshop_Table : nullptr);
     grid->Loaded();
     form->addRow(grid);
-    auto* balk = new QWidget(Group_Multishop);
-    auto* h = new QHBoxLayout(balk);
-    h->setContentsMargins(0, 0, 0, 0);
-    ComboBox_Multishop = new QComboBox(balk);
+    ComboBox_Multishop = new QComboBox(Group_Multishop);
     ComboBox_Multishop->setObjectName(QStringLiteral("ComboBox_Multishop"));
-    h->addWidget(ComboBox_Multishop, 1);
-    for (const char* naam : {"Action_GeregKlant_Multishop_Nieuw", "Action_GeregKlant_Multishop_Verwijderen",
-                             "Action_GeregKlant_BudgetInstellen"}) {
-      QAction* a = Actie(QString::fromLatin1(naam));
-      auto* b = new QPushButton(a->text(), balk);
-      b->setObjectName(QStringLiteral("Button_") + QString::fromLatin1(naam).mid(7));
-      b->setAutoDefault(false);
-      connect(b, &QPushButton::clicked, a, &QAction::trigger);
-      h->addWidget(b);
-    }
-    form->addRow(balk);
+    form->addRow(WoordSnelVertalen(QStringLiteral("Multishop")) + QStringLiteral(":"), ComboBox_Multishop);
+    form->addRow(KnoppenBalk(
+        Group_Multishop, QStringLiteral("Multishops"),
+        {QStringLiteral("Action_GeregKlant_Multishop_Nieuw"), QStringLiteral("Action_GeregKlant_Multishop_Verwijderen"),
+         QStringLiteral("Action_GeregKlant_BudgetInstellen")}));
   }
   for (QWidget* inhoud : paginaInhoud_)
     if (auto* l = qobject_cast<QVBoxLayout*>(inhoud->layout()))
@@ -731,6 +728,31 @@ void TKlantenDialoog::MultishopsVullen() {
   ComboBox_Multishop->clear();
   // Filled with the shops in ZichtbaarheidToepassen when the multishop
   // setting is on.
+}
+
+QWidget* TKlantenDialoog::KnoppenBalk(QWidget* ouder, const QString& naam, const QStringList& acties) {
+  auto* balk = new QWidget(ouder);
+  balk->setObjectName(QStringLiteral("Panel_") + naam);
+  auto* g = new QGridLayout(balk);
+  g->setContentsMargins(0, 0, 0, 0);
+  int rij = 0, kolom = 0;
+  for (const QString& actie : acties) {
+    if (actie.isEmpty()) {
+      ++rij;
+      kolom = 0;
+      continue;
+    }
+    QAction* a = Actie(actie);
+    auto* b = new QPushButton(a->text(), balk);
+    b->setObjectName(QStringLiteral("Button_") + actie.mid(7));
+    b->setAutoDefault(false);
+    b->setEnabled(a->isEnabled());
+    connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+    g->addWidget(b, rij, kolom++);
+  }
+  g->setColumnStretch(g->columnCount(), 1);
+  return balk;
 }
 
 QAction* TKlantenDialoog::ActieMaken(const QString& naam, const QString& titel, std::function<void()> handler) {

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -151,6 +153,8 @@ class TKlantenDialoog : public TBaseForm {
   QWidget* Panel_Filter = nullptr;
   QPushButton* Button_FilterUit = nullptr;
   QTabWidget* LG_Tabs = nullptr;
+  // The pages' names, beside the pages.
+  QListWidget* List_Paginas = nullptr;
   QTabWidget* LG_Tabs_Contactpersonen = nullptr;
   // Where the documents panel goes (the contact-moments page).
   QWidget* Container_BestandenPanel = nullptr;
@@ -199,6 +203,8 @@ class TKlantenDialoog : public TBaseForm {
   void LookupsVullen();
   void BestandenPanelMaken();
   void MultishopsVullen();
+  // A row of buttons for the commands (an empty name starts a new row).
+  QWidget* KnoppenBalk(QWidget* ouder, const QString& naam, const QStringList& acties);
   QAction* ActieMaken(const QString& naam, const QString& titel, void (TKlantenDialoog::*handler)());
   QAction* ActieMaken(const QString& naam, const QString& titel, std::function<void()> handler);
   // Runs a handler; an empty routine it reached without asking anything is

@@ -49,8 +49,7 @@ bool HeeftRijen(TDataSet* ds) {
 // Shows only these columns of a view, in this order (the layout the window
 // keeps once the view has its fields).
 void KolommenInrichten(TcxGridDBTableView* view) {
-  const QStringList velden =
-      view->parentWidget() ? view->parentWidget()->property("kolommen").toStringList() : QStringList();
+  const QStringList velden = view->property("kolommen").toStringList();
   if (velden.isEmpty())
     return;
   for (const QString& veld : view->ColumnFields())
@@ -90,7 +89,7 @@ void TKlantenDialoog::FormShow() {
       QStringList velden;
       for (const char* v : kGridKolommen)
         velden << QString::fromLatin1(v);
-      Grid_KlantenDBTableView1->parentWidget()->setProperty("kolommen", velden);
+      Grid_KlantenDBTableView1->setProperty("kolommen", velden);
       KolommenInrichten(Grid_KlantenDBTableView1);
     }
   }

@@ -454,6 +454,9 @@ TEST_P(KlantenVenster, TheKeyboardWalkAndEachPageAtTheMinimumSize) {
   Klant("Walk");
   Openen();
   venster->activateWindow();
+  // On a real X server the window manager activates the window a moment later.
+  for (int i = 0; i < 300 && !venster->isActiveWindow(); ++i)
+    Wachten(10);
   venster->FormShow();
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), venster->Grid_KlantenDBTableView1) << "first focus the grid";
