@@ -216,6 +216,8 @@ class TKlantenDialoog : public TBaseForm {
   // Deletes the rows (customers, addresses or contacts) of the numbers one
   // by one in batch mode, or the current row when there is one number.
   void RijenVerwijderen(TDataSet& tabel, const QList<int>& nummers, bool klanten);
+  // The rows of a child list selected in its grid (or its current row) deleted.
+  void KindRijenVerwijderen(TDataSet* tabel, TcxGridDBTableView* view);
   // A row of a child table moved one place inside its group.
   void Verplaatsen(TMBTable& tabel, const QString& nummerVeld, const QString& moeder1, const QString& moeder2,
                    const QString& index, bool omhoog);

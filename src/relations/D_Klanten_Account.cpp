@@ -2,6 +2,7 @@
 // its bcrypt hash and salt are stored), the account's links and multishops,
 // the budget, and the VAT-number check of the financial group.
 #include "relations/D_Klanten.h"
+#include "relations/D_Klanten_Hulp.h"
 
 #include "catalogue/U_CatalogusVensters.h"
 #include "data/administrations/U_Archief.h"
@@ -23,13 +24,8 @@ namespace brevanto {
 
 namespace {
 
-bool InBewerking(const TDataSet* ds) {
-  return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
-}
-
-bool HeeftRijen(TDataSet* ds) {
-  return ds && ds->Active() && !ds->IsEmpty();
-}
+using klanten::HeeftRijen;
+using klanten::InBewerking;
 
 // The widest login name the column holds.
 constexpr int kInlognaamLengte = 150;

@@ -2,6 +2,7 @@
 // persons: new, delete (one or a series), copy, order, the clear buttons,
 // the credit top-up and the website and e-mail buttons.
 #include "relations/D_Klanten.h"
+#include "relations/D_Klanten_Hulp.h"
 
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QDate>
-#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -34,13 +34,8 @@ namespace brevanto {
 
 namespace {
 
-bool InBewerking(const TDataSet* ds) {
-  return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
-}
-
-bool HeeftRijen(TDataSet* ds) {
-  return ds && ds->Active() && !ds->IsEmpty();
-}
+using klanten::HeeftRijen;
+using klanten::InBewerking;
 
 // The checked deletion's batch state for one series, reset on every path.
 struct TVerwijderReeks {
@@ -69,6 +64,22 @@ struct TBesturingUit {
       ds->EnableControls();
   }
 };
+
+// The stored columns of the current row a copy takes over: all but its
+// number, its place in the order and its moment of making.
+QList<QPair<QString, TDbValue>> RijWaarden(const TDataSet& ds) {
+  QList<QPair<QString, TDbValue>> waarden;
+  for (int i = 0; i < ds.FieldCount(); ++i) {
+    const TField* f = ds.Field(i);
+    const QString naam = f->FieldName();
+    if (f->IsCalculated() || naam.compare(QLatin1String("Volgorde"), Qt::CaseInsensitive) == 0 ||
+        naam.compare(QLatin1String("Nummer"), Qt::CaseInsensitive) == 0 ||
+        naam.compare(QLatin1String("CreatedOn"), Qt::CaseInsensitive) == 0)
+      continue;
+    waarden << qMakePair(naam, f->Value());
+  }
+  return waarden;
+}
 
 }  // namespace
 
@@ -298,24 +309,29 @@ void TKlantenDialoog::Action_Adressen_NieuwExecute() {
   Edit_Adres_Omschrijving->setFocus();
 }
 
-void TKlantenDialoog::Action_Adressen_VerwijderenExecute() {
-  TDataMod_Ord* dm = DataMod_Ord;
-  TDataSet* a = dm ? dm->Adressen_Table : nullptr;
-  if (!HeeftRijen(a))
+void TKlantenDialoog::KindRijenVerwijderen(TDataSet* tabel, TcxGridDBTableView* view) {
+  if (!HeeftRijen(tabel))
     return;
-  if (InBewerking(a))
-    a->Post();
+  if (InBewerking(tabel))
+    tabel->Post();
   QList<int> nummers;
-  if (View_Adressen->selectionModel() && View_Adressen->Model()) {
-    for (const QModelIndex& i : View_Adressen->selectionModel()->selectedRows()) {
-      const TDbValue v = View_Adressen->Model()->RowValue(i.row(), QStringLiteral("Nummer"));
+  if (view->selectionModel() && view->Model()) {
+    for (const QModelIndex& i : view->selectionModel()->selectedRows()) {
+      const TDbValue v = view->Model()->RowValue(i.row(), QStringLiteral("Nummer"));
       if (!v.IsNull() && !nummers.contains(static_cast<int>(v.ToInt64())))
         nummers << static_cast<int>(v.ToInt64());
     }
   }
   if (nummers.size() < 2)
-    nummers = {a->FieldByName(QStringLiteral("Nummer")).AsInteger()};
-  RijenVerwijderen(*a, nummers, false);
+    nummers = {tabel->FieldByName(QStringLiteral("Nummer")).AsInteger()};
+  RijenVerwijderen(*tabel, nummers, false);
+}
+
+void TKlantenDialoog::Action_Adressen_VerwijderenExecute() {
+  TDataMod_Ord* dm = DataMod_Ord;
+  if (!dm)
+    return;
+  KindRijenVerwijderen(dm->Adressen_Table, View_Adressen);
   dm->AdresVanKlantVerversen();
   ActiesBijwerken();
 }
@@ -327,31 +343,13 @@ void TKlantenDialoog::Action_Adressen_KopierenExecute() {
     return;
   if (InBewerking(a))
     a->Post();
-  QHash<QString, QString> waarden;
-  QStringList volgorde;
-  for (int i = 0; i < a->FieldCount(); ++i) {
-    const TField* f = a->Field(i);
-    if (f->IsCalculated())
-      continue;
-    const QString naam = f->FieldName();
-    if (naam.compare(QLatin1String("Volgorde"), Qt::CaseInsensitive) == 0 ||
-        naam.compare(QLatin1String("Nummer"), Qt::CaseInsensitive) == 0 ||
-        naam.compare(QLatin1String("CreatedOn"), Qt::CaseInsensitive) == 0)
-      continue;
-    volgorde << naam;
-    waarden.insert(naam, f->IsNull() ? QString() : f->AsString());
-  }
-  const QString soort = waarden.value(QStringLiteral("Adrestype"));
+  const QList<QPair<QString, TDbValue>> waarden = RijWaarden(*a);
+  const QString soort = a->FieldByName(QStringLiteral("Adrestype")).AsString();
   dm->Adressen_Toevoegen(QStringLiteral("K"), HuidigeKlant(), soort == QLatin1String("F") ? aatInvoice : aatDelivery);
   if (!InBewerking(a))
     a->Edit();
-  for (const QString& naam : volgorde) {
-    const QString w = waarden.value(naam);
-    if (w.isEmpty())
-      a->FieldByName(naam).Clear();
-    else
-      a->FieldByName(naam).SetAsString(w);
-  }
+  for (const auto& [naam, waarde] : waarden)
+    a->FieldByName(naam).SetValue(waarde);
   // A copy of the invoice address is a postal address: one customer has
   // one invoice address.
   if (soort == QLatin1String("F"))
@@ -406,22 +404,9 @@ void TKlantenDialoog::Action_Contactpersonen_NieuwExecute() {
 
 void TKlantenDialoog::Action_Contactpersonen_VerwijderenExecute() {
   TDataMod_Ord* dm = DataMod_Ord;
-  TDataSet* c = dm ? dm->Contactpersonen_Table : nullptr;
-  if (!HeeftRijen(c))
+  if (!dm)
     return;
-  if (InBewerking(c))
-    c->Post();
-  QList<int> nummers;
-  if (View_Contactpersonen->selectionModel() && View_Contactpersonen->Model()) {
-    for (const QModelIndex& i : View_Contactpersonen->selectionModel()->selectedRows()) {
-      const TDbValue v = View_Contactpersonen->Model()->RowValue(i.row(), QStringLiteral("Nummer"));
-      if (!v.IsNull() && !nummers.contains(static_cast<int>(v.ToInt64())))
-        nummers << static_cast<int>(v.ToInt64());
-    }
-  }
-  if (nummers.size() < 2)
-    nummers = {c->FieldByName(QStringLiteral("Nummer")).AsInteger()};
-  RijenVerwijderen(*c, nummers, false);
+  KindRijenVerwijderen(dm->Contactpersonen_Table, View_Contactpersonen);
   dm->ContactpersoonVanKlantVerversen();
   ActiesBijwerken();
 }
@@ -433,18 +418,7 @@ void TKlantenDialoog::Action_Contactpersonen_KopierenExecute() {
     return;
   if (InBewerking(c))
     c->Post();
-  QList<QPair<QString, TDbValue>> waarden;
-  for (int i = 0; i < c->FieldCount(); ++i) {
-    const TField* f = c->Field(i);
-    if (f->IsCalculated())
-      continue;
-    const QString naam = f->FieldName();
-    if (naam.compare(QLatin1String("Volgorde"), Qt::CaseInsensitive) == 0 ||
-        naam.compare(QLatin1String("Nummer"), Qt::CaseInsensitive) == 0 ||
-        naam.compare(QLatin1String("CreatedOn"), Qt::CaseInsensitive) == 0)
-      continue;
-    waarden << qMakePair(naam, f->Value());
-  }
+  const QList<QPair<QString, TDbValue>> waarden = RijWaarden(*c);
   dm->Contactpersonen_Toevoegen(QStringLiteral("K"), HuidigeKlant());
   if (!InBewerking(c))
     c->Edit();

@@ -2,6 +2,7 @@
 // the pages' saves, the filter panel, the parts the settings show, and the
 // work Timer_Klanten runs once after the last move.
 #include "relations/D_Klanten.h"
+#include "relations/D_Klanten_Hulp.h"
 
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
@@ -33,17 +34,12 @@ namespace brevanto {
 
 namespace {
 
-bool InBewerking(const TDataSet* ds) {
-  return ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
-}
+using klanten::HeeftRijen;
+using klanten::InBewerking;
 
 void OpenWhenClosed(TDataSet* ds) {
   if (ds && !ds->Active())
     ds->Open();
-}
-
-bool HeeftRijen(TDataSet* ds) {
-  return ds && ds->Active() && !ds->IsEmpty();
 }
 
 // Shows only these columns of a view, in this order (the layout the window
