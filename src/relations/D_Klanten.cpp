@@ -203,7 +203,7 @@ class TKlantenDialoog::TVolger : public TDataLink {
   explicit TVolger(TKlantenDialoog& venster) : venster_(venster) {}
   void DataSetScrolled(TDataSet&) override { venster_.Klanten_DataSourceDataChange(nullptr); }
   void DataSetChanged(TDataSet&) override { venster_.Klanten_DataSourceDataChange(nullptr); }
-  void StateChanged(TDataSet&) override { venster_.ActiesBijwerken(); }
+  void StateChanged(TDataSet&) override { venster_.ActiesBijwerken(false); }
 
  private:
   TKlantenDialoog& venster_;

@@ -92,8 +92,10 @@ class TKlantenDialoog : public TBaseForm {
   void FilterPaneelBijwerken();
   void Button_FilterUitClick();
   void ZichtbaarheidToepassen();
-  // The commands' enabling for the customer's state.
-  void ActiesBijwerken();
+  // The commands' enabling for the customer's state; with kinderen also
+  // those of its addresses, contacts, links and multishops (which read
+  // those rows: the record-change work and the commands, not every move).
+  void ActiesBijwerken(bool kinderen = true);
 
   // --- customers, addresses and contact persons (D_Klanten_Commandos.cpp) ---
   void Action_Bestand_NieuwExecute();

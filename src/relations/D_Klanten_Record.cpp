@@ -203,7 +203,7 @@ void TKlantenDialoog::Klanten_DataSourceDataChange(TField* field) {
   if (Klanten() && Klanten()->ControlsDisabled())
     return;
   Timer_Klanten->start();
-  ActiesBijwerken();
+  ActiesBijwerken(false);
 }
 
 void TKlantenDialoog::Timer_KlantenTimer() {
@@ -419,7 +419,7 @@ void TKlantenDialoog::ZichtbaarheidToepassen() {
   Ribbon->LegeGroepenVerbergen();
 }
 
-void TKlantenDialoog::ActiesBijwerken() {
+void TKlantenDialoog::ActiesBijwerken(bool kinderen) {
   TDataSet* k = Klanten();
   TDataMod_Ord* dm = DataMod_Ord;
   const bool open = k && k->Active();
@@ -447,7 +447,7 @@ void TKlantenDialoog::ActiesBijwerken() {
         "Action_GeregKLant_WachtwoordVerwijderen", "Action_GeregKlant_Link_Nieuw", "Action_GeregKlant_Multishop_Nieuw",
         "Action_GeregKlant_BudgetInstellen", "Action_Adressen_Nieuw", "Action_Contactpersonen_Nieuw"})
     zet(naam, !leeg);
-  if (!dm)
+  if (!dm || !kinderen)
     return;
   // Addresses: the block and its commands only while there is an address;
   // up not on the first row, down not on the last.
