@@ -2,9 +2,10 @@
 
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
-#include "relations/D_Criteria.h"
-#include "relations/D_Leveranciers.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/D_Criteria.h"
+#include "relations/D_Klanten.h"
+#include "relations/D_Leveranciers.h"
 #include "relations/D_ShowImage.h"
 
 #include <QApplication>
@@ -63,7 +64,15 @@ int TKlantcontractDialoog() {
 }
 
 int TKlantenDialoog() {
-  BR_NOT_BUILT_YET("TKlantenDialoog");
+  // The command frees a window still open first; this one is freed after
+  // closing.
+  return RunDialog(
+      FormSlot(KlantenDialoog), [](QWidget* owner) -> QDialog* { return new class TKlantenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
+}
+
+int TKlantenOpCriteriaZoekenDialoog() {
+  BR_NOT_BUILT_YET("TKlantenOpCriteriaZoekenDialoog");
   return 0;
 }
 

@@ -49,6 +49,8 @@ int TDocumenttekstenDialoog();
 int TKlantAfleverdagenuitsluiten_Dialoog();
 int TKlantcontractDialoog();
 int TKlantenDialoog();
+// The customer query by criteria; 1 when it filtered the customer list.
+int TKlantenOpCriteriaZoekenDialoog();
 int TKlantenOmzettenNaarContactpersonen_Dialoog();
 int TKlantenVrijeveldenDefinitieDialoog();
 int TLeveranciersDialoog();
