@@ -3,10 +3,28 @@
 // files included.
 #include "relations/U_WachtwoordOnline.h"
 
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "foundation/U_EncryptIt.h"
+#include "publication/transport/D_FTP.h"
+#include "publication/transport/U_FTPInstellingen.h"
+#include "publication/transport/U_SecureFTPObject.h"
+#include "support/U_TestFileServers.h"
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace brevanto {
 namespace {
@@ -64,6 +82,139 @@ TEST(WachtwoordOnline, TheUserFileGetsTheHashAndSaltAsCdata) {
   ASSERT_TRUE(WachtwoordOnlineBestandBijwerken(tekst, hash, QString()));
   EXPECT_EQ(tekst, "<user><password><![CDATA[" + hash + "]]></password></user>");
 }
+
+}  // namespace
+}  // namespace brevanto
+
+namespace brevanto {
+namespace {
+
+// The whole update against the SFTP test server holding the shop's users
+// list and the user file: the file that comes back holds a hash that an
+// independent checker (htpasswd) verifies for the typed password.
+class WachtwoordOnlineSftp : public test::TDataModTest {
+ protected:
+  static constexpr int kJa = 100;
+  void SetUp() override {
+    TDataModTest::SetUp();
+    ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
+    users = server.ShopFolder() + "/www/data/users";
+    ASSERT_TRUE(QDir().mkpath(users));
+    // The shop's files belong to the server's account, as the shop's own do.
+    for (const QString& map : {server.ShopFolder() + "/www", server.ShopFolder() + "/www/data", users})
+      ASSERT_EQ(::chown(map.toLocal8Bit().constData(), server.Account().Uid(), server.Account().Gid()), 0);
+    const rConnectionSettings s = server.Settings();
+    TMBTable& p = *Dm().Ftpprofielen_Table;
+    if (!p.Active())
+      p.Open();
+    p.Append();
+    p.FieldByName("omschrijving").SetAsString("Winkel");
+    p.FieldByName("secure").SetAsBoolean(true);
+    p.FieldByName("server").SetAsString(s.Host);
+    p.FieldByName("username").SetAsString(s.UserName);
+    p.FieldByName("port").SetAsInteger(s.Port);
+    p.FieldByName("passive").SetAsBoolean(true);
+    p.FieldByName("doelmap").SetAsString("\\www");  // stored with "\" by older data
+    p.FieldByName("authentication").SetAsInteger(saPassword);
+    p.Post();
+    FtpProfielWachtwoordZetten(p, server.Password());
+    FTPProfielNrVanShopZetten(QString(), p.FieldByName("nummer").AsInteger());
+  }
+  void Schrijven(const QString& naam, const QByteArray& inhoud) {
+    QFile f(users + "/" + naam);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhoud);
+    f.close();
+    ASSERT_EQ(::chown(f.fileName().toLocal8Bit().constData(), server.Account().Uid(), server.Account().Gid()), 0);
+  }
+  QByteArray Lezen(const QString& naam) {
+    QFile f(users + "/" + naam);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  int Klant(const QString& login, const QString& wachtwoord) {
+    QString salt;
+    const QString hash = HashShopPassword(wachtwoord, 13, salt);
+    Db().Execute("INSERT INTO Klanten (Bedrijfsnaam, ShopCode, li_encpassword, li_salt) VALUES ('Jan', ?, ?, ?)",
+                 {login, hash, salt});
+    return static_cast<int>(Waarde("SELECT MAX(Nummer) FROM Klanten").ToInt64());
+  }
+  void JaOpDeVragen() {
+    scope->AnswerButton(kJa);  // 30906
+    if (!QFile::exists(SftpKnownHostsBestand()))
+      scope->AnswerButton(kJa);  // the host key seen for the first time
+  }
+
+  test::TTestSftpServer server;
+  QString users;
+};
+
+TEST_P(WachtwoordOnlineSftp, TheUserFileGetsAHashThatVerifiesForThePassword) {
+  const QString wachtwoord = QStringLiteral("é€ geheim");
+  const int klant = Klant("jan", wachtwoord);
+  Schrijven("index.lst", "3:piet\n7:jan\n");
+  Schrijven("user_7.xml", "<?xml version=\"1.0\"?>\n<user><id>7</id><password>oud</password><salt>x</salt></user>\n");
+  Schrijven("user_3.xml", "<user><password>piet</password></user>");
+  JaOpDeVragen();
+  WachtwoordOnlineUpdaten(nullptr, klant);
+  EXPECT_FALSE(scope->Shown(30907)) << scope->MessageNumbers().join(",").toStdString();
+
+  const QString bestand = QString::fromUtf8(Lezen("user_7.xml"));
+  const QRegularExpression cdata("<password><!\\[CDATA\\[(\\$2y\\$13\\$[./A-Za-z0-9]{53})\\]\\]></password>");
+  const QRegularExpressionMatch m = cdata.match(bestand);
+  ASSERT_TRUE(m.hasMatch()) << bestand.toStdString();
+  const QString salt = Waarde("SELECT li_salt FROM Klanten WHERE Nummer = ?", {klant}).ToText();
+  EXPECT_TRUE(bestand.contains("<salt><![CDATA[" + salt + "]]></salt>"));
+  EXPECT_TRUE(bestand.startsWith("<?xml version=\"1.0\"?>\n<user><id>7</id>")) << "the rest as it was";
+  EXPECT_EQ(Lezen("user_3.xml"), "<user><password>piet</password></user>") << "another user untouched";
+  // htpasswd checks the hash as the shop would.
+  QTemporaryDir map;
+  QFile pw(map.filePath("htpasswd"));
+  ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+  pw.write(("jan:" + m.captured(1) + "\n").toUtf8());
+  pw.close();
+  QProcess htpasswd;
+  htpasswd.start("htpasswd", {"-vb", pw.fileName(), "jan", wachtwoord});
+  ASSERT_TRUE(htpasswd.waitForFinished(30000));
+  EXPECT_EQ(htpasswd.exitCode(), 0) << htpasswd.readAllStandardError().toStdString();
+  htpasswd.start("htpasswd", {"-vb", pw.fileName(), "jan", "fout"});
+  ASSERT_TRUE(htpasswd.waitForFinished(30000));
+  EXPECT_NE(htpasswd.exitCode(), 0) << "a wrong password is refused";
+  // Nothing of it stays in the temporary folder.
+  EXPECT_FALSE(QFile::exists(QDir(GeefAdminTempMap()).filePath("user_7.xml")));
+  EXPECT_EQ(FTPDialoog, nullptr) << "the transport window freed";
+}
+
+TEST_P(WachtwoordOnlineSftp, NothingIsSentWhenTheListDoesNotNameTheLogin) {
+  struct rGeval {
+    QByteArray index;
+    bool metIndex;
+  };
+  const QList<rGeval> gevallen{{"7:Jan\n", true}, {"../x:jan\n", true}, {"", true}, {"", false}};
+  const int klant = Klant("jan", "geheim");
+  const QByteArray origineel = "<user><password>oud</password></user>";
+  for (const rGeval& g : gevallen) {
+    SCOPED_TRACE(g.index.toStdString());
+    QFile::remove(users + "/index.lst");
+    if (g.metIndex)
+      Schrijven("index.lst", g.index);
+    Schrijven("user_7.xml", origineel);
+    const qsizetype voor = scope->MessageNumbers().size();
+    JaOpDeVragen();
+    scope->AnswerButton(1);  // 30907
+    WachtwoordOnlineUpdaten(nullptr, klant);
+    EXPECT_TRUE(scope->MessageNumbers().mid(voor).contains("30907"));
+    EXPECT_EQ(Lezen("user_7.xml"), origineel);
+    EXPECT_TRUE(QDir(server.ShopFolder() + "/www/data").entryList({"x*"}).isEmpty());
+  }
+  // Without a login name: 30907 and no question.
+  Db().Execute("UPDATE Klanten SET ShopCode = NULL WHERE Nummer = ?", {klant});
+  const qsizetype voor = scope->MessageNumbers().size();
+  scope->AnswerButton(1);
+  WachtwoordOnlineUpdaten(nullptr, klant);
+  EXPECT_EQ(scope->MessageNumbers().mid(voor), QStringList{"30907"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WachtwoordOnlineSftp, ::testing::Values(deSQLite), test::EngineName);
 
 }  // namespace
 }  // namespace brevanto
