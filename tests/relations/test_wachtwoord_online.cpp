@@ -6,7 +6,9 @@
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "foundation/U_EncryptIt.h"
+#include "platform/net/U_HttpClient.h"
 #include "publication/transport/D_FTP.h"
+#include "publication/transport/U_FTPActieLijst.h"
 #include "publication/transport/U_FTPInstellingen.h"
 #include "publication/transport/U_SecureFTPObject.h"
 #include "support/U_TestFileServers.h"
@@ -89,27 +91,52 @@ TEST(WachtwoordOnline, TheUserFileGetsTheHashAndSaltAsCdata) {
 namespace brevanto {
 namespace {
 
-// The whole update against the SFTP test server holding the shop's users
-// list and the user file: the file that comes back holds a hash that an
+// The whole update against the FTP (TLS offered, its certificate checked)
+// and the SFTP test server (its host key confirmed once) holding the shop's
+// users list and user file: the file that comes back holds a hash that an
 // independent checker (htpasswd) verifies for the typed password.
-class WachtwoordOnlineSftp : public test::TDataModTest {
+class WachtwoordOnlineServer : public test::TDataModTest {
  protected:
   static constexpr int kJa = 100;
   void SetUp() override {
     TDataModTest::SetUp();
-    ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
-    users = server.ShopFolder() + "/www/data/users";
+    ASSERT_TRUE(certificaten.Ready()) << certificaten.Error().toStdString();
+    net::SetExtraTrustedCaFile(certificaten.CaFile());
+    FTPTestHook().pauzeFactor = 0;
+  }
+  void TearDown() override {
+    net::SetExtraTrustedCaFile({});
+    TDataModTest::TearDown();
+  }
+  // The shop on that server, its profile the base administration's.
+  void Opzetten(bool viaFtp) {
+    rConnectionSettings s;
+    QString shop;
+    if (viaFtp) {
+      ftp = std::make_unique<test::TTestFtpServer>(test::tFtpTls::ftAangeboden, &certificaten);
+      ASSERT_TRUE(ftp->Ready()) << ftp->Error().toStdString();
+      s = ftp->Settings();
+      shop = ftp->ShopFolder();
+      account = &ftp->Account();
+    } else {
+      sftp = std::make_unique<test::TTestSftpServer>();
+      ASSERT_TRUE(sftp->Ready()) << sftp->Error().toStdString();
+      s = sftp->Settings();
+      shop = sftp->ShopFolder();
+      account = &sftp->Account();
+    }
+    data = shop + "/www/data";
+    users = data + "/users";
     ASSERT_TRUE(QDir().mkpath(users));
     // The shop's files belong to the server's account, as the shop's own do.
-    for (const QString& map : {server.ShopFolder() + "/www", server.ShopFolder() + "/www/data", users})
-      ASSERT_EQ(::chown(map.toLocal8Bit().constData(), server.Account().Uid(), server.Account().Gid()), 0);
-    const rConnectionSettings s = server.Settings();
+    for (const QString& map : {shop + "/www", data, users})
+      ASSERT_EQ(::chown(map.toLocal8Bit().constData(), account->Uid(), account->Gid()), 0);
     TMBTable& p = *Dm().Ftpprofielen_Table;
     if (!p.Active())
       p.Open();
     p.Append();
     p.FieldByName("omschrijving").SetAsString("Winkel");
-    p.FieldByName("secure").SetAsBoolean(true);
+    p.FieldByName("secure").SetAsBoolean(s.TypeVerbinding == tftpvSecureFTP);
     p.FieldByName("server").SetAsString(s.Host);
     p.FieldByName("username").SetAsString(s.UserName);
     p.FieldByName("port").SetAsInteger(s.Port);
@@ -117,7 +144,7 @@ class WachtwoordOnlineSftp : public test::TDataModTest {
     p.FieldByName("doelmap").SetAsString("\\www");  // stored with "\" by older data
     p.FieldByName("authentication").SetAsInteger(saPassword);
     p.Post();
-    FtpProfielWachtwoordZetten(p, server.Password());
+    FtpProfielWachtwoordZetten(p, s.Password);
     FTPProfielNrVanShopZetten(QString(), p.FieldByName("nummer").AsInteger());
   }
   void Schrijven(const QString& naam, const QByteArray& inhoud) {
@@ -125,7 +152,7 @@ class WachtwoordOnlineSftp : public test::TDataModTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(inhoud);
     f.close();
-    ASSERT_EQ(::chown(f.fileName().toLocal8Bit().constData(), server.Account().Uid(), server.Account().Gid()), 0);
+    ASSERT_EQ(::chown(f.fileName().toLocal8Bit().constData(), account->Uid(), account->Gid()), 0);
   }
   QByteArray Lezen(const QString& naam) {
     QFile f(users + "/" + naam);
@@ -140,51 +167,61 @@ class WachtwoordOnlineSftp : public test::TDataModTest {
   }
   void JaOpDeVragen() {
     scope->AnswerButton(kJa);  // 30906
-    if (!QFile::exists(SftpKnownHostsBestand()))
+    if (sftp && !QFile::exists(SftpKnownHostsBestand()))
       scope->AnswerButton(kJa);  // the host key seen for the first time
   }
 
-  test::TTestSftpServer server;
-  QString users;
+  test::TTestCertificates certificaten;
+  std::unique_ptr<test::TTestFtpServer> ftp;
+  std::unique_ptr<test::TTestSftpServer> sftp;
+  const test::TTestAccount* account = nullptr;
+  QString data, users;
 };
 
-TEST_P(WachtwoordOnlineSftp, TheUserFileGetsAHashThatVerifiesForThePassword) {
+TEST_P(WachtwoordOnlineServer, TheUserFileGetsAHashThatVerifiesForThePassword) {
   const QString wachtwoord = QStringLiteral("é€ geheim");
   const int klant = Klant("jan", wachtwoord);
-  Schrijven("index.lst", "3:piet\n7:jan\n");
-  Schrijven("user_7.xml", "<?xml version=\"1.0\"?>\n<user><id>7</id><password>oud</password><salt>x</salt></user>\n");
-  Schrijven("user_3.xml", "<user><password>piet</password></user>");
-  JaOpDeVragen();
-  WachtwoordOnlineUpdaten(nullptr, klant);
-  EXPECT_FALSE(scope->Shown(30907)) << scope->MessageNumbers().join(",").toStdString();
+  for (const bool viaFtp : {true, false}) {
+    SCOPED_TRACE(viaFtp ? "FTP" : "SFTP");
+    Opzetten(viaFtp);
+    const qsizetype voor = scope->MessageNumbers().size();
+    Schrijven("index.lst", "3:piet\n7:jan\n");
+    Schrijven("user_7.xml", "<?xml version=\"1.0\"?>\n<user><id>7</id><password>oud</password><salt>x</salt></user>\n");
+    Schrijven("user_3.xml", "<user><password>piet</password></user>");
+    JaOpDeVragen();
+    WachtwoordOnlineUpdaten(nullptr, klant);
+    EXPECT_FALSE(scope->MessageNumbers().mid(voor).contains("30907"))
+        << scope->MessageNumbers().join(",").toStdString();
 
-  const QString bestand = QString::fromUtf8(Lezen("user_7.xml"));
-  const QRegularExpression cdata("<password><!\\[CDATA\\[(\\$2y\\$13\\$[./A-Za-z0-9]{53})\\]\\]></password>");
-  const QRegularExpressionMatch m = cdata.match(bestand);
-  ASSERT_TRUE(m.hasMatch()) << bestand.toStdString();
-  const QString salt = Waarde("SELECT li_salt FROM Klanten WHERE Nummer = ?", {klant}).ToText();
-  EXPECT_TRUE(bestand.contains("<salt><![CDATA[" + salt + "]]></salt>"));
-  EXPECT_TRUE(bestand.startsWith("<?xml version=\"1.0\"?>\n<user><id>7</id>")) << "the rest as it was";
-  EXPECT_EQ(Lezen("user_3.xml"), "<user><password>piet</password></user>") << "another user untouched";
-  // htpasswd checks the hash as the shop would.
-  QTemporaryDir map;
-  QFile pw(map.filePath("htpasswd"));
-  ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-  pw.write(("jan:" + m.captured(1) + "\n").toUtf8());
-  pw.close();
-  QProcess htpasswd;
-  htpasswd.start("htpasswd", {"-vb", pw.fileName(), "jan", wachtwoord});
-  ASSERT_TRUE(htpasswd.waitForFinished(30000));
-  EXPECT_EQ(htpasswd.exitCode(), 0) << htpasswd.readAllStandardError().toStdString();
-  htpasswd.start("htpasswd", {"-vb", pw.fileName(), "jan", "fout"});
-  ASSERT_TRUE(htpasswd.waitForFinished(30000));
-  EXPECT_NE(htpasswd.exitCode(), 0) << "a wrong password is refused";
-  // Nothing of it stays in the temporary folder.
-  EXPECT_FALSE(QFile::exists(QDir(GeefAdminTempMap()).filePath("user_7.xml")));
-  EXPECT_EQ(FTPDialoog, nullptr) << "the transport window freed";
+    const QString bestand = QString::fromUtf8(Lezen("user_7.xml"));
+    const QRegularExpression cdata("<password><!\\[CDATA\\[(\\$2y\\$13\\$[./A-Za-z0-9]{53})\\]\\]></password>");
+    const QRegularExpressionMatch m = cdata.match(bestand);
+    ASSERT_TRUE(m.hasMatch()) << bestand.toStdString();
+    const QString salt = Waarde("SELECT li_salt FROM Klanten WHERE Nummer = ?", {klant}).ToText();
+    EXPECT_TRUE(bestand.contains("<salt><![CDATA[" + salt + "]]></salt>"));
+    EXPECT_TRUE(bestand.startsWith("<?xml version=\"1.0\"?>\n<user><id>7</id>")) << "the rest as it was";
+    EXPECT_EQ(Lezen("user_3.xml"), "<user><password>piet</password></user>") << "another user untouched";
+    // htpasswd checks the hash as the shop would.
+    QTemporaryDir map;
+    QFile pw(map.filePath("htpasswd"));
+    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write(("jan:" + m.captured(1) + "\n").toUtf8());
+    pw.close();
+    QProcess htpasswd;
+    htpasswd.start("htpasswd", {"-vb", pw.fileName(), "jan", wachtwoord});
+    ASSERT_TRUE(htpasswd.waitForFinished(30000));
+    EXPECT_EQ(htpasswd.exitCode(), 0) << htpasswd.readAllStandardError().toStdString();
+    htpasswd.start("htpasswd", {"-vb", pw.fileName(), "jan", "fout"});
+    ASSERT_TRUE(htpasswd.waitForFinished(30000));
+    EXPECT_NE(htpasswd.exitCode(), 0) << "a wrong password is refused";
+    // Nothing of it stays in the temporary folder.
+    EXPECT_FALSE(QFile::exists(QDir(GeefAdminTempMap()).filePath("user_7.xml")));
+    EXPECT_EQ(FTPDialoog, nullptr) << "the transport window freed";
+  }
 }
 
-TEST_P(WachtwoordOnlineSftp, NothingIsSentWhenTheListDoesNotNameTheLogin) {
+TEST_P(WachtwoordOnlineServer, NothingIsSentWhenTheListDoesNotNameTheLogin) {
+  Opzetten(false);
   struct rGeval {
     QByteArray index;
     bool metIndex;
@@ -204,7 +241,7 @@ TEST_P(WachtwoordOnlineSftp, NothingIsSentWhenTheListDoesNotNameTheLogin) {
     WachtwoordOnlineUpdaten(nullptr, klant);
     EXPECT_TRUE(scope->MessageNumbers().mid(voor).contains("30907"));
     EXPECT_EQ(Lezen("user_7.xml"), origineel);
-    EXPECT_TRUE(QDir(server.ShopFolder() + "/www/data").entryList({"x*"}).isEmpty());
+    EXPECT_TRUE(QDir(data).entryList({"x*"}).isEmpty()) << "nothing written beside the users folder";
   }
   // Without a login name: 30907 and no question.
   Db().Execute("UPDATE Klanten SET ShopCode = NULL WHERE Nummer = ?", {klant});
@@ -214,7 +251,7 @@ TEST_P(WachtwoordOnlineSftp, NothingIsSentWhenTheListDoesNotNameTheLogin) {
   EXPECT_EQ(scope->MessageNumbers().mid(voor), QStringList{"30907"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, WachtwoordOnlineSftp, ::testing::Values(deSQLite), test::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, WachtwoordOnlineServer, ::testing::Values(deSQLite), test::EngineName);
 
 }  // namespace
 }  // namespace brevanto
