@@ -8,11 +8,15 @@
 #include "platform/ui/U_DataControls.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -121,8 +125,25 @@ TEST_P(DBLookupEdit, ChoosingWritesTheKeyToTheBoundFieldAndEscPutsTheStoredOneBa
   lookup.SetVoorwaarde(QStringLiteral("Nummer <> ?"), {eigen});
   EXPECT_TRUE(lookup.Edit()->text().isEmpty());
 
+  lookup.show();
   Typen(QStringLiteral("Vis"));
   ASSERT_TRUE(lookup.LijstZichtbaar());
+  // The list stands right under the edit, at least as wide, and leaves the
+  // focus in the edit; its picture is kept.
+  QWidget* lijst = lookup.Lijst()->window();
+  EXPECT_EQ(lijst->geometry().top(), lookup.Edit()->mapToGlobal(QPoint(0, lookup.Edit()->height())).y());
+  EXPECT_GE(lijst->width(), lookup.Edit()->width());
+  EXPECT_FALSE(lijst->isActiveWindow());
+  QDir().mkpath(test::AfdrukMap());
+  const QPixmap beeld = lookup.grab();
+  QPixmap samen(std::max(beeld.width(), lijst->width()), beeld.height() + lijst->height());
+  samen.fill(Qt::white);
+  {
+    QPainter p(&samen);
+    p.drawPixmap(0, 0, beeld);
+    p.drawPixmap(0, beeld.height(), lijst->grab());
+  }
+  EXPECT_TRUE(samen.save(test::AfdrukMap() + "/offscreen-dblookupedit-lijst.png"));
   Toets(lookup.Edit(), Qt::Key_Down);
   const QVariant gekozen = lookup.LijstSleutel(1);
   const QString naam = lookup.LijstTekst(1);
