@@ -125,9 +125,18 @@ TEST_P(DBLookupEdit, ChoosingWritesTheKeyToTheBoundFieldAndEscPutsTheStoredOneBa
   lookup.SetVoorwaarde(QStringLiteral("Nummer <> ?"), {eigen});
   EXPECT_TRUE(lookup.Edit()->text().isEmpty());
 
+  // Rows of one company name told apart by keyword and place.
+  rLookupBron bron = lookup.Bron();
+  bron.toelichting = QStringLiteral("Trefwoord;Plaats");
+  lookup.SetBron(&admin->DataMod().EDBDatabase, bron);
   lookup.show();
   Typen(QStringLiteral("Vis"));
   ASSERT_TRUE(lookup.LijstZichtbaar());
+  const QString getoond = lookup.Lijst()->model()->index(0, 0).data().toString();
+  const TDbResult eerste = Db().Execute(QStringLiteral("SELECT Trefwoord, Plaats FROM Klanten WHERE Nummer = ?"),
+                                        {TDbValue::FromVariant(lookup.LijstSleutel(0))});
+  EXPECT_EQ(getoond,
+            lookup.LijstTekst(0) + "  (" + eerste.rows[0][0].ToText() + ", " + eerste.rows[0][1].ToText() + ")");
   // The list stands right under the edit, at least as wide, and leaves the
   // focus in the edit; its picture is kept.
   QWidget* lijst = lookup.Lijst()->window();

@@ -23,6 +23,7 @@ class TDBLookupEdit::TLijstModel : public QAbstractListModel {
   struct rRij {
     QVariant sleutel;
     QString tekst;
+    QString toelichting;
   };
   std::vector<rRij> rijen;
   TDbRow laatste;  // the last row read, where the next page goes on
@@ -50,8 +51,9 @@ class TDBLookupEdit::TLijstModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= static_cast<int>(rijen.size()))
       return {};
+    const rRij& r = rijen[static_cast<size_t>(index.row())];
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-      return rijen[static_cast<size_t>(index.row())].tekst;
+      return r.toelichting.isEmpty() ? r.tekst : r.tekst + QStringLiteral("  (") + r.toelichting + u')';
     if (role == Qt::UserRole)
       return rijen[static_cast<size_t>(index.row())].sleutel;
     return {};
@@ -179,6 +181,9 @@ void TDBLookupEdit::QueryMaken() {
     kolommen << db.Quote(v.trimmed());
     volgorde << v.trimmed();
   }
+  for (const QString& t : bron_.toelichting.split(u';', Qt::SkipEmptyParts))
+    if (!volgorde.contains(t.trimmed(), Qt::CaseInsensitive))
+      kolommen << db.Quote(t.trimmed());
   QString sql =
       QStringLiteral("SELECT %1 FROM %2").arg(kolommen.join(QStringLiteral(", ")), db.QuotedTable(bron_.tabel));
   if (!bron_.voorwaarde.isEmpty())
@@ -225,10 +230,19 @@ bool TDBLookupEdit::VolgendePagina() {
   gelezen_ += static_cast<qint64>(batch.rows.size());
   const int k = query_->FieldByName(bron_.sleutel).Index();
   const int o = query_->FieldByName(bron_.omschrijving).Index();
+  QList<int> extra;
+  for (const QString& t : bron_.toelichting.split(u';', Qt::SkipEmptyParts))
+    extra << query_->FieldByName(t.trimmed()).Index();
   std::vector<TLijstModel::rRij> nieuw;
   nieuw.reserve(batch.rows.size());
-  for (const TDbRow& r : batch.rows)
-    nieuw.push_back({r[static_cast<size_t>(k)].ToVariant(), r[static_cast<size_t>(o)].ToText()});
+  for (const TDbRow& r : batch.rows) {
+    QStringList delen;
+    for (int e : extra)
+      if (const QString d = r[static_cast<size_t>(e)].ToText().trimmed(); !d.isEmpty())
+        delen << d;
+    nieuw.push_back(
+        {r[static_cast<size_t>(k)].ToVariant(), r[static_cast<size_t>(o)].ToText(), delen.join(QStringLiteral(", "))});
+  }
   if (!batch.rows.empty())
     model_->laatste = batch.rows.back();
   model_->einde = batch.reachedEnd || static_cast<int>(batch.rows.size()) < pagina_;

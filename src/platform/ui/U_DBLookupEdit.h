@@ -47,6 +47,9 @@ struct rLookupBron {
   // A condition on the rows offered, with "?" for its values ("Nummer <> ?").
   QString voorwaarde;
   QList<TDbValue> waarden;
+  // Fields shown in the list after the description, ";" separated, so that
+  // rows of one description can be told apart ("Plaats").
+  QString toelichting;
 };
 
 class TDBLookupEdit : public QWidget {
