@@ -1,7 +1,13 @@
 #include "relations/U_RelatieVensters.h"
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "relations/D_Criteria.h"
+#include "relations/D_Leveranciers.h"
+#include "platform/ui/U_Presenter.h"
+#include "relations/D_ShowImage.h"
 
+#include <QApplication>
 #include <QDate>
 
 namespace brevanto {
@@ -71,14 +77,16 @@ int TKlantenVrijeveldenDefinitieDialoog() {
   return 0;
 }
 
-int TCriteriaToekennenDialoog() {
-  BR_NOT_BUILT_YET("TCriteriaToekennenDialoog");
-  return 0;
+int TCriteriaToekennenDialoog(int cTag) {
+  return RunDialog(CriteriaToekennenDialoog, /*freeAfter=*/true, cTag);
 }
 
 int TLeveranciersDialoog() {
-  BR_NOT_BUILT_YET("TLeveranciersDialoog");
-  return 0;
+  // LeveranciersDialoog holds the window while it exists: the commands that
+  // open it are disabled meanwhile.
+  return RunDialog(
+      FormSlot(LeveranciersDialoog), [](QWidget* owner) -> QDialog* { return new class TLeveranciersDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TOnlineLoginLog_Dialoog() {
@@ -166,9 +174,11 @@ void RTFViewerTonen(const QString& /*cBestand*/) {
   BR_NOT_BUILT_YET("RTFViewerTonen");
 }
 
-int TShowImageDialoog(const QString& /*cBestand*/) {
-  BR_NOT_BUILT_YET("TShowImageDialoog");
-  return 0;
+int TShowImageDialoog(const QString& cBestand) {
+  TShowImageVenster venster(QApplication::activeWindow());
+  if (!venster.Laden(cBestand))
+    return -1;
+  return Presenter().ShowModalForm(venster);
 }
 
 void TDataMod_Print_OpenNieuweLabel(tTypeLabel /*cType*/) {

@@ -52,8 +52,9 @@ int TKlantenDialoog();
 int TKlantenOmzettenNaarContactpersonen_Dialoog();
 int TKlantenVrijeveldenDefinitieDialoog();
 int TLeveranciersDialoog();
-// The criteria of the current article assigned; its modal result.
-int TCriteriaToekennenDialoog();
+// The criteria assigned: tag 2 the current customer's, any other the
+// current article's; its modal result.
+int TCriteriaToekennenDialoog(int cTag = 1);
 int TOnlineLoginLog_Dialoog();
 int TOutlookSynchroniserenMetAgendaDialoog();
 int TRelatiesExporterenNaarOutlook();
@@ -80,7 +81,9 @@ void PutSelectedCustomerInToList(TCustomerMailType cSoort);
 void SpreadSheetTonen();
 // The RTF viewer (an empty name: no file).
 void RTFViewerTonen(const QString& cBestand);
-// The picture viewer with one picture file, shown modally.
+// The picture window with one picture file, shown modally and freed after
+// closing: its result, or -1 (nothing shown) when the file is not a picture
+// this program can read.
 int TShowImageDialoog(const QString& cBestand);
 // A new label template of the kind in the label designer.
 void TDataMod_Print_OpenNieuweLabel(tTypeLabel cType);
