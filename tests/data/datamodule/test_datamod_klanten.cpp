@@ -434,7 +434,7 @@ TEST_P(DataModKlanten, ContactMomentsContractsAndFittedTexts) {
   EXPECT_TRUE(QFile::exists(GeefArchiefBestandsnaamContact(dsKlanten, 7, 3, "offerte.pdf")));
   EXPECT_FALSE(Dm().ContactMomentToevoegen(dsKlanten, 7, "Kwijt", "Jan", dir.filePath("weg.pdf"), false, QDateTime()))
       << "a missing file: false";
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Bestanden"), 2) << "a contact moment whose copy fails is not stored";
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Bestanden"), 2) << "stored with its copy or not at all";
 
   TMBTable& k = *Dm().Klanten_Table;
   k.Append();
