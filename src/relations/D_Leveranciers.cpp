@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,13 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
       const QString veld = tabel_->Fields(i).FieldName();
       GridView->SetColumnVisible(veld, zichtbaar.contains(veld, Qt::CaseInsensitive));
     }
+    // The shown columns first, in their own order.
+    QHeaderView* kop = GridView->horizontalHeader();
+    for (int plaats = 0; plaats < zichtbaar.size(); ++plaats) {
+      const int kolom = GridView->ColumnOfField(zichtbaar[plaats]);
+      if (kolom >= 0)
+        kop->moveSection(kop->visualIndex(kolom), plaats);
+    }
     GridView->SetColumnCaption(QStringLiteral("StraatNummer"), QStringLiteral("Straat + nummer"));
     GridView->SetColumnCaption(QStringLiteral("MobieleTelefoon"), QStringLiteral("Mobiele telefoon"));
     GridView->SetColumnCaption(QStringLiteral("EMail"), QStringLiteral("E-mail"));
@@ -148,6 +156,8 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   // --- the tabs
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
+  // Every tab's caption stays readable: the tabs take the room they need.
+  PageControl->setUsesScrollButtons(false);
 
   TabAlgemeen = new QWidget(PageControl);
   TabAlgemeen->setObjectName(QStringLiteral("TabAlgemeen"));
@@ -248,8 +258,8 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(commandos);
   layout->addWidget(splitter, 1);
-  setMinimumSize(800, 560);
-  resize(980, 620);
+  setMinimumSize(920, 580);
+  resize(1000, 640);
 
   LandenVullen();
 

@@ -4,6 +4,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_Leveranciers.h"
+#include "relations/D_Taken.h"
 
 #include <QDate>
 
@@ -12,8 +13,18 @@ namespace brevanto {
 QDialog* KlantenDialoog = nullptr;
 QDialog* LeveranciersDialoog = nullptr;
 
-void TakenDialoogTonen(const QDate&) {
-  BR_NOT_BUILT_YET("TTakenDialoog");
+void TakenDialoogTonen(const QDate& nieuweTaakOp, int klantnummer) {
+  if (nieuweTaakOp.isValid()) {
+    TakenDialoog_NieuweTaak = true;
+    TakenDialoog_NieuweTaakDatum = nieuweTaakOp;
+  }
+  RunDialog(
+      FormSlot(TakenDialoog),
+      [klantnummer](QWidget* owner) -> QDialog* { return new class TTakenDialoog(owner, klantnummer); },
+      /*freeAfter=*/true, /*tag=*/0);
+  // A request the window never saw (it was refused) is not left for the next.
+  TakenDialoog_NieuweTaak = false;
+  TakenDialoog_NieuweTaakDatum = QDate();
 }
 
 int AgendaEventEditorKlantnr = -1;
