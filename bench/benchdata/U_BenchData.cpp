@@ -134,6 +134,8 @@ class TToolUpgradeRun : public TUpgradeRun {
 
 void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
                             const std::function<void(const QString&)>& say);
+void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
+                        const std::function<void(const QString&)>& say);
 
 // The plain articles of the catalogue extras' picture node.
 constexpr int kPictureNode = 1000;
@@ -689,6 +691,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     tx.Commit();
     say(QStringLiteral("customers: %1").arg(customers.size()));
   }
+  if (options.customerExtras && !customers.empty())
+    FillCustomerExtras(db, options, customers, say);
 
   if (options.priceExtras && !articles.empty()) {
     TDbTransaction tx(db);
@@ -1133,6 +1137,139 @@ void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
   }
   tx.Commit();
   say(QStringLiteral("sale totals: delivery and payment methods, levels, sales of 10, 100 and 1,000 lines"));
+}
+
+void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
+                        const std::function<void(const QString&)>& say) {
+  // A stream of its own, so that every other row is drawn as without it.
+  std::mt19937 rng(options.seed * 2654435761u + 50);
+  static const char* const kCriteria[] = {"Vegan",      "Glutenvrij",  "Nieuwsbrief", "Zakelijk", "Particulier",
+                                          "Stamklant",  "Groothandel", "Beurs 2024",  "Webshop",  "Winkel",
+                                          "Bezorging",  "Afhalen",     "Cadeaubon",   "Tuinclub", "Seniorenpas",
+                                          "Studentpas", "Personeel",   "Vereniging",  "Gemeente", "Internationaal"};
+  static const char* const kSubjects[] = {"Terugbellen",         "Offerte sturen", "Bestelling nabellen",
+                                          "Klacht afhandelen",   "Afspraak maken", "Catalogus sturen",
+                                          "Betaling controleren"};
+  static const char* const kFunctions[] = {"Inkoper", "Directeur", "Boekhouding", "Eigenaar", "Bedrijfsleider", ""};
+  static const char* const kNotes[] = {"Belde over de levering", "Wil een offerte voor het voorjaar",
+                                       "Klacht over beschadigde verpakking, opgelost", "Vraagt om de nieuwe catalogus",
+                                       "Betaalt voortaan per incasso"};
+  TDbTransaction tx(db);
+  {
+    TBulkInsert standard(db, "StdCriteria", {"Omschrijving"});
+    for (const char* c : kCriteria)
+      standard.Add({QString::fromUtf8(c)});
+    standard.Flush();
+  }
+  std::vector<qint64> definitions;
+  {
+    TBulkInsert def(db, "KlantenVrijeveldenDef", {"Volgorde", "Omschrijving", "Type", "Printextradoc", "Showonline"});
+    static const char* const kFields[] = {"Verjaardag", "Hobby", "Klant sinds", "Voorkeur winkel", "Wil geen folder"};
+    for (int i = 0; i < 5; ++i)
+      def.Add({i + 1, QString::fromUtf8(kFields[i]), i == 4 ? 1 : 0, i % 2 == 0, i < 2});
+    def.Flush();
+    for (const auto& row :
+         db.Execute(QStringLiteral("SELECT Nummer, Volgorde FROM KlantenVrijeveldenDef ORDER BY Volgorde, Nummer"))
+             .rows)
+      definitions.push_back(row[0].ToInt64());
+  }
+  qint64 contactNumber =
+      std::max<qint64>(db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Bestanden")).Scalar().ToInt64(), 1) + 1;
+  TBulkInsert adr(db, "Adressen",
+                  {"Relatietype", "Relatienummer", "Adrestype", "Volgorde", "Omschrijving", "Straat", "Huisnummer",
+                   "Postcode", "Plaats", "Land"});
+  TBulkInsert con(db, "Contactpersonen",
+                  {"Relatietype", "Relatienummer", "Volgorde", "Trefwoord", "Voorletters", "Voornaam", "Achternaam",
+                   "Functie", "Telefoon", "EMail", "gender"});
+  TBulkInsert crit(db, "Klantcriteria", {"KlantNummer", "Omschrijving"});
+  TBulkInsert tasks(db, "Taken",
+                    {"KlantNummer", "Onderwerp", "Type", "SignalerenVanaf", "Status", "Voltooid", "Memo",
+                     "DatumVoltooid", "Prioriteit"});
+  TBulkInsert values(db, "KlantenVrijevelden", {"Klantnr", "Vrijveldnr", "Tekst", "Bool", "Volgorde"});
+  TBulkInsert files(db, "Bestanden",
+                    {"DataSource", "Code", "Nummer", "TName", "Beschrijving", "FileName", "Icon", "Naam PersoneelsLid",
+                     "InvoerDatum", "Datum Laatste Wijziging", "Handelsbestand"});
+  const QDate start(2024, 1, 1);
+  qint64 nAdr = 0, nCon = 0, nCrit = 0, nTasks = 0, nValues = 0, nFiles = 0;
+  for (size_t i = 0; i < customers.size(); ++i) {
+    const qint64 c = customers[i];
+    int volgorde = 2;
+    for (const char* type : {"F", "A"}) {
+      if (Between(rng, 0, type[0] == 'F' ? 1 : 3) != 0)
+        continue;
+      adr.Add({QStringLiteral("K"), c, QString::fromLatin1(type), volgorde++,
+               type[0] == 'F' ? QStringLiteral("Factuuradres") : QStringLiteral("Afleveradres"), Pick(rng, kStreets),
+               QString::number(Between(rng, 1, 250)), QStringLiteral("%1 CD").arg(Between(rng, 1000, 9999)),
+               Pick(rng, kTowns), QStringLiteral("NL")});
+      ++nAdr;
+    }
+    const int persons = Between(rng, 0, 3) == 0 ? 0 : Between(rng, 1, 3);
+    for (int p = 0; p < persons; ++p) {
+      const QString first = Pick(rng, kFirstNames);
+      const QString last = Pick(rng, kLastNames);
+      con.Add({QStringLiteral("K"), c, p + 1, last.left(10).toUpper(), first.left(1) + u'.', first, last,
+               Pick(rng, kFunctions), QStringLiteral("06-%1").arg(Between(rng, 10000000, 99999999)),
+               QStringLiteral("%1.%2@example.org").arg(first.toLower()).arg(c * 10 + p), Between(rng, 0, 2)});
+      ++nCon;
+    }
+    const int criteria = Between(rng, 0, 3);
+    int picked[3] = {-1, -1, -1};
+    for (int k = 0; k < criteria; ++k) {
+      const int at = Between(rng, 0, 19);
+      if (at == picked[0] || at == picked[1])
+        continue;
+      picked[k] = at;
+      crit.Add({c, QString::fromUtf8(kCriteria[at])});
+      ++nCrit;
+    }
+    if (i % 20 == 7) {
+      crit.Add({c, QStringLiteral("Eigen %1").arg(c)});
+      ++nCrit;
+    }
+    if (i % 3 == 0)
+      for (int t = Between(rng, 1, 3); t > 0; --t) {
+        const QDate from = start.addDays(Between(rng, 0, 1000));
+        const bool done = Between(rng, 0, 3) == 0;
+        tasks.Add({c, Pick(rng, kSubjects), Between(rng, 0, 2), from, done ? 2 : Between(rng, 0, 1), done,
+                   QStringLiteral("Taak voor klant %1").arg(c), done ? TDbValue(from.addDays(3)) : TDbValue(),
+                   Between(rng, 0, 2)});
+        ++nTasks;
+      }
+    if (i % 2 == 1)
+      for (size_t d = 0; d < definitions.size(); ++d) {
+        const bool yesNo = d == 4;
+        values.Add({c, definitions[d], yesNo ? QString() : QStringLiteral("Waarde %1").arg(Between(rng, 1, 999)),
+                    yesNo ? Between(rng, 0, 1) == 1 : false, static_cast<int>(d) + 1});
+        ++nValues;
+      }
+    for (int f = Between(rng, 0, 3); f > 0; --f) {
+      const QDate on = start.addDays(Between(rng, 0, 1000));
+      const bool attachment = Between(rng, 0, 2) == 0;
+      files.Add({1, QString::number(c), contactNumber, QString(),
+                 attachment ? QStringLiteral("Offerte") : Pick(rng, kNotes),
+                 attachment ? QStringLiteral("offerte_%1.pdf").arg(contactNumber) : QString(), 0,
+                 QStringLiteral("bench"), on, on, false});
+      ++contactNumber;
+      ++nFiles;
+    }
+    if ((i + 1) % 100000 == 0)
+      say(QStringLiteral("customer extras: %1").arg(i + 1));
+  }
+  adr.Flush();
+  con.Flush();
+  crit.Flush();
+  tasks.Flush();
+  values.Flush();
+  files.Flush();
+  tx.Commit();
+  say(QStringLiteral("customer extras: %1 addresses, %2 contact persons, %3 criteria, %4 tasks, %5 free-field values, "
+                     "%6 contact moments")
+          .arg(nAdr)
+          .arg(nCon)
+          .arg(nCrit)
+          .arg(nTasks)
+          .arg(nValues)
+          .arg(nFiles));
 }
 
 }  // namespace

@@ -85,6 +85,20 @@ struct rBenchDataOptions {
   // shortcuts, a line of a deleted article, delivery and payment cost
   // lines), referenced "TOTALS-10", "TOTALS-100" and "TOTALS-1000".
   bool saleTotals = false;
+  // What the customers window and its lookups meet (customers only): every
+  // customer one to three addresses (its main "P" address, then one in two
+  // an invoice address "F", one in four a delivery address "A"), zero to
+  // three contact persons (order 1 and on; the first on three customers in
+  // four), twenty standard criteria ("StdCriteria") with zero to three of
+  // them on a customer and an own text on one customer in twenty, tasks on
+  // one customer in three (one to three, signalled from 2024 on, one in four
+  // done, priorities 0 to 2), five free-field definitions (four texts and a
+  // yes/no field) with values on one customer in two, and zero to three
+  // contact moments ("Bestanden", data source 1, numbers from 2 on): notes,
+  // and one row in three an attachment whose archive file is not there.
+  // Drawn from a random stream of their own: the other rows stay as they
+  // were without this option.
+  bool customerExtras = false;
 };
 
 // The files of a publication's upload: count files of fileSize bytes named

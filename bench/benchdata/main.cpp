@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption invoices(
       QStringLiteral("invoices"),
       QStringLiteral("Also an invoice for every sale, open sales, countries, sales channels and a payment group."));
+  const QCommandLineOption customerExtras(
+      QStringLiteral("customer-extras"),
+      QStringLiteral("Also per customer one to three addresses, contact persons, criteria, tasks, free-field "
+                     "values and contact moments, with standard criteria and free-field definitions."));
   const QCommandLineOption catalogueExtras(
       QStringLiteral("catalogue-extras"),
       QStringLiteral("Also shop languages, option lists with language rows, dates, exclusions, library choices, "
@@ -75,7 +79,7 @@ int main(int argc, char** argv) {
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
   parser.addOptions({folder, articles, customers, salesLines, sales, seed, server, lookupExtras, priceExtras, invoices,
-                     catalogueExtras, stock, recentLines, coupons, saleTotals, uploadFiles});
+                     catalogueExtras, customerExtras, stock, recentLines, coupons, saleTotals, uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
   options.priceExtras = parser.isSet(priceExtras);
   options.invoices = parser.isSet(invoices);
   options.catalogueExtras = parser.isSet(catalogueExtras);
+  options.customerExtras = parser.isSet(customerExtras);
   options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
   bool couponsOk = false;

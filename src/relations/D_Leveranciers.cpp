@@ -1,5 +1,6 @@
 #include "relations/D_Leveranciers.h"
 
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_MessageDialog.h"
@@ -9,6 +10,7 @@
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/Frame_BestandenPanel.h"
 #include "relations/U_RelatieVensters.h"
 #include "relations/U_Webadres.h"
 #include "shell/services/U_CentralModule.h"
@@ -197,6 +199,16 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   PanelPlaats->setObjectName(QStringLiteral("PanelPlaats"));
   auto* panel = new QVBoxLayout(PanelPlaats);
   panel->setContentsMargins(0, 0, 0, 0);
+  FrameBestandenPanel_1 = new TFrameBestandenPanel(PanelPlaats);
+  FrameBestandenPanel_1->SetActive(false);
+  FrameBestandenPanel_1->CodeDataField = QStringLiteral("Nummer");
+  FrameBestandenPanel_1->SetCodeDataSource(dm ? dm->Leveranciers_DataSource : nullptr);
+  FrameBestandenPanel_1->DatabaseName = dm ? dm->EDBDatabase.Name() : QString();
+  FrameBestandenPanel_1->DataSourceType = dsLeveranciers;
+  FrameBestandenPanel_1->setObjectName(QStringLiteral("FrameBestandenPanel_1"));
+  FrameBestandenPanel_1->TableName = QStringLiteral("Bestanden");
+  FrameBestandenPanel_1->NaamPersoneelslid = LoggedInEmployeeName;
+  panel->addWidget(FrameBestandenPanel_1);
   contact->addWidget(PanelPlaats, 1);
   PageControl->addTab(TabContactmomenten, QStringLiteral("Contactmomenten"));
 
@@ -311,6 +323,9 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
 }
 
 TLeveranciersDialoog::~TLeveranciersDialoog() {
+  // The panel goes before the table it follows is closed.
+  delete FrameBestandenPanel_1;
+  FrameBestandenPanel_1 = nullptr;
   volger_.reset();
   delete velden_;
   velden_ = nullptr;
@@ -401,9 +416,9 @@ void TLeveranciersDialoog::Bijwerken() {
 }
 
 void TLeveranciersDialoog::TabGewisseld() {
-  // The documents panel reads its rows only while its tab is shown; it is
-  // set active here once it sits in PanelPlaats.
-  PanelPlaats->setEnabled(PageControl->currentWidget() == TabContactmomenten);
+  // The documents panel reads its rows only while its tab is shown.
+  if (FrameBestandenPanel_1)
+    FrameBestandenPanel_1->SetActive(PageControl->currentWidget() == TabContactmomenten);
 }
 
 void TLeveranciersDialoog::Action_Bestand_NieuwExecute() {

@@ -10,6 +10,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_Leveranciers.h"
+#include "relations/Frame_BestandenPanel.h"
 #include "relations/U_RelatieVensters.h"
 #include "relations/U_Webadres.h"
 #include "support/U_TestToetsen.h"
@@ -186,6 +187,32 @@ TEST_P(LeveranciersVenster, TheMailAndHomepageButtonsFollowTheSupplier) {
   d.Tabel()->Locate("Nummer", {Aantal("SELECT MAX(Nummer) FROM Leveranciers")});
   EXPECT_FALSE(d.Action_Extra_EmailOpstellen->isEnabled());
   EXPECT_FALSE(d.btnHomePage->isEnabled());
+  d.reject();
+}
+
+TEST_P(LeveranciersVenster, TheContactMomentsTabListsTheSuppliersNotesOnlyWhileShown) {
+  class TLeveranciersDialoog d(nullptr);
+  d.show();
+  d.Tabel()->First();
+  const int nummer = d.Tabel()->FieldByName("Nummer").AsInteger();
+  for (int i = 1; i <= 2; ++i)
+    Db().Execute(
+        "INSERT INTO Bestanden (DataSource, Code, Nummer, TName, Beschrijving) VALUES (3, ?, ?, "
+        "'Bestanden', ?)",
+        {QString::number(nummer), i, QStringLiteral("Notitie %1").arg(i)});
+  // A customer of the same number keeps its own.
+  Db().Execute(
+      "INSERT INTO Bestanden (DataSource, Code, Nummer, TName, Beschrijving) VALUES (1, ?, 1, 'Bestanden', "
+      "'Van de klant')",
+      {QString::number(nummer)});
+  ASSERT_NE(d.FrameBestandenPanel_1, nullptr);
+  EXPECT_EQ(d.FrameBestandenPanel_1->DataSourceType, dsLeveranciers);
+  EXPECT_FALSE(d.FrameBestandenPanel_1->Active()) << "inactive until its tab is chosen";
+  d.PageControl->setCurrentWidget(d.TabContactmomenten);
+  EXPECT_TRUE(d.FrameBestandenPanel_1->Active());
+  EXPECT_EQ(d.FrameBestandenPanel_1->Selectie()->RecordCount(), 2);
+  d.PageControl->setCurrentWidget(d.TabAlgemeen);
+  EXPECT_FALSE(d.FrameBestandenPanel_1->Active());
   d.reject();
 }
 

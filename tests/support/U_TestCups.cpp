@@ -6,9 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 
+#include <cups/cups.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <grp.h>
 #include <pwd.h>
@@ -45,7 +50,143 @@ QString SysteemGroep() {
   return g ? QString::fromLocal8Bit(g->gr_name) : QStringLiteral("root");
 }
 
+// The capture backend. Without arguments the scheduler asks which devices
+// it offers; with them it prints: job id, user, title, copies, options and,
+// when the scheduler gives one, the document's file (else the document is on
+// its standard input). Both files are written under a temporary name and
+// renamed, the details last, so a test that sees the details sees the whole
+// document.
+constexpr const char* kCaptureBackend = R"sh(#!/bin/sh
+if [ $# -eq 0 ]; then
+  echo 'direct capture "Unknown" "Capture queue of the tests"'
+  exit 0
+fi
+map="${DEVICE_URI#capture:}"
+tijdelijk="$map/.job-$1"
+if [ $# -ge 6 ]; then
+  cat -- "$6" > "$tijdelijk.document" || exit 1
+else
+  cat > "$tijdelijk.document" || exit 1
+fi
+{
+  printf 'titel=%s\n' "$3"
+  printf 'kopieen=%s\n' "$4"
+  printf 'gebruiker=%s\n' "$2"
+  printf 'wachtrij=%s\n' "$PRINTER"
+  printf 'opties=%s\n' "$5"
+} > "$tijdelijk.gegevens" || exit 1
+mv -f "$tijdelijk.document" "$map/$1.document" && mv -f "$tijdelijk.gegevens" "$map/$1.gegevens" || exit 1
+# One line per job in the page log: the scheduler writes one per page the
+# printer reports, and no filter counts pages here.
+echo "PAGE: 1 1" >&2
+)sh";
+
+// The capture queues' PPD: the sizes and duplex a printer offers, and types
+// passed to the backend as they are ("0 -": no filter, no cost).
+constexpr const char* kCapturePpd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "CAPTURE.PPD"
+*Manufacturer: "Brevanto tests"
+*Product: "(Capture)"
+*ModelName: "Brevanto capture queue"
+*ShortNickName: "Brevanto capture queue"
+*NickName: "Brevanto capture queue"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter: "application/pdf 0 -"
+*cupsFilter: "application/postscript 0 -"
+*cupsFilter: "text/plain 0 -"
+*cupsFilter: "image/png 0 -"
+*cupsFilter: "image/jpeg 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*PageSize A6/A6: "<</PageSize[297 420]>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize w176h283/Label 62 x 100 mm: "<</PageSize[176 283]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*PageRegion A6/A6: "<</PageSize[297 420]>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion w176h283/Label 62 x 100 mm: "<</PageSize[176 283]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "0 0 595 842"
+*ImageableArea A5/A5: "0 0 420 595"
+*ImageableArea A6/A6: "0 0 297 420"
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*ImageableArea w176h283/Label 62 x 100 mm: "0 0 176 283"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension A5/A5: "420 595"
+*PaperDimension A6/A6: "297 420"
+*PaperDimension Letter/US Letter: "612 792"
+*PaperDimension w176h283/Label 62 x 100 mm: "176 283"
+*VariablePaperSize: True
+*MaxMediaWidth: "1224"
+*MaxMediaHeight: "2016"
+*HWMargins: 0 0 0 0
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 36 1224
+*ParamCustomPageSize Height: 2 points 36 2016
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
+*OpenUI *Duplex/2-Sided Printing: PickOne
+*OrderDependency: 20 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+)ppd";
+
 }  // namespace
+
+// The scheduler's programs folder: links to the system's helpers and
+// backends, and the capture backend. Mode 0700 makes the scheduler run it as
+// its own account (as root when the tests run as root), so it may write into
+// the test's folder, which only that account can enter.
+bool TTestCups::ProgrammaMapMaken(QString* fout) {
+  const QString bin = folder_.path() + QStringLiteral("/bin");
+  const QString systeem = QStringLiteral("/usr/lib/cups");
+  QDir().mkpath(bin + QStringLiteral("/backend"));
+  QDir().mkpath(bin + QStringLiteral("/filter"));
+  QDir().mkpath(CaptureMap());
+  for (const char* map : {"daemon", "notifier"})
+    if (!QFile::link(systeem + QLatin1Char('/') + QLatin1String(map), bin + QLatin1Char('/') + QLatin1String(map))) {
+      *fout = QStringLiteral("could not link ") + QLatin1String(map);
+      return false;
+    }
+  for (const QFileInfo& backend : QDir(systeem + QStringLiteral("/backend")).entryInfoList(QDir::Files))
+    QFile::link(backend.absoluteFilePath(), bin + QStringLiteral("/backend/") + backend.fileName());
+  const QString capture = bin + QStringLiteral("/backend/capture");
+  if (!Schrijven(capture, QString::fromUtf8(kCaptureBackend)) ||
+      !QFile::setPermissions(capture, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+      !Schrijven(PpdPad(), QString::fromUtf8(kCapturePpd))) {
+    *fout = QStringLiteral("could not write the capture backend or its PPD");
+    return false;
+  }
+  return true;
+}
 
 TTestCups::TTestCups() {
   const QString cupsd = FindTool(QStringLiteral("cupsd"));
@@ -58,9 +199,13 @@ TTestCups::TTestCups() {
     QDir(map).mkpath(QString::fromLatin1(sub));
   const QString bestanden = map + QStringLiteral("/etc/cups-files.conf");
   const QString planner = map + QStringLiteral("/etc/cupsd.conf");
+  if (!ProgrammaMapMaken(&error_))
+    return;
+  // The printcap too: by default the scheduler writes the machine's own.
   if (!Schrijven(bestanden,
-                 QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\n"
-                                "StateDir %1/run\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
+                 QStringLiteral("ServerRoot %1/etc\nServerBin %1/bin\nRequestRoot %1/spool\nTempDir %1/tmp\n"
+                                "CacheDir %1/cache\nStateDir %1/run\nPrintcap %1/run/printcap\n"
+                                "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
                                 "PageLog %1/log/page_log\nFileDevice Yes\nUser %2\nGroup %3\nSystemGroup %4\n")
                      .arg(map, Gebruiker(), Groep(), SysteemGroep()))) {
     error_ = QStringLiteral("could not write ") + bestanden;
@@ -73,8 +218,10 @@ TTestCups::TTestCups() {
     port_ = RefusingPort();
     // Loopback only, and nobody asked for a password: the queues are the
     // test's own.
+    // The page log is off unless a format is given.
     if (!Schrijven(planner, QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
                                            "DefaultAuthType None\n"
+                                           "PageLogFormat %{job-name} %{media} %{sides} %{copies}\n"
                                            "<Location />\n  Order allow,deny\n  Allow 127.0.0.1\n</Location>\n"
                                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                            "</Policy>\n")
@@ -104,6 +251,17 @@ TTestCups::TTestCups() {
 }
 
 TTestCups::~TTestCups() {
+  if (clienten_) {
+    if (hadVorigeServer_)
+      qputenv("CUPS_SERVER", vorigeServer_);
+    else
+      qunsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+  }
+  Stoppen();
+}
+
+void TTestCups::Stoppen() {
   if (process_.state() != QProcess::NotRunning) {
     const pid_t groep = static_cast<pid_t>(process_.processId());
     StopProcess(process_);
@@ -130,6 +288,87 @@ bool TTestCups::WachtrijToevoegen(const QString& naam) {
     return false;
   }
   return true;
+}
+
+bool TTestCups::CaptureWachtrijToevoegen(const QString& naam) {
+  if (!ready_)
+    return false;
+  QString fout;
+  if (!RunTool(FindTool(QStringLiteral("lpadmin")),
+               {QStringLiteral("-h"), Server(), QStringLiteral("-p"), naam, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("capture:") + CaptureMap(), QStringLiteral("-P"), PpdPad()},
+               &fout)) {
+    error_ = fout;
+    return false;
+  }
+  return true;
+}
+
+QString TTestCups::CaptureMap() const {
+  return folder_.path() + QStringLiteral("/capture");
+}
+
+QString TTestCups::PpdPad() const {
+  return folder_.path() + QStringLiteral("/capture.ppd");
+}
+
+QString TTestCups::JobDocument(int jobId) const {
+  return CaptureMap() + QStringLiteral("/%1.document").arg(jobId);
+}
+
+bool TTestCups::JobOntvangen(int jobId, int timeoutMs) const {
+  const QString gegevens = CaptureMap() + QStringLiteral("/%1.gegevens").arg(jobId);
+  return jobId > 0 && WaitUntil([&] { return QFile::exists(gegevens); }, timeoutMs);
+}
+
+TTestCups::rCaptureJob TTestCups::JobGegevens(int jobId) const {
+  rCaptureJob job;
+  QFile f(CaptureMap() + QStringLiteral("/%1.gegevens").arg(jobId));
+  if (!f.open(QIODevice::ReadOnly))
+    return job;
+  for (const QString& regel : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+    const QString sleutel = regel.section(QLatin1Char('='), 0, 0);
+    const QString waarde = regel.section(QLatin1Char('='), 1);
+    if (sleutel == QLatin1String("titel"))
+      job.titel = waarde;
+    else if (sleutel == QLatin1String("kopieen"))
+      job.kopieen = waarde.toInt();
+    else if (sleutel == QLatin1String("gebruiker"))
+      job.gebruiker = waarde;
+    else if (sleutel == QLatin1String("wachtrij"))
+      job.wachtrij = waarde;
+    else if (sleutel == QLatin1String("opties"))
+      job.opties = waarde;
+  }
+  // The scheduler passes options as name=value words, quoting none of ours.
+  for (const QString& woord : job.opties.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    job.optie.insert(woord.section(QLatin1Char('='), 0, 0), woord.section(QLatin1Char('='), 1));
+  return job;
+}
+
+QList<int> TTestCups::OntvangenJobs() const {
+  QList<int> jobs;
+  for (const QString& naam : QDir(CaptureMap()).entryList({QStringLiteral("*.gegevens")}, QDir::Files))
+    jobs << naam.section(QLatin1Char('.'), 0, 0).toInt();
+  std::sort(jobs.begin(), jobs.end());
+  return jobs;
+}
+
+QStringList TTestCups::PageLog() const {
+  QFile f(folder_.path() + QStringLiteral("/log/page_log"));
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TTestCups::ClientenVanDitProces() {
+  if (!clienten_) {
+    hadVorigeServer_ = qEnvironmentVariableIsSet("CUPS_SERVER");
+    vorigeServer_ = qgetenv("CUPS_SERVER");
+    clienten_ = true;
+  }
+  qputenv("CUPS_SERVER", Server().toUtf8());
+  cupsSetServer(Server().toUtf8().constData());
 }
 
 bool InEigenPrintSysteem(const QStringList& wachtrijen, int timeoutMs) {

@@ -26,6 +26,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--stock");
   if (grootte.catalogueExtras)
     argumenten << QStringLiteral("--catalogue-extras");
+  if (grootte.customerExtras)
+    argumenten << QStringLiteral("--customer-extras");
   if (grootte.coupons > 0)
     argumenten << QStringLiteral("--coupons") << QString::number(grootte.coupons);
   if (grootte.saleTotals)
@@ -48,10 +50,10 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool>, rSjabloon> gemaakt;
-  rSjabloon& s =
-      gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras, grootte.coupons,
-               grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock, grootte.catalogueExtras}];
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool>, rSjabloon> gemaakt;
+  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
+                          grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock,
+                          grootte.catalogueExtras, grootte.customerExtras}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

@@ -44,6 +44,9 @@ struct rBenchGrootte {
   // Also the catalogue's side rows, variants, media-block folders and the
   // picture node with its files (--catalogue-extras).
   bool catalogueExtras = false;
+  // Also the customers' further addresses, contact persons, criteria,
+  // tasks, free fields and contact moments (--customer-extras).
+  bool customerExtras = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder
