@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -241,6 +242,13 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   intrastat->addWidget(cbIntrastatland, 1);
   financieel->addRow(QStringLiteral("Intrastat:"), intrastat);
   QLineEdit* edtKrediet = Veld(financieel, TabFinancieel, QStringLiteral("Kredietlimiet:"), "edtKredietlimiet");
+  {
+    // An amount as the field stores it, with "." as the decimal point.
+    auto* v = new QDoubleValidator(-1e14, 1e14, 4, edtKrediet);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::c());
+    edtKrediet->setValidator(v);
+  }
   QLineEdit* edtBetalinginfo =
       Veld(financieel, TabFinancieel, QStringLiteral("Betalingsinformatie:"), "edtBetalinginfo");
   QLineEdit* edtRegPlaats =

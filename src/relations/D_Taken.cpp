@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -323,6 +324,13 @@ TTakenDialoog::TTakenDialoog(QWidget* owner, int klantnummer) : TBaseForm(owner)
   edtReeleUren = new QLineEdit(TabStatus);
   edtReeleUren->setObjectName(QStringLiteral("edtReeleUren"));
   status->addRow(QStringLiteral("Re\u00eble uren:"), edtReeleUren);
+  // Hours are stored as decimals: only what the field can hold is typed.
+  for (QLineEdit* uren : {edtUren, edtReeleUren}) {
+    auto* v = new QDoubleValidator(0, 1e9, 4, uren);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::c());
+    uren->setValidator(v);
+  }
   edtReisafstand = new QLineEdit(TabStatus);
   edtReisafstand->setObjectName(QStringLiteral("edtReisafstand"));
   edtReisafstand->setValidator(new QIntValidator(0, 2147483647, edtReisafstand));

@@ -221,6 +221,24 @@ TEST_P(TakenVenster, AJumpIsOffWhileItsWindowIsOpen) {
   d.reject();
 }
 
+TEST_P(TakenVenster, HoursAndDistanceTakeOnlyNumbers) {
+  class TTakenDialoog d(nullptr);
+  d.show();
+  ASSERT_TRUE(d.Tabel()->Locate("Onderwerp", {QStringLiteral("Zonder klant")}));
+  d.PageControl->setCurrentWidget(d.TabStatus);
+  d.edtUren->setFocus();
+  test::Typen(d.edtUren, "2x.5");
+  EXPECT_EQ(d.edtUren->text(), "2.5");
+  d.edtReisafstand->setFocus();
+  test::Typen(d.edtReisafstand, "1a2");
+  EXPECT_EQ(d.edtReisafstand->text(), "12");
+  d.btnSluiten->click();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Taken WHERE Onderwerp = 'Zonder klant' AND TotaalUrenWerk = 2.5 AND "
+                   "ReisAfstand = 12"),
+            1);
+}
+
 TEST_P(TakenVenster, DeleteAsksFirst) {
   class TTakenDialoog d(nullptr);
   d.show();
