@@ -239,8 +239,11 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   cbIntrastatland->setObjectName(QStringLiteral("cbIntrastatland"));
   auto* intrastat = new QHBoxLayout;
   intrastat->addWidget(chkIntrastat);
+  auto* lblIntrastatland = new QLabel(QStringLiteral("Land:"), TabFinancieel);
+  lblIntrastatland->setBuddy(cbIntrastatland);
+  intrastat->addWidget(lblIntrastatland);
   intrastat->addWidget(cbIntrastatland, 1);
-  financieel->addRow(QStringLiteral("Intrastat:"), intrastat);
+  financieel->addRow(QString(), intrastat);
   QLineEdit* edtKrediet = Veld(financieel, TabFinancieel, QStringLiteral("Kredietlimiet:"), "edtKredietlimiet");
   {
     // An amount as the field stores it, with "." as the decimal point.
