@@ -56,7 +56,8 @@ TEST(TakenPrioriteit, EachPriorityHasItsCaptionAndAThemePicture) {
   EXPECT_TRUE(TaakPrioriteitIcoon(7).isNull());
 }
 
-constexpr test::rBenchGrootte kGrootte{.articles = 300, .customers = 3000, .salesLines = 600};
+// With the customers' tasks the generator makes: the window works among them.
+constexpr test::rBenchGrootte kGrootte{.articles = 300, .customers = 3000, .salesLines = 600, .customerExtras = true};
 
 class TakenVenster : public test::TBenchAdministratieTest {
  protected:
@@ -68,6 +69,9 @@ class TakenVenster : public test::TBenchAdministratieTest {
     VerwijderUitDB_OrdDialoogMaken();
     klant_ = static_cast<int>(Aantal("SELECT MAX(Nummer) FROM Klanten")) - 11;
     ander_ = klant_ - 1;
+    ASSERT_GT(Aantal("SELECT COUNT(*) FROM Taken"), 500);
+    // This test's own tasks of these customers.
+    Db().Execute("DELETE FROM Taken WHERE KlantNummer IN (?, ?)", {klant_, ander_});
     for (int i = 0; i < 3; ++i)
       Db().Execute("INSERT INTO Taken (KlantNummer, Onderwerp, SignalerenVanaf, Prioriteit) VALUES (?, ?, ?, ?)",
                    {klant_, QStringLiteral("Klanttaak %1").arg(i), QDate(2026, 3, 1 + i), i});
@@ -117,7 +121,7 @@ TEST_P(TakenVenster, TheCustomersTasksOnlyAndANewOneIsThatCustomers) {
       << "closing posted the task";
   EXPECT_EQ(Dm().Taken_Table->IndexName(), index) << "the table got its order back";
   EXPECT_EQ(Dm().Taken_Table->State(), dsBrowse);
-  EXPECT_EQ(Onderwerpen(*Dm().Taken_Table).size(), 6) << "and no range";
+  EXPECT_TRUE(Dm().Taken_Table->Locate("Onderwerp", {QStringLiteral("Van een ander")})) << "and no range";
 }
 
 TEST_P(TakenVenster, ANewTaskOnTheCallersDayLeavesNoRowWhenClosedUntouched) {
