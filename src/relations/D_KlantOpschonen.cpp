@@ -304,7 +304,12 @@ TKlantOpschonenDialoog::TKlantOpschonenDialoog(QWidget* owner) : QDialog(owner) 
   connect(Radio_Volledig, &QRadioButton::toggled, this, &TKlantOpschonenDialoog::KeuzeVeranderd);
   connect(Timer1, &QTimer::timeout, this, &TKlantOpschonenDialoog::Timer1Timer);
   connect(Button_Accepteren, &QPushButton::clicked, this, &TKlantOpschonenDialoog::Action_AccepterenExecute);
-  connect(Button_Annuleren, &QPushButton::clicked, this, [this] { done(kMrCancel); });
+  connect(Button_Annuleren, &QPushButton::clicked, this, &TKlantOpschonenDialoog::reject);
+}
+
+void TKlantOpschonenDialoog::reject() {
+  Timer1->stop();
+  done(kMrCancel);
 }
 
 void TKlantOpschonenDialoog::showEvent(QShowEvent* event) {

@@ -112,6 +112,8 @@ class TKlantOpschonenDialoog : public QDialog {
 
   std::array<bool, kOpschoonOnderdelen> Aangevinkt() const;
   void Action_AccepterenExecute();
+  // Escape and the close box answer as "Annuleren".
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -19,6 +19,7 @@
 #include "relations/U_DataMod_Print.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
@@ -35,6 +36,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,15 +79,23 @@ class TIconDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem o(option);
     initStyleOption(&o, index);
-    const QString naam = o.text;
+    const QString naam = index.data(Qt::DisplayRole).toString();
+    // The cell's background and selection only: the column holds the icon's
+    // name, which is not for the eye.
     o.text.clear();
-    QStyledItemDelegate::paint(painter, o, QModelIndex());
+    o.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget* w = o.widget;
+    QStyle* stijl = w ? w->style() : QApplication::style();
+    stijl->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
     if (naam.isEmpty())
       return;
-    const QIcon icon = QIcon::fromTheme(naam);
+    QIcon icon = QIcon::fromTheme(naam);
+    // Without an icon theme the style's own pictures stand in.
+    if (icon.isNull())
+      icon = stijl->standardIcon(naam == QLatin1String(kIconNotitie) ? QStyle::SP_FileDialogContentsView
+                                                                     : QStyle::SP_FileIcon);
     const QRect r(o.rect.x() + (o.rect.width() - 16) / 2, o.rect.y() + (o.rect.height() - 16) / 2, 16, 16);
-    if (!icon.isNull())
-      icon.paint(painter, r);
+    icon.paint(painter, r);
   }
 };
 
@@ -300,7 +310,7 @@ TFrameBestandenPanel::TFrameBestandenPanel(QWidget* owner) : QWidget(owner) {
 
   FSelectieBron = std::make_unique<TDataSource>(FSelectie.get());
   FSelectieBron->OnDataChange = [this](TDataSource&, TField*) { ActiesBijwerken(); };
-  View->setItemDelegateForColumn(0, new TIconDelegate(View));
+  FIconDelegate = new TIconDelegate(View);
   Grid->Loaded();
 
   // The owner's name of customer rows is read through the second customer
@@ -488,14 +498,22 @@ void TFrameBestandenPanel::Laden() {
 
 void TFrameBestandenPanel::KolommenInrichten() {
   static const char* const getoond[] = {"Icoon", "InvoerDatum", "Beschrijving", "Naam PersoneelsLid", "LastModified"};
-  static const char* const bijschrift[] = {"", "Datum", "Notitie", "Ingevoerd door", "Laatst gewijzigd"};
+  static const char* const bijschrift[] = {" ", "Datum", "Notitie", "Ingevoerd door", "Laatst gewijzigd"};
   for (const QString& veld : View->ColumnFields())
     View->SetColumnVisible(veld, false);
   for (int i = 0; i < 5; ++i) {
     const QString veld = QString::fromLatin1(getoond[i]);
     View->SetColumnVisible(veld, true);
-    View->SetColumnCaption(veld, WoordSnelVertalen(QString::fromLatin1(bijschrift[i])));
+    View->SetColumnCaption(veld, i == 0 ? QStringLiteral(" ") : WoordSnelVertalen(QString::fromLatin1(bijschrift[i])));
   }
+  const int icoon = View->ColumnOfField(QStringLiteral("Icoon"));
+  if (icoon >= 0) {
+    View->setItemDelegateForColumn(icoon, FIconDelegate);
+    View->setColumnWidth(icoon, 28);
+  }
+  const int notitie = View->ColumnOfField(QStringLiteral("Beschrijving"));
+  if (notitie >= 0 && View->columnWidth(notitie) < 260)
+    View->setColumnWidth(notitie, 260);
   static const char* const verborgen[][2] = {
       {"FileType", "Type"}, {"LastOpened", "Laatst geopend"}, {"FileName", "Bestandsnaam"}};
   for (const auto& v : verborgen)
