@@ -1,16 +1,22 @@
 #include "relations/U_DataMod_Print.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QPrinterInfo>
-#include <QUrl>
+#include <QMimeDatabase>
 
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_System.h"
 #include "foundation/U_files.h"
+#include "platform/print/U_Print.h"
+#include "platform/shellexec/U_ShellExec.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_RichViewEditDialoog.h"
+#include "relations/U_PDFDocument.h"
+#include "relations/U_RTFDocument.h"
+#include "relations/U_RelatieVensters.h"
+#include "shell/services/U_CentralModule.h"
 
 namespace brevanto {
 
@@ -34,9 +40,43 @@ bool InterneSpreadsheetViewer(const QString&) {
   BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.SpreadsheetViewer");
   return false;
 }
-bool AfbeeldingVenster(const QString&) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.PictureWindow");
+// A picture the program cannot read itself (EMF, WMF, a broken file) goes
+// to the desktop, whose programs may.
+bool AfbeeldingVenster(const QString& bestand) {
+  return TShowImageDialoog(bestand) >= 0;
+}
+
+bool RtfViaProgramma() {
+  return InstellingNrOphalenInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 0) == 1;
+}
+
+// Attachments and downloads come from outside: a file that would run when
+// the desktop opens it is never handed to it.
+bool ZouStarten(const QFileInfo& info) {
+  static const QStringList extensies = {QStringLiteral("desktop"), QStringLiteral("sh"), QStringLiteral("appimage"),
+                                        QStringLiteral("jar"), QStringLiteral("exe")};
+  static const QStringList soorten = {
+      QStringLiteral("application/x-desktop"),     QStringLiteral("application/x-executable"),
+      QStringLiteral("application/x-shellscript"), QStringLiteral("application/x-pie-executable"),
+      QStringLiteral("application/x-sharedlib"),   QStringLiteral("application/x-ms-dos-executable"),
+      QStringLiteral("application/x-msdownload"),  QStringLiteral("application/x-java-archive"),
+      QStringLiteral("application/vnd.appimage"),  QStringLiteral("application/x-iso9660-appimage")};
+  if (extensies.contains(info.suffix().toLower()) || shellexec::IsExecutableFile(info.absoluteFilePath()))
+    return true;
+  // By content too: a program renamed to "factuur.pdf".
+  const QMimeType soort = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
+  for (const QString& s : soorten)
+    if (soort.inherits(s))
+      return true;
   return false;
+}
+
+void NaarBureaublad(const QFileInfo& info) {
+  if (ZouStarten(info)) {
+    ShowMessageDialog(QString(), 31800, info.fileName(), QString(), kMsgWaarschuwing);
+    return;
+  }
+  ShellOpen(info.absoluteFilePath());
 }
 
 }  // namespace
@@ -44,7 +84,7 @@ bool AfbeeldingVenster(const QString&) {
 void OpenFile(const QString& cFileName) {
   const QString bestand = ExpandCompanyFolderMacro(cFileName);
   const QFileInfo info(bestand);
-  if (!info.exists())
+  if (!info.isFile())
     return;
   static const QStringList plaatjes = {QStringLiteral("bmp"),  QStringLiteral("gif"), QStringLiteral("jpg"),
                                        QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("tiff"),
@@ -52,7 +92,7 @@ void OpenFile(const QString& cFileName) {
                                        QStringLiteral("ico")};
   const QString ext = info.suffix().toLower();
   bool getoond = false;
-  if (ext == QLatin1String("rtf"))
+  if (ext == QLatin1String("rtf") && RtfViaProgramma())
     getoond = InterneRtfViewer(bestand);
   else if (ext == QLatin1String("pdf"))
     getoond = InternePdfViewer(bestand);
@@ -61,13 +101,57 @@ void OpenFile(const QString& cFileName) {
   else if (plaatjes.contains(ext))
     getoond = AfbeeldingVenster(bestand);
   if (!getoond)
-    QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    NaarBureaublad(info);
 }
 
+namespace {
+
+// What the print layer answered, in the user's words, naming the file.
+void NietAfgedrukt(const QString& bestand, const print::rPrintFout& fout) {
+  const QString naam = QFileInfo(bestand).fileName();
+  switch (fout.soort) {
+    case print::tPrintFout::pfGeenPrintSysteem:
+      ShowMessageDialog(QString(), 31802, naam, QString(), kMsgWaarschuwing, -2, fout.tekst);
+      break;
+    case print::tPrintFout::pfGeenWachtrij:
+      ShowMessageDialog(QString(), 31803, naam, QString(), kMsgWaarschuwing);
+      break;
+    default:
+      ShowMessageDialog(QString(), 31804, naam, QString(), kMsgWaarschuwing, -2, fout.tekst);
+      break;
+  }
+}
+
+}  // namespace
+
 bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
-  (void)cFileName;
-  (void)cPrinterName;
-  BR_NOT_BUILT_YET("TDataMod_Print.PrintFile");
+  if (CentralModule)
+    CentralModule->RefreshPrinters(false);
+  const QString bestand = ExpandCompanyFolderMacro(cFileName);
+  const QFileInfo info(bestand);
+  if (!info.isFile()) {
+    ShowMessageDialog(QString(), 31805, bestand, QString(), kMsgWaarschuwing);
+    return false;
+  }
+  // A name no printer answers to selects the default printer, as an index
+  // of -1 does.
+  const QStringList printers = GetPrinterList();
+  const int index = print::PrinterIndexVanNaam(printers, cPrinterName);
+  const QString wachtrij = index >= 0 ? printers.at(index) : QString();
+  const QString ext = info.suffix().toLower();
+  // No desktop program prints an RTF file on command: always our own.
+  if (ext == QLatin1String("rtf"))
+    return RTFDocumentAfdrukken(bestand, wachtrij);
+  if (ext == QLatin1String("pdf") && RtfViaProgramma())
+    return PDFDocumentAfdrukken(bestand, wachtrij);
+  if (!print::AfdrukbaarType(bestand)) {
+    ShowMessageDialog(QString(), 31801, info.fileName(), QString(), kMsgWaarschuwing);
+    return false;
+  }
+  print::rPrintFout fout;
+  if (print::BestandAfdrukken(wachtrij, bestand, {}, &fout) > 0)
+    return true;
+  NietAfgedrukt(bestand, fout);
   return false;
 }
 
@@ -90,7 +174,7 @@ void OpenSjabloon(const QString& cSjabloon) {
 }
 
 QStringList GetPrinterList() {
-  return QPrinterInfo::availablePrinterNames();
+  return print::Wachtrijen();
 }
 
 }  // namespace brevanto

@@ -10,4 +10,11 @@ bool PDFDocumentTonen(const QString& bestand) {
   return false;
 }
 
+bool PDFDocumentAfdrukken(const QString& bestand, const QString& wachtrij) {
+  (void)bestand;
+  (void)wachtrij;
+  BR_NOT_BUILT_YET("PDFDocumentAfdrukken");
+  return false;
+}
+
 }  // namespace brevanto

@@ -4,7 +4,10 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_Leveranciers.h"
+#include "platform/ui/U_Presenter.h"
+#include "relations/D_ShowImage.h"
 
+#include <QApplication>
 #include <QDate>
 
 namespace brevanto {
@@ -171,9 +174,11 @@ void RTFViewerTonen(const QString& /*cBestand*/) {
   BR_NOT_BUILT_YET("RTFViewerTonen");
 }
 
-int TShowImageDialoog(const QString& /*cBestand*/) {
-  BR_NOT_BUILT_YET("TShowImageDialoog");
-  return 0;
+int TShowImageDialoog(const QString& cBestand) {
+  TShowImageVenster venster(QApplication::activeWindow());
+  if (!venster.Laden(cBestand))
+    return -1;
+  return Presenter().ShowModalForm(venster);
 }
 
 void TDataMod_Print_OpenNieuweLabel(tTypeLabel /*cType*/) {

@@ -81,7 +81,9 @@ void PutSelectedCustomerInToList(TCustomerMailType cSoort);
 void SpreadSheetTonen();
 // The RTF viewer (an empty name: no file).
 void RTFViewerTonen(const QString& cBestand);
-// The picture viewer with one picture file, shown modally.
+// The picture window with one picture file, shown modally and freed after
+// closing: its result, or -1 (nothing shown) when the file is not a picture
+// this program can read.
 int TShowImageDialoog(const QString& cBestand);
 // A new label template of the kind in the label designer.
 void TDataMod_Print_OpenNieuweLabel(tTypeLabel cType);

@@ -12,6 +12,7 @@
 #include "schema/U_UpgradeRun.h"
 #include "shell/services/U_Notifications.h"
 #include "shopconfig/U_MenuPages.h"
+#include "till/U_Hoofdcassiere.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -385,6 +386,47 @@ void GroupHighlightBlocksIntoSets(TUpgradeRun& u) {
   u.Schema().DropColumn(QStringLiteral("highlightblocks"), QStringLiteral("multishopnr"), false);
   u.Schema().RebuildIndex(QStringLiteral("highlightblocks"), QStringLiteral("PK"),
                           {QStringLiteral("setid"), QStringLiteral("volgorde"), QStringLiteral("nummer")}, true, true);
+}
+
+void ProtectHeadCashierCodes(TUpgradeRun& u) {
+  struct rCode {
+    qint64 nummer;
+    QString code;
+  };
+  QList<rCode> clear;
+  for (const TDbRow& r :
+       u.Db()
+           .Execute(QStringLiteral("SELECT nummer, code FROM kassahoofdcassieres WHERE code IS NOT NULL "
+                                   "AND code <> '' ORDER BY nummer"))
+           .rows) {
+    const QString code = r[1].ToText();
+    if (!IsBeschermdeHoofdcassiereCode(code))
+      clear.append({r[0].ToInt64(), code});
+  }
+  if (clear.isEmpty())
+    return;
+
+  // One statement per table, so that a number written for one code is never
+  // taken for another code (a code may be all digits). Codes compare without
+  // regard to case, as the key of the head cashiers does.
+  QString cases;
+  QList<TDbValue> params;
+  for (const rCode& c : clear) {
+    cases += QStringLiteral(" WHEN UPPER(hoofdcassierecode) = ? THEN ?");
+    params << TDbValue(c.code.toUpper()) << TDbValue(QString::number(c.nummer));
+  }
+  for (const char* table : {"Verkoop", "Factuurartikel"})
+    if (u.Has(QLatin1String(table), QStringLiteral("hoofdcassierecode")))
+      u.Exec(QStringLiteral("UPDATE %1 SET hoofdcassierecode = CASE%2 ELSE NULL END "
+                            "WHERE hoofdcassierecode IS NOT NULL AND hoofdcassierecode <> ''")
+                 .arg(QLatin1String(table), cases),
+             params);
+
+  // The key of the column ignores case, so no two clear codes share a
+  // protected form.
+  for (const rCode& c : clear)
+    u.Exec(QStringLiteral("UPDATE kassahoofdcassieres SET code = ? WHERE nummer = ?"),
+           {BeschermdeHoofdcassiereCode(u.AdminFolder(), c.code), c.nummer});
 }
 
 }  // namespace brevanto

@@ -23,6 +23,12 @@ void SetMultiSafepayGateways(TUpgradeRun& u);
 void MoveAutoTypeSettingsToTable(TUpgradeRun& u);
 void MoveCompareVarsToFreeFields(TUpgradeRun& u);
 void GroupHighlightBlocksIntoSets(TUpgradeRun& u);
+// Head-cashier codes still in the clear become their protected form, and
+// the sale and invoice lines that hold a code hold that head cashier's
+// number instead (empty when no head cashier has the code). The lines go
+// first, while the codes can still be compared; a table without clear codes
+// is left as it is, so a repeat changes nothing.
+void ProtectHeadCashierCodes(TUpgradeRun& u);
 
 // The login columns of Werknemers for the workstation account login, each
 // added when missing (also run before such a login).

@@ -16,7 +16,8 @@ namespace brevanto {
 namespace {
 const QString kSection = QStringLiteral("Brevanto");
 const QString kKey = QStringLiteral("DataVersion");
-constexpr std::int64_t kCurrentThousandths = 2023081;
+// The current version in thousandths, from the one constant that names it.
+constexpr std::int64_t kCurrentThousandths = static_cast<std::int64_t>(cCurrentDataVersion * 1000.0 + 0.5);
 constexpr double kVersionEpsilon = 1e-7;
 
 // The database keeps the version in the fixed "." format with every digit.

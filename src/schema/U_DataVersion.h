@@ -20,7 +20,7 @@
 namespace brevanto {
 
 // The version of the last upgrade step of this program.
-inline constexpr double cCurrentDataVersion = 2023.081;
+inline constexpr double cCurrentDataVersion = 2023.082;
 
 // The version file of an administration folder (made absolute).
 QString VersionsIniFile(const QString& adminFolder);
@@ -35,8 +35,8 @@ double DataVersionFromText(const QString& text);
 
 // Whether a data version lies below the current one. The version is taken in
 // thousandths, truncated, so that every version with at most three decimals
-// compares exactly whatever its binary representation: 2023.081 is current,
-// 2023.08 and 2023.0809 are old, and so is 0.
+// compares exactly whatever its binary representation: 2023.082 is current,
+// 2023.081 and 2023.0819 are old, and so is 0.
 bool IsOldDataVersion(double version);
 
 // The version as written: the user's general number format (up to 15

@@ -1173,6 +1173,19 @@ const std::vector<rUpgradeStep>& UpgradeSteps() {
          u.Schema().AddFieldIfMissing("Kortingsbonnen", "limituseemail", ftcBoolean, 0, "false");
          u.Schema().AddFieldIfMissing("Kortingsbonnen", "limituseemailtimes", ftcInteger, 0, "1");
        }},
+      // --- this program's own steps --------------------------------------------
+      {"2023.082",
+       [](U& u) {
+         // What each card payment attempt came to, its converted ticket and
+         // the receipt that booked it: with these a till can tell a payment
+         // the terminal took from one it did not, also after a crash.
+         u.Schema().AddFieldIfMissing("pintransactions", "outcome", ftcSmallint, 0, {});
+         u.Schema().AddFieldIfMissing("pintransactions", "ticket", ftcClob, 0, {});
+         u.Schema().AddFieldIfMissing("pintransactions", "factuurnr", ftcInteger, 0, {});
+         // Head-cashier codes are secrets: kept as a keyed hash, and the
+         // lines name the head cashier by number.
+         ProtectHeadCashierCodes(u);
+       }},
   };
   return steps;
 }

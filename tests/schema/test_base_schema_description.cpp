@@ -48,7 +48,7 @@ TEST(BaseSchemaDescription, HasTheTotalsOfTheSchema) {
     identityTables += ids > 0 ? 1 : 0;
   }
   EXPECT_EQ(schema.Tables().size(), 210);
-  EXPECT_EQ(columns, 2343);
+  EXPECT_EQ(columns, 2346);
   EXPECT_EQ(indexes, 123);
   EXPECT_EQ(tablesWithIndexes, 75);
   EXPECT_EQ(triggers, 5);
@@ -58,13 +58,13 @@ TEST(BaseSchemaDescription, HasTheTotalsOfTheSchema) {
   EXPECT_EQ(notNull, 239);
   EXPECT_EQ(notNullKey, 217);
   EXPECT_EQ(types[ftString], 775);
-  EXPECT_EQ(types[ftInteger], 604);
+  EXPECT_EQ(types[ftInteger], 605);
   EXPECT_EQ(types[ftBoolean], 252);
   EXPECT_EQ(types[ftDecimal], 235);
   EXPECT_EQ(types[ftDateTime], 232);
-  EXPECT_EQ(types[ftMemo], 131);
+  EXPECT_EQ(types[ftMemo], 132);
   EXPECT_EQ(types[ftDate], 44);
-  EXPECT_EQ(types[ftSmallint], 32);
+  EXPECT_EQ(types[ftSmallint], 33);
   EXPECT_EQ(types[ftBlob], 28);
   EXPECT_EQ(types[ftTime], 10);
 }
@@ -91,16 +91,17 @@ TEST(BaseSchemaDescription, KeepsTheCreationOrder) {
   }
 }
 
-TEST(BaseSchemaDescription, TenTextColumnsCompareWithCase) {
+TEST(BaseSchemaDescription, ElevenTextColumnsCompareWithCase) {
   QStringList without;
   for (const auto& t : BaseSchema().Tables())
     for (const auto& c : t.columns)
       if (IsTextType(c.type) && !c.uniCi)
         without << t.name + "." + c.name;
-  EXPECT_EQ(without, (QStringList{"Betalingssystemen.url", "Betalingssystemen.psptransaction",
-                                  "Betalingswijzen.successpage", "Betalingswijzen.cancelpage", "Bezorgvormen.label",
-                                  "Bezorgvormen.shipsystem", "Bezorgvormen.shipsystemvar1",
-                                  "Bezorgvormen.shipsystemvar2", "Bezorgvormen.shipsystemvar3", "subscription.log"}));
+  EXPECT_EQ(without,
+            (QStringList{"Betalingssystemen.url", "Betalingssystemen.psptransaction", "Betalingswijzen.successpage",
+                         "Betalingswijzen.cancelpage", "Bezorgvormen.label", "Bezorgvormen.shipsystem",
+                         "Bezorgvormen.shipsystemvar1", "Bezorgvormen.shipsystemvar2", "Bezorgvormen.shipsystemvar3",
+                         "pintransactions.ticket", "subscription.log"}));
   EXPECT_EQ(BaseSchema().Table("subscription")->Column("log")->type, ftMemo);
 }
 
@@ -161,6 +162,11 @@ TEST(BaseSchemaDescription, HasTheDetailsOfSingleColumns) {
   EXPECT_NE(s.Table("Klanten")->ContainsIndex("Bedrijfsnaam"), nullptr);
   EXPECT_EQ(s.Table("Verkoophandelingen")->Column("paymentstatuscode")->defaultValue, TDbValue(-1));
   EXPECT_EQ(s.Table("CatalogusPaginas")->Column("date")->defaultKind, dkCurrentDate);
+  const TDbTableDef* pin = s.Table("pintransactions");
+  EXPECT_EQ(pin->Column("outcome")->type, ftSmallint);
+  EXPECT_EQ(pin->Column("ticket")->type, ftMemo);
+  EXPECT_EQ(pin->Column("factuurnr")->type, ftInteger);
+  EXPECT_EQ(pin->columns.last().name.toLower(), "createdon");
   const TDbTableDef* sa = s.Table("settings_autoactions");
   EXPECT_EQ(sa->Column("sort")->identity, ikByDefault);
   EXPECT_EQ(sa->Column("id")->identity, ikAlways);

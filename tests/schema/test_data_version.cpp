@@ -73,8 +73,9 @@ TEST(DataVersionCompare, TruncatesThousandths) {
   struct {
     double version;
     bool old;
-  } cases[] = {{2023.081, false}, {2023.08, true}, {2023.0809, true}, {2023.0811, false}, {2024.001, false},
-               {2006.05, true},   {0, true},       {-1, true},        {99999999, false},  {2023.0810000001, false}};
+  } cases[] = {{2023.082, false},  {2023.081, true},  {2023.08, true},         {2023.0819, true},
+               {2023.0821, false}, {2024.001, false}, {2006.05, true},         {0, true},
+               {-1, true},         {99999999, false}, {2023.0820000001, false}};
   for (const auto& c : cases)
     EXPECT_EQ(IsOldDataVersion(c.version), c.old) << c.version;
   EXPECT_FALSE(IsOldDataVersion(cCurrentDataVersion));
@@ -90,8 +91,8 @@ TEST_F(DataVersion, WritesTheShortestFormInTheUsersFormat) {
   }
   {
     TLocaleScope dutch(QLocale::Dutch, QLocale::Netherlands);
-    WriteDataVersion(Ini(), 2023.081);
-    EXPECT_EQ(ReadFile(Ini()), QByteArray("[Brevanto]\r\nDataVersion=2023,081\r\n"));
+    WriteDataVersion(Ini(), 2023.082);
+    EXPECT_EQ(ReadFile(Ini()), QByteArray("[Brevanto]\r\nDataVersion=2023,082\r\n"));
     EXPECT_FALSE(IsOldDataVersion(DataVersionFromText(ReadDataVersionText(Ini()))));
   }
 }

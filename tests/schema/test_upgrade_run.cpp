@@ -33,7 +33,7 @@ TEST_P(UpgradeRun, NewAdministrationReachesTheCurrentVersion) {
   EXPECT_FALSE(run.PreparationFailed);
   EXPECT_EQ(UpgradeBackupsAsked(), backupsBefore + 1) << "the run begins with the backup";
   EXPECT_FALSE(IsOldDataVersion(StoredVersion()));
-  EXPECT_EQ(ReadDataVersionText(VersionsIniFile(AdminFolder())), DataVersionText(2023.081));
+  EXPECT_EQ(ReadDataVersionText(VersionsIniFile(AdminFolder())), DataVersionText(cCurrentDataVersion));
   EXPECT_EQ(Count("isolanden"), 252);
   EXPECT_EQ(Count("isotalen"), 184);
   EXPECT_EQ(Count("Betalingssystemen"), 21);
@@ -43,7 +43,7 @@ TEST_P(UpgradeRun, NewAdministrationReachesTheCurrentVersion) {
   EXPECT_EQ(Db().ReadTable("Artikellightbox")->key.join(",").toLower(), "artikelnr,nummer,nummer2");
   EXPECT_EQ(Count("Talen", "Code IN ('RU', 'F1', 'F2', 'F3', 'F4', 'F5')"), 0);
   EXPECT_EQ(Count("Catalogusblokken", "Tag = '<BR_META_TAGS/>'"), 1);
-  EXPECT_TRUE(run.states.contains(QStringLiteral("Aan het bijwerken naar versie: ") + DataVersionText(23.081)));
+  EXPECT_TRUE(run.states.contains(QStringLiteral("Aan het bijwerken naar versie: ") + DataVersionText(23.082)));
   // A second opening finds nothing to do.
   EXPECT_FALSE(IsOldDataVersion(StoredVersion()));
 }

@@ -84,8 +84,8 @@ TEST_F(UpgradingDialoog, OldDatabasesComparesTheStoredVersion) {
   const struct {
     const char* stored;
     bool old;
-  } cases[] = {{"2023.081", false}, {"2023,081", false}, {"2023.08", true}, {"2023.0809", true},
-               {"2024.001", false}, {"letters", true},   {"", true}};
+  } cases[] = {{"2023.082", false}, {"2023,082", false}, {"2023.081", true}, {"2023.08", true},
+               {"2023.0819", true}, {"2024.001", false}, {"letters", true},  {"", true}};
   for (const auto& c : cases) {
     WriteFile(Ini(), QByteArray("[Brevanto]\r\nDataVersion=") + c.stored + "\r\n");
     EXPECT_EQ(dialog_->OldDatabases(), c.old) << c.stored;

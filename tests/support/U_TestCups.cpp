@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
@@ -67,14 +69,11 @@ else
   cat > "$tijdelijk.document" || exit 1
 fi
 {
-  printf 'titel=%s
-' "$3"
-  printf 'kopieen=%s
-' "$4"
-  printf 'gebruiker=%s
-' "$2"
-  printf 'opties=%s
-' "$5"
+  printf 'titel=%s\n' "$3"
+  printf 'kopieen=%s\n' "$4"
+  printf 'gebruiker=%s\n' "$2"
+  printf 'wachtrij=%s\n' "$PRINTER"
+  printf 'opties=%s\n' "$5"
 } > "$tijdelijk.gegevens" || exit 1
 mv -f "$tijdelijk.document" "$map/$1.document" && mv -f "$tijdelijk.gegevens" "$map/$1.gegevens" || exit 1
 # One line per job in the page log: the scheduler writes one per page the
@@ -336,6 +335,8 @@ TTestCups::rCaptureJob TTestCups::JobGegevens(int jobId) const {
       job.kopieen = waarde.toInt();
     else if (sleutel == QLatin1String("gebruiker"))
       job.gebruiker = waarde;
+    else if (sleutel == QLatin1String("wachtrij"))
+      job.wachtrij = waarde;
     else if (sleutel == QLatin1String("opties"))
       job.opties = waarde;
   }
@@ -343,6 +344,14 @@ TTestCups::rCaptureJob TTestCups::JobGegevens(int jobId) const {
   for (const QString& woord : job.opties.split(QLatin1Char(' '), Qt::SkipEmptyParts))
     job.optie.insert(woord.section(QLatin1Char('='), 0, 0), woord.section(QLatin1Char('='), 1));
   return job;
+}
+
+QList<int> TTestCups::OntvangenJobs() const {
+  QList<int> jobs;
+  for (const QString& naam : QDir(CaptureMap()).entryList({QStringLiteral("*.gegevens")}, QDir::Files))
+    jobs << naam.section(QLatin1Char('.'), 0, 0).toInt();
+  std::sort(jobs.begin(), jobs.end());
+  return jobs;
 }
 
 QStringList TTestCups::PageLog() const {

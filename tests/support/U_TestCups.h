@@ -65,6 +65,7 @@ class TTestCups {
     QString titel;
     int kopieen = 0;
     QString gebruiker;
+    QString wachtrij;              // the queue it was printed on
     QString opties;                // the job's options as the backend got them
     QMap<QString, QString> optie;  // the same, by name ("media", "sides", ...)
   };
@@ -74,6 +75,8 @@ class TTestCups {
   // timeoutMs, processing events meanwhile.
   bool JobOntvangen(int jobId, int timeoutMs) const;
   rCaptureJob JobGegevens(int jobId) const;
+  // The ids of the jobs kept so far, in order.
+  QList<int> OntvangenJobs() const;
   // The page log's lines so far (each: job name, media, sides, copies).
   QStringList PageLog() const;
 

@@ -415,6 +415,16 @@ class TDataMod_Ord : public QObject {
   void Verkoop_AantalGeleverdVeranderen(double OudAantal, double NieuwAantal);
   void Verkoop_PrijsHandmatigVeranderen(Currency NieuwePrijs);
 
+  // --- card payment attempts (pintransactions) ------------------------------------------------
+  // Records an attempt of the current sale: the row and its reference
+  // (sale "-" row number) are written in one transaction, so no row is ever
+  // without its reference. False when the sale has no number or the write
+  // failed.
+  bool Create_PinTransaction(const QString& cReference, int cPintype, QString& vTRansactionRef, int& vInternDBTRansNr,
+                             Currency cAmount);
+  // Status and message of the row with that number, in one bound update.
+  void Set_PinTransaction_StatusMessage(int cInternDBTRansNr, int cStatus, const QString& cMessage);
+
   // --- moving a record in its order ---------------------------------------------------------------
   void RecordVolgorde_Omhoog(TMBTable& cTable, const QString& cNummerVeld, const QString& cMoederVeld1,
                              const QString& cMoederVeld2, bool cNegatieveVolgordeVerplaatsen,
@@ -428,6 +438,10 @@ class TDataMod_Ord : public QObject {
                               const QString& NaamPersoneelslid, const QString& BestandsNaam, bool Handelsbestand,
                               const QDateTime& HandelsbestandDatum);
   int VolgendContactmomentNummer();
+  // On an insert: the column's next number (the highest plus 1) drawn again
+  // in the post's transaction under the named lock "<table>.<column>", so
+  // that two workstations never store one number.
+  void NummerOnderSlot(TDataSet& ds, const QString& kolom);
   static QString DefineValueForStringField(TDataSet& deDataSet, const QString& deFieldName, const QString& deValue);
   static void SetStringFieldValue(TDataSet& deDataSet, const QString& deFieldName, const QString& deValue);
   void Klantcontract_TablestartChange(TField& field);

@@ -4,9 +4,9 @@
 // follow their posts, a debtor number of a customer with invoices stays,
 // the customer list is filtered by criteria or a free text, and a change of
 // a login field marks the customer for republication of its web login.
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/datamodule/U_RelatieOpzoeken.h"
 #include "foundation/U_BusyCursor.h"
@@ -313,6 +313,7 @@ bool TDataMod_Ord::KlantHeeftFacturen(int klantnummer) {
 }
 
 void TDataMod_Ord::Klanten_TableBeforePost(TDataSet& ds) {
+  NummerOnderSlot(ds, QStringLiteral("Debiteurnr"));
   const int nummer =
       ds.FieldByName(QStringLiteral("Nummer")).IsNull() ? -1 : ds.FieldByName(QStringLiteral("Nummer")).AsInteger();
   const int debiteur = ds.FieldByName(QStringLiteral("debiteurnr")).AsInteger();

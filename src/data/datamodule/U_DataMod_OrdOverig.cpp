@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -175,17 +177,47 @@ bool TDataMod_Ord::ContactMomentToevoegen(TDataSourceType DataSourceType, int De
                                           const QString& NaamPersoneelslid, const QString& BestandsNaam,
                                           bool Handelsbestand, const QDateTime& HandelsbestandDatum) {
   TBusyCursor busy;
-  bool resultaat = false;
   TMBTable& t = *BestandenNG_Table;
+  // The archive copy made here: it goes again when its row is not stored.
+  QString kopie;
+  const auto kopieWeg = [&kopie] {
+    if (kopie.isEmpty())
+      return;
+    QFile::remove(kopie);
+    QDir().rmdir(QFileInfo(kopie).absolutePath());  // only when nothing else lies in it
+    kopie.clear();
+  };
   try {
-    if (t.Active())
-      t.Refresh();
-    else
+    if (!t.Active())
       t.Open();
     if (!t.Active())
       return false;
+    // The row, its number and an attachment's copy are one: a number drawn
+    // under the lock every workstation takes for it (held until the row is
+    // committed), and a row only when its copy exists.
+    TDbConnection& db = EDBDatabase.Connection();
+    TDbTransaction tx(db);
+    db.TransactionLock(QStringLiteral("bestanden.nummer"));
     const int nummer = VolgendContactmomentNummer();
-    const QDateTime nu = QDateTime::currentDateTime();
+    QDateTime datum = QDateTime::currentDateTime();
+    QString bestandsveld;
+    if (!BestandsNaam.isEmpty()) {
+      if (Handelsbestand) {
+        datum = HandelsbestandDatum;
+        bestandsveld = BestandsNaam;
+      } else {
+        kopie = GeefArchiefBestandsnaamContact(DataSourceType, DeCode, nummer, QFileInfo(BestandsNaam).fileName());
+        if (kopie.isEmpty())
+          return false;
+        if (!FileCopy(BestandsNaam, kopie) || !QFileInfo(kopie).isFile()) {
+          kopieWeg();
+          return false;
+        }
+        bestandsveld = QFileInfo(kopie).fileName();
+        if (HandelsbestandDatum.isValid())
+          datum = HandelsbestandDatum;
+      }
+    }
     t.Insert();
     t.FieldByName(QStringLiteral("DataSource")).SetAsInteger(DataSourceType);
     t.FieldByName(QStringLiteral("Code")).SetAsString(QString::number(DeCode));
@@ -194,48 +226,31 @@ bool TDataMod_Ord::ContactMomentToevoegen(TDataSourceType DataSourceType, int De
     t.FieldByName(QStringLiteral("Beschrijving")).SetAsString(DeBeschrijving);
     t.FieldByName(QStringLiteral("Icon")).SetAsInteger(0);
     SetStringFieldValue(t, QStringLiteral("Naam Personeelslid"), NaamPersoneelslid);
-    t.FieldByName(QStringLiteral("InvoerDatum")).SetAsDateTime(nu);
-    t.FieldByName(QStringLiteral("Datum Laatste Wijziging")).SetAsDateTime(nu);
+    t.FieldByName(QStringLiteral("InvoerDatum")).SetAsDateTime(datum);
+    t.FieldByName(QStringLiteral("Datum Laatste Wijziging")).SetAsDateTime(datum);
     t.FieldByName(QStringLiteral("Handelsbestand")).SetAsBoolean(Handelsbestand);
+    if (!bestandsveld.isEmpty())
+      SetStringFieldValue(t, QStringLiteral("Filename"), bestandsveld);
     t.Post();
     if (InBewerking(t)) {
       t.Cancel();
+      kopieWeg();
       return false;
     }
-    resultaat = true;
-    if (BestandsNaam.isEmpty())
-      return true;
-    t.Edit();
-    if (Handelsbestand) {
-      t.FieldByName(QStringLiteral("InvoerDatum")).SetAsDateTime(HandelsbestandDatum);
-      t.FieldByName(QStringLiteral("Datum Laatste Wijziging")).SetAsDateTime(HandelsbestandDatum);
-      SetStringFieldValue(t, QStringLiteral("Filename"), BestandsNaam);
-    } else {
-      const QString doel =
-          GeefArchiefBestandsnaamContact(DataSourceType, DeCode, nummer, QFileInfo(BestandsNaam).fileName());
-      if (!doel.isEmpty() && FileCopy(BestandsNaam, doel)) {
-        SetStringFieldValue(t, QStringLiteral("Filename"), QFileInfo(doel).fileName());
-        if (HandelsbestandDatum.isValid()) {
-          t.FieldByName(QStringLiteral("InvoerDatum")).SetAsDateTime(HandelsbestandDatum);
-          t.FieldByName(QStringLiteral("Datum Laatste Wijziging")).SetAsDateTime(HandelsbestandDatum);
-        }
-        if (!QFileInfo::exists(doel))
-          resultaat = false;
-      } else {
-        resultaat = false;
-      }
-    }
-    t.Post();
-    if (InBewerking(t)) {
-      t.Cancel();
-      return false;
-    }
+    tx.Commit();
   } catch (const std::exception&) {
     if (InBewerking(t))
       t.Cancel();
+    kopieWeg();
+    // The component may show a row that went back with the transaction.
+    try {
+      if (t.Active())
+        t.Refresh();
+    } catch (const std::exception&) {
+    }
     return false;
   }
-  return resultaat;
+  return true;
 }
 
 // --- small routines ---------------------------------------------------------------------------

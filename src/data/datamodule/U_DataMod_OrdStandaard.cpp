@@ -166,6 +166,22 @@ void TDataMod_Ord::Klanten_TableAfterInsert(TDataSet& ds) {
   ds.Edit();
 }
 
+void TDataMod_Ord::NummerOnderSlot(TDataSet& ds, const QString& kolom) {
+  if (ds.State() != dsInsert)
+    return;
+  // The number shown since the row began may have gone to another
+  // workstation meanwhile: the one stored is drawn in the insert's own
+  // transaction, under a lock that every workstation takes for it and holds
+  // until that row is committed.
+  const QString tabel = Tabel(ds);
+  OpzoekVerbinding().TransactionLock(tabel.toLower() + u'.' + kolom.toLower());
+  ds.FieldByName(kolom).SetValue(Volgende(tabel, kolom.toLatin1().constData()));
+}
+
+void TDataMod_Ord::Leveranciers_TableBeforePost(TDataSet& ds) {
+  NummerOnderSlot(ds, QStringLiteral("Crediteurnr"));
+}
+
 void TDataMod_Ord::Leveranciers_TableAfterInsert(TDataSet& ds) {
   Zet(ds, "Bedrijfsnaam", QString());
   Zet(ds, "Trefwoord", QString());
@@ -314,14 +330,7 @@ void TDataMod_Ord::Artfreefieldsdef_TableAfterInsert(TDataSet& ds) {
 }
 
 void TDataMod_Ord::Artfreefieldsdef_TableBeforePost(TDataSet& ds) {
-  if (ds.State() != dsInsert)
-    return;
-  // The number shown since the row began may have gone to another
-  // workstation meanwhile: the one stored is drawn in the insert's own
-  // transaction, under a lock that every workstation takes for it.
-  TDbConnection& db = OpzoekVerbinding();
-  db.TransactionLock(QStringLiteral("artfreefieldsdef.id"));
-  Zet(ds, "id", Volgende(Tabel(ds), "id"));
+  NummerOnderSlot(ds, QStringLiteral("id"));
 }
 
 void TDataMod_Ord::Status_TableAfterInsert(TDataSet& ds) {

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <openssl/evp.h>
+#include <openssl/kdf.h>
 #include <openssl/rand.h>
 
 #include <fcntl.h>
@@ -237,6 +238,28 @@ QString GeheimOntsleutelen(const QString& adminFolder, const QString& sleutel, c
     return mislukt();
   plain.truncate(total + len);
   return QString::fromUtf8(plain);
+}
+
+QByteArray GeheimAfgeleideSleutel(const QString& adminFolder, const QString& doel) {
+  const QByteArray key = Sleutel(adminFolder, true);
+  static constexpr char kZout[] = "brevanto-derived-key";
+  const QByteArray info = doel.toUtf8();
+  QByteArray out(kSleutelLengte, '\0');
+  size_t outLen = static_cast<size_t>(out.size());
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_HKDF, nullptr),
+                                                                  &EVP_PKEY_CTX_free);
+  const bool ok =
+      ctx && EVP_PKEY_derive_init(ctx.get()) == 1 && EVP_PKEY_CTX_set_hkdf_md(ctx.get(), EVP_sha256()) == 1 &&
+      EVP_PKEY_CTX_set1_hkdf_salt(ctx.get(), reinterpret_cast<const unsigned char*>(kZout),
+                                  static_cast<int>(sizeof(kZout) - 1)) == 1 &&
+      EVP_PKEY_CTX_set1_hkdf_key(ctx.get(), reinterpret_cast<const unsigned char*>(key.constData()), key.size()) == 1 &&
+      EVP_PKEY_CTX_add1_hkdf_info(ctx.get(), reinterpret_cast<const unsigned char*>(info.constData()), info.size()) ==
+          1 &&
+      EVP_PKEY_derive(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &outLen) == 1 &&
+      outLen == static_cast<size_t>(kSleutelLengte);
+  if (!ok)
+    throw EGeheimFout("No key for this purpose can be derived.");
+  return out;
 }
 
 void GeheimSleutelsVergeten() {

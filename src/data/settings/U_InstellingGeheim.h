@@ -47,6 +47,14 @@ QString GeheimBeschermen(const QString& adminFolder, const QString& sleutel, con
 QString GeheimOntsleutelen(const QString& adminFolder, const QString& sleutel, const QString& opgeslagen,
                            bool* ok = nullptr);
 
+// A key of 256 bits for one purpose ("doel", a fixed text of the caller),
+// derived from the administration's key with HKDF-SHA-256: a value made
+// with it (a keyed hash of a code) stays valid wherever the administration's
+// key goes, while no two purposes share a key. Makes the administration's
+// key when it has none yet; throws EGeheimFout when it cannot be read or
+// made.
+QByteArray GeheimAfgeleideSleutel(const QString& adminFolder, const QString& doel);
+
 // Forgets the keys read so far (when an administration closes or opens). A
 // key is also read anew when its file is no longer the one it was read from
 // (another administration unpacked or restored at the same path).

@@ -129,6 +129,9 @@ int Progress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_
       t->stoppedByCaller = true;
       return 1;
     }
+  } else if (t->request->doorgaan && !t->request->doorgaan()) {
+    t->stoppedByCaller = true;
+    return 1;
   } else if (t->sinceData.elapsed() > t->request->responseTimeoutMs) {
     t->timedOut = true;
     return 1;

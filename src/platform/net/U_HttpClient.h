@@ -86,6 +86,11 @@ struct rHttpRequest {
   // Called while data arrives: the announced length (0 when unknown) and the
   // bytes received so far. Returning false stops the transfer.
   std::function<bool(qint64 total, qint64 received)> progress;
+  // Asked while the request waits, also when no data arrives (every few
+  // milliseconds with processEvents, else about once a second): false stops
+  // the request (hfAfgebroken), so a stop pressed during a long wait for an
+  // answer is seen at once.
+  std::function<bool()> doorgaan;
 };
 
 struct rHttpResponse {

@@ -7,6 +7,7 @@
 #include "platform/barcode/U_QRCode.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/shell_test_helpers.h"
+#include "support/U_TestCups.h"
 #include "support/U_TestNetwork.h"
 #include "support/core/U_ScriptedPresenter.h"
 
@@ -94,10 +95,15 @@ TEST_F(SmallServices, DownloadAndPrintFileFetchesThenHandsOn) {
                                            QStringLiteral("application/pdf"), true))
       << "the viewer is not there yet: no success";
   EXPECT_EQ(NotBuiltYetCalls("PDFDocumentTonen"), viewer + 1);
-  const int printer = NotBuiltYetCalls("TDataMod_Print.PrintFile");
-  EXPECT_FALSE(module.DownloadAndPrintFile(link, QStringLiteral("labels"), QStringLiteral("pdf"),
-                                           QStringLiteral("Zebra"), {}, {}, hravchNo, {}, false));
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.PrintFile"), printer + 1);
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Zebra"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  EXPECT_TRUE(module.DownloadAndPrintFile(link, QStringLiteral("labels"), QStringLiteral("pdf"),
+                                          QStringLiteral("Zebra"), {}, {}, hravchNo, {}, false));
+  ASSERT_TRUE(test::WaitUntil([&] { return cups.OntvangenJobs().size() == 1; }, 10000));
+  EXPECT_EQ(cups.JobGegevens(cups.OntvangenJobs().first()).wachtrij, QStringLiteral("Zebra"));
+  EXPECT_EQ(test::ReadFile(cups.JobDocument(cups.OntvangenJobs().first())), QByteArray("%PDF-1.4 label"));
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2) << "found at once: one download each";
   EXPECT_EQ(requests[0].value(QStringLiteral("headers")).toObject().value(QStringLiteral("Accept")).toString(),
@@ -118,7 +124,7 @@ TEST_F(SmallServices, DownloadAndPrintFileFetchesThenHandsOn) {
   // The warnings sound as they show; then the one exclamation of the failure.
   ASSERT_EQ(scope->Sounds().size(), scope->Dialogs().size() + 1);
   EXPECT_EQ(scope->Sounds().last(), tSystemSound::ssExclamation);
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.PrintFile"), printer + 1) << "nothing printed";
+  EXPECT_EQ(cups.OntvangenJobs().size(), 1) << "nothing printed";
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -618,7 +619,12 @@ TEST_F(KassaInstellingen, PromotionButtonsActOnlyOnFilesInsideThePromotionFolder
   ASSERT_FALSE(map.isEmpty());
   const QString buiten = QFileInfo(map).absolutePath() + "/x";
   test::WriteFile(buiten, "buiten de map");
-  test::WriteFile(map + "/winter.png", "winter");
+  {
+    QImage winter(40, 30, QImage::Format_RGB32);
+    winter.fill(Qt::white);
+    QDir().mkpath(map);
+    ASSERT_TRUE(winter.save(map + "/winter.png"));
+  }
   test::InstellingBewaren(Db(), "POS_CustDisplayLCD_Promo", "../x,winter.png,weg.jpg");
   Venster().InstellingenLaden(false);
   auto* lijst = Zoek<QListWidget>("_ListBox_POS_CustDisplayLCD_Promo");
@@ -630,9 +636,9 @@ TEST_F(KassaInstellingen, PromotionButtonsActOnlyOnFilesInsideThePromotionFolder
 
   // "../x": nothing outside the folder is deleted, shown or removed.
   lijst->setCurrentRow(0);
-  const int getoond = NotBuiltYetCalls("TShowImageDialoog");
+  const qsizetype getoond = scope->Forms().count(QStringLiteral("ShowImageDialoog"));
   Klik("Button_Promotie_Tonen");
-  EXPECT_EQ(NotBuiltYetCalls("TShowImageDialoog"), getoond);
+  EXPECT_EQ(scope->Forms().count(QStringLiteral("ShowImageDialoog")), getoond);
   Klik("Button_Promotie_Verwijderen");
   EXPECT_TRUE(QFile::exists(buiten));
   EXPECT_EQ(lijst->count(), 3);
@@ -640,12 +646,13 @@ TEST_F(KassaInstellingen, PromotionButtonsActOnlyOnFilesInsideThePromotionFolder
   lijst->setCurrentRow(2);
   Klik("Button_Promotie_Tonen");
   Klik("Button_Promotie_Verwijderen");
-  EXPECT_EQ(NotBuiltYetCalls("TShowImageDialoog"), getoond);
+  EXPECT_EQ(scope->Forms().count(QStringLiteral("ShowImageDialoog")), getoond);
   EXPECT_EQ(lijst->count(), 3);
-  // An existing one is shown, and deleted with its name.
+  // An existing one is shown in the picture window, and deleted with its name.
   lijst->setCurrentRow(1);
+  scope->AnswerForm(8);  // "Sluiten"
   Klik("Button_Promotie_Tonen");
-  EXPECT_EQ(NotBuiltYetCalls("TShowImageDialoog"), getoond + 1);
+  EXPECT_EQ(scope->Forms().count(QStringLiteral("ShowImageDialoog")), getoond + 1);
   Klik("Button_Promotie_Verwijderen");
   EXPECT_FALSE(QFile::exists(map + "/winter.png"));
   ASSERT_EQ(lijst->count(), 2);

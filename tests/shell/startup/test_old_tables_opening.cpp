@@ -243,7 +243,7 @@ TEST_P(OudeTabellenOpenen, EenDoorEerdereVersiesLeegGelatenAdministratieKrijgtZi
   q.SetSQL("INSERT INTO Artikels (Nummer, Omschrijving) VALUES (9, 'Van de gebruiker')");
   q.ExecSQL();
   OudeBestanden();
-  WriteFile(map + "/Versions.ini", "[Brevanto]\r\nDataVersion=2023,081\r\n");
+  WriteFile(map + "/Versions.ini", "[Brevanto]\r\nDataVersion=2023,082\r\n");
   scope->Clear();
   admin->Herstarten(ServerModus());
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -132,6 +133,18 @@ void OpXvfbHerhalen(const QString& filter, const QStringList& namen) {
   EXPECT_FALSE(uitvoer.contains("SKIPPED ]")) << "the keyboard walk ran" << uitvoer.right(2000).toStdString();
   for (const QString& naam : namen)
     EXPECT_TRUE(QFileInfo::exists(AfdrukMap() + "/xcb-" + naam + ".png")) << naam.toStdString();
+}
+
+bool OpXServer() {
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void XToetsen(const QStringList& argumenten) {
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 }  // namespace brevanto::test

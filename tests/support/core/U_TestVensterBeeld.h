@@ -29,4 +29,11 @@ void Bekijken(QWidget& venster, const QString& naam);
 // is the one on the X server.
 void OpXvfbHerhalen(const QString& filter, const QStringList& namen);
 
+// True in the run on the X server, where real key presses reach windows.
+bool OpXServer();
+// Real key presses through the X server to the active window (xdotool's
+// arguments: "key", "ctrl+n", "Tab" or "type", "text"), then 300 ms of
+// events processed so their effect is there.
+void XToetsen(const QStringList& argumenten);
+
 }  // namespace brevanto::test

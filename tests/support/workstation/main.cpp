@@ -46,6 +46,13 @@
 //   freefields N  appends N article free fields through
 //               Artfreefieldsdef_Table, each posted on its own:
 //               "freefields N" or "error CODE"
+//   relations N [FILE]
+//               N times, one after the other: a customer through
+//               Klanten_Table, a supplier through Leveranciers_Table and a
+//               contact moment of that customer through
+//               ContactMomentToevoegen (every other one with FILE as its
+//               attachment when given): "relations N", or "error TEXT" at
+//               the first that failed
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -357,6 +364,32 @@ int main(int argc, char** argv) {
       } catch (const EDatabaseError& e) {
         std::printf("error %d\n", e.ErrorCode());
       }
+    } else if (command.startsWith(QLatin1String("relations "))) {
+      const int aantal = command.section(QLatin1Char(' '), 1, 1).toInt();
+      const QString bijlage = command.section(QLatin1Char(' '), 2);
+      QString fout;
+      try {
+        for (TMBTable* t : {dm.Klanten_Table, dm.Leveranciers_Table})
+          if (!t->Active())
+            t->Open();
+        for (int i = 0; i < aantal && fout.isEmpty(); ++i) {
+          for (TMBTable* t : {dm.Klanten_Table, dm.Leveranciers_Table}) {
+            t->Append();
+            t->FieldByName(QStringLiteral("Bedrijfsnaam")).SetAsString(QStringLiteral("Relatie %1").arg(i + 1));
+            t->Post();
+          }
+          const int klant = dm.Klanten_Table->FieldByName(QStringLiteral("Nummer")).AsInteger();
+          if (!dm.ContactMomentToevoegen(dsKlanten, klant, QStringLiteral("Moment %1").arg(i + 1),
+                                         QStringLiteral("werkplek"), i % 2 ? bijlage : QString(), false, {}))
+            fout = QStringLiteral("contact moment %1").arg(i + 1);
+        }
+      } catch (const std::exception& e) {
+        fout = QString::fromUtf8(e.what());
+      }
+      if (fout.isEmpty())
+        std::printf("relations %d\n", aantal);
+      else
+        std::printf("error %s\n", qPrintable(fout));
     } else if (command == QLatin1String("quit")) {
       break;
     }
