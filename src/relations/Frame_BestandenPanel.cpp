@@ -712,7 +712,7 @@ void TFrameBestandenPanel::DropGebiedOpenen() {
     return;
   FGemeld.clear();
   FIntakeModel = new QFileSystemModel(this);
-  FIntakeModel->setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  FIntakeModel->setFilter(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
   FIntakeModel->setReadOnly(true);
   DropLijst->setModel(FIntakeModel);
   DropLijst->setRootIndex(FIntakeModel->setRootPath(map));

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_InvoerDocumentOmschrijving.h"
 #include "relations/Frame_BestandenPanel.h"
+#include "support/U_TestDesktop.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -203,6 +205,36 @@ TEST_P(BestandenPanel, AttachmentIsCopiedUnderACleanNameAndDeletedWithItsFolder)
   EXPECT_TRUE(p.Selectie()->IsEmpty());
 }
 
+TEST_P(BestandenPanel, AnAttachmentOpensReadOnlyInTheDesktopsProgram) {
+  QTemporaryDir bureau;
+  ASSERT_TRUE(bureau.isValid());
+  test::TRecordingDesktopHandler desktop(bureau.path());
+  TFrameBestandenPanel& p = Panel();
+  const QString bron = bureau.filePath(QStringLiteral("brief.txt"));
+  ASSERT_TRUE(Schrijven(bron, "Beste klant"));
+  scope->AnswerFileDialog({bron});
+  scope->AnswerForm(kMrOk, [](QDialog& form) {
+    auto& dlg = static_cast<TdlgInvoerDocumentOmschrijving&>(form);
+    dlg.SetTekst(QStringLiteral("Brief"));
+    dlg.AccepterenButton()->click();
+  });
+  p.Action_NieuwMetBijlage->trigger();
+  ASSERT_EQ(p.Selectie()->RecordCount(), 1);
+  const QString kopie = GeefArchiefMapContactdocs(1, 125) +
+                        QString::number(p.Selectie()->FieldByName(QStringLiteral("Nummer")).AsInteger()) +
+                        QStringLiteral("/brief.txt");
+  ASSERT_TRUE(QFileInfo(kopie).isFile());
+  EXPECT_TRUE(QFileInfo(kopie).permissions() & QFileDevice::WriteOwner);
+  ASSERT_TRUE(p.Action_Openen->isEnabled());
+  p.Action_Openen->trigger();
+  EXPECT_FALSE(QFileInfo(kopie).permissions() &
+               (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+  ASSERT_TRUE(WachtTot([&] { return !desktop.Opened().isEmpty(); }, 10000));
+  EXPECT_TRUE(desktop.Opened().first().endsWith(QStringLiteral("/brief.txt")))
+      << desktop.Opened().first().toStdString();
+  QFile::setPermissions(kopie, QFile::permissions(kopie) | QFileDevice::WriteOwner);
+}
+
 TEST_P(BestandenPanel, DeleteAnsweredNoOrWithoutFocusKeepsTheRow) {
   TFrameBestandenPanel& p = Panel();
   NotitieToevoegen(QStringLiteral("blijft"));
@@ -318,6 +350,7 @@ TEST_P(BestandenPanel, ADroppedFileStaysWhenItsArchiveCopyCannotBeMade) {
   ASSERT_TRUE(Schrijven(bestand, "%PDF-1.4\n"));
   p.IntakeVerwerken();
   EXPECT_TRUE(QFileInfo(bestand).isFile()) << "a file without its archive copy is not deleted";
+  EXPECT_EQ(Rijen(), 0) << "nor is its row stored";
   p.Action_Documentenverslepen->trigger();
 }
 
