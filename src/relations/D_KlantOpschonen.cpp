@@ -3,17 +3,18 @@
 #include "data/administrations/U_Archief.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_KnoppenRij.h"
-#include "platform/ui/U_Presenter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -367,11 +368,22 @@ void TKlantOpschonenDialoog::Action_AccepterenExecute() {
   done(kMrOk);
 }
 
+TKlantOpschonenDialoog* KlantOpschonenDialoog = nullptr;
+
 bool KlantenOpschonenUitvoeren(QWidget* parent, const QList<int>& klantnummers) {
-  TKlantOpschonenDialoog dlg(parent);
-  dlg.Klantnummers = klantnummers;
-  Presenter().ShowModalForm(dlg);
-  return dlg.Opgeschoond;
+  CreateDialogForm(
+      FormSlot(KlantOpschonenDialoog),
+      [parent](QWidget* owner) -> QDialog* { return new TKlantOpschonenDialoog(parent ? parent : owner); }, false,
+      false);
+  QPointer<TKlantOpschonenDialoog> dlg = KlantOpschonenDialoog;
+  if (!dlg)
+    return false;
+  dlg->Klantnummers = klantnummers;
+  ShowDialogModal(KlantOpschonenDialoog, false);
+  const bool opgeschoond = dlg && dlg->Opgeschoond;
+  delete dlg.data();
+  KlantOpschonenDialoog = nullptr;
+  return opgeschoond;
 }
 
 }  // namespace brevanto

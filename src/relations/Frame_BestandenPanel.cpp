@@ -14,7 +14,6 @@
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
-#include "platform/ui/U_Presenter.h"
 #include "relations/D_InvoerDocumentOmschrijving.h"
 #include "relations/U_DataMod_Print.h"
 
@@ -584,12 +583,10 @@ void TFrameBestandenPanel::InsertDocument(bool notitie) {
       return;
     bestand = ExpandCompanyFolderMacro(kies.fFileName);
   }
-  TdlgInvoerDocumentOmschrijving dlg(this);
-  dlg.notitie = notitie;
-  if (Presenter().ShowModalForm(dlg) != kMrOk)
+  QString tekst;
+  if (!DocumentOmschrijvingVragen(notitie, tekst))
     return;
-  DataMod_Ord->ContactMomentToevoegen(DataSourceType, eigenaar, dlg.Tekst(), NaamPersoneelslid, bestand, false,
-                                      QDateTime());
+  DataMod_Ord->ContactMomentToevoegen(DataSourceType, eigenaar, tekst, NaamPersoneelslid, bestand, false, QDateTime());
   if (FActive) {
     Refresh();
     const int hoogste =
@@ -610,16 +607,14 @@ void TFrameBestandenPanel::Action_BewerkenExecute() {
   const int nummer = FSelectie->FieldByName(QStringLiteral("Nummer")).AsInteger();
   const QString code = FSelectie->FieldByName(QStringLiteral("Code")).AsString();
   const QString tnaam = FSelectie->FieldByName(QStringLiteral("TName")).AsString();
-  TdlgInvoerDocumentOmschrijving dlg(this);
-  dlg.notitie = true;
-  dlg.SetTekst(oud);
-  if (Presenter().ShowModalForm(dlg) != kMrOk || dlg.Tekst() == oud)
+  QString tekst = oud;
+  if (!DocumentOmschrijvingVragen(true, tekst) || tekst == oud)
     return;
   const QString tabel = TableName.isEmpty() ? QStringLiteral("Bestanden") : TableName;
   Db().Execute(QStringLiteral("UPDATE %1 SET Beschrijving = ?, %2 = ? WHERE DataSource = ? AND Code = ? AND "
                               "Nummer = ? AND (TName = ? OR (TName IS NULL AND ? = ''))")
                    .arg(Q(tabel), Q(QStringLiteral("Datum Laatste Wijziging"))),
-               {dlg.Tekst(), QDate::currentDate(), static_cast<int>(DataSourceType), code, nummer, tnaam, tnaam});
+               {tekst, QDate::currentDate(), static_cast<int>(DataSourceType), code, nummer, tnaam, tnaam});
   Refresh();
 }
 

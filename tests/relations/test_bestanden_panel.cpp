@@ -156,6 +156,27 @@ TEST_P(BestandenPanel, NoteIsStoredShownAndEdited) {
   EXPECT_EQ(Rijen(), 1);
 }
 
+TEST_P(BestandenPanel, TheNoteWindowOpensWhereTheUserLeftIt) {
+  scope->AnswerForm(kMrOk, [](QDialog& form) {
+    form.resize(610, 430);
+    static_cast<TdlgInvoerDocumentOmschrijving&>(form).SetTekst(QStringLiteral("a"));
+    static_cast<TdlgInvoerDocumentOmschrijving&>(form).AccepterenButton()->click();
+  });
+  QString tekst;
+  ASSERT_TRUE(DocumentOmschrijvingVragen(true, tekst));
+  EXPECT_EQ(tekst, QStringLiteral("a"));
+  EXPECT_EQ(dlgInvoerDocumentOmschrijving, nullptr);
+  QSize maat;
+  scope->AnswerForm(TdlgInvoerDocumentOmschrijving::kMrAbort, [&maat](QDialog& form) {
+    maat = form.size();
+    form.reject();
+  });
+  tekst = QStringLiteral("begin");
+  EXPECT_FALSE(DocumentOmschrijvingVragen(true, tekst));
+  EXPECT_EQ(tekst, QString()) << "cancelling clears the text";
+  EXPECT_EQ(maat, QSize(610, 430));
+}
+
 TEST_P(BestandenPanel, TheListFollowsTheOwner) {
   TFrameBestandenPanel& p = Panel();
   NotitieToevoegen(QStringLiteral("voor 125"));
