@@ -1,16 +1,20 @@
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include "data/administrations/U_Archief.h"
 #include "data/datamodule/MBTable.h"
@@ -375,12 +379,62 @@ TEST_P(BestandenPanel, ADroppedFileStaysWhenItsArchiveCopyCannotBeMade) {
   p.Action_Documentenverslepen->trigger();
 }
 
+// Run only as an unprivileged user (root writes into read-only folders):
+// the archive folder of the customer's contact documents is read-only.
+TEST_P(BestandenPanel, ACopyFailsInAReadOnlyArchiveFolderAsAnUnprivilegedUser) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "run by BestandenPanelOnbevoegd as an unprivileged user";
+  TFrameBestandenPanel& p = Panel();
+  const QString archief = GeefArchiefMapContactdocs(1, 125);
+  ASSERT_TRUE(QDir().mkpath(archief));
+  ASSERT_TRUE(QFile::setPermissions(archief, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  p.Action_Documentenverslepen->trigger();
+  const QString bestand = TFrameBestandenPanel::IntakeMap() + QStringLiteral("/offerte.pdf");
+  ASSERT_TRUE(Schrijven(bestand, "%PDF-1.4\n"));
+  p.IntakeVerwerken();
+  EXPECT_TRUE(QFileInfo(bestand).isFile()) << "a file without its archive copy is not deleted";
+  EXPECT_EQ(Rijen(), 0) << "nor is its row stored";
+  // Writable again: the next round registers it.
+  ASSERT_TRUE(QFile::setPermissions(archief, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  p.IntakeVerwerken();
+  EXPECT_FALSE(QFileInfo::exists(bestand));
+  EXPECT_EQ(Rijen(), 1);
+  p.Action_Documentenverslepen->trigger();
+}
+
 TEST_P(BestandenPanel, ClosingThePanelRemovesTheIntakeFolder) {
   TFrameBestandenPanel& p = Panel();
   p.Action_Documentenverslepen->trigger();
   ASSERT_TRUE(QFileInfo(TFrameBestandenPanel::IntakeMap()).isDir());
   panel.reset();
   EXPECT_FALSE(QFileInfo::exists(TFrameBestandenPanel::IntakeMap()));
+}
+
+// The read-only archive folder once more, as the unprivileged user nobody
+// (SQLite: the test cluster's account is the same for every user).
+TEST(BestandenPanelOnbevoegd, TheReadOnlyArchiveAsNobody) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "this run is the unprivileged one";
+  QProcess p;
+  // The run's own places lie in this process's folders, which are root's:
+  // the child sets up its own.
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+  env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(
+      QStringLiteral("setpriv"),
+      {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+       QCoreApplication::applicationFilePath(),
+       QStringLiteral("--gtest_filter=Engines/BestandenPanel.ACopyFailsInAReadOnlyArchiveFolderAsAnUnprivilegedUser/"
+                      "SQLite")});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString uitvoer = QString::fromUtf8(p.readAll());
+  EXPECT_EQ(p.exitCode(), 0) << uitvoer.toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.toStdString();
+  EXPECT_FALSE(uitvoer.contains(QStringLiteral("SKIPPED"))) << uitvoer.toStdString();
 }
 
 TEST(BestandenPanelPaden, RowPathsStayInsideTheArchive) {
