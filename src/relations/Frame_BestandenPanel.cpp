@@ -421,8 +421,10 @@ void TFrameBestandenPanel::Laden() {
             QStringLiteral("SELECT FileName FROM %1 WHERE DataSource = ? AND Code = ? AND Handelsbestand = ?")
                 .arg(Q(tabel)),
             {static_cast<int>(DataSourceType), code, true});
+        // Rows written by older versions of the program keep "\\" in their
+        // paths: the same file all the same.
         for (const auto& rij : r.rows)
-          bekend.insert(rij[0].ToText());
+          bekend.insert(rij[0].ToText().replace(QLatin1Char('\\'), QLatin1Char('/')));
         HandelsdocumentenImporteren(eigenaar, bekend);
       }
       const TDbResult r =

@@ -280,6 +280,11 @@ TEST_P(BestandenPanel, TradeDocumentsOfACustomerAreListedOnceAndNeverDeleted) {
   ASSERT_TRUE(Schrijven(facturen + QStringLiteral("7/F125.RTF"), "{\\rtf1 }"));
   ASSERT_TRUE(Schrijven(GeefArchiefMap(otPicklijst, 125, -1) + QStringLiteral("P1.Pdf"), "%PDF-1.4\n"));
   ASSERT_TRUE(Schrijven(GeefArchiefMap(otFactuur, 126, -1) + QStringLiteral("F999.pdf"), "%PDF-1.4\n"));
+  ASSERT_TRUE(Schrijven(facturen + QStringLiteral("F100.pdf"), "%PDF-1.4\n"));
+  // Registered earlier by a version that wrote "\\" in the path.
+  Db().Execute(QStringLiteral("INSERT INTO Bestanden (DataSource, Code, Nummer, TName, Beschrijving, FileName, "
+                              "Handelsbestand) VALUES (1, '125', 50, '', 'Factuur: F100.pdf', ?, ?)"),
+               {QStringLiteral("archive\\sales\\invoices\\125\\F100.pdf"), true});
   TFrameBestandenPanel& p = Panel();
   EXPECT_TRUE(p.Selectie()->IsEmpty());
   p.Action_HandelsdocumentenTonen->setChecked(true);
@@ -289,15 +294,19 @@ TEST_P(BestandenPanel, TradeDocumentsOfACustomerAreListedOnceAndNeverDeleted) {
   beschrijvingen.sort();
   // The invoice folder is shared with the till invoices, the lists folder
   // with both grouped lists: the first kind names the file.
-  EXPECT_EQ(beschrijvingen, (QStringList{QStringLiteral("Factuur: F123.pdf"), QStringLiteral("Factuur: F125.RTF"),
-                                         QStringLiteral("Picklijst: P1.Pdf")}));
-  EXPECT_EQ(Rijen(QStringLiteral("Handelsbestand = ") + (GetParam() == dePostgreSQL ? "TRUE" : "1")), 3);
+  EXPECT_EQ(beschrijvingen, (QStringList{QStringLiteral("Factuur: F100.pdf"), QStringLiteral("Factuur: F123.pdf"),
+                                         QStringLiteral("Factuur: F125.RTF"), QStringLiteral("Picklijst: P1.Pdf")}));
+  EXPECT_EQ(Rijen(QStringLiteral("Handelsbestand = ") + (GetParam() == dePostgreSQL ? "TRUE" : "1")), 4);
+  // The old row's path with "\\" finds its file.
+  ASSERT_TRUE(p.Selectie()->Locate(QStringLiteral("Nummer"), {50}));
+  EXPECT_FALSE(Veld("FileType").isEmpty());
+  EXPECT_FALSE(Veld("LastOpened").isEmpty());
   // Off and on again: no second row.
   p.Action_HandelsdocumentenTonen->setChecked(false);
   EXPECT_TRUE(p.Selectie()->IsEmpty());
   p.Action_HandelsdocumentenTonen->setChecked(true);
-  EXPECT_EQ(p.Selectie()->RecordCount(), 3);
-  EXPECT_EQ(Rijen(), 3);
+  EXPECT_EQ(p.Selectie()->RecordCount(), 4);
+  EXPECT_EQ(Rijen(), 4);
 
   // A later note keeps the deleted row's number from coming back.
   NotitieToevoegen(QStringLiteral("later"));
@@ -310,7 +319,7 @@ TEST_P(BestandenPanel, TradeDocumentsOfACustomerAreListedOnceAndNeverDeleted) {
   EXPECT_TRUE(QFileInfo(facturen + QStringLiteral("F123.pdf")).isFile()) << "the archived invoice stays";
   EXPECT_EQ(Waarde(QStringLiteral("SELECT COUNT(*) FROM Bestanden WHERE Nummer = ?"), {nummer}).ToInt64(), 0);
   // While trade documents are shown, the archived invoice is listed anew.
-  EXPECT_EQ(Rijen(), 4);
+  EXPECT_EQ(Rijen(), 5);
   ASSERT_TRUE(p.Selectie()->Locate(QStringLiteral("Beschrijving"), {QStringLiteral("Factuur: F123.pdf")}));
   EXPECT_GT(p.Selectie()->FieldByName(QStringLiteral("Nummer")).AsInteger(), nummer);
 }
