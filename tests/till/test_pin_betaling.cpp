@@ -214,6 +214,8 @@ TEST_P(PinScenario, TheScenarioTable) {
   html.body = "<html><body>Server Error</body></html>";
   rEcrAntwoord groot;
   groot.grootBytes = 50 << 20;
+  rEcrAntwoord eindeloos = EcrStatus("15");
+  eindeloos.pauzeTijdensMs = 20000;
   rEcrAntwoord bom = EcrStatus("0", "@");
   bom.voor = "\xEF\xBB\xBF";
   rEcrAntwoord andereRef = EcrStatus("0");
@@ -310,6 +312,17 @@ TEST_P(PinScenario, TheScenarioTable) {
       {"start 0 with amount 17.3", {{kStart, {onbetrouwbaar}}}, puOnbetrouwbaar, "0", "", 1, 0, 0, 0, false},
       {"a status slower than the time-out",
        {{kStart, {EcrStart("0")}}, {kStatus, {traag, EcrStatus("0")}}},
+       puBetaald,
+       "17.35",
+       "",
+       1,
+       2,
+       0,
+       0,
+       false,
+       500},
+      {"a status body that never ends",
+       {{kStart, {EcrStart("0")}}, {kStatus, {eindeloos, EcrStatus("0")}}},
        puBetaald,
        "17.35",
        "",

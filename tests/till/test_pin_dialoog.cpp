@@ -274,6 +274,33 @@ TEST_P(PinDialoogTest, TheKeyboardOnARealDisplay) {
   EXPECT_EQ(d->Transactie().Uitkomst(), pin::puGeannuleerd);
 }
 
+TEST_P(PinDialoogTest, TheDataModuleRecordsAnAttemptWithItsReferenceAndItsStatus) {
+  QString ref;
+  int nummer = 0;
+  ASSERT_TRUE(Dm().Create_PinTransaction("ref 'x'", 1, ref, nummer, Currency::FromText(u"17.35")));
+  EXPECT_EQ(ref, QStringLiteral("%1-%2").arg(verkoop_).arg(nummer));
+  const TDbResult r = Db().Execute(
+      "SELECT transactionref, reference, amount, pintype, outcome FROM pintransactions WHERE verkoophandelingnr = ? "
+      "AND nummer = ?",
+      {verkoop_, nummer});
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][0].ToText(), ref);
+  EXPECT_EQ(r.rows[0][1].ToText(), "ref 'x'");
+  EXPECT_EQ(Currency::FromRaw(r.rows[0][2].ToDecimalRaw()), Currency::FromText(u"17.35"));
+  EXPECT_EQ(r.rows[0][3].ToInt64(), 1);
+  EXPECT_EQ(r.rows[0][4].ToInt64(), pin::puBezig);
+  // A second attempt gets the next number and its own reference.
+  QString ref2;
+  int nummer2 = 0;
+  ASSERT_TRUE(Dm().Create_PinTransaction("r", 1, ref2, nummer2, Currency::FromText(u"1")));
+  EXPECT_GT(nummer2, nummer);
+  EXPECT_NE(ref2, ref);
+  Dm().Set_PinTransaction_StatusMessage(nummer, 15, "wacht 'o' \"klant\"");
+  EXPECT_EQ(Waarde("SELECT status FROM pintransactions WHERE nummer = ?", {nummer}).ToInt64(), 15);
+  EXPECT_EQ(Waarde("SELECT message FROM pintransactions WHERE nummer = ?", {nummer}).ToText(), "wacht 'o' \"klant\"");
+  EXPECT_TRUE(Waarde("SELECT status FROM pintransactions WHERE nummer = ?", {nummer2}).IsNull());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PinDialoogTest, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 TEST(PinDialoogOpX, TheSameWindowsOnXvfbWithOpenbox) {
