@@ -451,6 +451,14 @@ TEST_P(PinScenario, TheScenarioTable) {
   }
 }
 
+TEST_P(PinScenario, ALargeTicketIsKeptWhole) {
+  ecr_->Script({{kStart, {EcrStart("0")}}, {kStatus, {EcrStatus("0", QStringLiteral("@HTx").repeated(25000))}}});
+  EXPECT_EQ(Betalen(u"17.35"), puBetaald);
+  const QString verwacht = QStringLiteral("   x").repeated(25000);
+  EXPECT_EQ(t_->Ticket, verwacht);
+  EXPECT_EQ(Rij(t_->gInternDBTRansNr).ticket, verwacht);
+}
+
 TEST_P(PinScenario, AStopWhileTheTerminalWaitsCancelsIt) {
   ecr_->Script({{kStart, {EcrStart("0")}}, {kStatus, {EcrStatus("15")}}, {kAnnuleren, {EcrStatus("0")}}});
   EXPECT_EQ(Betalen(u"17.35", 400), puGeannuleerd);

@@ -274,6 +274,27 @@ TEST_P(PinDialoogTest, TheKeyboardOnARealDisplay) {
   EXPECT_EQ(d->Transactie().Uitkomst(), pin::puGeannuleerd);
 }
 
+TEST_P(PinDialoogTest, NoTillChosenOrATillWithoutLoginIsRefusedBeforeAnythingIsSent) {
+  ecr_->Script({{"StartTransaction", {EcrStart("0")}}});
+  for (const int kassa : {0, 2}) {
+    SCOPED_TRACE(kassa);
+    Db().Execute("INSERT INTO Kassas (Nummer, Omschrijving) VALUES (2, 'Zonder pin') ON CONFLICT DO NOTHING");
+    HuidigeKassanummer = kassa;
+    auto d = Dialoog(u"5");
+    presenter_->AnswerButton(1);
+    d->show();
+    d->Timer_Start->stop();
+    d->ExecuteTransaction();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(presenter_->Shown(pin::kMeldingGeenKassaLogin));
+    EXPECT_TRUE(d->Button_Sluiten->isEnabled());
+    d->done(0);
+    presenter_->Clear();
+  }
+  EXPECT_TRUE(ecr_->Verzoeken().isEmpty());
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM pintransactions").ToInt64(), 0);
+}
+
 TEST_P(PinDialoogTest, TheDataModuleRecordsAnAttemptWithItsReferenceAndItsStatus) {
   QString ref;
   int nummer = 0;
