@@ -251,10 +251,15 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
   bool event(QEvent* event) override;
+  // Tab walks the grid, the editor's current page, then the group panel (its
+  // tabs, then the tree or the search); the ribbon is reached by its Alt
+  // letters.
+  bool focusNextPrevChild(bool next) override;
 
  public:
   // Controls of the general pages that the rules above show, hide or fill.
@@ -283,6 +288,14 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // Restricts the grid to the selected node of the group tree.
   void GroepNodeFilteren();
   void PaginaVerder(int stap);
+  // Gives each command with an Alt letter in its caption that letter as
+  // its shortcut. A letter that a ribbon tab or a command or control placed
+  // earlier already answers to moves to a free letter of the same caption
+  // (after the old one first, then from its start); with none free the
+  // caption keeps its words without a letter.
+  void AltLettersToekennen();
+  // The controls Tab stops at, in the order above.
+  QList<QWidget*> TabVolgorde() const;
   // The commands' enabling for the article's state.
   void ActiesBijwerken();
 
