@@ -177,6 +177,8 @@ void TArtikelenDialoog::Action_Bewerken_AttributenKopierenExecute() {
     return;
   KopieStaat.AttributenGekopieerd(artikel, AttributenKopieMaken(Verbinding(), artikel));
   KopieActiesBijwerken();
+  // The side lists' copy is no longer ready.
+  ZijlijstenBijwerken();
 }
 
 void TArtikelenDialoog::Action_Bewerken_AttributenPlakkenExecute() {
@@ -213,6 +215,7 @@ void TArtikelenDialoog::Action_Bewerken_OptiesKopierenExecute() {
   VorderingZetten(100, QString());
   KopieStaat.OptiesGekopieerd(artikel);
   KopieActiesBijwerken();
+  ZijlijstenBijwerken();
 }
 
 void TArtikelenDialoog::Action_Bewerken_OptiesPlakkenExecute() {
