@@ -44,6 +44,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -138,8 +139,6 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
 
   RibbonMaken();
   AfbeeldingenPlaatsen();
-  ArchiefSlepenInstellen();
-  KopierenInrichten();
   FormCreate();
   ZijlijstenBijwerken();
 }
@@ -522,6 +521,7 @@ void TArtikelenDialoog::FormCreate() {
   if (Artikelen())
     Artikelen()->AddLink(volger_.get());
   ArtikelZoekargumentenFrame->DeView = Grid_Artikelen2DBTableView1;
+  OptievariantLijstenBeperken();
   // An administrative article the budget guarantee needs.
   if (dm && GetEOrders_API_BudgetWaranty())
     dm->MaakAdministratiefArtikel(WoordSnelVertalen(QStringLiteral("Budgetgarant")), -1, 2);
@@ -786,18 +786,33 @@ void TArtikelenDialoog::FormDestroy() {
   volger_.reset();
 }
 
+void TArtikelenDialoog::OptievariantLijstenBeperken() {
+  QListWidget* lijsten = OptiesVarianten ? OptiesVarianten->ListView_Optielijsten_Optievarianten : nullptr;
+  while (lijsten && lijsten->count() > kMaxOptievariantLijsten)
+    delete lijsten->takeItem(lijsten->count() - 1);
+}
+
 void TArtikelenDialoog::FormResize() {
   if (!aangemaakt_ || !Grid_Artikelen2)
     return;
   const int hoogte = Grid_Artikelen2->height();
   const bool links = groepPaneel_->parentWidget() == splitter_;
-  if (hoogte > kGridMinHoogte && hoogte > globRibbonHeightOnCreate + kGridMinHoogte + 1 && links) {
+  // The move gives the ribbon its groups back and the grid two thirds of
+  // the column: it is made only when the grid stays above the limit then,
+  // or the next resize would move the panel straight back (and so on).
+  if (Ribbon->TabGroepenZichtbaar())
+    ribbonMetGroepen_ = std::max(ribbonMetGroepen_, Ribbon->height());
+  const int groei = Ribbon->TabGroepenZichtbaar()
+                        ? 0
+                        : std::max(0, std::max(ribbonMetGroepen_, globRibbonHeightOnCreate) - Ribbon->height());
+  const int kolomNa = midden_->height() - groei;
+  const bool blijftBoven = kolomNa - kolomNa / 3 > kGridMinHoogte;
+  if (hoogte > kGridMinHoogte && hoogte > globRibbonHeightOnCreate + kGridMinHoogte + 1 && links && blijftBoven) {
     // Room enough: the panel goes above the grid, the ribbon shows its
     // groups. The grid keeps two thirds of the column, so that the move
     // itself never brings it under the limit and back.
-    const int kolom = midden_->height();
     midden_->insertWidget(0, groepPaneel_);
-    midden_->setSizes({kolom / 3, kolom - kolom / 3});
+    midden_->setSizes({kolomNa / 3, kolomNa - kolomNa / 3});
     Ribbon->SetTabGroepenZichtbaar(true);
   } else if (hoogte <= kGridMinHoogte && !links) {
     splitter_->insertWidget(0, groepPaneel_);

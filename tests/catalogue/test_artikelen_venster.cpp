@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,10 +30,12 @@
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
 #include "catalogue/U_ArtikelZijlijsten.h"
 #include "catalogue/U_GroepenTree.h"
+#include "catalogue/options/Frame_ArtikelOptiesVarianten.h"
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Ribbon.h"
@@ -413,6 +416,56 @@ TEST_P(ArtikelenVenster, NotesGoToTheArticleTheyWereLoadedFor) {
   venster->Memo_Aantekeningen->clear();
   venster->AantekeningenOpslaan();
   EXPECT_FALSE(QFile::exists(NotitiesBestand(artikelen[0])));
+}
+
+TEST_P(ArtikelenVenster, TheOptionVariantViewHoldsFourListsAndTheGroupPanelFollowsTheGridsHeight) {
+  if (GetParam() != deSQLite)
+    return;  // no data of its own
+  QListWidget* lijsten = venster->OptiesVarianten->ListView_Optielijsten_Optievarianten;
+  const auto waarden = [&] {
+    QList<int> uit;
+    for (int i = 0; i < lijsten->count(); ++i)
+      uit << lijsten->item(i)->data(Qt::UserRole).toInt();
+    return uit;
+  };
+  EXPECT_EQ(waarden(), (QList<int>{1, 2, 3, 4}));
+  // A fifth list put in goes again, the four stay in their order.
+  (new QListWidgetItem(QStringLiteral("Optielijst 5"), lijsten))->setData(Qt::UserRole, 5);
+  (new QListWidgetItem(QStringLiteral("Optielijst 6"), lijsten))->setData(Qt::UserRole, 6);
+  venster->OptievariantLijstenBeperken();
+  EXPECT_EQ(waarden(), (QList<int>{1, 2, 3, 4}));
+
+  // A high window: the group panel above the grid, the ribbon's groups
+  // shown; a low one: the panel back at the left, the groups hidden.
+  QWidget* paneel = venster->findChild<QWidget*>(QStringLiteral("Panel_Groepen"));
+  ASSERT_TRUE(paneel);
+  const auto kolom = [&] { return paneel->parentWidget()->objectName(); };
+  venster->showNormal();
+  venster->setMinimumSize(800, 200);
+  const auto maat = [&](int hoogte) {
+    venster->resize(1024, hoogte);
+    for (int i = 0; i < 5; ++i)
+      Wachten(20);
+  };
+  maat(900);
+  EXPECT_EQ(kolom(), "Splitter_Midden");
+  EXPECT_TRUE(venster->Ribbon->TabGroepenZichtbaar());
+  EXPECT_GT(venster->Grid_Artikelen2->height(), TArtikelenDialoog::kGridMinHoogte);
+  maat(330);
+  EXPECT_EQ(kolom(), "Splitter_Artikelen") << "grid " << venster->Grid_Artikelen2->height();
+  EXPECT_FALSE(venster->Ribbon->TabGroepenZichtbaar());
+  // Once moved, the rule holds still: nothing moves back and forth.
+  venster->FormResize();
+  Wachten(20);
+  EXPECT_EQ(kolom(), "Splitter_Artikelen");
+  maat(900);
+  EXPECT_EQ(kolom(), "Splitter_Midden");
+  EXPECT_GT(venster->Grid_Artikelen2->height(), TArtikelenDialoog::kGridMinHoogte)
+      << "the move itself leaves the grid above the limit";
+  EXPECT_TRUE(venster->Ribbon->TabGroepenZichtbaar());
+  venster->FormResize();
+  Wachten(20);
+  EXPECT_EQ(kolom(), "Splitter_Midden");
 }
 
 TEST_P(ArtikelenVenster, TabWalksTheGridTheEditorPageThenTheGroupPanelAndTheSearch) {
