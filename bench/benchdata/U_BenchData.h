@@ -85,6 +85,14 @@ struct rBenchDataOptions {
   // shortcuts, a line of a deleted article, delivery and payment cost
   // lines), referenced "TOTALS-10", "TOTALS-100" and "TOTALS-1000".
   bool saleTotals = false;
+  // The till: two tills with card-payment credentials, the payment forms
+  // "Contant", "Pin" (the card payment) and "Cadeaubon", five head cashiers
+  // with codes "HC1001" to "HC1005" in their protected form (the fifth
+  // deleted), the standard denominations (of the reference data), a
+  // standard till customer
+  // ("Pos_StdCustomer"), an employee limited to the till and three cashiers
+  // with badges, and one article in ten with a till colour.
+  bool till = false;
 };
 
 // The files of a publication's upload: count files of fileSize bytes named
