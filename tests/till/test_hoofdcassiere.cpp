@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -215,6 +216,9 @@ TEST_P(HoofdcassiereLijst, ANewHeadCashierIsAskedItsCodeAndKeptProtected) {
   EXPECT_EQ(d.edtCode->text(), "******") << "the code is shown masked";
   const int codeKolom = d.GridView()->ColumnOfField("code");
   ASSERT_GE(codeKolom, 0);
+  const QHeaderView* kop = d.GridView()->horizontalHeader();
+  EXPECT_LT(kop->visualIndex(d.GridView()->ColumnOfField("omschrijving")), kop->visualIndex(codeKolom))
+      << "who it is comes first";
   EXPECT_EQ(d.GridView()->model()->index(0, codeKolom).data().toString(), "******");
 
   // A cancelled code begins nothing.
