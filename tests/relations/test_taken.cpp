@@ -246,6 +246,28 @@ TEST_P(TakenVenster, HoursAndDistanceTakeOnlyNumbers) {
             1);
 }
 
+TEST_P(TakenVenster, TheCustomerIsChosenByTypingItsNameAPageAtATime) {
+  class TTakenDialoog d(nullptr);
+  d.show();
+  d.Action_Bestand_NieuwExecute();
+  ASSERT_EQ(d.Tabel()->State(), dsInsert);
+  const QString naam = Db().Execute("SELECT Bedrijfsnaam FROM Klanten WHERE Nummer = ?", {klant_}).Scalar().ToText();
+  ASSERT_GE(naam.size(), 3);
+  d.edtKlant->Edit()->setText(naam.left(3).toLower());
+  d.edtKlant->Zoeken();
+  ASSERT_GT(d.edtKlant->LijstRijen(), 0);
+  EXPECT_LE(d.edtKlant->GelezenRijen(), 2 * d.edtKlant->PaginaGrootte()) << "the list read more than it shows";
+  const QVariant gekozen = d.edtKlant->LijstSleutel(0);
+  d.edtKlant->Kiezen(0);
+  EXPECT_EQ(d.Tabel()->FieldByName("KlantNummer").AsInteger(), gekozen.toInt());
+  EXPECT_TRUE(d.edtKlant->Omschrijving().startsWith(naam.left(3), Qt::CaseInsensitive));
+  d.edtOnderwerp->setFocus();
+  test::Typen(d.edtOnderwerp, "Gekozen klant");
+  d.btnSluiten->click();
+  EXPECT_EQ(
+      Aantal("SELECT COUNT(*) FROM Taken WHERE Onderwerp = 'Gekozen klant' AND KlantNummer = ?", {gekozen.toInt()}), 1);
+}
+
 TEST_P(TakenVenster, DeleteAsksFirst) {
   class TTakenDialoog d(nullptr);
   d.show();
