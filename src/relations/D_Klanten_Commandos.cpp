@@ -236,7 +236,10 @@ void TKlantenDialoog::Action_CriteriaExecute() {
 
 void TKlantenDialoog::Button_TakenClick() {
   KlantVastleggen();
-  TakenDialoogTonen(QDate());
+  // The tasks window shows this customer's tasks because it is told so, not
+  // because of the order the tasks table happens to have.
+  TDataSet* k = Klanten();
+  TakenDialoogTonen(QDate(), HeeftRijen(k) ? k->FieldByName(QStringLiteral("Nummer")).AsInteger() : -1);
   TakenRangeZetten();
 }
 

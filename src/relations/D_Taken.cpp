@@ -8,6 +8,7 @@
 #include "platform/db/U_DataSetVolger.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbError.h"
+#include "platform/ui/U_DBLookupEdit.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Iconen.h"
@@ -87,20 +88,6 @@ QAction* CentraleActie(const char* naam) {
 
 bool Bewerkt(const TMBTable* t) {
   return t && t->Active() && (t->State() == dsEdit || t->State() == dsInsert);
-}
-
-// One keyed read of a relation's name.
-QString Naam(const char* sql, const TField* veld) {
-  if (!veld || veld->IsNull() || !DataMod_Ord || !DataMod_Ord->EDBDatabase.Connected())
-    return {};
-  try {
-    const TDbResult r = DataMod_Ord->EDBDatabase.Connection().Execute(QString::fromLatin1(sql), {veld->Value()});
-    if (r.rows.empty())
-      return QStringLiteral("?");
-    return r.rows.front()[0].ToText();
-  } catch (const std::exception&) {
-    return {};
-  }
 }
 
 QDateEdit* Datumveld(QWidget* ouder, const char* naam) {
@@ -223,49 +210,46 @@ TTakenDialoog::TTakenDialoog(QWidget* owner, int klantnummer) : TBaseForm(owner)
   TabTaak = new QWidget(PageControl);
   TabTaak->setObjectName(QStringLiteral("TabTaak"));
   auto* taak = new QFormLayout(TabTaak);
-  const auto relatie = [this, taak](const QString& caption, const char* naam, QLineEdit*& edit, QLabel*& label,
-                                    QAction* wissen, const QString& veld) {
-    edit = new QLineEdit(TabTaak);
+  const auto relatie = [this, taak, dm](const QString& caption, const char* naam, TDBLookupEdit*& edit, QAction* wissen,
+                                        const rLookupBron& bron) {
+    edit = new TDBLookupEdit(TabTaak);
     edit->setObjectName(QString::fromLatin1(naam));
-    edit->setValidator(new QIntValidator(0, 2147483647, edit));
-    edit->setMaximumWidth(90);
-    label = new QLabel(TabTaak);
-    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(naam).mid(3));
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (dm)
+      edit->SetBron(&dm->EDBDatabase, bron);
     auto* w = new QToolButton(TabTaak);
     w->setDefaultAction(wissen);
     w->setText(QStringLiteral("X"));
     w->setObjectName(QStringLiteral("btn") + wissen->objectName().section(QLatin1Char('_'), -1));
     auto* rij = new QHBoxLayout;
     rij->setContentsMargins(0, 0, 0, 0);
-    rij->addWidget(edit);
-    rij->addWidget(label, 1);
+    rij->addWidget(edit, 1);
     rij->addWidget(w);
     taak->addRow(caption, rij);
-    // The number goes into the task when typing ends; empty clears it.
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, veld] {
-      if (!tabel_ || !tabel_->Active() || (tabel_->IsEmpty() && !Bewerkt(tabel_)))
-        return;
-      const QString tekst = edit->text().trimmed();
-      const TField& f = tabel_->FieldByName(veld);
-      const QString nu = f.IsNull() ? QString() : f.AsString();
-      if (tekst == nu)
-        return;
-      if (!Bewerkt(tabel_))
-        tabel_->Edit();
-      if (tekst.isEmpty())
-        tabel_->FieldByName(veld).Clear();
-      else
-        tabel_->FieldByName(veld).SetAsInteger(tekst.toInt());
-      NamenTonen();
-    });
   };
-  relatie(QStringLiteral("Klant:"), "edtKlant", edtKlant, lblKlant, Action_Bewerken_KlantVerwijderen,
-          QStringLiteral("KlantNummer"));
-  relatie(QStringLiteral("Leverancier:"), "edtLeverancier", edtLeverancier, lblLeverancier,
-          Action_Bewerken_LeverancierVerwijderen, QStringLiteral("LeverancierNummer"));
-  relatie(QStringLiteral("Werknemer:"), "edtWerknemer", edtWerknemer, lblWerknemer,
-          Action_Bewerken_WerknemerVerwijderen, QStringLiteral("WerknemerNummer"));
+  relatie(QStringLiteral("Klant:"), "edtKlant", edtKlant, Action_Bewerken_KlantVerwijderen,
+          {QStringLiteral("Klanten"),
+           QStringLiteral("Nummer"),
+           QStringLiteral("Bedrijfsnaam"),
+           QStringLiteral("Trefwoord"),
+           QString(),
+           {},
+           QStringLiteral("Plaats")});
+  relatie(QStringLiteral("Leverancier:"), "edtLeverancier", edtLeverancier, Action_Bewerken_LeverancierVerwijderen,
+          {QStringLiteral("Leveranciers"),
+           QStringLiteral("Nummer"),
+           QStringLiteral("Bedrijfsnaam"),
+           QStringLiteral("Trefwoord"),
+           QString(),
+           {},
+           QStringLiteral("Plaats")});
+  relatie(QStringLiteral("Werknemer:"), "edtWerknemer", edtWerknemer, Action_Bewerken_WerknemerVerwijderen,
+          {QStringLiteral("Werknemers"),
+           QStringLiteral("Nummer"),
+           QStringLiteral("Naam"),
+           QString(),
+           QString(),
+           {},
+           QString()});
   edtOnderwerp = new QLineEdit(TabTaak);
   edtOnderwerp->setObjectName(QStringLiteral("edtOnderwerp"));
   taak->addRow(QStringLiteral("Onderwerp:"), edtOnderwerp);
@@ -373,6 +357,9 @@ TTakenDialoog::TTakenDialoog(QWidget* owner, int klantnummer) : TBaseForm(owner)
   }
 
   velden_ = new TDataControls(tabel_, this);
+  velden_->Koppelen(edtKlant, QStringLiteral("KlantNummer"));
+  velden_->Koppelen(edtLeverancier, QStringLiteral("LeverancierNummer"));
+  velden_->Koppelen(edtWerknemer, QStringLiteral("WerknemerNummer"));
   velden_->Koppelen(edtOnderwerp, QStringLiteral("Onderwerp"));
   velden_->Koppelen(cbType, QStringLiteral("Type"));
   velden_->Koppelen(edtDatum, QStringLiteral("SignalerenVanaf"));
@@ -384,15 +371,11 @@ TTakenDialoog::TTakenDialoog(QWidget* owner, int klantnummer) : TBaseForm(owner)
   velden_->Koppelen(edtUren, QStringLiteral("TotaalUrenWerk"));
   velden_->Koppelen(edtReeleUren, QStringLiteral("ReeleUrenWerk"));
   velden_->Koppelen(edtReisafstand, QStringLiteral("ReisAfstand"));
-  velden_->NaVernieuwen = [this] {
-    NamenTonen();
-    Bijwerken();
-  };
+  velden_->NaVernieuwen = [this] { Bijwerken(); };
   volger_ = std::make_unique<TDataSetVolger>(
       tabel_, [this] { Bijwerken(); }, true);
   setTabOrder(GridView, PageControl);
   PageControl->setCurrentWidget(TabTaak);
-  NamenTonen();
   Bijwerken();
 }
 
@@ -468,29 +451,6 @@ bool TTakenDialoog::Bewaren() {
   return !Bewerkt(tabel_);
 }
 
-void TTakenDialoog::NamenTonen() {
-  if (!edtKlant)
-    return;
-  const bool rij = tabel_ && tabel_->Active() && (Bewerkt(tabel_) || !tabel_->IsEmpty());
-  const struct {
-    QLineEdit* edit;
-    QLabel* label;
-    const char* veld;
-    const char* sql;
-  } relaties[] = {
-      {edtKlant, lblKlant, "KlantNummer", "SELECT Bedrijfsnaam FROM Klanten WHERE Nummer = ?"},
-      {edtLeverancier, lblLeverancier, "LeverancierNummer", "SELECT Bedrijfsnaam FROM Leveranciers WHERE Nummer = ?"},
-      {edtWerknemer, lblWerknemer, "WerknemerNummer", "SELECT Naam FROM Werknemers WHERE Nummer = ?"},
-  };
-  for (const auto& r : relaties) {
-    const TField* f = rij ? tabel_->FindField(QString::fromLatin1(r.veld)) : nullptr;
-    const QString nummer = f && !f->IsNull() ? f->AsString() : QString();
-    if (!r.edit->hasFocus() && r.edit->text() != nummer)
-      r.edit->setText(nummer);
-    r.label->setText(Naam(r.sql, f));
-  }
-}
-
 void TTakenDialoog::Bijwerken() {
   if (!btnNieuw)
     return;
@@ -538,7 +498,6 @@ void TTakenDialoog::Action_Bestand_NieuwExecute() {
   } catch (const std::exception& e) {
     ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1, QString::fromUtf8(e.what()));
   }
-  NamenTonen();
   Bijwerken();
 }
 
@@ -570,7 +529,6 @@ void TTakenDialoog::VeldLegen(const QString& veld) {
   if (!Bewerkt(tabel_))
     tabel_->Edit();
   tabel_->FieldByName(veld).Clear();
-  NamenTonen();
   Bijwerken();
 }
 

@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace brevanto {
 
+class TDBLookupEdit;
 class TDataControls;
 class TDataSetVolger;
 class TLookupCombo;
@@ -85,12 +86,10 @@ class TTakenDialoog : public TBaseForm {
   QWidget* TabTaak = nullptr;
   QWidget* TabStatus = nullptr;
 
-  QLineEdit* edtKlant = nullptr;
-  QLineEdit* edtLeverancier = nullptr;
-  QLineEdit* edtWerknemer = nullptr;
-  QLabel* lblKlant = nullptr;
-  QLabel* lblLeverancier = nullptr;
-  QLabel* lblWerknemer = nullptr;
+  // The customer, supplier and employee, each found by typing its name.
+  TDBLookupEdit* edtKlant = nullptr;
+  TDBLookupEdit* edtLeverancier = nullptr;
+  TDBLookupEdit* edtWerknemer = nullptr;
   QLineEdit* edtOnderwerp = nullptr;
   TLookupCombo* cbType = nullptr;
   QDateEdit* edtDatum = nullptr;
@@ -124,7 +123,6 @@ class TTakenDialoog : public TBaseForm {
 
  private:
   void Bijwerken();
-  void NamenTonen();
   void Terugzetten();
 
   TMBTable* tabel_ = nullptr;

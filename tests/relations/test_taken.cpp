@@ -7,6 +7,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "foundation/U_FormRunner.h"
+#include "platform/ui/U_DBLookupEdit.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_LookupCombo.h"
 #include "relations/D_Taken.h"
@@ -109,8 +110,10 @@ TEST_P(TakenVenster, TheCustomersTasksOnlyAndANewOneIsThatCustomers) {
     EXPECT_EQ(d.PageControl->currentWidget(), d.TabTaak);
     EXPECT_EQ(d.focusWidget(), d.edtOnderwerp);
     EXPECT_EQ(d.Tabel()->FieldByName("KlantNummer").AsInteger(), klant_);
-    EXPECT_EQ(d.edtKlant->text(), QString::number(klant_));
-    EXPECT_FALSE(d.lblKlant->text().isEmpty()) << "the customer's name, read by its number";
+    EXPECT_EQ(d.edtKlant->Sleutel().toInt(), klant_);
+    EXPECT_EQ(d.edtKlant->Omschrijving(),
+              Db().Execute("SELECT Bedrijfsnaam FROM Klanten WHERE Nummer = ?", {klant_}).Scalar().ToText())
+        << "the customer's name, read by its number";
     EXPECT_EQ(d.Tabel()->FieldByName("Prioriteit").AsInteger(), 1);
     EXPECT_FALSE(d.Tabel()->FieldByName("Voltooid").AsBoolean());
     EXPECT_EQ(d.cbPrioriteit->currentText(), "Normaal");
@@ -179,15 +182,15 @@ TEST_P(TakenVenster, TheClearCommandsEmptyTheirFieldWithoutPosting) {
   EXPECT_TRUE(d.chkVoltooid->isChecked());
   d.Action_Bewerken_LeverancierVerwijderen->trigger();
   d.Action_Bewerken_WerknemerVerwijderen->trigger();
-  EXPECT_TRUE(d.edtLeverancier->text().isEmpty());
-  EXPECT_TRUE(d.edtWerknemer->text().isEmpty());
+  EXPECT_FALSE(d.edtLeverancier->Sleutel().isValid());
+  EXPECT_FALSE(d.edtWerknemer->Sleutel().isValid());
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Taken WHERE Onderwerp = 'Zonder klant' AND DatumVoltooid IS NOT NULL AND "
                    "LeverancierNummer = 3 AND WerknemerNummer = 1"),
             1)
       << "nothing posted";
   d.Action_Bewerken_OngedaanMakenExecute();
   EXPECT_EQ(d.Tabel()->FieldByName("DatumVoltooid").AsDate(), QDate(2026, 4, 2));
-  EXPECT_EQ(d.edtLeverancier->text(), "3");
+  EXPECT_EQ(d.edtLeverancier->Sleutel().toInt(), 3);
   d.Action_Bewerken_DatumVerwijderen->trigger();
   d.btnSluiten->click();
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Taken WHERE Onderwerp = 'Zonder klant' AND SignalerenVanaf IS NULL"), 1)
@@ -241,6 +244,28 @@ TEST_P(TakenVenster, HoursAndDistanceTakeOnlyNumbers) {
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Taken WHERE Onderwerp = 'Zonder klant' AND TotaalUrenWerk = 2.5 AND "
                    "ReisAfstand = 12"),
             1);
+}
+
+TEST_P(TakenVenster, TheCustomerIsChosenByTypingItsNameAPageAtATime) {
+  class TTakenDialoog d(nullptr);
+  d.show();
+  d.Action_Bestand_NieuwExecute();
+  ASSERT_EQ(d.Tabel()->State(), dsInsert);
+  const QString naam = Db().Execute("SELECT Bedrijfsnaam FROM Klanten WHERE Nummer = ?", {klant_}).Scalar().ToText();
+  ASSERT_GE(naam.size(), 3);
+  d.edtKlant->Edit()->setText(naam.left(3).toLower());
+  d.edtKlant->Zoeken();
+  ASSERT_GT(d.edtKlant->LijstRijen(), 0);
+  EXPECT_LE(d.edtKlant->GelezenRijen(), 2 * d.edtKlant->PaginaGrootte()) << "the list read more than it shows";
+  const QVariant gekozen = d.edtKlant->LijstSleutel(0);
+  d.edtKlant->Kiezen(0);
+  EXPECT_EQ(d.Tabel()->FieldByName("KlantNummer").AsInteger(), gekozen.toInt());
+  EXPECT_TRUE(d.edtKlant->Omschrijving().startsWith(naam.left(3), Qt::CaseInsensitive));
+  d.edtOnderwerp->setFocus();
+  test::Typen(d.edtOnderwerp, "Gekozen klant");
+  d.btnSluiten->click();
+  EXPECT_EQ(
+      Aantal("SELECT COUNT(*) FROM Taken WHERE Onderwerp = 'Gekozen klant' AND KlantNummer = ?", {gekozen.toInt()}), 1);
 }
 
 TEST_P(TakenVenster, DeleteAsksFirst) {
