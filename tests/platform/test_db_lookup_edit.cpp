@@ -11,13 +11,19 @@
 #include "support/core/U_TestVensterBeeld.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QSet>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -152,7 +158,7 @@ TEST_P(DBLookupEdit, ChoosingWritesTheKeyToTheBoundFieldAndEscPutsTheStoredOneBa
     p.drawPixmap(0, 0, beeld);
     p.drawPixmap(0, beeld.height(), lijst->grab());
   }
-  EXPECT_TRUE(samen.save(test::AfdrukMap() + "/offscreen-dblookupedit-lijst.png"));
+  EXPECT_TRUE(samen.save(test::AfdrukMap() + "/" + QGuiApplication::platformName() + "-dblookupedit-lijst.png"));
   Toets(lookup.Edit(), Qt::Key_Down);
   const QVariant gekozen = lookup.LijstSleutel(1);
   const QString naam = lookup.LijstTekst(1);
@@ -180,6 +186,76 @@ TEST_P(DBLookupEdit, ChoosingWritesTheKeyToTheBoundFieldAndEscPutsTheStoredOneBa
   QApplication::sendEvent(lookup.Edit(), &weg);
   EXPECT_TRUE(k.FieldByName(QStringLiteral("Moederbedrijf")).IsNull());
   k.Cancel();
+}
+
+bool WachtOp(const std::function<bool()>& klaar) {
+  QElapsedTimer t;
+  t.start();
+  while (!klaar() && t.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return klaar();
+}
+
+// Real key presses in a window: Tab into the lookup, typing lists, Down and
+// Enter choose without accepting the window, Esc closes the list and then
+// puts the stored text back, and only then does Enter reach the default
+// button.
+TEST_P(DBLookupEdit, TheKeyboardOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  QDialog d;
+  auto* voor = new QLineEdit(&d);
+  auto* lk = new TDBLookupEdit(&d);
+  rLookupBron bron = lookup.Bron();
+  bron.toelichting = QStringLiteral("Plaats");
+  lk->SetBron(&admin->DataMod().EDBDatabase, bron);
+  lk->SetWachttijd(50);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+  ok->setDefault(true);
+  auto* layout = new QVBoxLayout(&d);
+  layout->addWidget(voor);
+  layout->addWidget(lk);
+  layout->addWidget(ok);
+  QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+  QVariant gekozen;
+  QObject::connect(lk, &TDBLookupEdit::SleutelGekozen, &d, [&](const QVariant& v) { gekozen = v; });
+  d.resize(420, 140);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
+  voor->setFocus();
+  test::XToetsen({"key", "Tab"});
+  EXPECT_EQ(QApplication::focusWidget(), lk->Edit());
+  test::XToetsen({"type", "Vis"});
+  ASSERT_TRUE(WachtOp([&] { return lk->LijstZichtbaar(); })) << "typing lists the matches";
+  EXPECT_EQ(QApplication::focusWidget(), lk->Edit()) << "the list leaves the focus in the edit";
+  EXPECT_TRUE(d.isActiveWindow());
+  QDir().mkpath(test::AfdrukMap());
+  EXPECT_TRUE(
+      d.screen()->grabWindow(0).save(test::AfdrukMap() + "/" + QGuiApplication::platformName() + "-dblookupedit.png"));
+  test::XToetsen({"key", "Down"});
+  test::XToetsen({"key", "Return"});
+  EXPECT_FALSE(lk->LijstZichtbaar());
+  EXPECT_TRUE(d.isVisible()) << "Enter chose in the list, not the window's button";
+  EXPECT_EQ(gekozen, lk->LijstSleutel(1));
+  EXPECT_EQ(lk->Edit()->text(), lk->LijstTekst(1));
+  const QString naam = lk->Edit()->text();
+  lk->Edit()->selectAll();
+  test::XToetsen({"type", "Bak"});
+  ASSERT_TRUE(WachtOp([&] { return lk->LijstZichtbaar(); }));
+  test::XToetsen({"key", "Escape"});
+  EXPECT_FALSE(lk->LijstZichtbaar());
+  EXPECT_TRUE(d.isVisible());
+  test::XToetsen({"key", "Escape"});
+  EXPECT_EQ(lk->Edit()->text(), naam) << "the stored key's text back";
+  EXPECT_TRUE(d.isVisible());
+  test::XToetsen({"key", "Return"});
+  EXPECT_FALSE(d.isVisible()) << "Enter without a list reaches the default button";
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST(DBLookupEditOpX, TheKeyboardOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/DBLookupEdit.TheKeyboardOnARealDisplay/SQLite", {"dblookupedit"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DBLookupEdit, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
