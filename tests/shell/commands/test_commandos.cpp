@@ -224,7 +224,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_BTWTarieven", "TBTWPercentageDialoog2"},
       {"Bewerken_Leveranciers", "TLeveranciersDialoog"},
       {"Bewerken_Valuta", "TValutaDialoog2"},
-      {"Bewerken_Klanten", "TKlantenDialoog"},
+      {"Bewerken_Klanten", "=KlantenDialoog"},
       {"Bewerken_Kortingen", "TKortingschemasDialoog"},
       {"Bewerken_Betalingswijzen", "TBetalingswijzenDialoog"},
       {"Bewerken_Bezorgvormen", "TBezorgvormen2Dialoog"},
