@@ -7,6 +7,7 @@
 #include "relations/D_Klanten.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_ShowImage.h"
+#include "relations/D_Taken.h"
 
 #include <QApplication>
 #include <QDate>
@@ -16,8 +17,18 @@ namespace brevanto {
 QDialog* KlantenDialoog = nullptr;
 QDialog* LeveranciersDialoog = nullptr;
 
-void TakenDialoogTonen(const QDate&) {
-  BR_NOT_BUILT_YET("TTakenDialoog");
+void TakenDialoogTonen(const QDate& nieuweTaakOp, int klantnummer) {
+  if (nieuweTaakOp.isValid()) {
+    TakenDialoog_NieuweTaak = true;
+    TakenDialoog_NieuweTaakDatum = nieuweTaakOp;
+  }
+  RunDialog(
+      FormSlot(TakenDialoog),
+      [klantnummer](QWidget* owner) -> QDialog* { return new class TTakenDialoog(owner, klantnummer); },
+      /*freeAfter=*/true, /*tag=*/0);
+  // A request the window never saw (it was refused) is not left for the next.
+  TakenDialoog_NieuweTaak = false;
+  TakenDialoog_NieuweTaakDatum = QDate();
 }
 
 int AgendaEventEditorKlantnr = -1;

@@ -35,6 +35,7 @@
 #include "relations/U_RelatieVensters.h"
 #include "shell/startup/U_ApplicationEvents.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "till/U_PinInstellingen.h"
 #include "shell/settings/U_InstellingenPagina.h"
 
 namespace brevanto {
@@ -648,6 +649,7 @@ class TInstellingenKassa : public TInstellingenPagina {
                QStringLiteral("Payment Terminal Trigger voor Brevanto Cloud gebruikers"), pin);
     pinRegels->addRow(CheckBox_POS_PIN_AutoTrigger);
     pinRegels->addRow(CheckBox_POS_PIN_PaymentTerminalTriggerForVUZudirUsers);
+    Binden(PinInstellingenVelden(pinRegels, pin));
     kolom->addLayout(pinRegels);
     QObject::connect(CheckBox_POS_PIN_AutoTrigger, &QCheckBox::toggled, p, [this] { TriggerToepassen(); });
   }

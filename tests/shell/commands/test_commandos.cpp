@@ -222,7 +222,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Artikelgroepen", "TArtikelgroepen2Dialoog"},
       {"Bewerken_Standaardmaten", "TStandaardmatenDialoog"},
       {"Bewerken_BTWTarieven", "TBTWPercentageDialoog2"},
-      {"Bewerken_Leveranciers", "TLeveranciersDialoog"},
       {"Bewerken_Valuta", "TValutaDialoog2"},
       {"Bewerken_Klanten", "=KlantenDialoog"},
       {"Bewerken_Kortingen", "TKortingschemasDialoog"},
@@ -358,7 +357,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"KEL_Alternatievelabels", "Tkel_alternativelabels_Dialoog"},
       {"Bewerken_TaakType", "TTaaktypeDialoog"},
       {"Bewerken_TaakStatus", "TTaakstatusDialoog"},
-      {"Bewerken_Taken", "TTakenDialoog"},
       // The windows that are built, through the form runner.
       {"Bestand_Openen", "=BedrijfSelecterenDialoog"},
       {"Bestand_AdministratieChecken", "=DBCheckDialoog"},
@@ -372,6 +370,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Locaties", "=LocatieDialoog2"},
       {"Bewerken_Hoofdlocaties", "=HoofdlocatieDialoog"},
       {"Voorraad_VoorraadMuteren", "=InkomendeGoederenRegistrerenDialoog"},
+      {"Bewerken_Leveranciers", "=LeveranciersDialoog"},
+      {"Bewerken_Taken", "=TakenDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };

@@ -111,9 +111,11 @@ TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
   central.Actie("Action_Bewerken_Valuta")->trigger();
   EXPECT_EQ(NotBuiltYetCalls("TValutaDialoog2"), voor + 1);
   EXPECT_EQ(scope->Dialogs().size(), 1);
-  const int takenVoor = NotBuiltYetCalls("TTakenDialoog");
+  const qsizetype vensters = scope->Forms().size();
+  const qsizetype dialogen = scope->Dialogs().size();
   central.Actie("Action_Extra_TakenAfdrukken")->trigger();
-  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), takenVoor) << "a disabled command does nothing";
+  EXPECT_EQ(scope->Forms().size(), vensters) << "a disabled command does nothing";
+  EXPECT_EQ(scope->Dialogs().size(), dialogen) << "a disabled command does nothing";
 }
 
 TEST(CommandVisibility, FollowsTheLanguageAndTheAdministrationsSettings) {
