@@ -1,9 +1,9 @@
 #include "U_BenchOpen.h"
 
 #include "U_BenchData.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "platform/db/U_DbCopy.h"
 #include "platform/ui/U_Presenter.h"
 #include "shell/services/U_CentralModule.h"

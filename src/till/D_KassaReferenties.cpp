@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -76,6 +77,11 @@ TKassaHoofdcassieresDialoog::TKassaHoofdcassieresDialoog(QWidget* owner)
                  QStringLiteral("Grid_Hoofdcassieres"), QStringLiteral("Grid_HoofdcassieresDBTableView1"),
                  {QStringLiteral("omschrijving"), QStringLiteral("code")});
   Velden()->Koppelen(edtOmschrijving, QStringLiteral("omschrijving"));
+  // Who it is comes first; the masked code says only that there is one.
+  if (TcxGridDBTableView* view = GridView(); view && view->ColumnOfField(QStringLiteral("omschrijving")) >= 0) {
+    QHeaderView* kop = view->horizontalHeader();
+    kop->moveSection(kop->visualIndex(view->ColumnOfField(QStringLiteral("omschrijving"))), 0);
+  }
   if (TMBTable* t = Tabel(); t && t->Active())
     if (TField* code = t->FindField(QStringLiteral("code"))) {
       vorigeCodeTekst_ = code->OnGetText;

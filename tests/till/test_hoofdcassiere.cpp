@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -89,6 +91,34 @@ TEST_P(Hoofdcassiere, TheProtectedFormIsAKeyedHashThatIgnoresCase) {
   QTemporaryDir ander;
   ASSERT_TRUE(ander.isValid());
   EXPECT_NE(BeschermdeHoofdcassiereCode(ander.path(), "abc12"), a);
+}
+
+TEST_P(Hoofdcassiere, AnIndependentReaderComputesTheSameProtectedForm) {
+  // openssl derives the purpose's key from the administration's key file
+  // (HKDF-SHA-256) and signs the upper-cased code with it (HMAC-SHA-256).
+  const QString beschermd = Beschermd("abc12");
+  QFile sleutelBestand(AdminFolderExpanded() + "/secrets.key");
+  ASSERT_TRUE(sleutelBestand.open(QIODevice::ReadOnly));
+  const QString sleutel = QString::fromLatin1(sleutelBestand.readAll().toHex());
+  const auto openssl = [](const QStringList& argumenten, const QByteArray& invoer) {
+    QProcess p;
+    p.start(QStringLiteral("openssl"), argumenten);
+    p.write(invoer);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(10000));
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+  };
+  const QString afgeleid =
+      openssl({"kdf", "-keylen", "32", "-kdfopt", "digest:SHA256", "-kdfopt", "hexkey:" + sleutel, "-kdfopt",
+               "salt:brevanto-derived-key", "-kdfopt", "info:kassahoofdcassieres.code", "HKDF"},
+              {})
+          .remove(u':')
+          .toLower();
+  ASSERT_EQ(afgeleid.size(), 64) << afgeleid.toStdString();
+  const QString mac = openssl({"dgst", "-sha256", "-mac", "HMAC", "-macopt", "hexkey:" + afgeleid}, "ABC12")
+                          .section(QStringLiteral("= "), 1);
+  ASSERT_EQ(mac.size(), 64) << mac.toStdString();
+  EXPECT_EQ(beschermd, "#" + mac.left(19));
 }
 
 TEST_P(Hoofdcassiere, TheCheckAsksTheCodeHiddenAndAcceptsOnlyALivingHeadCashier) {
@@ -186,6 +216,9 @@ TEST_P(HoofdcassiereLijst, ANewHeadCashierIsAskedItsCodeAndKeptProtected) {
   EXPECT_EQ(d.edtCode->text(), "******") << "the code is shown masked";
   const int codeKolom = d.GridView()->ColumnOfField("code");
   ASSERT_GE(codeKolom, 0);
+  const QHeaderView* kop = d.GridView()->horizontalHeader();
+  EXPECT_LT(kop->visualIndex(d.GridView()->ColumnOfField("omschrijving")), kop->visualIndex(codeKolom))
+      << "who it is comes first";
   EXPECT_EQ(d.GridView()->model()->index(0, codeKolom).data().toString(), "******");
 
   // A cancelled code begins nothing.

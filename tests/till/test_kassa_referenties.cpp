@@ -7,13 +7,18 @@
 #include "foundation/U_FormRunner.h"
 #include "platform/ui/U_GridTableView.h"
 #include "support/U_TestToetsen.h"
+#include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "till/D_KassaReferenties.h"
+#include "till/D_Wisselgeld.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -157,6 +162,77 @@ TEST_P(KassaReferentie, DenominationsAreStoredAtOnceAndMovedInTheirOrder) {
   Dm().Standaardcoupures_Table->First();
   d.Omhoog();  // the first stays first
   EXPECT_EQ(Rijen("SELECT bedrag FROM standaardcoupures ORDER BY volgorde, nummer").first(), QStringList{"0.05"});
+}
+
+namespace {
+
+void Pompen(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A picture of the window for whoever looks at the run.
+void Bekijk(QWidget& venster, const QString& naam) {
+  if (const QByteArray map = qgetenv("BREVANTO_TEST_SCREENSHOTS"); !map.isEmpty())
+    venster.grab().save(QDir(QString::fromLocal8Bit(map)).filePath(naam + ".png"));
+}
+
+}  // namespace
+
+TEST_P(KassaReferentie, TheWindowsAsAUserMeetsThem) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "runs on the X server";
+  PinKoppeling(1);
+  Db().Execute("INSERT INTO Kassas (Omschrijving, pin_login, pin_sid) VALUES ('Kassa 1', 'l1', 's1')");
+  Db().Execute("INSERT INTO kassabetalingen (Volgorde, Omschrijving, pin) VALUES (1, 'Contant', FALSE)");
+  const auto lopen = [this](TReferentielijstDialoog& d, const QString& naam) {
+    d.resize(d.minimumSizeHint());
+    d.activateWindow();
+    Pompen(300);
+    EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << naam.toStdString() << ": first focus on the list";
+    Bekijk(d, naam);
+    // Tab leaves the list for the first editor.
+    test::Toets(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), d.GridView()) << naam.toStdString();
+    // Enter never closes (there is no default button); Esc does.
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      EXPECT_FALSE(b->isDefault()) << naam.toStdString() << ": " << b->text().toStdString();
+    test::Toets(QApplication::focusWidget(), Qt::Key_Return);
+    Pompen(50);
+    EXPECT_TRUE(d.isVisible()) << naam.toStdString();
+    test::Toets(QApplication::focusWidget(), Qt::Key_Escape);
+    Pompen(50);
+    EXPECT_FALSE(d.isVisible()) << naam.toStdString() << ": Esc closes";
+  };
+  lopen(Open<TKassasDialoog>(), "kassas");
+  lopen(Open<TKassabetalingenDialoog>(), "kassabetalingen");
+  lopen(Open<TStandaardcoupuresDialoog>(), "standaardcoupures");
+  lopen(Open<TKassaHoofdcassieresDialoog>(), "hoofdcassieres");
+  venster.reset();
+  // The change window: its one default button has the focus; Enter closes.
+  TWisselgeldDialoog w(Currency::FromInteger(20), Currency::FromText(u"-2.65"));
+  w.resize(w.minimumSize());
+  w.show();
+  w.activateWindow();
+  Pompen(300);
+  EXPECT_EQ(QApplication::focusWidget(), w.btnVolgendeKlant);
+  EXPECT_TRUE(w.btnVolgendeKlant->isDefault());
+  Bekijk(w, "wisselgeld");
+  test::Toets(QApplication::focusWidget(), Qt::Key_Return);
+  Pompen(50);
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST(KassaReferentieOpXServer, TheWindowsOnARealDisplay) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    GTEST_SKIP() << "already on the X server";
+  QString uitvoer;
+  EXPECT_EQ(
+      test::RunTestsOnXServer(QStringLiteral("Engines/KassaReferentie.TheWindowsAsAUserMeetsThem/SQLite"), uitvoer), 0)
+      << uitvoer.right(6000).toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
 }
 
 BREVANTO_ON_BOTH_ENGINES(KassaReferentie);
