@@ -1275,6 +1275,8 @@ void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, con
           .arg(nTasks)
           .arg(nValues)
           .arg(nFiles));
+}
+
 // The till's reference data (see the option).
 void FillTill(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say) {
   TDbTransaction tx(db);
