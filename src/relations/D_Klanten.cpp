@@ -13,6 +13,7 @@
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/ui/U_DBLookupEdit.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_LookupCombo.h"
@@ -49,7 +50,8 @@ namespace {
 // The "not available yet" message and its explanation.
 constexpr int kMsgNietBeschikbaar = 31596;
 
-enum tSoort { vTekst, vHoofdletters, vMemo, vVink, vBedrag, vGetal, vDatum, vLookup, vAlleenLezen };
+// vKlantLookup: another customer, looked up by its company a page at a time.
+enum tSoort { vTekst, vHoofdletters, vMemo, vVink, vBedrag, vGetal, vDatum, vLookup, vKlantLookup, vAlleenLezen };
 // Which record a control shows.
 enum tBron { bKlant, bAdres, bContact };
 
@@ -143,8 +145,7 @@ const rVeld kVelden[] = {
     {"Financieel", "Declaratietegoed", "Declaratietegoed:", "Declaratietegoed", vBedrag},
 
     {"Bijzonderheden", "Bijzonderheden", "Bijzonderheden:", "Bijzonderheden", vMemo},
-    {"Bijzonderheden", "Relatie", "Moederbedrijf (internnummer):", "Moederbedrijf", vGetal, bKlant, nullptr, 1},
-    {"Bijzonderheden", "Relatie", "Moederbedrijf:", "Moederbedrijfnaam", vAlleenLezen},
+    {"Bijzonderheden", "Relatie", "Moederbedrijf:", "Moederbedrijf", vKlantLookup, bKlant, nullptr, 1},
     {"Bijzonderheden", "Relatie", "Relatiebeheerder:", "BedrContactpersoon", vLookup, bKlant, "Werknemers", 1},
     {"Bijzonderheden", "Administratie", "BTW-nummer:", "BTWnr", vTekst},
     {"Bijzonderheden", "Administratie", "Debiteurnummer:", "Debiteurnr", vGetal},
@@ -458,6 +459,22 @@ void TKlantenDialoog::VeldenMaken() {
         edit->setCalendarPopup(true);
         controls.Koppelen(edit, veld);
         control = edit;
+        break;
+      }
+      case vKlantLookup: {
+        // Over every customer but the current one (RecordWerk sets that).
+        auto* lookup = new TDBLookupEdit;
+        if (dm)
+          lookup->SetBron(&dm->EDBDatabase, {QStringLiteral("Klanten"),
+                                             QStringLiteral("Nummer"),
+                                             QStringLiteral("Bedrijfsnaam"),
+                                             QStringLiteral("Trefwoord"),
+                                             QStringLiteral("Nummer <> ?"),
+                                             {TDbValue(-1)},
+                                             QStringLiteral("Plaats")});
+        controls.Koppelen(lookup, veld);
+        Lookup_Moederbedrijf = lookup;
+        control = lookup;
         break;
       }
       case vLookup: {

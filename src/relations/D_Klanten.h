@@ -138,12 +138,6 @@ class TKlantenDialoog : public TBaseForm {
   void Action_GeregKlant_Multishop_VerwijderenExecute();
   void Action_GeregKlant_BudgetInstellenExecute();
   void Action_Financieel_VIEScheckExecute();
-  // The VAT number's country code and number as the service is asked them.
-  struct rBtwNummer {
-    QString land;
-    QString nummer;
-  };
-  static rBtwNummer BtwNummerOpschonen(const QString& btwnr);
   // Whether another customer (or this one) has that login name, compared
   // without regard to case.
   bool InlognaamInGebruik(const QString& naam) const;
@@ -170,6 +164,7 @@ class TKlantenDialoog : public TBaseForm {
   QWidget* Group_Declaratietegoed = nullptr;
   QWidget* Group_Multishop = nullptr;
   QComboBox* ComboBox_Multishop = nullptr;
+  class TDBLookupEdit* Lookup_Moederbedrijf = nullptr;
   TcxGridDBTableView* View_Adressen = nullptr;
   TcxGridDBTableView* View_Contactpersonen = nullptr;
   TcxGridDBTableView* View_Taken = nullptr;

@@ -15,6 +15,8 @@
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/U_VIESControle.h"
+#include "relations/U_WachtwoordOnline.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -128,12 +130,10 @@ void TKlantenDialoog::Action_GeregKlant_WachtwoordOnlineUpdatenExecute() {
   TDataSet* k = Klanten();
   if (!HeeftRijen(k))
     return;
-  if (k->FieldByName(QStringLiteral("ShopCode")).AsString().isEmpty())
+  // Without a login name the update says so itself (30907).
+  if (!KlantVastleggen())
     return;
-  KlantVastleggen();
-  // The transfer to the shop servers is its own part; until it is in this
-  // version the command says so.
-  NogNietBeschikbaar(Actie(QStringLiteral("Action_GeregKlant_WachtwoordOnlineUpdaten"))->text());
+  WachtwoordOnlineUpdaten(this, HuidigeKlant());
 }
 
 // --- links and multishops ----------------------------------------------------------------
@@ -214,23 +214,13 @@ void TKlantenDialoog::Action_GeregKlant_BudgetInstellenExecute() {
 
 // --- VAT number --------------------------------------------------------------------------
 
-TKlantenDialoog::rBtwNummer TKlantenDialoog::BtwNummerOpschonen(const QString& btwnr) {
-  rBtwNummer r;
-  r.land = btwnr.left(2).toUpper();
-  QString rest = btwnr.mid(2).toUpper();
-  for (const QChar c : {QLatin1Char(' '), QLatin1Char('\t'), QLatin1Char('.'), QLatin1Char('-')})
-    rest.remove(c);
-  r.nummer = rest;
-  return r;
-}
-
 void TKlantenDialoog::Action_Financieel_VIEScheckExecute() {
   if (!HeeftRijen(Klanten()))
     return;
   KlantVastleggen();
-  // The check against the EU service is its own part; until it is in this
-  // version the command says so.
-  NogNietBeschikbaar(Actie(QStringLiteral("Action_Financieel_VIEScheck"))->text());
+  // The service is asked the country and number the VAT number gives;
+  // nothing is stored.
+  VIESControleUitvoeren(this, QString(), Klanten()->FieldByName(QStringLiteral("BTWnr")).AsString());
 }
 
 }  // namespace brevanto

@@ -12,6 +12,7 @@
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/ui/U_DBLookupEdit.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Ribbon.h"
@@ -234,6 +235,9 @@ void TKlantenDialoog::RecordWerk() {
     dm->Klanten_TimerTimer();
   }
   gewerkteKlant_ = HuidigeKlant();
+  // A customer is not its own parent company.
+  if (Lookup_Moederbedrijf)
+    Lookup_Moederbedrijf->SetVoorwaarde(QStringLiteral("Nummer <> ?"), {TDbValue(gewerkteKlant_)});
   CriteriaMemoVullen();
   TakenRangeZetten();
   ContactControle();

@@ -25,6 +25,7 @@
 #include "foundation/U_EncryptIt.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DataSetModel.h"
+#include "platform/ui/U_DBLookupEdit.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_Klanten.h"
 #include "relations/U_RelatieVensters.h"
@@ -509,20 +510,26 @@ TEST_P(KlantenVenster, TheWebsiteButtonRefusesWhatIsNoWebAddress) {
   }
 }
 
-TEST(KlantenVensterRegels, AVatNumberIsSentAsCountryAndCleanedNumber) {
-  struct rGeval {
-    const char* btw;
-    const char* land;
-    const char* nummer;
-  };
-  const rGeval gevallen[] = {
-      {"nl 123.456.789-b01", "NL", "123456789B01"}, {"", "", ""},        {"N", "N", ""}, {"nl", "NL", ""},
-      {"BE\t0123 456 789", "BE", "0123456789"},     {"<x>&", "<X", ">&"}};
-  for (const rGeval& g : gevallen) {
-    const auto r = TVenster::BtwNummerOpschonen(QString::fromLatin1(g.btw));
-    EXPECT_EQ(r.land, QString::fromLatin1(g.land)) << g.btw;
-    EXPECT_EQ(r.nummer, QString::fromLatin1(g.nummer)) << g.btw;
-  }
+TEST_P(KlantenVenster, TheParentCompanyIsLookedUpByKeyAndNeverTheCustomerItself) {
+  const int moeder = Klant("Moeder bv");
+  const int dochter = Klant("Dochter bv");
+  Db().Execute("UPDATE Klanten SET Moederbedrijf = ? WHERE Nummer = ?", {moeder, dochter});
+  Openen();
+  ASSERT_TRUE(NaarKlant(dochter));
+  TDBLookupEdit* lookup = venster->Lookup_Moederbedrijf;
+  ASSERT_NE(lookup, nullptr);
+  EXPECT_EQ(lookup->Sleutel().toInt(), moeder);
+  EXPECT_EQ(lookup->Omschrijving(), "Moeder bv");
+  ASSERT_EQ(lookup->Bron().waarden.size(), 1);
+  EXPECT_EQ(lookup->Bron().waarden.first().ToInt64(), dochter) << "the current customer is not offered";
+  // Its clear button empties the key without posting.
+  venster->findChild<QPushButton*>("Button_Wissen_Moederbedrijf")->click();
+  EXPECT_TRUE(Dm().Klanten_Table->FieldByName("Moederbedrijf").IsNull());
+  EXPECT_EQ(Waarde("SELECT Moederbedrijf FROM Klanten WHERE Nummer = ?", {dochter}).ToInt64(), moeder);
+  venster->Actie("Action_Bewerken_OngedaanMaken")->trigger();
+  ASSERT_TRUE(NaarKlant(moeder));
+  EXPECT_EQ(lookup->Bron().waarden.first().ToInt64(), moeder);
+  EXPECT_FALSE(lookup->Sleutel().isValid() && lookup->Sleutel().toInt() > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantenVenster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -223,7 +223,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Standaardmaten", "TStandaardmatenDialoog"},
       {"Bewerken_BTWTarieven", "TBTWPercentageDialoog2"},
       {"Bewerken_Valuta", "TValutaDialoog2"},
-      {"Bewerken_Klanten", "TKlantenDialoog"},
+      {"Bewerken_Klanten", "=KlantenDialoog"},
       {"Bewerken_Kortingen", "TKortingschemasDialoog"},
       {"Bewerken_Betalingswijzen", "TBetalingswijzenDialoog"},
       {"Bewerken_Bezorgvormen", "TBezorgvormen2Dialoog"},
