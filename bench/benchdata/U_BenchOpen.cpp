@@ -8,6 +8,7 @@
 #include "platform/ui/U_Presenter.h"
 #include "shell/services/U_CentralModule.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,12 @@ QString PrepareBenchPlaces(int argc, char** argv, const QString& defaultWork) {
   qputenv("BREVANTO_PROGRAM_DIR", QFile::encodeName(work + QStringLiteral("/program")));
   qputenv("QT_QPA_PLATFORM", "offscreen");
   return work;
+}
+
+void InstallProgramIni(const QString& work) {
+  QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
+  QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
+              work + QStringLiteral("/program/bredbsrvr-base.ini"));
 }
 
 void InstallBenchPresenter() {

@@ -1,6 +1,7 @@
 #include "catalogue/D_Artikelen.h"
 
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
+#include "catalogue/Frame_GroepZoekPaneel.h"
 #include "catalogue/U_ArtikelZijlijsten.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
@@ -166,30 +167,16 @@ void TArtikelenDialoog::GroepPaneelMaken(QWidget* ouder) {
   groepPaneel_->setObjectName(QStringLiteral("Panel_Groepen"));
   auto* l = new QVBoxLayout(groepPaneel_);
   l->setContentsMargins(2, 2, 2, 2);
-  LG_ArticlegroupsTabs = new QTabWidget(groepPaneel_);
-  LG_ArticlegroupsTabs->setObjectName(QStringLiteral("LG_ArticlegroupsTabs"));
+  const rGroepZoekPaneel paneel = GroepZoekPaneelMaken(
+      groepPaneel_, {QStringLiteral("LG_ArticlegroupsTabs"), QStringLiteral("LG_ArticlegroupsTabs_Groups"),
+                     QStringLiteral("LG_ArticlegroupsTabs_Search"), QStringLiteral("_TreeView_Artikelen"), 0});
+  LG_ArticlegroupsTabs = paneel.tabs;
   l->addWidget(LG_ArticlegroupsTabs);
-
-  LG_ArticlegroupsTabs_Groups = new QWidget;
-  LG_ArticlegroupsTabs_Groups->setObjectName(QStringLiteral("LG_ArticlegroupsTabs_Groups"));
-  auto* g = new QVBoxLayout(LG_ArticlegroupsTabs_Groups);
-  g->setContentsMargins(0, 0, 0, 0);
-  _TreeView_Artikelen = new QTreeWidget(LG_ArticlegroupsTabs_Groups);
-  _TreeView_Artikelen->setObjectName(QStringLiteral("_TreeView_Artikelen"));
-  _TreeView_Artikelen->setHeaderHidden(true);
+  LG_ArticlegroupsTabs_Groups = paneel.groepen;
+  LG_ArticlegroupsTabs_Search = paneel.zoeken;
+  _TreeView_Artikelen = paneel.boom;
   _TreeView_Artikelen->setAcceptDrops(true);
-  g->addWidget(_TreeView_Artikelen);
-  LG_ArticlegroupsTabs->addTab(LG_ArticlegroupsTabs_Groups, QStringLiteral("&Groepen"));
-
-  LG_ArticlegroupsTabs_Search = new QWidget;
-  LG_ArticlegroupsTabs_Search->setObjectName(QStringLiteral("LG_ArticlegroupsTabs_Search"));
-  auto* z = new QVBoxLayout(LG_ArticlegroupsTabs_Search);
-  z->setContentsMargins(0, 0, 0, 0);
-  ArtikelZoekargumentenFrame = new TArtikelZoekargumentenFrame(LG_ArticlegroupsTabs_Search);
-  ArtikelZoekargumentenFrame->setObjectName(QStringLiteral("ArtikelZoekargumentenFrame"));
-  z->addWidget(ArtikelZoekargumentenFrame);
-  z->addStretch(1);
-  LG_ArticlegroupsTabs->addTab(LG_ArticlegroupsTabs_Search, QStringLiteral("&Zoeken"));
+  ArtikelZoekargumentenFrame = paneel.zoekFrame;
 
   LG_ArticlegroupsTabs_Archive = new QWidget;
   LG_ArticlegroupsTabs_Archive->setObjectName(QStringLiteral("LG_ArticlegroupsTabs_Archive"));

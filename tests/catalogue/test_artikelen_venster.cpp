@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -466,6 +467,51 @@ TEST_P(ArtikelenVenster, TheOptionVariantViewHoldsFourListsAndTheGroupPanelFollo
   venster->FormResize();
   Wachten(20);
   EXPECT_EQ(kolom(), "Splitter_Midden");
+}
+
+TEST_P(ArtikelenVenster, ARestartOpensTheGridInTheLayoutTheWindowStoredOnClosing) {
+  if (GetParam() != deSQLite)
+    return;  // a second run of the program on its own administration folder
+  TcxGridDBTableView* view = venster->Grid_Artikelen2DBTableView1;
+  ASSERT_TRUE(view->ColumnVisible("Maat"));
+  {
+    // Layouts are stored while the program's main window runs.
+    THoofdscherm hoofd;
+    view->SetColumnVisible("Maat", false);
+    view->setColumnWidth(view->ColumnOfField("Omschrijving"), 260);
+    QHeaderView* kop = view->horizontalHeader();
+    kop->moveSection(kop->visualIndex(view->ColumnOfField("Nummer")), 0);
+    venster->close();
+    ASSERT_FALSE(venster->isVisible());
+    EXPECT_EQ(Waarde("SELECT count(*) FROM settings_gridviews WHERE grid = 'Grid_Artikelen2'").ToInt64(), 1)
+        << "closing stored the layout";
+  }
+  ArtikelenDialoog = nullptr;
+  venster.reset();
+
+  // The next run: a new data module and main window, the window made anew.
+  admin.Herstarten(false);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(Dm().BestandenOpenen(false, false));
+  THoofdscherm hoofd;
+  venster = std::make_unique<TArtikelenDialoog>(nullptr);
+  ArtikelenDialoog = venster.get();
+  venster->Timer1->setInterval(5);
+  venster->show();
+  venster->FormShow();
+  QApplication::processEvents();
+  view = venster->Grid_Artikelen2DBTableView1;
+  EXPECT_FALSE(view->ColumnVisible("Maat"));
+  EXPECT_EQ(view->columnWidth(view->ColumnOfField("Omschrijving")), 260);
+  EXPECT_EQ(view->horizontalHeader()->logicalIndex(0), view->ColumnOfField("Nummer"));
+  // And the window works on it: the node's rows, the delayed load.
+  const int voor = venster->AantalLaadbeurten();
+  GroepKiezen(groep);
+  WachtOpLaden(voor);
+  EXPECT_GT(venster->AantalLaadbeurten(), voor);
+  EXPECT_EQ(GridRijen().size(), artikelen.size());
+  ArtikelenDialoog = nullptr;
+  venster.reset();
 }
 
 TEST_P(ArtikelenVenster, TabWalksTheGridTheEditorPageThenTheGroupPanelAndTheSearch) {
