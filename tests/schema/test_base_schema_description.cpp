@@ -58,7 +58,7 @@ TEST(BaseSchemaDescription, HasTheTotalsOfTheSchema) {
   EXPECT_EQ(notNull, 239);
   EXPECT_EQ(notNullKey, 217);
   EXPECT_EQ(types[ftString], 775);
-  EXPECT_EQ(types[ftInteger], 605);
+  EXPECT_EQ(types[ftInteger], 606);
   EXPECT_EQ(types[ftBoolean], 252);
   EXPECT_EQ(types[ftDecimal], 235);
   EXPECT_EQ(types[ftDateTime], 232);
