@@ -156,9 +156,15 @@ serial::rPoortResultaat OpenCashDrawer(int poortIndex) {
 
 serial::rPoortResultaat ShowOnCustomerDisplay(int poortIndex, const QString& regel1, const QString& regel2,
                                               bool knipperen) {
-  return Schrijf(poortIndex, KlantDisplayBytes(regel1, regel2, knipperen),
-                 KlantDisplayLijn(GetSales_POS_Customerdisplay_Baudrate(), GetSales_POS_Customerdisplay_Bytesize(),
-                                  GetSales_POS_Customerdisplay_Stopbits()));
+  return ShowOnCustomerDisplay(
+      poortIndex, regel1, regel2, knipperen,
+      KlantDisplayLijn(GetSales_POS_Customerdisplay_Baudrate(), GetSales_POS_Customerdisplay_Bytesize(),
+                       GetSales_POS_Customerdisplay_Stopbits()));
+}
+
+serial::rPoortResultaat ShowOnCustomerDisplay(int poortIndex, const QString& regel1, const QString& regel2,
+                                              bool knipperen, const serial::rLijnInstellingen& lijn) {
+  return Schrijf(poortIndex, KlantDisplayBytes(regel1, regel2, knipperen), lijn);
 }
 
 QColor PosColorByIndex(int kleurNummer) {

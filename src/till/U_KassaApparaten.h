@@ -45,6 +45,10 @@ serial::rPoortResultaat OpenCashDrawer(int poortIndex);
 // "..._Stopbits".
 serial::rPoortResultaat ShowOnCustomerDisplay(int poortIndex, const QString& regel1, const QString& regel2,
                                               bool knipperen);
+// The same with the line settings given (read once by a caller that shows
+// many lines, or by the benchmark).
+serial::rPoortResultaat ShowOnCustomerDisplay(int poortIndex, const QString& regel1, const QString& regel2,
+                                              bool knipperen, const serial::rLijnInstellingen& lijn);
 
 // The colour of a till button by its colour number.
 QColor PosColorByIndex(int kleurNummer);
