@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "data/settings/U_Instellingen.h"
+#include "foundation/U_Internationaliseer.h"
 #include "support/U_TestNetwork.h"
 #include "support/U_TestXServer.h"
+#include "support/core/U_TestAdministratie.h"
+#include "till/D_PinDialoog.h"
 #include "till/U_BetaalterminalTrigger.h"
 #include "trigger/U_TriggerContract.h"
 #include "trigger/U_TriggerText.h"
@@ -297,4 +302,48 @@ TEST(TriggerTerminalEndToEnd, KassapulsWakesTheTerminalFromTheTillsClipboard) {
   EXPECT_EQ(terminal.Gesloten(), QList<QByteArray>{kEenTriggerByte});
   EXPECT_TRUE(WaitUntil([] { return Klembord().text().isEmpty(); }, kWachtMs)) << "Kassapuls empties the clipboard";
   EXPECT_EQ(kassapuls.state(), QProcess::Running);
+}
+
+namespace {
+// The PIN dialog on a real administration, for settings 271 and 272.
+class TriggerTerminalPinDialoog : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(admin.OpenenOp(deSQLite)); }
+  test::TTestAdministratie admin;
+};
+}  // namespace
+
+TEST_F(TriggerTerminalPinDialoog, ARefusedAddressIsShownOnTheThirdLineAndNothingIsSent) {
+  TPinDialoog dialoog;
+  Klembord().setText(QStringLiteral("untouched"));
+  dialoog.TriggerPaymentTerminal(QStringLiteral("8.8.8.8"), QStringLiteral("1234"));
+  EXPECT_EQ(dialoog.Label_Line3->text(),
+            GeefBericht(QStringLiteral("31900"), QStringLiteral("8.8.8.8"), QStringLiteral("8.8.8.8")));
+  EXPECT_TRUE(dialoog.Label_Line3->text().contains(QStringLiteral("8.8.8.8")));
+  EXPECT_EQ(Klembord().text(), QStringLiteral("untouched"));
+}
+
+TEST_F(TriggerTerminalPinDialoog, TheSettingsChooseTheRoad) {
+  TTerminal terminal;
+  ASSERT_TRUE(terminal.Luistert());
+  TPinDialoog dialoog;
+  // Defaults: on, direct.
+  Klembord().setText(QStringLiteral("untouched"));
+  dialoog.TriggerPaymentTerminal(QStringLiteral("127.0.0.1"), terminal.PoortTekst());
+  ASSERT_TRUE(terminal.WachtOpGesloten(1));
+  EXPECT_EQ(terminal.Gesloten(), QList<QByteArray>{kEenTriggerByte});
+  EXPECT_EQ(Klembord().text(), QStringLiteral("untouched"));
+  EXPECT_TRUE(dialoog.Label_Line3->text().isEmpty());
+
+  InstellingNrOpslaanBool(tInstellingNr::POS_PIN_PaymentTerminalTriggerForVUZudirUsers, QString(), true);
+  dialoog.TriggerPaymentTerminal(QStringLiteral("10.0.0.7"), QStringLiteral("1234"));
+  EXPECT_EQ(Klembord().text(), QStringLiteral("BR_PaymentTerminalTrigger|10.0.0.7|1234"));
+
+  InstellingNrOpslaanBool(tInstellingNr::POS_PIN_AutoTrigger, QString(), false);
+  Klembord().setText(QStringLiteral("untouched"));
+  dialoog.TriggerPaymentTerminal(QStringLiteral("127.0.0.1"), terminal.PoortTekst());
+  Pause(200);
+  EXPECT_EQ(Klembord().text(), QStringLiteral("untouched"));
+  EXPECT_EQ(terminal.Aangenomen(), 1);
+  Klembord().clear();
 }
