@@ -308,9 +308,7 @@ int main(int argc, char** argv) {
   const int artikelen = Optie(argc, argv, "--articles", 100000);
   const int runs = std::max(1, Optie(argc, argv, "--runs", 3));
   QApplication app(argc, argv);
-  QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
-  QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
-              work + QStringLiteral("/program/bredbsrvr-base.ini"));
+  bench::InstallProgramIni(work);
   bench::InstallBenchPresenter();
 
   const QString sjabloon = work + QStringLiteral("/admin-%1").arg(artikelen);

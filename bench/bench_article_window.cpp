@@ -212,9 +212,7 @@ rMeting Meten(TCentralModule& central, bool postgres, int artikels) {
 int main(int argc, char** argv) {
   const QString work = bench::PrepareBenchPlaces(argc, argv, QStringLiteral("/tmp/brevanto-bench-articlewindow"));
   QApplication app(argc, argv);
-  QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
-  QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
-              work + QStringLiteral("/program/bredbsrvr-base.ini"));
+  bench::InstallProgramIni(work);
   bench::InstallBenchPresenter();
   TCentralModule central;
   int rc = 0;

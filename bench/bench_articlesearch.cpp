@@ -13,9 +13,9 @@
 #include "benchdata/U_BenchOpen.h"
 
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/administrations/U_Mappen.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/ui/U_GridTableView.h"
 #include "schema/U_DataVersion.h"
@@ -122,9 +122,7 @@ double Meten(TCentralModule& central, bool postgres, int artikels) {
 int main(int argc, char** argv) {
   const QString work = bench::PrepareBenchPlaces(argc, argv, QStringLiteral("/tmp/brevanto-bench-articlesearch"));
   QApplication app(argc, argv);
-  QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
-  QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
-              work + QStringLiteral("/program/bredbsrvr-base.ini"));
+  bench::InstallProgramIni(work);
   bench::InstallBenchPresenter();
   TCentralModule central;
   int rc = 0;

@@ -2,11 +2,13 @@
 
 #include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
+#include "data/administrations/U_Modules.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_NumbersAndDates.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
+#include "till/U_Hoofdcassiere.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -132,6 +134,7 @@ class TToolUpgradeRun : public TUpgradeRun {
   std::function<void(const QString&)> progress_;
 };
 
+void FillTill(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say);
 void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
                             const std::function<void(const QString&)>& say);
 void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
@@ -393,7 +396,7 @@ void MakeBenchAdministration(const rBenchDataOptions& options, const std::functi
   if (progress)
     progress(QStringLiteral("administration at the current version"));
   if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0 && options.coupons <= 0 &&
-      !options.saleTotals)
+      !options.saleTotals && !options.till)
     return;
   FillDatabase(*db, options, progress);
 }
@@ -1002,6 +1005,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
   }
   if (options.coupons > 0 || options.saleTotals)
     FillDiscountsAndTotals(db, options, say);
+  if (options.till)
+    FillTill(db, options, say);
 }
 
 namespace {
@@ -1270,6 +1275,49 @@ void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, con
           .arg(nTasks)
           .arg(nValues)
           .arg(nFiles));
+}
+
+// The till's reference data (see the option).
+void FillTill(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say) {
+  TDbTransaction tx(db);
+  db.Execute(
+      QStringLiteral("INSERT INTO Kassas (Omschrijving, pin_login, pin_sid) VALUES ('Kassa 1', 'kassa1', "
+                     "'SID0001'), ('Kassa 2', 'kassa2', 'SID0002')"));
+  db.Execute(
+      QStringLiteral("INSERT INTO kassabetalingen (Volgorde, Omschrijving, pin) VALUES (1, 'Contant', FALSE), "
+                     "(2, 'Pin', TRUE), (3, 'Cadeaubon', FALSE)"));
+  const QString admin = QDir(options.folder).absolutePath();
+  for (int i = 1; i <= 5; ++i)
+    db.Execute(QStringLiteral("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd, aanmaakdatum) VALUES "
+                              "(?, ?, ?, CURRENT_DATE)"),
+               {BeschermdeHoofdcassiereCode(admin, QStringLiteral("HC%1").arg(1000 + i)),
+                QStringLiteral("Hoofdcaissière %1").arg(i), i == 5});
+  // The standard denominations come with every new administration's
+  // reference data: only counted here.
+  const qint64 coupures = db.Execute(QStringLiteral("SELECT COUNT(*) FROM standaardcoupures")).Scalar().ToInt64();
+  db.Execute(QStringLiteral("INSERT INTO Klanten (Bedrijfsnaam) VALUES ('Kassaklant')"));
+  const qint64 klant = db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Klanten WHERE Bedrijfsnaam = 'Kassaklant'"))
+                           .Scalar()
+                           .ToInt64();
+  db.Execute(QStringLiteral("DELETE FROM settings WHERE \"key\" = 'Pos_StdCustomer'"));
+  db.Execute(QStringLiteral("INSERT INTO settings (\"key\", value) VALUES ('Pos_StdCustomer', ?)"),
+             {QString::number(klant)});
+  // An employee limited to the till, and cashiers who log in with a badge.
+  db.Execute(QStringLiteral("INSERT INTO Werknemers (Naam, Inloggen, Inlognaam, %1) VALUES ('Kassa', TRUE, "
+                            "'kassa', TRUE)")
+                 .arg(UserRightColumn(urtOnlyPOS)));
+  for (int i = 1; i <= 3; ++i)
+    db.Execute(QStringLiteral("INSERT INTO Werknemers (Naam, Inloggen, Inlognaam, Barcode, ur_barcodelogin, %1) "
+                              "VALUES (?, TRUE, ?, ?, TRUE, TRUE)")
+                   .arg(UserRightColumn(urtOnlyPOS)),
+               {QStringLiteral("Caissière %1").arg(i), QStringLiteral("caissiere%1").arg(i),
+                QStringLiteral("BADGE%1").arg(i, 4, 10, QLatin1Char('0'))});
+  // One article in ten has a till colour; the others none.
+  db.Execute(QStringLiteral("UPDATE Artikels SET poscolor = NULL"));
+  db.Execute(QStringLiteral("UPDATE Artikels SET poscolor = MOD(Nummer / 10, 9) + 1 WHERE MOD(Nummer, 10) = 0"));
+  tx.Commit();
+  say(QStringLiteral("till: 2 tills, 3 payment forms, 5 head cashiers (1 deleted), %1 denominations, 4 cashiers")
+          .arg(coupures));
 }
 
 }  // namespace

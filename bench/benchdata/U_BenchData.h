@@ -99,6 +99,14 @@ struct rBenchDataOptions {
   // Drawn from a random stream of their own: the other rows stay as they
   // were without this option.
   bool customerExtras = false;
+  // The till: two tills with card-payment credentials, the payment forms
+  // "Contant", "Pin" (the card payment) and "Cadeaubon", five head cashiers
+  // with codes "HC1001" to "HC1005" in their protected form (the fifth
+  // deleted), the standard denominations (of the reference data), a
+  // standard till customer
+  // ("Pos_StdCustomer"), an employee limited to the till and three cashiers
+  // with badges, and one article in ten with a till colour.
+  bool till = false;
 };
 
 // The files of a publication's upload: count files of fileSize bytes named

@@ -1,13 +1,14 @@
 #include "U_BenchOpen.h"
 
 #include "U_BenchData.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "platform/db/U_DbCopy.h"
 #include "platform/ui/U_Presenter.h"
 #include "shell/services/U_CentralModule.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,12 @@ QString PrepareBenchPlaces(int argc, char** argv, const QString& defaultWork) {
   qputenv("BREVANTO_PROGRAM_DIR", QFile::encodeName(work + QStringLiteral("/program")));
   qputenv("QT_QPA_PLATFORM", "offscreen");
   return work;
+}
+
+void InstallProgramIni(const QString& work) {
+  QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
+  QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
+              work + QStringLiteral("/program/bredbsrvr-base.ini"));
 }
 
 void InstallBenchPresenter() {

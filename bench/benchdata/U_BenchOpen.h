@@ -21,6 +21,10 @@ namespace brevanto::bench {
 // offscreen platform; call before the application object is made.
 QString PrepareBenchPlaces(int argc, char** argv, const QString& defaultWork);
 
+// The build's "bredbsrvr-base.ini" copied (anew) into the work folder's
+// program folder; call once the application object exists.
+void InstallProgramIni(const QString& work);
+
 // Every question is printed and closed.
 void InstallBenchPresenter();
 

@@ -1,6 +1,6 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--sales N] [--seed S]
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
-//                    [--recent-lines N] [--coupons N] [--sale-totals]
+//                    [--recent-lines N] [--coupons N] [--sale-totals] [--till]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
 // Makes a test administration in DIR the way the program makes one and fills
@@ -74,12 +74,16 @@ int main(int argc, char** argv) {
       QStringLiteral("sale-totals"),
       QStringLiteral("Also delivery and payment methods with tiers and surcharges, order-total levels and sales of "
                      "10, 100 and 1,000 lines."));
+  const QCommandLineOption till(
+      QStringLiteral("till"),
+      QStringLiteral("Also tills, till payment forms, head cashiers, denominations, the standard till customer, "
+                     "cashiers with badges and till colours for one article in ten."));
   const QCommandLineOption uploadFiles(
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
   parser.addOptions({folder, articles, customers, salesLines, sales, seed, server, lookupExtras, priceExtras, invoices,
-                     catalogueExtras, customerExtras, stock, recentLines, coupons, saleTotals, uploadFiles});
+                     catalogueExtras, customerExtras, stock, recentLines, coupons, saleTotals, till, uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
   options.customerExtras = parser.isSet(customerExtras);
   options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
+  options.till = parser.isSet(till);
   bool couponsOk = false;
   options.coupons = parser.value(coupons).toInt(&couponsOk);
   if (!couponsOk || options.coupons < 0) {

@@ -1,6 +1,7 @@
 #include "catalogue/D_ArtikelSelecteren.h"
 
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
+#include "catalogue/Frame_GroepZoekPaneel.h"
 #include "catalogue/U_GroepenTree.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
@@ -126,29 +127,16 @@ TArtikelSelecterenCrossmarketingDialoog::TArtikelSelecterenCrossmarketingDialoog
     ArtikelSelecterenInfoTekst.clear();
   }
 
-  PageControl_Links = new QTabWidget(this);
-  PageControl_Links->setObjectName(QStringLiteral("PageControl_Links"));
+  const rGroepZoekPaneel paneel =
+      GroepZoekPaneelMaken(this, {QStringLiteral("PageControl_Links"), QStringLiteral("TabSheet_Groepen"),
+                                  QStringLiteral("TabSheet_Zoeken"), QStringLiteral("TreeView_Artikelen")});
+  PageControl_Links = paneel.tabs;
   PageControl_Links->setMinimumWidth(220);
   PageControl_Links->setMaximumWidth(300);
-  TabSheet_Groepen = new QWidget(PageControl_Links);
-  TabSheet_Groepen->setObjectName(QStringLiteral("TabSheet_Groepen"));
-  auto* groepen = new QVBoxLayout(TabSheet_Groepen);
-  groepen->setContentsMargins(2, 2, 2, 2);
-  TreeView_Artikelen = new QTreeWidget(TabSheet_Groepen);
-  TreeView_Artikelen->setObjectName(QStringLiteral("TreeView_Artikelen"));
-  TreeView_Artikelen->setHeaderHidden(true);
-  TreeView_Artikelen->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  TreeView_Artikelen->setSelectionMode(QAbstractItemView::SingleSelection);
-  groepen->addWidget(TreeView_Artikelen);
-  TabSheet_Zoeken = new QWidget(PageControl_Links);
-  TabSheet_Zoeken->setObjectName(QStringLiteral("TabSheet_Zoeken"));
-  auto* zoeken = new QVBoxLayout(TabSheet_Zoeken);
-  zoeken->setContentsMargins(2, 2, 2, 2);
-  ArtikelZoekargumentenFrame = new TArtikelZoekargumentenFrame(TabSheet_Zoeken);
-  zoeken->addWidget(ArtikelZoekargumentenFrame);
-  zoeken->addStretch(1);
-  PageControl_Links->addTab(TabSheet_Groepen, QStringLiteral("&Groepen"));
-  PageControl_Links->addTab(TabSheet_Zoeken, QStringLiteral("&Zoeken"));
+  TabSheet_Groepen = paneel.groepen;
+  TabSheet_Zoeken = paneel.zoeken;
+  TreeView_Artikelen = paneel.boom;
+  ArtikelZoekargumentenFrame = paneel.zoekFrame;
 
   // The picker's own list of articles: another window's current article
   // never moves with it.

@@ -1,6 +1,7 @@
 #include "catalogue/D_Artikelen.h"
 
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
+#include "catalogue/Frame_GroepZoekPaneel.h"
 #include "catalogue/U_ArtikelZijlijsten.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
@@ -29,6 +30,7 @@
 #include "shell/services/U_CentralModule.h"
 #include "shopconfig/U_WinkelVensters.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -43,9 +45,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSet>
 #include <QSplitter>
 #include <QStringDecoder>
@@ -87,8 +91,10 @@ class TArtikelenDialoog::TVolger : public TDataLink {
 TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
   setObjectName(QStringLiteral("ArtikelenDialoog"));
   setWindowTitle(QStringLiteral("Artikelen"));
-  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+  // A work window, not a dialog: window managers maximise and minimise
+  // only a normal window (a dialog over the main window stays its own size).
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
   setMinimumSize(1024, 700);
   setWindowState(Qt::WindowMaximized);
 
@@ -118,6 +124,8 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
   Grid_Artikelen2 = new TbrcxGrid(QStringLiteral("Grid_Artikelen2"), midden_);
   Grid_Artikelen2DBTableView1 = Grid_Artikelen2->AddView(QStringLiteral("Grid_Artikelen2DBTableView1"), artikelen);
   Grid_Artikelen2DBTableView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Tab leaves the grid for the editor; the arrows move between cells.
+  Grid_Artikelen2DBTableView1->setTabKeyNavigation(false);
 
   EditorMaken(splitter_);
   splitter_->setStretchFactor(0, 0);
@@ -132,8 +140,6 @@ TArtikelenDialoog::TArtikelenDialoog(QWidget* owner) : TBaseForm(owner) {
 
   RibbonMaken();
   AfbeeldingenPlaatsen();
-  ArchiefSlepenInstellen();
-  KopierenInrichten();
   FormCreate();
   ZijlijstenBijwerken();
 }
@@ -161,30 +167,16 @@ void TArtikelenDialoog::GroepPaneelMaken(QWidget* ouder) {
   groepPaneel_->setObjectName(QStringLiteral("Panel_Groepen"));
   auto* l = new QVBoxLayout(groepPaneel_);
   l->setContentsMargins(2, 2, 2, 2);
-  LG_ArticlegroupsTabs = new QTabWidget(groepPaneel_);
-  LG_ArticlegroupsTabs->setObjectName(QStringLiteral("LG_ArticlegroupsTabs"));
+  const rGroepZoekPaneel paneel = GroepZoekPaneelMaken(
+      groepPaneel_, {QStringLiteral("LG_ArticlegroupsTabs"), QStringLiteral("LG_ArticlegroupsTabs_Groups"),
+                     QStringLiteral("LG_ArticlegroupsTabs_Search"), QStringLiteral("_TreeView_Artikelen"), 0});
+  LG_ArticlegroupsTabs = paneel.tabs;
   l->addWidget(LG_ArticlegroupsTabs);
-
-  LG_ArticlegroupsTabs_Groups = new QWidget;
-  LG_ArticlegroupsTabs_Groups->setObjectName(QStringLiteral("LG_ArticlegroupsTabs_Groups"));
-  auto* g = new QVBoxLayout(LG_ArticlegroupsTabs_Groups);
-  g->setContentsMargins(0, 0, 0, 0);
-  _TreeView_Artikelen = new QTreeWidget(LG_ArticlegroupsTabs_Groups);
-  _TreeView_Artikelen->setObjectName(QStringLiteral("_TreeView_Artikelen"));
-  _TreeView_Artikelen->setHeaderHidden(true);
+  LG_ArticlegroupsTabs_Groups = paneel.groepen;
+  LG_ArticlegroupsTabs_Search = paneel.zoeken;
+  _TreeView_Artikelen = paneel.boom;
   _TreeView_Artikelen->setAcceptDrops(true);
-  g->addWidget(_TreeView_Artikelen);
-  LG_ArticlegroupsTabs->addTab(LG_ArticlegroupsTabs_Groups, QStringLiteral("&Groepen"));
-
-  LG_ArticlegroupsTabs_Search = new QWidget;
-  LG_ArticlegroupsTabs_Search->setObjectName(QStringLiteral("LG_ArticlegroupsTabs_Search"));
-  auto* z = new QVBoxLayout(LG_ArticlegroupsTabs_Search);
-  z->setContentsMargins(0, 0, 0, 0);
-  ArtikelZoekargumentenFrame = new TArtikelZoekargumentenFrame(LG_ArticlegroupsTabs_Search);
-  ArtikelZoekargumentenFrame->setObjectName(QStringLiteral("ArtikelZoekargumentenFrame"));
-  z->addWidget(ArtikelZoekargumentenFrame);
-  z->addStretch(1);
-  LG_ArticlegroupsTabs->addTab(LG_ArticlegroupsTabs_Search, QStringLiteral("&Zoeken"));
+  ArtikelZoekargumentenFrame = paneel.zoekFrame;
 
   LG_ArticlegroupsTabs_Archive = new QWidget;
   LG_ArticlegroupsTabs_Archive->setObjectName(QStringLiteral("LG_ArticlegroupsTabs_Archive"));
@@ -210,6 +202,9 @@ QWidget* TArtikelenDialoog::PaginaMaken(QTabWidget* tabs, const QString& titel, 
   // Every page scrolls when its controls do not fit.
   auto* scroll = new TbrcxScrollBox;
   scroll->setObjectName(naam);
+  // Tab goes to the page's controls, never to the frame around them (which
+  // scrolls to the control that has the focus).
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   auto* inhoud = new QWidget;
   inhoud->setObjectName(naam + QStringLiteral("_Inhoud"));
@@ -513,6 +508,7 @@ void TArtikelenDialoog::FormCreate() {
   if (Artikelen())
     Artikelen()->AddLink(volger_.get());
   ArtikelZoekargumentenFrame->DeView = Grid_Artikelen2DBTableView1;
+  OptievariantLijstenBeperken();
   // An administrative article the budget guarantee needs.
   if (dm && GetEOrders_API_BudgetWaranty())
     dm->MaakAdministratiefArtikel(WoordSnelVertalen(QStringLiteral("Budgetgarant")), -1, 2);
@@ -683,6 +679,8 @@ void TArtikelenDialoog::GridOpHuidigArtikel() {
 void TArtikelenDialoog::FormShow() {
   TBaseForm::FormShow();
   TDataMod_Ord* dm = DataMod_Ord;
+  // On the captions as shown, in the user's language.
+  AltLettersToekennen();
   Artikels_DataSource->SetEnabled(true);
   globInst_WShop_AfbeeldingbibliotheekGebruiken = GetEOrders_UsePicturebiblio();
   globInst_WShop_Berekeningsformulieren = GetWShop_ArtCalcForms();
@@ -775,18 +773,33 @@ void TArtikelenDialoog::FormDestroy() {
   volger_.reset();
 }
 
+void TArtikelenDialoog::OptievariantLijstenBeperken() {
+  QListWidget* lijsten = OptiesVarianten ? OptiesVarianten->ListView_Optielijsten_Optievarianten : nullptr;
+  while (lijsten && lijsten->count() > kMaxOptievariantLijsten)
+    delete lijsten->takeItem(lijsten->count() - 1);
+}
+
 void TArtikelenDialoog::FormResize() {
   if (!aangemaakt_ || !Grid_Artikelen2)
     return;
   const int hoogte = Grid_Artikelen2->height();
   const bool links = groepPaneel_->parentWidget() == splitter_;
-  if (hoogte > kGridMinHoogte && hoogte > globRibbonHeightOnCreate + kGridMinHoogte + 1 && links) {
+  // The move gives the ribbon its groups back and the grid two thirds of
+  // the column: it is made only when the grid stays above the limit then,
+  // or the next resize would move the panel straight back (and so on).
+  if (Ribbon->TabGroepenZichtbaar())
+    ribbonMetGroepen_ = std::max(ribbonMetGroepen_, Ribbon->height());
+  const int groei = Ribbon->TabGroepenZichtbaar()
+                        ? 0
+                        : std::max(0, std::max(ribbonMetGroepen_, globRibbonHeightOnCreate) - Ribbon->height());
+  const int kolomNa = midden_->height() - groei;
+  const bool blijftBoven = kolomNa - kolomNa / 3 > kGridMinHoogte;
+  if (hoogte > kGridMinHoogte && hoogte > globRibbonHeightOnCreate + kGridMinHoogte + 1 && links && blijftBoven) {
     // Room enough: the panel goes above the grid, the ribbon shows its
     // groups. The grid keeps two thirds of the column, so that the move
     // itself never brings it under the limit and back.
-    const int kolom = midden_->height();
     midden_->insertWidget(0, groepPaneel_);
-    midden_->setSizes({kolom / 3, kolom - kolom / 3});
+    midden_->setSizes({kolomNa / 3, kolomNa - kolomNa / 3});
     Ribbon->SetTabGroepenZichtbaar(true);
   } else if (hoogte <= kGridMinHoogte && !links) {
     splitter_->insertWidget(0, groepPaneel_);
@@ -798,6 +811,14 @@ void TArtikelenDialoog::resizeEvent(QResizeEvent* event) {
   TBaseForm::resizeEvent(event);
   // The rule reads the grid's height once the layout has placed it.
   QTimer::singleShot(0, this, [this] { FormResize(); });
+}
+
+void TArtikelenDialoog::showEvent(QShowEvent* event) {
+  // The window opens maximised every time: a window manager drops the state
+  // of a window that was closed (the window is kept and shown again).
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    setWindowState(windowState() | Qt::WindowMaximized);
+  TBaseForm::showEvent(event);
 }
 
 void TArtikelenDialoog::closeEvent(QCloseEvent* event) {
@@ -838,6 +859,159 @@ bool TArtikelenDialoog::event(QEvent* event) {
     Timer1->start(0);
   }
   return TBaseForm::event(event);
+}
+
+namespace {
+
+// The Alt letter of a caption ("&&" is a literal ampersand), lower case;
+// null when it has none.
+QChar AltLetter(const QString& tekst, int* plek = nullptr) {
+  for (qsizetype i = 0; i + 1 < tekst.size(); ++i) {
+    if (tekst[i] != QLatin1Char('&'))
+      continue;
+    if (tekst[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    if (plek)
+      *plek = static_cast<int>(i);
+    return tekst[i + 1].toLower();
+  }
+  return {};
+}
+
+// A letter Alt can reach on every keyboard layout the program is used with.
+bool AltBruikbaar(QChar c) {
+  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// The caption with its "&" before the first letter after the old one that
+// is free and that no later caption claims, else the first such one from its
+// start; empty when there is none (a later caption keeps its own letter
+// rather than lose it to this one).
+QString VrijeAltLetter(const QString& tekst, const QSet<QChar>& bezet, const QHash<QChar, int>& gewild) {
+  int plek = -1;
+  if (AltLetter(tekst, &plek).isNull())
+    return {};
+  QString zonder = tekst;
+  zonder.remove(plek, 1);
+  const auto vrij = [&](int i) {
+    const QChar c = zonder[i].toLower();
+    // "&&" in the caption is one literal ampersand, no letter.
+    if (i > 0 && zonder[i - 1] == QLatin1Char('&'))
+      return false;
+    return AltBruikbaar(c) && !bezet.contains(c) && gewild.value(c) == 0;
+  };
+  int gekozen = -1;
+  for (int i = plek + 1; i < zonder.size() && gekozen < 0; ++i)
+    if (vrij(i))
+      gekozen = i;
+  for (int i = 0; i < plek && gekozen < 0; ++i)
+    if (vrij(i))
+      gekozen = i;
+  if (gekozen < 0)
+    return {};
+  zonder.insert(gekozen, QLatin1Char('&'));
+  return zonder;
+}
+
+}  // namespace
+
+void TArtikelenDialoog::AltLettersToekennen() {
+  // Everything that claims a letter, in the order placed: the ribbon above
+  // all (its tabs' key tips, then its commands), then the controls of the
+  // panel and the pages (the focus chain's order).
+  struct rHouder {
+    QString tekst;
+    std::function<void(const QString&)> zetten;
+    QAction* actie = nullptr;
+  };
+  QList<rHouder> houders;
+  for (QAction* actie : acties_)
+    houders.append({actie->text(), [actie](const QString& t) { actie->setText(t); }, actie});
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (w->window() != this || Ribbon->isAncestorOf(w))
+      continue;
+    if (auto* balk = qobject_cast<QTabBar*>(w)) {
+      for (int t = 0; t < balk->count(); ++t)
+        houders.append({balk->tabText(t), [balk, t](const QString& tekst) { balk->setTabText(t, tekst); }});
+    } else if (auto* knop = qobject_cast<QAbstractButton*>(w)) {
+      houders.append({knop->text(), [knop](const QString& tekst) { knop->setText(tekst); }});
+    }
+  }
+  QSet<QChar> bezet;
+  for (QLabel* tip : Ribbon->findChildren<QLabel*>())
+    if (tip->objectName().startsWith(QLatin1String("_ToetsTip_")) && !tip->text().isEmpty())
+      bezet.insert(tip->text().front().toLower());
+  QHash<QChar, int> gewild;
+  for (const rHouder& h : houders)
+    if (const QChar c = AltLetter(h.tekst); !c.isNull())
+      ++gewild[c];
+  for (const rHouder& h : houders) {
+    QString tekst = h.tekst;
+    QChar letter = AltLetter(tekst);
+    if (!letter.isNull())
+      --gewild[letter];
+    // A letter taken moves to a free one, or the caption keeps its words
+    // without one: a letter two claim answers to neither.
+    if (!letter.isNull() && bezet.contains(letter)) {
+      tekst = VrijeAltLetter(tekst, bezet, gewild);
+      if (tekst.isEmpty())
+        tekst = KnopTekst(h.tekst).replace(QLatin1Char('&'), QStringLiteral("&&"));
+      letter = AltLetter(tekst);
+    }
+    if (!letter.isNull())
+      bezet.insert(letter);
+    if (tekst != h.tekst)
+      h.zetten(tekst);
+    if (!h.actie)
+      continue;
+    if (letter.isNull() || !AltBruikbaar(letter)) {
+      h.actie->setShortcut(QKeySequence());
+      continue;
+    }
+    h.actie->setShortcut(QKeySequence(Qt::ALT | Qt::Key(letter.toUpper().unicode())));
+    h.actie->setShortcutContext(Qt::WindowShortcut);
+    if (!actions().contains(h.actie))
+      addAction(h.actie);
+  }
+}
+
+QList<QWidget*> TArtikelenDialoog::TabVolgorde() const {
+  QList<QWidget*> grid, editor, paneel;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isEnabled() ||
+        !w->isVisibleTo(this))
+      continue;
+    if (Grid_Artikelen2->isAncestorOf(w))
+      grid << w;
+    else if (LG_Tabs->isAncestorOf(w))
+      editor << w;
+    else if (groepPaneel_->isAncestorOf(w))
+      paneel << w;
+  }
+  return grid + editor + paneel;
+}
+
+bool TArtikelenDialoog::focusNextPrevChild(bool next) {
+  const QList<QWidget*> volgorde = TabVolgorde();
+  if (volgorde.isEmpty())
+    return TBaseForm::focusNextPrevChild(next);
+  // The focus may be inside a stop (a grid's viewport, an editor of a cell).
+  int i = -1;
+  for (QWidget* w = QApplication::focusWidget(); w && w != this && i < 0; w = w->parentWidget())
+    i = volgorde.indexOf(w);
+  const int n = static_cast<int>(volgorde.size());
+  const int j = i < 0 ? (next ? 0 : n - 1) : (i + (next ? 1 : -1) + n) % n;
+  QWidget* doel = volgorde[j];
+  doel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  // A control below a page's fold comes into view.
+  for (QWidget* w = doel->parentWidget(); w && w != this; w = w->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+      scroll->ensureWidgetVisible(doel);
+      break;
+    }
+  return true;
 }
 
 void TArtikelenDialoog::PaginaVerder(int stap) {

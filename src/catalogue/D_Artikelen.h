@@ -26,6 +26,7 @@
 
 class QAction;
 class QCheckBox;
+class QDropEvent;
 class QLineEdit;
 class QPushButton;
 class QLabel;
@@ -82,6 +83,10 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void FormClose();
   void FormDestroy();
   void FormResize();
+  // The option-variant view's lists beyond the fourth go: an option variant
+  // combines at most four option lists.
+  void OptievariantLijstenBeperken();
+  static constexpr int kMaxOptievariantLijsten = 4;
 
   // The command by its action name (nullptr when the window has none).
   QAction* Actie(const QString& naam) const;
@@ -188,8 +193,6 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // A drag of grid rows dropped on a node of the archive tree: the selected
   // articles come out of the archive into that node.
   void TreeView_ArchiefDragDrop(const QTreeWidgetItem* node);
-  // The archive tree takes drops from the grid.
-  void ArchiefSlepenInstellen();
 
   // --- pictures and lightbox (D_Artikelen_Afbeeldingen.cpp) ---
   void Action_Afbeeldingen_NieuwExecute();
@@ -251,10 +254,15 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
   bool event(QEvent* event) override;
+  // Tab walks the grid, the editor's current page, then the group panel (its
+  // tabs, then the tree or the search); the ribbon is reached by its Alt
+  // letters.
+  bool focusNextPrevChild(bool next) override;
 
  public:
   // Controls of the general pages that the rules above show, hide or fill.
@@ -283,6 +291,14 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   // Restricts the grid to the selected node of the group tree.
   void GroepNodeFilteren();
   void PaginaVerder(int stap);
+  // Gives each command with an Alt letter in its caption that letter as
+  // its shortcut. A letter that a ribbon tab or a command or control placed
+  // earlier already answers to moves to a free letter of the same caption
+  // (after the old one first, then from its start); with none free the
+  // caption keeps its words without a letter.
+  void AltLettersToekennen();
+  // The controls Tab stops at, in the order above.
+  QList<QWidget*> TabVolgorde() const;
   // The commands' enabling for the article's state.
   void ActiesBijwerken();
 
@@ -290,6 +306,9 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   static void OpenWhenClosed(TDataSet* ds);
   void SlepenInrichten();
   bool SleepGebeurtenis(QObject* object, QEvent* event);
+  // A drag of the grid's rows: started by the grid, or one whose source this
+  // process does not know carrying item rows while the grid has a selection.
+  bool SleepVanGrid(const QDropEvent* drop) const;
   void SleepUitvoeren(int rij);
   int RijOnder(const QPoint& plek) const;
   QPoint sleepStart_{-1, -1};
@@ -302,13 +321,13 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void BezorgvormKiezen(bool nieuw);
   QString Weblink();
   QSplitter* midden_ = nullptr;
+  // The ribbon's height with its groups shown, as last seen.
+  int ribbonMetGroepen_ = 0;
   QList<QWidget*> feedprijs_;
   bool wachtOpActief_ = false;
   int aantekeningenArtikel_ = -1;
   bool aantekeningenGewijzigd_ = false;
   void FormCreate();
-  // The grid's drag onto the group tree.
-  void KopierenInrichten();
   void RibbonMaken();
   void GroepPaneelMaken(QWidget* ouder);
   void EditorMaken(QWidget* ouder);

@@ -9,68 +9,9 @@
 #include "foundation/U_brcxGrid.h"
 #include "platform/ui/U_GridTableView.h"
 
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QTreeWidget>
 
 namespace brevanto {
-
-namespace {
-
-// Drops on the archive tree: any drag that comes from the article grid is
-// accepted over a node; the drop takes the grid's articles out of the
-// archive into that node.
-class TArchiefSlepen : public QObject {
- public:
-  explicit TArchiefSlepen(TArtikelenDialoog& venster) : QObject(&venster), venster_(venster) {}
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto* e = static_cast<QDragMoveEvent*>(event);
-        if (UitGrid(e->source()) && Node(e->position().toPoint()) != nullptr)
-          e->acceptProposedAction();
-        else
-          e->ignore();
-        return true;
-      }
-      case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(event);
-        QTreeWidgetItem* node = Node(e->position().toPoint());
-        if (!UitGrid(e->source()) || node == nullptr) {
-          e->ignore();
-          return true;
-        }
-        e->acceptProposedAction();
-        venster_.TreeView_ArchiefDragDrop(node);
-        return true;
-      }
-      default:
-        return QObject::eventFilter(object, event);
-    }
-  }
-
- private:
-  bool UitGrid(const QObject* bron) const {
-    for (const QObject* o = bron; o != nullptr; o = o->parent())
-      if (o == venster_.Grid_Artikelen2DBTableView1)
-        return true;
-    return false;
-  }
-  QTreeWidgetItem* Node(const QPoint& plek) const { return venster_.TreeView_Archief->itemAt(plek); }
-
-  TArtikelenDialoog& venster_;
-};
-
-}  // namespace
-
-void TArtikelenDialoog::ArchiefSlepenInstellen() {
-  if (TreeView_Archief != nullptr)
-    TreeView_Archief->viewport()->installEventFilter(new TArchiefSlepen(*this));
-}
 
 void TArtikelenDialoog::TreeView_ArchiefDragDrop(const QTreeWidgetItem* node) {
   if (node == nullptr)

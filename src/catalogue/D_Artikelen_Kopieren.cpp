@@ -1,5 +1,5 @@
 // The article window's copy, paste and cut commands, the options and
-// attribute copies, and the drag of grid rows onto a node of the group tree.
+// attribute copies, and the drop of grid rows onto a node of the group tree.
 // The work itself is the window-free copy of U_ArtikelKopieren; the window
 // holds its state and shows progress and the paste's report.
 #include "catalogue/D_Artikelen.h"
@@ -17,67 +17,12 @@
 #include "platform/ui/U_Presenter.h"
 
 #include <QAction>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QItemSelectionModel>
-#include <QMimeData>
 #include <QTreeWidget>
 
 namespace brevanto {
 
 namespace {
-
-// Accepts drags of the article grid's rows over the group tree and turns a
-// drop on a node into cut, paste and the node selected again.
-class TBoomSleepFilter : public QObject {
- public:
-  explicit TBoomSleepFilter(TArtikelenDialoog* venster) : QObject(venster), venster_(venster) {}
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    const QEvent::Type t = event->type();
-    if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop)
-      return QObject::eventFilter(object, event);
-    auto* e = static_cast<QDropEvent*>(event);
-    if (!VanGrid(e))
-      return QObject::eventFilter(object, event);
-    QTreeWidgetItem* node = venster_->_TreeView_Artikelen->itemAt(e->position().toPoint());
-    if (t == QEvent::DragEnter) {
-      e->acceptProposedAction();
-      return true;
-    }
-    if (t == QEvent::DragMove) {
-      if (node)
-        e->acceptProposedAction();
-      else
-        e->ignore();
-      return true;
-    }
-    if (node) {
-      e->acceptProposedAction();
-      venster_->_TreeView_ArtikelenDragDrop(node);
-    } else {
-      e->ignore();
-    }
-    return true;
-  }
-
- private:
-  // A drag of the grid's rows: started by the grid, or (a drag whose source
-  // this process does not know, as a synthesized one) carrying item rows
-  // while the grid has rows selected. The cut takes the grid's selection.
-  bool VanGrid(const QDropEvent* e) const {
-    for (QObject* o = e->source(); o; o = o->parent())
-      if (o == venster_->Grid_Artikelen2DBTableView1)
-        return true;
-    return e->source() == nullptr && e->mimeData() &&
-           e->mimeData()->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist")) &&
-           venster_->Grid_Artikelen2DBTableView1->selectionModel() &&
-           venster_->Grid_Artikelen2DBTableView1->selectionModel()->hasSelection();
-  }
-  TArtikelenDialoog* venster_;
-};
 
 TDbConnection& Verbinding() {
   return DataMod_Ord->EDBDatabase.Connection();
@@ -90,10 +35,6 @@ bool Voortgang(int procent) {
 }
 
 }  // namespace
-
-void TArtikelenDialoog::KopierenInrichten() {
-  _TreeView_Artikelen->viewport()->installEventFilter(new TBoomSleepFilter(this));
-}
 
 void TArtikelenDialoog::KopieActiesBijwerken() {
   TDataSet* ds = Artikelen();
@@ -177,6 +118,8 @@ void TArtikelenDialoog::Action_Bewerken_AttributenKopierenExecute() {
     return;
   KopieStaat.AttributenGekopieerd(artikel, AttributenKopieMaken(Verbinding(), artikel));
   KopieActiesBijwerken();
+  // The side lists' copy is no longer ready.
+  ZijlijstenBijwerken();
 }
 
 void TArtikelenDialoog::Action_Bewerken_AttributenPlakkenExecute() {
@@ -213,6 +156,7 @@ void TArtikelenDialoog::Action_Bewerken_OptiesKopierenExecute() {
   VorderingZetten(100, QString());
   KopieStaat.OptiesGekopieerd(artikel);
   KopieActiesBijwerken();
+  ZijlijstenBijwerken();
 }
 
 void TArtikelenDialoog::Action_Bewerken_OptiesPlakkenExecute() {

@@ -203,28 +203,31 @@ bool TArtikelenDialoog::SleepGebeurtenis(QObject* object, QEvent* event) {
         return false;
     }
   }
+  // One filter for both trees and every drag of the grid's rows: the
+  // window's own (its numbers in kSleepFormaat) and one whose source this
+  // process does not know (a synthesized drag of the grid's item rows, the
+  // grid's selection being what it carries). Any other drag goes on to the
+  // trees themselves.
   for (QTreeWidget* tree : {_TreeView_Artikelen, TreeView_Archief}) {
     if (object != tree->viewport())
       continue;
     if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
       return false;
     auto* drop = static_cast<QDropEvent*>(event);
-    // A drag this window did not start goes on to the trees' other filters.
-    if (NummersUit(drop->mimeData()).isEmpty())
+    const QList<int> nummers = NummersUit(drop->mimeData());
+    if (nummers.isEmpty() && !SleepVanGrid(drop))
       return false;
-    QTreeWidgetItem* node = tree->itemAt(drop->position().toPoint());
     // The group tree takes rows while it shows; the archive tree while the
-    // archive shows.
+    // archive shows. A drag enters anywhere and drops on a node.
     const int pagina = tree == TreeView_Archief ? 2 : 0;
-    const bool ja =
-        node && drop->source() == view && GroepPaneelPagina() == pagina && !NummersUit(drop->mimeData()).isEmpty();
-    if (!ja) {
+    QTreeWidgetItem* node = tree->itemAt(drop->position().toPoint());
+    const bool eigen = nummers.isEmpty() || drop->source() == view;
+    if (!eigen || GroepPaneelPagina() != pagina || (event->type() != QEvent::DragEnter && !node)) {
       drop->ignore();
       return true;
     }
     drop->acceptProposedAction();
     if (event->type() == QEvent::Drop) {
-      const QList<int> nummers = NummersUit(drop->mimeData());
       if (tree == TreeView_Archief)
         Uitvoeren(QStringLiteral("Archief"), [this, node, nummers] { TreeView_ArchiefDragDrop(node, nummers); });
       else
@@ -233,6 +236,15 @@ bool TArtikelenDialoog::SleepGebeurtenis(QObject* object, QEvent* event) {
     return true;
   }
   return false;
+}
+
+bool TArtikelenDialoog::SleepVanGrid(const QDropEvent* drop) const {
+  for (const QObject* o = drop->source(); o; o = o->parent())
+    if (o == Grid_Artikelen2DBTableView1)
+      return true;
+  return drop->source() == nullptr && drop->mimeData() &&
+         drop->mimeData()->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist")) &&
+         Grid_Artikelen2DBTableView1->selectionModel() && Grid_Artikelen2DBTableView1->selectionModel()->hasSelection();
 }
 
 void TArtikelenDialoog::SleepUitvoeren(int rij) {

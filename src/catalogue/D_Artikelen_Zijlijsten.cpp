@@ -67,6 +67,15 @@ void LijstenPlaatsen(TVenster& v) {
   TDataMod_Ord* dm = DataMod_Ord;
   if (!dm)
     return;
+  // The other suppliers under the main supplier of the general page.
+  Paneel(v, QStringLiteral("Algemeen"), QStringLiteral("Overige leveranciers"), QStringLiteral("OverigeLeveranciers"),
+         dm->Artikelleveranciers_Table,
+         {"Action_Bewerken_Overigeleveranciers_Nieuw", "Action_Bewerken_Overigeleveranciers_Verwijderen"},
+         {"Leveranciernr", "Bedrijfsnaam"});
+  Paneel(v, QStringLiteral("Transport"), QStringLiteral("Uitgesloten bezorgvormen"),
+         QStringLiteral("Bezorgvormuitsluitingen"), dm->ArtikelbezorgvormUitsluiten_Table,
+         {"Action_Bezorgvorm_Nieuw", "Action_Bezorgvorm_Wijzigen", "Action_Bezorgvorm_Verwijderen"},
+         {"Bezorgvormomschrijving"});
   Paneel(v, QStringLiteral("Kortingen"), QStringLiteral("Speciale prijzen"), QStringLiteral("SpecialePrijzen"),
          dm->Artikelprijzen_Table,
          {"Action_SpecialePrijzen_Nieuw", "Action_SpecialePrijzen_Wijzigen", "Action_Bijzondereprijzen_Verwijderen"},
@@ -109,12 +118,17 @@ void LijstenPlaatsen(TVenster& v) {
     p->InPlaatsBewerken(true);
 }
 
-// The switches whose controls follow the article: the payment exclusions
-// with their commands, and the discount form's data.
+// The switches whose controls follow the article: the payment and delivery
+// exclusions with their commands, and the discount form's data.
 void SchakelaarsVolgen(TVenster& v) {
-  if (auto* uitsluiten = v.findChild<QCheckBox*>(QStringLiteral("Veld_betaalwijzeuitsl")))
-    if (QWidget* lijst = v.findChild<QWidget*>(QStringLiteral("Group_Betalingsuitsluitingen")))
-      lijst->setVisible(uitsluiten->isChecked());
+  const struct {
+    const char *schakelaar, *lijst;
+  } uitsluitingen[] = {{"Veld_betaalwijzeuitsl", "Group_Betalingsuitsluitingen"},
+                       {"Veld_Bezorgvormuitsl", "Group_Bezorgvormuitsluitingen"}};
+  for (const auto& u : uitsluitingen)
+    if (auto* uitsluiten = v.findChild<QCheckBox*>(QString::fromLatin1(u.schakelaar)))
+      if (QWidget* lijst = v.findChild<QWidget*>(QString::fromLatin1(u.lijst)))
+        lijst->setVisible(uitsluiten->isChecked());
   if (auto* koppelen = v.findChild<QCheckBox*>(QStringLiteral("Veld_discountformlink")))
     if (QWidget* vorm = v.findChild<QWidget*>(QStringLiteral("Veld_discountformlinked"))) {
       vorm->setVisible(koppelen->isChecked());
@@ -135,8 +149,15 @@ TArtikelZijlijstCommandos& Eenheid(TVenster& v) {
   z->BetalingswijzenDialoog = [] { return TBetalingswijzenDialoog(); };
   z->ArtikeloverzichtTonen = [](int) { TArtikeloverzichtDialoog(); };
   z->SpreadsheetTonen = [](const QString& bestand) { SpreadSheetBestandTonen(bestand, QChar(), QLatin1Char('\'')); };
+  // A cross-marketing or combination copy leaves the window's options or
+  // attributes copy no longer ready: one thing to paste at a time.
+  z->AndereKopieenWissen = [&v] {
+    v.KopieStaat.DeelKopieZetten(TePlakkenZijlijst().KanCombinatiePlakken() ? tDeelKopie::dkCombinatie
+                                                                            : tDeelKopie::dkCrossmarketing);
+    v.KopieActiesBijwerken();
+  };
   LijstenPlaatsen(v);
-  for (const char* naam : {"Veld_betaalwijzeuitsl", "Veld_discountformlink"})
+  for (const char* naam : {"Veld_betaalwijzeuitsl", "Veld_Bezorgvormuitsl", "Veld_discountformlink"})
     if (auto* box = v.findChild<QCheckBox*>(QString::fromLatin1(naam)))
       QObject::connect(box, &QCheckBox::toggled, &v, [&v] { SchakelaarsVolgen(v); });
   // Ticking "Geen kortingscategorie toepassen" clears the category, and

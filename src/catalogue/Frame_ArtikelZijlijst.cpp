@@ -2,6 +2,7 @@
 
 #include "foundation/U_brcxGrid.h"
 #include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_Ribbon.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -42,13 +43,20 @@ QPushButton* TArtikelZijlijstPaneel::Knop(QAction* actie, bool tweedeRij) {
     return nullptr;
   // A command of the program's own list may show only an icon; its button
   // takes its hint as caption.
-  auto* knop = new QPushButton(actie->icon(), actie->text().isEmpty() ? actie->toolTip() : actie->text(), this);
+  // The command answers to its own Alt letter: the button shows its caption
+  // without one, so that the two never make the letter ambiguous.
+  const auto tekst = [actie] {
+    return actie->text().isEmpty() ? actie->toolTip()
+                                   : KnopTekst(actie->text()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  };
+  auto* knop = new QPushButton(actie->icon(), tekst(), this);
   knop->setObjectName(QStringLiteral("Button_") + actie->objectName().mid(QStringLiteral("Action_").size()));
   knop->setAutoDefault(false);
   knop->setEnabled(actie->isEnabled());
   knop->setToolTip(actie->toolTip());
   connect(knop, &QPushButton::clicked, actie, &QAction::trigger);
-  connect(actie, &QAction::changed, knop, [knop, actie] {
+  connect(actie, &QAction::changed, knop, [knop, actie, tekst] {
+    knop->setText(tekst());
     knop->setEnabled(actie->isEnabled());
     knop->setVisible(actie->isVisible());
   });

@@ -1,5 +1,6 @@
 #include "catalogue/U_ArtikelKopieren.h"
 
+#include "catalogue/U_ArtikelZijlijsten.h"
 #include "catalogue/options/U_Opties.h"
 #include "catalogue/options/U_OptiesPlakken.h"
 #include "data/administrations/U_Mappen.h"
@@ -387,31 +388,74 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
 
   // The options with their own language rows and pictures, pasted onto the
   // new article (never onto a selection), after its language rows stand.
+  rPlakUitkomst optiesGeplakt;
   if (opties) {
     const TOptiesKopie kopie = OptiesKopieMaken(db, bron);
     if (!kopie.Leeg()) {
       rPlakKeuzes keuzes;
       keuzes.nieuwArtikel = true;
       keuzes.meertalig = AantalShopTalen() > 0;
-      OptiesPlakkenInTransactie(db, kopie, nieuw, keuzes);
+      optiesGeplakt = OptiesPlakkenInTransactie(db, kopie, nieuw, keuzes);
       for (const QString& pad : OptieAfbeeldingenKopieren(kopie, nieuw, keuzes))
         bestanden.Bestand(pad);
     }
   }
 
   // Variants: each variant article copied into the variant group and linked
-  // to the copy in the source's order, with its order and standard quantity.
+  // to the copy in the source's order, with its order and standard quantity;
+  // a variant that an option combination sells too is copied once.
+  QHash<int, int> variantKopieen;
+  const auto variantKopie = [&](int variant) {
+    if (const auto al = variantKopieen.constFind(variant); al != variantKopieen.constEnd())
+      return *al;
+    const int kopie = KopieInTransactie(db, z, variant, TDbValue(kVariantGroep), TDbValue(), TDbValue(), standaardBTW,
+                                        bestanden, diepte + 1, false, false);
+    variantKopieen.insert(variant, kopie);
+    return kopie;
+  };
   TDbBatch links(db);
   for (const TDbRow& rij : varianten) {
     const int variant = static_cast<int>(rij[0].ToInt64());
     if (variant == bron)
       continue;
-    const int kopie = KopieInTransactie(db, z, variant, TDbValue(kVariantGroep), TDbValue(), TDbValue(), standaardBTW,
-                                        bestanden, diepte + 1, false, false);
-    QList<TDbValue> w{nieuw, kopie};
+    QList<TDbValue> w{nieuw, variantKopie(variant)};
     for (int i = 1; i < static_cast<int>(rij.size()); ++i)
       w << rij[i];
     links.Add(z.linkSchrijven, w);
+  }
+
+  // Option combinations: they name the lines of lists 1 to 4 by number, so
+  // on the copy they name the lines copied for them (a combination whose
+  // line was not copied goes), each with a copy of the variant article it
+  // sells (one that no longer exists leaves the combination without).
+  if (opties && !optiesGeplakt.nieuweRegels.isEmpty()) {
+    const TDbResult combinaties =
+        db.Execute(QStringLiteral("SELECT o.optie1, o.optie2, o.optie3, o.optie4, a.Nummer, o.optietext FROM "
+                                  "artikeloptievarianten2 o LEFT JOIN Artikels a ON a.Nummer = o.variantartikelnr "
+                                  "WHERE o.artikelnr = ? ORDER BY o.nummer"),
+                   {bron});
+    for (const TDbRow& rij : combinaties.rows) {
+      QList<TDbValue> w{nieuw};
+      bool compleet = true;
+      for (int lijst = 1; lijst <= 4 && compleet; ++lijst) {
+        const TDbValue& regel = rij[lijst - 1];
+        if (regel.IsNull() || regel.ToInt64() < 0) {
+          w << regel;
+          continue;
+        }
+        const auto nieuweRegel = optiesGeplakt.nieuweRegels.constFind({lijst, regel.ToInt64()});
+        compleet = nieuweRegel != optiesGeplakt.nieuweRegels.constEnd();
+        if (compleet)
+          w << *nieuweRegel;
+      }
+      if (!compleet)
+        continue;
+      const int variant = rij[4].IsNull() ? -1 : static_cast<int>(rij[4].ToInt64());
+      w << (variant < 0 || variant == bron ? TDbValue() : TDbValue(variantKopie(variant))) << rij[5];
+      links.Add(QStringLiteral("INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, "
+                               "variantartikelnr, optietext) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                w);
+    }
   }
   if (commit)
     links.Commit();
@@ -668,6 +712,24 @@ int AttributenPlakken(TDbConnection& db, const QList<int>& attributen, const QLi
   return toegevoegd;
 }
 
+tDeelKopie TArtikelKopieStaat::DeelKopie() const {
+  const rZijlijstKopie& zijlijst = TePlakkenZijlijst();
+  if (zijlijst.KanCrossmarketingPlakken())
+    return tDeelKopie::dkCrossmarketing;
+  if (zijlijst.KanCombinatiePlakken())
+    return tDeelKopie::dkCombinatie;
+  return deel_ == tDeelKopie::dkOpties || deel_ == tDeelKopie::dkAttributen ? deel_ : tDeelKopie::dkGeen;
+}
+
+void TArtikelKopieStaat::DeelKopieZetten(tDeelKopie deel) {
+  if (deel == tDeelKopie::dkOpties || deel == tDeelKopie::dkAttributen || deel == tDeelKopie::dkGeen) {
+    TePlakkenZijlijst().Wissen();
+    deel_ = deel;
+  } else {
+    deel_ = tDeelKopie::dkGeen;
+  }
+}
+
 void TArtikelKopieStaat::Kopieren(const QList<int>& nummers) {
   if (deel_ == tDeelKopie::dkOpties)
     deel_ = tDeelKopie::dkGeen;
@@ -695,13 +757,13 @@ void TArtikelKopieStaat::OptiesGekopieerd(int artikel) {
   if (modus_ == kmGeen)
     SelectieLijstArtikelen = {QString::number(artikel)};
   TePlakkenArtikelnr = artikel;
-  deel_ = tDeelKopie::dkOpties;
+  DeelKopieZetten(tDeelKopie::dkOpties);
 }
 
 void TArtikelKopieStaat::AttributenGekopieerd(int artikel, const QList<int>& attributen) {
   TePlakkenArtikelnr = artikel;
   attributen_ = attributen;
-  deel_ = tDeelKopie::dkAttributen;
+  DeelKopieZetten(tDeelKopie::dkAttributen);
 }
 
 rPlakVerslag TArtikelKopieStaat::Plakken(TDbConnection& db, const rPlakDoel& doel, const tPlakVoortgang& voortgang) {

@@ -95,13 +95,19 @@ class TArtikelKopieStaat {
 
   tModus Modus() const { return modus_; }
   bool KanArtikelenPlakken() const { return modus_ != kmGeen && !SelectieLijstArtikelen.isEmpty(); }
-  bool KanOptiesPlakken() const { return deel_ == tDeelKopie::dkOpties; }
-  bool KanAttributenPlakken() const { return deel_ == tDeelKopie::dkAttributen; }
-  bool KanCrossmarketingPlakken() const { return deel_ == tDeelKopie::dkCrossmarketing; }
-  bool KanCombinatiePlakken() const { return deel_ == tDeelKopie::dkCombinatie; }
-  tDeelKopie DeelKopie() const { return deel_; }
-  // Sets one partial copy ready and the other three not.
-  void DeelKopieZetten(tDeelKopie deel) { deel_ = deel; }
+  // The cross-marketing and combination copies are the side lists' one copy
+  // buffer (TePlakkenZijlijst); this state and that buffer clear each
+  // other, so that one partial copy at a time is ready.
+  bool KanOptiesPlakken() const { return DeelKopie() == tDeelKopie::dkOpties; }
+  bool KanAttributenPlakken() const { return DeelKopie() == tDeelKopie::dkAttributen; }
+  bool KanCrossmarketingPlakken() const { return DeelKopie() == tDeelKopie::dkCrossmarketing; }
+  bool KanCombinatiePlakken() const { return DeelKopie() == tDeelKopie::dkCombinatie; }
+  tDeelKopie DeelKopie() const;
+  // Sets one partial copy ready and the other three not: an options or
+  // attributes copy empties the side lists' buffer; a cross-marketing or
+  // combination copy (which the buffer holds) drops the options and
+  // attributes copies.
+  void DeelKopieZetten(tDeelKopie deel);
 
   // The copy command: the numbers (current article first, each once) are
   // held; a cut in waiting is dropped; the options copy is no longer ready.

@@ -171,6 +171,15 @@ void TArtikelZijlijstCommandos::RijVerwijderen(TDataSet* t) {
     t->Delete();
 }
 
+void TArtikelZijlijstCommandos::RijWijzigen(TMBTable* TDataMod_Ord::*lijst, const std::function<int()>& dialoog) {
+  TMBTable* t = Tabel(lijst);
+  if (!HeeftRijen(t))
+    return;
+  if (!Bewerkt(*t))
+    t->Edit();
+  RijAfronden(*t, dialoog ? dialoog() : kMrCancel, false);
+}
+
 void TArtikelZijlijstCommandos::RijAfronden(TDataSet& t, int uitkomst, bool nieuw) {
   if (uitkomst != kMrOk) {
     if (Bewerkt(t))
@@ -206,11 +215,7 @@ void TArtikelZijlijstCommandos::SpecialePrijzenNieuw() {
 }
 
 void TArtikelZijlijstCommandos::SpecialePrijzenWijzigen() {
-  TMBTable* t = Tabel(&TDataMod_Ord::Artikelprijzen_Table);
-  if (!HeeftRijen(t))
-    return;
-  t->Edit();
-  RijAfronden(*t, SpecialePrijsDialoog ? SpecialePrijsDialoog() : kMrCancel, false);
+  RijWijzigen(&TDataMod_Ord::Artikelprijzen_Table, SpecialePrijsDialoog);
 }
 
 void TArtikelZijlijstCommandos::ExtraheffingenNieuw() {
@@ -225,11 +230,7 @@ void TArtikelZijlijstCommandos::ExtraheffingenNieuw() {
 }
 
 void TArtikelZijlijstCommandos::ExtraheffingenWijzigen() {
-  TMBTable* t = Tabel(&TDataMod_Ord::ArtEcotaxes_Table);
-  if (!HeeftRijen(t))
-    return;
-  t->Edit();
-  RijAfronden(*t, ExtraheffingDialoog ? ExtraheffingDialoog() : kMrCancel, false);
+  RijWijzigen(&TDataMod_Ord::ArtEcotaxes_Table, ExtraheffingDialoog);
 }
 
 void TArtikelZijlijstCommandos::CombinatieNieuw() {
@@ -245,11 +246,7 @@ void TArtikelZijlijstCommandos::CombinatieNieuw() {
 }
 
 void TArtikelZijlijstCommandos::CombinatieWijzigen() {
-  TMBTable* t = Tabel(&TDataMod_Ord::Artikelcombinatie_Table);
-  if (!HeeftRijen(t))
-    return;
-  t->Edit();
-  RijAfronden(*t, CombinatieDialoog ? CombinatieDialoog() : kMrCancel, false);
+  RijWijzigen(&TDataMod_Ord::Artikelcombinatie_Table, CombinatieDialoog);
 }
 
 void TArtikelZijlijstCommandos::DeelleveringNieuw() {
@@ -264,12 +261,7 @@ void TArtikelZijlijstCommandos::DeelleveringNieuw() {
 }
 
 void TArtikelZijlijstCommandos::DeelleveringWijzigen() {
-  TMBTable* t = Tabel(&TDataMod_Ord::artsmengstlddeellevrng_Table);
-  if (!HeeftRijen(t))
-    return;
-  if (!Bewerkt(*t))
-    t->Edit();
-  RijAfronden(*t, DeelleveringDialoog ? DeelleveringDialoog() : kMrCancel, false);
+  RijWijzigen(&TDataMod_Ord::artsmengstlddeellevrng_Table, DeelleveringDialoog);
 }
 
 void TArtikelZijlijstCommandos::ExtraDocumentNieuw() {

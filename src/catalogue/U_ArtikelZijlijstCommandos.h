@@ -27,7 +27,9 @@ class QWidget;
 namespace brevanto {
 
 class TArtikelVensterHost;
+class TDataMod_Ord;
 class TDataSet;
+class TMBTable;
 
 class TArtikelZijlijstCommandos : public QObject {
   Q_OBJECT
@@ -97,6 +99,9 @@ class TArtikelZijlijstCommandos : public QObject {
   // post of a new row cancels it silently, of a changed row passes the
   // error on), anything else cancels.
   static void RijAfronden(TDataSet& t, int uitkomst, bool nieuw);
+  // The change command of a list with a row editor: the current row, when
+  // the list has rows, put in edit and run through the editor.
+  static void RijWijzigen(TMBTable* TDataMod_Ord::*lijst, const std::function<int()>& dialoog);
 
   QWidget* venster_;
   TArtikelVensterHost* host_;

@@ -23,6 +23,11 @@ int TArtFreeFieldsDefinitionDialoog() {
       /*freeAfter=*/true, /*tag=*/0);
 }
 
+int TBudgetinstellenDialoog(const QString&, int) {
+  BR_NOT_BUILT_YET("TBudgetinstellenDialoog");
+  return 0;
+}
+
 int TArtikelbarcodesDialoog() {
   BR_NOT_BUILT_YET("TArtikelbarcodesDialoog");
   return 0;

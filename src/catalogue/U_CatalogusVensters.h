@@ -62,6 +62,9 @@ void ArtikelMargesBepalen(const QList<int>& artikelen);
 // The picture-library choice of an option page, on the current row of the
 // article's library choices; its modal result.
 int TOptieAfbeeldingenToevoegenDialoog();
+// The budgets the shop keeps for a customer's login name in a multishop (0:
+// none chosen); its modal result.
+int TBudgetinstellenDialoog(const QString& inlognaam, int multishop);
 // The articles window shows the free fields anew.
 void TArtikelenDialoog_ArtikelenVrijeVeldenTonen();
 // The articles window rebuilds its group tree and selects the node the main window's tree has selected.

@@ -1,5 +1,6 @@
 #include "relations/D_InvoerDocumentOmschrijving.h"
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "platform/ui/U_RegWdwState.h"
@@ -11,6 +12,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -82,6 +84,23 @@ void NotitieAfdrukken(QPrinter& printer, const QString& tekst) {
     painter.restore();
   }
   painter.end();
+}
+
+TdlgInvoerDocumentOmschrijving* dlgInvoerDocumentOmschrijving = nullptr;
+
+bool DocumentOmschrijvingVragen(bool notitie, QString& tekst) {
+  CreateDialogForm(dlgInvoerDocumentOmschrijving, false, false);
+  QPointer<TdlgInvoerDocumentOmschrijving> dlg = dlgInvoerDocumentOmschrijving;
+  if (!dlg)
+    return false;
+  dlg->notitie = notitie;
+  dlg->SetTekst(tekst);
+  const int resultaat = ShowDialogModal(dlgInvoerDocumentOmschrijving, false);
+  if (dlg)
+    tekst = dlg->Tekst();
+  delete dlg.data();
+  dlgInvoerDocumentOmschrijving = nullptr;
+  return resultaat == kMrOk;
 }
 
 TdlgInvoerDocumentOmschrijving::TdlgInvoerDocumentOmschrijving(QWidget* owner) : QDialog(owner) {

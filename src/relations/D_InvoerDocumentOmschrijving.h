@@ -65,4 +65,11 @@ class TdlgInvoerDocumentOmschrijving : public QDialog {
   QAction* Action_Afdrukken;
 };
 
+// The window while it is shown.
+extern TdlgInvoerDocumentOmschrijving* dlgInvoerDocumentOmschrijving;
+// Asks the text through the form runner (translated, placed where the user
+// left it): true after "A&ccepteren", with the text in tekst; tekst comes in
+// as the text to start with.
+bool DocumentOmschrijvingVragen(bool notitie, QString& tekst);
+
 }  // namespace brevanto

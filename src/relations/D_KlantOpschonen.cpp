@@ -3,17 +3,18 @@
 #include "data/administrations/U_Archief.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_KnoppenRij.h"
-#include "platform/ui/U_Presenter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -304,7 +305,12 @@ TKlantOpschonenDialoog::TKlantOpschonenDialoog(QWidget* owner) : QDialog(owner) 
   connect(Radio_Volledig, &QRadioButton::toggled, this, &TKlantOpschonenDialoog::KeuzeVeranderd);
   connect(Timer1, &QTimer::timeout, this, &TKlantOpschonenDialoog::Timer1Timer);
   connect(Button_Accepteren, &QPushButton::clicked, this, &TKlantOpschonenDialoog::Action_AccepterenExecute);
-  connect(Button_Annuleren, &QPushButton::clicked, this, [this] { done(kMrCancel); });
+  connect(Button_Annuleren, &QPushButton::clicked, this, &TKlantOpschonenDialoog::reject);
+}
+
+void TKlantOpschonenDialoog::reject() {
+  Timer1->stop();
+  done(kMrCancel);
 }
 
 void TKlantOpschonenDialoog::showEvent(QShowEvent* event) {
@@ -362,11 +368,22 @@ void TKlantOpschonenDialoog::Action_AccepterenExecute() {
   done(kMrOk);
 }
 
+TKlantOpschonenDialoog* KlantOpschonenDialoog = nullptr;
+
 bool KlantenOpschonenUitvoeren(QWidget* parent, const QList<int>& klantnummers) {
-  TKlantOpschonenDialoog dlg(parent);
-  dlg.Klantnummers = klantnummers;
-  Presenter().ShowModalForm(dlg);
-  return dlg.Opgeschoond;
+  CreateDialogForm(
+      FormSlot(KlantOpschonenDialoog),
+      [parent](QWidget* owner) -> QDialog* { return new TKlantOpschonenDialoog(parent ? parent : owner); }, false,
+      false);
+  QPointer<TKlantOpschonenDialoog> dlg = KlantOpschonenDialoog;
+  if (!dlg)
+    return false;
+  dlg->Klantnummers = klantnummers;
+  ShowDialogModal(KlantOpschonenDialoog, false);
+  const bool opgeschoond = dlg && dlg->Opgeschoond;
+  delete dlg.data();
+  KlantOpschonenDialoog = nullptr;
+  return opgeschoond;
 }
 
 }  // namespace brevanto

@@ -112,6 +112,8 @@ class TKlantOpschonenDialoog : public QDialog {
 
   std::array<bool, kOpschoonOnderdelen> Aangevinkt() const;
   void Action_AccepterenExecute();
+  // Escape and the close box answer as "Annuleren".
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -121,6 +123,8 @@ class TKlantOpschonenDialoog : public QDialog {
   void Timer1Timer();
 };
 
+// The window while it is shown.
+extern TKlantOpschonenDialoog* KlantOpschonenDialoog;
 // The customers window's "Opschonen" command: the window for these customers;
 // true when they were cleaned up (the caller then reloads its list).
 bool KlantenOpschonenUitvoeren(QWidget* parent, const QList<int>& klantnummers);

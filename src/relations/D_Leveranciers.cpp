@@ -1,5 +1,6 @@
 #include "relations/D_Leveranciers.h"
 
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_MessageDialog.h"
@@ -9,6 +10,7 @@
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/Frame_BestandenPanel.h"
 #include "relations/U_RelatieVensters.h"
 #include "relations/U_Webadres.h"
 #include "shell/services/U_CentralModule.h"
@@ -16,8 +18,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +138,13 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
       const QString veld = tabel_->Fields(i).FieldName();
       GridView->SetColumnVisible(veld, zichtbaar.contains(veld, Qt::CaseInsensitive));
     }
+    // The shown columns first, in their own order.
+    QHeaderView* kop = GridView->horizontalHeader();
+    for (int plaats = 0; plaats < zichtbaar.size(); ++plaats) {
+      const int kolom = GridView->ColumnOfField(zichtbaar[plaats]);
+      if (kolom >= 0)
+        kop->moveSection(kop->visualIndex(kolom), plaats);
+    }
     GridView->SetColumnCaption(QStringLiteral("StraatNummer"), QStringLiteral("Straat + nummer"));
     GridView->SetColumnCaption(QStringLiteral("MobieleTelefoon"), QStringLiteral("Mobiele telefoon"));
     GridView->SetColumnCaption(QStringLiteral("EMail"), QStringLiteral("E-mail"));
@@ -148,6 +159,8 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   // --- the tabs
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
+  // Every tab's caption stays readable: the tabs take the room they need.
+  PageControl->setUsesScrollButtons(false);
 
   TabAlgemeen = new QWidget(PageControl);
   TabAlgemeen->setObjectName(QStringLiteral("TabAlgemeen"));
@@ -187,6 +200,16 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   PanelPlaats->setObjectName(QStringLiteral("PanelPlaats"));
   auto* panel = new QVBoxLayout(PanelPlaats);
   panel->setContentsMargins(0, 0, 0, 0);
+  FrameBestandenPanel_1 = new TFrameBestandenPanel(PanelPlaats);
+  FrameBestandenPanel_1->SetActive(false);
+  FrameBestandenPanel_1->CodeDataField = QStringLiteral("Nummer");
+  FrameBestandenPanel_1->SetCodeDataSource(dm ? dm->Leveranciers_DataSource : nullptr);
+  FrameBestandenPanel_1->DatabaseName = dm ? dm->EDBDatabase.Name() : QString();
+  FrameBestandenPanel_1->DataSourceType = dsLeveranciers;
+  FrameBestandenPanel_1->setObjectName(QStringLiteral("FrameBestandenPanel_1"));
+  FrameBestandenPanel_1->TableName = QStringLiteral("Bestanden");
+  FrameBestandenPanel_1->NaamPersoneelslid = LoggedInEmployeeName;
+  panel->addWidget(FrameBestandenPanel_1);
   contact->addWidget(PanelPlaats, 1);
   PageControl->addTab(TabContactmomenten, QStringLiteral("Contactmomenten"));
 
@@ -216,9 +239,19 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   cbIntrastatland->setObjectName(QStringLiteral("cbIntrastatland"));
   auto* intrastat = new QHBoxLayout;
   intrastat->addWidget(chkIntrastat);
+  auto* lblIntrastatland = new QLabel(QStringLiteral("Land:"), TabFinancieel);
+  lblIntrastatland->setBuddy(cbIntrastatland);
+  intrastat->addWidget(lblIntrastatland);
   intrastat->addWidget(cbIntrastatland, 1);
-  financieel->addRow(QStringLiteral("Intrastat:"), intrastat);
+  financieel->addRow(QString(), intrastat);
   QLineEdit* edtKrediet = Veld(financieel, TabFinancieel, QStringLiteral("Kredietlimiet:"), "edtKredietlimiet");
+  {
+    // An amount as the field stores it, with "." as the decimal point.
+    auto* v = new QDoubleValidator(-1e14, 1e14, 4, edtKrediet);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::c());
+    edtKrediet->setValidator(v);
+  }
   QLineEdit* edtBetalinginfo =
       Veld(financieel, TabFinancieel, QStringLiteral("Betalingsinformatie:"), "edtBetalinginfo");
   QLineEdit* edtRegPlaats =
@@ -248,8 +281,8 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(commandos);
   layout->addWidget(splitter, 1);
-  setMinimumSize(800, 560);
-  resize(980, 620);
+  setMinimumSize(920, 580);
+  resize(1000, 640);
 
   LandenVullen();
 
@@ -301,6 +334,9 @@ TLeveranciersDialoog::TLeveranciersDialoog(QWidget* owner) : TBaseForm(owner) {
 }
 
 TLeveranciersDialoog::~TLeveranciersDialoog() {
+  // The panel goes before the table it follows is closed.
+  delete FrameBestandenPanel_1;
+  FrameBestandenPanel_1 = nullptr;
   volger_.reset();
   delete velden_;
   velden_ = nullptr;
@@ -391,9 +427,9 @@ void TLeveranciersDialoog::Bijwerken() {
 }
 
 void TLeveranciersDialoog::TabGewisseld() {
-  // The documents panel reads its rows only while its tab is shown; it is
-  // set active here once it sits in PanelPlaats.
-  PanelPlaats->setEnabled(PageControl->currentWidget() == TabContactmomenten);
+  // The documents panel reads its rows only while its tab is shown.
+  if (FrameBestandenPanel_1)
+    FrameBestandenPanel_1->SetActive(PageControl->currentWidget() == TabContactmomenten);
 }
 
 void TLeveranciersDialoog::Action_Bestand_NieuwExecute() {

@@ -23,6 +23,7 @@ namespace brevanto {
 
 class TDataControls;
 class TDataSetVolger;
+class TFrameBestandenPanel;
 class TMBTable;
 class TbrcxGrid;
 class TcxGridDBTableView;
@@ -59,6 +60,7 @@ class TLeveranciersDialoog : public TBaseForm {
   QWidget* TabBijzonderheden = nullptr;
   // Where the documents panel sits; it is active only while its tab is.
   QWidget* PanelPlaats = nullptr;
+  TFrameBestandenPanel* FrameBestandenPanel_1 = nullptr;
 
   QLineEdit* edtTrefwoord = nullptr;
   QLineEdit* edtBedrijfsnaam = nullptr;

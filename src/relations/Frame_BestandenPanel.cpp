@@ -14,11 +14,11 @@
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
-#include "platform/ui/U_Presenter.h"
 #include "relations/D_InvoerDocumentOmschrijving.h"
 #include "relations/U_DataMod_Print.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,15 +78,23 @@ class TIconDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem o(option);
     initStyleOption(&o, index);
-    const QString naam = o.text;
+    const QString naam = index.data(Qt::DisplayRole).toString();
+    // The cell's background and selection only: the column holds the icon's
+    // name, which is not for the eye.
     o.text.clear();
-    QStyledItemDelegate::paint(painter, o, QModelIndex());
+    o.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget* w = o.widget;
+    QStyle* stijl = w ? w->style() : QApplication::style();
+    stijl->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
     if (naam.isEmpty())
       return;
-    const QIcon icon = QIcon::fromTheme(naam);
+    QIcon icon = QIcon::fromTheme(naam);
+    // Without an icon theme the style's own pictures stand in.
+    if (icon.isNull())
+      icon = stijl->standardIcon(naam == QLatin1String(kIconNotitie) ? QStyle::SP_FileDialogContentsView
+                                                                     : QStyle::SP_FileIcon);
     const QRect r(o.rect.x() + (o.rect.width() - 16) / 2, o.rect.y() + (o.rect.height() - 16) / 2, 16, 16);
-    if (!icon.isNull())
-      icon.paint(painter, r);
+    icon.paint(painter, r);
   }
 };
 
@@ -300,7 +309,7 @@ TFrameBestandenPanel::TFrameBestandenPanel(QWidget* owner) : QWidget(owner) {
 
   FSelectieBron = std::make_unique<TDataSource>(FSelectie.get());
   FSelectieBron->OnDataChange = [this](TDataSource&, TField*) { ActiesBijwerken(); };
-  View->setItemDelegateForColumn(0, new TIconDelegate(View));
+  FIconDelegate = new TIconDelegate(View);
   Grid->Loaded();
 
   // The owner's name of customer rows is read through the second customer
@@ -412,8 +421,10 @@ void TFrameBestandenPanel::Laden() {
             QStringLiteral("SELECT FileName FROM %1 WHERE DataSource = ? AND Code = ? AND Handelsbestand = ?")
                 .arg(Q(tabel)),
             {static_cast<int>(DataSourceType), code, true});
+        // Rows written by older versions of the program keep "\\" in their
+        // paths: the same file all the same.
         for (const auto& rij : r.rows)
-          bekend.insert(rij[0].ToText());
+          bekend.insert(rij[0].ToText().replace(QLatin1Char('\\'), QLatin1Char('/')));
         HandelsdocumentenImporteren(eigenaar, bekend);
       }
       const TDbResult r =
@@ -488,14 +499,22 @@ void TFrameBestandenPanel::Laden() {
 
 void TFrameBestandenPanel::KolommenInrichten() {
   static const char* const getoond[] = {"Icoon", "InvoerDatum", "Beschrijving", "Naam PersoneelsLid", "LastModified"};
-  static const char* const bijschrift[] = {"", "Datum", "Notitie", "Ingevoerd door", "Laatst gewijzigd"};
+  static const char* const bijschrift[] = {" ", "Datum", "Notitie", "Ingevoerd door", "Laatst gewijzigd"};
   for (const QString& veld : View->ColumnFields())
     View->SetColumnVisible(veld, false);
   for (int i = 0; i < 5; ++i) {
     const QString veld = QString::fromLatin1(getoond[i]);
     View->SetColumnVisible(veld, true);
-    View->SetColumnCaption(veld, WoordSnelVertalen(QString::fromLatin1(bijschrift[i])));
+    View->SetColumnCaption(veld, i == 0 ? QStringLiteral(" ") : WoordSnelVertalen(QString::fromLatin1(bijschrift[i])));
   }
+  const int icoon = View->ColumnOfField(QStringLiteral("Icoon"));
+  if (icoon >= 0) {
+    View->setItemDelegateForColumn(icoon, FIconDelegate);
+    View->setColumnWidth(icoon, 28);
+  }
+  const int notitie = View->ColumnOfField(QStringLiteral("Beschrijving"));
+  if (notitie >= 0 && View->columnWidth(notitie) < 260)
+    View->setColumnWidth(notitie, 260);
   static const char* const verborgen[][2] = {
       {"FileType", "Type"}, {"LastOpened", "Laatst geopend"}, {"FileName", "Bestandsnaam"}};
   for (const auto& v : verborgen)
@@ -566,12 +585,10 @@ void TFrameBestandenPanel::InsertDocument(bool notitie) {
       return;
     bestand = ExpandCompanyFolderMacro(kies.fFileName);
   }
-  TdlgInvoerDocumentOmschrijving dlg(this);
-  dlg.notitie = notitie;
-  if (Presenter().ShowModalForm(dlg) != kMrOk)
+  QString tekst;
+  if (!DocumentOmschrijvingVragen(notitie, tekst))
     return;
-  DataMod_Ord->ContactMomentToevoegen(DataSourceType, eigenaar, dlg.Tekst(), NaamPersoneelslid, bestand, false,
-                                      QDateTime());
+  DataMod_Ord->ContactMomentToevoegen(DataSourceType, eigenaar, tekst, NaamPersoneelslid, bestand, false, QDateTime());
   if (FActive) {
     Refresh();
     const int hoogste =
@@ -592,16 +609,14 @@ void TFrameBestandenPanel::Action_BewerkenExecute() {
   const int nummer = FSelectie->FieldByName(QStringLiteral("Nummer")).AsInteger();
   const QString code = FSelectie->FieldByName(QStringLiteral("Code")).AsString();
   const QString tnaam = FSelectie->FieldByName(QStringLiteral("TName")).AsString();
-  TdlgInvoerDocumentOmschrijving dlg(this);
-  dlg.notitie = true;
-  dlg.SetTekst(oud);
-  if (Presenter().ShowModalForm(dlg) != kMrOk || dlg.Tekst() == oud)
+  QString tekst = oud;
+  if (!DocumentOmschrijvingVragen(true, tekst) || tekst == oud)
     return;
   const QString tabel = TableName.isEmpty() ? QStringLiteral("Bestanden") : TableName;
   Db().Execute(QStringLiteral("UPDATE %1 SET Beschrijving = ?, %2 = ? WHERE DataSource = ? AND Code = ? AND "
                               "Nummer = ? AND (TName = ? OR (TName IS NULL AND ? = ''))")
                    .arg(Q(tabel), Q(QStringLiteral("Datum Laatste Wijziging"))),
-               {dlg.Tekst(), QDate::currentDate(), static_cast<int>(DataSourceType), code, nummer, tnaam, tnaam});
+               {tekst, QDate::currentDate(), static_cast<int>(DataSourceType), code, nummer, tnaam, tnaam});
   Refresh();
 }
 
@@ -694,7 +709,7 @@ void TFrameBestandenPanel::DropGebiedOpenen() {
     return;
   FGemeld.clear();
   FIntakeModel = new QFileSystemModel(this);
-  FIntakeModel->setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  FIntakeModel->setFilter(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
   FIntakeModel->setReadOnly(true);
   DropLijst->setModel(FIntakeModel);
   DropLijst->setRootIndex(FIntakeModel->setRootPath(map));

@@ -37,6 +37,7 @@ class QFileSystemModel;
 class QFileSystemWatcher;
 class QListView;
 class QPushButton;
+class QStyledItemDelegate;
 class QTimer;
 
 namespace brevanto {
@@ -146,6 +147,7 @@ class TFrameBestandenPanel : public QWidget {
   // Entries of the intake folder already told about (folders, links).
   QSet<QString> FGemeld;
   bool FBezig = false;
+  QStyledItemDelegate* FIconDelegate = nullptr;
 };
 
 }  // namespace brevanto

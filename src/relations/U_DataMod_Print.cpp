@@ -177,4 +177,8 @@ QStringList GetPrinterList() {
   return print::Wachtrijen();
 }
 
+int PrinterIndexVanNaam(const QString& naam) {
+  return print::PrinterIndexVanNaam(GetPrinterList(), naam);
+}
+
 }  // namespace brevanto

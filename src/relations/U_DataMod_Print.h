@@ -39,4 +39,9 @@ void OpenSjabloon(const QString& cSjabloon);
 // print system's order; empty when it does not answer.
 QStringList GetPrinterList();
 
+// The index of the printer of that name in GetPrinterList(), or -1: exactly,
+// else by the base name before a remote desktop's bracketed suffix
+// (print::PrinterIndexVanNaam).
+int PrinterIndexVanNaam(const QString& naam);
+
 }  // namespace brevanto

@@ -2,10 +2,12 @@
 
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
-#include "relations/D_Criteria.h"
-#include "relations/D_Leveranciers.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/D_Criteria.h"
+#include "relations/D_Klanten.h"
+#include "relations/D_Leveranciers.h"
 #include "relations/D_ShowImage.h"
+#include "relations/D_Taken.h"
 
 #include <QApplication>
 #include <QDate>
@@ -15,8 +17,18 @@ namespace brevanto {
 QDialog* KlantenDialoog = nullptr;
 QDialog* LeveranciersDialoog = nullptr;
 
-void TakenDialoogTonen(const QDate&) {
-  BR_NOT_BUILT_YET("TTakenDialoog");
+void TakenDialoogTonen(const QDate& nieuweTaakOp, int klantnummer) {
+  if (nieuweTaakOp.isValid()) {
+    TakenDialoog_NieuweTaak = true;
+    TakenDialoog_NieuweTaakDatum = nieuweTaakOp;
+  }
+  RunDialog(
+      FormSlot(TakenDialoog),
+      [klantnummer](QWidget* owner) -> QDialog* { return new class TTakenDialoog(owner, klantnummer); },
+      /*freeAfter=*/true, /*tag=*/0);
+  // A request the window never saw (it was refused) is not left for the next.
+  TakenDialoog_NieuweTaak = false;
+  TakenDialoog_NieuweTaakDatum = QDate();
 }
 
 int AgendaEventEditorKlantnr = -1;
@@ -63,7 +75,15 @@ int TKlantcontractDialoog() {
 }
 
 int TKlantenDialoog() {
-  BR_NOT_BUILT_YET("TKlantenDialoog");
+  // The command frees a window still open first; this one is freed after
+  // closing.
+  return RunDialog(
+      FormSlot(KlantenDialoog), [](QWidget* owner) -> QDialog* { return new class TKlantenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
+}
+
+int TKlantenOpCriteriaZoekenDialoog() {
+  BR_NOT_BUILT_YET("TKlantenOpCriteriaZoekenDialoog");
   return 0;
 }
 

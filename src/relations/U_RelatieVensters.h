@@ -18,8 +18,10 @@ extern QDialog* KlantenDialoog;
 extern QDialog* LeveranciersDialoog;
 
 // The tasks window, run modally; with a valid date it first starts a new task
-// on that day.
-void TakenDialoogTonen(const QDate& nieuweTaakOp);
+// on that day. With a customer number (the customers window's customer) it
+// shows only that customer's tasks, and a new task is that customer's;
+// without one it shows the tasks table in the order the caller left it.
+void TakenDialoogTonen(const QDate& nieuweTaakOp, int klantnummer = -1);
 // Which relations the relation labels window prints.
 enum tAfdrukRelatieType : std::uint8_t { artCustomers, artSuppliers, artEmployees };
 // The kind of a DYMO label.
@@ -49,6 +51,8 @@ int TDocumenttekstenDialoog();
 int TKlantAfleverdagenuitsluiten_Dialoog();
 int TKlantcontractDialoog();
 int TKlantenDialoog();
+// The customer query by criteria; 1 when it filtered the customer list.
+int TKlantenOpCriteriaZoekenDialoog();
 int TKlantenOmzettenNaarContactpersonen_Dialoog();
 int TKlantenVrijeveldenDefinitieDialoog();
 int TLeveranciersDialoog();

@@ -343,9 +343,4 @@ void VerkoophandelingDialoogVerversen() {
   BR_NOT_BUILT_YET("TVerkoophandelingDialoog.Verversen");
 }
 
-QString LaatsteHoofdcassiereCode() {
-  BR_NOT_BUILT_YET("TKassa.LaatsteHoofdcassiereCode");
-  return {};
-}
-
 }  // namespace brevanto

@@ -80,7 +80,9 @@ void InVerkoopTransactie(const std::function<void()>& werk);
 // list of handlings and its list of orders.
 void VerkoophandelingDialoogPeriodeHerladen();
 void VerkoophandelingDialoogVerversen();
-// The head-cashier code last confirmed at the till; empty when none was.
+// The head cashier who last consented at the till, by number as text (never
+// the code); empty when none did. Written to the sale line whose price was
+// changed by hand.
 QString LaatsteHoofdcassiereCode();
 
 }  // namespace brevanto

@@ -3,7 +3,6 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
-#include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
@@ -150,6 +149,7 @@ TPinDialoog::TPinDialoog(QWidget* owner) : TBaseForm(owner) {
 }
 
 TPinDialoog::~TPinDialoog() {
+  Wachten(false);
   if (PinDialoog == this)
     PinDialoog = nullptr;
 }
@@ -195,7 +195,10 @@ void TPinDialoog::ExecuteTransaction() {
     Regel(1, Woord("Eerdere betalingen controleren"));
     Regel(2, QString());
     Regel(3, QString());
-    const pin::rPinBetalingen eerder = PinBetalingenVanVerkoop(verkoophandelingnr_);
+    TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+    QList<pin::rPinRij> rijen = pin::PinRijenVanVerkoop(db, verkoophandelingnr_);
+    pin::TPinRijenDb schrijver(db, verkoophandelingnr_);
+    const pin::rPinBetalingen eerder = pin::Afrekenen(instellingen_, rijen, schrijver, pin::PinClient());
     if (!eerder.betaald.IsZero()) {
       transactie_->SuccessTransactionAmount = eerder.betaald;
       transactie_->Ticket = eerder.tickets.join(QChar(13));
@@ -244,8 +247,16 @@ bool TPinDialoog::CancelPinTransaction(const QString& transactionRef) {
 }
 
 pin::rPinAntwoord TPinDialoog::PostSoapRequest(pin::tPinOperatie operatie, const QString& transactionRef) {
-  TBusyCursor bezig;
   return transactie_->PostSoapRequest(operatie, transactionRef);
+}
+
+void TPinDialoog::Wachten(bool aan) {
+  // The busy cursor while a request waits; the stop stays clickable.
+  if (aan && !cursor_)
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  else if (!aan && cursor_)
+    QApplication::restoreOverrideCursor();
+  cursor_ = aan;
 }
 
 QString TPinDialoog::SignRequest(const QList<pin::rPinVeld>& velden) const {

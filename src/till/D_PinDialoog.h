@@ -55,6 +55,7 @@ class TPinDialoog : public TBaseForm, public pin::IPinWeergave {
   void Knoppen(pin::tPinKnoppen knoppen) override;
   void Activiteit(pin::tPinActiviteit activiteit) override;
   void RodeBalk(bool zichtbaar) override;
+  void Wachten(bool aan) override;
 
   QLabel* Label_Bedrag = nullptr;
   QLabel* Label_Line1 = nullptr;
@@ -93,6 +94,7 @@ class TPinDialoog : public TBaseForm, public pin::IPinWeergave {
   QString triggerMelding_;
   pin::tPinActiviteit activiteit_ = pin::tPinActiviteit::paWerken;
   int fase_ = 0;
+  bool cursor_ = false;
   QTimer* animatie_ = nullptr;
 };
 

@@ -7,9 +7,9 @@
 #include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_LogFiles.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
+#include "sales/U_VerkoopTotalen.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
@@ -21,6 +21,7 @@ namespace {
 // every stored code stops matching.
 constexpr char kCodeDoel[] = "kassahoofdcassieres.code";
 constexpr int kHexCijfers = 19;
+constexpr quint8 kLogHoofdcassiere = 16;
 
 int gHuidigeHoofdcassiere = 0;
 
@@ -58,22 +59,54 @@ void ForgetHuidigeHoofdcassiere() {
   gHuidigeHoofdcassiere = 0;
 }
 
-bool HoofdcassiereControle(tHoofdcassiereControle, bool forceren) {
+bool HoofdcassiereControle(tHoofdcassiereControle soort, bool forceren) {
   // Only a forced check, or an employee limited to the till, needs consent.
   if (!forceren && !brModulesEnRechten().ur_OnlyPOS())
     return true;
   // Without a head cashier (the list hides deleted ones) nobody can consent,
   // and nobody is asked.
-  if (DataMod_Ord && DataMod_Ord->KassaHoofdcassieres_Table) {
-    TMBTable& hoofdcassieres = *DataMod_Ord->KassaHoofdcassieres_Table;
-    if (!hoofdcassieres.Active())
-      hoofdcassieres.Open();
-    if (hoofdcassieres.IsEmpty())
-      return true;
+  if (!DataMod_Ord || !DataMod_Ord->KassaHoofdcassieres_Table)
+    return true;
+  TMBTable& hoofdcassieres = *DataMod_Ord->KassaHoofdcassieres_Table;
+  if (!hoofdcassieres.Active())
+    hoofdcassieres.Open();
+  if (hoofdcassieres.IsEmpty())
+    return true;
+
+  const QString titel = WoordSnelVertalen(QStringLiteral("Caissière code"));
+  QString code;
+  InputBoxWithFormatShort(titel, QString(), titel, QString(), ifLettersAndDigits, /*password=*/true,
+                          /*keepOnCancel=*/false, QString(), code);
+  // A cancelled box, or anything but letters and digits, consents to nothing.
+  code = code.trimmed();
+  if (code.isEmpty() || !QRegularExpression(QStringLiteral("^[a-zA-Z0-9]{1,20}$")).match(code).hasMatch())
+    return false;
+
+  QString beschermd;
+  try {
+    beschermd = BeschermdeHoofdcassiereCode(AdminFolderExpanded(), code);
+  } catch (const EGeheimFout&) {
+    return false;  // without the administration's key no code can match
   }
-  // Asking and checking the code comes with the till's head cashiers; until
-  // then the change is refused with the reason, never passed silently.
-  BR_NOT_BUILT_YET_FAIL("HoofdcassiereControle.CodeVragen");
+  // One bound query on the protected form, among the rows not deleted.
+  const TDbResult r = DataMod_Ord->EDBDatabase.Connection().Execute(
+      QStringLiteral("SELECT nummer FROM kassahoofdcassieres WHERE code = ? AND (verwijderd IS NULL OR verwijderd = "
+                     "FALSE)"),
+      {beschermd});
+  if (r.IsEmpty() || r.rows[0][0].IsNull())
+    return false;
+  gHuidigeHoofdcassiere = static_cast<int>(r.rows[0][0].ToInt64());
+  // The code itself never goes into the log: the head cashier's number does.
+  WriteLogLine(kLogHoofdcassiere, QStringLiteral("Used cashiercode: %1 - Permission type: %2")
+                                      .arg(gHuidigeHoofdcassiere)
+                                      .arg(HoofdcassiereToestemmingNaam(soort)));
+  return true;
+}
+
+// The sale line records who consented to a manual price: the head cashier's
+// number as text, empty when nobody did.
+QString LaatsteHoofdcassiereCode() {
+  return gHuidigeHoofdcassiere > 0 ? QString::number(gHuidigeHoofdcassiere) : QString();
 }
 
 }  // namespace brevanto

@@ -1,8 +1,26 @@
 #include "till/U_KassaVensters.h"
 
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "till/D_KassaReferenties.h"
 
 namespace brevanto {
+
+QDialog* KassaHoofdcassieresDialoog = nullptr;
+QDialog* KassasDialoog = nullptr;
+QDialog* KassabetalingenDialoog = nullptr;
+QDialog* StandaardcoupuresDialoog = nullptr;
+
+namespace {
+
+template <class TVenster>
+int ReferentielijstTonen(QDialog*& slot) {
+  return RunDialog(
+      FormSlot(slot), [](QWidget* owner) -> QDialog* { return new TVenster(owner); }, /*freeAfter=*/true,
+      /*tag=*/0);
+}
+
+}  // namespace
 
 int TAfrekenenDialoog() {
   BR_NOT_BUILT_YET("TAfrekenenDialoog");
@@ -10,13 +28,11 @@ int TAfrekenenDialoog() {
 }
 
 int TKassaHoofdcassieresDialoog() {
-  BR_NOT_BUILT_YET("TKassaHoofdcassieresDialoog");
-  return 0;
+  return ReferentielijstTonen<class TKassaHoofdcassieresDialoog>(KassaHoofdcassieresDialoog);
 }
 
 int TKassabetalingenDialoog() {
-  BR_NOT_BUILT_YET("TKassabetalingenDialoog");
-  return 0;
+  return ReferentielijstTonen<class TKassabetalingenDialoog>(KassabetalingenDialoog);
 }
 
 int TKassabonnenNaarFactuurDialoog() {
@@ -30,13 +46,11 @@ int TKassadagverslagDialoog() {
 }
 
 int TKassasDialoog() {
-  BR_NOT_BUILT_YET("TKassasDialoog");
-  return 0;
+  return ReferentielijstTonen<class TKassasDialoog>(KassasDialoog);
 }
 
 int TStandaardcoupuresDialoog() {
-  BR_NOT_BUILT_YET("TStandaardcoupuresDialoog");
-  return 0;
+  return ReferentielijstTonen<class TStandaardcoupuresDialoog>(StandaardcoupuresDialoog);
 }
 
 int TVerkoophandelingPrijzenAanpassenDialoog() {

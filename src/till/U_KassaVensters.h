@@ -5,17 +5,25 @@ class QDialog;
 
 namespace brevanto {
 
+// The forms while they are shown (the form runner's slots).
+extern QDialog* KassaHoofdcassieresDialoog;
+extern QDialog* KassasDialoog;
+extern QDialog* KassabetalingenDialoog;
+extern QDialog* StandaardcoupuresDialoog;
+
+// The till's reference lists, modally; their result.
+int TKassaHoofdcassieresDialoog();
+int TKassabetalingenDialoog();
+int TKassasDialoog();
+int TStandaardcoupuresDialoog();
+
 // --- the windows and routines of the till that are not built yet ---
 // Each is called where the finished program calls it, with what the command
 // sets before showing; until it is built a window gives 0 (cancelled), a
 // check refuses and a routine does nothing.
 int TAfrekenenDialoog();
-int TKassaHoofdcassieresDialoog();
-int TKassabetalingenDialoog();
 int TKassabonnenNaarFactuurDialoog();
 int TKassadagverslagDialoog();
-int TKassasDialoog();
-int TStandaardcoupuresDialoog();
 int TVerkoophandelingPrijzenAanpassenDialoog();
 
 }  // namespace brevanto

@@ -451,7 +451,9 @@ rPinAntwoord TPinTransactie::PostSoapRequest(tPinOperatie operatie, const QStrin
   if (operatie != tPinOperatie::poAnnuleren)
     vraag.doorgaan = [this] { return !gClosing; };
   bezig_ = true;
+  weergave_.Wachten(true);
   const net::rHttpResponse antwoord = client_.Perform(vraag);
+  weergave_.Wachten(false);
   bezig_ = false;
   if (!antwoord.Received()) {
     // Refused before anything reached the service: nothing can have started.

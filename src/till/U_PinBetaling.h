@@ -169,6 +169,8 @@ class IPinWeergave {
   virtual void Knoppen(tPinKnoppen knoppen) = 0;
   virtual void Activiteit(tPinActiviteit activiteit) = 0;
   virtual void RodeBalk(bool zichtbaar) = 0;
+  // While a request waits for the service (the busy cursor).
+  virtual void Wachten(bool aan) { Q_UNUSED(aan); }
 };
 
 // The configuration of an attempt.

@@ -2,33 +2,45 @@
 // names the shell and the other pages read, its commands, the delayed load
 // of the current article and the keys that must not close it.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "catalogue/D_Artikelen.h"
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
 #include "catalogue/U_ArtikelZijlijsten.h"
 #include "catalogue/U_GroepenTree.h"
+#include "catalogue/options/Frame_ArtikelOptiesVarianten.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_Ribbon.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -407,6 +419,236 @@ TEST_P(ArtikelenVenster, NotesGoToTheArticleTheyWereLoadedFor) {
   EXPECT_FALSE(QFile::exists(NotitiesBestand(artikelen[0])));
 }
 
+TEST_P(ArtikelenVenster, TheOptionVariantViewHoldsFourListsAndTheGroupPanelFollowsTheGridsHeight) {
+  if (GetParam() != deSQLite)
+    return;  // no data of its own
+  QListWidget* lijsten = venster->OptiesVarianten->ListView_Optielijsten_Optievarianten;
+  const auto waarden = [&] {
+    QList<int> uit;
+    for (int i = 0; i < lijsten->count(); ++i)
+      uit << lijsten->item(i)->data(Qt::UserRole).toInt();
+    return uit;
+  };
+  EXPECT_EQ(waarden(), (QList<int>{1, 2, 3, 4}));
+  // A fifth list put in goes again, the four stay in their order.
+  (new QListWidgetItem(QStringLiteral("Optielijst 5"), lijsten))->setData(Qt::UserRole, 5);
+  (new QListWidgetItem(QStringLiteral("Optielijst 6"), lijsten))->setData(Qt::UserRole, 6);
+  venster->OptievariantLijstenBeperken();
+  EXPECT_EQ(waarden(), (QList<int>{1, 2, 3, 4}));
+
+  // A high window: the group panel above the grid, the ribbon's groups
+  // shown; a low one: the panel back at the left, the groups hidden.
+  QWidget* paneel = venster->findChild<QWidget*>(QStringLiteral("Panel_Groepen"));
+  ASSERT_TRUE(paneel);
+  const auto kolom = [&] { return paneel->parentWidget()->objectName(); };
+  venster->showNormal();
+  venster->setMinimumSize(800, 200);
+  const auto maat = [&](int hoogte) {
+    venster->resize(1024, hoogte);
+    for (int i = 0; i < 5; ++i)
+      Wachten(20);
+  };
+  maat(900);
+  EXPECT_EQ(kolom(), "Splitter_Midden");
+  EXPECT_TRUE(venster->Ribbon->TabGroepenZichtbaar());
+  EXPECT_GT(venster->Grid_Artikelen2->height(), TArtikelenDialoog::kGridMinHoogte);
+  maat(330);
+  EXPECT_EQ(kolom(), "Splitter_Artikelen") << "grid " << venster->Grid_Artikelen2->height();
+  EXPECT_FALSE(venster->Ribbon->TabGroepenZichtbaar());
+  // Once moved, the rule holds still: nothing moves back and forth.
+  venster->FormResize();
+  Wachten(20);
+  EXPECT_EQ(kolom(), "Splitter_Artikelen");
+  maat(900);
+  EXPECT_EQ(kolom(), "Splitter_Midden");
+  EXPECT_GT(venster->Grid_Artikelen2->height(), TArtikelenDialoog::kGridMinHoogte)
+      << "the move itself leaves the grid above the limit";
+  EXPECT_TRUE(venster->Ribbon->TabGroepenZichtbaar());
+  venster->FormResize();
+  Wachten(20);
+  EXPECT_EQ(kolom(), "Splitter_Midden");
+}
+
+TEST_P(ArtikelenVenster, ARestartOpensTheGridInTheLayoutTheWindowStoredOnClosing) {
+  if (GetParam() != deSQLite)
+    return;  // a second run of the program on its own administration folder
+  TcxGridDBTableView* view = venster->Grid_Artikelen2DBTableView1;
+  ASSERT_TRUE(view->ColumnVisible("Maat"));
+  {
+    // Layouts are stored while the program's main window runs.
+    THoofdscherm hoofd;
+    view->SetColumnVisible("Maat", false);
+    view->setColumnWidth(view->ColumnOfField("Omschrijving"), 260);
+    QHeaderView* kop = view->horizontalHeader();
+    kop->moveSection(kop->visualIndex(view->ColumnOfField("Nummer")), 0);
+    venster->close();
+    ASSERT_FALSE(venster->isVisible());
+    EXPECT_EQ(Waarde("SELECT count(*) FROM settings_gridviews WHERE grid = 'Grid_Artikelen2'").ToInt64(), 1)
+        << "closing stored the layout";
+  }
+  ArtikelenDialoog = nullptr;
+  venster.reset();
+
+  // The next run: a new data module and main window, the window made anew.
+  admin.Herstarten(false);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(Dm().BestandenOpenen(false, false));
+  THoofdscherm hoofd;
+  venster = std::make_unique<TArtikelenDialoog>(nullptr);
+  ArtikelenDialoog = venster.get();
+  venster->Timer1->setInterval(5);
+  venster->show();
+  venster->FormShow();
+  QApplication::processEvents();
+  view = venster->Grid_Artikelen2DBTableView1;
+  EXPECT_FALSE(view->ColumnVisible("Maat"));
+  EXPECT_EQ(view->columnWidth(view->ColumnOfField("Omschrijving")), 260);
+  EXPECT_EQ(view->horizontalHeader()->logicalIndex(0), view->ColumnOfField("Nummer"));
+  // And the window works on it: the node's rows, the delayed load.
+  const int voor = venster->AantalLaadbeurten();
+  GroepKiezen(groep);
+  WachtOpLaden(voor);
+  EXPECT_GT(venster->AantalLaadbeurten(), voor);
+  EXPECT_EQ(GridRijen().size(), artikelen.size());
+  ArtikelenDialoog = nullptr;
+  venster.reset();
+}
+
+TEST_P(ArtikelenVenster, TabWalksTheGridTheEditorPageThenTheGroupPanelAndTheSearch) {
+  GroepKiezen(groep);
+  venster->activateWindow();
+  venster->FormShow();
+  QApplication::processEvents();
+  QWidget* grid = venster->Grid_Artikelen2DBTableView1;
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  const auto deel = [&](QWidget* w) {
+    if (venster->LG_Tabs->isAncestorOf(w))
+      return QLatin1Char('e');
+    if (venster->LG_ArticlegroupsTabs->isAncestorOf(w))
+      return QLatin1Char('p');
+    return QLatin1Char('?');
+  };
+  // One round of Tab (or Shift+Tab) from the grid back to it: the parts in
+  // the order passed, and the stops.
+  const auto ronde = [&](Qt::KeyboardModifiers mods, QString& spoor, QList<QWidget*>& stops) {
+    spoor.clear();
+    stops.clear();
+    for (int i = 0; i < 500; ++i) {
+      test::Toets(QApplication::focusWidget(), Qt::Key_Tab, mods);
+      QApplication::processEvents();
+      QWidget* w = QApplication::focusWidget();
+      if (w == grid || !w)
+        return;
+      spoor += deel(w);
+      stops << w;
+    }
+  };
+  QString spoor;
+  QList<QWidget*> stops;
+  ronde(Qt::NoModifier, spoor, stops);
+  ASSERT_EQ(QApplication::focusWidget(), grid) << "Tab comes round to the grid: " << spoor.toStdString();
+  EXPECT_TRUE(QRegularExpression("^e+p+$").match(spoor).hasMatch())
+      << "grid, the editor, the group panel, nothing else: " << spoor.toStdString();
+  EXPECT_EQ(QSet<QWidget*>(stops.cbegin(), stops.cend()).size(), stops.size()) << "each control once";
+  EXPECT_TRUE(stops.contains(venster->Edit_Omschrijving)) << "the page's own controls";
+  for (QWidget* w : stops) {
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_FALSE(venster->Ribbon->isAncestorOf(w)) << "the ribbon answers to its Alt letters";
+  }
+  const int eerstePaneel = static_cast<int>(spoor.indexOf(QLatin1Char('p')));
+  ASSERT_GE(eerstePaneel, 0);
+  EXPECT_EQ(stops[eerstePaneel], venster->LG_ArticlegroupsTabs->tabBar()) << "the panel's pages, then what they hold";
+  EXPECT_TRUE(stops.mid(eerstePaneel).contains(venster->_TreeView_Artikelen));
+  EXPECT_FALSE(stops.contains(venster->ArtikelZoekargumentenFrame->Edit_ZoekenOp)) << "the search is not shown";
+
+  // Shift+Tab walks the same round backwards.
+  QString terug;
+  QList<QWidget*> terugStops;
+  ronde(Qt::ShiftModifier, terug, terugStops);
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  std::reverse(terugStops.begin(), terugStops.end());
+  EXPECT_EQ(terugStops, stops);
+
+  // With "&Zoeken" shown the round passes the search after the panel's pages.
+  Sneltoets(Qt::Key_Z, Qt::AltModifier);
+  ASSERT_EQ(QApplication::focusWidget(), venster->ArtikelZoekargumentenFrame->Edit_ZoekenOp);
+  grid->setFocus();
+  ronde(Qt::NoModifier, spoor, stops);
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  const int zoeken = static_cast<int>(stops.indexOf(venster->ArtikelZoekargumentenFrame->Edit_ZoekenOp));
+  EXPECT_GT(zoeken, static_cast<int>(stops.indexOf(venster->LG_ArticlegroupsTabs->tabBar())));
+  EXPECT_EQ(spoor.mid(zoeken).count(QLatin1Char('e')), 0);
+  EXPECT_FALSE(stops.contains(venster->_TreeView_Artikelen));
+  Sneltoets(Qt::Key_G, Qt::AltModifier);
+}
+
+TEST_P(ArtikelenVenster, CtrlAFromTheMainWindowOpensItWithTheFocusOnTheGridAndEscOrEnterNeverCloseIt) {
+  if (GetParam() != deSQLite)
+    return;  // the main window once
+  // The window the command opens is the one kept alive: hidden here, as
+  // after closing.
+  venster->hide();
+  GroepKiezen(groep);
+  brModulesEnRechten().GetUserrights(1);
+  THoofdscherm hoofd;
+  hoofd.Ribbon->setEnabled(true);
+  hoofd.ZichtbaarheidInrichten();
+  hoofd.show();
+  hoofd.activateWindow();
+  Wachten(300);
+  struct {
+    bool gezien = false, actief = false, maximaal = false, naEscOpen = false, naEnterOpen = false, gesloten = false;
+    QWidget *focus = nullptr, *naTab = nullptr;
+    QSize maat;
+    int huidig = -1, rijArtikel = -2;
+  } r;
+  // The command's form runs its real modal loop; this looks once it shows.
+  test::TScriptedPresenterScope scope;
+  scope->AnswerForm(0, [&](QDialog&) {
+    r.gezien = true;
+    for (int i = 0; i < 100 && !venster->isActiveWindow(); ++i)
+      Wachten(20);
+    Wachten(100);
+    r.actief = venster->isActiveWindow();
+    r.maximaal = venster->isMaximized();
+    r.maat = venster->size();
+    r.focus = QApplication::focusWidget();
+    r.huidig = venster->HuidigArtikelNummer();
+    if (venster->Grid_Artikelen2DBTableView1->currentIndex().isValid())
+      r.rijArtikel =
+          static_cast<int>(venster->Grid_Artikelen2DBTableView1->Model()
+                               ->RowValue(venster->Grid_Artikelen2DBTableView1->currentIndex().row(), "Nummer")
+                               .ToInt64());
+    venster->grab().save(test::AfdrukMap() + "/" + QGuiApplication::platformName() + "-artikelen-ctrl-a.png");
+    Sneltoets(Qt::Key_Tab, Qt::NoModifier);
+    r.naTab = QApplication::focusWidget();
+    Sneltoets(Qt::Key_Escape, Qt::NoModifier);
+    r.naEscOpen = venster->isVisible();
+    Sneltoets(Qt::Key_Return, Qt::NoModifier);
+    r.naEnterOpen = venster->isVisible();
+    // Its own command closes it, and the command's run ends.
+    venster->Actie("Action_Bestand_Sluiten")->trigger();
+    r.gesloten = !venster->isVisible();
+  });
+  QWidget* doel = QApplication::focusWidget() ? QApplication::focusWidget() : &hoofd;
+  if (!qt_sendShortcutOverrideEvent(doel, 0, Qt::Key_A, Qt::ControlModifier, QString(), false, 1))
+    test::Toets(doel, Qt::Key_A, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(r.gezien) << "Ctrl+A opened the article window";
+  EXPECT_TRUE(r.actief);
+  EXPECT_TRUE(r.maximaal) << "opened maximised again, though the window system forgot it when it closed";
+  EXPECT_GE(r.maat.width(), venster->minimumWidth());
+  EXPECT_GE(r.maat.height(), venster->minimumHeight());
+  EXPECT_EQ(r.focus, venster->Grid_Artikelen2DBTableView1) << "first focus the grid";
+  EXPECT_TRUE(r.naTab && venster->LG_Tabs->isAncestorOf(r.naTab)) << "Tab goes on to the editor";
+  EXPECT_TRUE(r.naEscOpen);
+  EXPECT_TRUE(r.naEnterOpen);
+  EXPECT_TRUE(r.gesloten);
+  EXPECT_FALSE(venster->isVisible());
+  EXPECT_TRUE(artikelen.contains(r.huidig)) << r.huidig;
+  EXPECT_EQ(r.rijArtikel, r.huidig) << "the grid's row is the current article";
+}
+
 TEST_P(ArtikelenVenster, TheKeyboardWalkAndEachPageAtTheMinimumSize) {
   GroepKiezen(groep);
   venster->activateWindow();
@@ -420,10 +662,11 @@ TEST_P(ArtikelenVenster, TheKeyboardWalkAndEachPageAtTheMinimumSize) {
   EXPECT_EQ(QApplication::focusWidget(), venster->ArtikelZoekargumentenFrame->Edit_ZoekenOp);
   Sneltoets(Qt::Key_G, Qt::AltModifier);
   EXPECT_EQ(venster->GroepPaneelPagina(), 0);
-  // A new article leaves the caret in its description. (Alt+N is shared
-  // with "Artikel(en) k&nippen", listed below.)
-  venster->Actie("Action_Bestand_Nieuw")->trigger();
+  // Alt+N is "&Nieuw": a new article, with the caret in its description.
+  const qint64 voorNieuw = Waarde("SELECT COUNT(*) FROM Artikels").ToInt64();
+  Sneltoets(Qt::Key_N, Qt::AltModifier);
   EXPECT_EQ(QApplication::focusWidget(), venster->Edit_Omschrijving);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikels").ToInt64(), voorNieuw + 1);
   // Esc keeps the edit; Enter does not close the window.
   test::Typen(venster->Edit_Omschrijving, "Kiwi");
   Sneltoets(Qt::Key_Escape, Qt::NoModifier);
@@ -435,12 +678,19 @@ TEST_P(ArtikelenVenster, TheKeyboardWalkAndEachPageAtTheMinimumSize) {
     EXPECT_FALSE(knop->isDefault()) << knop->objectName().toStdString();
   Dm().Artikels_Table->Post();
 
-  // The captions that share an Alt letter within the window are listed.
+  // No two captions of the window answer to one Alt letter: a command's
+  // letter that was taken moved to a free letter of its own caption.
   QMap<QChar, QStringList> letters;
   for (QAction* a : venster->Acties()) {
     const int i = a->text().indexOf(QLatin1Char('&'));
     if (i >= 0 && i + 1 < a->text().size() && a->text()[i + 1] != QLatin1Char('&'))
       letters[a->text()[i + 1].toLower()] << a->text();
+  }
+  for (QAbstractButton* knop : venster->findChildren<QAbstractButton*>()) {
+    const QString tekst = knop->text();
+    const int i = tekst.indexOf(QLatin1Char('&'));
+    if (!venster->Ribbon->isAncestorOf(knop) && i >= 0 && i + 1 < tekst.size() && tekst[i + 1] != QLatin1Char('&'))
+      letters[tekst[i + 1].toLower()] << tekst;
   }
   for (QTabWidget* tabs : {venster->LG_ArticlegroupsTabs, venster->LG_Tabs})
     for (int t = 0; t < tabs->count(); ++t) {
@@ -449,10 +699,16 @@ TEST_P(ArtikelenVenster, TheKeyboardWalkAndEachPageAtTheMinimumSize) {
       if (i >= 0 && i + 1 < tekst.size() && tekst[i + 1] != QLatin1Char('&'))
         letters[tekst[i + 1].toLower()] << tekst;
     }
-  for (auto i = letters.cbegin(); i != letters.cend(); ++i)
-    if (i.value().size() > 1)
-      std::cout << "Alt+" << QString(i.key()).toStdString() << " shared: " << i.value().join(" | ").toStdString()
-                << "\n";
+  for (auto i = letters.cbegin(); i != letters.cend(); ++i) {
+    EXPECT_EQ(i.value().size(), 1) << "Alt+" << QString(i.key()).toStdString()
+                                   << " shared: " << i.value().join(" | ").toStdString();
+    std::cout << "Alt+" << QString(i.key()).toStdString() << ": " << i.value().join(" | ").toStdString() << "\n";
+  }
+  // The moved letters work: "Artikel(en) k&nippen" gave way to "&Nieuw".
+  QAction* knippen = venster->Actie("Action_Bewerken_ArtikelKnippen");
+  EXPECT_EQ(QString(knippen->text()).remove('&'), "Artikel(en) knippen") << "the caption's words stay";
+  EXPECT_NE(knippen->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
+  EXPECT_FALSE(knippen->shortcut().isEmpty());
 
   if (GetParam() != deSQLite)
     return;  // the pictures once

@@ -6,6 +6,7 @@
 // meanwhile (delete a source or the target node, hold an article in edit).
 
 #include "catalogue/U_ArtikelKopieren.h"
+#include "catalogue/U_ArtikelZijlijsten.h"
 #include "data/administrations/U_Mappen.h"
 #include "platform/db/U_DbError.h"
 #include "support/core/U_ScriptedPresenter.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 
@@ -217,6 +219,121 @@ TEST_P(ArtikelKopierenPlakken, ACopyCarriesEveryRowAndFileOnceAndLeavesTheSource
   const rPlakVerslag nogmaals = staat.Plakken(Db(), doel);
   ASSERT_EQ(nogmaals.gekopieerd.size(), bronnen.size());
   EXPECT_NE(nogmaals.gekopieerd.front().second, verslag.gekopieerd.front().second);
+}
+
+// The option combinations of an option-variant article name its lines of
+// lists 1 to 4 and the variant article each sells: the copy's combinations
+// name the copy's own lines and a copy of the variant, and the source keeps
+// its own.
+TEST_P(ArtikelKopierenPlakken, OptionCombinationsNameTheCopysOwnLinesAndVariants) {
+  const rPlakDoel doel = Doel();
+  const auto nummer = [&](const QString& sql, const QList<TDbValue>& w) {
+    return static_cast<int>(Db().Execute(sql, w).Scalar().ToInt64());
+  };
+  const int bron = nummer(QStringLiteral("INSERT INTO Artikels (Omschrijving, articletype, Artikelgroep, Categorie, "
+                                         "Subcategorie, Optie1, Optie2) VALUES ('Shirt', 3, ?, ?, ?, 'Kleur', "
+                                         "'Maat') RETURNING Nummer"),
+                          {doel.groep, doel.categorie, doel.subcategorie});
+  QHash<QString, int> regel;
+  for (const char* kleur : {"Rood", "Blauw"})
+    regel[kleur] = nummer(QStringLiteral("INSERT INTO Artikeloptieregels1 (Artikelnr, Optie, Volgorde) VALUES (?, "
+                                         "?, 1) RETURNING Nummer"),
+                          {bron, QString::fromLatin1(kleur)});
+  for (const char* maat : {"S", "M"})
+    regel[maat] = nummer(QStringLiteral("INSERT INTO Artikeloptieregels2 (Artikelnr, Optie, Volgorde) VALUES (?, "
+                                        "?, 1) RETURNING Nummer"),
+                         {bron, QString::fromLatin1(maat)});
+  const int variant = nummer(
+      QStringLiteral("INSERT INTO Artikels (Omschrijving, Artikelgroep) VALUES ('Shirt - Rood - S', -4) RETURNING "
+                     "Nummer"),
+      {});
+  const QString combinatie = QStringLiteral(
+      "INSERT INTO artikeloptievarianten2 (artikelnr, optie1, optie2, optie3, optie4, variantartikelnr, optietext) "
+      "VALUES (?, ?, ?, -1, -1, ?, ?)");
+  Db().Execute(combinatie, {bron, regel["Rood"], regel["S"], variant, QStringLiteral("Rood - S")});
+  Db().Execute(combinatie, {bron, regel["Rood"], regel["M"], TDbValue(), QStringLiteral("Rood - M")});
+  Db().Execute(combinatie, {bron, regel["Blauw"], regel["S"], TDbValue(), QStringLiteral("Blauw - S")});
+  // A combination of a line that is gone has nothing to name on the copy.
+  Db().Execute(combinatie, {bron, 999999, regel["S"], TDbValue(), QStringLiteral("Weg - S")});
+
+  const int kopie = ArtikelKopieren(Db(), bron, doel.groep, doel.categorie, doel.subcategorie, doel.standaardBTW);
+  const QString lezen = QStringLiteral(
+      "SELECT r1.Optie, r2.Optie, o.optie3, o.optie4, o.variantartikelnr, o.optietext FROM artikeloptievarianten2 o "
+      "LEFT JOIN Artikeloptieregels1 r1 ON r1.Nummer = o.optie1 AND r1.Artikelnr = o.artikelnr LEFT JOIN "
+      "Artikeloptieregels2 r2 ON r2.Nummer = o.optie2 AND r2.Artikelnr = o.artikelnr WHERE o.artikelnr = ? ORDER BY "
+      "o.optietext");
+  const TDbResult kopieen = Db().Execute(lezen, {kopie});
+  ASSERT_EQ(kopieen.rows.size(), 3u);
+  const char* const verwacht[][3] = {{"Blauw", "S", "Blauw - S"}, {"Rood", "M", "Rood - M"}, {"Rood", "S", "Rood - S"}};
+  for (int i = 0; i < 3; ++i) {
+    const TDbRow& r = kopieen.rows[static_cast<size_t>(i)];
+    SCOPED_TRACE(verwacht[i][2]);
+    ASSERT_FALSE(r[0].IsNull()) << "list 1 names a line of the copy";
+    ASSERT_FALSE(r[1].IsNull()) << "list 2 names a line of the copy";
+    EXPECT_EQ(r[0].ToText(), QString::fromLatin1(verwacht[i][0]));
+    EXPECT_EQ(r[1].ToText(), QString::fromLatin1(verwacht[i][1]));
+    EXPECT_EQ(r[2].ToInt64(), -1);
+    EXPECT_EQ(r[3].ToInt64(), -1);
+    EXPECT_EQ(r[5].ToText(), QString::fromLatin1(verwacht[i][2]));
+    if (i < 2)
+      EXPECT_TRUE(r[4].IsNull()) << "a combination without a variant stays without";
+  }
+  const TDbValue nieuweVariant = kopieen.rows[2][4];
+  ASSERT_FALSE(nieuweVariant.IsNull());
+  EXPECT_NE(nieuweVariant.ToInt64(), variant) << "the copy sells a variant of its own";
+  const TDbRow v =
+      Db().Execute(QStringLiteral("SELECT Artikelgroep, Omschrijving FROM Artikels WHERE Nummer = ?"), {nieuweVariant})
+          .rows.front();
+  EXPECT_EQ(v[0].ToInt64(), -4);
+  EXPECT_EQ(v[1].ToText(), QStringLiteral("Shirt - Rood - S"));
+  // The source keeps its four combinations and its variant.
+  const TDbResult bronnen = Db().Execute(lezen, {bron});
+  ASSERT_EQ(bronnen.rows.size(), 4u);
+  EXPECT_EQ(Getal(QStringLiteral("SELECT variantartikelnr FROM artikeloptievarianten2 WHERE artikelnr = ? AND "
+                                 "optietext = 'Rood - S'"),
+                  {bron}),
+            variant);
+  EXPECT_EQ(Getal(QStringLiteral("SELECT count(*) FROM Artikels WHERE Omschrijving = 'Shirt - Rood - S'")), 2)
+      << "the variant is copied once";
+}
+
+// One partial copy is ready at a time: the window's options and attributes
+// copies and the side lists' cross-marketing and combination buffer clear
+// each other.
+TEST(ArtikelKopieStaat, OnePartialCopyAtATimeWithTheSideListsBuffer) {
+  TePlakkenZijlijst().Wissen();
+  TArtikelKopieStaat staat;
+  staat.OptiesGekopieerd(5);
+  EXPECT_TRUE(staat.KanOptiesPlakken());
+  rZijlijstKopie combinaties;
+  combinaties.soort = zkCombinaties;
+  combinaties.bronartikel = 7;
+  combinaties.combinaties << rCombinatieRegel{8, Currency::FromInteger(1), Currency::FromInteger(2)};
+  TePlakkenZijlijst() = combinaties;
+  staat.DeelKopieZetten(tDeelKopie::dkCombinatie);
+  EXPECT_FALSE(staat.KanOptiesPlakken());
+  EXPECT_TRUE(staat.KanCombinatiePlakken());
+  EXPECT_EQ(staat.DeelKopie(), tDeelKopie::dkCombinatie);
+
+  staat.AttributenGekopieerd(5, {1, 2});
+  EXPECT_TRUE(staat.KanAttributenPlakken());
+  EXPECT_FALSE(staat.KanCombinatiePlakken());
+  EXPECT_FALSE(TePlakkenZijlijst().KanCombinatiePlakken()) << "the side lists' buffer is emptied";
+
+  rZijlijstKopie crossmarketing;
+  crossmarketing.soort = zkCrossmarketing;
+  crossmarketing.bronartikel = 7;
+  TePlakkenZijlijst() = crossmarketing;
+  staat.DeelKopieZetten(tDeelKopie::dkCrossmarketing);
+  EXPECT_TRUE(staat.KanCrossmarketingPlakken());
+  EXPECT_FALSE(staat.KanAttributenPlakken());
+  // Emptying the buffer later does not bring the attributes copy back.
+  TePlakkenZijlijst().Wissen();
+  EXPECT_EQ(staat.DeelKopie(), tDeelKopie::dkGeen);
+
+  staat.OptiesGekopieerd(5);
+  EXPECT_EQ(staat.DeelKopie(), tDeelKopie::dkOpties);
+  TePlakkenZijlijst().Wissen();
 }
 
 // A copy that fails at the last file it writes is rolled back with every file

@@ -10,6 +10,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QTreeWidget>
@@ -17,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/D_Artikelen.h"
+#include "catalogue/U_ArtikelKopieren.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
+#include "foundation/D_Vordering.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "support/core/U_DataModTest.h"
@@ -143,3 +149,54 @@ TEST_P(ArtikelKopierenVenster, DraggingGridRowsOntoANodeMovesThemAndSelectsTheNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtikelKopierenVenster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+namespace {
+
+// Esc in the paste's progress window stops the paste after the article at
+// hand: that one is copied whole, the rest not at all, and the window goes on.
+TEST_P(ArtikelKopierenVenster, EscInThePastesProgressStopsAfterTheArticleAtHand) {
+  QTreeWidgetItem* a = Node(QStringLiteral("Groep A"));
+  QTreeWidgetItem* b = Node(QStringLiteral("Groep B"));
+  ASSERT_TRUE(a && b);
+  // Each article has a picture, so that the copy writes a file for each.
+  for (int artikel : artikelen) {
+    QFile foto(GeefMapPicturesArticlesSmall() + QStringLiteral("/%1.jpg").arg(artikel));
+    ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
+    foto.write("jpeg");
+  }
+  AllesInNode(a);
+  venster->Actie(QStringLiteral("Action_Bewerken_ArtikelKopieren"))->trigger();
+  ASSERT_EQ(venster->KopieStaat.SelectieLijstArtikelen.size(), 3);
+  venster->_TreeView_Artikelen->setCurrentItem(b);
+  Wachten(30);
+  int bestanden = 0;
+  bool zichtbaar = false, gesloten = false;
+  gArtikelKopieBestandHaak = [&](const QString&) {
+    if (bestanden++ > 0)
+      return;
+    // The user presses Esc in the progress window while the first copies.
+    QWidget* vordering = VorderingDialog();
+    zichtbaar = vordering && vordering->isVisible();
+    if (!vordering)
+      return;
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(vordering, &esc);
+    gesloten = VorderingGesloten();
+  };
+  venster->Actie(QStringLiteral("Action_Bewerken_ArtikelPlakken"))->trigger();
+  gArtikelKopieBestandHaak = nullptr;
+  EXPECT_TRUE(zichtbaar) << "the paste shows its progress";
+  EXPECT_TRUE(gesloten) << "Esc closes the progress window";
+  EXPECT_EQ(bestanden, 1) << "nothing is copied after the article at hand";
+  EXPECT_EQ(InGroep(groepen[1]), 1);
+  const int kopie = static_cast<int>(
+      Waarde(QStringLiteral("SELECT Nummer FROM Artikels WHERE Artikelgroep = ?"), {groepen[1]}).ToInt64());
+  EXPECT_TRUE(QFileInfo::exists(GeefMapPicturesArticlesSmall() + QStringLiteral("/%1.jpg").arg(kopie)))
+      << "the article at hand is copied whole";
+  EXPECT_EQ(InGroep(groepen[0]), 3);
+  EXPECT_TRUE(venster->isVisible());
+  EXPECT_FALSE(VorderingDialog() && VorderingDialog()->isVisible()) << "the progress window is gone";
+  EXPECT_TRUE(venster->KopieStaat.KanArtikelenPlakken()) << "the copy is still there to paste again";
+}
+
+}  // namespace

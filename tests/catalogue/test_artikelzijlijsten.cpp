@@ -498,6 +498,8 @@ TEST_P(ZijlijstenInHetVenster, EachListStandsOnItsPageWithItsCommandsAndTheirEna
       {"Samenstelling", "Group_SamengesteldeDeelleveringen"},
       {"Extra documenten", "Group_ExtraDocumenten"},
       {"Vrije velden / Feeds", "Group_VrijeVelden"},
+      {"Algemeen", "Group_OverigeLeveranciers"},
+      {"Transport", "Group_Bezorgvormuitsluitingen"},
   };
   for (const auto& l : lijsten) {
     QWidget* pagina = venster->Pagina(QString::fromUtf8(l.pagina));
@@ -525,6 +527,87 @@ TEST_P(ZijlijstenInHetVenster, EachListStandsOnItsPageWithItsCommandsAndTheirEna
   EXPECT_TRUE(lijst->isVisibleTo(venster.get()));
   uitsluiten->setChecked(false);
   EXPECT_FALSE(lijst->isVisibleTo(venster.get()));
+}
+
+TEST_P(ZijlijstenInHetVenster, OtherSuppliersAndDeliveryExclusionsShowTheArticlesRowsAndDeleteTheCurrentOne) {
+  Db().Execute("INSERT INTO Leveranciers (Bedrijfsnaam) VALUES ('Groothandel Oost'), ('Groothandel West')");
+  const qint64 oost = Waarde("SELECT Nummer FROM Leveranciers WHERE Bedrijfsnaam = 'Groothandel Oost'").ToInt64();
+  const qint64 west = Waarde("SELECT Nummer FROM Leveranciers WHERE Bedrijfsnaam = 'Groothandel West'").ToInt64();
+  Db().Execute("INSERT INTO Artikelleveranciers (Artikelnr, Leveranciernr) VALUES (?, ?), (?, ?)",
+               {artikel, oost, ander, west});
+  Db().Execute("INSERT INTO Bezorgvormen (Omschrijving) VALUES ('Koerier')");
+  const qint64 koerier = Waarde("SELECT VormID FROM Bezorgvormen WHERE Omschrijving = 'Koerier'").ToInt64();
+  Db().Execute("INSERT INTO Artikelbezorgvuitsl (Artikelnr, Bezorgvormnr) VALUES (?, ?), (?, ?)",
+               {artikel, koerier, ander, koerier});
+  for (TDataSet* ds : {static_cast<TDataSet*>(Dm().Artikelleveranciers_Table),
+                       static_cast<TDataSet*>(Dm().ArtikelbezorgvormUitsluiten_Table)})
+    ds->Active() ? ds->Refresh() : ds->Open();
+  ASSERT_TRUE(Dm().SelecteerArtikel(artikel));
+  venster->ArtikelLaden();
+
+  auto* leveranciers = venster->findChild<TArtikelZijlijstPaneel*>("Group_OverigeLeveranciers");
+  ASSERT_TRUE(leveranciers);
+  ASSERT_EQ(leveranciers->View->model()->rowCount(), 1) << "only the current article's suppliers";
+  const int naam = leveranciers->View->ColumnOfField("Bedrijfsnaam");
+  ASSERT_GE(naam, 0);
+  EXPECT_EQ(leveranciers->View->model()->index(0, naam).data().toString(), "Groothandel Oost");
+  QPushButton* weg = leveranciers->findChild<QPushButton*>("Button_Bewerken_Overigeleveranciers_Verwijderen");
+  ASSERT_TRUE(weg);
+  ASSERT_TRUE(leveranciers->findChild<QPushButton*>("Button_Bewerken_Overigeleveranciers_Nieuw"));
+  weg->click();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelleveranciers WHERE Artikelnr = ?", {artikel}).ToInt64(), 0);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelleveranciers WHERE Artikelnr = ?", {ander}).ToInt64(), 1);
+  EXPECT_EQ(leveranciers->View->model()->rowCount(), 0);
+
+  // The delivery exclusions show while the article excludes methods, as the
+  // payment exclusions do.
+  venster->PaginaTonen(QStringLiteral("Transport"));
+  Pompen(20);
+  auto* uitsluiten = venster->findChild<QCheckBox*>("Veld_Bezorgvormuitsl");
+  auto* vormen = venster->findChild<TArtikelZijlijstPaneel*>("Group_Bezorgvormuitsluitingen");
+  ASSERT_TRUE(uitsluiten && vormen);
+  uitsluiten->setChecked(false);
+  EXPECT_FALSE(vormen->isVisibleTo(venster.get()));
+  uitsluiten->setChecked(true);
+  EXPECT_TRUE(vormen->isVisibleTo(venster.get()));
+  ASSERT_EQ(vormen->View->model()->rowCount(), 1);
+  const int vorm = vormen->View->ColumnOfField("Bezorgvormomschrijving");
+  ASSERT_GE(vorm, 0);
+  EXPECT_EQ(vormen->View->model()->index(0, vorm).data().toString(), "Koerier");
+  for (const char* knop : {"Button_Bezorgvorm_Nieuw", "Button_Bezorgvorm_Wijzigen"})
+    EXPECT_TRUE(vormen->findChild<QPushButton*>(knop)) << knop;
+  QPushButton* vormWeg = vormen->findChild<QPushButton*>("Button_Bezorgvorm_Verwijderen");
+  ASSERT_TRUE(vormWeg);
+  test::TScriptedPresenterScope scope;
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  vormWeg->click();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelbezorgvuitsl WHERE Artikelnr = ?", {artikel}).ToInt64(), 0);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelbezorgvuitsl WHERE Artikelnr = ?", {ander}).ToInt64(), 1);
+  if (Dm().Artikels_Table->State() != dsBrowse)
+    Dm().Artikels_Table->Cancel();
+}
+
+TEST_P(ZijlijstenInHetVenster, TheWindowsCopiesAndTheSideListsCopyLeaveOneThingToPaste) {
+  const auto aan = [&](const char* naam) { return venster->Actie(QString::fromLatin1(naam))->isEnabled(); };
+  venster->Actie("Action_Bewerken_OptiesKopieren")->trigger();
+  EXPECT_TRUE(aan("Action_Bewerken_OptiesPlakken"));
+  venster->Actie("Action_Bewerken_Combinatieskopieren")->trigger();
+  EXPECT_TRUE(aan("Action_Bewerken_Combinatiesplakken"));
+  EXPECT_FALSE(aan("Action_Bewerken_OptiesPlakken")) << "the combinations copy drops the options copy";
+  EXPECT_TRUE(venster->KopieStaat.KanCombinatiePlakken());
+  venster->Actie("Action_Bewerken_AttributenKopieren")->trigger();
+  EXPECT_TRUE(aan("Action_Bewerken_AttributenPlakken"));
+  EXPECT_FALSE(aan("Action_Bewerken_Combinatiesplakken")) << "the attributes copy empties the side lists' buffer";
+  auto* combinaties = venster->findChild<TArtikelZijlijstPaneel*>("Group_Artikelcombinaties");
+  ASSERT_TRUE(combinaties);
+  EXPECT_FALSE(combinaties->findChild<QPushButton*>("Button_Bewerken_Combinatiesplakken")->isEnabled());
+  venster->Actie("Action_Bewerken_Crossmarketingkopieren")->trigger();
+  EXPECT_TRUE(aan("Action_Bewerken_Crossmarketingplakken"));
+  EXPECT_FALSE(aan("Action_Bewerken_AttributenPlakken"));
+  venster->Actie("Action_Bewerken_OptiesKopieren")->trigger();
+  EXPECT_TRUE(aan("Action_Bewerken_OptiesPlakken"));
+  EXPECT_FALSE(aan("Action_Bewerken_Crossmarketingplakken"));
+  TePlakkenZijlijst().Wissen();
 }
 
 TEST_P(ZijlijstenInHetVenster, TheFreeFieldPageGivesTheArticleARowPerDefinition) {

@@ -333,3 +333,33 @@ TEST_F(HttpClient, AServerThatTricklesIsStoppedByTheOverallLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpClient, TheCallersStopEndsARequestThatWaitsForData) {
+  // Nothing arrives for seconds: only the caller's own check ends the wait.
+  for (const bool pompen : {true, false}) {
+    SCOPED_TRACE(pompen ? "with events" : "without events");
+    rHttpRequest request = Get(plain.Url(QStringLiteral("/trickle?every=5&n=4")));
+    request.processEvents = pompen;
+    QElapsedTimer timer;
+    timer.start();
+    int gevraagd = 0;
+    request.doorgaan = [&] {
+      ++gevraagd;
+      return timer.elapsed() < 300;
+    };
+    const rHttpResponse response = client.Perform(request);
+    EXPECT_EQ(response.fout, tHttpFout::hfAfgebroken) << response.errorText.toStdString();
+    EXPECT_GE(timer.elapsed(), 300);
+    EXPECT_LT(timer.elapsed(), 2500);
+    EXPECT_GT(gevraagd, 1);
+  }
+  // A check that lets it go on changes nothing.
+  rHttpRequest request = Get(plain.Url(QStringLiteral("/hello")));
+  request.processEvents = true;
+  request.doorgaan = [] { return true; };
+  EXPECT_TRUE(client.Perform(request).Received());
+}
+
+}  // namespace

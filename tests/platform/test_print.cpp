@@ -6,13 +6,16 @@
 // The printer-by-name rule is a pure function, tested by table.
 #include "platform/print/U_Print.h"
 
+#include "support/U_TestAccounts.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestHttpServers.h"
 #include "support/U_TestNetwork.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace brevanto;
 using namespace brevanto::print;
@@ -106,6 +111,8 @@ TEST_F(PrintLayerCups, QueuesAndDefault) {
       << uit.toStdString();
   EXPECT_EQ(StandaardWachtrij(&fout), QStringLiteral("Magazijn"));
   EXPECT_FALSE(fout);
+  // The scheduler keeps its printcap in the test's folder.
+  ASSERT_TRUE(test::WaitUntil([&] { return test::ReadFile(cups.PrintcapPad()).contains("Magazijn"); }, 5000));
   // A queue added meanwhile is seen on the next call.
   ASSERT_TRUE(cups.WachtrijToevoegen("Archief")) << cups.Error().toStdString();
   EXPECT_EQ(Wachtrijen(), (QStringList{"Archief", "Kantoor", "Magazijn"}));
@@ -215,6 +222,35 @@ TEST_F(PrintLayerCups, FailuresSaySo) {
   EXPECT_EQ(fout.soort, tPrintFout::pfGeenPrintSysteem);
   EXPECT_EQ(JobToestand(1, &fout), tJobToestand::jtOnbekend);
   EXPECT_EQ(fout.soort, tPrintFout::pfGeenPrintSysteem);
+}
+
+// The tests' print system needs no root: run as an ordinary account of the
+// machine, its scheduler runs as that account and its capture queue keeps
+// the job all the same.
+TEST(PrintLayerZonderRoot, CaptureQueueAsAnOrdinaryAccount) {
+  if (::geteuid() != 0) {
+    test::TTestCups cups;
+    ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+    ASSERT_TRUE(cups.CaptureWachtrijToevoegen("Kantoor")) << cups.Error().toStdString();
+    cups.ClientenVanDitProces();
+    QTemporaryDir map;
+    const QString tekst = map.filePath("bon.txt");
+    test::WriteFile(tekst, "Bon 5\n");
+    rPrintFout fout;
+    const int job = BestandAfdrukken("Kantoor", tekst, {}, &fout);
+    ASSERT_GT(job, 0) << fout.tekst.toStdString();
+    ASSERT_TRUE(cups.JobOntvangen(job, 10000));
+    EXPECT_EQ(test::ReadFile(cups.JobDocument(job)), QByteArray("Bon 5\n"));
+    EXPECT_EQ(QFileInfo(cups.JobDocument(job)).ownerId(), ::geteuid());
+    return;
+  }
+  test::TTestAccount account;
+  ASSERT_TRUE(account.ok());
+  QString uitvoer;
+  const int code = account.Run(QCoreApplication::applicationFilePath(),
+                               {"--gtest_filter=PrintLayerZonderRoot.CaptureQueueAsAnOrdinaryAccount"}, &uitvoer);
+  EXPECT_EQ(code, 0) << uitvoer.toStdString();
+  EXPECT_TRUE(uitvoer.contains("[  PASSED  ] 1 test")) << uitvoer.toStdString();
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include "data/administrations/U_Archief.h"
 #include "data/datamodule/MBTable.h"
@@ -19,6 +24,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_InvoerDocumentOmschrijving.h"
 #include "relations/Frame_BestandenPanel.h"
+#include "support/U_TestDesktop.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -154,6 +160,27 @@ TEST_P(BestandenPanel, NoteIsStoredShownAndEdited) {
   EXPECT_EQ(Rijen(), 1);
 }
 
+TEST_P(BestandenPanel, TheNoteWindowOpensWhereTheUserLeftIt) {
+  scope->AnswerForm(kMrOk, [](QDialog& form) {
+    form.resize(610, 430);
+    static_cast<TdlgInvoerDocumentOmschrijving&>(form).SetTekst(QStringLiteral("a"));
+    static_cast<TdlgInvoerDocumentOmschrijving&>(form).AccepterenButton()->click();
+  });
+  QString tekst;
+  ASSERT_TRUE(DocumentOmschrijvingVragen(true, tekst));
+  EXPECT_EQ(tekst, QStringLiteral("a"));
+  EXPECT_EQ(dlgInvoerDocumentOmschrijving, nullptr);
+  QSize maat;
+  scope->AnswerForm(TdlgInvoerDocumentOmschrijving::kMrAbort, [&maat](QDialog& form) {
+    maat = form.size();
+    form.reject();
+  });
+  tekst = QStringLiteral("begin");
+  EXPECT_FALSE(DocumentOmschrijvingVragen(true, tekst));
+  EXPECT_EQ(tekst, QString()) << "cancelling clears the text";
+  EXPECT_EQ(maat, QSize(610, 430));
+}
+
 TEST_P(BestandenPanel, TheListFollowsTheOwner) {
   TFrameBestandenPanel& p = Panel();
   NotitieToevoegen(QStringLiteral("voor 125"));
@@ -203,6 +230,36 @@ TEST_P(BestandenPanel, AttachmentIsCopiedUnderACleanNameAndDeletedWithItsFolder)
   EXPECT_TRUE(p.Selectie()->IsEmpty());
 }
 
+TEST_P(BestandenPanel, AnAttachmentOpensReadOnlyInTheDesktopsProgram) {
+  QTemporaryDir bureau;
+  ASSERT_TRUE(bureau.isValid());
+  test::TRecordingDesktopHandler desktop(bureau.path());
+  TFrameBestandenPanel& p = Panel();
+  const QString bron = bureau.filePath(QStringLiteral("brief.txt"));
+  ASSERT_TRUE(Schrijven(bron, "Beste klant"));
+  scope->AnswerFileDialog({bron});
+  scope->AnswerForm(kMrOk, [](QDialog& form) {
+    auto& dlg = static_cast<TdlgInvoerDocumentOmschrijving&>(form);
+    dlg.SetTekst(QStringLiteral("Brief"));
+    dlg.AccepterenButton()->click();
+  });
+  p.Action_NieuwMetBijlage->trigger();
+  ASSERT_EQ(p.Selectie()->RecordCount(), 1);
+  const QString kopie = GeefArchiefMapContactdocs(1, 125) +
+                        QString::number(p.Selectie()->FieldByName(QStringLiteral("Nummer")).AsInteger()) +
+                        QStringLiteral("/brief.txt");
+  ASSERT_TRUE(QFileInfo(kopie).isFile());
+  EXPECT_TRUE(QFileInfo(kopie).permissions() & QFileDevice::WriteOwner);
+  ASSERT_TRUE(p.Action_Openen->isEnabled());
+  p.Action_Openen->trigger();
+  EXPECT_FALSE(QFileInfo(kopie).permissions() &
+               (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+  ASSERT_TRUE(WachtTot([&] { return !desktop.Opened().isEmpty(); }, 10000));
+  EXPECT_TRUE(desktop.Opened().first().endsWith(QStringLiteral("/brief.txt")))
+      << desktop.Opened().first().toStdString();
+  QFile::setPermissions(kopie, QFile::permissions(kopie) | QFileDevice::WriteOwner);
+}
+
 TEST_P(BestandenPanel, DeleteAnsweredNoOrWithoutFocusKeepsTheRow) {
   TFrameBestandenPanel& p = Panel();
   NotitieToevoegen(QStringLiteral("blijft"));
@@ -223,6 +280,11 @@ TEST_P(BestandenPanel, TradeDocumentsOfACustomerAreListedOnceAndNeverDeleted) {
   ASSERT_TRUE(Schrijven(facturen + QStringLiteral("7/F125.RTF"), "{\\rtf1 }"));
   ASSERT_TRUE(Schrijven(GeefArchiefMap(otPicklijst, 125, -1) + QStringLiteral("P1.Pdf"), "%PDF-1.4\n"));
   ASSERT_TRUE(Schrijven(GeefArchiefMap(otFactuur, 126, -1) + QStringLiteral("F999.pdf"), "%PDF-1.4\n"));
+  ASSERT_TRUE(Schrijven(facturen + QStringLiteral("F100.pdf"), "%PDF-1.4\n"));
+  // Registered earlier by a version that wrote "\\" in the path.
+  Db().Execute(QStringLiteral("INSERT INTO Bestanden (DataSource, Code, Nummer, TName, Beschrijving, FileName, "
+                              "Handelsbestand) VALUES (1, '125', 50, '', 'Factuur: F100.pdf', ?, ?)"),
+               {QStringLiteral("archive\\sales\\invoices\\125\\F100.pdf"), true});
   TFrameBestandenPanel& p = Panel();
   EXPECT_TRUE(p.Selectie()->IsEmpty());
   p.Action_HandelsdocumentenTonen->setChecked(true);
@@ -232,15 +294,19 @@ TEST_P(BestandenPanel, TradeDocumentsOfACustomerAreListedOnceAndNeverDeleted) {
   beschrijvingen.sort();
   // The invoice folder is shared with the till invoices, the lists folder
   // with both grouped lists: the first kind names the file.
-  EXPECT_EQ(beschrijvingen, (QStringList{QStringLiteral("Factuur: F123.pdf"), QStringLiteral("Factuur: F125.RTF"),
-                                         QStringLiteral("Picklijst: P1.Pdf")}));
-  EXPECT_EQ(Rijen(QStringLiteral("Handelsbestand = ") + (GetParam() == dePostgreSQL ? "TRUE" : "1")), 3);
+  EXPECT_EQ(beschrijvingen, (QStringList{QStringLiteral("Factuur: F100.pdf"), QStringLiteral("Factuur: F123.pdf"),
+                                         QStringLiteral("Factuur: F125.RTF"), QStringLiteral("Picklijst: P1.Pdf")}));
+  EXPECT_EQ(Rijen(QStringLiteral("Handelsbestand = ") + (GetParam() == dePostgreSQL ? "TRUE" : "1")), 4);
+  // The old row's path with "\\" finds its file.
+  ASSERT_TRUE(p.Selectie()->Locate(QStringLiteral("Nummer"), {50}));
+  EXPECT_FALSE(Veld("FileType").isEmpty());
+  EXPECT_FALSE(Veld("LastOpened").isEmpty());
   // Off and on again: no second row.
   p.Action_HandelsdocumentenTonen->setChecked(false);
   EXPECT_TRUE(p.Selectie()->IsEmpty());
   p.Action_HandelsdocumentenTonen->setChecked(true);
-  EXPECT_EQ(p.Selectie()->RecordCount(), 3);
-  EXPECT_EQ(Rijen(), 3);
+  EXPECT_EQ(p.Selectie()->RecordCount(), 4);
+  EXPECT_EQ(Rijen(), 4);
 
   // A later note keeps the deleted row's number from coming back.
   NotitieToevoegen(QStringLiteral("later"));
@@ -253,7 +319,7 @@ TEST_P(BestandenPanel, TradeDocumentsOfACustomerAreListedOnceAndNeverDeleted) {
   EXPECT_TRUE(QFileInfo(facturen + QStringLiteral("F123.pdf")).isFile()) << "the archived invoice stays";
   EXPECT_EQ(Waarde(QStringLiteral("SELECT COUNT(*) FROM Bestanden WHERE Nummer = ?"), {nummer}).ToInt64(), 0);
   // While trade documents are shown, the archived invoice is listed anew.
-  EXPECT_EQ(Rijen(), 4);
+  EXPECT_EQ(Rijen(), 5);
   ASSERT_TRUE(p.Selectie()->Locate(QStringLiteral("Beschrijving"), {QStringLiteral("Factuur: F123.pdf")}));
   EXPECT_GT(p.Selectie()->FieldByName(QStringLiteral("Nummer")).AsInteger(), nummer);
 }
@@ -318,6 +384,30 @@ TEST_P(BestandenPanel, ADroppedFileStaysWhenItsArchiveCopyCannotBeMade) {
   ASSERT_TRUE(Schrijven(bestand, "%PDF-1.4\n"));
   p.IntakeVerwerken();
   EXPECT_TRUE(QFileInfo(bestand).isFile()) << "a file without its archive copy is not deleted";
+  EXPECT_EQ(Rijen(), 0) << "nor is its row stored";
+  p.Action_Documentenverslepen->trigger();
+}
+
+// Run only as an unprivileged user (root writes into read-only folders):
+// the archive folder of the customer's contact documents is read-only.
+TEST_P(BestandenPanel, ACopyFailsInAReadOnlyArchiveFolderAsAnUnprivilegedUser) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "run by BestandenPanelOnbevoegd as an unprivileged user";
+  TFrameBestandenPanel& p = Panel();
+  const QString archief = GeefArchiefMapContactdocs(1, 125);
+  ASSERT_TRUE(QDir().mkpath(archief));
+  ASSERT_TRUE(QFile::setPermissions(archief, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  p.Action_Documentenverslepen->trigger();
+  const QString bestand = TFrameBestandenPanel::IntakeMap() + QStringLiteral("/offerte.pdf");
+  ASSERT_TRUE(Schrijven(bestand, "%PDF-1.4\n"));
+  p.IntakeVerwerken();
+  EXPECT_TRUE(QFileInfo(bestand).isFile()) << "a file without its archive copy is not deleted";
+  EXPECT_EQ(Rijen(), 0) << "nor is its row stored";
+  // Writable again: the next round registers it.
+  ASSERT_TRUE(QFile::setPermissions(archief, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  p.IntakeVerwerken();
+  EXPECT_FALSE(QFileInfo::exists(bestand));
+  EXPECT_EQ(Rijen(), 1);
   p.Action_Documentenverslepen->trigger();
 }
 
@@ -327,6 +417,33 @@ TEST_P(BestandenPanel, ClosingThePanelRemovesTheIntakeFolder) {
   ASSERT_TRUE(QFileInfo(TFrameBestandenPanel::IntakeMap()).isDir());
   panel.reset();
   EXPECT_FALSE(QFileInfo::exists(TFrameBestandenPanel::IntakeMap()));
+}
+
+// The read-only archive folder once more, as the unprivileged user nobody
+// (SQLite: the test cluster's account is the same for every user).
+TEST(BestandenPanelOnbevoegd, TheReadOnlyArchiveAsNobody) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "this run is the unprivileged one";
+  QProcess p;
+  // The run's own places lie in this process's folders, which are root's:
+  // the child sets up its own.
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+  env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(
+      QStringLiteral("setpriv"),
+      {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+       QCoreApplication::applicationFilePath(),
+       QStringLiteral("--gtest_filter=Engines/BestandenPanel.ACopyFailsInAReadOnlyArchiveFolderAsAnUnprivilegedUser/"
+                      "SQLite")});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString uitvoer = QString::fromUtf8(p.readAll());
+  EXPECT_EQ(p.exitCode(), 0) << uitvoer.toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.toStdString();
+  EXPECT_FALSE(uitvoer.contains(QStringLiteral("SKIPPED"))) << uitvoer.toStdString();
 }
 
 TEST(BestandenPanelPaden, RowPathsStayInsideTheArchive) {

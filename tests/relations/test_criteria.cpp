@@ -89,7 +89,9 @@ TEST(CriteriaLijst, ATypedTextIsAddedTickedOnlyWhenNew) {
 
 // --- on an administration of real size ----------------------------------------------
 
-constexpr test::rBenchGrootte kGrootte{.articles = 300, .customers = 3000, .salesLines = 600};
+// With the customers' own criteria and the usual standard list: the window
+// works among them.
+constexpr test::rBenchGrootte kGrootte{.articles = 300, .customers = 3000, .salesLines = 600, .customerExtras = true};
 
 class CriteriaVensters : public test::TBenchAdministratieTest {
  protected:
@@ -99,9 +101,14 @@ class CriteriaVensters : public test::TBenchAdministratieTest {
     ASSERT_NE(admin, nullptr);
     FormRunnerWaits() = {0, 0};
     VerwijderUitDB_OrdDialoogMaken();
+    ASSERT_GT(Db().Execute("SELECT COUNT(*) FROM Klantcriteria").Scalar().ToInt64(), 1000);
+    // This test's own standard list and customers.
+    Db().Execute("DELETE FROM StdCriteria");
     for (const char* tekst : {"Vegan", "Bio", "Halal", "Glutenvrij"})
       Db().Execute("INSERT INTO StdCriteria (Omschrijving) VALUES (?)", {QString::fromUtf8(tekst)});
     klant_ = static_cast<int>(Db().Execute("SELECT MAX(Nummer) FROM Klanten").Scalar().ToInt64()) - 7;
+    Db().Execute("DELETE FROM Klantcriteria WHERE KlantNummer IN (?, ?)", {klant_, klant_ + 1});
+    anderen_ = Db().Execute("SELECT COUNT(*) FROM Klantcriteria").Scalar().ToInt64();
     Db().Execute("INSERT INTO Klantcriteria (KlantNummer, Omschrijving) VALUES (?, 'Actie 2025')", {klant_});
     Db().Execute("INSERT INTO Klantcriteria (KlantNummer, Omschrijving) VALUES (?, 'bio')", {klant_});
     // A neighbour whose criteria no accept may touch.
@@ -110,7 +117,15 @@ class CriteriaVensters : public test::TBenchAdministratieTest {
   }
   TDataMod_Ord& Dm() { return admin->DataMod(); }
   QStringList Criteria(int klant) { return ToegekendeCriteria(Db(), tCriteriaEigenaar::ceKlant, klant); }
+  // Another customer's criteria no accept may touch.
+  qint64 Anderen() {
+    return Db()
+        .Execute("SELECT COUNT(*) FROM Klantcriteria WHERE KlantNummer NOT IN (?, ?)", {klant_, klant_ + 1})
+        .Scalar()
+        .ToInt64();
+  }
   int klant_ = -1;
+  qint64 anderen_ = 0;
 };
 
 TEST_P(CriteriaVensters, AcceptReplacesTheCustomersCriteriaInListOrder) {
@@ -121,6 +136,7 @@ TEST_P(CriteriaVensters, AcceptReplacesTheCustomersCriteriaInListOrder) {
   CriteriaVastleggen(Db(), tCriteriaEigenaar::ceKlant, klant_, lijst);
   EXPECT_EQ(Criteria(klant_), (QStringList{"Actie 2025", "Vegan"}));
   EXPECT_EQ(Criteria(klant_ + 1), QStringList{"Vegan"}) << "another customer's criteria were touched";
+  EXPECT_EQ(Anderen(), anderen_);
   // Nothing ticked removes them all.
   for (auto& item : lijst)
     item.aangevinkt = false;

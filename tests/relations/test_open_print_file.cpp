@@ -208,6 +208,11 @@ TEST_F(OpenFileBeeld, TheKeyboardOnARealDisplay) {
     EXPECT_LE(venster.frameGeometry().width(), 1024);
     EXPECT_LE(venster.frameGeometry().height(), 768);
     EXPECT_EQ(QApplication::focusWidget(), venster.Button_Sluiten);
+    // As it opens for a large picture on this screen, for a look.
+    if (QString(toets) == "Return") {
+      const QPixmap beeld = venster.screen()->grabWindow(0);
+      EXPECT_TRUE(beeld.save(test::AfdrukMap() + "/xcb-afbeelding-1024x768.png"));
+    }
     // Tab has nowhere else to go: the picture takes no focus.
     test::XToetsen({"key", "Tab"});
     EXPECT_EQ(QApplication::focusWidget(), venster.Button_Sluiten);
@@ -218,7 +223,7 @@ TEST_F(OpenFileBeeld, TheKeyboardOnARealDisplay) {
 }
 
 TEST(OpenFileBeeldOpX, TheSameWindowOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("OpenFileBeeld.*", {"afbeelding"});
+  test::OpXvfbHerhalen("OpenFileBeeld.*", {"afbeelding", "afbeelding-1024x768"});
 }
 
 // Printing: capture queues "Kantoor" and "Magazijn" of a print system of the
@@ -264,6 +269,8 @@ class PrintFileTest : public test::TDataModTest {
 TEST_P(PrintFileTest, AnArchivedPdfOnTheTestPrinter) {
   const QString pdf = Pdf("archief/facturen/factuur 2026-0042.pdf", "Factuur 2026-0042 Bakkerij Jansen");
   EXPECT_EQ(GetPrinterList(), (QStringList{"Kantoor", "Magazijn"}));
+  EXPECT_EQ(PrinterIndexVanNaam("Magazijn (omgeleid 2)"), 1);
+  EXPECT_EQ(PrinterIndexVanNaam("Archief"), -1);
   ASSERT_TRUE(PrintFile(QStringLiteral("[admin_path]/archief/facturen/factuur 2026-0042.pdf"), "Kantoor"));
   QString document;
   const auto job = VolgendeJob(&document);

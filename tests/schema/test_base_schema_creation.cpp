@@ -119,7 +119,7 @@ TEST_P(BaseSchemaCreation, MakesEveryTableAsDescribed) {
     triggers += t->triggers.size();
   }
   EXPECT_EQ(Db().TableNames().size(), 210);
-  EXPECT_EQ(columns, 2346);
+  EXPECT_EQ(columns, 2347);
   EXPECT_EQ(indexes, 123);
   EXPECT_EQ(triggers, 5);
 }

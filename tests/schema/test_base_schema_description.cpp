@@ -48,12 +48,12 @@ TEST(BaseSchemaDescription, HasTheTotalsOfTheSchema) {
     identityTables += ids > 0 ? 1 : 0;
   }
   EXPECT_EQ(schema.Tables().size(), 210);
-  EXPECT_EQ(columns, 2346);
+  EXPECT_EQ(columns, 2347);
   EXPECT_EQ(indexes, 123);
   EXPECT_EQ(tablesWithIndexes, 75);
   EXPECT_EQ(triggers, 5);
-  EXPECT_EQ(identityTables, 139);
-  EXPECT_EQ(identityColumns, 140);
+  EXPECT_EQ(identityTables, 140);
+  EXPECT_EQ(identityColumns, 141);
   EXPECT_EQ(byDefault, 1);
   EXPECT_EQ(notNull, 239);
   EXPECT_EQ(notNullKey, 217);
@@ -176,7 +176,7 @@ TEST(BaseSchemaDescription, HasTheDetailsOfSingleColumns) {
   EXPECT_NE(s.Table("isotalen")->Column(s.Table("isotalen")->key[0]), nullptr);
   EXPECT_EQ(s.Table("Kortingsvormen")->Column("extendedpricedisplay")->defaultValue, TDbValue(false));
   EXPECT_EQ(s.Table("orderpatternitemapplied")->key.size(), 3);
-  EXPECT_EQ(s.Table("Artikellightbox")->key, (QStringList{"Artikelnr", "Nummer"}));
+  EXPECT_EQ(s.Table("Artikellightbox")->key, (QStringList{"Artikelnr", "Nummer", "nummer2"}));
 }
 
 TEST(BaseSchemaDescription, IndexNamesRecurAcrossTables) {

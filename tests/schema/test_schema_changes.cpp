@@ -269,8 +269,13 @@ TEST_P(SchemaChanges, RebuildIndexReplacesOrMakesAnIndex) {
 
 TEST_P(SchemaChanges, RebuildIndexOfTheKeyChangesTheKey) {
   Make({"Artikellightbox", "orderpatternitemapplied"});
+  // The gallery's key as older administrations have it, then widened by its
+  // identity column, as their upgrade does.
+  Changes().RebuildIndex("Artikellightbox", "PK", {"Artikelnr", "Nummer"}, true, true);
+  EXPECT_EQ(Table("Artikellightbox").key.join(',').toLower(), "artikelnr,nummer");
   Db().Execute("INSERT INTO Artikellightbox (Artikelnr, Nummer, Klein) VALUES (1, 1, 'a.jpg'), (1, 2, 'b.jpg')");
-  Db().AddColumn("Artikellightbox", TDbSchema::ParseColumn("nummer2 INTEGER IDENTITY"));
+  EXPECT_THROW(Db().Execute("INSERT INTO Artikellightbox (Artikelnr, Nummer, Klein) VALUES (1, 1, 'x.jpg')"),
+               EDatabaseError);
   Changes().RebuildIndex("Artikellightbox", "PK", {"Artikelnr", "Nummer", "nummer2"}, true, true);
   EXPECT_EQ(Table("Artikellightbox").key.join(',').toLower(), "artikelnr,nummer,nummer2");
   // The old key no longer holds: the same (Artikelnr, Nummer) may repeat.

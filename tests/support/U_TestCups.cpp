@@ -204,10 +204,10 @@ TTestCups::TTestCups() {
   // The printcap too: by default the scheduler writes the machine's own.
   if (!Schrijven(bestanden,
                  QStringLiteral("ServerRoot %1/etc\nServerBin %1/bin\nRequestRoot %1/spool\nTempDir %1/tmp\n"
-                                "CacheDir %1/cache\nStateDir %1/run\nPrintcap %1/run/printcap\n"
+                                "CacheDir %1/cache\nStateDir %1/run\nPrintcap %5\n"
                                 "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
                                 "PageLog %1/log/page_log\nFileDevice Yes\nUser %2\nGroup %3\nSystemGroup %4\n")
-                     .arg(map, Gebruiker(), Groep(), SysteemGroep()))) {
+                     .arg(map, Gebruiker(), Groep(), SysteemGroep(), PrintcapPad()))) {
     error_ = QStringLiteral("could not write ") + bestanden;
     return;
   }
@@ -220,7 +220,7 @@ TTestCups::TTestCups() {
     // test's own.
     // The page log is off unless a format is given.
     if (!Schrijven(planner, QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
-                                           "DefaultAuthType None\n"
+                                           "DefaultAuthType None\nDirtyCleanInterval 0\n"
                                            "PageLogFormat %{job-name} %{media} %{sides} %{copies}\n"
                                            "<Location />\n  Order allow,deny\n  Allow 127.0.0.1\n</Location>\n"
                                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
@@ -352,6 +352,10 @@ QList<int> TTestCups::OntvangenJobs() const {
     jobs << naam.section(QLatin1Char('.'), 0, 0).toInt();
   std::sort(jobs.begin(), jobs.end());
   return jobs;
+}
+
+QString TTestCups::PrintcapPad() const {
+  return folder_.path() + QStringLiteral("/run/printcap");
 }
 
 QStringList TTestCups::PageLog() const {

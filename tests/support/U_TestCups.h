@@ -77,6 +77,9 @@ class TTestCups {
   rCaptureJob JobGegevens(int jobId) const;
   // The ids of the jobs kept so far, in order.
   QList<int> OntvangenJobs() const;
+  // Where the scheduler writes its printcap (in the test's folder, never the
+  // machine's /run/cups/printcap).
+  QString PrintcapPad() const;
   // The page log's lines so far (each: job name, media, sides, copies).
   QStringList PageLog() const;
 

@@ -251,7 +251,7 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
   }
 
   // Source line (list, number) -> the new line's number.
-  QHash<QPair<int, qint64>, qint64> nieuweRegels;
+  QHash<QPair<int, qint64>, qint64>& nieuweRegels = uit.nieuweRegels;
   for (int n = 1; n <= kOptielijsten; ++n) {
     if (!keuzes.optie[n - 1])
       continue;

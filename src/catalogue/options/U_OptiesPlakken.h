@@ -5,7 +5,9 @@
 // columns), read with bound statements; pasting writes a chosen part of it
 // onto one target in one transaction.
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +62,8 @@ struct rPlakUitkomst {
   // Exclusion conditions and options skipped: their line got no new number
   // (its list was not pasted, or the target kept a line of that text).
   int uitsluitingenOvergeslagen = 0;
+  // Source line (list, number) -> the number of the line written for it.
+  QHash<QPair<int, qint64>, qint64> nieuweRegels;
 };
 
 // Pastes onto one article in one transaction. Raises (and writes nothing)

@@ -73,6 +73,8 @@ const QList<rInterneIndex>& InterneIndexen() {
        "ZoekIntegratorKanaal",
        {QStringLiteral("integrator_name"), QStringLiteral("integrator_channel_id")}},
       {"Inkoophandelingen", "ZoekInkoopcode", {QStringLiteral("Inkoopcode")}},
+      // A new contact moment takes the highest number of all owners.
+      {"Bestanden", "ZoekNummer", {QStringLiteral("Nummer")}},
       // The agenda reads the shown range, the patterns and the due reminders.
       {"Agenda", "ZoekStart", {QStringLiteral("Start")}},
       {"Agenda", "ZoekType", {QStringLiteral("Type")}},

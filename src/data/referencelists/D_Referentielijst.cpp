@@ -214,10 +214,18 @@ bool TReferentielijstDialoog::Bewaren() {
 void TReferentielijstDialoog::Nieuw() {
   if (!tabel_ || !tabel_->Active() || !Bewaren())
     return;
-  tabel_->Append();
+  if (!NieuweRij()) {
+    CommandosBijwerken();
+    return;
+  }
   if (QWidget* eerste = EersteEditor())
     eerste->setFocus(Qt::ShortcutFocusReason);
   CommandosBijwerken();
+}
+
+bool TReferentielijstDialoog::NieuweRij() {
+  tabel_->Append();
+  return true;
 }
 
 void TReferentielijstDialoog::Verwijderen() {

@@ -117,6 +117,10 @@ class TReferentielijstDialoog : public QDialog {
   // --- the rules a member may change -------------------------------------
   // The editor a new row starts in; default: the first editor.
   virtual QWidget* EersteEditor() const;
+  // Begins the new row of "&Nieuw" once the pending edit is stored; false
+  // when none was begun (the member asked for a value and got none).
+  // Default: an empty row appended.
+  virtual bool NieuweRij();
   // A new row that holds nothing the user gave: dropped rather than posted
   // on close. Default: every bound text is empty.
   virtual bool OngemoeideRij() const;

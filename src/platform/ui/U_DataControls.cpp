@@ -1,5 +1,6 @@
 #include "platform/ui/U_DataControls.h"
 
+#include "platform/ui/U_DBLookupEdit.h"
 #include "platform/ui/U_LookupCombo.h"
 
 #include <QCheckBox>
@@ -176,6 +177,24 @@ void TDataControls::Koppelen(TLookupCombo* combo, const QString& field) {
     bezig_ = true;
     if (TField* veld = Schrijfbaar(*veldNaam)) {
       const QVariant sleutel = combo->itemData(index);
+      if (sleutel.isValid())
+        veld->SetAsVariant(sleutel);
+      else
+        veld->Clear();
+    }
+    bezig_ = false;
+  });
+}
+
+void TDataControls::Koppelen(TDBLookupEdit* lookup, const QString& field) {
+  const auto veldNaam = Toevoegen(lookup, field, [lookup](const TField* veld) {
+    lookup->SetSleutel(veld != nullptr && !veld->IsNull() ? veld->AsVariant() : QVariant());
+  });
+  connect(lookup, &TDBLookupEdit::SleutelGekozen, this, [this, veldNaam](const QVariant& sleutel) {
+    if (bezig_)
+      return;
+    bezig_ = true;
+    if (TField* veld = Schrijfbaar(*veldNaam)) {
       if (sleutel.isValid())
         veld->SetAsVariant(sleutel);
       else

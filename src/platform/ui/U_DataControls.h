@@ -26,6 +26,7 @@ class QWidget;
 
 namespace brevanto {
 
+class TDBLookupEdit;
 class TLookupCombo;
 
 class TDataControls : public QObject, private TDataLink {
@@ -52,6 +53,9 @@ class TDataControls : public QObject, private TDataLink {
   // invalid key stores null); a key no item has shows no selection and is
   // kept.
   void Koppelen(TLookupCombo* combo, const QString& field);
+  // A lookup in a large table: the field holds the chosen row's key (a
+  // cleared lookup stores null).
+  void Koppelen(TDBLookupEdit* lookup, const QString& field);
   // A date; an empty field shows the editor's minimum date, shown blank.
   void Koppelen(QDateEdit* edit, const QString& field);
 

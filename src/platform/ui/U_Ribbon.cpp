@@ -25,8 +25,21 @@ namespace {
 constexpr int kGrootIcoon = 32;
 constexpr int kKleinIcoon = 16;
 
-// A caption shown on a button: the accelerator marks dropped, "&&" a
-// literal ampersand.
+QMultiHash<QAction*, QWidget*>& KnoppenRegister() {
+  static QMultiHash<QAction*, QWidget*> register_;
+  return register_;
+}
+
+QFrame* Lijn(Qt::Orientation richting, QWidget* parent) {
+  auto* lijn = new QFrame(parent);
+  lijn->setFrameShape(richting == Qt::Vertical ? QFrame::VLine : QFrame::HLine);
+  lijn->setFrameShadow(QFrame::Plain);
+  lijn->setStyleSheet(QStringLiteral("color: #d5d5d5;"));
+  return lijn;
+}
+
+}  // namespace
+
 QString KnopTekst(const QString& caption) {
   QString uit;
   uit.reserve(caption.size());
@@ -42,21 +55,6 @@ QString KnopTekst(const QString& caption) {
   }
   return uit;
 }
-
-QMultiHash<QAction*, QWidget*>& KnoppenRegister() {
-  static QMultiHash<QAction*, QWidget*> register_;
-  return register_;
-}
-
-QFrame* Lijn(Qt::Orientation richting, QWidget* parent) {
-  auto* lijn = new QFrame(parent);
-  lijn->setFrameShape(richting == Qt::Vertical ? QFrame::VLine : QFrame::HLine);
-  lijn->setFrameShadow(QFrame::Plain);
-  lijn->setStyleSheet(QStringLiteral("color: #d5d5d5;"));
-  return lijn;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 

@@ -25,6 +25,10 @@ class QVBoxLayout;
 
 namespace brevanto {
 
+// A caption shown on a button: the accelerator marks dropped, "&&" a
+// literal ampersand (the command's own shortcut answers to its letter).
+QString KnopTekst(const QString& caption);
+
 // A button that shows one command and follows it.
 class TRibbonKnop : public QToolButton {
   Q_OBJECT

@@ -1,6 +1,7 @@
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
+#include "catalogue/Frame_GroepZoekPaneel.h"
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/U_ExclusieveToegang.h"
 #include "data/administrations/U_Modules.h"
@@ -392,31 +393,17 @@ TInkomendeGoederenRegistrerenDialoog::TInkomendeGoederenRegistrerenDialoog(QWidg
   Label_Voorbeeld->setWordWrap(true);
 
   // Left: the group tree or the search.
-  PageControl4 = new QTabWidget(this);
-  PageControl4->setObjectName(QStringLiteral("PageControl4"));
+  const rGroepZoekPaneel paneel =
+      GroepZoekPaneelMaken(this, {QStringLiteral("PageControl4"), QStringLiteral("TabSheet_Groepen"),
+                                  QStringLiteral("TabSheet_Zoeken"), QStringLiteral("TreeView_Artikelen")});
+  PageControl4 = paneel.tabs;
   PageControl4->setMinimumWidth(240);
   PageControl4->setMaximumWidth(300);
-  TabSheet_Groepen = new QWidget(PageControl4);
-  TabSheet_Groepen->setObjectName(QStringLiteral("TabSheet_Groepen"));
-  auto* groepen = new QVBoxLayout(TabSheet_Groepen);
-  groepen->setContentsMargins(2, 2, 2, 2);
-  TreeView_Artikelen = new QTreeWidget(TabSheet_Groepen);
-  TreeView_Artikelen->setObjectName(QStringLiteral("TreeView_Artikelen"));
-  TreeView_Artikelen->setHeaderHidden(true);
-  TreeView_Artikelen->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  TreeView_Artikelen->setSelectionMode(QAbstractItemView::SingleSelection);
-  groepen->addWidget(TreeView_Artikelen);
+  TabSheet_Groepen = paneel.groepen;
+  TabSheet_Zoeken = paneel.zoeken;
+  TreeView_Artikelen = paneel.boom;
+  ArtikelZoekargumentenFrame = paneel.zoekFrame;
   connect(TreeView_Artikelen, &QTreeWidget::itemSelectionChanged, this, [this] { TreeView_ArtikelenChange(); });
-  TabSheet_Zoeken = new QWidget(PageControl4);
-  TabSheet_Zoeken->setObjectName(QStringLiteral("TabSheet_Zoeken"));
-  auto* zoeken = new QVBoxLayout(TabSheet_Zoeken);
-  zoeken->setContentsMargins(2, 2, 2, 2);
-  ArtikelZoekargumentenFrame = new TArtikelZoekargumentenFrame(TabSheet_Zoeken);
-  ArtikelZoekargumentenFrame->setObjectName(QStringLiteral("ArtikelZoekargumentenFrame"));
-  zoeken->addWidget(ArtikelZoekargumentenFrame);
-  zoeken->addStretch(1);
-  PageControl4->addTab(TabSheet_Groepen, QStringLiteral("&Groepen"));
-  PageControl4->addTab(TabSheet_Zoeken, QStringLiteral("&Zoeken"));
   connect(PageControl4, &QTabWidget::currentChanged, this, [this] { PageControl4Change(); });
   connect(ArtikelZoekargumentenFrame->Edit_ZoekenOp, &QLineEdit::returnPressed, this,
           [this] { ArtikelZoekargumentenFrameEdit_ZoekenOpKeyPress(); });

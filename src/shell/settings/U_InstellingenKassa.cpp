@@ -36,6 +36,7 @@
 #include "shell/startup/U_ApplicationEvents.h"
 #include "till/U_ApparaatPaden.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "till/U_PinInstellingen.h"
 #include "shell/settings/U_InstellingenPagina.h"
 
 namespace brevanto {
@@ -650,6 +651,7 @@ class TInstellingenKassa : public TInstellingenPagina {
                QStringLiteral("Payment Terminal Trigger voor Brevanto Cloud gebruikers"), pin);
     pinRegels->addRow(CheckBox_POS_PIN_AutoTrigger);
     pinRegels->addRow(CheckBox_POS_PIN_PaymentTerminalTriggerForVUZudirUsers);
+    Binden(PinInstellingenVelden(pinRegels, pin));
     kolom->addLayout(pinRegels);
     QObject::connect(CheckBox_POS_PIN_AutoTrigger, &QCheckBox::toggled, p, [this] { TriggerToepassen(); });
   }

@@ -372,12 +372,6 @@ class ArtikelLightbox : public ArtikelAfbeeldingen {
  protected:
   void SetUp() override {
     ArtikelAfbeeldingen::SetUp();
-    // A new administration's upgrade gives the gallery its identity column
-    // (the fixture starts at the current version without running it).
-    if (!Db().ColumnExists("Artikellightbox", "nummer2")) {
-      Db().AddColumn("Artikellightbox", ParseStepDefinition("nummer2 INTEGER IDENTITY"));
-      Db().SetKey("Artikellightbox", {"Artikelnr", "Nummer", "nummer2"});
-    }
     Lb().Close();
     Lb().Open();
     host.resize(900, 600);
@@ -607,10 +601,6 @@ class ArtikelLightboxGroot : public test::TBenchAdministratieTest {
 
 TEST_P(ArtikelLightboxGroot, TheGalleryOfAnArticleAmongTwentyThousand) {
   TDataMod_Ord& dm = admin->DataMod();
-  if (!Db().ColumnExists("Artikellightbox", "nummer2")) {
-    Db().AddColumn("Artikellightbox", ParseStepDefinition("nummer2 INTEGER IDENTITY"));
-    Db().SetKey("Artikellightbox", {"Artikelnr", "Nummer", "nummer2"});
-  }
   dm.Artikellightbox_Table->Close();
   dm.Artikellightbox_Table->Open();
   // An article of the picture node (its files exist) and one outside it.

@@ -433,8 +433,8 @@ TEST_P(DataModKlanten, ContactMomentsContractsAndFittedTexts) {
   EXPECT_EQ(Tekst("SELECT FileName FROM Bestanden WHERE Nummer = 3"), "offerte.pdf");
   EXPECT_TRUE(QFile::exists(GeefArchiefBestandsnaamContact(dsKlanten, 7, 3, "offerte.pdf")));
   EXPECT_FALSE(Dm().ContactMomentToevoegen(dsKlanten, 7, "Kwijt", "Jan", dir.filePath("weg.pdf"), false, QDateTime()))
-      << "a missing file: false, the row stays";
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Bestanden"), 3);
+      << "a missing file: false";
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Bestanden"), 2) << "stored with its copy or not at all";
 
   TMBTable& k = *Dm().Klanten_Table;
   k.Append();

@@ -17,6 +17,7 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestHoofdcassiere.h"
 #include "support/core/U_TestWerknemers.h"
 #include "support/core/U_TestWerkplek.h"
 #include "till/U_Hoofdcassiere.h"
@@ -483,14 +484,15 @@ TEST_P(NieuweVerkoop, BadInputBooksNothing) {
   EXPECT_EQ(Dec("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = ?", {art}), C("0"));
   EXPECT_EQ(R().State(), dsBrowse);
 
-  // Below 1 by a till-only employee while head cashiers exist: plainly not
-  // possible yet, and no line.
+  // Below 1 by a till-only employee while head cashiers exist: only with a
+  // head cashier's code; a cancelled code box adds no line.
   test::WerknemerToevoegen({2, "Kassier", {}, true, false, {}, false});
   Db().Execute("UPDATE Werknemers SET " + UserRightColumn(urtOnlyPOS) + " = TRUE WHERE Nummer = 2");
   brModulesEnRechten().GetUserrights(2);
-  Db().Execute("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd) VALUES ('12', 'Anna', FALSE)");
+  test::HoofdcassiereToevoegen(Db(), QStringLiteral("12"), QStringLiteral("Anna"));
   Dm().KassaHoofdcassieres_Table->Refresh();
-  EXPECT_THROW(Dm().ArtikelAanVerkoopToevoegen(Regel(C("0.5"), C("10"))), ENotBuiltYet);
+  test::HoofdcassiereCodeGeven(*scope, std::nullopt);
+  EXPECT_FALSE(Dm().ArtikelAanVerkoopToevoegen(Regel(C("0.5"), C("10"))));
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Verkoop"), 0);
   EXPECT_TRUE(Dm().ArtikelAanVerkoopToevoegen(Regel(C("1"), C("10")))) << "1 needs no head cashier";
 }

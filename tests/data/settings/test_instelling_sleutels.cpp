@@ -49,7 +49,7 @@ TEST(InstellingSleutels, NamedKeysAreUniqueWithoutRegardToCase) {
     }
   }
   EXPECT_GT(kAantalSleutels, 430);
-  EXPECT_EQ(geheim, 9);
+  EXPECT_EQ(geheim, 10);
   EXPECT_EQ(ZoekSleutel(QStringLiteral("EOrders_SelectedLanguages_")),
             &SleutelInfo(tSleutel::EOrders_SelectedLanguages));
   EXPECT_EQ(ZoekSleutel(QStringLiteral("NoSuchKey")), nullptr);
@@ -67,6 +67,8 @@ TEST(InstellingSleutels, SecretKeysWithTheirShopNumbers) {
       {"Backoffice_Mail_Office365_RefreshToken", true},
       {"WShop_WooCom_ConsumerSecret4", true},
       {"EOrders_API_Common_Secret", true},
+      {"POS_PIN_PrivateKey", true},
+      {"POS_PIN_Host", false},
       {"EMail_SMTP_UserName", false},
       {"EOrders_PassWordX", false},
       {"EOrders_API_Common_ID", false},

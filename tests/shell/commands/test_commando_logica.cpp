@@ -19,6 +19,7 @@
 #include "shell/commands/U_VerkoopregelCommandos.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestHoofdcassiere.h"
 #include "support/core/U_TestWerknemers.h"
 #include "till/U_Hoofdcassiere.h"
 
@@ -443,15 +444,19 @@ TEST_P(Verkoopregels, QuantityLimitsAndTheHeadCashierGuard) {
   brModulesEnRechten().GetUserrights(2);
   ASSERT_TRUE(brModulesEnRechten().ur_OnlyPOS());
   EXPECT_TRUE(HoofdcassiereControle(hccAantal, false)) << "till only, no head cashier";
-  Sql("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd) VALUES ('77', 'Oud', TRUE)");
+  test::HoofdcassiereToevoegen(Db(), QStringLiteral("77"), QStringLiteral("Oud"), /*verwijderd=*/true);
   Dm().KassaHoofdcassieres_Table->Refresh();
   EXPECT_TRUE(HoofdcassiereControle(hccAantal, false)) << "a deleted head cashier does not count";
-  Sql("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd) VALUES ('12', 'Anna', FALSE)");
+  test::HoofdcassiereToevoegen(Db(), QStringLiteral("12"), QStringLiteral("Anna"));
   Dm().KassaHoofdcassieres_Table->Refresh();
-  // Asking the code comes with the till: until then the change is refused
-  // plainly, and the line keeps its quantity.
-  EXPECT_THROW(AantalWijzigenToepassen(1, QStringLiteral("0.25")), ENotBuiltYet);
+  // Now the till-only employee lowers it only with a head cashier's code: a
+  // cancelled box keeps the line's quantity, the code changes it.
+  test::HoofdcassiereCodeGeven(*scope, std::nullopt);
+  AantalWijzigenToepassen(1, QStringLiteral("0.25"));
   EXPECT_EQ(Veld("Aantal").AsFloat(), 0.5);
+  test::HoofdcassiereCodeGeven(*scope, QStringLiteral("12"));
+  AantalWijzigenToepassen(1, QStringLiteral("0.25"));
+  EXPECT_EQ(Veld("Aantal").AsFloat(), 0.25);
   brModulesEnRechten().Clear();
 
   ASSERT_TRUE(NaarRegel(82));

@@ -500,16 +500,18 @@ TEST_P(Agenda, ADoubleClickOnAVanishedTaskOpensNothingAndRefillsTheList) {
   w.AgendaTakenVerversen();
   ASSERT_TRUE(Bevat("Verdwijnt"));
   Db().Execute("DELETE FROM Taken WHERE Nummer = ?", {weg});
-  const int voor = NotBuiltYetCalls("TTakenDialoog");
+  const qsizetype voor = scope->Forms().size();
   ASSERT_TRUE(NaarRij("Verdwijnt"));
   w.AgendaTakenDubbelklik(*Dm().AgendaTaken_table);
-  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor) << "the tasks command did not run";
+  EXPECT_EQ(scope->Forms().size(), voor) << "the tasks window opened";
   EXPECT_FALSE(Bevat("Verdwijnt")) << "the list was refilled";
   ASSERT_TRUE(NaarRij("Blijft"));
-  scope->AnswerButton(100);  // the tasks window: not available yet
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog&) {
+    EXPECT_EQ(Dm().Taken_Table->FieldByName("Onderwerp").AsString(), "Blijft") << "the window shows the task";
+  });
   w.AgendaTakenDubbelklik(*Dm().AgendaTaken_table);
-  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor + 1) << "an existing task runs the tasks command";
-  EXPECT_TRUE(scope->Shown(31596));
+  ASSERT_EQ(scope->Forms().size(), voor + 1) << "an existing task opens the tasks window";
+  EXPECT_EQ(scope->Forms().last(), "TakenDialoog");
 }
 
 TEST_P(Agenda, TheListsMenuFollowsItsRowsAndTheirCustomer) {
@@ -532,14 +534,24 @@ TEST_P(Agenda, TheListsMenuFollowsItsRowsAndTheirCustomer) {
   w.AgendaTakenVerversen();
   ASSERT_TRUE(NaarRij("Met klant"));
   EXPECT_EQ(acties(), QStringList({"&Nieuwe taak", "Taak &wijzigen", "&Ga naar klant", "-", "Nieuwe &afspraak"}));
-  // A new task asks the tasks window, which is not built yet.
-  const int voor = NotBuiltYetCalls("TTakenDialoog");
+  // A new task opens the tasks window on a new task of the chosen day;
+  // closed untouched, it leaves no row.
+  const qsizetype voor = scope->Forms().size();
+  const qint64 taken = Db().Execute("SELECT COUNT(*) FROM Taken").Scalar().ToInt64();
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog&) {
+    EXPECT_EQ(Dm().Taken_Table->State(), dsInsert);
+    EXPECT_TRUE(Dm().Taken_Table->FieldByName("SignalerenVanaf").AsDate().isValid()) << "the chosen day";
+  });
   w.AgendaNieuweTaak();
-  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor + 1);
+  EXPECT_EQ(scope->Forms().size(), voor + 1);
+  EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM Taken").Scalar().ToInt64(), taken);
   // Opening a task puts the tasks table on it, by customer and date.
   const int andere = Taak("Andere", 2, vandaag.addDays(-40));
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog&) {
+    EXPECT_EQ(Dm().Taken_Table->FieldByName("Nummer").AsInteger(), andere) << "the window shows the task";
+  });
   w.TaakOpenen(andere, -1);
-  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), voor + 2);
+  EXPECT_EQ(scope->Forms().size(), voor + 2);
   EXPECT_EQ(Dm().Taken_Table->IndexName(), QStringLiteral("KlantSignaleren"));
   EXPECT_EQ(Dm().Taken_Table->FieldByName("Nummer").AsInteger(), andere);
 }

@@ -111,9 +111,11 @@ TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
   central.Actie("Action_Bewerken_Valuta")->trigger();
   EXPECT_EQ(NotBuiltYetCalls("TValutaDialoog2"), voor + 1);
   EXPECT_EQ(scope->Dialogs().size(), 1);
-  const int takenVoor = NotBuiltYetCalls("TTakenDialoog");
+  const qsizetype vensters = scope->Forms().size();
+  const qsizetype dialogen = scope->Dialogs().size();
   central.Actie("Action_Extra_TakenAfdrukken")->trigger();
-  EXPECT_EQ(NotBuiltYetCalls("TTakenDialoog"), takenVoor) << "a disabled command does nothing";
+  EXPECT_EQ(scope->Forms().size(), vensters) << "a disabled command does nothing";
+  EXPECT_EQ(scope->Dialogs().size(), dialogen) << "a disabled command does nothing";
 }
 
 TEST(CommandVisibility, FollowsTheLanguageAndTheAdministrationsSettings) {
@@ -416,7 +418,7 @@ TEST_F(Hoofdscherm_, ATileDisablesTheBlockWhileItsCommandRunsAlsoWhenItFails) {
     tijdensUit = !tegels->isEnabled();
     throw std::runtime_error("de opdracht faalt");
   });
-  scope->AnswerButton(100);  // the customers window: not available yet
+  scope->AnswerForm(QDialog::Rejected);  // the customers window, closed
   EXPECT_THROW(tegels->TegelKlik(tegels->Tegel("Klanten")), std::runtime_error);
   QObject::disconnect(verbinding);
   EXPECT_TRUE(tijdensUit) << "disabled while the command ran";
@@ -461,8 +463,7 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   PumpEventsFor(100);
   for (QPushButton* knop : w.findChildren<QPushButton*>())
     EXPECT_FALSE(knop->isDefault() || knop->autoDefault()) << knop->text().toStdString();
-  // The customers' tile would reach the customers window, not built yet.
-  const int voor = NotBuiltYetCalls("TKlantenDialoog");
+  // The customers' tile reaches the customers window.
   const auto druk = [](QWidget* op, int toets) {
     QKeyEvent neer(QEvent::KeyPress, toets, Qt::NoModifier);
     QKeyEvent op_(QEvent::KeyRelease, toets, Qt::NoModifier);
@@ -483,7 +484,7 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   tegel->setFocus();
   druk(tegel, Qt::Key_Return);
   druk(tegel, Qt::Key_Escape);
-  EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor);
+  EXPECT_TRUE(scope->Forms().isEmpty());
   EXPECT_TRUE(w.isVisible());
   // The backstage takes the focus on its first sheet; Enter there opens the
   // sheet it is on, Esc closes it.
@@ -495,13 +496,11 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
   EXPECT_EQ(w.Backstage->ActiefBlad(), 0);
   druk(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(w.BackstageOpen());
-  EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor);
-  // A click runs the tile's command, which says that its window is not
-  // available yet.
-  scope->AnswerButton(100);
+  EXPECT_TRUE(scope->Forms().isEmpty());
+  // A click runs the tile's command, which opens the customers window.
+  scope->AnswerForm(QDialog::Rejected);
   tegel->click();
-  EXPECT_EQ(NotBuiltYetCalls("TKlantenDialoog"), voor + 1);
-  EXPECT_EQ(scope->MessageNumbers(), QStringList({"31596"}));
+  EXPECT_EQ(scope->Forms(), QStringList({"KlantenDialoog"}));
 }
 
 TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBarcode) {

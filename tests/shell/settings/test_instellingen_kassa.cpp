@@ -40,8 +40,10 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -401,6 +403,50 @@ TEST_F(KassaInstellingen, UntickingTheAutomaticTriggerDisablesTheCloudTriggerBut
   EXPECT_FALSE(cloud->isEnabled());
   auto_->click();
   EXPECT_TRUE(cloud->isEnabled());
+}
+
+TEST_F(KassaInstellingen, TheCardPaymentHostAndKeyAreKeptAndTheKeyIsNeverShown) {
+  QTemporaryDir map;
+  const QString pem = map.path() + "/sleutel.pem";
+  const QString kort = map.path() + "/kort.pem";
+  ASSERT_EQ(
+      QProcess::execute("openssl", {"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out", pem}),
+      0);
+  ASSERT_EQ(
+      QProcess::execute("openssl", {"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024", "-out", kort}),
+      0);
+  test::TScriptedPresenterScope presenter;
+  auto* host = Zoek<QLineEdit>("Edit_POS_PIN_Host");
+  auto* omschrijving = Zoek<QLabel>("Label_POS_PIN_PrivateKey");
+  ASSERT_TRUE(host && omschrijving);
+  EXPECT_EQ(host->text(), QString()) << "no built-in host";
+  EXPECT_EQ(omschrijving->text(), QStringLiteral("niet ingesteld"));
+  host->setText("pay.example.test");
+  // A key too short is refused with its message and changes nothing.
+  presenter->AnswerFileDialog({kort});
+  presenter->AnswerButton(1);
+  Klik("Button_POS_PIN_PrivateKey_Importeren");
+  EXPECT_TRUE(presenter->Shown(31922));
+  EXPECT_EQ(omschrijving->text(), QStringLiteral("niet ingesteld"));
+  presenter->AnswerFileDialog({pem});
+  Klik("Button_POS_PIN_PrivateKey_Importeren");
+  EXPECT_TRUE(omschrijving->text().startsWith(QStringLiteral("ingesteld (SHA-256 ")));
+  EXPECT_FALSE(omschrijving->text().contains("BEGIN"));
+  ASSERT_TRUE(Venster().InstellingenToepassen());
+  EXPECT_EQ(Tekst(Opgeslagen(Db(), "POS_PIN_Host")), QStringLiteral("pay.example.test"));
+  // Kept encrypted; the store gives the PEM text back.
+  const QString bewaard = Tekst(Opgeslagen(Db(), "POS_PIN_PrivateKey"));
+  EXPECT_FALSE(bewaard.contains("PRIVATE KEY"));
+  EXPECT_EQ(GetPOS_PIN_PrivateKey().toUtf8(), test::ReadFile(pem));
+  // No control of the window holds the key's text.
+  for (QLineEdit* e : Venster().findChildren<QLineEdit*>())
+    EXPECT_FALSE(e->text().contains("PRIVATE KEY")) << e->objectName().toStdString();
+  Venster().InstellingenLaden(false);
+  EXPECT_TRUE(omschrijving->text().startsWith(QStringLiteral("ingesteld (SHA-256 ")));
+  // Removing it clears the setting on saving.
+  Klik("Button_POS_PIN_PrivateKey_Verwijderen");
+  ASSERT_TRUE(Venster().InstellingenToepassen());
+  EXPECT_TRUE(GetPOS_PIN_PrivateKey().isEmpty());
 }
 
 TEST_F(KassaInstellingen, AStandardCustomerIsWrittenOnlyWhenChosenAndOneThatIsGoneIsKept) {

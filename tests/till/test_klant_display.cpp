@@ -1,0 +1,179 @@
+// The change window and the customer display: the amounts exact from
+// Currency, the total's field, the pole lines, the keys that close the
+// change window, the promotion pictures, the sale panel following the sale,
+// and no display made with one monitor.
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/settings/U_Instellingen.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "platform/base/U_FormatSettings.h"
+#include "support/U_TestToetsen.h"
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_TestDatabase.h"
+#include "till/D_CustomerDisplay.h"
+#include "till/D_Wisselgeld.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+namespace {
+
+Currency C(const char* tekst) {
+  return Currency::FromText(QString::fromLatin1(tekst));
+}
+
+void Pompen(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class KlantDisplay : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    FormRunnerWaits() = {1, 1};
+  }
+  void TearDown() override {
+    delete CustomerDisplayDialoog;
+    test::TDataModTest::TearDown();
+  }
+  // A sale of 17,35 with one line, current in the data module.
+  void Verkoop(bool metRegel = true) {
+    TMBTable& klanten = *Dm().Klanten_Table;
+    klanten.Append();
+    klanten.FieldByName("Bedrijfsnaam").SetAsString("Kassaklant");
+    klanten.Post();
+    const int klant = klanten.FieldByName("Nummer").AsInteger();
+    Db().Execute("INSERT INTO Verkoophandelingen (Nummer, Klantnr, Datum, BedragIncBTW) VALUES (61, ?, ?, 17.35)",
+                 {klant, QDate::currentDate()});
+    if (metRegel)
+      Db().Execute(
+          "INSERT INTO Verkoop (Verkoophandelingnr, Klantnr, Artikelnr, Aantal, Bedrag, VerleendeKorting, "
+          "Extrainfo) "
+          "VALUES (61, ?, 1, 1, 17.35, 0, 'Koffie')",
+          {klant});
+    ASSERT_TRUE(Dm().Verkoophandeling_Vinden(klant, 61));
+  }
+};
+
+}  // namespace
+
+TEST(KlantDisplayBedragen, TheChangeWindowsTextsAreExact) {
+  // In the user's separators, whatever they are.
+  const QChar d = UserFormatSettings().DecimalSeparator;
+  const QChar t = UserFormatSettings().ThousandSeparator;
+  EXPECT_EQ(WisselgeldBedragTekst(C("2.65")), "2" + QString(d) + "65");
+  EXPECT_EQ(WisselgeldBedragTekst(C("1234567.5")), "1" + QString(t) + "234" + QString(t) + "567" + QString(d) + "50");
+  const rPaalRegels paal = WisselgeldPaalRegels(C("20"), C("-2.65"));
+  EXPECT_EQ(paal.regel1, "Ontv. : € 20" + QString(d) + "00");
+  EXPECT_EQ(paal.regel2, "Retour: € 2" + QString(d) + "65");
+  const struct {
+    const char *totaal, *resterend, *incBtw, *veld;
+  } gevallen[] = {{"20", "-2.65", "17.35", "BedragIncBTWAfgerond"},
+                  {"17.35", "0", "17.35", "BedragIncBTW"},
+                  {"17.35", "0", "17.34", "BedragIncBTWAfgerond"}};
+  for (const auto& g : gevallen)
+    EXPECT_EQ(WisselgeldTotaalVeld(C(g.totaal), C(g.resterend), C(g.incBtw)), g.veld) << g.totaal;
+}
+
+TEST_P(KlantDisplay, TheChangeWindowShowsTheChangeAndClosesWithItsKeys) {
+  Verkoop();
+  InstellingNrOpslaanBool(tInstellingNr::POS_CustDisplayLCD, QString(), true);
+  CustomerDisplayDialoog = new TCustomerDisplayDialoog(nullptr);
+  for (int toets : {Qt::Key_F9, Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(toets);
+    TWisselgeldDialoog d(C("20"), C("-2.65"));
+    d.show();
+    Pompen(20);
+    EXPECT_EQ(d.windowTitle(), "Wisselgeld");
+    EXPECT_EQ(d.Label_Ontvangen->text(), WisselgeldBedragTekst(C("20")));
+    EXPECT_EQ(d.Label_Wisselgeld->text(), WisselgeldBedragTekst(C("2.65")));
+    EXPECT_EQ(d.DBLabel_Totaal->text(), WisselgeldBedragTekst(C("17.35")));
+    EXPECT_TRUE(d.Label_Wisselgeld->font().bold());
+    EXPECT_TRUE(d.btnVolgendeKlant->isDefault()) << "the only default button";
+    EXPECT_EQ(d.focusWidget(), d.btnVolgendeKlant);
+    // The customer display shows the change while the window is open.
+    EXPECT_FALSE(CustomerDisplayDialoog->VerkoopPaneel->isHidden());
+    EXPECT_EQ(CustomerDisplayDialoog->PageControl->currentWidget(), CustomerDisplayDialoog->TSWisselgeld);
+    EXPECT_EQ(CustomerDisplayDialoog->Label_Wisselgeld->text(), d.Label_Wisselgeld->text());
+    EXPECT_EQ(CustomerDisplayDialoog->DBLabel_Totaal->text(), d.DBLabel_Totaal->text());
+    test::Toets(d.focusWidget(), toets);
+    Pompen(20);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(CustomerDisplayDialoog->VerkoopPaneel->isHidden()) << "hidden again on close";
+    EXPECT_EQ(CustomerDisplayDialoog->PageControl->currentWidget(), CustomerDisplayDialoog->TSArtikelen);
+  }
+}
+
+TEST_P(KlantDisplay, ThePoleDisplayGetsTheLinesOnlyWhenItIsOn) {
+  Verkoop();
+  for (bool aan : {false, true}) {
+    SetSales_POS_Customerdisplay_On(aan);
+    const int voor = NotBuiltYetCalls("ShowOnCustomerDisplay");
+    TWisselgeldDialoog d(C("20"), C("-2.65"));
+    d.show();
+    Pompen(10);
+    EXPECT_EQ(NotBuiltYetCalls("ShowOnCustomerDisplay"), voor + (aan ? 1 : 0)) << aan;
+    d.accept();
+  }
+}
+
+TEST_P(KlantDisplay, PromotionPicturesSkipMissingFilesAndTheSalePanelFollowsTheSale) {
+  const QString map = GeefMapPicturesPosPromo();
+  ASSERT_TRUE(QDir().mkpath(map));
+  for (const char* naam : {"een.png", "twee met spatie.png"}) {
+    QImage plaatje(40, 30, QImage::Format_RGB32);
+    plaatje.fill(Qt::red);
+    ASSERT_TRUE(plaatje.save(QDir(map).filePath(QString::fromUtf8(naam))));
+  }
+  InstellingNrOpslaanTekst(tInstellingNr::POS_CustDisplayLCD_Promo, QString(),
+                           "een.png,weg.png,\"twee met spatie.png\",../geheim.png");
+  Verkoop(/*metRegel=*/false);
+  TCustomerDisplayDialoog d;
+  EXPECT_EQ(d.Plaatjes().size(), 2) << "the missing file and the name outside the folder are skipped";
+  EXPECT_EQ(d.SlideshowTimer.interval(), 5000);
+  EXPECT_TRUE(d.SlideshowTimer.isActive());
+  EXPECT_EQ(d.HuidigPlaatje(), 0);
+  d.VolgendPlaatje();
+  EXPECT_EQ(d.HuidigPlaatje(), 1);
+  d.VolgendPlaatje();
+  EXPECT_EQ(d.HuidigPlaatje(), 0) << "after the last the first again";
+  d.show();
+  Pompen(20);
+  EXPECT_TRUE(d.VerkoopPaneel->isHidden()) << "an empty sale hides the panel";
+  // The first line shows it with its lines in front.
+  TMBTable& regels = *Dm().Verkoop_Table;
+  regels.Append();
+  regels.FieldByName("Artikelnr").SetAsInteger(1);
+  regels.FieldByName("Aantal").SetAsInteger(1);
+  regels.Post();
+  Pompen(20);
+  EXPECT_FALSE(d.VerkoopPaneel->isHidden());
+  EXPECT_EQ(d.PageControl->currentWidget(), d.TSArtikelen);
+}
+
+TEST_P(KlantDisplay, WithOneMonitorNoCustomerDisplayIsMade) {
+  InstellingNrOpslaanBool(tInstellingNr::POS_CustDisplayLCD, QString(), true);
+  InstellingNrOpslaanInt(tInstellingNr::POS_CustDisplayLCD_Screen, QString(), 1);
+  ASSERT_EQ(QGuiApplication::screens().size(), 1);
+  EXPECT_FALSE(CustomerDisplayStarten());
+  EXPECT_EQ(CustomerDisplayDialoog, nullptr);
+  InstellingNrOpslaanInt(tInstellingNr::POS_CustDisplayLCD_Screen, QString(), 0);
+  InstellingNrOpslaanBool(tInstellingNr::POS_CustDisplayLCD, QString(), false);
+  EXPECT_FALSE(CustomerDisplayStarten()) << "off: none either";
+}
+
+BREVANTO_ON_BOTH_ENGINES(KlantDisplay);
