@@ -6,9 +6,9 @@
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "platform/base/U_FormatSettings.h"
 #include "platform/db/U_DbConnection.h"
+#include "till/U_BetaalterminalTrigger.h"
 #include "till/U_PinRijen.h"
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -184,6 +185,7 @@ void TPinDialoog::ExecuteTransaction() {
     return;
   loopt_ = true;
   sluitenNaLoop_ = false;
+  triggerMelding_.clear();
   RodeBalk(false);
   // Earlier attempts of the sale first: one that was paid after all is
   // taken instead of a new charge, and while one is unknown nothing starts.
@@ -262,10 +264,18 @@ QString TPinDialoog::SignRequest(const QList<pin::rPinVeld>& velden) const {
 }
 
 void TPinDialoog::TriggerPaymentTerminal(const QString& cAdres, const QString& cPoort) {
-  // Still empty: waking the terminal belongs to the till's terminal trigger.
-  Q_UNUSED(cAdres);
-  Q_UNUSED(cPoort);
-  BR_NOT_BUILT_YET("TPinDialoog.TriggerPaymentTerminal");
+  triggerMelding_.clear();
+  rTerminalTriggerOpties opties = TerminalTriggerOptiesUitInstellingen();
+  // The cashier sees that the terminal was not woken; the payment goes on.
+  const QPointer<TPinDialoog> dialoog(this);
+  opties.Geweigerd = [dialoog](const QString& host, const QString& adres) {
+    if (!dialoog)
+      return;
+    dialoog->triggerMelding_ = GeefBericht(QStringLiteral("31900"), host, adres);
+    if (dialoog->Label_Line3->text().isEmpty())
+      dialoog->Label_Line3->setText(dialoog->triggerMelding_);
+  };
+  WakeBetaalterminal(cAdres, cPoort, opties);
 }
 
 void TPinDialoog::Button_StoppenClick() {
@@ -312,7 +322,9 @@ void TPinDialoog::keyPressEvent(QKeyEvent* event) {
 
 void TPinDialoog::Regel(int regel, const QString& tekst) {
   QLabel* l = regel == 1 ? Label_Line1 : regel == 2 ? Label_Line2 : Label_Line3;
-  l->setText(tekst);
+  // While the attempt waits, an empty third line keeps saying that the
+  // terminal's address was refused.
+  l->setText(regel == 3 && tekst.isEmpty() && Loopt() ? triggerMelding_ : tekst);
   QCoreApplication::processEvents();
 }
 

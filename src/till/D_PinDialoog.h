@@ -35,9 +35,8 @@ class TPinDialoog : public TBaseForm, public pin::IPinWeergave {
   pin::rPinAntwoord PostSoapRequest(pin::tPinOperatie operatie, const QString& transactionRef);
   QString SignRequest(const QList<pin::rPinVeld>& velden) const;
   static QString ConvertTerminalTicket(const QString& ticket) { return pin::ConvertTerminalTicket(ticket); }
-  // Wakes the payment terminal after an accepted start. Still empty: the
-  // terminal trigger of the till is not built yet; the payment does not
-  // depend on it.
+  // Wakes the payment terminal after an accepted start (settings 271, 272);
+  // the payment does not depend on it.
   void TriggerPaymentTerminal(const QString& cAdres, const QString& cPoort);
 
   // The attempt with the fields by their names (gAmount, gReference, ...,
@@ -91,6 +90,8 @@ class TPinDialoog : public TBaseForm, public pin::IPinWeergave {
   int verkoophandelingnr_ = 0;
   bool loopt_ = false;
   bool sluitenNaLoop_ = false;
+  // Message 31900 while the terminal's address is refused; empty otherwise.
+  QString triggerMelding_;
   pin::tPinActiviteit activiteit_ = pin::tPinActiviteit::paWerken;
   int fase_ = 0;
   bool cursor_ = false;

@@ -94,6 +94,10 @@ QString SendTriggerByte(const QString& host, const QString& portText, const rTri
   const rResolvedHost resolved = options.Resolver ? options.Resolver(host) : SystemHostResolver(host);
   if (!resolved.Found)
     return resolved.Error.isEmpty() ? ResolveError(host, QStringLiteral("no IPv4 address")) : resolved.Error;
+  // The clipboard is written by any program: only a terminal on the shop's
+  // own network is woken, and exactly the address checked is connected to.
+  if (!IsLocalNetworkAddress(resolved.Ipv4))
+    return RefusedAddressText(ShownPart(host), resolved.Ipv4);
 
   sockaddr_in address{};
   address.sin_family = AF_INET;

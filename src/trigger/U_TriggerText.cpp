@@ -25,30 +25,6 @@ void SplitTriggerText(const QString& text, const QString& separator, QStringList
     list.append(text.mid(start));
 }
 
-rTriggerPort TriggerPortFromText(const QString& portText) {
-  const QStringView text = QStringView(portText).trimmed();
-  qsizetype first = 0;
-  if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-'))
-    first = 1;
-  if (first == text.size())
-    return {};
-  for (qsizetype i = first; i < text.size(); ++i) {
-    if (text[i] < u'0' || text[i] > u'9')
-      return {};  // not a number: the default port
-  }
-  // A number: it has to be a port. Leading zeros do not count, so "01234"
-  // is 1234, while a long run of digits can never wrap into range.
-  QStringView digits = text.mid(first);
-  while (digits.size() > 1 && digits.front() == u'0')
-    digits = digits.mid(1);
-  if (text.front() == u'-' || digits.size() > 5)
-    return {0, false};
-  const int value = digits.toInt();
-  if (value < 1 || value > 65535)
-    return {0, false};
-  return {static_cast<quint16>(value), true};
-}
-
 QString TriggerTimeText(const QTime& time) {
   // The long format shows the seconds, which tell one trigger from the next;
   // its time-zone name ("t") only takes room on the small status line.

@@ -5,19 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "trigger/U_TriggerContract.h"
+
 class QTime;
 
 namespace brevanto::trigger {
-
-// The marker at the start of every trigger text.
-inline constexpr const char* kTriggerMarker = "BR_PaymentTerminalTrigger";
-inline constexpr int kTriggerMarkerLength = 25;
-inline constexpr char kTriggerSeparator = '|';
-
-// The byte that wakes the terminal, and the port used when the port text is not
-// a number.
-inline constexpr unsigned char kTriggerByte = 147;
-inline constexpr quint16 kDefaultTriggerPort = 1234;
 
 // True when the text's first 25 characters are the marker.
 bool IsTriggerText(const QString& text);
@@ -27,15 +19,6 @@ bool IsTriggerText(const QString& text);
 // added only when it is not empty. An empty separator adds the whole text
 // (when not empty).
 void SplitTriggerText(const QString& text, const QString& separator, QStringList& list);
-
-// The port a port text stands for. A text that is not a number means the
-// default port; a number outside 1..65535 is not a port at all (Valid false),
-// because sending to it would reach another port or none.
-struct rTriggerPort {
-  quint16 Port = kDefaultTriggerPort;
-  bool Valid = true;
-};
-rTriggerPort TriggerPortFromText(const QString& portText);
 
 // Host and port as the status text shows them: as they came, but cut to 255
 // characters ("..." at the end), so that a huge clipboard text cannot make the

@@ -34,6 +34,7 @@
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_RelatieVensters.h"
 #include "shell/startup/U_ApplicationEvents.h"
+#include "till/U_ApparaatPaden.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "till/U_PinInstellingen.h"
 #include "shell/settings/U_InstellingenPagina.h"
@@ -609,6 +610,7 @@ class TInstellingenKassa : public TInstellingenPagina {
     vfd->addRow(QStringLiteral("Databits:"), Combo_Sales_POS_Customerdisplay_Bytesize);
     vfd->addRow(QStringLiteral("Stopbits:"), Combo_Sales_POS_Customerdisplay_Stopbits);
     vfd->addRow(QStringLiteral("Standaard tekst:"), Edit_Sales_POS_Customerdisplay_Text);
+    Binden(ApparaatPadenToevoegen(Combo_Sales_POS_Cashdrawer_Port, lade, Combo_Sales_POS_Customerdisplay_Port, vfd));
 
     GroupBox_POS_CustDisplayLCD =
         checkGroep(QStringLiteral("GroupBox_POS_CustDisplayLCD"), QStringLiteral("Klantendisplay - LCD display"));
