@@ -4,8 +4,10 @@
 // tests running side by side never share one. A window manager (openbox)
 // can run on it, as on a desktop.
 
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 
 namespace brevanto::test {
@@ -20,6 +22,11 @@ class TTestXServer {
   // Starts Xvfb with one screen of the given size; false with error when it
   // does not come up.
   bool Start(QString& error, const QString& screen = QStringLiteral("800x600x24"));
+  // Starts Xvfb with one screen that holds the given monitors side by side,
+  // as a till with a second monitor has them: Qt sees a screen per monitor,
+  // the first the primary. Xvfb has one output only, so the monitors are
+  // made with RandR's monitor list over one frame buffer around them all.
+  bool StartWithMonitors(QString& error, const QList<QRect>& monitors);
   // Starts openbox on the display; false with error when it does not run.
   bool StartWindowManager(QString& error);
   QString Display() const { return display_; }
@@ -27,6 +34,7 @@ class TTestXServer {
   QProcessEnvironment Environment() const;
 
  private:
+  bool StartServer(QString& error, const QStringList& screenArguments);
   QProcess server_;
   QProcess windowManager_;
   QString display_;
@@ -37,5 +45,11 @@ class TTestXServer {
 // that run (-1 when the server, the window manager or the run did not come
 // about), and what it wrote, or why it did not run, in output.
 int RunTestsOnXServer(const QString& filter, QString& output);
+// The same on a server with the given monitors (StartWithMonitors).
+int RunTestsOnXServer(const QString& filter, QString& output, const QList<QRect>& monitors);
+
+// A till's monitor and a customer display's: 1024x768 with 800x600 right of
+// it.
+QList<QRect> TwoTestMonitors();
 
 }  // namespace brevanto::test

@@ -1,7 +1,8 @@
 // The change window and the customer display: the amounts exact from
 // Currency, the total's field, the pole lines, the keys that close the
 // change window, the promotion pictures, the sale panel following the sale,
-// and no display made with one monitor.
+// no display made with one monitor, and on a real X server with two the
+// display maximized on the second.
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/settings/U_Instellingen.h"
@@ -9,6 +10,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/base/U_FormatSettings.h"
 #include "support/U_TestToetsen.h"
+#include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "till/D_CustomerDisplay.h"
@@ -20,7 +22,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -174,6 +178,125 @@ TEST_P(KlantDisplay, WithOneMonitorNoCustomerDisplayIsMade) {
   InstellingNrOpslaanInt(tInstellingNr::POS_CustDisplayLCD_Screen, QString(), 0);
   InstellingNrOpslaanBool(tInstellingNr::POS_CustDisplayLCD, QString(), false);
   EXPECT_FALSE(CustomerDisplayStarten()) << "off: none either";
+}
+
+namespace {
+
+// What a monitor shows, for whoever looks at the run.
+void Bekijk(QScreen& scherm, const QString& naam) {
+  if (const QByteArray map = qgetenv("BREVANTO_TEST_SCREENSHOTS"); !map.isEmpty())
+    scherm.grabWindow(0).save(QDir(QString::fromLocal8Bit(map)).filePath(naam + ".png"));
+}
+
+}  // namespace
+
+TEST_P(KlantDisplay, OnTheSecondMonitorItEndsMaximizedThere) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || QGuiApplication::screens().size() != 2)
+    GTEST_SKIP() << "runs on the X server with two monitors";
+  QScreen* eerste = QGuiApplication::primaryScreen();
+  QScreen* tweede = QGuiApplication::screens().at(1);
+  ASSERT_NE(eerste, tweede);
+  ASSERT_EQ(tweede->geometry(), QRect(1024, 0, 800, 600)) << "the monitors the server was started with";
+  // A promotion picture for the slideshow.
+  const QString map = GeefMapPicturesPosPromo();
+  ASSERT_TRUE(QDir().mkpath(map));
+  QImage plaatje(640, 480, QImage::Format_RGB32);
+  plaatje.fill(QColor(30, 90, 160));
+  {
+    QPainter p(&plaatje);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPointSize(36);
+    p.setFont(f);
+    p.drawText(plaatje.rect(), Qt::AlignCenter, QStringLiteral("Aanbieding"));
+  }
+  ASSERT_TRUE(plaatje.save(QDir(map).filePath(QStringLiteral("aanbieding.png"))));
+  InstellingNrOpslaanTekst(tInstellingNr::POS_CustDisplayLCD_Promo, QString(), "aanbieding.png");
+  Verkoop(/*metRegel=*/false);
+  // The till screen, active on the first monitor.
+  QWidget kassa;
+  kassa.setWindowTitle(QStringLiteral("Kassa"));
+  kassa.setGeometry(QRect(eerste->geometry().topLeft() + QPoint(40, 60), QSize(600, 400)));
+  kassa.show();
+  kassa.activateWindow();
+  Pompen(300);
+  ASSERT_EQ(kassa.screen(), eerste);
+
+  InstellingNrOpslaanBool(tInstellingNr::POS_CustDisplayLCD, QString(), true);
+  InstellingNrOpslaanInt(tInstellingNr::POS_CustDisplayLCD_Screen, QString(), 1);
+  QElapsedTimer sinds;
+  sinds.start();
+  ASSERT_TRUE(CustomerDisplayStarten());
+  TCustomerDisplayDialoog* d = CustomerDisplayDialoog;
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isVisible());
+  // Moved to the second monitor's top left at once, maximized only later.
+  EXPECT_EQ(d->screen(), tweede);
+  EXPECT_EQ(d->pos(), tweede->geometry().topLeft());
+  if (sinds.elapsed() < TCustomerDisplayDialoog::kMaximizeMs - 200) {
+    EXPECT_FALSE(d->isMaximized()) << "before the timer";
+  }
+  EXPECT_TRUE(d->MaximizeTimer.isActive());
+  // Made once: the till screen shown again keeps this one.
+  EXPECT_TRUE(CustomerDisplayStarten());
+  EXPECT_EQ(CustomerDisplayDialoog, d);
+  EXPECT_EQ(QApplication::topLevelWidgets().count(d), 1);
+
+  while (!d->isMaximized() && sinds.elapsed() < 6000)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(d->isMaximized());
+  // By the timer, not at once: a coarse timer such as this one may fire up
+  // to 5 % early.
+  EXPECT_GE(sinds.elapsed(), TCustomerDisplayDialoog::kMaximizeMs * 95 / 100) << "by the timer";
+  Pompen(500);  // the window manager's answer
+  EXPECT_EQ(d->screen(), tweede);
+  EXPECT_TRUE(tweede->geometry().contains(d->frameGeometry()))
+      << d->frameGeometry().x() << "," << d->frameGeometry().y() << " " << d->frameGeometry().width() << "x"
+      << d->frameGeometry().height();
+  EXPECT_EQ(d->frameGeometry().width(), tweede->availableGeometry().width()) << "the whole monitor";
+  EXPECT_GT(d->height(), tweede->availableGeometry().height() * 9 / 10);
+  EXPECT_EQ(kassa.screen(), eerste) << "the till screen stays where it was";
+  EXPECT_TRUE(d->VerkoopPaneel->isHidden()) << "the slideshow alone while the sale is empty";
+  ASSERT_EQ(d->Plaatjes().size(), 1);
+  Bekijk(*tweede, QStringLiteral("klantdisplay-diavoorstelling"));
+
+  // A first sale line: the sale panel over the right side, on the second
+  // monitor still.
+  TMBTable& regels = *Dm().Verkoop_Table;
+  regels.Append();
+  regels.FieldByName("Artikelnr").SetAsInteger(1);
+  regels.FieldByName("Aantal").SetAsInteger(2);
+  regels.FieldByName("Bedrag").SetAsCurrency(C("8.50"));
+  regels.FieldByName("Extrainfo").SetAsString("Koffie");
+  regels.Post();
+  Pompen(300);
+  EXPECT_FALSE(d->VerkoopPaneel->isHidden());
+  EXPECT_EQ(d->PageControl->currentWidget(), d->TSArtikelen);
+  EXPECT_TRUE(d->rect().contains(d->VerkoopPaneel->geometry()));
+  EXPECT_GT(d->VerkoopPaneel->geometry().left(), d->width() / 3) << "over the right side";
+  EXPECT_TRUE(d->isMaximized());
+  EXPECT_EQ(d->screen(), tweede);
+  Bekijk(*tweede, QStringLiteral("klantdisplay-verkoop"));
+  Bekijk(*eerste, QStringLiteral("klantdisplay-kassascherm"));
+}
+
+// On a real X server: with two monitors the display ends on the second,
+// with one none is made.
+TEST(KlantDisplayOpXServer, OnTwoMonitorsAndOnOne) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    GTEST_SKIP() << "already on the X server";
+  QString uitvoer;
+  EXPECT_EQ(
+      test::RunTestsOnXServer(QStringLiteral("Engines/KlantDisplay.OnTheSecondMonitorItEndsMaximizedThere/SQLite"),
+                              uitvoer, test::TwoTestMonitors()),
+      0)
+      << uitvoer.right(6000).toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
+  EXPECT_EQ(test::RunTestsOnXServer(QStringLiteral("Engines/KlantDisplay.WithOneMonitorNoCustomerDisplayIsMade/SQLite"),
+                                    uitvoer),
+            0)
+      << uitvoer.right(6000).toStdString();
+  EXPECT_TRUE(uitvoer.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uitvoer.right(3000).toStdString();
 }
 
 BREVANTO_ON_BOTH_ENGINES(KlantDisplay);
