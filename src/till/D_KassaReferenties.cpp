@@ -76,6 +76,11 @@ TKassaHoofdcassieresDialoog::TKassaHoofdcassieresDialoog(QWidget* owner)
   TabelInstellen(dm ? dm->KassaHoofdcassieres_Table : nullptr, QStringLiteral("omschrijving"),
                  QStringLiteral("Grid_Hoofdcassieres"), QStringLiteral("Grid_HoofdcassieresDBTableView1"),
                  {QStringLiteral("omschrijving"), QStringLiteral("code")});
+  // The table's fields are lower case; the list heads them with words.
+  if (TcxGridDBTableView* view = GridView()) {
+    view->SetColumnCaption(QStringLiteral("omschrijving"), QStringLiteral("Omschrijving"));
+    view->SetColumnCaption(QStringLiteral("code"), QStringLiteral("Code"));
+  }
   Velden()->Koppelen(edtOmschrijving, QStringLiteral("omschrijving"));
   // Who it is comes first; the masked code says only that there is one.
   if (TcxGridDBTableView* view = GridView(); view && view->ColumnOfField(QStringLiteral("omschrijving")) >= 0) {
@@ -220,6 +225,10 @@ TStandaardcoupuresDialoog::TStandaardcoupuresDialoog(QWidget* owner)
   TabelInstellen(dm ? dm->Standaardcoupures_Table : nullptr, QStringLiteral("volgorde;nummer"),
                  QStringLiteral("Grid_Standaardcoupures"), QStringLiteral("Grid_StandaardcoupuresDBTableView1"),
                  {QStringLiteral("munt"), QStringLiteral("bedrag")});
+  if (TcxGridDBTableView* view = GridView()) {
+    view->SetColumnCaption(QStringLiteral("munt"), QStringLiteral("Munt"));
+    view->SetColumnCaption(QStringLiteral("bedrag"), QStringLiteral("Bedrag"));
+  }
   Velden()->Koppelen(edtBedrag, QStringLiteral("bedrag"));
   Velden()->Koppelen(chkMunt, QStringLiteral("munt"));
   if (TMBTable* t = Tabel(); t && t->Active())

@@ -19,6 +19,7 @@
 #include "data/maintenance/D_DBCheck.h"
 #include "data/maintenance/D_InkoopEnVerkoopOpNulZetten.h"
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/D_GridFilter.h"
 #include "foundation/D_InputBoxWithFormat.h"
@@ -47,6 +48,10 @@
 #include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/shell_test_helpers.h"
 #include "shell/startup/D_Afsluiten.h"
+#include "till/D_CustomerDisplay.h"
+#include "till/D_KassaReferenties.h"
+#include "till/D_PinDialoog.h"
+#include "till/D_Wisselgeld.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -413,6 +418,37 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
   {
     TInstellingenDatabaseDialoog d;
     Bekijk(d, "settings table");
+  }
+  // The till's windows; the till's list shows its PIN fields with the card
+  // payment service's link.
+  InstellingNrOpslaanInt(tInstellingNr::POS_PIN_Connection, QString(), 1);
+  {
+    TKassasDialoog d;
+    Bekijk(d, "tills");
+  }
+  {
+    TKassabetalingenDialoog d;
+    Bekijk(d, "till payment forms");
+  }
+  {
+    TStandaardcoupuresDialoog d;
+    Bekijk(d, "standard denominations");
+  }
+  {
+    TKassaHoofdcassieresDialoog d;
+    Bekijk(d, "head cashiers");
+  }
+  {
+    TWisselgeldDialoog d(Currency::FromInteger(20), Currency::FromText(u"-2.65"));
+    Bekijk(d, "change");
+  }
+  {
+    TCustomerDisplayDialoog d;
+    Bekijk(d, "customer display");
+  }
+  {
+    TPinDialoog d;
+    Bekijk(d, "PIN");
   }
   // The translator's editor itself.
   InternationaliseerForm->ComponentVertalen(InternationaliseerForm);
