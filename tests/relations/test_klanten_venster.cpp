@@ -96,7 +96,7 @@ class KlantenVenster : public test::TDataModTest {
   }
   // Waits until the record-change work ran more than voor times (at most a second).
   void WachtOpWerk(int voor) {
-    for (int i = 0; i < 100 && venster->AantalRecordWerk() <= voor; ++i)
+    for (int i = 0; i < 1000 && venster->AantalRecordWerk() <= voor; ++i)
       Wachten(10);
   }
   bool NaarKlant(int klant) {

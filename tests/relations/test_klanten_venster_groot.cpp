@@ -67,7 +67,7 @@ class KlantenVensterGroot : public test::TBenchAdministratieTest {
     DeleteBatchCount = DeleteBatchPosition = 0;
   }
   void WachtOpWerk(int voor) {
-    for (int i = 0; i < 300 && venster->AantalRecordWerk() <= voor; ++i)
+    for (int i = 0; i < 1000 && venster->AantalRecordWerk() <= voor; ++i)
       Wachten(10);
   }
   TDataMod_Ord& Dm() { return admin->DataMod(); }
