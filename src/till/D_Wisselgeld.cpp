@@ -5,9 +5,9 @@
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "platform/base/U_FormatSettings.h"
 #include "till/D_CustomerDisplay.h"
+#include "till/U_KassaApparaten.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -21,9 +21,10 @@ namespace {
 
 QDialog* WisselgeldDialoog = nullptr;
 
-// The pole display of the till's devices shows the two lines.
-void PaalDisplayTonen(const rPaalRegels&) {
-  BR_NOT_BUILT_YET("ShowOnCustomerDisplay");
+// The pole display of the till's devices shows the two lines; a failure
+// stays silent to the cashier (the device routine reports it once).
+void PaalDisplayTonen(const rPaalRegels& regels) {
+  ShowOnCustomerDisplay(GetSales_POS_Customerdisplay_Port(), regels.regel1, regels.regel2, false);
 }
 
 Currency VeldBedrag(const char* veld) {

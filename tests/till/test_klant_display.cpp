@@ -6,9 +6,12 @@
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/base/U_FormatSettings.h"
+#include "platform/text/U_TextEncoding.h"
+#include "support/U_TestPty.h"
 #include "support/U_TestToetsen.h"
 #include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"
@@ -124,15 +127,28 @@ TEST_P(KlantDisplay, TheChangeWindowShowsTheChangeAndClosesWithItsKeys) {
 
 TEST_P(KlantDisplay, ThePoleDisplayGetsTheLinesOnlyWhenItIsOn) {
   Verkoop();
+  test::TTestPty pty;
+  ASSERT_TRUE(pty.Ready()) << pty.Error().toStdString();
+  LokaleInstellingOpslaan(QStringLiteral("Device_COM2"), pty.A());
+  SetSales_POS_Customerdisplay_Port(1);
   for (bool aan : {false, true}) {
     SetSales_POS_Customerdisplay_On(aan);
-    const int voor = NotBuiltYetCalls("ShowOnCustomerDisplay");
     TWisselgeldDialoog d(C("20"), C("-2.65"));
     d.show();
     Pompen(10);
-    EXPECT_EQ(NotBuiltYetCalls("ShowOnCustomerDisplay"), voor + (aan ? 1 : 0)) << aan;
+    const QByteArray ontvangen = pty.ReadAll(300);
+    if (!aan) {
+      EXPECT_TRUE(ontvangen.isEmpty()) << ontvangen.toHex().toStdString();
+    } else {
+      const rPaalRegels regels = WisselgeldPaalRegels(C("20"), C("-2.65"));
+      const QByteArray verwacht = QByteArray::fromHex("1F45000C0B") + EncodeWindows1252(regels.regel1) +
+                                  QByteArray::fromHex("0B0A") + EncodeWindows1252(regels.regel2);
+      EXPECT_EQ(ontvangen.toHex(), verwacht.toHex());
+      EXPECT_TRUE(ontvangen.contains("\x80 20")) << "the euro sign as one byte before the amount";
+    }
     d.accept();
   }
+  LokaleInstellingOpslaan(QStringLiteral("Device_COM2"), QString());
 }
 
 TEST_P(KlantDisplay, PromotionPicturesSkipMissingFilesAndTheSalePanelFollowsTheSale) {
