@@ -80,6 +80,8 @@ class TKlantenDialoog : public TBaseForm {
   void RecordWerk();
   // How often the record-change work ran (for the benchmark and the tests).
   int AantalRecordWerk() const { return recordWerk_; }
+  // The customer the last record work ran for.
+  int GewerkteKlant() const { return gewerkteKlant_; }
   void CriteriaMemoVullen();
   void TakenRangeZetten();
   void ContactControle();

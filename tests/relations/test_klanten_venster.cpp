@@ -99,11 +99,15 @@ class KlantenVenster : public test::TDataModTest {
     for (int i = 0; i < 1000 && venster->AantalRecordWerk() <= voor; ++i)
       Wachten(10);
   }
+  // Moves to the customer and waits for the record work of that customer: a
+  // timer of an earlier move may fire while the locate runs and count as
+  // work done for the customer before.
   bool NaarKlant(int klant) {
     const int voor = venster->AantalRecordWerk();
     if (!Dm().Klant_Vinden(klant))
       return false;
-    WachtOpWerk(voor);
+    for (int i = 0; i < 1000 && !(venster->AantalRecordWerk() > voor && venster->GewerkteKlant() == klant); ++i)
+      Wachten(10);
     return true;
   }
   // Selects the grid's rows of these customers.
