@@ -6,6 +6,8 @@
 // and its picture at its minimum size.
 #include "data/administrations/U_Mappen.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_files.h"
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_RichText.h"
 #include "relations/D_MailTekst.h"
@@ -379,7 +381,7 @@ TEST_F(MailTekst, ChoosingGivesTheFileNameAndCancellingNothing) {
   EXPECT_TRUE(GeselecteerdMailSjabloon.isEmpty());
 }
 
-TEST_F(MailTekst, TheChooserOfTheSettingsListsTheAdministrationsMailTexts) {
+TEST_F(MailTekst, TheSettingsChooseAndOpenTheAdministrationsMailTexts) {
   test::TTestAdministratie admin;
   const QString map = GeefMapEmailtemplates();
   ASSERT_TRUE(QFileInfo(map).isDir()) << "made when missing";
@@ -401,7 +403,29 @@ TEST_F(MailTekst, TheChooserOfTheSettingsListsTheAdministrationsMailTexts) {
   EXPECT_TRUE(TMailVersturenOpenenOpslaanDialoog_Kiezen().isEmpty());
   EXPECT_EQ(scope->Forms(), (QStringList{QStringLiteral("MailVersturenOpenenOpslaanDialoog"),
                                          QStringLiteral("MailVersturenOpenenOpslaanDialoog")}));
+
+  // "Bewerken" of a setting: the text goes into the mail window, which is
+  // then shown (still to be built: it says so). Without a mail window there
+  // is nothing to load into.
+  const int getoond = NotBuiltYetCalls("TMailVersturenDialoog");
+  TMailVersturenOpenenOpslaanDialoog_BestandOpenen(QStringLiteral("factuur.txt"));
+  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenDialoog"), getoond + 1);
+  EXPECT_TRUE(mail.platteTekst.isEmpty());
+  MailTekstVenster = &mail;
+  const auto terug = qScopeGuard([] { MailTekstVenster = nullptr; });
+  TMailVersturenOpenenOpslaanDialoog_BestandOpenen(QStringLiteral("factuur.txt"));
+  EXPECT_EQ(mail.platteTekst, QStringLiteral("Uw factuur"));
+  EXPECT_EQ(mail.onderwerp, QStringLiteral("factuur"));
+  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenDialoog"), getoond + 2);
+  // A stored name with the administration's folder in front.
+  const QString andere = map + QStringLiteral("/herinnering.txt");
+  Schrijf(andere, "Tweede herinnering");
+  TMailVersturenOpenenOpslaanDialoog_BestandOpenen(
+      QStringLiteral("[admin_path]") + andere.mid(ExpandCompanyFolderMacro(QStringLiteral("[admin_path]")).size()));
+  EXPECT_EQ(mail.platteTekst, QStringLiteral("Tweede herinnering"));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
   QFile::remove(map + QStringLiteral("/factuur.txt"));
+  QFile::remove(andere);
 }
 
 TEST_F(MailTekst, CaptionsButtonsAndKeysByMode) {

@@ -5,6 +5,8 @@
 #include "foundation/U_LogFiles.h"
 #include "platform/net/U_HttpClient.h"
 #include "relations/U_OutlookCom.h"
+#include "support/U_TestHttpServers.h"
+#include "support/U_TestProxy.h"
 #include "support/core/U_TestAdministratie.h"
 
 #include <QBuffer>
@@ -348,6 +350,34 @@ TEST(OutlookCom, TheProxysPasswordIsNeverLogged) {
   EXPECT_TRUE(tekst.contains(QStringLiteral("HTTP 127.0.0.1:3128, user proxygebruiker"))) << tekst.toStdString();
   EXPECT_FALSE(tekst.contains(wachtwoord));
   EXPECT_FALSE(net::ProxyVoorMelding(*client.Proxy()).contains(wachtwoord));
+}
+
+TEST(OutlookCom, TheAppliedSettingsTakeTheClientsRequestsThroughTheProxy) {
+  test::THostileHttpServer server;
+  ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
+  for (const TOCProxyType type : {TOCProxyType::ptHTTP, TOCProxyType::ptSocks5}) {
+    test::TTestProxy proxy(
+        type == TOCProxyType::ptHTTP ? test::tTestProxySoort::tpHttp : test::tTestProxySoort::tpSocks5,
+        QStringLiteral("jan"), QStringLiteral("geheim"));
+    ASSERT_TRUE(proxy.Ready());
+    net::THttpClient client;
+    ProxyToepassen(client,
+                   {type, QStringLiteral("127.0.0.1"), proxy.Port(), QStringLiteral("jan"), QStringLiteral("geheim")});
+    net::rHttpRequest request;
+    request.url = server.Url(QStringLiteral("/hello"));
+    request.connectTimeoutMs = request.responseTimeoutMs = 10000;
+    const net::rHttpResponse antwoord = client.Perform(request);
+    ASSERT_TRUE(antwoord.Received()) << antwoord.errorText.toStdString();
+    EXPECT_EQ(antwoord.body, "hello");
+    ASSERT_EQ(proxy.Verzoeken().size(), 1);
+    EXPECT_EQ(proxy.Verzoeken()[0].gebruiker, QStringLiteral("jan"));
+    EXPECT_EQ(proxy.Verzoeken()[0].wachtwoord, QStringLiteral("geheim"));
+
+    // Settings without a port take the proxy away again.
+    ProxyToepassen(client, {type, QStringLiteral("127.0.0.1"), 0, QStringLiteral("jan"), QStringLiteral("geheim")});
+    EXPECT_TRUE(client.Perform(request).Received());
+    EXPECT_EQ(proxy.Verzoeken().size(), 1) << "straight to the server";
+  }
 }
 
 }  // namespace
