@@ -286,10 +286,17 @@ CURLcode Uitvoeren(CURL* curl, bool processEvents) {
   return result;
 }
 
+// Whether the settings name a proxy at all: a kind, a server and a port.
+bool ProxyGebruikt(const rHttpProxy& proxy) {
+  return proxy.soort != tProxySoort::psGeen && !proxy.server.trimmed().isEmpty() && proxy.port > 0 &&
+         proxy.port <= 65535;
+}
+
 // The proxy on the transfer handle. The credentials go in their own options,
 // never in the proxy's address, so that no error text of libcurl holds them.
+
 void ProxyInstellen(CURL* curl, const rHttpProxy& proxy) {
-  if (proxy.soort == tProxySoort::psGeen || proxy.server.trimmed().isEmpty() || proxy.port <= 0 || proxy.port > 65535) {
+  if (!ProxyGebruikt(proxy)) {
     // An empty proxy also keeps libcurl from the environment's variables.
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     return;
@@ -688,7 +695,7 @@ QString DecodeBody(const QByteArray& body, const QByteArray& contentType) {
 }
 
 QString ProxyVoorMelding(const rHttpProxy& proxy) {
-  if (proxy.soort == tProxySoort::psGeen || proxy.server.trimmed().isEmpty() || proxy.port <= 0)
+  if (!ProxyGebruikt(proxy))
     return QStringLiteral("none");
   const char* soort = proxy.soort == tProxySoort::psHttp     ? "HTTP"
                       : proxy.soort == tProxySoort::psSocks4 ? "SOCKS4"
