@@ -5,6 +5,8 @@
 // window as the user meets it: captions per mode, first focus, Enter, Esc,
 // and its picture at its minimum size.
 #include "data/administrations/U_Mappen.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
@@ -465,6 +467,52 @@ TEST_F(MailTekst, CaptionsButtonsAndKeysByMode) {
   test::Toets(d->NaamVeld(), Qt::Key_Enter);
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(mail.platteTekst, QStringLiteral("hallo"));
+}
+
+// The window in English, as the form runner shows it.
+class MailTekstEngels : public MailTekst {
+ protected:
+  void SetUp() override {
+    MailTekst::SetUp();
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("E")));
+    InternationaliseerderVrijgeven();
+    InternationaliseerderAanmaken();
+    ASSERT_EQ(HuidigeTaal, QStringLiteral("E"));
+  }
+  void TearDown() override {
+    InternationaliseerderVrijgeven();
+    LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("N"));
+    HuidigeTaal = QStringLiteral("N");
+    InternationaliseerderAanmaken();
+    MailTekst::TearDown();
+  }
+};
+
+TEST_F(MailTekstEngels, CaptionsAndMessagesAreTranslated) {
+  scope->AnswerForm(QDialog::Rejected, [](QDialog& form) {
+    auto& d = dynamic_cast<TMailVersturenOpenenOpslaanDialoog&>(form);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Select"));
+    EXPECT_EQ(d.OpenenOpslaanKnop()->text(), QStringLiteral("&Select"));
+    EXPECT_EQ(d.AnnulerenKnop()->text(), QStringLiteral("&Cancel"));
+    EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("Label_Bestandsnaam"))->text().startsWith(QStringLiteral("File")))
+        << d.findChild<QLabel*>(QStringLiteral("Label_Bestandsnaam"))->text().toStdString();
+  });
+  EXPECT_TRUE(TMailVersturenOpenenOpslaanDialoog_Kiezen().isEmpty());
+
+  Schrijf(folder + QStringLiteral("/Welcome.txt"), "old");
+  mail.onderwerp = QStringLiteral("Welcome");
+  auto d = Venster(mvooOpslaan, &mail);
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("Save"));
+  EXPECT_EQ(d->OpenenOpslaanKnop()->text(), QStringLiteral("&Save"));
+  scope->AnswerButton(kNee);
+  d->OpenenOpslaanKnop()->click();
+  EXPECT_EQ(scope->Dialogs().last().instruction,
+            QStringLiteral("The file Welcome.txt already exists. Do you want to overwrite it?"));
+  scope->AnswerButton(kSluiten);
+  d->NaamVeld()->setText(QStringLiteral("../x"));
+  d->OpenenOpslaanKnop()->click();
+  EXPECT_TRUE(scope->Dialogs().last().instruction.startsWith(QStringLiteral("../x.txt is not a valid name")))
+      << scope->Dialogs().last().instruction.toStdString();
 }
 
 // The window as the user sees it.
