@@ -90,4 +90,60 @@ TEST(RtfMergeLibreOffice, MergedInvoiceOpensWithEveryValueAndNoMarkerLeft) {
   EXPECT_EQ(flat.count(QStringLiteral("<table:table-row")), 5) << "a heading row and four lines";
 }
 
+// A template as a word processor writes it: LibreOffice makes the RTF from an
+// OpenDocument text whose markers carry formatting of their own, in a table,
+// in paragraphs of their own and in the footer.
+const char* const kWriterTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles>
+ <style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+ <style:style style:name="I" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+ <style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/>
+  <style:footer-style/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">
+ <style:footer><text:p>Printed \Datum\</text:p></style:footer></style:master-page></office:master-styles>
+<office:body><office:text>
+<text:p>Dear <text:span text:style-name="B">\Fact:[Cust</text:span><text:span text:style-name="I">Companyname]\</text:span>,</text:p>
+<table:table table:name="Lines"><table:table-column table:number-columns-repeated="2"/>
+<table:table-row><table:table-cell><text:p>Description</text:p></table:table-cell>
+ <table:table-cell><text:p>Amount</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell><text:p>\scan(Factlines)\\Factlines:Description\</text:p></table:table-cell>
+ <table:table-cell><text:p>\Factlines:Amount\\endscan\</text:p></table:table-cell></table:table-row>
+</table:table>
+<text:p>\scan(Fact)\</text:p><text:p>Nr <text:span text:style-name="B">\Fact:Factnr\</text:span></text:p><text:p>\endscan\</text:p>
+<text:p>End</text:p>
+</office:text></office:body></office:document>
+)";
+
+TEST(RtfMergeLibreOffice, TemplateWrittenByAWordProcessorMerges) {
+  test::TLibreOffice writer;
+  if (!writer.Ready())
+    GTEST_SKIP() << "LibreOffice is not installed";
+  const QByteArray tpl = writer.ConvertBytes(QStringLiteral("letter.fodt"), kWriterTemplate, QStringLiteral("rtf"));
+  ASSERT_TRUE(tpl.startsWith("{\\rtf")) << writer.Log().toStdString();
+  TRtfMerge engine;
+  test::rMergeData data;
+  data.Attach(engine);
+  engine.ZetGetalNotatie(QLatin1Char(','), QLatin1Char('.'));
+  QByteArray merged;
+  QString error;
+  ASSERT_TRUE(engine.SamenvoegenBytes(tpl, merged, &error)) << error.toStdString();
+
+  const QString text = writer.ToText(QStringLiteral("merged.rtf"), merged);
+  ASSERT_FALSE(text.isEmpty()) << writer.Log().toStdString();
+  for (const char* expected :
+       {"Dear Acme Trading,", "Fountain pen", "2,50", "Ink", "10,00", "Paper", "3,00", "Nr 20260001\nNr 20260002\nEnd"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QLatin1Char('\\'))) << text.toStdString();
+  const QString flat = QString::fromUtf8(writer.ConvertBytes(QStringLiteral("merged2.rtf"), merged, "fodt"));
+  EXPECT_TRUE(flat.contains(QStringLiteral("Printed 28 december 2026"))) << "the footer";
+  EXPECT_EQ(flat.count(QStringLiteral("<table:table-row")), 4) << "a heading row and three lines";
+}
+
 }  // namespace
