@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,8 +15,10 @@
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_RichPrint.h"
 #include "platform/rtf/U_Rtf.h"
+#include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestLezers.h"
+#include "support/U_TestNetwork.h"
 
 using namespace brevanto;
 
@@ -314,4 +317,71 @@ TEST_F(RichPrint, AnRtfFileBecomesAPdfFileOrNothingChanges) {
     EXPECT_FALSE(fout.isEmpty());
     EXPECT_EQ(test::ReadFile(Path(QStringLiteral("brief.pdf"))), eerder);
   }
+}
+
+TEST_F(RichPrint, APrinterOnAPrintQueueGetsTheDocumentsPagesAndPaper) {
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Kassa"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+
+  TRichDocument bon;
+  bon.PageSetup().given = true;
+  bon.PageSetup().paperWidth = 4535;  // 80 x 200 mm
+  bon.PageSetup().paperHeight = 11339;
+  bon.PageSetup().marginLeft = bon.PageSetup().marginRight = 170;
+  Alineas(bon, 80, QStringLiteral("Bonregel"));
+  QTextCursor(&bon.MakeHeaderFooter(tHeaderFooter::hfHeader).Doc()).insertText(QStringLiteral("Winkel Centrum"));
+  PaginaVoet(bon, tHeaderFooter::hfFooter, QStringLiteral("Page"));
+
+  int paginas = 0;
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QStringLiteral("Kassa"));
+    printer.setDocName(QStringLiteral("Bon 12"));
+    TRichPrint afdruk;
+    paginas = afdruk.Afdrukken(bon, printer);
+  }
+  ASSERT_GT(paginas, 1);
+  ASSERT_TRUE(test::WaitUntil([&] { return !cups.OntvangenJobs().isEmpty(); }, 20000));
+  const int job = cups.OntvangenJobs().last();
+  ASSERT_TRUE(cups.JobOntvangen(job, 10000));
+  const QString pdf = cups.JobDocument(job);
+  const QString info = test::PdfInfo(pdf);
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(paginas)))) << info.toStdString();
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+  ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+  EXPECT_NEAR(m.captured(1).toDouble() / 72 * 25.4, 80, 0.5);
+  EXPECT_NEAR(m.captured(2).toDouble() / 72 * 25.4, 200, 0.5);
+  const QString tekst = test::PdfTekst(pdf);
+  EXPECT_EQ(tekst.count(QStringLiteral("Winkel Centrum")), paginas);
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Page %1 of %1").arg(paginas)));
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Bonregel 80")));
+}
+
+TEST_F(RichPrint, AMegabyteOfRtfBecomesItsPages) {
+  // Some 1 MB of paragraphs in two fonts, with a table every so often, as a
+  // long price list or a catalogue page.
+  QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}\\fs20\n";
+  int regels = 0;
+  while (rtf.size() < 1024 * 1024) {
+    ++regels;
+    rtf += "\\pard\\f" + QByteArray::number(regels % 2) + " Prijslijst regel " + QByteArray::number(regels) +
+           " {\\b vet} en {\\i schuin} Lorem ipsum dolor sit amet, consectetur adipiscing elit\\par\n";
+    if (regels % 500 == 0)
+      rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Cel A\\cell Cel B\\cell\\row\n";
+  }
+  rtf += "}";
+  test::WriteFile(Path(QStringLiteral("groot.rtf")), rtf);
+  QString fout;
+  ASSERT_TRUE(RtfBestandNaarPdf(Path(QStringLiteral("groot.rtf")), Path(QStringLiteral("groot.pdf")), &fout))
+      << fout.toStdString();
+  const int paginas = Paginas(QStringLiteral("groot.pdf"));
+  // 10-point lines of some 95 characters, a line each: 50 to 70 a page.
+  EXPECT_GT(paginas, regels / 70);
+  EXPECT_LT(paginas, regels / 40);
+  const QStringList teksten = PaginaTeksten(QStringLiteral("groot.pdf"));
+  EXPECT_TRUE(teksten.first().contains(QStringLiteral("Prijslijst regel 1 ")));
+  EXPECT_TRUE(teksten.last().contains(QStringLiteral("Prijslijst regel %1 ").arg(regels)));
 }
