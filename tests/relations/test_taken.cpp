@@ -285,18 +285,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, TakenVenster, ::testing::Values(deSQLite, dePo
 
 // --- as the user sees it ----------------------------------------------------------------
 
-bool OpX() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void Xtoetsen(const QStringList& argumenten) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 300)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool WachtOp(const std::function<bool()>& klaar) {
   QElapsedTimer t;
   t.start();
@@ -320,7 +308,7 @@ TEST_P(TakenBeeld, HowItLooks) {
 }
 
 TEST_P(TakenBeeld, TheKeyboardOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   class TTakenDialoog d(nullptr, klant_);
   d.show();
@@ -329,17 +317,17 @@ TEST_P(TakenBeeld, TheKeyboardOnARealDisplay) {
   EXPECT_LE(d.frameGeometry().width(), 1024);
   EXPECT_LE(d.frameGeometry().height(), 768);
   EXPECT_EQ(QApplication::focusWidget(), d.GridView) << Focus().toStdString();
-  Xtoetsen({"key", "ctrl+n"});
+  test::XToetsen({"key", "ctrl+n"});
   ASSERT_EQ(d.Tabel()->State(), dsInsert);
   EXPECT_EQ(QApplication::focusWidget(), d.edtOnderwerp) << Focus().toStdString();
-  Xtoetsen({"type", "Monsters sturen"});
+  test::XToetsen({"type", "Monsters sturen"});
   // Enter presses no button.
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());
-  Xtoetsen({"key", "Tab"});
+  test::XToetsen({"key", "Tab"});
   EXPECT_EQ(QApplication::focusWidget(), d.cbType) << Focus().toStdString();
   // Esc closes, posting the task.
-  Xtoetsen({"key", "Escape"});
+  test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Taken WHERE KlantNummer = ? AND Onderwerp = 'Monsters sturen'", {klant_}), 1);
 }
