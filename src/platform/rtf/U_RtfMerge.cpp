@@ -623,6 +623,7 @@ struct rMarker {
   QString dataset;  // lower case
   QString field;    // as written
   QString variable;
+  TField* fieldOf = nullptr;  // the field, found once per merge
   rBox box;
   bool hasBox = false;
 };
@@ -675,6 +676,12 @@ class TRtfMerge::TRun {
   std::vector<int> FCharMarker;  // marker per character, -1 none
   std::vector<rNode> FNodes;
   QHash<QString, int> FScanning;  // datasets a block runs through now
+  struct rLink {
+    TDataSet* master = nullptr;
+    std::vector<std::pair<TField*, TField*>> fields;  // detail's, master's
+    bool broken = false;                              // a field named that is not there
+  };
+  QHash<QString, rLink> FLinks;  // by detail name, found once per merge
   bool FCancelled = false;
   QString FError;
 };
@@ -710,9 +717,11 @@ bool TRtfMerge::TRun::Resolve(const QString& content, rMarker& m) const {
       rest = rest.left(bar).trimmed();
     }
     TDataSet* data = E.FDatasets.value(ds);
-    if (!data || !IsName(rest) || !data->FindField(rest))
+    TField* field = data && IsName(rest) ? data->FindField(rest) : nullptr;
+    if (!field)
       return false;
     m.kind = tMarker::mkField;
+    m.fieldOf = field;
     m.dataset = ds;
     m.field = rest;
     if (bar >= 0) {
@@ -1014,21 +1023,33 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
 
 // Whether the dataset's current record belongs to its master's current one.
 bool TRtfMerge::TRun::Matches(const QString& dataset) {
-  const auto it = E.FDetails.constFind(dataset);
-  if (it == E.FDetails.constEnd())
-    return true;
-  TDataSet* detail = E.FDatasets.value(dataset);
-  TDataSet* master = E.FDatasets.value(it->master.toLower());
-  if (!detail || !master || !master->Active() || master->Eof())
-    return !master;
-  for (const auto& [df, mf] : it->velden) {
-    TField* d = detail->FindField(df);
-    TField* m = master->FindField(mf);
-    if (!d || !m)
-      return false;
-    if (d->AsString() != m->AsString())
-      return false;
+  auto it = FLinks.find(dataset);
+  if (it == FLinks.end()) {
+    rLink link;
+    const auto detailOf = E.FDetails.constFind(dataset);
+    TDataSet* detail = E.FDatasets.value(dataset);
+    if (detailOf != E.FDetails.constEnd() && detail) {
+      link.master = E.FDatasets.value(detailOf->master.toLower());
+      if (link.master)
+        for (const auto& [df, mf] : detailOf->velden) {
+          TField* d = detail->FindField(df);
+          TField* m = link.master->FindField(mf);
+          if (!d || !m)
+            link.broken = true;
+          else
+            link.fields.emplace_back(d, m);
+        }
+    }
+    it = FLinks.insert(dataset, link);
   }
+  const rLink& link = *it;
+  if (!link.master)
+    return true;
+  if (link.broken || !link.master->Active() || link.master->Eof())
+    return false;
+  for (const auto& [d, m] : link.fields)
+    if (!(d->Value() == m->Value()) && d->AsString() != m->AsString())
+      return false;
   return true;
 }
 
@@ -1059,7 +1080,7 @@ void TRtfMerge::TRun::Value(const rMarker& m, QByteArray& out) {
   FollowMaster(m.dataset);
   if (data->IsEmpty() || data->Eof())
     return;
-  TField* f = data->FindField(m.field);
+  TField* f = m.fieldOf;
   if (!f || f->IsNull())
     return;
   switch (f->DataType()) {
