@@ -15,10 +15,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/db/U_DataSet.h"
@@ -1398,13 +1401,25 @@ bool TRtfMerge::Samenvoegen(const QString& sjabloon, const QString& uitvoer, QSt
   QByteArray merged;
   if (!Merge(parsed, sjabloon, merged, fout))
     return false;
-  QSaveFile out(uitvoer);
-  if (!out.open(QIODevice::WriteOnly) || out.write(merged) != merged.size() || !out.commit()) {
-    if (fout)
-      *fout = Fout(31948, uitvoer, out.errorString());
-    return false;
+  // Written whole or not at all: into a file beside it, renamed over the
+  // output when complete. Not forced to disk: the merged document is a
+  // working file that the data makes again, and forcing costs more than the
+  // merge itself.
+  const QFileInfo target(uitvoer);
+  QTemporaryFile out(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+  const bool written = out.open() && out.write(merged) == merged.size() && out.flush();
+  QString reason = out.errorString();
+  if (written) {
+    out.close();
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(uitvoer).constData()) == 0) {
+      out.setAutoRemove(false);
+      return true;
+    }
+    reason = QString::fromLocal8Bit(std::strerror(errno));
   }
-  return true;
+  if (fout)
+    *fout = Fout(31948, uitvoer, reason);
+  return false;
 }
 
 }  // namespace brevanto
