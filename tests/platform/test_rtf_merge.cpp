@@ -242,6 +242,9 @@ TEST_F(RtfMerge, BlocksRepeatPerRecordWithTheirDetails) {
       // An empty dataset gives nothing.
       {R"([\\scan(Empty)\\x\\Empty:Name\\\\endscan\\])", "[]"},
       {R"(\\SCAN(factlines)\\\\Factlines:Amount\\ \\ENDSCAN\\)", "2.50 10.00 3.00 "},
+      // Paragraph ends inside groups of their own after one that is not.
+      {R"(Before\par {\b \\scan(Fact)\\ \\Fact:Factnr\\\par }{\\endscan\\\par }End\par)",
+       "Before\n 20260001\n 20260002\nEnd\n"},
   };
   engine_.ZetGetalNotatie(QLatin1Char('.'), QChar());
   for (const auto& c : cases) {

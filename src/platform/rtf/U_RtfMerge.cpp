@@ -63,7 +63,9 @@ struct rRow {
 
 struct rTokenDepth {
   qsizetype begin;
-  int depth;  // groups open before the token
+  qsizetype end;
+  int depth;   // groups open before the token
+  bool close;  // a closing brace
 };
 
 }  // namespace
@@ -93,6 +95,16 @@ struct rRtfTemplate {
     for (; it != tokens.end() && it->begin < b; ++it)
       m = std::min(m, it->depth);
     return m;
+  }
+  // The position after the closing braces that follow pos directly (a
+  // paragraph's end written inside a group of its own, "{... \par }"), not
+  // below the depth given.
+  qsizetype AfterClosers(qsizetype pos, int floor) const {
+    auto it = std::lower_bound(tokens.begin(), tokens.end(), pos,
+                               [](const rTokenDepth& t, qsizetype p) { return t.begin < p; });
+    for (; it != tokens.end() && it->close && it->depth - 1 >= floor; ++it)
+      pos = it->end;
+    return pos;
   }
   int finalDepth = 0;
 };
@@ -275,7 +287,7 @@ bool ParseTemplate(const QByteArray& bytes, rRtfTemplate& t) {
   while (lexer.Next(tok)) {
     const int depthBefore =
         tok.kind == tRtfToken::rtGroupClose ? lexer.Depth() + 1 : lexer.Depth() - (tok.kind == tRtfToken::rtGroupOpen);
-    t.tokens.push_back({tok.begin, depthBefore});
+    t.tokens.push_back({tok.begin, tok.end, depthBefore, tok.kind == tRtfToken::rtGroupClose});
     if (pendingUnicode >= 0) {
       addChar(pendingUnicode, tok.begin, pendingChar);
       pendingUnicode = -1;
@@ -940,9 +952,24 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
     if (b.end < b.begin)
       b.end = b.begin;
     if (!Balanced(b.begin, b.end, PS.context)) {
-      if (error)
-        *error = Fail(31945, sm);
-      return false;
+      // Word processors end paragraphs inside groups of their own: the range
+      // may then start or end before the closing braces of such a group.
+      const int base = PS.context < static_cast<int>(T.contextDepth.size()) ? T.contextDepth[PS.context] : 1;
+      const qsizetype begin2 = T.AfterClosers(b.begin, base);
+      const qsizetype end2 = T.AfterClosers(b.end, base);
+      bool fits = false;
+      for (const auto& [a, z] : {std::pair{b.begin, end2}, std::pair{begin2, b.end}, std::pair{begin2, end2}})
+        if (a <= z && Balanced(a, z, PS.context)) {
+          b.begin = a;
+          b.end = z;
+          fits = true;
+          break;
+        }
+      if (!fits) {
+        if (error)
+          *error = Fail(31945, sm);
+        return false;
+      }
     }
     blocks.push_back(b);
   }
