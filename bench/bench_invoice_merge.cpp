@@ -13,13 +13,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_RichPrint.h"
+#include "platform/rtf/U_RichText.h"
+#include "platform/rtf/U_Rtf.h"
 #include "platform/rtf/U_RtfMerge.h"
 #include "relations/U_DataMod_Print.h"
 
@@ -73,7 +77,7 @@ void FillInvoice(TDataMod_Print& dm, const QString& sjabloon, int lines) {
     r.DeName = QStringLiteral("Terracotta bloempot %1 cm, vorstbestendig, met schotel").arg(12 + i % 40);
     r.Priceincvat = Amount(price);
     r.Amountincvat = Amount(price * number);
-    r.DiscountPerc = i % 5 == 0 ? QStringLiteral("10%") : QString();
+    r.DiscountPerc = i % 5 == 0 ? QStringLiteral("10") : QString();
     r.Extrainfo = i % 9 == 0 ? QStringLiteral("Nalevering week 3") : QString();
     r.VatPercentage = i % 4 == 0 ? QStringLiteral("9") : QStringLiteral("21");
     total += price * number;
@@ -101,6 +105,9 @@ struct rFigures {
 rFigures Measure(TDataMod_Print& dm, TRtfMerge& engine, const QString& sjabloon, const QString& folder, int lines,
                  int runs) {
   FillInvoice(dm, sjabloon, lines);
+  engine.WisVariabelen();
+  for (const tMergeVariabele& v : std::as_const(dm.MergeVariabelen))
+    engine.ZetVariabele(v.first, v.second);
   std::vector<double> rtf, pdf, write;
   rFigures f;
   for (int run = 0; run < runs; ++run) {
@@ -157,10 +164,22 @@ int main(int argc, char** argv) {
                    {{QStringLiteral("Factnr"), QStringLiteral("Factnr")}});
   engine.ZetDetail(QStringLiteral("Factvat"), QStringLiteral("Fact"),
                    {{QStringLiteral("Factnr"), QStringLiteral("Factnr")}});
-  for (const tMergeVariabele& v : std::as_const(dm.MergeVariabelen))
-    engine.ZetVariabele(v.first, v.second);
 
   const rFigures f20 = Measure(dm, engine, sjabloon, folder.path(), 20, 7);
+  {
+    // A merge that left markers would make the figures meaningless.
+    QFile merged(QDir(folder.path()).filePath(QStringLiteral("factuur-20.rtf")));
+    merged.open(QIODevice::ReadOnly);
+    TRichDocument doc;
+    ReadRtf(merged.readAll(), doc);
+    const QString text = PlainText(doc);
+    const QRegularExpression marker(QStringLiteral(R"(\\[A-Za-z]+([:.(]|\\))"));
+    const QRegularExpressionMatch left = marker.match(text);
+    if (left.hasMatch() || !text.contains(QStringLiteral("Terracotta bloempot 12 cm"))) {
+      std::fprintf(stderr, "the merged invoice is wrong (%s):\n%s\n", qPrintable(left.captured(0)), qPrintable(text));
+      return 1;
+    }
+  }
   const rFigures f200 = Measure(dm, engine, sjabloon, folder.path(), 200, 7);
   const rFigures f2000 = Measure(dm, engine, sjabloon, folder.path(), 2000, 5);
   std::printf("  20 lines: RTF %.1f ms, PDF %.1f ms, writing %lld bytes %.2f ms\n", f20.rtf, f20.pdf,
