@@ -296,6 +296,8 @@ TEST_F(RtfMerge, BadBlocksAreErrorsNamingTemplateAndMarker) {
       {R"(x \\endscan\\)", 31942, "\\endscan\\"},
       {R"(\\scan(Fact)\\ \\endscan\\ \\endscan\\)", 31942, "\\endscan\\"},
       {R"(\\scan(Nothing)\\ x \\endscan\\)", 31944, "\\scan(Nothing)\\"},
+      {R"(\\scan(Fact)\\ \\scan(Factlines)\\ \\scan(fact)\\ \\endscan\\ \\endscan\\ \\endscan\\)", 31949,
+       "\\scan(fact)\\"},
       {R"(\\scan(Fact)\\\par )" + row + R"(\\endscan\\\cell\row\pard)", 31943, "\\scan(Fact)\\"},
       {row + R"(\\scan(Fact)\\\cell\row\pard \\endscan\\\par)", 31943, "\\scan(Fact)\\"},
       {R"(\\scan(Fact)\\{\header \\endscan\\\par})", 31945, "\\scan(Fact)\\"},

@@ -871,6 +871,14 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
           *error = Fail(31944, m);
         return false;
       }
+      // A dataset has one current record: a block inside a block of the
+      // same dataset would move it under its enclosing block's feet.
+      for (const int open : stack)
+        if (FMarkers[open].dataset == m.dataset) {
+          if (error)
+            *error = Fail(31949, m);
+          return false;
+        }
       stack.push_back(i);
       continue;
     }
@@ -1332,6 +1340,9 @@ QString TRtfMerge::Fout(int nummer, const QString& aanvulling1, const QString& a
       break;
     case 31948:
       tekst = QStringLiteral("The merged document \"@@1\" cannot be written: @@2");
+      break;
+    case 31949:
+      tekst = QStringLiteral("In the template \"@@1\" the block @@2 lies inside a block of the same dataset.");
       break;
     default:
       tekst = QStringLiteral("Message %1").arg(nummer);
