@@ -274,6 +274,21 @@ TEST_F(RtfMerge, ATableRowRepeatsPerRecordAndMarkerRowsGo) {
   EXPECT_EQ(out.count("\\row"), 4) << out.toStdString();
   EXPECT_FALSE(TextOf(out).contains(QLatin1Char('\\')));
   EXPECT_TRUE(TextOf(out).contains(QStringLiteral("Paper")));
+
+  // Rows as word processors write them: each row's end in a group of its own.
+  auto wordRow = [](const QByteArray& a, const QByteArray& b) {
+    return R"(\trowd\cellx3000\cellx6000\pard\intbl {\insrsid1 )" + a + R"(}\cell {\insrsid1 )" + b +
+           R"(}\cell {\trowd\cellx3000\cellx6000\row })";
+  };
+  out =
+      Merge(R"({\insrsid1 Intro}{\insrsid1 \par })" + wordRow("Head", "Amount") +
+            wordRow(R"(\\scan(Factlines)\\)", "") + wordRow(R"(\\Factlines:Description\\)", R"(\\Factlines:Amount\\)") +
+            wordRow(R"(\\endscan\\)", "") + R"(\pard End\par)");
+  EXPECT_EQ(out.count("\\row"), 4) << out.toStdString();
+  TRichDocument wordDoc;
+  ASSERT_TRUE(ReadRtf(out, wordDoc));
+  EXPECT_FALSE(wordDoc.Doc().toPlainText().contains(QLatin1Char('\\')));
+  EXPECT_TRUE(wordDoc.Doc().toPlainText().contains(QStringLiteral("Ink")));
 }
 
 TEST_F(RtfMerge, WordProcessorParagraphsInGroupsRepeat) {

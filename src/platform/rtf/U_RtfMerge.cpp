@@ -677,6 +677,7 @@ class TRtfMerge::TRun {
   bool Resolve(const QString& content, rMarker& m) const;
   bool BuildBlocks(QString* error);
   bool Balanced(qsizetype a, qsizetype b, int context) const;
+  bool Fit(qsizetype& a, qsizetype& b, int context) const;
   bool Emit(int node, QByteArray& out);
   QByteArray Kept(const rMarker& m) const;
   void Value(const rMarker& m, QByteArray& out);
@@ -824,6 +825,24 @@ bool TRtfMerge::TRun::Balanced(qsizetype a, qsizetype b, int context) const {
   return T.MinDepth(a, b) >= base;
 }
 
+// Word processors end paragraphs and rows inside groups of their own
+// ("{... \par }"): a range may then need to start or end after the closing
+// braces of such a group to hold whole groups.
+bool TRtfMerge::TRun::Fit(qsizetype& a, qsizetype& b, int context) const {
+  if (Balanced(a, b, context))
+    return true;
+  const int base = context < static_cast<int>(T.contextDepth.size()) ? T.contextDepth[context] : 1;
+  const qsizetype a2 = T.AfterClosers(a, base);
+  const qsizetype b2 = T.AfterClosers(b, base);
+  for (const auto& [x, y] : {std::pair{a, b2}, std::pair{a2, b}, std::pair{a2, b2}})
+    if (x <= y && Balanced(x, y, context)) {
+      a = x;
+      b = y;
+      return true;
+    }
+  return false;
+}
+
 bool TRtfMerge::TRun::BuildBlocks(QString* error) {
   FNodes.clear();
   FNodes.push_back(rNode{rNode::nkRoot, 0, T.bytes.size()});
@@ -930,13 +949,16 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
       b.begin = RS.start;
       b.end = RE.end;
       if (PS.row != PE.row) {
-        if (rowMarkersOnly(PS.row) && Balanced(RS.start, RS.end, PS.context)) {
-          edits.push_back({RS.start, RS.end, -1});
-          b.begin = RS.end;
+        qsizetype a = RS.start, z = RS.end;
+        if (rowMarkersOnly(PS.row) && Fit(a, z, PS.context)) {
+          edits.push_back({a, z, -1});
+          b.begin = z;
         }
-        if (rowMarkersOnly(PE.row) && Balanced(RE.start, RE.end, PE.context)) {
-          edits.push_back({RE.start, RE.end, -1});
-          b.end = RE.start;
+        a = RE.start;
+        z = RE.end;
+        if (rowMarkersOnly(PE.row) && Fit(a, z, PE.context)) {
+          edits.push_back({a, z, -1});
+          b.end = a;
         }
       }
     } else {
@@ -959,25 +981,10 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
     }
     if (b.end < b.begin)
       b.end = b.begin;
-    if (!Balanced(b.begin, b.end, PS.context)) {
-      // Word processors end paragraphs inside groups of their own: the range
-      // may then start or end before the closing braces of such a group.
-      const int base = PS.context < static_cast<int>(T.contextDepth.size()) ? T.contextDepth[PS.context] : 1;
-      const qsizetype begin2 = T.AfterClosers(b.begin, base);
-      const qsizetype end2 = T.AfterClosers(b.end, base);
-      bool fits = false;
-      for (const auto& [a, z] : {std::pair{b.begin, end2}, std::pair{begin2, b.end}, std::pair{begin2, end2}})
-        if (a <= z && Balanced(a, z, PS.context)) {
-          b.begin = a;
-          b.end = z;
-          fits = true;
-          break;
-        }
-      if (!fits) {
-        if (error)
-          *error = Fail(31945, sm);
-        return false;
-      }
+    if (!Fit(b.begin, b.end, PS.context)) {
+      if (error)
+        *error = Fail(31945, sm);
+      return false;
     }
     blocks.push_back(b);
   }
