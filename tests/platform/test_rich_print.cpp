@@ -385,3 +385,52 @@ TEST_F(RichPrint, AMegabyteOfRtfBecomesItsPages) {
   EXPECT_TRUE(teksten.first().contains(QStringLiteral("Prijslijst regel 1 ")));
   EXPECT_TRUE(teksten.last().contains(QStringLiteral("Prijslijst regel %1 ").arg(regels)));
 }
+
+TEST_F(RichPrint, AWordProcessorsTemplateConvertsWithItsPageHeadersFieldsAndHeadingRows) {
+  // As a word processor writes an invoice: A5 landscape in the first
+  // section, a letterhead on the first page only, a footer with PAGE and
+  // NUMPAGES fields, and a line table whose heading row repeats.
+  QByteArray rtf =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}\n"
+      "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1800\\margb1400\n"
+      "\\sectd\\lndscpsxn\\pgwsxn11906\\pghsxn8391\\headery500\\footery400\\titlepg\n"
+      "{\\headerf \\pard\\plain\\f1\\fs28 Briefhoofd Fietsen Jansen\\par}\n"
+      "{\\header \\pard\\plain\\f0\\fs18 Vervolg factuur 2026-0042\\par}\n"
+      "{\\footer \\pard\\plain\\qc\\f0\\fs16 Pagina {\\field{\\*\\fldinst { PAGE }}{\\fldrslt {1}}} van "
+      "{\\field{\\*\\fldinst { NUMPAGES }}{\\fldrslt {1}}}\\par}\n"
+      "{\\footerf \\pard\\plain\\qc\\f0\\fs16 Pagina {\\chpgn} van {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt "
+      "1}}\\par}\n"
+      "\\pard\\plain\\f0\\fs20 Factuur 2026-0042\\par\n"
+      "\\trowd\\trhdr\\cellx5000\\cellx7000\\cellx9600\\pard\\intbl\\b Omschrijving\\cell Aantal\\cell Bedrag\\cell"
+      "\\row\n";
+  for (int r = 1; r <= 120; ++r)
+    rtf += "\\trowd\\cellx5000\\cellx7000\\cellx9600\\pard\\intbl\\plain\\f0\\fs20 Fietsbel model " +
+           QByteArray::number(r) + "\\cell " + QByteArray::number(r % 5 + 1) + "\\cell " + QByteArray::number(r) +
+           ",50\\cell\\row\n";
+  rtf += "\\pard\\plain\\f0\\fs20 Totaal\\par}";
+  test::WriteFile(Path(QStringLiteral("factuur.rtf")), rtf);
+  QString fout;
+  ASSERT_TRUE(RtfBestandNaarPdf(Path(QStringLiteral("factuur.rtf")), Path(QStringLiteral("factuur.pdf")), &fout))
+      << fout.toStdString();
+
+  const QSizeF maat = PaginaMaat(QStringLiteral("factuur.pdf"));
+  EXPECT_NEAR(maat.width(), 595, 1);  // A5 turned: 210 x 148 mm
+  EXPECT_NEAR(maat.height(), 420, 1);
+  const int paginas = Paginas(QStringLiteral("factuur.pdf"));
+  ASSERT_GE(paginas, 3);
+  const QStringList teksten = PaginaTeksten(QStringLiteral("factuur.pdf"));
+  ASSERT_EQ(teksten.size(), paginas);
+  EXPECT_TRUE(teksten[0].contains(QStringLiteral("Briefhoofd Fietsen Jansen")));
+  EXPECT_FALSE(teksten[0].contains(QStringLiteral("Vervolg factuur")));
+  for (int i = 0; i < paginas; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(teksten[i].contains(QStringLiteral("Pagina %1 van %2").arg(i + 1).arg(paginas)));
+    EXPECT_EQ(teksten[i].count(QStringLiteral("Omschrijving")), 1) << teksten[i].toStdString();
+    if (i > 0) {
+      EXPECT_TRUE(teksten[i].contains(QStringLiteral("Vervolg factuur 2026-0042")));
+      EXPECT_FALSE(teksten[i].contains(QStringLiteral("Briefhoofd")));
+    }
+  }
+  EXPECT_TRUE(teksten.last().contains(QStringLiteral("Totaal")));
+  EXPECT_TRUE(teksten.join(QString()).contains(QStringLiteral("Fietsbel model 120")));
+}

@@ -14,7 +14,9 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
+#include <functional>
 #include <memory>
 
 #include "platform/rtf/U_RichDocument.h"
@@ -68,6 +70,27 @@ std::unique_ptr<QTextDocument> OpmaakKopie(const TRichDocument& bron, QPaintDevi
   fmt.setPadding(0);
   fmt.setBorder(0);
   doc->rootFrame()->setFrameFormat(fmt);
+  // Qt draws the repeated heading rows of a table without a border one
+  // page too early as well (at the foot of the page before). An invisible
+  // border of one unit lays the table out the same and repeats them right.
+  QList<QTextTable*> tabellen;
+  std::function<void(QTextFrame*)> zoek = [&](QTextFrame* frame) {
+    for (QTextFrame* kind : frame->childFrames()) {
+      if (auto* t = qobject_cast<QTextTable*>(kind); t && t->format().headerRowCount() > 0)
+        tabellen << t;
+      zoek(kind);
+    }
+  };
+  zoek(doc->rootFrame());
+  for (QTextTable* t : tabellen) {
+    QTextTableFormat tf = t->format();
+    if (tf.border() <= 0) {
+      tf.setBorderCollapse(false);
+      tf.setBorder(1);
+      tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+      t->setFormat(tf);
+    }
+  }
   return doc;
 }
 
