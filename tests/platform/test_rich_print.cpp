@@ -434,3 +434,39 @@ TEST_F(RichPrint, AWordProcessorsTemplateConvertsWithItsPageHeadersFieldsAndHead
   EXPECT_TRUE(teksten.last().contains(QStringLiteral("Totaal")));
   EXPECT_TRUE(teksten.join(QString()).contains(QStringLiteral("Fietsbel model 120")));
 }
+
+TEST_F(RichPrint, PageFieldsInTheTextShowThePageTheyStandOn) {
+  TRichDocument doc;
+  doc.Doc().setDefaultFont(QFont(QStringLiteral("Arial"), 12));
+  QTextCursor c(&doc.Doc());
+  for (int i = 1; i <= 150; ++i) {
+    if (i > 1)
+      c.insertBlock();
+    if (i % 10 == 0) {
+      c.insertText(QStringLiteral("Regel %1 op blad [").arg(i));
+      VoegPaginaVeldToe(c, tPageField::pfPage);
+      c.insertText(QStringLiteral("/"));
+      VoegPaginaVeldToe(c, tPageField::pfNumPages);
+      c.insertText(QStringLiteral("]"));
+    } else {
+      c.insertText(QStringLiteral("Regel %1").arg(i));
+    }
+  }
+  const int paginas = NaarPdf(doc, QStringLiteral("velden.pdf"));
+  ASSERT_GE(paginas, 3);
+  const QStringList teksten = PaginaTeksten(QStringLiteral("velden.pdf"));
+  ASSERT_EQ(teksten.size(), paginas);
+  int gevonden = 0;
+  for (int i = 0; i < paginas; ++i) {
+    const QRegularExpression veld(QStringLiteral("Regel \\d+ op blad \\[(\\d+)/(\\d+)\\]"));
+    for (auto it = veld.globalMatch(teksten[i]); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      EXPECT_EQ(m.captured(1).toInt(), i + 1) << m.captured(0).toStdString();
+      EXPECT_EQ(m.captured(2).toInt(), paginas) << m.captured(0).toStdString();
+      ++gevonden;
+    }
+  }
+  EXPECT_EQ(gevonden, 15);
+  // The document itself keeps its fields unfilled: printing changed a copy.
+  EXPECT_FALSE(doc.Doc().toPlainText().contains(QStringLiteral("[2/")));
+}
