@@ -470,3 +470,52 @@ TEST_F(RichPrint, PageFieldsInTheTextShowThePageTheyStandOn) {
   // The document itself keeps its fields unfilled: printing changed a copy.
   EXPECT_FALSE(doc.Doc().toPlainText().contains(QStringLiteral("[2/")));
 }
+
+TEST_F(RichPrint, ATallHeaderOrFooterPushesTheTextAwayInsteadOfOverlappingIt) {
+  TRichDocument doc;
+  doc.PageSetup().given = true;
+  doc.PageSetup().marginTop = 720;  // half an inch, the header starting at a quarter
+  doc.PageSetup().headerY = 360;
+  doc.PageSetup().marginBottom = 720;
+  doc.PageSetup().footerY = 360;
+  QTextCursor kop(&doc.MakeHeaderFooter(tHeaderFooter::hfHeader).Doc());
+  QTextCursor voet(&doc.MakeHeaderFooter(tHeaderFooter::hfFooter).Doc());
+  for (int i = 1; i <= 6; ++i) {
+    if (i > 1) {
+      kop.insertBlock();
+      voet.insertBlock();
+    }
+    kop.insertText(QStringLiteral("Kopregel %1").arg(i));
+    voet.insertText(QStringLiteral("Voetregel %1").arg(i));
+  }
+  Alineas(doc, 200, QStringLiteral("Tekstregel"));
+  const int paginas = NaarPdf(doc, QStringLiteral("hoog.pdf"));
+  ASSERT_GE(paginas, 2);
+  const QStringList teksten = PaginaTeksten(QStringLiteral("hoog.pdf"));
+  ASSERT_EQ(teksten.size(), paginas);
+  for (int i = 0; i < paginas; ++i) {
+    SCOPED_TRACE(i);
+    // pdftotext gives the lines from top to bottom: the whole header, then
+    // the text, then the whole footer, none on the same line as another.
+    const QStringList regels = teksten[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int laatsteKop = -1, eersteTekst = -1, laatsteTekst = -1, eersteVoet = -1;
+    for (int r = 0; r < regels.size(); ++r) {
+      const bool isKop = regels[r].contains(QStringLiteral("Kopregel"));
+      const bool isTekst = regels[r].contains(QStringLiteral("Tekstregel"));
+      const bool isVoet = regels[r].contains(QStringLiteral("Voetregel"));
+      EXPECT_LE(int(isKop) + int(isTekst) + int(isVoet), 1) << regels[r].toStdString();
+      if (isKop)
+        laatsteKop = r;
+      if (isTekst && eersteTekst < 0)
+        eersteTekst = r;
+      if (isTekst)
+        laatsteTekst = r;
+      if (isVoet && eersteVoet < 0)
+        eersteVoet = r;
+    }
+    EXPECT_LT(laatsteKop, eersteTekst);
+    EXPECT_LT(laatsteTekst, eersteVoet);
+    EXPECT_EQ(teksten[i].count(QStringLiteral("Kopregel")), 6);
+    EXPECT_EQ(teksten[i].count(QStringLiteral("Voetregel")), 6);
+  }
+}

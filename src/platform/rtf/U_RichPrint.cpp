@@ -137,9 +137,26 @@ int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, Q
   const auto x = [&](int twips) { return twips * dpiX / 1440.0; };
   const auto y = [&](int twips) { return twips * dpiY / 1440.0; };
   const QRectF pagina(0, 0, x(ps.PageWidth()), y(ps.PageHeight()));
-  const QRectF romp(x(ps.marginLeft), y(ps.marginTop),
-                    std::max(1.0, pagina.width() - x(ps.marginLeft) - x(ps.marginRight)),
-                    std::max(1.0, pagina.height() - y(ps.marginTop) - y(ps.marginBottom)));
+  const double breedte = std::max(1.0, pagina.width() - x(ps.marginLeft) - x(ps.marginRight));
+  // A header or footer taller than its margin pushes the text away from it,
+  // as word processors do, instead of printing over it. The tallest variant
+  // decides for every page, so that all pages have one height.
+  double boven = y(ps.marginTop), onder = y(ps.marginBottom);
+  const double ruimte = y(20);  // a point between header and text
+  for (int k = 0; k < 4; ++k) {
+    const auto soort = static_cast<tHeaderFooter>(k);
+    const TRichDocument* deel = doc.HeaderFooter(soort);
+    if (!deel || deel->IsEmpty())
+      continue;
+    std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device);
+    d->setTextWidth(breedte);
+    const double hoogte = d->size().height();
+    if (soort == tHeaderFooter::hfHeader || soort == tHeaderFooter::hfHeaderFirst)
+      boven = std::max(boven, y(ps.headerY) + hoogte + ruimte);
+    else
+      onder = std::max(onder, y(ps.footerY) + hoogte + ruimte);
+  }
+  const QRectF romp(x(ps.marginLeft), boven, breedte, std::max(pagina.height() / 4, pagina.height() - boven - onder));
 
   std::unique_ptr<QTextDocument> tekst = OpmaakKopie(doc, device);
   tekst->setPageSize(romp.size());
