@@ -519,3 +519,20 @@ TEST_F(RichPrint, ATallHeaderOrFooterPushesTheTextAwayInsteadOfOverlappingIt) {
     EXPECT_EQ(teksten[i].count(QStringLiteral("Voetregel")), 6);
   }
 }
+
+TEST_F(RichPrint, TemplatesInTheCommonOfficeFontsPrintInTheirMetricTwins) {
+  // Arial, Times New Roman and Courier New are not on this system; the
+  // Liberation fonts have their widths, so a template's lines break where
+  // its author saw them break. They go into the PDF.
+  test::WriteFile(Path(QStringLiteral("fonts.rtf")),
+                  "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}"
+                  "{\\f2\\fmodern Courier New;}}\\pard\\f0 Sans\\par\\pard\\f1 Serif\\par\\pard\\f2 Mono\\par}");
+  QString fout;
+  ASSERT_TRUE(RtfBestandNaarPdf(Path(QStringLiteral("fonts.rtf")), Path(QStringLiteral("fonts.pdf")), &fout))
+      << fout.toStdString();
+  QByteArray lijst;
+  ASSERT_TRUE(test::ToolUitvoer(QStringLiteral("pdffonts"), {Path(QStringLiteral("fonts.pdf"))}, &lijst));
+  const QString fonts = QString::fromUtf8(lijst);
+  for (const char* naam : {"LiberationSans", "LiberationSerif", "LiberationMono"})
+    EXPECT_TRUE(fonts.contains(QLatin1String(naam))) << naam << "\n" << fonts.toStdString();
+}
