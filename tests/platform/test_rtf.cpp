@@ -654,6 +654,11 @@ TEST(Rtf, DamagedInputGivesWhatCanBeRead) {
       {"u out of range", "{\\rtf1 a\\u99999999?b\\u-99999999?c}", "a"},
       {"control word too long", "{\\rtf1 " + QByteArray(5000, 'x').prepend('\\') + " tail}", "tail"},
       {"hex cut short", "{\\rtf1 end\\'4", "end"},
+      {"header cut short", "{\\rtf1 body {\\header head {\\b bold", "body"},
+      {"header inside a header and a cell",
+       "{\\rtf1 {\\header a{\\footer b}c\\par}\\trowd\\cellx1000\\pard\\intbl cel{\\header x}\\cell\\row after}",
+       "after"},
+      {"page words out of range", "{\\rtf1\\paperw-5\\paperh999999999\\margl99999999\\headery-3 page}", "page"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -664,6 +669,26 @@ TEST(Rtf, DamagedInputGivesWhatCanBeRead) {
     TRichDocument again;
     EXPECT_TRUE(ReadRtf(WriteRtf(doc), again));
     EXPECT_EQ(again.Doc().toPlainText(), doc.Doc().toPlainText());
+  }
+  {
+    // The cut-short header keeps what it had; nested and misplaced headers
+    // are left out; senseless page sizes fall back to the defaults.
+    TRichDocument cut;
+    ASSERT_TRUE(ReadRtf(cases[9].rtf, cut));
+    ASSERT_NE(cut.HeaderFooter(tHeaderFooter::hfHeader), nullptr);
+    EXPECT_EQ(cut.HeaderFooter(tHeaderFooter::hfHeader)->Doc().toPlainText(), QStringLiteral("head bold"));
+    EXPECT_FALSE(cut.Doc().toPlainText().contains(QStringLiteral("head")));
+    TRichDocument nested;
+    ASSERT_TRUE(ReadRtf(cases[10].rtf, nested));
+    EXPECT_EQ(nested.HeaderFooter(tHeaderFooter::hfHeader)->Doc().toPlainText(), QStringLiteral("ac"));
+    EXPECT_EQ(nested.HeaderFooter(tHeaderFooter::hfFooter), nullptr);
+    EXPECT_FALSE(nested.Doc().toPlainText().contains(QLatin1Char('x')));
+    TRichDocument odd;
+    ASSERT_TRUE(ReadRtf(cases[11].rtf, odd));
+    EXPECT_EQ(odd.PageSetup().paperWidth, rPageSetup().paperWidth);
+    EXPECT_EQ(odd.PageSetup().paperHeight, rPageSetup().paperHeight);
+    EXPECT_EQ(odd.PageSetup().marginLeft, rPageSetup().marginLeft);
+    EXPECT_EQ(odd.PageSetup().headerY, rPageSetup().headerY);
   }
   TRichDocument doc;
   EXPECT_FALSE(ReadRtf("<html>no rtf</html>", doc));

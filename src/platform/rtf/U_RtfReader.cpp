@@ -301,7 +301,7 @@ bool TRtfReader::SetDestination(const QByteArray& w) {
   };
   if (const auto part = kParts.find(w); part != kParts.end()) {
     // Only in the body itself, and not inside another header.
-    if (S().dest == tDest::dBody && FInPart < 0 && FTables.empty() && FStack.size() >= 3)
+    if (S().dest == tDest::dBody && FInPart < 0 && FTables.empty() && !S().pp.intbl && FStack.size() >= 3)
       StartPart(part->first, part->second);
     else
       S().dest = tDest::dSkip;
