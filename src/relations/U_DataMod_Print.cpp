@@ -16,6 +16,7 @@
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RTFDocument.h"
 #include "relations/U_RelatieVensters.h"
+#include "relations/U_SpreadSheetBestand.h"
 #include "shell/services/U_CentralModule.h"
 
 namespace brevanto {
@@ -32,13 +33,11 @@ bool InterneRtfViewer(const QString&) {
   BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.RtfViewer");
   return false;
 }
-bool InternePdfViewer(const QString&) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.PdfViewer");
-  return false;
+bool InternePdfViewer(const QString& bestand) {
+  return PDFDocumentProberen(bestand, /*hideRibbon=*/false);
 }
-bool InterneSpreadsheetViewer(const QString&) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.SpreadsheetViewer");
-  return false;
+bool InterneSpreadsheetViewer(const QString& bestand) {
+  return SpreadSheetBestandProberen(bestand, QLatin1Char(';'), QLatin1Char('"'), QString(), nullptr, nullptr, nullptr);
 }
 // A picture the program cannot read itself (EMF, WMF, a broken file) goes
 // to the desktop, whose programs may.
@@ -104,10 +103,7 @@ void OpenFile(const QString& cFileName) {
     NaarBureaublad(info);
 }
 
-namespace {
-
-// What the print layer answered, in the user's words, naming the file.
-void NietAfgedrukt(const QString& bestand, const print::rPrintFout& fout) {
+void PrintFoutMelden(const QString& bestand, const print::rPrintFout& fout) {
   const QString naam = QFileInfo(bestand).fileName();
   switch (fout.soort) {
     case print::tPrintFout::pfGeenPrintSysteem:
@@ -121,8 +117,6 @@ void NietAfgedrukt(const QString& bestand, const print::rPrintFout& fout) {
       break;
   }
 }
-
-}  // namespace
 
 bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
   if (CentralModule)
@@ -151,7 +145,7 @@ bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
   print::rPrintFout fout;
   if (print::BestandAfdrukken(wachtrij, bestand, {}, &fout) > 0)
     return true;
-  NietAfgedrukt(bestand, fout);
+  PrintFoutMelden(bestand, fout);
   return false;
 }
 

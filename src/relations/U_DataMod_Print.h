@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/print/U_Print.h"
+
 namespace brevanto {
 
 // Closes every dataset of the print data module.
@@ -27,6 +29,10 @@ void OpenFile(const QString& cFileName);
 // text, pictures) go to it as a file job. False, with a message naming the
 // file, when it was not printed (another type included).
 bool PrintFile(const QString& cFileName, const QString& cPrinterName);
+
+// What the print layer answered about the file, told the user in words,
+// naming the file.
+void PrintFoutMelden(const QString& bestand, const print::rPrintFout& fout);
 
 // Opens a document template in the program's RTF editor, modally, to be
 // edited and saved there. A leading "[admin_path]" is expanded and the file

@@ -186,10 +186,6 @@ void PutSelectedCustomerInToList(TCustomerMailType /*cSoort*/) {
   BR_NOT_BUILT_YET("PutSelectedCustomerInToList");
 }
 
-void SpreadSheetTonen() {
-  BR_NOT_BUILT_YET("SpreadSheetTonen");
-}
-
 void RTFViewerTonen(const QString& /*cBestand*/) {
   BR_NOT_BUILT_YET("RTFViewerTonen");
 }

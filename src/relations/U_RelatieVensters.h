@@ -81,8 +81,6 @@ int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen);
 void MailVersturenAan(const QString& cAdres);
 // Puts the selected customers on the mail window's address list.
 void PutSelectedCustomerInToList(TCustomerMailType cSoort);
-// The spreadsheet viewer, without a file.
-void SpreadSheetTonen();
 // The RTF viewer (an empty name: no file).
 void RTFViewerTonen(const QString& cBestand);
 // The picture window with one picture file, shown modally and freed after
