@@ -12,7 +12,7 @@
 #include "platform/print/U_Print.h"
 #include "platform/shellexec/U_ShellExec.h"
 #include "platform/ui/U_Presenter.h"
-#include "relations/D_RichViewEditDialoog.h"
+#include "relations/D_RTFViewer.h"
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RTFDocument.h"
 #include "relations/U_RelatieVensters.h"
@@ -29,9 +29,8 @@ namespace {
 
 // The program's own viewers, chosen by the file's extension before the
 // desktop's program; each answers whether it showed the file.
-bool InterneRtfViewer(const QString&) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.RtfViewer");
-  return false;
+bool InterneRtfViewer(const QString& bestand) {
+  return RTFDocumentProberen(bestand, /*readOnly=*/false);
 }
 bool InternePdfViewer(const QString& bestand) {
   return PDFDocumentProberen(bestand, /*hideRibbon=*/false);
@@ -156,13 +155,9 @@ void OpenSjabloon(const QString& cSjabloon) {
     return;
   }
   try {
-    // A template holds the document's merge fields, not those of a mail.
-    TRichViewEditDialoog editor(QApplication::activeModalWidget());
-    editor.Bestandsnaam = bestand;
-    editor.KlantVeldenTonen = false;
-    Presenter().ShowModalForm(editor);
+    RTFDocumentTonen(bestand, /*readOnly=*/false);
   } catch (const std::exception&) {
-    // The editor reports what it cannot read or write itself; anything else
+    // The viewer reports what it cannot read or write itself; anything else
     // that ends it leaves the template as it was.
   }
 }

@@ -81,8 +81,9 @@ int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen);
 void MailVersturenAan(const QString& cAdres);
 // Puts the selected customers on the mail window's address list.
 void PutSelectedCustomerInToList(TCustomerMailType cSoort);
-// The RTF viewer (an empty name: no file).
-void RTFViewerTonen(const QString& cBestand);
+// The RTF viewer, empty and fresh, read-only when asked, shown modally and
+// kept (hidden) afterwards.
+void RTFViewerTonen(bool readOnly);
 // The picture window with one picture file, shown modally and freed after
 // closing: its result, or -1 (nothing shown) when the file is not a picture
 // this program can read.

@@ -87,14 +87,17 @@ TEST_P(OpenFileTest, ByExtensionToViewerOrDesktop) {
   EXPECT_TRUE(scope->Dialogs().isEmpty());
 
   // ".RTF" is ".rtf"; with the setting 0 it goes straight to the desktop.
-  const int rtfViewer = NotBuiltYetCalls("TDataMod_Print.OpenFile.RtfViewer");
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 0);
   OpenFile(rtf);
   EXPECT_TRUE(Geopend(rtf).contains(rtf));
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenFile.RtfViewer"), rtfViewer);
+  EXPECT_TRUE(scope->Forms().isEmpty());
+  // With 1 the program's RTF viewer shows it, and the desktop gets nothing.
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 1);
+  const qsizetype bureaublad = desktop->Opened().size();
+  scope->AnswerForm(kMrClose);
   OpenFile(rtf);
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenFile.RtfViewer"), rtfViewer + 1);
+  EXPECT_EQ(scope->Forms(), QStringList{"RTFViewerDialoog"});
+  EXPECT_EQ(desktop->Opened().size(), bureaublad);
 
   // Tab-separated text named ".xls" is no workbook for the viewer: the
   // desktop's program gets it.
@@ -106,7 +109,7 @@ TEST_P(OpenFileTest, ByExtensionToViewerOrDesktop) {
   EXPECT_TRUE(Geopend(webp).contains(webp));
   OpenFile(txt);
   EXPECT_TRUE(Geopend(txt).contains(txt));
-  EXPECT_TRUE(scope->Forms().isEmpty());
+  EXPECT_EQ(scope->Forms(), QStringList{"RTFViewerDialoog"}) << "only the RTF file was the program's";
   EXPECT_TRUE(scope->Dialogs().isEmpty());
 }
 

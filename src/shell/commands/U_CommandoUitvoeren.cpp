@@ -293,7 +293,7 @@ void TCentralModule::Action_Bestand_SpreadsheetExecute() {
 }
 
 void TCentralModule::Action_Bestand_RTFExecute() {
-  RTFViewerTonen(QString());
+  RTFViewerTonen(/*readOnly=*/false);
 }
 
 void TCentralModule::Action_Bestand_PDFExecute() {

@@ -18,6 +18,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_PDFViewer.h"
+#include "relations/D_RTFViewer.h"
 #include "relations/D_SpreadSheet.h"
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
@@ -216,7 +217,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bestand_AfdrukkenRelatielabels", "TAfdrukkenRelatieLabelsDialoog"},
       {"Bestand_AfdrukkenWerknemerslabels", "TAfdrukkenRelatieLabelsDialoog"},
       {"Bestand_Eigenschappen", "TWizardCatalogusDialoog"},
-      {"Bestand_RTF", "RTFViewerTonen"},
       {"Bewerken_SpecialeKlantgroepen", "TPrijssoortDialoog"},
       {"Bewerken_DocumentenBijz", "TDocumentenBijz_Dialoog"},
       {"Bewerken_Artikelgroepen", "TArtikelgroepen2Dialoog"},
@@ -374,6 +374,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Taken", "=TakenDialoog"},
       {"Bestand_Spreadsheet", "=SpreadSheetDialoog"},
       {"Bestand_PDF", "=PDFViewerDialoog"},
+      {"Bestand_RTF", "=RTFViewerDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };
@@ -404,8 +405,10 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
   // The viewers' commands keep their window hidden until the next.
   EXPECT_NE(SpreadSheetDialoog, nullptr);
   EXPECT_NE(PDFViewerDialoog, nullptr);
+  EXPECT_NE(RTFViewerDialoog, nullptr);
   delete SpreadSheetDialoog;
   delete PDFViewerDialoog;
+  delete RTFViewerDialoog;
 }
 
 TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage) {

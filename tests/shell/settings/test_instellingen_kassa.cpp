@@ -3,22 +3,22 @@
 // rules beside the bindings (the promotion list and its files, the tiles'
 // layout, the standard customer found by typing, the classic interface, the
 // cloud trigger, the main window's copy of the negative-stock switch).
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
-#include "shell/instellingen_test_controls.h"
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_RadioGroup.h"
-#include "relations/D_RichViewEditDialoog.h"
-#include "shell/settings/D_InstellingenDialoog.h"
+#include "relations/D_RTFViewer.h"
+#include "shell/instellingen_test_controls.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/settings/U_InstellingenKassa.h"
 #include "shell/shell_test_helpers.h"
 #include "support/U_TestEnvironment.h"
@@ -745,11 +745,11 @@ TEST_F(KassaInstellingen, TheReceiptTemplateAndTheMailFileAreChosenAsOnTheDocume
   Klik("Button_Sales_POSInvoice_BasicFile_Selecteren");
   EXPECT_TRUE(sjabloon->text().endsWith("eigen bon.rtf")) << "a cancelled choice keeps the text";
 
-  // "Bewerken" opens the chosen template in the program's RTF editor.
+  // "Bewerken" opens the chosen template in the program's RTF viewer.
   QString geopend;
   scope->AnswerForm(QDialog::Rejected, [&geopend](QDialog& form) {
-    if (auto* editor = qobject_cast<TRichViewEditDialoog*>(&form))
-      geopend = editor->Bestandsnaam;
+    if (auto* viewer = qobject_cast<TRTFViewerDialoog*>(&form))
+      geopend = viewer->Bestand();
   });
   Klik("Button_Sales_POSInvoice_BasicFile_Bewerken");
   EXPECT_EQ(QFileInfo(geopend).canonicalFilePath(), QFileInfo(docs + "/eigen bon.rtf").canonicalFilePath());
