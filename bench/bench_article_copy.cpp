@@ -1,4 +1,4 @@
-// bench-article-copy [--work DIR] [--articles N] [--runs R]
+// bench-article-copy [--work DIR] [--articles N] [--runs R] [--engine sqlite|postgresql]
 //
 // Copying the 1,000 articles of the picture node of an administration of
 // 100,000 articles made by the generator with its catalogue extras (side
@@ -20,7 +20,6 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbSQLite.h"
-#include "schema/U_DataVersion.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <libpq-fe.h>
@@ -311,21 +310,17 @@ int main(int argc, char** argv) {
   bench::InstallProgramIni(work);
   bench::InstallBenchPresenter();
 
-  const QString sjabloon = work + QStringLiteral("/admin-%1").arg(artikelen);
-  if (!QFile::exists(sjabloon + QStringLiteral("/Versions.ini"))) {
-    std::printf("making %s\n", qPrintable(sjabloon));
-    QDir(sjabloon).removeRecursively();
-    bench::rBenchDataOptions options;
-    options.folder = sjabloon;
-    options.articles = artikelen;
-    options.customers = 100;
-    options.lookupExtras = true;
-    options.catalogueExtras = true;
-    bench::MakeBenchAdministration(options, Say);
-    WriteDataVersion(VersionsIniFile(sjabloon), cCurrentDataVersion);
-  }
+  const QString sjabloon =
+      bench::BenchAdministratie(work, artikelen, [](bench::rBenchDataOptions& options, int artikels) {
+        options.articles = artikels;
+        options.customers = 100;
+        options.lookupExtras = true;
+        options.catalogueExtras = true;
+      });
   try {
     for (const bool postgres : {false, true}) {
+      if (!bench::EngineMeten(postgres))
+        continue;
       // Every engine on a fresh copy of the administration: the runs fill it.
       const QString folder = work + QStringLiteral("/run");
       QDir(folder).removeRecursively();

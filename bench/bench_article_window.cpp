@@ -1,4 +1,4 @@
-// bench-article-window [--work DIR]
+// bench-article-window [--work DIR] [--engine sqlite|postgresql]
 //
 // The article window (offscreen, with a stored grid layout) on
 // administrations of 1,000 and 100,000 articles made by the benchmark data
@@ -20,20 +20,16 @@
 
 #include "catalogue/D_Artikelen.h"
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
-#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
-#include "schema/U_DataVersion.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -57,23 +53,6 @@ using bench::Say;
 namespace {
 
 using TVenster = class brevanto::TArtikelenDialoog;
-
-QString Administratie(const QString& work, int artikels) {
-  const QString folder = work + QStringLiteral("/admin-") + QString::number(artikels);
-  if (!QFile::exists(folder + QStringLiteral("/Versions.ini"))) {
-    std::printf("making %s\n", qPrintable(folder));
-    QDir(folder).removeRecursively();
-    bench::rBenchDataOptions options;
-    options.folder = folder;
-    options.articles = artikels;
-    options.customers = 10;
-    options.lookupExtras = true;
-    options.catalogueExtras = true;
-    bench::MakeBenchAdministration(options, Say);
-    WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
-  }
-  return folder;
-}
 
 void Pompen() {
   QApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -210,33 +189,22 @@ rMeting Meten(TCentralModule& central, bool postgres, int artikels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QString work = bench::PrepareBenchPlaces(argc, argv, QStringLiteral("/tmp/brevanto-bench-articlewindow"));
-  QApplication app(argc, argv);
-  bench::InstallProgramIni(work);
-  bench::InstallBenchPresenter();
-  TCentralModule central;
-  int rc = 0;
-  try {
-    const QString klein = Administratie(work, 1000);
-    const QString groot = Administratie(work, 100000);
-    for (const bool postgres : {false, true}) {
-      central.SetAdminFolder(klein);
-      const rMeting k = Meten(central, postgres, 1000);
-      central.SetAdminFolder(groot);
-      const rMeting g = Meten(central, postgres, 100000);
-      const double ratio = std::max(
-          {g.open / std::max(1e-6, k.open), g.move / std::max(1e-6, k.move), g.search / std::max(1e-6, k.search)});
-      std::printf(
-          "article-window: open %.1f ms, move %.2f ms, search %.2f ms at 100,000 articles; ratio to 1,000 articles "
-          "%.2f %s\n",
-          g.open, g.move, g.search, ratio, postgres ? "postgresql" : "sqlite");
-      std::printf("  (1,000 articles: open %.1f ms, move %.2f ms, search %.2f ms)\n", k.open, k.move, k.search);
-      std::fflush(stdout);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench-article-window: %s\n", e.what());
-    rc = 1;
-  }
-  central.SetAdminFolder(QString());
-  return rc;
+  return bench::SizeBenchMain<rMeting>(
+      argc, argv, "bench-article-window", QStringLiteral("/tmp/brevanto-bench-articlewindow"),
+      [](bench::rBenchDataOptions& options, int artikels) {
+        options.articles = artikels;
+        options.customers = 10;
+        options.lookupExtras = true;
+        options.catalogueExtras = true;
+      },
+      Meten,
+      [](const rMeting& k, const rMeting& g, bool postgres) {
+        const double ratio = std::max(
+            {g.open / std::max(1e-6, k.open), g.move / std::max(1e-6, k.move), g.search / std::max(1e-6, k.search)});
+        std::printf(
+            "article-window: open %.1f ms, move %.2f ms, search %.2f ms at 100,000 articles; ratio to 1,000 articles "
+            "%.2f %s\n",
+            g.open, g.move, g.search, ratio, postgres ? "postgresql" : "sqlite");
+        std::printf("  (1,000 articles: open %.1f ms, move %.2f ms, search %.2f ms)\n", k.open, k.move, k.search);
+      });
 }

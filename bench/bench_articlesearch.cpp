@@ -1,4 +1,4 @@
-// bench-article-search [--work DIR]
+// bench-article-search [--work DIR] [--engine sqlite|postgresql]
 //
 // The article search panel over the program's grid (offscreen) on
 // administrations of 1,000 and 100,000 articles made by the benchmark data
@@ -13,19 +13,15 @@
 #include "benchdata/U_BenchOpen.h"
 
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
-#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/ui/U_GridTableView.h"
-#include "schema/U_DataVersion.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTimer>
@@ -40,22 +36,6 @@ using bench::Mediaan;
 using bench::Say;
 
 namespace {
-
-QString Administratie(const QString& work, int artikels) {
-  const QString folder = work + QStringLiteral("/admin-") + QString::number(artikels);
-  if (!QFile::exists(folder + QStringLiteral("/Versions.ini"))) {
-    std::printf("making %s\n", qPrintable(folder));
-    QDir(folder).removeRecursively();
-    bench::rBenchDataOptions options;
-    options.folder = folder;
-    options.articles = artikels;
-    options.customers = 10;
-    options.lookupExtras = true;
-    bench::MakeBenchAdministration(options, Say);
-    WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
-  }
-  return folder;
-}
 
 // The median search, in milliseconds.
 double Meten(TCentralModule& central, bool postgres, int artikels) {
@@ -120,28 +100,16 @@ double Meten(TCentralModule& central, bool postgres, int artikels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QString work = bench::PrepareBenchPlaces(argc, argv, QStringLiteral("/tmp/brevanto-bench-articlesearch"));
-  QApplication app(argc, argv);
-  bench::InstallProgramIni(work);
-  bench::InstallBenchPresenter();
-  TCentralModule central;
-  int rc = 0;
-  try {
-    const QString klein = Administratie(work, 1000);
-    const QString groot = Administratie(work, 100000);
-    for (const bool postgres : {false, true}) {
-      central.SetAdminFolder(klein);
-      const double k = Meten(central, postgres, 1000);
-      central.SetAdminFolder(groot);
-      const double g = Meten(central, postgres, 100000);
-      std::printf("article-search: first results at 100,000 articles %.2f ms; ratio to 1,000 articles %.2f %s\n", g,
-                  g / std::max(1e-6, k), postgres ? "postgresql" : "sqlite");
-      std::fflush(stdout);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench-article-search: %s\n", e.what());
-    rc = 1;
-  }
-  central.SetAdminFolder(QString());
-  return rc;
+  return bench::SizeBenchMain<double>(
+      argc, argv, "bench-article-search", QStringLiteral("/tmp/brevanto-bench-articlesearch"),
+      [](bench::rBenchDataOptions& options, int artikels) {
+        options.articles = artikels;
+        options.customers = 10;
+        options.lookupExtras = true;
+      },
+      Meten,
+      [](const double& k, const double& g, bool postgres) {
+        std::printf("article-search: first results at 100,000 articles %.2f ms; ratio to 1,000 articles %.2f %s\n", g,
+                    g / std::max(1e-6, k), postgres ? "postgresql" : "sqlite");
+      });
 }

@@ -23,7 +23,6 @@
 #include "benchdata/U_BenchData.h"
 #include "benchdata/U_BenchOpen.h"
 
-#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_brcxGrid.h"
@@ -32,14 +31,12 @@
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_Klanten.h"
 #include "relations/U_RelatieVensters.h"
-#include "schema/U_DataVersion.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -60,22 +57,6 @@ using bench::Say;
 namespace {
 
 using TVenster = class brevanto::TKlantenDialoog;
-
-QString Administratie(const QString& work, int klanten) {
-  const QString folder = work + QStringLiteral("/admin-") + QString::number(klanten);
-  if (!QFile::exists(folder + QStringLiteral("/Versions.ini"))) {
-    std::printf("making %s\n", qPrintable(folder));
-    QDir(folder).removeRecursively();
-    bench::rBenchDataOptions options;
-    options.folder = folder;
-    options.articles = 100;
-    options.customers = klanten;
-    options.customerExtras = true;
-    bench::MakeBenchAdministration(options, Say);
-    WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
-  }
-  return folder;
-}
 
 void Pompen() {
   QApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -274,45 +255,25 @@ rMeting Meten(TCentralModule& central, bool postgres, int klanten) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QString work = bench::PrepareBenchPlaces(argc, argv, QStringLiteral("/tmp/brevanto-bench-customerswindow"));
-  QApplication app(argc, argv);
-  QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
-  QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
-              work + QStringLiteral("/program/bredbsrvr-base.ini"));
-  bench::InstallBenchPresenter();
-  TCentralModule central;
-  int rc = 0;
-  try {
-    const QString klein = Administratie(work, 1000);
-    const QString groot = Administratie(work, 100000);
-    // --engine sqlite or postgresql measures that engine alone.
-    const QStringList args = QCoreApplication::arguments();
-    const int e = static_cast<int>(args.indexOf(QStringLiteral("--engine")));
-    const QString alleen = e >= 0 && e + 1 < args.size() ? args.at(e + 1) : QString();
-    for (const bool postgres : {false, true}) {
-      if (!alleen.isEmpty() && alleen != (postgres ? QLatin1String("postgresql") : QLatin1String("sqlite")))
-        continue;
-      central.SetAdminFolder(klein);
-      const rMeting k = Meten(central, postgres, 1000);
-      central.SetAdminFolder(groot);
-      const rMeting g = Meten(central, postgres, 100000);
-      const double ratio = std::max(g.open / std::max(1e-6, k.open), g.move / std::max(1e-6, k.move));
-      std::printf(
-          "customers-window: open %.1f ms, move %.2f ms at 100,000 customers; ratio to 1,000 customers %.2f; ratio "
-          "of a move to its raw reads %.1f %s\n",
-          g.open, g.move, ratio, g.move / std::max(1e-6, g.raw), postgres ? "postgresql" : "sqlite");
-      std::printf("  (1,000 customers: open %.1f ms, move %.2f ms; raw reads per move %.3f ms, at 100,000 %.3f ms)\n",
-                  k.open, k.move, k.raw, g.raw);
-      std::printf("  moves by kind at 1,000 / 100,000 customers:");
-      for (size_t i = 0; i < std::size(kBewegingen); ++i)
-        std::printf(" %s %.2f / %.2f ms;", kBewegingen[i], k.perSoort.at(i), g.perSoort.at(i));
-      std::printf("\n");
-      std::fflush(stdout);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench-customers-window: %s\n", e.what());
-    rc = 1;
-  }
-  central.SetAdminFolder(QString());
-  return rc;
+  return bench::SizeBenchMain<rMeting>(
+      argc, argv, "bench-customers-window", QStringLiteral("/tmp/brevanto-bench-customerswindow"),
+      [](bench::rBenchDataOptions& options, int klanten) {
+        options.articles = 100;
+        options.customers = klanten;
+        options.customerExtras = true;
+      },
+      Meten,
+      [](const rMeting& k, const rMeting& g, bool postgres) {
+        const double ratio = std::max(g.open / std::max(1e-6, k.open), g.move / std::max(1e-6, k.move));
+        std::printf(
+            "customers-window: open %.1f ms, move %.2f ms at 100,000 customers; ratio to 1,000 customers %.2f; ratio "
+            "of a move to its raw reads %.1f %s\n",
+            g.open, g.move, ratio, g.move / std::max(1e-6, g.raw), postgres ? "postgresql" : "sqlite");
+        std::printf("  (1,000 customers: open %.1f ms, move %.2f ms; raw reads per move %.3f ms, at 100,000 %.3f ms)\n",
+                    k.open, k.move, k.raw, g.raw);
+        std::printf("  moves by kind at 1,000 / 100,000 customers:");
+        for (size_t i = 0; i < std::size(kBewegingen); ++i)
+          std::printf(" %s %.2f / %.2f ms;", kBewegingen[i], k.perSoort.at(i), g.perSoort.at(i));
+        std::printf("\n");
+      });
 }

@@ -6,8 +6,10 @@
 #include "data/settings/U_LokaleInstellingen.h"
 #include "platform/db/U_DbCopy.h"
 #include "platform/ui/U_Presenter.h"
+#include "schema/U_DataVersion.h"
 #include "shell/services/U_CentralModule.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -107,9 +109,57 @@ void TOpenBenchAdmin::Opruimen() {
   pg_ = {};
 }
 
+bool EngineMeten(bool postgres) {
+  const QStringList args = QCoreApplication::arguments();
+  const int e = static_cast<int>(args.indexOf(QStringLiteral("--engine")));
+  const QString alleen = e >= 0 && e + 1 < args.size() ? args.at(e + 1) : QString();
+  return alleen.isEmpty() || alleen == (postgres ? QLatin1String("postgresql") : QLatin1String("sqlite"));
+}
+
 void Say(const QString& line) {
   std::printf("  %s\n", qPrintable(line));
   std::fflush(stdout);
+}
+
+QString BenchAdministratie(const QString& work, int n, const tBenchAdminOpties& opties) {
+  const QString folder = work + QStringLiteral("/admin-") + QString::number(n);
+  // One made by an older program would stop at the upgrade question: it is
+  // made anew.
+  if (IsOldDataVersion(DataVersionFromText(ReadDataVersionText(VersionsIniFile(folder))))) {
+    std::printf("making %s\n", qPrintable(folder));
+    QDir(folder).removeRecursively();
+    rBenchDataOptions options;
+    opties(options, n);
+    options.folder = folder;
+    MakeBenchAdministration(options, Say);
+    WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
+  }
+  return folder;
+}
+
+int SizeBenchLoop(int argc, char** argv, const char* naam, const QString& defaultWork, const tBenchAdminOpties& opties,
+                  const tBenchEngineRun& run) {
+  const QString work = PrepareBenchPlaces(argc, argv, defaultWork);
+  QApplication app(argc, argv);
+  InstallProgramIni(work);
+  InstallBenchPresenter();
+  TCentralModule central;
+  int rc = 0;
+  try {
+    const QString klein = BenchAdministratie(work, 1000, opties);
+    const QString groot = BenchAdministratie(work, 100000, opties);
+    for (const bool postgres : {false, true}) {
+      if (!EngineMeten(postgres))
+        continue;
+      run(central, postgres, klein, groot);
+      std::fflush(stdout);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", naam, e.what());
+    rc = 1;
+  }
+  central.SetAdminFolder(QString());
+  return rc;
 }
 
 double Mediaan(std::vector<double> v) {

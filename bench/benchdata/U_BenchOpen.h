@@ -5,14 +5,12 @@
 // a fresh database of the benchmark cluster (dropped again afterwards).
 
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "shell/services/U_CentralModule.h"
 
 #include <QString>
 
+#include <functional>
 #include <vector>
-
-namespace brevanto {
-class TCentralModule;
-}
 
 namespace brevanto::bench {
 
@@ -27,6 +25,10 @@ void InstallProgramIni(const QString& work);
 
 // Every question is printed and closed.
 void InstallBenchPresenter();
+
+// Whether the engine is measured: every engine, or the one "--engine sqlite"
+// or "--engine postgresql" names.
+bool EngineMeten(bool postgres);
 
 // A progress line of the benchmark, indented and flushed at once.
 void Say(const QString& line);
@@ -51,5 +53,45 @@ class TOpenBenchAdmin {
   void Opruimen();
   TDbConnectionParams pg_;
 };
+
+struct rBenchDataOptions;
+
+// What the generator is given for an administration of n records of the
+// benchmark's kind (the folder and seed are filled in).
+using tBenchAdminOpties = std::function<void(rBenchDataOptions& options, int n)>;
+
+// The administration "<work>/admin-<n>": the one made earlier by this
+// program's data version, or made now.
+QString BenchAdministratie(const QString& work, int n, const tBenchAdminOpties& opties);
+
+// What one engine's run does with the two administrations (1,000 and
+// 100,000 records): measures and prints.
+using tBenchEngineRun =
+    std::function<void(TCentralModule& central, bool postgres, const QString& klein, const QString& groot)>;
+
+// The main of the benchmarks that compare 1,000 with 100,000 records on both
+// engines: the work folder, the application, the program's settings and the
+// presenter, the two administrations, then each engine in turn ("--engine
+// sqlite" or "--engine postgresql" runs that one alone). A failure is printed
+// after the benchmark's name and makes the result 1.
+int SizeBenchLoop(int argc, char** argv, const char* naam, const QString& defaultWork, const tBenchAdminOpties& opties,
+                  const tBenchEngineRun& run);
+
+// SizeBenchLoop with a measurement R per administration: meten(central,
+// postgres, n) with the central module on the administration of n, then
+// printen(at 1,000, at 100,000, postgres).
+template <class R>
+int SizeBenchMain(int argc, char** argv, const char* naam, const QString& defaultWork, const tBenchAdminOpties& opties,
+                  const std::function<R(TCentralModule& central, bool postgres, int n)>& meten,
+                  const std::function<void(const R& klein, const R& groot, bool postgres)>& printen) {
+  return SizeBenchLoop(argc, argv, naam, defaultWork, opties,
+                       [&](TCentralModule& central, bool postgres, const QString& klein, const QString& groot) {
+                         central.SetAdminFolder(klein);
+                         const R k = meten(central, postgres, 1000);
+                         central.SetAdminFolder(groot);
+                         const R g = meten(central, postgres, 100000);
+                         printen(k, g, postgres);
+                       });
+}
 
 }  // namespace brevanto::bench

@@ -594,7 +594,15 @@ QString TInternationaliseerForm::Vertalen(const QString& woord, tVertaalSoort so
   }
 
   QString vertaling;
-  const bool gevonden = ZoekVertaling(kern, HuidigeTaal, vertaling);
+  bool gevonden = ZoekVertaling(kern, HuidigeTaal, vertaling);
+  // A caption whose "&" is a character writes it "&&" (a single one marks
+  // its shortcut); the word file may keep the text as it reads.
+  if (!gevonden && kern.contains(QLatin1String("&&")) &&
+      kern.count(QLatin1Char('&')) == 2 * kern.count(QLatin1String("&&"))) {
+    const QString leesbaar = QString(kern).replace(QLatin1String("&&"), QLatin1String("&"));
+    if ((gevonden = ZoekVertaling(leesbaar, HuidigeTaal, vertaling)))
+      vertaling.replace(QLatin1Char('&'), QLatin1String("&&"));
+  }
   if (gevonden && !vertaling.isEmpty()) {
     if (puntjesNa)
       vertaling += QLatin1String("...");
@@ -744,6 +752,8 @@ void TInternationaliseerForm::EigenTekstenVertalen(QObject* comp) {
     group->setTitle(vertaal(group->title()));
   } else if (qobject_cast<QFontComboBox*>(widget)) {
     // Its entries are the names of the fonts.
+  } else if (widget->property("RijenVanTabel").toBool()) {
+    // Its entries are rows of a table (names, countries): data, no words.
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     for (int i = 0; i < combo->count(); ++i)
       combo->setItemText(i, vertaal(combo->itemText(i)));

@@ -479,6 +479,8 @@ void TKlantenDialoog::VeldenMaken() {
       }
       case vLookup: {
         auto* combo = new TLookupCombo;
+        // Rows of tables, or fixed lists translated as they are filled.
+        combo->setProperty("RijenVanTabel", true);
         Lookups.insert(QString::fromLatin1(v.lookup) + QLatin1Char('|') + veld, combo);
         controls.Koppelen(combo, veld);
         control = combo;
@@ -631,11 +633,15 @@ void TKlantenDialoog::LijstenMaken() {
   View_Adressen->SetColumnCaption(QStringLiteral("AdrestypeOmschrijving"),
                                   WoordSnelVertalen(QStringLiteral("Adrestype")));
   View_Contactpersonen->SetColumnCaption(QStringLiteral("volledigenaam"), WoordSnelVertalen(QStringLiteral("Naam")));
+  View_Contactpersonen->SetColumnCaption(QStringLiteral("EMail"), WoordSnelVertalen(QStringLiteral("E-mail")));
   View_Taken = lijst(QStringLiteral("Taken"), QStringLiteral("Taken"), dm ? dm->Taken_Table : nullptr,
                      {QStringLiteral("SignalerenVanaf"), QStringLiteral("Onderwerp"), QStringLiteral("Prioriteit"),
                       QStringLiteral("Voltooid"), QStringLiteral("DatumVoltooid")},
                      0);
   View_Taken->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  View_Taken->SetColumnCaption(QStringLiteral("SignalerenVanaf"),
+                               WoordSnelVertalen(QStringLiteral("Signaleren vanaf")));
+  View_Taken->SetColumnCaption(QStringLiteral("DatumVoltooid"), WoordSnelVertalen(QStringLiteral("Datum voltooid")));
   knoppen(QStringLiteral("Taken"), QStringLiteral("Taken"), {QStringLiteral("Action_Taken")}, 1);
 
   View_Vrijevelden =
@@ -644,6 +650,8 @@ void TKlantenDialoog::LijstenMaken() {
 
   View_Links = lijst(QStringLiteral("Online account"), QStringLiteral("Links"),
                      dm ? dm->klantaccountlinks_Table : nullptr, {QStringLiteral("tekst"), QStringLiteral("link")}, 5);
+  View_Links->SetColumnCaption(QStringLiteral("tekst"), WoordSnelVertalen(QStringLiteral("Tekst")));
+  View_Links->SetColumnCaption(QStringLiteral("link"), WoordSnelVertalen(QStringLiteral("Link")));
   knoppen(QStringLiteral("Online account"), QStringLiteral("Links"),
           {QStringLiteral("Action_GeregKlant_Link_Nieuw"), QStringLiteral("Action_GeregKlant_Link_Verwijderen"),
            QStringLiteral("Action_GeregKlant_Link_Omhoog"), QStringLiteral("Action_GeregKlant_Link_Omlaag")},
@@ -654,6 +662,10 @@ void TKlantenDialoog::LijstenMaken() {
     auto* grid = new TbrcxGrid(QStringLiteral("Grid_Multishops"), Group_Multishop);
     grid->setMinimumHeight(90);
     View_Multishops = grid->AddView(QStringLiteral("View_Multishops"), dm ? dm->klantenlimshop_Table : nullptr);
+    // The shop alone: the customer's number and the row's moment are no
+    // interface texts.
+    View_Multishops->setProperty("kolommen", QStringList{QStringLiteral("mshop")});
+    View_Multishops->SetColumnCaption(QStringLiteral("mshop"), WoordSnelVertalen(QStringLiteral("Multishop")));
     grid->Loaded();
     form->addRow(grid);
     ComboBox_Multishop = new QComboBox(Group_Multishop);

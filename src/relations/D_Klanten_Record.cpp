@@ -8,6 +8,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DataSetModel.h"
@@ -89,6 +90,13 @@ void TKlantenDialoog::FormShow() {
       Grid_KlantenDBTableView1->setProperty("kolommen", velden);
       KolommenInrichten(Grid_KlantenDBTableView1);
     }
+    // Columns whose field names are no words.
+    for (const auto& [veld, bijschrift] :
+         {std::pair{"Debiteurnr", "Debiteurnummer"}, std::pair{"AchternaamContactpersoon", "Achternaam contactpersoon"},
+          std::pair{"ShopCode", "Shopcode"}, std::pair{"BTWnr", "BTW-nummer"}, std::pair{"EMail", "E-mail"},
+          std::pair{"StraatNummer", "Straat + nummer"}})
+      Grid_KlantenDBTableView1->SetColumnCaption(QString::fromLatin1(veld),
+                                                 WoordSnelVertalen(QString::fromUtf8(bijschrift)));
   }
   for (TDataSet* ds : std::initializer_list<TDataSet*>{dm->Valuta_Table, dm->Werknemers_Table, dm->Taken_Table,
                                                        dm->Klantcriteria_Table, dm->DocumentenBijz_Table,

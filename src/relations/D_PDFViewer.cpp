@@ -157,14 +157,25 @@ bool TPDFViewerDialoog::PrintDocument(const QString& bestand, int dePrinterIndex
       *fout = {print::tPrintFout::pfOngeldigeOpdracht, QFileInfo(bestand).fileName()};
     return false;
   }
+  return PdfBestandAfdrukken(bestand, dePrinterIndex, cCopies, fout);
+}
+
+bool PdfBestandAfdrukken(const QString& bestand, int printerIndex, int kopieen, print::rPrintFout* fout,
+                         const QString& titel, const QString& zijden) {
+  QPdfDocument pdf;
+  if (!IsPdfBestand(bestand) || pdf.load(bestand) != QPdfDocument::Error::None || pdf.pageCount() < 1) {
+    if (fout)
+      *fout = {print::tPrintFout::pfOngeldigeOpdracht, QFileInfo(bestand).fileName()};
+    return false;
+  }
   // The job carries what the printer needs for this document; the
   // printer's own defaults are left as they are for its other users.
-  const QString wachtrij = WachtrijVanIndex(dePrinterIndex);
+  const QString wachtrij = WachtrijVanIndex(printerIndex);
   print::rPrintOpties opties;
-  opties.kopieen = qMax(1, cCopies);
-  opties.media = MediaVoorPagina(FDocument->pagePointSize(0));
-  opties.zijden = ZijdenVanWachtrij(wachtrij);
-  opties.titel = QFileInfo(bestand).fileName();
+  opties.kopieen = qMax(1, kopieen);
+  opties.media = MediaVoorPagina(pdf.pagePointSize(0));
+  opties.zijden = zijden.isEmpty() ? ZijdenVanWachtrij(wachtrij) : zijden;
+  opties.titel = titel.isEmpty() ? QFileInfo(bestand).fileName() : titel;
   return print::BestandAfdrukken(wachtrij, bestand, opties, fout) > 0;
 }
 

@@ -59,6 +59,14 @@ class TPDFViewerDialoog : public QDialog {
   bool FRibbonVerborgen = false;
 };
 
+// Hands the PDF file to the print system on the printer at that index of
+// GetPrinterList() (below 0: the default printer), copies in one job, with
+// the media of its first page and "sides" as ZijdenVanWachtrij says, unless
+// zijden names them; the job named titel (empty: the file's name). False
+// when it is no PDF that loads, or the print system did not take the job.
+bool PdfBestandAfdrukken(const QString& bestand, int printerIndex, int kopieen, print::rPrintFout* fout,
+                         const QString& titel = QString(), const QString& zijden = QString());
+
 // The one PDF viewer window, while it exists.
 extern TPDFViewerDialoog* PDFViewerDialoog;
 

@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "foundation/U_BusyCursor.h"
@@ -11,11 +16,14 @@
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
+#include "platform/rtf/U_RichPrint.h"
 #include "platform/rtf/U_RichText.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/D_PDFViewer.h"
+#include "relations/U_DataMod_Print.h"
+#include "relations/U_PrinterKeuze.h"
 #include "relations/U_ViewerVenster.h"
 
 namespace brevanto {
@@ -112,6 +120,11 @@ bool TRTFViewerDialoog::OpenDocument(const QString& bestand) {
 bool TRTFViewerDialoog::Opslaan() {
   if (FBestand.isEmpty() || FEditor->isReadOnly())
     return false;
+  // What the editor could not keep of the file (shapes, fixed positions,
+  // fields) is lost by writing over it: asked first, "Nee" the default.
+  if (FEditor->Rich().Lossy() &&
+      ShowMessageDialog(windowTitle(), 31963, QFileInfo(FBestand).fileName(), QString(), kMsgJaNee) != kMrYes)
+    return false;
   TBusyCursor busy;
   QString fout;
   if (!SaveRichTextFile(FEditor->Rich(), FBestand, &fout)) {
@@ -124,17 +137,85 @@ bool TRTFViewerDialoog::Opslaan() {
 }
 
 bool TRTFViewerDialoog::Print(bool cShowDialog) {
-  (void)cShowDialog;
-  // Paged output of RTF documents comes with the program's page renderer.
-  BR_NOT_BUILT_YET("TRTFViewerDialoog.Print");
-  ShowMessageDialog(QString(), 31596, T("Afdrukken"), QString(), kMsgInformatie, 31597);
+  return PrintOp(QString(), cShowDialog);
+}
+
+bool TRTFViewerDialoog::PrintOp(const QString& wachtrij, bool cShowDialog) {
+  // The pages go to the print system as a PDF of the program's own page
+  // renderer, on the same road as every PDF: the paper of the document, the
+  // printer's own default duplex (none named for a queue that tells none).
+  int index = wachtrij.isEmpty() ? -1 : PrinterIndexVanNaam(wachtrij);
+  int kopieen = 1;
+  QString zijden;
+  const QString titel = FBestand.isEmpty() ? windowTitle() : QFileInfo(FBestand).fileName();
+  if (cShowDialog) {
+    QPrinter printer;
+    printer.setDocName(titel);
+    const QString gekozen = WachtrijVanIndex(index);
+    if (!gekozen.isEmpty())
+      printer.setPrinterName(gekozen);
+    QPrintDialog dialoog(&printer, this);
+    dialoog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialoog.exec() != QDialog::Accepted)
+      return false;
+    index = PrinterIndexVanNaam(printer.printerName());
+    kopieen = printer.copyCount();
+    // A duplex chosen in the dialog holds, where the printer tells duplex.
+    if (!ZijdenVanWachtrij(WachtrijVanIndex(index)).isEmpty()) {
+      switch (printer.duplex()) {
+        case QPrinter::DuplexLongSide:
+          zijden = QStringLiteral("two-sided-long-edge");
+          break;
+        case QPrinter::DuplexShortSide:
+          zijden = QStringLiteral("two-sided-short-edge");
+          break;
+        case QPrinter::DuplexNone:
+          zijden = QStringLiteral("one-sided");
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  QTemporaryDir map;
+  const QString pdf = map.filePath(QStringLiteral("afdruk.pdf"));
+  if (!map.isValid() || !SaveDocumentAsPDF(pdf)) {
+    ShowMessageDialog(QString(), 31964, titel, QString(), kMsgWaarschuwing, -2, FLaatsteFout);
+    return false;
+  }
+  print::rPrintFout fout;
+  if (PdfBestandAfdrukken(pdf, index, kopieen, &fout, titel, zijden))
+    return true;
+  PrintFoutMelden(FBestand.isEmpty() ? titel : FBestand, fout);
   return false;
 }
 
 bool TRTFViewerDialoog::SaveDocumentAsPDF(const QString& PDFDocumentNaam) {
-  (void)PDFDocumentNaam;
-  BR_NOT_BUILT_YET("TRTFViewerDialoog.SaveDocumentAsPDF");
-  return false;
+  FLaatsteFout.clear();
+  // Written whole or not at all: a PDF of that name stays as it was when
+  // drawing fails.
+  QSaveFile bestand(PDFDocumentNaam);
+  if (!bestand.open(QIODevice::WriteOnly)) {
+    FLaatsteFout = bestand.errorString();
+    return false;
+  }
+  int paginas = -1;
+  {
+    QPdfWriter pdf(&bestand);
+    pdf.setCreator(QStringLiteral("Brevanto"));
+    pdf.setTitle(FBestand.isEmpty() ? windowTitle() : QFileInfo(FBestand).completeBaseName());
+    TRichPrint druk;
+    paginas = druk.Afdrukken(FEditor->Rich(), pdf, &FLaatsteFout);
+  }
+  if (paginas < 1) {
+    bestand.cancelWriting();
+    return false;
+  }
+  if (!bestand.commit()) {
+    FLaatsteFout = bestand.errorString();
+    return false;
+  }
+  return true;
 }
 
 void TRTFViewerDialoog::Exporteren() {
@@ -150,7 +231,8 @@ void TRTFViewerDialoog::Exporteren() {
   if (!antwoord.accepted || antwoord.paths.isEmpty())
     return;
   if (!SaveDocumentAsPDF(antwoord.paths.first())) {
-    ShowMessageDialog(QString(), 31964, QFileInfo(antwoord.paths.first()).fileName(), QString(), kMsgWaarschuwing);
+    ShowMessageDialog(QString(), 31964, QFileInfo(antwoord.paths.first()).fileName(), QString(), kMsgWaarschuwing, -2,
+                      FLaatsteFout);
     return;
   }
   globDocumentChanged = false;
@@ -173,27 +255,34 @@ void RTFViewerAanmaken() {
   CreateDialogForm(RTFViewerDialoog, /*freeAfter=*/false, /*ownedByApplication=*/true);
 }
 
+TRTFViewerDialoog* RTFViewerMetDocument(const QString& naam, bool readOnly, bool meldFout, bool& geopend) {
+  TBusyCursor busy;
+  geopend = false;
+  if (!RTFViewerDialoog)
+    CreateDialogForm(RTFViewerDialoog, /*freeAfter=*/false, /*ownedByApplication=*/true);
+  if (!RTFViewerDialoog)
+    return nullptr;
+  RTFViewerDialoog->AlleenLezen(readOnly);
+  const QString bestand = ExpandCompanyFolderMacro(naam);
+  geopend = RTFViewerDialoog->OpenDocument(bestand);
+  if (!geopend && meldFout)
+    ShowMessageDialog(QString(), 31961, QFileInfo(bestand).fileName(), QString(), kMsgWaarschuwing);
+  return RTFViewerDialoog;
+}
+
 namespace {
 
-// The viewer made when there is none, the document opened and shown, the
-// viewer freed afterwards. A document that does not open is shown as an
-// empty editor only when asked; false then.
+// The document in the viewer, shown, the viewer freed afterwards. A
+// document that does not open is shown as an empty editor only when asked;
+// false then.
 bool DocumentInViewer(const QString& naam, bool readOnly, bool leegTonen) {
-  QPointer<TRTFViewerDialoog> viewer;
   bool geopend = false;
-  {
-    TBusyCursor busy;
-    if (!RTFViewerDialoog)
-      CreateDialogForm(RTFViewerDialoog, /*freeAfter=*/false, /*ownedByApplication=*/true);
-    viewer = RTFViewerDialoog;
-    if (!viewer)
-      return false;
-    viewer->AlleenLezen(readOnly);
-    const QString bestand = ExpandCompanyFolderMacro(naam);
-    geopend = viewer->OpenDocument(bestand);
-    if (!geopend && leegTonen && IsRtfBestand(bestand))
-      ShowMessageDialog(QString(), 31961, QFileInfo(bestand).fileName(), QString(), kMsgWaarschuwing);
-  }
+  QPointer<TRTFViewerDialoog> viewer = RTFViewerMetDocument(naam, readOnly, /*meldFout=*/false, geopend);
+  if (!viewer)
+    return false;
+  const QString bestand = ExpandCompanyFolderMacro(naam);
+  if (!geopend && leegTonen && IsRtfBestand(bestand))
+    ShowMessageDialog(QString(), 31961, QFileInfo(bestand).fileName(), QString(), kMsgWaarschuwing);
   if (geopend || leegTonen)
     ShowDialogModal(RTFViewerDialoog, /*freeAfter=*/false);
   delete viewer.data();

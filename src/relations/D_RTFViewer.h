@@ -32,8 +32,13 @@ class TRTFViewerDialoog : public QDialog {
   // Prints the document, with the print dialog first when asked; the print
   // engine's result.
   bool Print(bool cShowDialog);
-  // Writes the document as a PDF file; the engine's result.
+  // Prints on the named queue (empty: the default); the dialog, when
+  // shown, may choose another.
+  bool PrintOp(const QString& wachtrij, bool cShowDialog);
+  // Writes the document as a PDF file through the page renderer, whole or
+  // not at all; false with the reason in LaatsteFout().
   bool SaveDocumentAsPDF(const QString& PDFDocumentNaam);
+  QString LaatsteFout() const { return FLaatsteFout; }
 
   // Read-only: the ribbon hidden, the editor edits nothing.
   void AlleenLezen(bool alleenLezen);
@@ -56,6 +61,7 @@ class TRTFViewerDialoog : public QDialog {
   TRichEditRibbon* FRibbon;
   QPushButton* FSluiten;
   QString FBestand;
+  QString FLaatsteFout;
   bool FLaden = false;
 };
 
@@ -69,6 +75,11 @@ void RTFViewerAanmaken();
 // afterwards. A document that cannot be opened shows an empty editor (one
 // that is there but unreadable is said first, message 31961).
 void RTFDocumentTonen(const QString& naam, bool readOnly);
+// The viewer made when there is none, read-only when asked, the document (a
+// leading "[admin_path]" expanded) opened in it, not shown: the viewer (null
+// when none could be made), geopend whether the document opened; one that
+// did not is said (message 31961) when asked.
+TRTFViewerDialoog* RTFViewerMetDocument(const QString& naam, bool readOnly, bool meldFout, bool& geopend);
 // As RTFDocumentTonen, but a document that does not open shows nothing and
 // says nothing: false (for those that hand the file on).
 bool RTFDocumentProberen(const QString& naam, bool readOnly);

@@ -170,6 +170,14 @@ void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& /*cBestand*
   BR_NOT_BUILT_YET("TMailVersturenOpenenOpslaanDialoog.BestandOpenen");
 }
 
+void VerkoopdocumentMailen(const rVerkoopdocumentMail& /*mail*/) {
+  BR_NOT_BUILT_YET_FAIL("TDataMod_Print.PrintFact.Mail");
+}
+
+void InkoopdocumentMailen(int /*leveranciernr*/, const QString& /*bijlage*/) {
+  BR_NOT_BUILT_YET_FAIL("TDataMod_Print.PrintPurc.Mail");
+}
+
 int TSjabloonGebruikenDialoog(tMailSjablonen /*cTypeSjabloon*/, const QStringList& /*cSelectieLijst*/) {
   BR_NOT_BUILT_YET("TSjabloonGebruikenDialoog");
   return 0;

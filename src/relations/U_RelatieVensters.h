@@ -79,6 +79,28 @@ int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& c
 int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen);
 // The mail window, addressed to one address (none: empty).
 void MailVersturenAan(const QString& cAdres);
+// What mailing a produced sales document needs of its run: the mail window
+// is made by the routine itself.
+struct rVerkoopdocumentMail {
+  // One of the four mail kinds; the two "IncContactPers" ones address the
+  // customer and its contact persons.
+  TAfdrukType AfdrukType = atVerzendViaEMail;
+  // ketInvoice (with the invoice blind-copy address) for the invoice kinds,
+  // else ketStandard.
+  TCustomerMailType DocType = ketStandard;
+  int Klantnr = -1;
+  // The produced file to attach.
+  QString Bijlage;
+  // The stored mail text to load (empty: none; the window is shown).
+  QString MailTekst;
+};
+// Mails a produced sales document: the mail window for the customer (and its
+// contact persons) with the file attached and the stored text loaded, sent
+// unseen when it has a text and recipients, else shown.
+void VerkoopdocumentMailen(const rVerkoopdocumentMail& mail);
+// Mails a produced purchase document: the mail window for the supplier with
+// the file attached, shown modally.
+void InkoopdocumentMailen(int leveranciernr, const QString& bijlage);
 // Puts the selected customers on the mail window's address list.
 void PutSelectedCustomerInToList(TCustomerMailType cSoort);
 // The RTF viewer, empty and fresh, read-only when asked, shown modally and

@@ -100,6 +100,15 @@ TCustomerDisplayDialoog::TCustomerDisplayDialoog(QWidget* owner) : QDialog(owner
       const QString veld = regels->Fields(i).FieldName();
       GridVerkoopView->SetColumnVisible(veld, getoond.contains(veld, Qt::CaseInsensitive));
     }
+    // The panel may be a third of a small monitor: the texts share what the
+    // quantity and the amount leave, no line scrolls sideways.
+    QHeaderView* kop = GridVerkoopView->horizontalHeader();
+    for (const QString& veld : getoond)
+      if (const int kolom = GridVerkoopView->ColumnOfField(veld); kolom >= 0)
+        kop->setSectionResizeMode(kolom, veld == QLatin1String("Omschrijving") || veld == QLatin1String("Extrainfo")
+                                             ? QHeaderView::Stretch
+                                             : QHeaderView::ResizeToContents);
+    GridVerkoopView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridVerkoopView->SetSummary(QStringLiteral("Aantal"), TDataSet::agSum);
     GridVerkoopView->SetSummary(QStringLiteral("BedragIncBTW"), TDataSet::agSum);
     GridVerkoopView->ShowFooter = true;

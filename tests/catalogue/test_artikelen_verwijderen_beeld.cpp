@@ -28,18 +28,6 @@
 namespace brevanto {
 namespace {
 
-bool OpX() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void Xtoetsen(const QStringList& argumenten) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 300)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool WachtOp(const std::function<bool()>& klaar) {
   QElapsedTimer t;
   t.start();
@@ -83,7 +71,7 @@ TEST_P(ArtikelenVerwijderenBeeld, TheFreeFieldsWindow) {
 }
 
 TEST_P(ArtikelenVerwijderenBeeld, TheKeyboardOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   {
     TArtikelenVerwijderenDialoog d;
@@ -95,14 +83,14 @@ TEST_P(ArtikelenVerwijderenBeeld, TheKeyboardOnARealDisplay) {
     EXPECT_LE(d.frameGeometry().height(), 768);
     for (QPushButton* b : d.findChildren<QPushButton*>())
       EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
-    Xtoetsen({"type", map.filePath("lijst.csv")});
+    test::XToetsen({"type", map.filePath("lijst.csv")});
     // Enter previews the named file and neither runs nor closes.
-    Xtoetsen({"key", "Return"});
+    test::XToetsen({"key", "Return"});
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.Regels->rowCount(), 31);
-    Xtoetsen({"key", "Tab"});
+    test::XToetsen({"key", "Tab"});
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.Button_Openen)) << Focus();
-    Xtoetsen({"key", "Escape"});
+    test::XToetsen({"key", "Escape"});
     EXPECT_FALSE(d.isVisible());
   }
   {
@@ -112,17 +100,17 @@ TEST_P(ArtikelenVerwijderenBeeld, TheKeyboardOnARealDisplay) {
     ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); }));
     EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << Focus();
     // Ctrl+N: a new field, stored, the caret in its description.
-    Xtoetsen({"key", "ctrl+n"});
+    test::XToetsen({"key", "ctrl+n"});
     EXPECT_EQ(QApplication::focusWidget(), d.Edit_Omschrijving) << Focus();
     EXPECT_EQ(Waarde("SELECT COUNT(*) FROM artfreefieldsdef").ToInt64(), 3);
-    Xtoetsen({"type", "Maat"});
-    Xtoetsen({"key", "Return"});
+    test::XToetsen({"type", "Maat"});
+    test::XToetsen({"key", "Return"});
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(Waarde("SELECT description FROM artfreefieldsdef WHERE id = 3").ToText(), "Maat");
     d.GridView()->setFocus();
-    Xtoetsen({"key", "Escape"});
+    test::XToetsen({"key", "Escape"});
     if (d.isVisible())
-      Xtoetsen({"key", "Escape"});  // the first one may only clear the list's search
+      test::XToetsen({"key", "Escape"});  // the first one may only clear the list's search
     EXPECT_FALSE(d.isVisible());
   }
 }

@@ -29,18 +29,6 @@
 namespace brevanto {
 namespace {
 
-bool OpX() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void Xtoetsen(const QStringList& argumenten) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 300)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool WachtOp(const std::function<bool()>& klaar) {
   QElapsedTimer t;
   t.start();
@@ -110,7 +98,7 @@ TEST_P(BestandenPanelBeeld, TheCleanUpWindow) {
 }
 
 TEST_P(BestandenPanelBeeld, TheNoteWindowsKeyboardOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   TdlgInvoerDocumentOmschrijving d;
   d.notitie = true;
@@ -118,17 +106,17 @@ TEST_P(BestandenPanelBeeld, TheNoteWindowsKeyboardOnARealDisplay) {
   d.activateWindow();
   ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
   EXPECT_EQ(QApplication::focusWidget(), d.Memo()) << Focus();
-  Xtoetsen({"type", "regel een"});
+  test::XToetsen({"type", "regel een"});
   // Enter in the text is a new line, not the default button.
-  Xtoetsen({"key", "Return"});
-  Xtoetsen({"type", "regel twee"});
+  test::XToetsen({"key", "Return"});
+  test::XToetsen({"type", "regel twee"});
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.Tekst(), QStringLiteral("regel een\nregel twee"));
   // Tab leaves the text; the default button takes Enter.
-  Xtoetsen({"key", "Tab"});
+  test::XToetsen({"key", "Tab"});
   EXPECT_NE(QApplication::focusWidget(), d.Memo()) << Focus();
   d.AccepterenButton()->setFocus();
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"key", "Return"});
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.result(), kMrOk);
   EXPECT_EQ(d.Tekst(), QStringLiteral("regel een\nregel twee"));
@@ -136,15 +124,15 @@ TEST_P(BestandenPanelBeeld, TheNoteWindowsKeyboardOnARealDisplay) {
   d.show();
   d.activateWindow();
   ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); }));
-  Xtoetsen({"type", "x"});
-  Xtoetsen({"key", "Escape"});
+  test::XToetsen({"type", "x"});
+  test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.result(), TdlgInvoerDocumentOmschrijving::kMrAbort);
   EXPECT_EQ(d.Tekst(), QString());
 }
 
 TEST_P(BestandenPanelBeeld, TheCleanUpWindowsKeyboardOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   TKlantOpschonenDialoog d;
   d.Klantnummers = {125};
@@ -155,12 +143,12 @@ TEST_P(BestandenPanelBeeld, TheCleanUpWindowsKeyboardOnARealDisplay) {
   EXPECT_LE(d.frameGeometry().height(), 768);
   // Enter is the default button: the question comes, "no" keeps everything.
   scope->AnswerButton(101);
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"key", "Return"});
   EXPECT_TRUE(scope->Shown(30939));
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(Waarde(QStringLiteral("SELECT Bedrijfsnaam FROM Klanten WHERE Nummer = 125")).ToText(),
             QStringLiteral("Bakkerij Noord"));
-  Xtoetsen({"key", "Escape"});
+  test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.result(), kMrCancel);
 }

@@ -287,19 +287,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, CriteriaVensters, ::testing::Values(deSQLite, 
 
 // --- as the user sees them ------------------------------------------------------------
 
-bool OpX() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// Real key presses through the X server, to the active window.
-void Xtoetsen(const QStringList& argumenten) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 300)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool WachtOp(const std::function<bool()>& klaar) {
   QElapsedTimer t;
   t.start();
@@ -327,7 +314,7 @@ TEST_P(CriteriaBeeld, HowTheyLook) {
 }
 
 TEST_P(CriteriaBeeld, TheAssignmentWindowOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   class TCriteriaToekennenDialoog d(nullptr);
   SetFormTag(d, 2);
@@ -335,39 +322,39 @@ TEST_P(CriteriaBeeld, TheAssignmentWindowOnARealDisplay) {
   d.activateWindow();
   ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
   EXPECT_EQ(QApplication::focusWidget(), d.CheckListBox1) << Focus().toStdString();
-  Xtoetsen({"key", "Tab"});
+  test::XToetsen({"key", "Tab"});
   EXPECT_EQ(QApplication::focusWidget(), d.edtNieuw) << Focus().toStdString();
-  Xtoetsen({"type", "Seizoen"});
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"type", "Seizoen"});
+  test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible()) << "Enter in the edit accepted";
   EXPECT_EQ(d.Items().last(), (rCriteriumItem{"Seizoen", true}));
   EXPECT_EQ(QApplication::focusWidget(), d.CheckListBox1) << Focus().toStdString();
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"key", "Return"});
   EXPECT_FALSE(d.isVisible()) << "Enter on the list accepts";
   EXPECT_EQ(Criteria(klant_), (QStringList{"Actie 2025", "Bio", "Seizoen"}));
 }
 
 TEST_P(CriteriaBeeld, TheStandardWindowOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   class TStandaardCriteriaDialoog d(nullptr);
   d.show();
   d.activateWindow();
   ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
   EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << Focus().toStdString();
-  Xtoetsen({"key", "ctrl+n"});
+  test::XToetsen({"key", "ctrl+n"});
   ASSERT_EQ(d.Tabel()->State(), dsInsert);
   EXPECT_EQ(QApplication::focusWidget(), d.edtCriterium) << Focus().toStdString();
-  Xtoetsen({"type", "Streekproduct"});
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"type", "Streekproduct"});
+  test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.Tabel()->State(), dsBrowse);
   EXPECT_EQ(Db().Execute("SELECT COUNT(*) FROM StdCriteria WHERE Omschrijving = 'Streekproduct'").Scalar().ToInt64(),
             1);
   d.GridView()->setFocus();
-  Xtoetsen({"key", "Escape"});
+  test::XToetsen({"key", "Escape"});
   if (d.isVisible())
-    Xtoetsen({"key", "Escape"});  // the first one may only clear the list's search
+    test::XToetsen({"key", "Escape"});  // the first one may only clear the list's search
   EXPECT_FALSE(d.isVisible());
 }
 

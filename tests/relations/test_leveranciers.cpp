@@ -230,18 +230,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, LeveranciersVenster, ::testing::Values(deSQLit
 
 // --- as the user sees it ----------------------------------------------------------------
 
-bool OpX() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void Xtoetsen(const QStringList& argumenten) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 300)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool WachtOp(const std::function<bool()>& klaar) {
   QElapsedTimer t;
   t.start();
@@ -265,7 +253,7 @@ TEST_P(LeveranciersBeeld, HowItLooks) {
 }
 
 TEST_P(LeveranciersBeeld, TheKeyboardOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   class TLeveranciersDialoog d(nullptr);
   d.show();
@@ -275,18 +263,18 @@ TEST_P(LeveranciersBeeld, TheKeyboardOnARealDisplay) {
   EXPECT_LE(d.frameGeometry().height(), 768);
   EXPECT_EQ(QApplication::focusWidget(), d.edtTrefwoord) << Focus().toStdString();
   const qint64 voor = Aantal("SELECT COUNT(*) FROM Leveranciers");
-  Xtoetsen({"key", "ctrl+n"});
+  test::XToetsen({"key", "ctrl+n"});
   ASSERT_EQ(d.Tabel()->State(), dsEdit);
   EXPECT_EQ(QApplication::focusWidget(), d.edtTrefwoord) << Focus().toStdString();
-  Xtoetsen({"type", "visser"});
-  Xtoetsen({"key", "Tab"});
+  test::XToetsen({"type", "visser"});
+  test::XToetsen({"key", "Tab"});
   EXPECT_EQ(QApplication::focusWidget(), d.edtBedrijfsnaam) << Focus().toStdString();
-  Xtoetsen({"type", "Visserij Noord"});
+  test::XToetsen({"type", "Visserij Noord"});
   // Enter presses no button: the window stays, the row in edit.
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());
   // Esc closes, posting what was typed.
-  Xtoetsen({"key", "Escape"});
+  test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Leveranciers"), voor + 1);
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Leveranciers WHERE Trefwoord = 'VISSER' AND Bedrijfsnaam = 'Visserij Noord'"),

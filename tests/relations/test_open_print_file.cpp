@@ -9,7 +9,6 @@
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_BRImage.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "relations/D_ShowImage.h"
 #include "relations/U_RelatieVensters.h"
 #include "support/U_TestCups.h"
@@ -306,10 +305,14 @@ TEST_P(PrintFileTest, OwnPrintingAndRefusals) {
   const QString pdf = Pdf("a.pdf", "A");
   const QString rtf = admin.Folder() + QStringLiteral("/Brief.RTF");
   test::WriteFile(rtf, "{\\rtf1 brief}");
-  // RTF always through the program's own RTF printing, on the queue found.
-  const int rtfAfdrukken = NotBuiltYetCalls("RTFDocumentAfdrukken");
-  EXPECT_FALSE(PrintFile(rtf, "Kantoor"));
-  EXPECT_EQ(NotBuiltYetCalls("RTFDocumentAfdrukken"), rtfAfdrukken + 1);
+  // RTF always through the program's own RTF printing, on the queue found:
+  // its pages arrive as a PDF.
+  ASSERT_TRUE(PrintFile(rtf, "Kantoor"));
+  QString pagina;
+  const auto brief = VolgendeJob(&pagina);
+  EXPECT_EQ(brief.wachtrij, QStringLiteral("Kantoor"));
+  EXPECT_EQ(brief.titel, QStringLiteral("Brief.RTF"));
+  EXPECT_TRUE(test::ReadFile(pagina).startsWith("%PDF"));
   // A PDF through the program's own PDF printing only with the setting 1:
   // then the job carries the paper of its first page.
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 1);

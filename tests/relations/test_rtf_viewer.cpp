@@ -9,8 +9,11 @@
 #include "relations/D_RTFViewer.h"
 #include "relations/D_RichViewEditDialoog.h"
 #include "relations/U_DataMod_Print.h"
+#include "relations/U_RTFDocument.h"
 #include "relations/U_RelatieVensters.h"
+#include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestHttpServers.h"
 #include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -221,7 +224,125 @@ TEST_P(RtfViewerTest, TemplatesAndDocumentsOpenInIt) {
   EXPECT_EQ(getoond, sjabloon);
 }
 
+TEST_P(RtfViewerTest, ADocumentWithPartsTheEditorDoesNotKeepIsSavedOnlyWhenSaidSo) {
+  // A field other than a page number: the editor keeps its result only.
+  const QString brief = Rtf("veld.rtf", "{\\rtf1\\ansi Datum: {\\field{\\*\\fldinst DATE}{\\fldrslt 1-1-2026}}\\par}");
+  const QByteArray voor = test::ReadFile(brief);
+  TRTFViewerDialoog viewer;
+  ASSERT_TRUE(viewer.OpenDocument(brief));
+  // The mark the reader gives such a document.
+  viewer.Editor()->Rich().SetLossy(true);
+  viewer.Editor()->textCursor().insertText("x");
+  scope->AnswerButton(101);
+  EXPECT_FALSE(viewer.Opslaan());
+  ASSERT_EQ(scope->MessageNumbers(), QStringList{"31963"});
+  EXPECT_EQ(scope->Dialogs().last().defaultButton, 101) << "No by default";
+  EXPECT_EQ(test::ReadFile(brief), voor);
+  EXPECT_TRUE(viewer.globDocumentChanged);
+  scope->AnswerButton(100);
+  EXPECT_TRUE(viewer.Opslaan());
+  EXPECT_NE(test::ReadFile(brief), voor);
+  EXPECT_FALSE(viewer.globDocumentChanged);
+}
+
+TEST_P(RtfViewerTest, APdfOfTheDocumentsPages) {
+  const QString brief = Rtf("brief.rtf");
+  TRTFViewerDialoog viewer;
+  ASSERT_TRUE(viewer.OpenDocument(brief));
+  viewer.Editor()->textCursor().insertText("Betreft: offerte 17. ");
+  const QString pdf = admin.Folder() + QStringLiteral("/brief.pdf");
+  ASSERT_TRUE(viewer.SaveDocumentAsPDF(pdf)) << viewer.LaatsteFout().toStdString();
+  QString uit;
+  ASSERT_TRUE(test::RunTool(test::FindTool("pdftotext"), {pdf, admin.Folder() + "/brief.txt"}, &uit))
+      << uit.toStdString();
+  const QByteArray tekst = test::ReadFile(admin.Folder() + "/brief.txt");
+  EXPECT_TRUE(tekst.contains("Betreft: offerte 17.")) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains("Geachte heer Jansen,"));
+  // A PDF that cannot be written leaves nothing half made.
+  EXPECT_FALSE(viewer.SaveDocumentAsPDF(admin.Folder() + "/geen/map/brief.pdf"));
+  EXPECT_FALSE(viewer.LaatsteFout().isEmpty());
+
+  // Without a window: a file straight to PDF.
+  const QString los = admin.Folder() + QStringLiteral("/los.pdf");
+  EXPECT_TRUE(RTFDocumentNaarPDF(QStringLiteral("[admin_path]/brief.rtf"), los));
+  EXPECT_TRUE(test::ReadFile(los).startsWith("%PDF"));
+  EXPECT_FALSE(RTFDocumentNaarPDF(admin.Folder() + "/weg.rtf", admin.Folder() + "/weg.pdf"));
+  EXPECT_FALSE(QFileInfo::exists(admin.Folder() + "/weg.pdf"));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RtfViewerTest, ::testing::Values(deSQLite), test::EngineName);
+
+// Printing an RTF document: its pages as a PDF job with the paper of its
+// page set-up and the printer's own default duplex.
+class RtfViewerPrint : public RtfViewerTest {
+ protected:
+  void SetUp() override {
+    RtfViewerTest::SetUp();
+    ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+    ASSERT_TRUE(cups.CaptureWachtrijToevoegen("Duplex")) << cups.Error().toStdString();
+    ASSERT_TRUE(cups.CaptureWachtrijToevoegen("Kantoor")) << cups.Error().toStdString();
+    ASSERT_TRUE(cups.CaptureWachtrijZonderPpdToevoegen("Raw")) << cups.Error().toStdString();
+    for (const QStringList& a :
+         {QStringList{"-p", "Duplex", "-o", "Duplex=DuplexNoTumble"},
+          QStringList{"-p", "Raw", "-o", "sides-default=two-sided-long-edge"}, QStringList{"-d", "Kantoor"}}) {
+      QString fout;
+      ASSERT_TRUE(test::RunTool(test::FindTool("lpadmin"), QStringList{"-h", cups.Server()} + a, &fout))
+          << fout.toStdString();
+    }
+    cups.ClientenVanDitProces();
+  }
+  test::TTestCups cups;
+  qsizetype gezien = 0;
+};
+
+TEST_P(RtfViewerPrint, ThePagesGoAsAPdfWithThePaperAndDuplex) {
+  const QString brief = Rtf("letter.rtf", "{\\rtf1\\ansi Dear Mr Johnson,\\par}");
+  struct rGeval {
+    const char* wachtrij;
+    const char* zijden;
+  } gevallen[] = {{"Duplex", "two-sided-long-edge"}, {"Kantoor", "one-sided"}, {"Raw", "two-sided-long-edge"}};
+  const auto volgende = [&](const char* wachtrij, const char* media, const char* zijden) {
+    QString document;
+    const auto job = cups.VolgendeJob(gezien, &document);
+    ASSERT_NE(job.id, 0) << wachtrij;
+    EXPECT_EQ(job.wachtrij, QString::fromLatin1(wachtrij));
+    EXPECT_EQ(job.titel, QStringLiteral("letter.rtf"));
+    EXPECT_EQ(job.optie.value("media"), QString::fromLatin1(media)) << job.opties.toStdString();
+    EXPECT_EQ(job.optie.value("sides"), QString::fromLatin1(zijden)) << wachtrij << job.opties.toStdString();
+    const QString txt = admin.Folder() + "/job.txt";
+    QString uit;
+    ASSERT_TRUE(test::RunTool(test::FindTool("pdftotext"), {document, txt}, &uit)) << uit.toStdString();
+    EXPECT_TRUE(test::ReadFile(txt).contains("Dear Mr Johnson,"));
+  };
+  // The document's page set-up without a size of its own: A4.
+  for (const rGeval& g : gevallen) {
+    ASSERT_TRUE(RTFDocumentAfdrukken(QStringLiteral("[admin_path]/letter.rtf"), g.wachtrij)) << g.wachtrij;
+    volgende(g.wachtrij, "A4", g.zijden);
+  }
+  // Letter in its page set-up: Letter on the job.
+  TRTFViewerDialoog viewer;
+  ASSERT_TRUE(viewer.OpenDocument(brief));
+  viewer.Editor()->Rich().PageSetup().given = true;
+  viewer.Editor()->Rich().PageSetup().paperWidth = 12240;
+  viewer.Editor()->Rich().PageSetup().paperHeight = 15840;
+  ASSERT_TRUE(viewer.PrintOp("Duplex", /*cShowDialog=*/false));
+  volgende("Duplex", "Letter", "two-sided-long-edge");
+  EXPECT_EQ(RTFViewerDialoog, nullptr) << "the viewer is freed after printing";
+  // What does not open is said, naming the file; nothing is printed.
+  scope->AnswerButton(1);
+  EXPECT_FALSE(RTFDocumentAfdrukken(admin.Folder() + "/weg.rtf", "Kantoor"));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"31961"});
+  // The print system stopped.
+  cups.Stoppen();
+  scope->Clear();
+  scope->AnswerButton(1);
+  EXPECT_FALSE(RTFDocumentAfdrukken(brief, "Kantoor"));
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"31802"});
+  EXPECT_TRUE(scope->Dialogs().last().instruction.contains("letter.rtf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RtfViewerPrint, ::testing::Values(deSQLite), test::EngineName);
 
 // As the user sees it: at its minimum size, and on a real display the
 // keyboard: the caret in the text first, Esc closes an unchanged document.

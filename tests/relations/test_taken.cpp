@@ -18,15 +18,19 @@
 #include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestVerwijderen.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -117,6 +121,34 @@ TEST_P(TakenVenster, TheCustomersTasksOnlyAndANewOneIsThatCustomers) {
     EXPECT_EQ(d.Tabel()->FieldByName("Prioriteit").AsInteger(), 1);
     EXPECT_FALSE(d.Tabel()->FieldByName("Voltooid").AsBoolean());
     EXPECT_EQ(d.cbPrioriteit->currentText(), "Normaal");
+    {
+      // The priority's picture in the middle of its cell, not at its left.
+      const int kolom = d.GridView->ColumnOfField(QStringLiteral("Prioriteit"));
+      ASSERT_GE(kolom, 0);
+      QAbstractItemDelegate* tekenaar = d.GridView->itemDelegateForColumn(kolom);
+      ASSERT_NE(tekenaar, nullptr);
+      QImage cel(90, 24, QImage::Format_ARGB32);
+      cel.fill(Qt::transparent);
+      QStyleOptionViewItem optie;
+      optie.initFrom(d.GridView->viewport());
+      optie.rect = cel.rect();
+      optie.state = QStyle::State_Enabled;
+      optie.decorationSize = QSize(16, 16);
+      optie.widget = d.GridView;
+      {
+        QPainter p(&cel);
+        tekenaar->paint(&p, optie, d.GridView->model()->index(0, kolom));
+      }
+      int links = cel.width(), rechts = -1;
+      for (int x = 0; x < cel.width(); ++x)
+        for (int y = 0; y < cel.height(); ++y)
+          if (qAlpha(cel.pixel(x, y)) > 0 && cel.pixel(x, y) != cel.pixel(0, 0)) {
+            links = std::min(links, x);
+            rechts = std::max(rechts, x);
+          }
+      ASSERT_GE(rechts, links) << "a picture was drawn";
+      EXPECT_NEAR((links + rechts) / 2.0, cel.width() / 2.0, 3.0) << links << ".." << rechts;
+    }
     test::Typen(d.edtOnderwerp, "Offerte nabellen");
   });
   TakenDialoogTonen(QDate(), klant_);
@@ -285,18 +317,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, TakenVenster, ::testing::Values(deSQLite, dePo
 
 // --- as the user sees it ----------------------------------------------------------------
 
-bool OpX() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void Xtoetsen(const QStringList& argumenten) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 300)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool WachtOp(const std::function<bool()>& klaar) {
   QElapsedTimer t;
   t.start();
@@ -320,7 +340,7 @@ TEST_P(TakenBeeld, HowItLooks) {
 }
 
 TEST_P(TakenBeeld, TheKeyboardOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   class TTakenDialoog d(nullptr, klant_);
   d.show();
@@ -329,17 +349,17 @@ TEST_P(TakenBeeld, TheKeyboardOnARealDisplay) {
   EXPECT_LE(d.frameGeometry().width(), 1024);
   EXPECT_LE(d.frameGeometry().height(), 768);
   EXPECT_EQ(QApplication::focusWidget(), d.GridView) << Focus().toStdString();
-  Xtoetsen({"key", "ctrl+n"});
+  test::XToetsen({"key", "ctrl+n"});
   ASSERT_EQ(d.Tabel()->State(), dsInsert);
   EXPECT_EQ(QApplication::focusWidget(), d.edtOnderwerp) << Focus().toStdString();
-  Xtoetsen({"type", "Monsters sturen"});
+  test::XToetsen({"type", "Monsters sturen"});
   // Enter presses no button.
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());
-  Xtoetsen({"key", "Tab"});
+  test::XToetsen({"key", "Tab"});
   EXPECT_EQ(QApplication::focusWidget(), d.cbType) << Focus().toStdString();
   // Esc closes, posting the task.
-  Xtoetsen({"key", "Escape"});
+  test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Taken WHERE KlantNummer = ? AND Onderwerp = 'Monsters sturen'", {klant_}), 1);
 }

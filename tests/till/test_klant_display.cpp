@@ -11,6 +11,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/base/U_FormatSettings.h"
 #include "platform/text/U_TextEncoding.h"
+#include "platform/ui/U_GridTableView.h"
 #include "support/U_TestPty.h"
 #include "support/U_TestToetsen.h"
 #include "support/U_TestXServer.h"
@@ -23,6 +24,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -290,6 +292,9 @@ TEST_P(KlantDisplay, OnTheSecondMonitorItEndsMaximizedThere) {
   EXPECT_EQ(d->PageControl->currentWidget(), d->TSArtikelen);
   EXPECT_TRUE(d->rect().contains(d->VerkoopPaneel->geometry()));
   EXPECT_GT(d->VerkoopPaneel->geometry().left(), d->width() / 3) << "over the right side";
+  // The line's columns fit the panel of an 800 pixel monitor: nothing to
+  // scroll sideways.
+  EXPECT_LE(d->GridVerkoopView->horizontalHeader()->length(), d->GridVerkoopView->viewport()->width());
   EXPECT_TRUE(d->isMaximized());
   EXPECT_EQ(d->screen(), tweede);
   Bekijk(*tweede, QStringLiteral("klantdisplay-verkoop"));

@@ -23,6 +23,13 @@ void TMemTable::AddAutoIncField(const QString& name) {
   defs_.append({name, ftInteger, 0, true});
 }
 
+void TMemTable::RemoveFieldDefs() {
+  if (Active())
+    throw EDatabaseError(dbeInvalidState,
+                         QStringLiteral("%1: fields are declared while the table is closed").arg(Name));
+  defs_.clear();
+}
+
 void TMemTable::DoOpen() {
   for (const auto& d : defs_)
     CreateField(d.name, d.type, d.size, d.autoInc, false, d.autoInc, d.uniCi);

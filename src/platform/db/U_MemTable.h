@@ -19,6 +19,9 @@ class TMemTable : public TRowSetDataSet {
   void AddField(const QString& name, tDbFieldType type, int size = 0, bool uniCi = false);
   // An integer field that numbers new rows 1, 2, 3, ... (read-only).
   void AddAutoIncField(const QString& name);
+  // Removes every declared field (while closed): a dataset whose fields are
+  // made per use declares them again.
+  void RemoveFieldDefs();
   // Removes every row (open or not).
   void EmptyTable();
 

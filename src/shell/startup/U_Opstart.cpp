@@ -11,6 +11,7 @@
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
 #include "platform/ui/U_StandaardKnop.h"
+#include "relations/U_DataMod_Print.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
@@ -43,6 +44,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   std::unique_ptr<THoofdscherm> hoofdscherm;
   std::unique_ptr<TDataMod_Ord> dataModOrd;
   std::unique_ptr<TDataMod_Mut> dataModMut;
+  std::unique_ptr<TDataMod_Print> dataModPrint;
   try {
     PrescribedWait(10);
     centralModule = std::make_unique<TCentralModule>();
@@ -56,6 +58,8 @@ int BrevantoStarten(TBrevantoApplication& app) {
     dataModOrd = std::make_unique<TDataMod_Ord>();
     // The stock module follows the data module whose connection it books on.
     dataModMut = std::make_unique<TDataMod_Mut>();
+    // The print module's documents read both.
+    dataModPrint = std::make_unique<TDataMod_Print>();
     PrescribedWait(1500);
   } catch (...) {
     if (BedrijfSelecterenDialoog)
@@ -71,6 +75,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   FreeAndNilSafe(BedrijfSelecterenDialoog);
   FreeAndNilSafe(VerwijderUitDB_OrdDialoog);
   hoofdscherm.reset();
+  dataModPrint.reset();
   dataModMut.reset();
   dataModOrd.reset();
   centralModule.reset();

@@ -23,19 +23,6 @@
 namespace brevanto {
 namespace {
 
-bool OpX() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// Real key presses through the X server, to the active window.
-void Xtoetsen(const QStringList& argumenten) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumenten), 0) << argumenten.join(' ').toStdString();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 300)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool WachtOp(const std::function<bool()>& klaar) {
   QElapsedTimer t;
   t.start();
@@ -72,7 +59,7 @@ TEST_P(LocatiesBeeld, TheMainLocationsWindow) {
 }
 
 TEST_P(LocatiesBeeld, TheKeyboardOnARealDisplay) {
-  if (!OpX())
+  if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
   class TLocatieDialoog2 d(nullptr);
   d.show();
@@ -82,37 +69,37 @@ TEST_P(LocatiesBeeld, TheKeyboardOnARealDisplay) {
   EXPECT_LE(d.frameGeometry().width(), 1024);
   EXPECT_LE(d.frameGeometry().height(), 768);
   // Tab leaves the list for the first editor.
-  Xtoetsen({"key", "Tab"});
+  test::XToetsen({"key", "Tab"});
   EXPECT_EQ(QApplication::focusWidget(), d.edtOmschrijving)
       << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
   // Ctrl+N: a new row, the code field.
-  Xtoetsen({"key", "ctrl+n"});
+  test::XToetsen({"key", "ctrl+n"});
   ASSERT_EQ(d.Tabel()->State(), dsInsert);
   EXPECT_EQ(QApplication::focusWidget(), d.edtCode);
-  Xtoetsen({"type", "Z1"});
+  test::XToetsen({"type", "Z1"});
   EXPECT_EQ(d.edtCode->text(), "Z1");
-  Xtoetsen({"key", "Tab"});
+  test::XToetsen({"key", "Tab"});
   EXPECT_EQ(QApplication::focusWidget(), d.memBijzonderheden);
-  Xtoetsen({"key", "shift+Tab", "shift+Tab"});
+  test::XToetsen({"key", "shift+Tab", "shift+Tab"});
   EXPECT_EQ(QApplication::focusWidget(), d.edtOmschrijving);
-  Xtoetsen({"type", "Zolder"});
+  test::XToetsen({"type", "Zolder"});
   // Enter stores the row and closes nothing.
-  Xtoetsen({"key", "Return"});
+  test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.Tabel()->State(), dsBrowse);
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Locatie WHERE Code = 'Z1' AND Omschrijving = 'Zolder'").ToInt64(), 1);
   // Esc undoes an edit, then closes.
   d.edtCode->setFocus();
-  Xtoetsen({"type", "9"});
+  test::XToetsen({"type", "9"});
   ASSERT_EQ(d.Tabel()->State(), dsEdit);
-  Xtoetsen({"key", "Escape"});
+  test::XToetsen({"key", "Escape"});
   EXPECT_EQ(d.Tabel()->State(), dsBrowse);
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.edtCode->text(), "Z1");
   d.GridView()->setFocus();
-  Xtoetsen({"key", "Escape"});
+  test::XToetsen({"key", "Escape"});
   if (d.isVisible())
-    Xtoetsen({"key", "Escape"});  // the first one may only clear the list's search
+    test::XToetsen({"key", "Escape"});  // the first one may only clear the list's search
   EXPECT_FALSE(d.isVisible());
 }
 

@@ -35,7 +35,13 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_InterfaceTaal.h"
 #include "platform/ui/U_Scheduler.h"
+#include "relations/D_Criteria.h"
+#include "relations/D_InvoerDocumentOmschrijving.h"
+#include "relations/D_KlantOpschonen.h"
+#include "relations/D_Klanten.h"
+#include "relations/D_Leveranciers.h"
 #include "relations/D_RichViewEditDialoog.h"
+#include "relations/D_Taken.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
 #include "schema/D_UpgradingDialoog.h"
@@ -388,6 +394,40 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
     auto* frame = new TArtikelZoekargumentenFrame(&venster);
     (new QVBoxLayout(&venster))->addWidget(frame);
     Bekijk(venster, "article search panel");
+  }
+  // The relations' windows. The customers window places central commands on
+  // its ribbon, which the start-up translates with the central module.
+  if (CentralModule)
+    InternationaliseerForm->ComponentVertalen(CentralModule);
+  {
+    // Shown, as its lists get their columns when it shows.
+    TKlantenDialoog d;
+    d.FormShow();
+    Bekijk(d, "customers");
+  }
+  {
+    TLeveranciersDialoog d;
+    Bekijk(d, "suppliers");
+  }
+  {
+    TTakenDialoog d;
+    Bekijk(d, "tasks");
+  }
+  {
+    TStandaardCriteriaDialoog d;
+    Bekijk(d, "standard criteria");
+  }
+  {
+    TCriteriaToekennenDialoog d;
+    Bekijk(d, "criteria assignment");
+  }
+  {
+    TKlantOpschonenDialoog d;
+    Bekijk(d, "customer clean-up");
+  }
+  {
+    TdlgInvoerDocumentOmschrijving d;
+    Bekijk(d, "document description");
   }
   // The stock windows.
   {
