@@ -699,5 +699,27 @@ TEST_F(SpreadSheetBeeld, TheViewerWithAWorkbook) {
   viewer.reject();
 }
 
+TEST_F(SpreadSheetBeeld, TheKeyboardOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  QTemporaryDir map;
+  const QString pad = WerkboekSchrijven(map.filePath("boek.xlsx"), false);
+  ASSERT_FALSE(pad.isEmpty());
+  for (const char* toets : {"Return", "Escape"}) {
+    TSpreadSheetDialoog viewer;
+    viewer.Cell = QStringLiteral("B3");
+    ASSERT_TRUE(viewer.Laden(pad));
+    viewer.show();
+    viewer.activateWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return viewer.isActiveWindow(); }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), viewer.View()) << "the sheet first, to move through its cells";
+    test::XToetsen({"key", toets});
+    EXPECT_FALSE(viewer.isVisible()) << toets;
+    // Enter is "Sluiten", which reads the cell; Esc closes without it.
+    EXPECT_EQ(viewer.result(), QString(toets) == "Escape" ? 0 : int(kMrClose)) << toets;
+    EXPECT_DOUBLE_EQ(viewer.CellValue, QString(toets) == "Escape" ? 0.0 : 50.0) << toets;
+  }
+}
+
 }  // namespace
 }  // namespace brevanto
