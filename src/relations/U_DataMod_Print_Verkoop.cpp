@@ -28,6 +28,7 @@
 #include "foundation/U_files.h"
 #include "platform/barcode/U_QRCode.h"
 #include "platform/base/U_FormatSettings.h"
+#include "relations/D_RTFViewer.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RelatieVensters.h"
@@ -623,7 +624,9 @@ bool TDataMod_Print::ProduceerFact(const rPrintFact& p) {
       // 7. Preview.
       if (p.AfdrukType == atAfdrukvoorbeeld) {
         if (IsFactuursoort(p.DocType) && GetCom_DocumentFormat() == 1)
-          PDFDocumentTonen(kopie);
+          PDFDocumentTonen(kopie, /*hideRibbon=*/true);
+        else if (IsFactuursoort(p.DocType))
+          RTFDocumentTonen(kopie, /*readOnly=*/true);
         else
           OpenFile(kopie);
       }

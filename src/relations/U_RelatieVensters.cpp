@@ -1,5 +1,7 @@
 #include "relations/U_RelatieVensters.h"
 
+#include "relations/D_RTFViewer.h"
+
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
@@ -220,12 +222,12 @@ void PutSelectedCustomerInToList(TCustomerMailType /*cSoort*/) {
   BR_NOT_BUILT_YET("PutSelectedCustomerInToList");
 }
 
-void SpreadSheetTonen() {
-  BR_NOT_BUILT_YET("SpreadSheetTonen");
-}
-
-void RTFViewerTonen(const QString& /*cBestand*/) {
-  BR_NOT_BUILT_YET("RTFViewerTonen");
+void RTFViewerTonen(bool readOnly) {
+  RTFViewerAanmaken();
+  if (!RTFViewerDialoog)
+    return;
+  RTFViewerDialoog->AlleenLezen(readOnly);
+  ShowDialogModal(RTFViewerDialoog, /*freeAfter=*/false);
 }
 
 int TShowImageDialoog(const QString& cBestand) {

@@ -16,12 +16,14 @@
 #include "foundation/U_files.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_MailTekst.h"
+#include "relations/D_RTFViewer.h"
 #include "relations/D_RichViewEditDialoog.h"
 #include "relations/U_DataMod_Print.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -267,15 +269,21 @@ TEST_P(InstellingenDocumenten, EditOpensTheTemplateInTheEditorOrSaysItIsNotThere
   sjabloon->setText(QStringLiteral("[admin_path]\\Documents\\NL\\Factuur.RTF"));
   QString geopend;
   bool velden = true;
+  bool bewerkbaar = false;
   scope->AnswerForm(QDialog::Rejected, [&](QDialog& d) {
-    auto& editor = static_cast<TRichViewEditDialoog&>(d);
-    geopend = editor.Bestandsnaam;
-    velden = editor.KlantVeldenTonen;
+    auto& viewer = static_cast<TRTFViewerDialoog&>(d);
+    geopend = viewer.Bestand();
+    bewerkbaar = !viewer.IsAlleenLezen();
+    QStringList menus;
+    for (QAction* a : viewer.Ribbon()->MenuBar()->actions())
+      menus << a->text();
+    velden = menus.contains(QStringLiteral("&Velden"));
   });
   Knop("Button_Sales_Invoice_BasicFile_Bewerken")->click();
-  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RichViewEditDialoog")});
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RTFViewerDialoog")});
   EXPECT_EQ(QFileInfo(geopend).canonicalFilePath(),
             QFileInfo(admin.Folder() + QStringLiteral("/documents/nl/factuur.rtf")).canonicalFilePath());
+  EXPECT_TRUE(bewerkbaar) << "a template is edited in the RTF viewer";
   EXPECT_FALSE(velden) << "a template has no mail fields";
   EXPECT_EQ(scope->MessageNumbers(), QStringList{QStringLiteral("5002")});
 }
@@ -720,7 +728,7 @@ TEST_P(Sjabloon, AnEmptyOrMissingNameIsReportedAndAnExistingFileOpensInTheEditor
   test::WriteFile(admin.Folder() + QStringLiteral("/documents/nl/offerte.rtf"), "{\\rtf1 Offerte}");
   scope->AnswerForm(QDialog::Rejected);
   OpenSjabloon(QStringLiteral("[admin_path]/documents/nl/offerte.rtf"));
-  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RichViewEditDialoog")});
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RTFViewerDialoog")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Sjabloon, ::testing::Values(deSQLite), test::EngineName);

@@ -16,6 +16,7 @@
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_RadioGroup.h"
 #include "relations/D_RichViewEditDialoog.h"
+#include "relations/D_RTFViewer.h"
 #include "shell/instellingen_test_controls.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/settings/D_InstellingenDialoog.h"
@@ -745,11 +746,11 @@ TEST_F(KassaInstellingen, TheReceiptTemplateAndTheMailFileAreChosenAsOnTheDocume
   Klik("Button_Sales_POSInvoice_BasicFile_Selecteren");
   EXPECT_TRUE(sjabloon->text().endsWith("eigen bon.rtf")) << "a cancelled choice keeps the text";
 
-  // "Bewerken" opens the chosen template in the program's RTF editor.
+  // "Bewerken" opens the chosen template in the program's RTF viewer.
   QString geopend;
   scope->AnswerForm(QDialog::Rejected, [&geopend](QDialog& form) {
-    if (auto* editor = qobject_cast<TRichViewEditDialoog*>(&form))
-      geopend = editor->Bestandsnaam;
+    if (auto* viewer = qobject_cast<TRTFViewerDialoog*>(&form))
+      geopend = viewer->Bestand();
   });
   Klik("Button_Sales_POSInvoice_BasicFile_Bewerken");
   EXPECT_EQ(QFileInfo(geopend).canonicalFilePath(), QFileInfo(docs + "/eigen bon.rtf").canonicalFilePath());
