@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -274,19 +276,24 @@ QString LightboxNaam(const QString& map, const QString& naam, int oud, int nieuw
   return nieuwVoor + QString::number(j) + extensie;
 }
 
-// The copy of one article, its variants copied recursively into the variant
-// group, in few round trips: the row and everything the copy decides on in
-// one batch, the files, then the rest of its rows in a second one. begin:
-// the first batch starts the transaction; commit: the last one commits it.
-// The new number.
+// The savepoint each pasted article lies under inside its group's
+// transaction, so that a failing article is undone alone.
+const QString kArtikelPunt = QStringLiteral("brv_artikelkopie");
+
+// The copy of one article inside the open transaction, its variants copied
+// recursively into the variant group, in few round trips: the row and
+// everything the copy decides on in one batch, the files, then the rest of
+// its rows in a second one. eigenPunt: the first batch makes the article's
+// savepoint and the last one releases it, in the same round trips. The new
+// number.
 int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const TDbValue& groep,
                       const TDbValue& categorie, const TDbValue& subcategorie, const QString& standaardBTW,
-                      TKopieBestanden& bestanden, int diepte, bool begin, bool commit) {
+                      TKopieBestanden& bestanden, int diepte, bool eigenPunt) {
   if (diepte > 8)
     throw EDatabaseError(dbeInvalidState, QStringLiteral("The variants of article %1 lead back to it").arg(bron));
   TDbBatch eerst(db);
-  if (begin)
-    eerst.Begin();
+  if (eigenPunt)
+    eerst.Savepoint(kArtikelPunt);
   const int iRij = eerst.Add(z.rij, {bron});
   const int iLightbox = eerst.Add(z.lightboxLezen, {bron});
   const int iVarianten = eerst.Add(z.variantenLezen, {bron});
@@ -380,8 +387,8 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
   const bool opties = eerst.Result(iOpties).Scalar().ToInt64() != 0;
   const std::vector<TDbRow>& varianten = eerst.Result(iVarianten).rows;
   const bool laatste = !opties && varianten.empty();
-  if (commit && laatste)
-    dan.Commit();
+  if (eigenPunt && laatste)
+    dan.ReleaseSavepoint(kArtikelPunt);
   dan.Run();
   if (laatste)
     return nieuw;
@@ -409,7 +416,7 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
     if (const auto al = variantKopieen.constFind(variant); al != variantKopieen.constEnd())
       return *al;
     const int kopie = KopieInTransactie(db, z, variant, TDbValue(kVariantGroep), TDbValue(), TDbValue(), standaardBTW,
-                                        bestanden, diepte + 1, false, false);
+                                        bestanden, diepte + 1, false);
     variantKopieen.insert(variant, kopie);
     return kopie;
   };
@@ -457,8 +464,8 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
                 w);
     }
   }
-  if (commit)
-    links.Commit();
+  if (eigenPunt)
+    links.ReleaseSavepoint(kArtikelPunt);
   if (!links.IsEmpty())
     links.Run();
   return nieuw;
@@ -535,42 +542,157 @@ QString DoelBTWVanGroep(TDbConnection& db, const TDbValue& groep) {
 
 namespace {
 
-int EenKopie(TDbConnection& db, const rKopieZinnen& z, int bron, const TDbValue& groep, const TDbValue& categorie,
-             const TDbValue& subcategorie, const QString& standaardBTW) {
-  std::optional<TArtikelenKopierenVlag> vlag;
-  if (DataMod_Ord)
-    vlag.emplace(DataMod_Ord->ArtikelenAanHetKopieren);
-  TKopieBestanden bestanden;
-  // One transaction for the article with its variants: begun by the first
-  // batch, committed by the last; any failure rolls it back, and the files
-  // written go with it.
-  const auto terugdraaien = [&] {
-    try {
-      if (db.InTransaction())
-        db.Rollback();
-    } catch (...) {
-      // The failure that ended the copy is the one reported.
-    }
-  };
-  try {
-    const int nieuw =
-        KopieInTransactie(db, z, bron, groep, categorie, subcategorie, standaardBTW, bestanden, 0, true, true);
-    bestanden.Behouden();
-    return nieuw;
-  } catch (const EDatabaseError&) {
-    terugdraaien();
-    throw;
-  } catch (const std::exception& e) {
-    terugdraaien();
-    throw EDatabaseError(dbeInvalidState, QString::fromLocal8Bit(e.what()));
+// Pasted articles are committed in groups: a synced commit per article is
+// most of a large paste's time on SQLite (and a round trip on PostgreSQL),
+// while a group stays small enough that a stop loses at most a moment's
+// work and a cancel waits no longer for its commit.
+constexpr int kGroepArtikelen = 50;
+constexpr qint64 kGroepMs = 100;
+
+// The articles copied in the open transaction, each under a savepoint of its
+// own: an article that fails is rolled back to its savepoint with its files
+// and named, and the group goes on; the commit keeps the group's files, a
+// commit that fails names every article of the group and removes their
+// files.
+class TPlakGroep {
+ public:
+  // geluid: a failure plays the exclamation sound (a paste's report names
+  // it); a single copy raises its failure instead.
+  TPlakGroep(TDbConnection& db, const rKopieZinnen& z, rPlakVerslag& verslag, bool geluid = true)
+      : db_(db), z_(z), verslag_(verslag), geluid_(geluid) {}
+  ~TPlakGroep() {
+    if (open_)
+      Terugdraaien(QString());
   }
-}
+  TPlakGroep(const TPlakGroep&) = delete;
+  TPlakGroep& operator=(const TPlakGroep&) = delete;
+
+  // Copies one article into the group (opening its transaction when none is
+  // open); a failure is named in the report with the exclamation sound.
+  // The new number, or -1.
+  int Kopieer(int bron, const QString& omschrijving, const rPlakDoel& doel) {
+    std::optional<TArtikelenKopierenVlag> vlag;
+    if (DataMod_Ord)
+      vlag.emplace(DataMod_Ord->ArtikelenAanHetKopieren);
+    auto bestanden = std::make_unique<TKopieBestanden>();
+    try {
+      if (!open_) {
+        db_.StartTransaction();
+        open_ = true;
+        klok_.start();
+      }
+      const int nieuw = KopieInTransactie(db_, z_, bron, doel.groep, doel.categorie, doel.subcategorie,
+                                          doel.standaardBTW, *bestanden, 0, true);
+      leden_.push_back({bron, nieuw, omschrijving, std::move(bestanden)});
+      return nieuw;
+    } catch (const EDatabaseError& e) {
+      Mislukt(bron, omschrijving, e.Message(), e.ErrorCode());
+    } catch (const std::exception& e) {
+      Mislukt(bron, omschrijving, QString::fromLocal8Bit(e.what()));
+    }
+    return -1;
+  }
+
+  // Whether the group has reached its size or its time.
+  bool Vol() const {
+    return open_ && (static_cast<int>(leden_.size()) >= kGroepArtikelen || klok_.elapsed() >= kGroepMs);
+  }
+
+  // Commits the open group: its articles are copied, their files kept.
+  void Vastleggen() {
+    if (!open_)
+      return;
+    try {
+      db_.Commit();
+    } catch (const EDatabaseError& e) {
+      Terugdraaien(e.Message());
+      return;
+    } catch (const std::exception& e) {
+      Terugdraaien(QString::fromLocal8Bit(e.what()));
+      return;
+    }
+    open_ = false;
+    for (rLid& lid : leden_) {
+      lid.bestanden->Behouden();
+      verslag_.gekopieerd << qMakePair(lid.bron, lid.nieuw);
+    }
+    leden_.clear();
+  }
+
+  // The last failure, for a single copy's raise.
+  EDatabaseError LaatsteFout() const { return EDatabaseError(laatsteCode_, laatsteFout_); }
+
+ private:
+  struct rLid {
+    int bron, nieuw;
+    QString omschrijving;
+    std::unique_ptr<TKopieBestanden> bestanden;
+  };
+
+  void Mislukt(int bron, const QString& omschrijving, const QString& reden, int code = dbeInvalidState) {
+    laatsteFout_ = reden;
+    laatsteCode_ = code;
+    if (geluid_)
+      Presenter().PlaySound(tSystemSound::ssExclamation);
+    verslag_.mislukt << QStringLiteral("%1 %2: %3").arg(bron).arg(omschrijving, reden);
+    if (!open_)
+      return;
+    // Undone back to the article's savepoint; when even that fails, the
+    // transaction is lost and the group's articles with it.
+    try {
+      db_.RollbackToSavepoint(kArtikelPunt);
+      db_.ReleaseSavepoint(kArtikelPunt);
+    } catch (const std::exception& e) {
+      Terugdraaien(QString::fromLocal8Bit(e.what()));
+    }
+  }
+
+  // Rolls the group back: each article that was in it is named (reden) and
+  // its files go.
+  void Terugdraaien(const QString& reden) {
+    open_ = false;
+    try {
+      if (db_.InTransaction())
+        db_.Rollback();
+    } catch (...) {
+      // The failure that ended the group is the one reported.
+    }
+    if (!reden.isEmpty() && !leden_.empty()) {
+      laatsteFout_ = reden;
+      laatsteCode_ = dbeInvalidState;
+      if (geluid_)
+        Presenter().PlaySound(tSystemSound::ssExclamation);
+      for (const rLid& lid : leden_)
+        verslag_.mislukt << QStringLiteral("%1 %2: %3").arg(lid.bron).arg(lid.omschrijving, reden);
+    }
+    leden_.clear();
+  }
+
+  TDbConnection& db_;
+  const rKopieZinnen& z_;
+  rPlakVerslag& verslag_;
+  std::vector<rLid> leden_;
+  QElapsedTimer klok_;
+  QString laatsteFout_;
+  int laatsteCode_ = dbeInvalidState;
+  const bool geluid_;
+  bool open_ = false;
+};
 
 }  // namespace
 
 int ArtikelKopieren(TDbConnection& db, int bron, const TDbValue& groep, const TDbValue& categorie,
                     const TDbValue& subcategorie, const QString& standaardBTW) {
-  return EenKopie(db, KopieZinnen(db), bron, groep, categorie, subcategorie, standaardBTW);
+  const rKopieZinnen zinnen = KopieZinnen(db);
+  rPlakVerslag verslag;
+  {
+    TPlakGroep groepje(db, zinnen, verslag, false);
+    groepje.Kopieer(bron, QString(), rPlakDoel{groep, categorie, subcategorie, standaardBTW});
+    groepje.Vastleggen();
+    if (verslag.gekopieerd.isEmpty())
+      throw groepje.LaatsteFout();
+  }
+  return verslag.gekopieerd.front().second;
 }
 
 QString rPlakVerslag::Tekst() const {
@@ -588,29 +710,28 @@ rPlakVerslag ArtikelenKopierenEnPlakken(TDbConnection& db, const QStringList& nu
   const QList<int> lijst = Nummers(nummers);
   DoelControleren(db, doel);
   const rKopieZinnen zinnen = KopieZinnen(db);
+  TPlakGroep groepje(db, zinnen, verslag);
   int gedaan = 0;
   for (int begin = 0; begin < lijst.size() && !verslag.geannuleerd; begin += kLeesBlok) {
     const QList<int> blok = lijst.mid(begin, kLeesBlok);
     const QHash<int, QString> bestaand = BestaandeArtikelen(db, blok);
     for (int bron : blok) {
-      if (!bestaand.contains(bron)) {
+      if (!bestaand.contains(bron))
         verslag.overgeslagen << QString::number(bron);
-      } else {
-        try {
-          verslag.gekopieerd << qMakePair(
-              bron, EenKopie(db, zinnen, bron, doel.groep, doel.categorie, doel.subcategorie, doel.standaardBTW));
-        } catch (const EDatabaseError& e) {
-          Presenter().PlaySound(tSystemSound::ssExclamation);
-          verslag.mislukt << QStringLiteral("%1 %2: %3").arg(bron).arg(bestaand.value(bron), e.Message());
-        }
-      }
+      else
+        groepje.Kopieer(bron, bestaand.value(bron), doel);
       ++gedaan;
+      // A stop asked for ends the paste after the article at hand, which is
+      // committed with its group.
       if (!DoorGaan(voortgang, Afgerond(100.0 * gedaan / lijst.size()))) {
         verslag.geannuleerd = gedaan < lijst.size();
         break;
       }
+      if (groepje.Vol())
+        groepje.Vastleggen();
     }
   }
+  groepje.Vastleggen();
   return verslag;
 }
 

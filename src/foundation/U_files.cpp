@@ -696,7 +696,10 @@ bool CopyTree(const QString& sourceRoot, const QString& source, const QString& t
         break;
       case tEntryKind::ekFile: {
         QString destination = to;
-        const bool taken = QFileInfo::exists(to) || IsLink(to);
+        // What is kept is kept under any case of its name: a file named on a
+        // system that ignores case is found under that name by its readers.
+        const bool taken = QFileInfo::exists(to) || IsLink(to) ||
+                           (collision == tCollision::cKeep && !ResolvePathIgnoringCase(to).isEmpty());
         if (taken && collision == tCollision::cKeep)
           break;
         if (taken && collision == tCollision::cRename)

@@ -17,6 +17,7 @@
 #include "shell/services/U_CentralModule.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
@@ -26,9 +27,11 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -79,6 +82,25 @@ class TPrioriteitDelegate : public QStyledItemDelegate {
     option->icon = TaakPrioriteitIcoon(waarde);
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationAlignment = Qt::AlignCenter;
+  }
+
+  // The style draws a decoration at the cell's left whatever its alignment:
+  // the cell is drawn without it and the picture in its middle.
+  void paint(QPainter* painter, const QStyleOptionViewItem& optie, const QModelIndex& index) const override {
+    QStyleOptionViewItem o(optie);
+    initStyleOption(&o, index);
+    const QIcon icoon = o.icon;
+    o.icon = QIcon();
+    o.features &= ~QStyleOptionViewItem::HasDecoration;
+    QStyle* stijl = o.widget ? o.widget->style() : QApplication::style();
+    stijl->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+    if (icoon.isNull())
+      return;
+    const QRect plek = QStyle::alignedRect(o.direction, Qt::AlignCenter, o.decorationSize, o.rect);
+    const QIcon::Mode modus = !(o.state & QStyle::State_Enabled)   ? QIcon::Disabled
+                              : (o.state & QStyle::State_Selected) ? QIcon::Selected
+                                                                   : QIcon::Normal;
+    icoon.paint(painter, plek, Qt::AlignCenter, modus);
   }
 };
 

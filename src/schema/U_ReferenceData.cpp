@@ -1,6 +1,8 @@
 #include "schema/U_ReferenceData.h"
 
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
 #include "foundation/U_files.h"
 #include "schema/U_ReferenceSeeds.h"
 
@@ -63,15 +65,31 @@ void RefreshLanguageList(TDbConnection& db) {
   transaction.Commit();
 }
 
-void CopyStandardDocuments(const QString& programDocuments, const QString& adminDocuments) {
+bool CopyStandardDocuments(const QString& programDocuments, const QString& adminDocuments) {
+  // Without an administration there is nowhere to copy to (its folder
+  // would read as the root).
+  if (programDocuments.isEmpty() || adminDocuments.isEmpty())
+    return false;
   TBusyCursor busy;
+  bool ok = true;
   for (const char* sub : {"en", "fr", "nl", "hr", "labels", "exportdefs/feeds"}) {
-    const QString target = adminDocuments + u'/' + QLatin1String(sub);
-    QDir().mkpath(target);
+    // A folder the administration has in other case ("NL") is that folder.
+    QString target = adminDocuments + u'/' + QLatin1String(sub);
+    const QString held = ResolvePathIgnoringCase(target);
+    if (!held.isEmpty() && QFileInfo(held).isDir())
+      target = held;
     const QString source = programDocuments + u'/' + QLatin1String(sub);
-    if (QFileInfo(source).isDir())
-      CopyFolderTree(source, target, /*overwrite=*/false);
+    const bool made = QFileInfo(target).isDir() || QDir().mkpath(target);
+    // A copy that fails leaves what it could not copy missing; the next
+    // opening tries again, and the administration opens all the same.
+    if (!made || (QFileInfo(source).isDir() && !CopyFolderTree(source, target, /*overwrite=*/false))) {
+      ok = false;
+      // A language without this text still logs the folder.
+      const QString tekst = GeefBericht(QStringLiteral("31990"), target);
+      WriteLogLine(1, QStringLiteral("Msg = 31990 ::: ") + (tekst.isEmpty() ? target : tekst));
+    }
   }
+  return ok;
 }
 
 void SeedCashDenominations(TDbConnection& db, const QString& languageCode) {

@@ -18,9 +18,10 @@ void RefreshCountryList(TDbConnection& db);
 void RefreshLanguageList(TDbConnection& db);
 // Copies the sub-folders en, fr, nl, hr, labels and exportdefs/feeds of the
 // program's documents folder into the administration's, never replacing a
-// file that is there; a missing source copies nothing, a file that cannot
-// be copied is skipped.
-void CopyStandardDocuments(const QString& programDocuments, const QString& adminDocuments);
+// file that is there (also under a name in other case, which the template
+// settings would take for it); a missing source copies nothing. A folder
+// that cannot be written is logged (31990) and the rest goes on; false then.
+bool CopyStandardDocuments(const QString& programDocuments, const QString& adminDocuments);
 // An empty standaardcoupures gets the 15 euro coins and notes when the
 // interface language is Dutch ("N") or French ("F"); otherwise, or when it
 // holds any row, nothing changes.

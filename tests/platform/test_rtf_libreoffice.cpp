@@ -8,15 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
 #include <QTextTable>
-#include <QUrl>
 
 #include <functional>
 
@@ -25,7 +22,7 @@
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_RichText.h"
 #include "platform/rtf/U_Rtf.h"
-#include "support/U_TestNetwork.h"
+#include "support/U_TestLibreOffice.h"
 #include "support/U_TestRichText.h"
 
 using namespace brevanto;
@@ -42,69 +39,7 @@ QByteArray Png(QSize size, QColor colour) {
   return bytes;
 }
 
-// LibreOffice with a profile of its own in the test's folder, so that it
-// neither reads nor writes the user's, and no other run shares it.
-class TWriter {
- public:
-  TWriter() { QDir().mkpath(Out()); }
-  bool Ready() const { return !soffice_.isEmpty(); }
-
-  // Converts the file and returns the converted file's path (empty on failure).
-  QString Convert(const QString& input, const QString& target, const QString& inputFilter = {}) {
-    QStringList arguments{
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.path() + "/profile").toString(),
-        QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck")};
-    if (!inputFilter.isEmpty())
-      arguments << QStringLiteral("--infilter=") + inputFilter;
-    arguments << QStringLiteral("--convert-to") << target << QStringLiteral("--outdir") << Out() << input;
-    const QString output =
-        Out() + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QLatin1Char('.') + target.section(':', 0, 0);
-    log_.clear();
-    // A cold LibreOffice sometimes aborts while starting when the machine is
-    // busy (an uncaught exception before it reads the input); that says
-    // nothing of the file, so such a start is tried again.
-    for (int attempt = 0; attempt < 3 && !QFileInfo::exists(output); ++attempt) {
-      QProcess process;
-      process.setProcessChannelMode(QProcess::MergedChannels);
-      process.start(soffice_, arguments);
-      if (!process.waitForFinished(180000)) {
-        process.kill();
-        process.waitForFinished();
-      }
-      log_ += QString::fromLocal8Bit(process.readAll());
-      if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        break;
-    }
-    return QFileInfo::exists(output) ? output : QString();
-  }
-  // Writes content into the file name in the work folder, converts it and
-  // returns the converted file's bytes: empty when it could not be written,
-  // converted or read (Log() tells which).
-  QByteArray ConvertBytes(const QString& name, const QByteArray& content, const QString& target,
-                          const QString& inputFilter = {}) {
-    const QString input = dir_.path() + QLatin1Char('/') + name;
-    QFile in(input);
-    if (!in.open(QIODevice::WriteOnly) || in.write(content) != content.size()) {
-      log_ = QStringLiteral("cannot write ") + input;
-      return {};
-    }
-    in.close();
-    const QString output = Convert(input, target, inputFilter);
-    QFile out(output);
-    if (output.isEmpty() || !out.open(QIODevice::ReadOnly)) {
-      log_ += QStringLiteral("\nno converted file to read");
-      return {};
-    }
-    return out.readAll();
-  }
-  QString Log() const { return log_; }
-
- private:
-  QString Out() const { return dir_.path() + QStringLiteral("/out"); }
-  QTemporaryDir dir_;
-  QString soffice_ = test::FindTool(QStringLiteral("soffice"));
-  QString log_;
-};
+using TWriter = test::TLibreOffice;
 
 using test::BlockWith;
 using test::Fragments;

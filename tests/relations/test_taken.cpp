@@ -18,15 +18,19 @@
 #include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestVerwijderen.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -117,6 +121,34 @@ TEST_P(TakenVenster, TheCustomersTasksOnlyAndANewOneIsThatCustomers) {
     EXPECT_EQ(d.Tabel()->FieldByName("Prioriteit").AsInteger(), 1);
     EXPECT_FALSE(d.Tabel()->FieldByName("Voltooid").AsBoolean());
     EXPECT_EQ(d.cbPrioriteit->currentText(), "Normaal");
+    {
+      // The priority's picture in the middle of its cell, not at its left.
+      const int kolom = d.GridView->ColumnOfField(QStringLiteral("Prioriteit"));
+      ASSERT_GE(kolom, 0);
+      QAbstractItemDelegate* tekenaar = d.GridView->itemDelegateForColumn(kolom);
+      ASSERT_NE(tekenaar, nullptr);
+      QImage cel(90, 24, QImage::Format_ARGB32);
+      cel.fill(Qt::transparent);
+      QStyleOptionViewItem optie;
+      optie.initFrom(d.GridView->viewport());
+      optie.rect = cel.rect();
+      optie.state = QStyle::State_Enabled;
+      optie.decorationSize = QSize(16, 16);
+      optie.widget = d.GridView;
+      {
+        QPainter p(&cel);
+        tekenaar->paint(&p, optie, d.GridView->model()->index(0, kolom));
+      }
+      int links = cel.width(), rechts = -1;
+      for (int x = 0; x < cel.width(); ++x)
+        for (int y = 0; y < cel.height(); ++y)
+          if (qAlpha(cel.pixel(x, y)) > 0 && cel.pixel(x, y) != cel.pixel(0, 0)) {
+            links = std::min(links, x);
+            rechts = std::max(rechts, x);
+          }
+      ASSERT_GE(rechts, links) << "a picture was drawn";
+      EXPECT_NEAR((links + rechts) / 2.0, cel.width() / 2.0, 3.0) << links << ".." << rechts;
+    }
     test::Typen(d.edtOnderwerp, "Offerte nabellen");
   });
   TakenDialoogTonen(QDate(), klant_);

@@ -4,18 +4,18 @@
 // an administrator logged in, the window itself, and the settings read and
 // written past the window (by SQL and through the store).
 
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
-#include "shell/instellingen_test_controls.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "platform/ui/U_RadioGroup.h"
+#include "shell/instellingen_test_controls.h"
 #include "shell/settings/D_InstellingenDialoog.h"
-#include "shell/startup/U_ApplicationEvents.h"
 #include "shell/settings/U_InstellingenBinding.h"
 #include "shell/shell_test_helpers.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -48,6 +48,17 @@ struct rTekstRondje {
   const char* getoond;
 };
 
+// Closes the settings window of a test and logs its administrator out.
+inline void InstellingenVensterOpruimen(std::unique_ptr<TInstellingenDialoog>& dlg) {
+  if (dlg && dlg->isVisible())
+    dlg->reject();
+  dlg.reset();
+  InlogstatusWissen();
+  brModulesEnRechten().Clear();
+  HoofdschermGeactiveerd = false;
+  LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
+}
+
 class TInstellingenPaginas : public ::testing::TestWithParam<tDbEngine> {
  protected:
   void SetUp() override {
@@ -58,15 +69,7 @@ class TInstellingenPaginas : public ::testing::TestWithParam<tDbEngine> {
     HoofdschermGeactiveerd = true;
     dlg = std::make_unique<TInstellingenDialoog>();
   }
-  void TearDown() override {
-    if (dlg && dlg->isVisible())
-      dlg->reject();
-    dlg.reset();
-    InlogstatusWissen();
-    brModulesEnRechten().Clear();
-    HoofdschermGeactiveerd = false;
-    LokaleInstellingOpslaan(QStringLiteral("EmployeePasswordCost"), QString());
-  }
+  void TearDown() override { InstellingenVensterOpruimen(dlg); }
 
   TDataMod_Ord& Dm() { return admin.DataMod(); }
   TDbConnection& Db() { return Dm().EDBDatabase.Connection(); }

@@ -47,6 +47,11 @@ void InstallShippedFiles() {
   QFile::copy(SourcePath(QStringLiteral("share/bredbsrvr-base.ini")), TestProgramFolder() + "/bredbsrvr-base.ini");
 }
 
+void InstallShippedDocuments() {
+  QDir(TestProgramFolder() + "/documents").removeRecursively();
+  CopyTree(SourcePath(QStringLiteral("share/documents")), TestProgramFolder() + "/documents");
+}
+
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);

@@ -21,6 +21,10 @@ QString TestProgramFolder();
 
 // Copies the repository's shipped folders ("trans") into the test program folder.
 void InstallShippedFiles();
+// Puts the shipped sample documents ("share/documents") into the test program
+// folder as "documents", as a build and an install do; a previous copy goes
+// first. Only tests of what an administration gets from there call it.
+void InstallShippedDocuments();
 
 // Path of a file in the repository (for test data and shipped files).
 QString SourcePath(const QString& relative);

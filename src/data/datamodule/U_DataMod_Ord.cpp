@@ -27,6 +27,7 @@
 #include "sales/stock/U_DataMod_Mut.h"
 #include "sales/stock/U_Partijvoorraden.h"
 #include "schema/D_UpgradingDialoog.h"
+#include "schema/U_ReferenceData.h"
 #include "schema/U_SchemaChanges.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
@@ -731,6 +732,13 @@ bool TDataMod_Ord::BestandenOpenen(bool cCreateAdmin, bool cReconnect) {
   // The settings tables first: the rest is set up from the settings.
   for (int i = 0; i < 3; ++i)
     Openen(Component(QString::fromLatin1(kOpenVolgorde[i].naam)));
+
+  // The sample templates the administration lacks (deleted, or of a
+  // program version that had none), so that every template setting names a
+  // file; what the administration has stays as it is. After the settings,
+  // which say whether a failure is logged.
+  if (!cReconnect)
+    CopyStandardDocuments(GeefProgrammaDocumentenMap(), GeefAdminDocumentenMap(false));
 
   // The order of the sales lines and of the invoice lines. A reconnect
   // leaves an open table as it is: it closes and reopens nothing.

@@ -7,8 +7,12 @@
 #include <QPainter>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace brevanto {
 
@@ -58,6 +62,77 @@ TRichDocument::~TRichDocument() = default;
 void TRichDocument::Clear() {
   FDoc->clear();
   FStyles = {};
+  FPageSetup = {};
+  for (auto& part : FHeaderFooter)
+    part.reset();
+  FLossy = false;
+}
+
+TRichDocument* TRichDocument::HeaderFooter(tHeaderFooter kind) {
+  return FHeaderFooter[static_cast<int>(kind)].get();
+}
+
+const TRichDocument* TRichDocument::HeaderFooter(tHeaderFooter kind) const {
+  return FHeaderFooter[static_cast<int>(kind)].get();
+}
+
+TRichDocument& TRichDocument::MakeHeaderFooter(tHeaderFooter kind) {
+  auto& part = FHeaderFooter[static_cast<int>(kind)];
+  if (!part)
+    part = std::make_unique<TRichDocument>();
+  return *part;
+}
+
+void TRichDocument::RemoveHeaderFooter(tHeaderFooter kind) {
+  FHeaderFooter[static_cast<int>(kind)].reset();
+}
+
+const TRichDocument* TRichDocument::HeaderFooterForPage(bool header, int page) const {
+  // With a title page the first page shows its own variant, also when that
+  // is absent: an empty first-page header is how a letter keeps its
+  // letterhead free.
+  if (page == 1 && FPageSetup.titlePage)
+    return HeaderFooter(header ? tHeaderFooter::hfHeaderFirst : tHeaderFooter::hfFooterFirst);
+  return HeaderFooter(header ? tHeaderFooter::hfHeader : tHeaderFooter::hfFooter);
+}
+
+std::unique_ptr<QTextDocument> TRichDocument::CloneText() const {
+  std::unique_ptr<QTextDocument> copy = std::make_unique<TOwnResourceDocument>();
+  copy->setDefaultFont(FDoc->defaultFont());
+  copy->setDocumentMargin(FDoc->documentMargin());
+  copy->setDefaultTextOption(FDoc->defaultTextOption());
+  QTextCursor(copy.get()).insertFragment(QTextDocumentFragment(FDoc.get()));
+  copy->rootFrame()->setFrameFormat(FDoc->rootFrame()->frameFormat());
+  // The pictures travel as resources of the document, not of its text.
+  QSet<QString> names;
+  for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (f.isImageFormat())
+        names.insert(f.toImageFormat().name());
+    }
+  for (const QString& name : names) {
+    const QUrl url(name);
+    for (int type : {int(QTextDocument::ImageResource), int(QTextDocument::UserResource)}) {
+      const QVariant v = FDoc->resource(type, url);
+      if (v.isValid())
+        copy->addResource(type, url, v);
+    }
+  }
+  return copy;
+}
+
+tPageField PageFieldOf(const QTextCharFormat& format) {
+  const int v = format.intProperty(RichProp::PageField);
+  return v == 1 ? tPageField::pfPage : v == 2 ? tPageField::pfNumPages : tPageField::pfNone;
+}
+
+int rPageSetup::PageWidth() const {
+  return landscape ? std::max(paperWidth, paperHeight) : paperWidth;
+}
+
+int rPageSetup::PageHeight() const {
+  return landscape ? std::min(paperWidth, paperHeight) : paperHeight;
 }
 
 bool TRichDocument::IsEmpty() const {

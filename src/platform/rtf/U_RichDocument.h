@@ -39,6 +39,9 @@ enum : int {
   PictureSourceHeight = QTextFormat::UserProperty + 10,
   // lists: the first number (Qt 6.4 lists always count from 1 on screen)
   ListStart = QTextFormat::UserProperty + 11,
+  // text: a page field (tPageField); its text is the last value shown and is
+  // replaced by the page's own number when the document is drawn on pages
+  PageField = QTextFormat::UserProperty + 12,
 };
 }  // namespace RichProp
 
@@ -66,6 +69,41 @@ struct rRichStyle {
   tLinkUnderline underline = tLinkUnderline::luAlways;
   bool operator==(const rRichStyle& o) const;
 };
+
+// A field whose value depends on the page it is drawn on.
+enum class tPageField { pfNone = 0, pfPage = 1, pfNumPages = 2 };
+
+// The page field a text format holds (pfNone for ordinary text).
+tPageField PageFieldOf(const QTextCharFormat& format);
+
+// The page a document is laid out on, in twips as RTF counts. A document that
+// never set its page (a shop text, a note) is printed on A4 with these
+// margins; `given` tells the writer whether to write the page at all, so that
+// such texts keep the RTF they always had.
+struct rPageSetup {
+  bool given = false;
+  int paperWidth = 11906;  // A4: 210 x 297 mm
+  int paperHeight = 16838;
+  bool landscape = false;  // the paper turned: the longer side across
+  int marginLeft = 1800;
+  int marginRight = 1800;
+  int marginTop = 1440;
+  int marginBottom = 1440;
+  int headerY = 720;       // from the top of the paper to the top of the header
+  int footerY = 720;       // from the bottom of the paper to the bottom of the footer
+  bool titlePage = false;  // the first page has its own header and footer
+  bool operator==(const rPageSetup& o) const = default;
+
+  // The paper as it lies on the page: landscape turns a portrait size (RTF
+  // writers give either the turned or the upright size with \landscape).
+  int PageWidth() const;
+  int PageHeight() const;
+};
+
+// The header and footer texts a document can have. Left and right page
+// variants are read as the all-pages ones: the program prints one-sided
+// layouts.
+enum class tHeaderFooter { hfHeader = 0, hfHeaderFirst = 1, hfFooter = 2, hfFooterFirst = 3 };
 
 // The styles of a document or of a shared style set.
 struct TRichStyleSheet {
@@ -102,9 +140,39 @@ class TRichDocument {
   // Removes the styles that no text or paragraph uses.
   void DeleteUnusedStyles();
 
+  // The page the document is printed on.
+  rPageSetup& PageSetup() { return FPageSetup; }
+  const rPageSetup& PageSetup() const { return FPageSetup; }
+
+  // A header or footer text, or nullptr when the document has none of that
+  // kind. Its text uses this document's styles.
+  TRichDocument* HeaderFooter(tHeaderFooter kind);
+  const TRichDocument* HeaderFooter(tHeaderFooter kind) const;
+  // The header or footer of that kind, made empty when there was none.
+  TRichDocument& MakeHeaderFooter(tHeaderFooter kind);
+  void RemoveHeaderFooter(tHeaderFooter kind);
+  // The text to print at the top or bottom of a page (1 is the first), with
+  // the first-page variant when the page set-up asks for one; nullptr when
+  // that page has none.
+  const TRichDocument* HeaderFooterForPage(bool header, int page) const;
+
+  // Set when the document held parts this model cannot keep (drawn shapes,
+  // absolute positions, fields other than page numbers): saving it would
+  // lose them, so a window warns before it writes over the file.
+  bool Lossy() const { return FLossy; }
+  void SetLossy(bool lossy) { FLossy = lossy; }
+
+  // A copy of the text for laying out and drawing elsewhere (a printer, a
+  // PDF): the same content, formats and pictures, and no fetching of outside
+  // resources. The caller owns it.
+  std::unique_ptr<QTextDocument> CloneText() const;
+
  private:
   std::unique_ptr<QTextDocument> FDoc;
   TRichStyleSheet FStyles;
+  rPageSetup FPageSetup;
+  std::unique_ptr<TRichDocument> FHeaderFooter[4];
+  bool FLossy = false;
 };
 
 // The kind of picture in the bytes by their signature; false when they are

@@ -2,7 +2,7 @@
 // The reader first collects paragraphs and tables, then builds the document,
 // so that a table's shape is known before Qt is asked to make it. Groups are
 // kept on a heap stack: ten thousand nested braces cost memory, not the
-// program's stack.
+// program's stack. The tokens come from the program's one RTF lexer.
 
 #include <QHash>
 #include <QMap>
@@ -15,12 +15,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <memory>
 #include <vector>
 
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_Rtf.h"
+#include "platform/rtf/U_RtfLexer.h"
 #include "platform/text/U_TextEncoding.h"
 
 namespace brevanto {
@@ -70,7 +70,6 @@ struct rState {
   tDest dest = tDest::dBody;
   QTextCharFormat cf;
   rParaProps pp;
-  int uc = 1;
   int codePage = 0;
   bool hidden = false;
   bool picture = false;  // this group opened the picture
@@ -175,7 +174,6 @@ class TRtfReader {
   TRichDocument& FRich;
   std::vector<rState> FStack;
   QByteArray FBytes;  // 8-bit text waiting for its code page
-  int FSkipChars = 0;
   bool FIgnorable = false;
   int FAnsiCp = 1252;
 
@@ -270,7 +268,6 @@ bool TRtfReader::SetDestination(const QByteArray& w) {
 
 void TRtfReader::GroupOpen() {
   FlushBytes();
-  FSkipChars = 0;
   rState next = FStack.empty() ? rState() : S();
   next.picture = false;
   const tDest d = next.dest;
@@ -287,7 +284,6 @@ void TRtfReader::GroupOpen() {
 
 void TRtfReader::GroupClose() {
   FlushBytes();
-  FSkipChars = 0;
   if (FStack.size() <= 1)
     return;  // a brace too many
   if (FStack.size() == 2 && !FEnded) {
@@ -572,7 +568,7 @@ QTextListFormat::Style NfcStyle(int nfc) {
 }
 
 void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param) {
-  if (w != "u" && w != "bin")
+  if (w != "u")
     FlushBytes();
   rState& s = S();
   if (s.dest == tDest::dSkip) {
@@ -603,13 +599,10 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param) {
       v = 0xFFFD;
     FlushBytes();
     Text(QString(QChar(static_cast<char16_t>(v))));
-    FSkipChars = s.uc;
-    return;
+    return;  // the lexer drops the fallback characters
   }
-  if (w == "uc") {
-    s.uc = qBound(0, param, 16);
-    return;
-  }
+  if (w == "uc")
+    return;  // counted by the lexer
 
   // Document-wide settings.
   if (w == "ansicpg") {
@@ -1128,122 +1121,49 @@ void TRtfReader::FinishPicture() {
 void TRtfReader::Read() {
   FStack.push_back(rState());
   FStack.back().dest = tDest::dSkip;  // until "{\rtf"
-  const qsizetype n = FIn.size();
-  qsizetype i = 0;
   bool started = false;
-  while (i < n) {
-    const char c = FIn[i];
-    if (c == '{') {
-      ++i;
-      if (FSkipChars > 0)
-        FSkipChars = 0;
-      GroupOpen();
-      if (!started) {
-        started = true;
-        S().dest = tDest::dBody;
-      }
-      continue;
-    }
-    if (c == '}') {
-      ++i;
-      GroupClose();
-      continue;
-    }
-    if (c == '\\') {
-      ++i;
-      if (i >= n)
+  TRtfLexer lexer(FIn);
+  rRtfToken t;
+  while (lexer.Next(t)) {
+    switch (t.kind) {
+      case tRtfToken::rtGroupOpen:
+        GroupOpen();
+        if (!started) {
+          started = true;
+          S().dest = tDest::dBody;
+        }
         break;
-      const char d = FIn[i];
-      if (std::isalpha(static_cast<unsigned char>(d))) {
-        const qsizetype start = i;
-        while (i < n && i - start < 32 && std::isalpha(static_cast<unsigned char>(FIn[i])))
-          ++i;
-        const QByteArray word = FIn.mid(start, i - start);
-        bool hasParam = false;
-        long long value = 0;
-        bool negative = false;
-        if (i < n && FIn[i] == '-' && i + 1 < n && std::isdigit(static_cast<unsigned char>(FIn[i + 1]))) {
-          negative = true;
-          ++i;
+      case tRtfToken::rtGroupClose:
+        GroupClose();
+        break;
+      case tRtfToken::rtBinary:
+        FlushBytes();
+        if (S().dest == tDest::dPict)
+          FPicture.binary += t.text.toByteArray();
+        break;
+      case tRtfToken::rtWord:
+        ControlWord(t.text.toByteArray(), t.hasParam, t.param);
+        break;
+      case tRtfToken::rtHex:
+        // A byte in the current code page.
+        if (t.byte >= 0)
+          FBytes += static_cast<char>(t.byte);
+        break;
+      case tRtfToken::rtSymbol:
+        ControlSymbol(t.symbol);
+        break;
+      case tRtfToken::rtText: {
+        const tDest dest = S().dest;
+        if (dest == tDest::dSkip)
+          break;
+        if (dest == tDest::dPict) {
+          FPicture.hex += t.text.toByteArray();
+          break;
         }
-        const qsizetype digitsStart = i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(FIn[i]))) {
-          if (i - digitsStart < 10)
-            value = value * 10 + (FIn[i] - '0');
-          ++i;
-        }
-        hasParam = i > digitsStart;
-        if (i < n && FIn[i] == ' ')
-          ++i;  // the delimiter belongs to the word
-        value = qBound<long long>(static_cast<long long>(INT_MIN), negative ? -value : value,
-                                  static_cast<long long>(INT_MAX));
-        const int param = static_cast<int>(value);
-        if (word == "bin") {
-          FlushBytes();
-          const qsizetype len = qBound<qsizetype>(0, static_cast<qsizetype>(param), n - i);
-          if (S().dest == tDest::dPict)
-            FPicture.binary += FIn.mid(i, len);
-          i += len;
-          continue;
-        }
-        if (FSkipChars > 0 && word != "u") {
-          --FSkipChars;
-          continue;
-        }
-        ControlWord(word, hasParam, param);
-        continue;
+        FBytes += t.text.toByteArray();
+        break;
       }
-      if (d == '\'') {
-        // A byte in the current code page; its two hex digits follow.
-        ++i;
-        const QByteArray hex = FIn.mid(i, 2);
-        i += hex.size();
-        if (FSkipChars > 0) {
-          --FSkipChars;
-          continue;
-        }
-        bool ok = false;
-        const int byte = hex.toInt(&ok, 16);
-        if (ok && hex.size() == 2)
-          FBytes += static_cast<char>(byte);
-        continue;
-      }
-      ++i;
-      if (FSkipChars > 0 && d != '\\' && d != '{' && d != '}') {
-        --FSkipChars;
-        continue;
-      }
-      if (FSkipChars > 0) {
-        --FSkipChars;
-        continue;
-      }
-      ControlSymbol(d);
-      continue;
     }
-    if (c == '\r' || c == '\n') {
-      ++i;
-      continue;
-    }
-    // A run of plain bytes.
-    const qsizetype start = i;
-    while (i < n && FIn[i] != '\\' && FIn[i] != '{' && FIn[i] != '}' && FIn[i] != '\r' && FIn[i] != '\n')
-      ++i;
-    QByteArray run = FIn.mid(start, i - start);
-    if (FSkipChars > 0) {
-      const qsizetype drop = qMin<qsizetype>(FSkipChars, run.size());
-      run.remove(0, drop);
-      FSkipChars -= static_cast<int>(drop);
-    }
-    if (run.isEmpty())
-      continue;
-    const tDest dest = S().dest;
-    if (dest == tDest::dSkip)
-      continue;
-    if (dest == tDest::dPict) {
-      FPicture.hex += run;
-      continue;
-    }
-    FBytes += run;
   }
   FlushBytes();
   // A picture or style left open by a truncated file is finished as far as read.

@@ -1,0 +1,223 @@
+#include "platform/rtf/U_RichPrint.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+
+#include <memory>
+
+#include "platform/rtf/U_RichDocument.h"
+#include "platform/rtf/U_Rtf.h"
+
+namespace brevanto {
+
+namespace {
+
+struct rPaginaVeld {
+  int positie;
+  int lengte;
+  tPageField soort;
+  QTextCharFormat format;
+};
+
+QList<rPaginaVeld> PaginaVelden(const QTextDocument& doc) {
+  QList<rPaginaVeld> velden;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const tPageField soort = PageFieldOf(f.charFormat());
+      if (soort != tPageField::pfNone)
+        velden.append({f.position(), f.length(), soort, f.charFormat()});
+    }
+  return velden;
+}
+
+// Puts each field's number in place of its last value; `paginaVan` gives the
+// page a field stands on.
+void VeldenVullen(QTextDocument& doc, const QList<rPaginaVeld>& velden, const std::function<int(int)>& paginaVan,
+                  int aantal) {
+  // From the back, so that the positions before stay valid.
+  for (qsizetype i = velden.size() - 1; i >= 0; --i) {
+    const rPaginaVeld& v = velden.at(i);
+    const int getal = v.soort == tPageField::pfPage ? paginaVan(v.positie) : aantal;
+    QTextCursor c(&doc);
+    c.setPosition(v.positie);
+    c.setPosition(v.positie + v.lengte, QTextCursor::KeepAnchor);
+    c.insertText(QString::number(getal), v.format);
+  }
+}
+
+// A text laid out for the device: the device's resolution for fonts,
+// lengths of 96 per inch scaled to it, no margin of the document's own.
+std::unique_ptr<QTextDocument> OpmaakKopie(const TRichDocument& bron, QPaintDevice& device) {
+  std::unique_ptr<QTextDocument> doc = bron.CloneText();
+  doc->documentLayout()->setPaintDevice(&device);
+  QTextFrameFormat fmt = doc->rootFrame()->frameFormat();
+  fmt.setMargin(0);
+  fmt.setPadding(0);
+  fmt.setBorder(0);
+  doc->rootFrame()->setFrameFormat(fmt);
+  return doc;
+}
+
+void TekenDeel(QPainter& p, QTextDocument& doc, const QRectF& zicht, QPointF plaats) {
+  p.save();
+  p.translate(plaats.x(), plaats.y() - zicht.top());
+  p.setClipRect(zicht);
+  QAbstractTextDocumentLayout::PaintContext ctx;
+  ctx.clip = zicht;
+  ctx.palette.setColor(QPalette::Text, Qt::black);
+  doc.documentLayout()->draw(&p, ctx);
+  p.restore();
+}
+
+}  // namespace
+
+int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, QString* fout) {
+  FAfgebroken = false;
+  const rPageSetup& ps = doc.PageSetup();
+
+  // The page as the document has it: a turned page is the upright size with
+  // the landscape orientation, so that the print system sees a known paper.
+  const double breedtePt = ps.PageWidth() / 20.0, hoogtePt = ps.PageHeight() / 20.0;
+  const bool liggend = breedtePt > hoogtePt;
+  const QPageSize papier(QSizeF(std::min(breedtePt, hoogtePt), std::max(breedtePt, hoogtePt)), QPageSize::Point);
+  QPageLayout layout(papier, liggend ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+  layout.setMode(QPageLayout::FullPageMode);
+  if (!device.setPageLayout(layout)) {
+    if (fout)
+      *fout = QStringLiteral("The device does not take a page of %1 x %2 pt").arg(breedtePt).arg(hoogtePt);
+    return -1;
+  }
+
+  QPainter p;
+  if (!p.begin(&device)) {
+    if (fout)
+      *fout = QStringLiteral("The device cannot be drawn on");
+    return -1;
+  }
+  // Pictures as their pixels are: a smoothed barcode no longer scans.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+
+  const double dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
+  const auto x = [&](int twips) { return twips * dpiX / 1440.0; };
+  const auto y = [&](int twips) { return twips * dpiY / 1440.0; };
+  const QRectF pagina(0, 0, x(ps.PageWidth()), y(ps.PageHeight()));
+  const QRectF romp(x(ps.marginLeft), y(ps.marginTop),
+                    std::max(1.0, pagina.width() - x(ps.marginLeft) - x(ps.marginRight)),
+                    std::max(1.0, pagina.height() - y(ps.marginTop) - y(ps.marginBottom)));
+
+  std::unique_ptr<QTextDocument> tekst = OpmaakKopie(doc, device);
+  tekst->setPageSize(romp.size());
+  int aantal = std::max(1, tekst->pageCount());
+
+  // Page fields in the text itself: the page each stands on after a first
+  // layout. Filling them in can move a line; the count is taken again.
+  const QList<rPaginaVeld> velden = PaginaVelden(*tekst);
+  if (!velden.isEmpty()) {
+    QAbstractTextDocumentLayout* opmaak = tekst->documentLayout();
+    const auto paginaVan = [&](int positie) {
+      const QTextBlock b = tekst->findBlock(positie);
+      double top = opmaak->blockBoundingRect(b).top();
+      if (const QTextLayout* l = b.layout()) {
+        const QTextLine regel = l->lineForTextPosition(positie - b.position());
+        if (regel.isValid())
+          top += regel.y();
+      }
+      return static_cast<int>(top / romp.height()) + 1;
+    };
+    VeldenVullen(*tekst, velden, paginaVan, aantal);
+    aantal = std::max(1, tekst->pageCount());
+  }
+
+  for (int i = 0; i < aantal; ++i) {
+    if (OpPagina && !OpPagina(i + 1, aantal)) {
+      FAfgebroken = true;
+      if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->abort();
+      p.end();
+      if (fout)
+        *fout = QStringLiteral("Stopped at page %1 of %2").arg(i + 1).arg(aantal);
+      return -1;
+    }
+    if (i > 0 && !device.newPage()) {
+      p.end();
+      if (fout)
+        *fout = QStringLiteral("The device gives no page %1").arg(i + 1);
+      return -1;
+    }
+    TekenDeel(p, *tekst, QRectF(0, i * romp.height(), romp.width(), romp.height()), romp.topLeft());
+
+    for (bool kop : {true, false}) {
+      const TRichDocument* deel = doc.HeaderFooterForPage(kop, i + 1);
+      if (!deel || deel->IsEmpty())
+        continue;
+      std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device);
+      const QList<rPaginaVeld> deelVelden = PaginaVelden(*d);
+      VeldenVullen(
+          *d, deelVelden, [i](int) { return i + 1; }, aantal);
+      d->setTextWidth(romp.width());
+      const double hoogte = d->size().height();
+      const double top = kop ? y(ps.headerY) : pagina.height() - y(ps.footerY) - hoogte;
+      TekenDeel(p, *d, QRectF(0, 0, romp.width(), hoogte), QPointF(romp.left(), top));
+    }
+  }
+  p.end();
+  return aantal;
+}
+
+bool RtfBestandNaarPdf(const QString& rtf, const QString& pdf, QString* fout) {
+  QFile in(rtf);
+  if (!in.open(QIODevice::ReadOnly)) {
+    if (fout)
+      *fout = QStringLiteral("%1 cannot be read: %2").arg(rtf, in.errorString());
+    return false;
+  }
+  const QByteArray bytes = in.readAll();
+  in.close();
+  TRichDocument doc;
+  if (!ReadRtf(bytes, doc)) {
+    if (fout)
+      *fout = QStringLiteral("%1 is no RTF document").arg(rtf);
+    return false;
+  }
+  QSaveFile uit(pdf);
+  if (!uit.open(QIODevice::WriteOnly)) {
+    if (fout)
+      *fout = QStringLiteral("%1 cannot be written: %2").arg(pdf, uit.errorString());
+    return false;
+  }
+  int paginas = -1;
+  QString reden;
+  {
+    QPdfWriter writer(&uit);
+    writer.setCreator(QStringLiteral("Brevanto"));
+    TRichPrint afdruk;
+    paginas = afdruk.Afdrukken(doc, writer, &reden);
+  }
+  if (paginas < 0) {
+    uit.cancelWriting();
+    if (fout)
+      *fout = reden;
+    return false;
+  }
+  if (!uit.commit()) {
+    if (fout)
+      *fout = QStringLiteral("%1 cannot be written: %2").arg(pdf, uit.errorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace brevanto

@@ -1,0 +1,271 @@
+// Letters to relations: the record kinds of the merge fields, the names the
+// letters print, and the customers a letter run reads with their addresses
+// and first contact persons, on both engines.
+#include "platform/base/U_FormatSettings.h"
+#include "relations/D_VoortgangReportOpbouw.h"
+#include "relations/U_DataMod_Print_Brieven.h"
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace brevanto {
+namespace {
+
+TEST(BrievenRecordSoorten, DescriptionsNameTheirKindsDatasetWithoutRegardToCase) {
+  struct rGeval {
+    QString omschrijving;
+    TDataSourceType soort;
+    QString dataset;
+  };
+  const QList<rGeval> gevallen = {
+      {QStringLiteral("customer contacts"), dsKlanten, QStringLiteral("Custcontacts")},
+      {QStringLiteral("CUSTOMER"), dsKlanten, QStringLiteral("Cust")},
+      {QStringLiteral("Contact"), dsKlanten, QString()},
+      {QStringLiteral("contact"), dsContactPersonen, QStringLiteral("Contact")},
+      {QStringLiteral("Supplier"), dsLeveranciers, QStringLiteral("Supplier")},
+      {QStringLiteral("Customer"), dsLeveranciers, QString()},
+      {QStringLiteral("Employee"), dsWerknemers, QStringLiteral("Employee")},
+      {QStringLiteral("Employee"), dsNone, QString()},
+      {QString(), dsKlanten, QString()},
+  };
+  for (const rGeval& g : gevallen)
+    EXPECT_EQ(DatasetNaamBijOmschrijving(g.omschrijving, g.soort), g.dataset)
+        << g.omschrijving.toStdString() << " / " << int(g.soort);
+  // Out of range: no entry, no crash.
+  EXPECT_EQ(DatasetNaamBijOmschrijving(QStringLiteral("Customer"), static_cast<TDataSourceType>(9)), QString());
+  const auto& t = MergeRecordSoorten();
+  EXPECT_EQ(t[dsKlanten][0].kleur, QColor(Qt::red));
+  EXPECT_EQ(t[dsKlanten][1].kleur, QColor(Qt::blue));
+  EXPECT_TRUE(t[dsKlanten][2].Leeg());
+  EXPECT_TRUE(t[dsNone][0].Leeg());
+}
+
+TEST(BrievenNamen, ContactNamesAndStreetLinesLeaveOutEmptyParts) {
+  EXPECT_EQ(
+      BriefContactNaam(QStringLiteral("J."), QStringLiteral("Jan"), QStringLiteral("van"), QStringLiteral("Dijk")),
+      QStringLiteral("J. van Dijk"));
+  EXPECT_EQ(BriefContactNaam(QString(), QStringLiteral("Jan"), QString(), QStringLiteral("Dijk")),
+            QStringLiteral("Jan Dijk"));
+  EXPECT_EQ(BriefContactNaam(QStringLiteral("  "), QString(), QString(), QString()), QString());
+  EXPECT_EQ(BriefAanhefNaam(QStringLiteral("van"), QStringLiteral("Dijk")), QStringLiteral("Van Dijk"));
+  EXPECT_EQ(BriefAanhefNaam(QString(), QStringLiteral("de Wit")), QStringLiteral("De Wit"));
+  EXPECT_EQ(BriefAanhefNaam(QString(), QString()), QString());
+  EXPECT_EQ(BriefStraatRegel(QStringLiteral("Dorpsstraat "), QStringLiteral("12"), QStringLiteral("a")),
+            QStringLiteral("Dorpsstraat 12 a"));
+  EXPECT_EQ(BriefStraatRegel(QStringLiteral("Hoofd  weg"), QString(), QStringLiteral("bis")),
+            QStringLiteral("Hoofd weg bis"));
+}
+
+class BrievenKlanten : public test::TDataModTest {
+ protected:
+  void Klant(int nummer, const QString& naam, bool geselecteerd, const QString& straat = QString()) {
+    Db().Execute(QStringLiteral("INSERT INTO Klanten (Nummer, Bedrijfsnaam, Contactpersoon, Geselecteerd, "
+                                "StraatNummer, Postcode, Plaats, EMail, GeboorteDatum) VALUES (?, ?, ?, ?, ?, "
+                                "'1234 AB', 'Eigenstad', ?, ?)"),
+                 {nummer, naam, QStringLiteral("Contact ") + naam, geselecteerd, straat,
+                  naam.toLower() + QStringLiteral("@example.com"), QDate(1980, 5, 17)});
+  }
+  void Adres(int klant, const QString& type, int volgorde, const QString& straat, const QString& postcode,
+             const QString& plaats) {
+    Db().Execute(QStringLiteral("INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Straat, "
+                                "Huisnummer, Huisnrtoevoeging, Postcode, Plaats, Land, Telefoon) VALUES ('K', ?, "
+                                "?, ?, ?, '7', 'b', ?, ?, 'NL', '010-1')"),
+                 {klant, type, volgorde, straat, postcode, plaats});
+  }
+  void Contactpersoon(int klant, int volgorde, const QString& aanhef, const QString& adresaanhef) {
+    Db().Execute(QStringLiteral("INSERT INTO Contactpersonen (Relatietype, Relatienummer, Volgorde, Aanhef, "
+                                "Adresaanhef, Achternaam) VALUES ('K', ?, ?, ?, ?, 'Jansen')"),
+                 {klant, volgorde, aanhef, adresaanhef});
+  }
+  QList<rBriefKlant> AllesLezen(TBriefKlantenLezer& lezer) {
+    QList<rBriefKlant> alles;
+    QList<rBriefKlant> venster;
+    while (lezer.Volgende(venster))
+      alles += venster;
+    return alles;
+  }
+};
+
+TEST_P(BrievenKlanten, MainAddressIsTheInvoiceRowElseThePostalOneAndDeliveryTheDeliveryRowElseTheFirstFull) {
+  Klant(1, QStringLiteral("Alfa"), false, QStringLiteral("Eigen straat 1"));
+  Adres(1, QStringLiteral("P"), 1, QStringLiteral("Postweg"), QStringLiteral("1000 AA"), QStringLiteral("Post"));
+  Adres(1, QStringLiteral("F"), 2, QStringLiteral("Factuurlaan"), QStringLiteral("2000 BB"), QStringLiteral("Fac"));
+  Adres(1, QStringLiteral("A"), 3, QStringLiteral("Leverpad"), QStringLiteral("3000 CC"), QStringLiteral("Lev"));
+  Contactpersoon(1, 2, QStringLiteral("Beste"), QStringLiteral("T.a.v."));
+  Contactpersoon(1, 1, QStringLiteral("Geachte heer"), QStringLiteral("De heer"));
+  // Only a postal row without postcode, and a further row with both: the
+  // delivery address is that further row.
+  Klant(2, QStringLiteral("Beta"), false);
+  Adres(2, QStringLiteral("P"), 1, QStringLiteral("Alleen straat"), QString(), QStringLiteral("Nergens"));
+  Adres(2, QStringLiteral("X"), 2, QStringLiteral("Volledig"), QStringLiteral("4000 DD"), QStringLiteral("Vol"));
+  // No rows at all: empty addresses, no salutation.
+  Klant(3, QStringLiteral("Gamma"), false, QStringLiteral("Gammastraat 3"));
+
+  TBriefKlantenLezer lezer(Db(), -1, false, 2);
+  EXPECT_EQ(lezer.Aantal(), 3);
+  const QList<rBriefKlant> k = AllesLezen(lezer);
+  ASSERT_EQ(k.size(), 3);
+  EXPECT_EQ(k[0].nummer, 1);
+  EXPECT_EQ(k[0].gegevens.CustCompanyname, QStringLiteral("Alfa"));
+  EXPECT_EQ(k[0].gegevens.CustName, QStringLiteral("Contact Alfa"));
+  EXPECT_EQ(k[0].gegevens.CustSalutationName, QStringLiteral("Contact Alfa"));
+  EXPECT_EQ(k[0].gegevens.CustStreetNumber, QStringLiteral("Factuurlaan 7 b"));
+  EXPECT_EQ(k[0].gegevens.CustZipcode, QStringLiteral("2000 BB"));
+  EXPECT_EQ(k[0].gegevens.CustTown, QStringLiteral("Fac"));
+  EXPECT_EQ(k[0].gegevens.CustCountry, QStringLiteral("NL"));
+  EXPECT_EQ(k[0].gegevens.CustPhone, QStringLiteral("010-1"));
+  EXPECT_EQ(k[0].gegevens.CustDelivStreetNumber, QStringLiteral("Leverpad 7 b"));
+  EXPECT_EQ(k[0].gegevens.CustDelivTown, QStringLiteral("Lev"));
+  EXPECT_EQ(k[0].gegevens.CustDelivName, QString());
+  EXPECT_EQ(k[0].gegevens.CustBeginning, QStringLiteral("Geachte heer")) << "the first contact by order";
+  EXPECT_EQ(k[0].gegevens.CustAddressBeginning, QStringLiteral("De heer"));
+  EXPECT_EQ(k[0].gegevens.CustEmail, QStringLiteral("alfa@example.com"));
+  const TFormatSettings fs = UserFormatSettings();
+  EXPECT_EQ(k[0].gegevens.CustBirthday, FormatDate(fs.ShortDateFormat, QDate(1980, 5, 17), fs));
+  EXPECT_EQ(k[0].gegevens.Datum, FormatDate(fs.ShortDateFormat, QDate::currentDate(), fs));
+
+  EXPECT_EQ(k[1].gegevens.CustStreetNumber, QStringLiteral("Alleen straat 7 b"));
+  EXPECT_EQ(k[1].gegevens.CustDelivStreetNumber, QStringLiteral("Volledig 7 b"));
+  EXPECT_EQ(k[1].gegevens.CustDelivZipcode, QStringLiteral("4000 DD"));
+  EXPECT_EQ(k[1].gegevens.CustBeginning, QString());
+
+  EXPECT_EQ(k[2].gegevens.CustStreetNumber, QString()) << "the record's own columns only with the mail selection";
+  EXPECT_EQ(k[2].gegevens.CustDelivStreetNumber, QString());
+}
+
+TEST_P(BrievenKlanten, MailSelectionTakesTheRecordsOwnColumnsAndLeavesDeliveryAndSalutationEmpty) {
+  Klant(5, QStringLiteral("Delta"), false, QStringLiteral("Deltaweg 5"));
+  Adres(5, QStringLiteral("F"), 1, QStringLiteral("Factuurlaan"), QStringLiteral("2000 BB"), QStringLiteral("Fac"));
+  Adres(5, QStringLiteral("A"), 2, QStringLiteral("Leverpad"), QStringLiteral("3000 CC"), QStringLiteral("Lev"));
+  Contactpersoon(5, 1, QStringLiteral("Geachte heer"), QStringLiteral("De heer"));
+  TBriefKlantenLezer lezer(Db(), 5, true);
+  const QList<rBriefKlant> k = AllesLezen(lezer);
+  ASSERT_EQ(k.size(), 1);
+  EXPECT_EQ(k[0].gegevens.CustStreetNumber, QStringLiteral("Deltaweg 5"));
+  EXPECT_EQ(k[0].gegevens.CustZipcode, QStringLiteral("1234 AB"));
+  EXPECT_EQ(k[0].gegevens.CustTown, QStringLiteral("Eigenstad"));
+  EXPECT_EQ(k[0].gegevens.CustDelivStreetNumber, QString());
+  EXPECT_EQ(k[0].gegevens.CustBeginning, QString());
+  EXPECT_EQ(k[0].gegevens.CustAddressBeginning, QString());
+}
+
+TEST_P(BrievenKlanten, OneAllOrTheSelectedCustomersInOrderOfNumber) {
+  for (int i = 1; i <= 7; ++i)
+    Klant(i * 10, QStringLiteral("K%1").arg(i), i % 3 == 0);
+  auto nummers = [&](int welke, int venster) {
+    TBriefKlantenLezer lezer(Db(), welke, false, venster);
+    QList<int> n;
+    for (const rBriefKlant& k : AllesLezen(lezer))
+      n << k.nummer;
+    EXPECT_EQ(lezer.Aantal(), n.size());
+    return n;
+  };
+  EXPECT_EQ(nummers(-1, 3), QList<int>({10, 20, 30, 40, 50, 60, 70}));
+  EXPECT_EQ(nummers(-1, 7), QList<int>({10, 20, 30, 40, 50, 60, 70})) << "a window exactly as large as the run";
+  EXPECT_EQ(nummers(-2, 2), QList<int>({30, 60}));
+  EXPECT_EQ(nummers(40, 2), QList<int>({40}));
+  EXPECT_EQ(nummers(41, 2), QList<int>());
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Geselecteerd = ?"), {false});
+  EXPECT_EQ(nummers(-2, 2), QList<int>()) << "no selected customer gives no rows";
+}
+
+TEST_P(BrievenKlanten, AWindowCostsThreeStatementsWhateverItsCustomersHave) {
+  for (int i = 1; i <= 50; ++i) {
+    Klant(i, QStringLiteral("K%1").arg(i), false);
+    Adres(i, QStringLiteral("P"), 1, QStringLiteral("Weg"), QStringLiteral("1000 AA"), QStringLiteral("Stad"));
+    Contactpersoon(i, 1, QStringLiteral("Beste"), QString());
+  }
+  int statements = 0;
+  Db().SetStatementHook([&](const QString&, const TDbResult&) { ++statements; });
+  TBriefKlantenLezer lezer(Db(), -1, false, 20);
+  const QList<rBriefKlant> k = AllesLezen(lezer);
+  Db().SetStatementHook({});
+  ASSERT_EQ(k.size(), 50);
+  EXPECT_EQ(k[49].gegevens.CustStreetNumber, QStringLiteral("Weg 7 b"));
+  // Windows of 20, 20 and 10: three statements each.
+  EXPECT_EQ(statements, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BrievenKlanten, ::testing::Values(deSQLite, dePostgreSQL),
+                         [](const auto& info) { return info.param == deSQLite ? "SQLite" : "PostgreSQL"; });
+
+TEST(BrievenVoortgang, TheBarCountsTheRelationsAndEscAsksToStopWithoutClosing) {
+  TdlgVoortgangReportOpbouw venster;
+  EXPECT_EQ(venster.windowTitle(), QStringLiteral("Voortgang rapporten opbouwen"));
+  EXPECT_EQ(venster.Label1->text(),
+            QStringLiteral("Bezig met het opbouwen van het rapport. Een ogenblik geduld a.u.b."));
+  EXPECT_TRUE(venster.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(venster.Gestart());
+  venster.Starten(3);
+  EXPECT_TRUE(venster.Gestart());
+  EXPECT_TRUE(venster.isVisible());
+  EXPECT_EQ(venster.ProgressBar1->maximum(), 3);
+  EXPECT_EQ(venster.ProgressBar1->value(), 0);
+  venster.Stap();
+  venster.Stap();
+  EXPECT_EQ(venster.ProgressBar1->value(), 2);
+  venster.Stap();
+  venster.Stap();
+  EXPECT_EQ(venster.ProgressBar1->value(), 3) << "never past its maximum";
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&venster, &esc);
+  EXPECT_TRUE(venster.Gestopt());
+  EXPECT_TRUE(venster.isVisible()) << "the run closes the window, not the key";
+  EXPECT_FALSE(venster.close());
+  EXPECT_TRUE(venster.isVisible());
+}
+
+TEST(BrievenVoortgang, AnEmptyRunStillGivesAValidBar) {
+  TdlgVoortgangReportOpbouw venster;
+  venster.Starten(0);
+  EXPECT_EQ(venster.ProgressBar1->maximum(), 1);
+  EXPECT_EQ(venster.ProgressBar1->value(), 0);
+}
+
+bool WachtOp(const std::function<bool()>& klaar) {
+  QElapsedTimer t;
+  t.start();
+  while (!klaar() && t.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return klaar();
+}
+
+TEST(BrievenBeeld, TheProgressWindowAtItsMinimumSize) {
+  TdlgVoortgangReportOpbouw venster;
+  venster.Starten(40);
+  for (int i = 0; i < 15; ++i)
+    venster.Stap();
+  test::Bekijken(venster, "brieven-voortgang");
+}
+
+TEST(BrievenBeeld, TheProgressWindowsKeysOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  TdlgVoortgangReportOpbouw venster;
+  venster.Starten(5);
+  venster.activateWindow();
+  ASSERT_TRUE(WachtOp([&] { return venster.isActiveWindow(); })) << "the window never became active";
+  // Nothing in it takes the focus or Enter; Esc asks the run to stop.
+  test::XToetsen({"key", "Return"});
+  EXPECT_TRUE(venster.isVisible());
+  EXPECT_FALSE(venster.Gestopt());
+  test::XToetsen({"key", "Escape"});
+  EXPECT_TRUE(venster.isVisible());
+  EXPECT_TRUE(venster.Gestopt());
+}
+
+TEST(BrievenBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("BrievenBeeld.*", {"brieven-voortgang"});
+}
+
+}  // namespace
+}  // namespace brevanto
