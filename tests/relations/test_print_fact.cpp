@@ -16,6 +16,7 @@
 #include "support/U_TestDesktop.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestFileSystem.h"
+#include "support/U_TestHttpServers.h"
 #include "support/U_TestLibreOffice.h"
 #include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
@@ -379,6 +380,61 @@ TEST_P(PrintFact, ExtraDocumentsMergedOrTakenAsTheyAre) {
   Factuur();
   ASSERT_TRUE(dm.PrintFact(Run(atNietAfdrukken, otPrijsofferte)));
   EXPECT_EQ(QDir(GeefArchiefMap(otExtraDocument, kKlant, kVerkoop)).entryList(QDir::Files).size(), 1);
+}
+
+TEST_P(PrintFact, PrintersUnknownSuffixedOrStopped) {
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Facturen"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  SetCom_DocumentFormat(1);
+  ASSERT_TRUE(test::RunTool(test::FindTool(QStringLiteral("lpadmin")),
+                            {QStringLiteral("-h"), cups.Server(), QStringLiteral("-d"), QStringLiteral("Facturen")}));
+  // A remote desktop's suffix finds the queue by its base name; a name no
+  // queue answers to goes to the default printer.
+  for (const QString& naam : {QStringLiteral("Facturen (redirected 3)"), QStringLiteral("Bestaat niet")}) {
+    SCOPED_TRACE(naam.toStdString());
+    const qsizetype voor = cups.OntvangenJobs().size();
+    Factuur();
+    rPrintFact p = Run(atAfdrukken);
+    p.NaamPrinter = naam;
+    ASSERT_TRUE(dm.PrintFact(p));
+    test::WaitUntil([&] { return cups.OntvangenJobs().size() > voor; }, 20000);
+    ASSERT_EQ(cups.OntvangenJobs().size(), voor + 1);
+    EXPECT_EQ(cups.JobGegevens(cups.OntvangenJobs().last()).wachtrij, QStringLiteral("Facturen"));
+    dm.DeleteFact();
+  }
+  // The print system stopped: said so, and the document is archived all the
+  // same.
+  cups.Stoppen();
+  scope->AcceptInformation(31802);
+  Factuur();
+  rPrintFact p = Run(atAfdrukken);
+  p.Verkoophandelingnr = kVerkoop + 1;
+  EXPECT_TRUE(dm.PrintFact(p));
+  EXPECT_TRUE(scope->Shown(31802));
+  EXPECT_EQ(ArchiefMapBestandenTellen(otFactuur, kKlant, kVerkoop + 1), 1);
+}
+
+TEST_P(PrintFact, ATillReceiptIsRememberedToPrintOrMailAgain) {
+  Db().Execute(QStringLiteral("INSERT INTO Klanten (Nummer, Bedrijfsnaam, EMail, emailvoorfactuur) VALUES "
+                              "(?, 'Bakkerij', 'winkel@bakkerij.nl', 'facturen@bakkerij.nl')"),
+               {TDbValue(kKlant)});
+  Factuur();
+  rPrintFact p = Run(atNietAfdrukken, otKassabon);
+  p.NaamPrinter = QStringLiteral("Bonprinter");
+  ASSERT_TRUE(dm.PrintFact(p));
+  EXPECT_EQ(Dm().LaatsteBonFileName, dm.LaatsteArchiefkopie());
+  EXPECT_TRUE(Dm().LaatsteBonFileName.contains(QStringLiteral("/archive/sales/posnotes/12/34/")))
+      << Dm().LaatsteBonFileName.toStdString();
+  EXPECT_EQ(Dm().LaatsteBonPrinter, QStringLiteral("Bonprinter"));
+  EXPECT_EQ(Dm().LaatsteBonEMail, QStringLiteral("facturen@bakkerij.nl"));
+  // Without an invoice address the ordinary one.
+  Db().Execute(QStringLiteral("UPDATE Klanten SET emailvoorfactuur = NULL WHERE Nummer = ?"), {TDbValue(kKlant)});
+  dm.DeleteFact();
+  Factuur();
+  ASSERT_TRUE(dm.PrintFact(p));
+  EXPECT_EQ(Dm().LaatsteBonEMail, QStringLiteral("winkel@bakkerij.nl"));
 }
 
 TEST_P(PrintFact, ADocumentNumberNamesAFileInsideItsFolder) {
