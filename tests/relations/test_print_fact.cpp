@@ -437,6 +437,34 @@ TEST_P(PrintFact, ATillReceiptIsRememberedToPrintOrMailAgain) {
   EXPECT_EQ(Dm().LaatsteBonEMail, QStringLiteral("winkel@bakkerij.nl"));
 }
 
+TEST_P(PrintFact, SeveralHeadersMergedIntoOneDocument) {
+  // Two documents collected, produced together into the grouped picklist
+  // that repeats its page per header; without it only the current one.
+  const QString gegroepeerd = admin.Folder() + QStringLiteral("/documents/picklistgrouped.rtf");
+  ASSERT_TRUE(QFile::copy(test::SourcePath(QStringLiteral("share/documents/nl/picklistgrouped.rtf")), gegroepeerd));
+  Factuur(1, gegroepeerd);
+  dm.Fact.Post();
+  const int eerste = dm.Factrecnr;
+  Factuur(1, gegroepeerd);
+  dm.Fact.FieldByName(QStringLiteral("CustCompanyname")).SetAsString(QStringLiteral("Slagerij Zuid"));
+  dm.Fact.Post();
+  ASSERT_NE(dm.Factrecnr, eerste);
+  rPrintFact p = Run(atNietAfdrukken, otGroupedPicklist);
+  test::TLibreOffice lo;
+  ASSERT_TRUE(lo.Ready());
+  ASSERT_TRUE(dm.PrintFact(p));
+  const QString alleenHuidige = lo.ToText(QStringLiteral("a.rtf"), test::ReadFile(dm.LaatsteArchiefkopie()));
+  EXPECT_TRUE(alleenHuidige.contains(QStringLiteral("Slagerij Zuid")));
+  EXPECT_FALSE(alleenHuidige.contains(QStringLiteral("Bakkerij {Noord}"))) << alleenHuidige.toStdString();
+  EXPECT_EQ(dm.Fact.RecordCount(), 2) << "the filter is off again";
+  p.cMultiFacts = true;
+  p.Verkoophandelingnr = kVerkoop + 1;
+  ASSERT_TRUE(dm.PrintFact(p));
+  const QString samen = lo.ToText(QStringLiteral("b.rtf"), test::ReadFile(dm.LaatsteArchiefkopie()));
+  EXPECT_TRUE(samen.contains(QStringLiteral("Slagerij Zuid")));
+  EXPECT_TRUE(samen.contains(QStringLiteral("Bakkerij {Noord}"))) << samen.toStdString();
+}
+
 TEST_P(PrintFact, ADocumentNumberNamesAFileInsideItsFolder) {
   for (const QString& nummer : {QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("..")}) {
     const QString naam = GeefArchiefBestandsnaam(otFactuur, kKlant, kVerkoop, false, nummer);
