@@ -3,6 +3,7 @@
 // and first contact persons, on both engines.
 #include "platform/base/U_FormatSettings.h"
 #include "relations/D_VoortgangReportOpbouw.h"
+#include "relations/U_DataMod_Print.h"
 #include "relations/U_DataMod_Print_Brieven.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -196,6 +197,119 @@ TEST_P(BrievenKlanten, AWindowCostsThreeStatementsWhateverItsCustomersHave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BrievenKlanten, ::testing::Values(deSQLite, dePostgreSQL),
+                         [](const auto& info) { return info.param == deSQLite ? "SQLite" : "PostgreSQL"; });
+
+class BrievenData : public BrievenKlanten {
+ protected:
+  void Leverancier(int nummer, const QString& naam) {
+    Db().Execute(QStringLiteral("INSERT INTO Leveranciers (Nummer, Bedrijfsnaam, Contactpersoon, StraatNummer, "
+                                "Postcode, Plaats, Rekeningnr1) VALUES (?, ?, 'Inkoper', 'Molenweg 1', '9999 ZZ', "
+                                "'Molendorp', 'NL01BANK0123456789')"),
+                 {nummer, naam});
+  }
+};
+
+TEST_P(BrievenData, ASupplierRunHoldsOnlyThatSupplier) {
+  Leverancier(11, QStringLiteral("Molen A"));
+  Leverancier(12, QStringLiteral("Molen B"));
+  TDataMod_Print dm;
+  dm.Data_GetAll_Supplier(11);
+  dm.Data_GetAll_Supplier(12);
+  ASSERT_EQ(dm.Supplier.RecordCount(), 1);
+  dm.Supplier.First();
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("Number")).AsString(), QStringLiteral("12"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupCompanyName")).AsString(), QStringLiteral("Molen B"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupName")).AsString(), QStringLiteral("Inkoper"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupStreetNumber")).AsString(), QStringLiteral("Molenweg 1"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupBankacount")).AsString(), QStringLiteral("NL01BANK0123456789"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupBarcode")).AsString(), QString());
+  dm.Data_GetAll_Supplier(-1);
+  EXPECT_EQ(dm.Supplier.RecordCount(), 2);
+}
+
+TEST_P(BrievenData, AContactPersonsNamesAndAddressFollowTheirRules) {
+  Klant(21, QStringLiteral("Omega"), false, QStringLiteral("Omegaplein 4"));
+  Klant(22, QStringLiteral("Sigma"), false, QStringLiteral("Sigmastraat 9"));
+  Adres(22, QStringLiteral("P"), 1, QStringLiteral("Eerste"), QStringLiteral("1111 AA"), QStringLiteral("Een"));
+  Adres(22, QStringLiteral("A"), 2, QStringLiteral("Tweede"), QStringLiteral("2222 BB"), QStringLiteral("Twee"));
+  Db().Execute(QStringLiteral("INSERT INTO Contactpersonen (Relatietype, Relatienummer, Volgorde, Nummer, "
+                              "Voorletters, Voornaam, Tussenvoegsel, Achternaam, Aanhef, Geboortedatum) VALUES "
+                              "('K', 21, 1, 501, 'J.', 'Jan', 'van', 'Dijk', 'Geachte heer', ?), "
+                              "('K', 22, 2, 502, '', 'Els', '', 'de Boer', 'Beste', NULL)"),
+               {QDate(1970, 1, 2)});
+  TDataMod_Print dm;
+  dm.Data_GetAll_Contact(501);
+  dm.Data_GetAll_Contact(502);
+  ASSERT_EQ(dm.Contact.RecordCount(), 1) << "only the last run's contact";
+  dm.Contact.First();
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactName")).AsString(), QStringLiteral("Els de Boer"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactSalutationName")).AsString(), QStringLiteral("De Boer"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactStreetNumber")).AsString(), QStringLiteral("Tweede 7 b"))
+      << "the address row of the contact's own order";
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactTown")).AsString(), QStringLiteral("Twee"));
+  dm.Data_GetAll_Contact(-1);
+  ASSERT_EQ(dm.Contact.RecordCount(), 2);
+  ASSERT_TRUE(dm.Contact.Locate(QStringLiteral("Number"), {QStringLiteral("501")}));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactName")).AsString(), QStringLiteral("J. van Dijk"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactSalutationName")).AsString(), QStringLiteral("Van Dijk"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactBeginning")).AsString(), QStringLiteral("Geachte heer"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactBirthday")).AsDate(), QDate(1970, 1, 2));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("RelatieNummer")).AsInteger(), 21);
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("Relatietype")).AsString(), QStringLiteral("K"));
+  // A customer without address rows lends its own address.
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactStreetNumber")).AsString(), QStringLiteral("Omegaplein 4"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactZipCode")).AsString(), QStringLiteral("1234 AB"));
+}
+
+TEST_P(BrievenData, CustomersFillTheLetterRowsAndOnlyWhileOneIsBeingFilled) {
+  Klant(31, QStringLiteral("Een"), true, QStringLiteral("Eenweg 1"));
+  Klant(32, QStringLiteral("Twee"), false);
+  Klant(33, QStringLiteral("Drie"), true);
+  TDataMod_Print dm;
+  dm.Data_GetAll_Cust(-2, -1, -1, false);
+  ASSERT_EQ(dm.Cust.RecordCount(), 2);
+  dm.Cust.First();
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("Number")).AsInteger(), 31);
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("CustCompanyName")).AsString(), QStringLiteral("Een"));
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("CustName")).AsString(), QStringLiteral("Contact Een"));
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("Text")).AsString(), QString());
+  EXPECT_FALSE(dm.Cust.FieldByName(QStringLiteral("Date")).AsString().isEmpty());
+  dm.Cust.Last();
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("Number")).AsInteger(), 33);
+  dm.Data_GetAll_Cust(32, -1, -1, true);
+  ASSERT_EQ(dm.Cust.RecordCount(), 1) << "emptied first";
+  // Outside an insert or edit: the plain message, nothing set.
+  rMailinggegevens g;
+  g.CustCompanyname = QStringLiteral("Niet gezet");
+  scope->AnswerButton(1);
+  dm.MailinggegevensToekennen(g);
+  ASSERT_FALSE(scope->Dialogs().isEmpty());
+  EXPECT_EQ(scope->Dialogs().last().instruction, QStringLiteral("Error in procedure \"MailinggegevensToekennen\""));
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("CustCompanyName")).AsString(), QStringLiteral("Twee"));
+  dm.Data_GetAll_Cust(-2, -1, -1, false);
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Geselecteerd = ?"), {false});
+  dm.Data_GetAll_Cust(-2, -1, -1, false);
+  EXPECT_EQ(dm.Cust.RecordCount(), 0) << "no selected customer leaves Cust empty";
+}
+
+TEST_P(BrievenData, EmployeesAreTheSelectedOnes) {
+  Db().Execute(QStringLiteral("INSERT INTO Werknemers (Naam, Trefwoord, Voorletters, Functie, EMail, Barcode, "
+                              "Geselecteerd) VALUES ('Anna', 'ANN', 'A.', 'Verkoop', 'anna@example.com', 'E1', ?), "
+                              "('Bert', 'BER', 'B.', 'Magazijn', 'bert@example.com', 'E2', ?)"),
+               {true, false});
+  TDataMod_Print dm;
+  dm.Data_GetAll_Employee(-1);
+  QStringList namen;
+  for (dm.Employee.First(); !dm.Employee.Eof(); dm.Employee.Next())
+    namen << dm.Employee.FieldByName(QStringLiteral("EmpName")).AsString();
+  EXPECT_TRUE(namen.contains(QStringLiteral("Anna")));
+  EXPECT_FALSE(namen.contains(QStringLiteral("Bert")));
+  ASSERT_TRUE(dm.Employee.Locate(QStringLiteral("EmpName"), {QStringLiteral("Anna")}));
+  EXPECT_EQ(dm.Employee.FieldByName(QStringLiteral("EmpFunction")).AsString(), QStringLiteral("Verkoop"));
+  EXPECT_EQ(dm.Employee.FieldByName(QStringLiteral("EmpBarcode")).AsString(), QStringLiteral("E1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BrievenData, ::testing::Values(deSQLite, dePostgreSQL),
                          [](const auto& info) { return info.param == deSQLite ? "SQLite" : "PostgreSQL"; });
 
 TEST(BrievenVoortgang, TheBarCountsTheRelationsAndEscAsksToStopWithoutClosing) {

@@ -294,8 +294,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Klanten_OverzichtInlogActies", "TOnlineLoginLog_Dialoog"},
       {"Klanten_Artikelgroepenuitsluiten", "TPrijssoortartgrpuitlsuiten_Dialoog"},
       {"Correspondetie_Sjabloonbeheer", "TdlgSjabloonBeheer"},
-      {"Correspondentie_Klanten", "TSjabloonGebruikenDialoog"},
-      {"Correspondentie_Leveranciers", "TSjabloonGebruikenDialoog"},
       {"Kassa_Kassas", "=KassasDialoog"},
       {"Kassa_Kassabetalingsvormen", "=KassabetalingenDialoog"},
       {"Kassa_KassabonnenNaarFactuur", "TKassabonnenNaarFactuurDialoog"},
@@ -372,6 +370,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Voorraad_VoorraadMuteren", "=InkomendeGoederenRegistrerenDialoog"},
       {"Bewerken_Leveranciers", "=LeveranciersDialoog"},
       {"Bewerken_Taken", "=TakenDialoog"},
+      {"Correspondentie_Klanten", "=SjabloonGebruikenDialoog"},
+      {"Correspondentie_Leveranciers", "=SjabloonGebruikenDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };
