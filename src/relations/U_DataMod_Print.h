@@ -314,9 +314,9 @@ class TDataMod_Print : public QObject {
   void ProdgroupNew(const QString& cDescription);
   // A line under the current group; the customer's fields only beside an
   // extra description.
-  void ProdlinesNew(const QString& cNumber, const QString& cName, const QString& cMeasure,
-                    const QString& cArticlecode, const QString& cExtraDescr, const QString& cInvOrdercode,
-                    const QString& cDebtornr, const QString& cCustName, const QString& cCustCompanyname);
+  void ProdlinesNew(const QString& cNumber, const QString& cName, const QString& cMeasure, const QString& cArticlecode,
+                    const QString& cExtraDescr, const QString& cInvOrdercode, const QString& cDebtornr,
+                    const QString& cCustName, const QString& cCustCompanyname);
   // Merges the list (or its notes variant) into "prodlist.rtf" in the
   // temporary folder and prints its copies on the article-grouped picklist's
   // printer, half a second apart; not archived. False, reported, when it was

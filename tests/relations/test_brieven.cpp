@@ -2,6 +2,8 @@
 // letters print, and the customers a letter run reads with their addresses
 // and first contact persons, on both engines.
 #include "platform/base/U_FormatSettings.h"
+#include "platform/db/U_MemTable.h"
+#include "platform/rtf/U_RtfMerge.h"
 #include "relations/D_VoortgangReportOpbouw.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_DataMod_Print_Brieven.h"
@@ -311,6 +313,32 @@ TEST_P(BrievenData, EmployeesAreTheSelectedOnes) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, BrievenData, ::testing::Values(deSQLite, dePostgreSQL),
                          [](const auto& info) { return info.param == deSQLite ? "SQLite" : "PostgreSQL"; });
+
+TEST(BrievenGetallen, ALettersAmountsHaveTheDecimalCommaWhateverTheWorkstationUses) {
+  const QLocale vorige;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  TMemTable bedragen;
+  bedragen.AddField(QStringLiteral("Bedrag"), ftFloat);
+  bedragen.Open();
+  bedragen.Append();
+  bedragen.FieldByName(QStringLiteral("Bedrag")).SetAsFloat(1234567.25);
+  bedragen.Post();
+  const QByteArray sjabloon = QByteArrayLiteral(R"({\rtf1\ansi \\Bedragen:[Bedrag]\\\par })");
+  QByteArray uit;
+  QString fout;
+  TRtfMerge gewoon;
+  gewoon.ZetDataset(QStringLiteral("Bedragen"), &bedragen);
+  ASSERT_TRUE(gewoon.SamenvoegenBytes(sjabloon, uit, &fout)) << fout.toStdString();
+  EXPECT_TRUE(uit.contains("1,234,567.25")) << uit.toStdString();
+  TRtfMerge brief;
+  brief.ZetDataset(QStringLiteral("Bedragen"), &bedragen);
+  BriefGetalNotatie(brief);
+  ASSERT_TRUE(brief.SamenvoegenBytes(sjabloon, uit, &fout)) << fout.toStdString();
+  EXPECT_TRUE(uit.contains("1.234.567,25")) << uit.toStdString();
+  // The letter's engine only: the workstation's own notation is untouched.
+  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral("."));
+  QLocale::setDefault(vorige);
+}
 
 TEST(BrievenVoortgang, TheBarCountsTheRelationsAndEscAsksToStopWithoutClosing) {
   TdlgVoortgangReportOpbouw venster;
