@@ -168,6 +168,8 @@ struct rPrintFact {
 // A merge variable: its name and value.
 using tMergeVariabele = QPair<QString, QString>;
 
+class TRtfMerge;
+
 class TDataMod_Print : public QObject {
   Q_OBJECT
  public:
@@ -273,6 +275,11 @@ class TDataMod_Print : public QObject {
   // Closes every dataset (an administration closes).
   void AlleBestandenSluiten();
 
+  // Called per record a merge block scans (the dataset as the template
+  // names it, the record from 1, the block's records); false cancels the
+  // merge. The letters' progress window moves by it.
+  std::function<bool(const QString& dataset, int recno, int aantal)> OpRecord;
+
   // Loads User with the employee of that number (none: closed and empty).
   void UserLaden(int werknemernummer);
 
@@ -370,6 +377,9 @@ class TDataMod_Print : public QObject {
   // uitvoer; false with the reason in fout when nothing was produced.
   bool SjabloonSamenvoegen(const QList<TPrintDataset*>& datasets, const QString& sjabloon, QString& uitvoer,
                            QString* fout);
+  // The merge engine of the module, made at its first use; it keeps the
+  // parsed templates of the run.
+  TRtfMerge& Engine();
   void Wachten(int ms);
   void DatasetsDeclareren();
   void FactCalcFields(TDataSet& ds);
@@ -380,6 +390,7 @@ class TDataMod_Print : public QObject {
   void BetaallinkToekennen(const rFactgegevens& g);
   bool ProduceerFact(const rPrintFact& p);
 
+  std::unique_ptr<TRtfMerge> engine_;
   QString laatsteArchiefkopie_;
   QString laatsteUitvoer_;
   QString laatsteWerkbestand_;
