@@ -11,6 +11,8 @@
 #include "relations/U_DataMod_Print.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QScopeGuard>
 
 #include <QDate>
 #include <QHash>
@@ -43,6 +45,14 @@ QString DatasetNaamBijOmschrijving(const QString& omschrijving, TDataSourceType 
 
 void BriefGetalNotatie(TRtfMerge& merge) {
   merge.ZetGetalNotatie(QLatin1Char(','), QLatin1Char('.'));
+}
+
+void GebruikersGetalNotatie(TRtfMerge& merge) {
+  const QLocale locale;
+  const QString decimaal = locale.decimalPoint();
+  const QString duizendtal = locale.groupSeparator();
+  merge.ZetGetalNotatie(decimaal.size() == 1 ? decimaal[0] : QLatin1Char('.'),
+                        duizendtal.size() == 1 ? duizendtal[0] : QChar());
 }
 
 QString BriefStraatRegel(const QString& straat, const QString& huisnummer, const QString& toevoeging) {
@@ -495,8 +505,25 @@ bool TDataMod_Print::GenerateSjabloon(TDataSourceType cWhich, const QString& cTe
       return false;
   }
   CreateVars();
-  // The window lives for this merge only, on every path.
+  // The window, the record callback and the letter's number format live for
+  // this merge only, on every path.
   auto voortgang = std::make_unique<TdlgVoortgangReportOpbouw>(QApplication::activeWindow());
+  TdlgVoortgangReportOpbouw* venster = voortgang.get();
+  TRtfMerge& engine = Engine();
+  const auto herstel = qScopeGuard([this, &engine] {
+    OpRecord = {};
+    GebruikersGetalNotatie(engine);
+  });
+  BriefGetalNotatie(engine);
+  OpRecord = [venster, soortNaam](const QString& dataset, int, int aantal) {
+    // Scans of other datasets do not move the bar.
+    if (dataset.compare(soortNaam, Qt::CaseInsensitive) == 0) {
+      if (!venster->Gestart())
+        venster->Starten(aantal);
+      venster->Stap();
+    }
+    return !venster->Gestopt();
+  };
   QString uitvoer = vOutFileName;
   QString reden;
   const bool gelukt = SjabloonSamenvoegen(datasets, sjabloon, uitvoer, &reden);

@@ -71,6 +71,8 @@ QString DatasetNaamBijOmschrijving(const QString& omschrijving, TDataSourceType 
 // the workstation uses: the run's own engine gets them, so no other window
 // sees them during the run.
 void BriefGetalNotatie(TRtfMerge& merge);
+// Back to the workstation's own notation, as a new engine has it.
+void GebruikersGetalNotatie(TRtfMerge& merge);
 
 // --- the customers of a letter run ------------------------------------------------
 // One customer as the letters print it, with its number.

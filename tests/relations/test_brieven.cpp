@@ -3,16 +3,21 @@
 // and first contact persons, on both engines.
 #include "platform/base/U_FormatSettings.h"
 #include "platform/db/U_MemTable.h"
+#include "platform/rtf/U_RichDocument.h"
+#include "platform/rtf/U_Rtf.h"
 #include "platform/rtf/U_RtfMerge.h"
 #include "relations/D_VoortgangReportOpbouw.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_DataMod_Print_Brieven.h"
+#include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -309,6 +314,85 @@ TEST_P(BrievenData, EmployeesAreTheSelectedOnes) {
   ASSERT_TRUE(dm.Employee.Locate(QStringLiteral("EmpName"), {QStringLiteral("Anna")}));
   EXPECT_EQ(dm.Employee.FieldByName(QStringLiteral("EmpFunction")).AsString(), QStringLiteral("Verkoop"));
   EXPECT_EQ(dm.Employee.FieldByName(QStringLiteral("EmpBarcode")).AsString(), QStringLiteral("E1"));
+}
+
+QString BriefTekst(const QString& pad) {
+  QFile f(pad);
+  if (!f.open(QIODevice::ReadOnly))
+    return QStringLiteral("<missing %1>").arg(pad);
+  TRichDocument doc;
+  if (!ReadRtf(f.readAll(), doc))
+    return QStringLiteral("<no rtf>");
+  return doc.Doc().toPlainText();
+}
+
+int VoortgangVensters() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<TdlgVoortgangReportOpbouw*>(w))
+      ++n;
+  return n;
+}
+
+TEST_P(BrievenData, ALetterToSupplierBAfterSupplierAHoldsOnlyB) {
+  Leverancier(11, QStringLiteral("Molen A"));
+  Leverancier(12, QStringLiteral("Molen B"));
+  const QString sjabloon = admin.Folder() + QStringLiteral("/leverancier.rtf");
+  test::WriteFile(sjabloon,
+                  QByteArrayLiteral(R"({\rtf1\ansi \\scan(Supplier)\\Aan \\Supplier:[SupCompanyName]\\, )"
+                                    R"(\\Supplier:[SupTown]\\\line \\endscan\\\par \\CorrespondenceDate\\\par })"));
+  TDataMod_Print dm;
+  QString uit = admin.Folder() + QStringLiteral("/brief-a.rtf");
+  QString fout;
+  ASSERT_TRUE(dm.GenerateSjabloon(dsLeveranciers, sjabloon, uit, 11, &fout)) << fout.toStdString();
+  EXPECT_TRUE(BriefTekst(uit).contains(QLatin1String("Aan Molen A, Molendorp")));
+  uit = admin.Folder() + QStringLiteral("/brief-b.rtf");
+  ASSERT_TRUE(dm.GenerateSjabloon(dsLeveranciers, sjabloon, uit, 12, &fout)) << fout.toStdString();
+  const QString tekst = BriefTekst(uit);
+  EXPECT_TRUE(tekst.contains(QLatin1String("Aan Molen B, Molendorp"))) << tekst.toStdString();
+  EXPECT_FALSE(tekst.contains(QLatin1String("Molen A"))) << tekst.toStdString();
+  static const QStringList maanden = {"januari", "februari", "maart",     "april",   "mei",      "juni",
+                                      "juli",    "augustus", "september", "oktober", "november", "december"};
+  const QDate vandaag = QDate::currentDate();
+  EXPECT_TRUE(tekst.contains(
+      QStringLiteral("%1 %2 %3").arg(vandaag.day()).arg(maanden.at(vandaag.month() - 1)).arg(vandaag.year())))
+      << tekst.toStdString();
+  EXPECT_EQ(dm.LaatsteUitvoer(), uit);
+  EXPECT_EQ(VoortgangVensters(), 0) << "the progress window is gone after the run";
+}
+
+TEST_P(BrievenData, ALetterToTheSelectedCustomersHoldsEachOnceAndAnEmptySelectionNone) {
+  Klant(41, QStringLiteral("Bakkerij Noord"), true);
+  Klant(42, QStringLiteral("Slagerij Zuid"), false);
+  Klant(43, QStringLiteral("Kaashandel Oost"), true);
+  const QString sjabloon = admin.Folder() + QStringLiteral("/klanten.rtf");
+  test::WriteFile(sjabloon, QByteArrayLiteral(R"({\rtf1\ansi \\scan(Cust)\\Beste \\Cust:[CustCompanyName]\\\line )"
+                                              R"(\\endscan\\\par Einde\par })"));
+  TDataMod_Print dm;
+  QString uit = admin.Folder() + QStringLiteral("/klanten-uit.rtf");
+  QString fout;
+  ASSERT_TRUE(dm.GenerateSjabloon(dsKlanten, sjabloon, uit, -2, &fout)) << fout.toStdString();
+  const QString tekst = BriefTekst(uit);
+  EXPECT_EQ(tekst.count(QLatin1String("Beste Bakkerij Noord")), 1) << tekst.toStdString();
+  EXPECT_EQ(tekst.count(QLatin1String("Beste Kaashandel Oost")), 1) << tekst.toStdString();
+  EXPECT_FALSE(tekst.contains(QLatin1String("Slagerij"))) << tekst.toStdString();
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Geselecteerd = ?"), {false});
+  ASSERT_TRUE(dm.GenerateSjabloon(dsKlanten, sjabloon, uit, -2, &fout)) << fout.toStdString();
+  EXPECT_EQ(BriefTekst(uit).trimmed(), QStringLiteral("Einde")) << "a letter without records";
+}
+
+TEST_P(BrievenData, AFailingMergeReportsWhyAndLeavesNoProgressWindow) {
+  Klant(51, QStringLiteral("Alfa"), false);
+  const QString sjabloon = admin.Folder() + QStringLiteral("/open.rtf");
+  test::WriteFile(sjabloon, QByteArrayLiteral(R"({\rtf1\ansi \\scan(Cust)\\\\Cust:[CustCompanyName]\\\par })"));
+  TDataMod_Print dm;
+  QString uit = admin.Folder() + QStringLiteral("/open-uit.rtf");
+  QString fout;
+  EXPECT_FALSE(dm.GenerateSjabloon(dsKlanten, sjabloon, uit, 51, &fout));
+  EXPECT_TRUE(fout.contains(QLatin1String("open.rtf"))) << fout.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(uit));
+  EXPECT_EQ(VoortgangVensters(), 0);
+  EXPECT_FALSE(dm.OpRecord) << "the run's record callback is undone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BrievenData, ::testing::Values(deSQLite, dePostgreSQL),

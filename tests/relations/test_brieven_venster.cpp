@@ -112,6 +112,42 @@ TEST_P(BrievenVenster, TheListShowsTheKindsFilesOnlyAndAChoiceProposesItsDescrip
   EXPECT_EQ(Items(l), QStringList({"Bestelling.rtf"}));
 }
 
+TEST_P(BrievenVenster, OneLetterIsArchivedAsAContactMomentAndOpened) {
+  TSjabloonGebruikenVenster v;
+  v.TypeSjabloon = msKlanten;
+  v.MapLezen();
+  Kies(v, QStringLiteral("Offerte.RTF"));
+  v.Edit_Omschrijving->setText(QStringLiteral("Offerte voorjaar"));
+  const qint64 voor = Contactmomenten(1, 301);
+  v.Button_Accepteren->click();
+  EXPECT_EQ(v.result(), QDialog::Accepted);
+  const QString uit = QDir(GeefAdminTempMap()).filePath(QStringLiteral("Offerte.RTF"));
+  ASSERT_TRUE(QFileInfo::exists(uit));
+  EXPECT_TRUE(test::ReadFile(uit).contains("Bakkerij Noord"));
+  EXPECT_FALSE(test::ReadFile(uit).contains("Slagerij Zuid")) << "only the current customer";
+  EXPECT_TRUE(test::WaitUntil([&] { return desktop->Opened().contains(uit); }, 10000))
+      << uit.toStdString() << " / " << desktop->Opened().join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(Contactmomenten(1, 301), voor + 1);
+  EXPECT_EQ(Waarde(QStringLiteral("SELECT Beschrijving FROM Bestanden WHERE DataSource = 1 AND Code = '301' "
+                                  "ORDER BY Nummer DESC"))
+                .ToText(),
+            QStringLiteral("Correspondentie: Offerte voorjaar"));
+}
+
+TEST_P(BrievenVenster, WithoutArchivingNoContactMomentIsAdded) {
+  ASSERT_TRUE(Dm().Leveranciers_Table->Locate(QStringLiteral("Nummer"), {77}));
+  TSjabloonGebruikenVenster v;
+  v.TypeSjabloon = msLeveranciers;
+  v.MapLezen();
+  Kies(v, QStringLiteral("Bestelling.rtf"));
+  v.CheckBox_Archiveren->setChecked(false);
+  v.Button_Accepteren->click();
+  const QString uit = QDir(GeefAdminTempMap()).filePath(QStringLiteral("Bestelling.rtf"));
+  ASSERT_TRUE(QFileInfo::exists(uit));
+  EXPECT_TRUE(test::ReadFile(uit).contains("Molen De Hoop"));
+  EXPECT_EQ(Contactmomenten(3, 77), 0);
+}
+
 TEST_P(BrievenVenster, AMissingTemplateDoesNothing) {
   TSjabloonGebruikenVenster v;
   v.TypeSjabloon = msKlanten;
@@ -119,7 +155,7 @@ TEST_P(BrievenVenster, AMissingTemplateDoesNothing) {
   Kies(v, QStringLiteral("Aanmaning.rtf"));
   QFile::remove(GeefMapMailtemplatesCustomer() + QStringLiteral("/Aanmaning.rtf"));
   v.Button_Accepteren->click();
-  EXPECT_FALSE(QFileInfo::exists(GeefAdminTempMap() + QStringLiteral("/Aanmaning.rtf")));
+  EXPECT_FALSE(QFileInfo::exists(QDir(GeefAdminTempMap()).filePath(QStringLiteral("Aanmaning.rtf"))));
   EXPECT_EQ(Contactmomenten(1, 301), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,17 @@
 
 namespace brevanto {
 namespace {
+
+// The merged document's text as the program's own reader sees it.
+QString Tekst(const QString& pad) {
+  QFile f(pad);
+  if (!f.open(QIODevice::ReadOnly))
+    return QStringLiteral("<missing %1>").arg(pad);
+  TRichDocument doc;
+  if (!ReadRtf(f.readAll(), doc))
+    return QStringLiteral("<no rtf>");
+  return doc.Doc().toPlainText();
+}
 
 QStringList BestandenOnder(const QString& map) {
   QStringList b;
@@ -241,6 +253,110 @@ TEST_P(InkoopdocTest, PostedFormFieldsComeFromTheNamesOnce) {
     for (const QString& naam : g.namen)
       EXPECT_EQ(dm.Formfields.FieldByName(naam).AsString(), QString()) << "empty at first";
   }
+}
+
+TEST_P(InkoopdocTest, APreviewIsWrittenIntoThePurchaseArchiveAndOpened) {
+  TDataMod_Print dm;
+  Inkooporder(dm, InkoopSjabloon(), 1);
+  ASSERT_TRUE(dm.PrintPurc(atAfdrukvoorbeeld, itOrderbevestiging, 41, 7, 1017));
+  const QString uit = dm.LaatsteUitvoer();
+  EXPECT_TRUE(uit.startsWith(GeefArchiefMapInkoop(itOrderbevestiging, 41, 7))) << uit.toStdString();
+  EXPECT_TRUE(QFileInfo(uit).fileName().startsWith(QLatin1String("1017 - "))) << uit.toStdString();
+  EXPECT_TRUE(uit.endsWith(QLatin1String(".rtf")));
+  const QString tekst = Tekst(uit);
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Order IO-2024-17 aan Groothandel {Noord} \\ B.V.")))
+      << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("12 x Bloem tarwe 25 kg 300,00"))) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("3 x Gist 500 g 14,50"))) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("BTW[]"))) << "no operation fills Purcvat: " << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Totaal 1.234,50 korting True"))) << tekst.toStdString();
+  EXPECT_FALSE(tekst.contains(QLatin1String("\\Purc"))) << tekst.toStdString();
+  EXPECT_TRUE(test::WaitUntil([&] { return desktop->Opened().contains(uit); }, 5000));
+  EXPECT_FALSE(dm.Purc.Filtered()) << "the filter is removed";
+}
+
+TEST_P(InkoopdocTest, OnlyTheCurrentHeaderIsMerged) {
+  TDataMod_Print dm;
+  const QString sjabloon = InkoopSjabloon();
+  Inkooporder(dm, sjabloon, 1);
+  dm.NieuwePurc(sjabloon, 1);
+  rPurcgegevens tweede;
+  tweede.SupCompanyname = QStringLiteral("Tweede leverancier");
+  dm.PurcgegevensToekennen(tweede);
+  dm.Purc.Post();
+  ASSERT_TRUE(dm.PrintPurc(atNietAfdrukken, itPrijsofferte, 5, -1, 1));
+  const QString tekst = Tekst(dm.LaatsteUitvoer());
+  EXPECT_TRUE(tekst.contains(QLatin1String("Tweede leverancier"))) << tekst.toStdString();
+  EXPECT_FALSE(tekst.contains(QLatin1String("Groothandel"))) << tekst.toStdString();
+  EXPECT_TRUE(dm.LaatsteUitvoer().startsWith(GeefArchiefMapInkoop(itPrijsofferte, 5, -1)));
+  EXPECT_EQ(dm.Purc.RecordCount(), 2) << "the filter is off again";
+}
+
+TEST_P(InkoopdocTest, MailingFailsLoudlyWhileTheMailWindowIsNotBuiltAndTheDocumentIsArchived) {
+  TDataMod_Print dm;
+  Inkooporder(dm, InkoopSjabloon(), 1);
+  try {
+    dm.PrintPurc(atVerzendViaEMail, itOrderbevestiging, 12, 4, 99);
+    ADD_FAILURE() << "no failure";
+  } catch (const ENotBuiltYet& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("TDataMod_Print.PrintPurc.Mail"))) << e.what();
+  }
+  EXPECT_EQ(BestandenOnder(GeefArchiefMapInkoop(itOrderbevestiging, 12, 4)).size(), 1);
+  EXPECT_FALSE(dm.Purc.Filtered());
+}
+
+TEST_P(InkoopdocProductie, TheListGoesToTheTemporaryFolderGroupedAndIsNotArchived) {
+  TDataMod_Print dm;
+  Lijst(dm, 0, 0);
+  const QString oud = QDir(GeefAdminTempMap()).filePath(QStringLiteral("prodlist.rtf"));
+  test::WriteFile(oud, "oud");
+  ASSERT_TRUE(dm.ProdPrint(false));
+  EXPECT_EQ(dm.LaatsteUitvoer().toStdString(), oud.toStdString());
+  const QString tekst = Tekst(oud);
+  EXPECT_TRUE(tekst.startsWith(QLatin1String("Productie dinsdag"))) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Groep Brood\n4 Volkoren [|]"))) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Groep Gebak\n1 Taart [Pietersen|Tekst: Gefeliciteerd]")))
+      << tekst.toStdString();
+  EXPECT_FALSE(tekst.contains(QStringLiteral("Volkoren [Jansen"))) << "lines stay under their own group";
+  EXPECT_TRUE(BestandenOnder(admin.Folder() + QStringLiteral("/archive")).isEmpty());
+  ASSERT_TRUE(dm.ProdPrint(true));
+  EXPECT_TRUE(Tekst(oud).startsWith(QLatin1String("Notities dinsdag"))) << "the notes variant's template";
+}
+
+TEST_P(InkoopdocProductie, CopiesArePrintedWithHalfASecondBetween) {
+  TDataMod_Print dm;
+  Lijst(dm, 3, 1);
+  ASSERT_TRUE(dm.ProdPrint(false));
+  EXPECT_EQ(pauzes, QList<int>({500, 500})) << "two pauses for three copies";
+  pauzes.clear();
+  ASSERT_TRUE(dm.ProdPrint(true));
+  EXPECT_TRUE(pauzes.isEmpty()) << "one copy of the notes variant, no pause";
+}
+
+TEST_P(InkoopdocTest, APostedFormMergesItsValuesAsTheyStandAndOpens) {
+  TDataMod_Print dm;
+  dm.PostedForms_Klaarzetten(QStringLiteral("Name|Email|Message"));
+  dm.PostedForms_Veldtoevoegen(QStringLiteral("Name"), QStringLiteral("{Acme} \\par"));
+  dm.PostedForms_Veldtoevoegen(QStringLiteral("Email"), QStringLiteral("info@acme.example"));
+  dm.PostedForms_Veldtoevoegen(QStringLiteral("Onbekend"), QStringLiteral("genegeerd"));
+  QString lang(5000, QLatin1Char('x'));
+  dm.PostedForms_Veldtoevoegen(QStringLiteral("Message"), QStringLiteral("Regel één\nTweede }{\\rtf1 ") + lang);
+  dm.PostedForms_Afsluiten();
+  EXPECT_EQ(dm.Formfields.RecordCount(), 1);
+  EXPECT_EQ(dm.Formfields.FindField(QStringLiteral("Onbekend")), nullptr);
+  const QString sjabloon =
+      Sjabloon(QStringLiteral("postedform.rtf"),
+               QByteArrayLiteral(R"({\rtf1\ansi Van: \\Formfields:[Name]\\ <\\Formfields:[Email]\\>\par )"
+                                 R"(\\Formfields:[Message]\\\par })"));
+  const QString uit = admin.Folder() + QStringLiteral("/formulier.rtf");
+  ASSERT_TRUE(dm.PostedForms_Printen(sjabloon, uit));
+  EXPECT_EQ(pauzes, QList<int>({500}));
+  const QString tekst = Tekst(dm.LaatsteUitvoer());
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Van: {Acme} \\par <info@acme.example>"))) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Regel één"))) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Tweede }{\\rtf1 ") + lang)) << "whole, as it stands";
+  EXPECT_FALSE(tekst.contains(QLatin1String("genegeerd")));
+  EXPECT_TRUE(test::WaitUntil([&] { return desktop->Opened().contains(dm.LaatsteUitvoer()); }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InkoopdocTest, ::testing::Values(deSQLite), test::EngineName);
