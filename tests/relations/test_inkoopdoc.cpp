@@ -10,6 +10,7 @@
 #include "platform/rtf/U_Rtf.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_DataMod_Print_Inkoop.h"
+#include "support/U_TestCups.h"
 #include "support/U_TestDesktop.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestNetwork.h"
@@ -20,6 +21,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -357,6 +359,38 @@ TEST_P(InkoopdocTest, APostedFormMergesItsValuesAsTheyStandAndOpens) {
   EXPECT_TRUE(tekst.contains(QStringLiteral("Tweede }{\\rtf1 ") + lang)) << "whole, as it stands";
   EXPECT_FALSE(tekst.contains(QLatin1String("genegeerd")));
   EXPECT_TRUE(test::WaitUntil([&] { return desktop->Opened().contains(dm.LaatsteUitvoer()); }, 5000));
+}
+
+TEST_P(InkoopdocTest, AsPdfTheCopiesPrintBackToBackOnTheKindsPrinter) {
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Inkoop"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  SetCom_DocumentFormat(1);
+  SetCommon_Purchase_Order_Printer(QStringLiteral("Inkoop"));
+  TDataMod_Print dm;
+  Inkooporder(dm, InkoopSjabloon(), 2);
+  ASSERT_TRUE(dm.PrintPurc(atAfdrukken, itOrderbevestiging, 41, 7, 1018));
+  const QString pdf = dm.LaatsteUitvoer();
+  EXPECT_TRUE(pdf.endsWith(QLatin1String(".pdf"))) << pdf.toStdString();
+  const QStringList archief = BestandenOnder(GeefArchiefMapInkoop(itOrderbevestiging, 41, 7));
+  EXPECT_EQ(archief, QStringList{pdf}) << "the RTF went when its PDF was made";
+  EXPECT_TRUE(pauzes.isEmpty()) << "purchase copies print without a pause";
+  test::WaitUntil([&] { return cups.OntvangenJobs().size() >= 2; }, 20000);
+  const QList<int> jobs = cups.OntvangenJobs();
+  ASSERT_EQ(jobs.size(), 2);
+  for (int job : jobs) {
+    ASSERT_TRUE(cups.JobOntvangen(job, 20000));
+    EXPECT_EQ(cups.JobGegevens(job).wachtrij, QStringLiteral("Inkoop"));
+    EXPECT_TRUE(test::ReadFile(cups.JobDocument(job)).startsWith("%PDF"));
+  }
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString tekst = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Groothandel {Noord} \\ B.V."))) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Bloem tarwe 25 kg"))) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains(QStringLiteral("1.234,50"))) << tekst.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InkoopdocTest, ::testing::Values(deSQLite), test::EngineName);
