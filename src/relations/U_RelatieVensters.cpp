@@ -11,6 +11,7 @@
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
 #include "relations/D_ShowImage.h"
+#include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
 #include "relations/U_MailTekstVenster.h"
 
@@ -204,9 +205,11 @@ void InkoopdocumentMailen(int /*leveranciernr*/, const QString& /*bijlage*/) {
   BR_NOT_BUILT_YET_FAIL("TDataMod_Print.PrintPurc.Mail");
 }
 
-int TSjabloonGebruikenDialoog(tMailSjablonen /*cTypeSjabloon*/, const QStringList& /*cSelectieLijst*/) {
-  BR_NOT_BUILT_YET("TSjabloonGebruikenDialoog");
-  return 0;
+int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& cSelectieLijst) {
+  TSjabloonGebruikenVenster venster(QApplication::activeWindow());
+  venster.TypeSjabloon = cTypeSjabloon;
+  venster.SelectieLijst = cSelectieLijst;
+  return Presenter().ShowModalForm(venster);
 }
 
 int TDymoWizardDialoog(tLabelTypes /*cLabelType*/, const QStringList& /*cAdressen*/) {
