@@ -37,6 +37,7 @@
 namespace brevanto {
 
 std::function<void(const QString& doel)> gArtikelKopieBestandHaak;
+rPlakGroepGrenzen gPlakGroepGrenzen;
 
 namespace {
 
@@ -631,12 +632,10 @@ QString DoelBTWVanGroep(TDbConnection& db, const TDbValue& groep) {
 
 namespace {
 
-// Pasted articles are committed in groups: a synced commit per article is
-// most of a large paste's time on SQLite (and a round trip on PostgreSQL),
-// while a group stays small enough that a stop loses at most a moment's
-// work and a cancel waits no longer for its commit.
-constexpr int kGroepArtikelen = 50;
-constexpr qint64 kGroepMs = 100;
+// Pasted articles are committed in groups (gPlakGroepGrenzen): a synced
+// commit per article is most of a large paste's time on SQLite (and a round
+// trip on PostgreSQL), while a group stays small enough that a stop loses
+// at most a moment's work and a cancel waits no longer for its commit.
 
 // The articles copied in the open transaction, each under a savepoint of its
 // own: an article that fails is rolled back to its savepoint with its files
@@ -684,7 +683,8 @@ class TPlakGroep {
 
   // Whether the group has reached its size or its time.
   bool Vol() const {
-    return open_ && (static_cast<int>(leden_.size()) >= kGroepArtikelen || klok_.elapsed() >= kGroepMs);
+    return open_ &&
+           (static_cast<int>(leden_.size()) >= gPlakGroepGrenzen.artikelen || klok_.elapsed() >= gPlakGroepGrenzen.ms);
   }
 
   // Commits the open group: its articles are copied, their files kept.
