@@ -111,6 +111,9 @@ struct rKopieZinnen {
   // of the lightbox, looked up once for the paste.
   QString fotoMappen[4];
   QString lightboxKlein, lightboxGroot;
+  // Whether the shop has languages of its own (the options' language rows
+  // are then copied along).
+  bool meertalig = false;
 };
 
 struct rGrootte {
@@ -163,6 +166,7 @@ rKopieZinnen KopieZinnen(TDbConnection& db) {
     z.fotoMappen[i] = kGroottes[i].map(false);
   z.lightboxKlein = GeefMapPicturesArticlesLightboxSmall();
   z.lightboxGroot = GeefMapPicturesArticlesLightboxBig();
+  z.meertalig = AantalShopTalen() > 0;
   return z;
 }
 
@@ -491,7 +495,7 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
     if (!kopie.Leeg()) {
       rPlakKeuzes keuzes;
       keuzes.nieuwArtikel = true;
-      keuzes.meertalig = AantalShopTalen() > 0;
+      keuzes.meertalig = z.meertalig;
       optiesGeplakt = OptiesPlakkenInTransactie(db, kopie, nieuw, keuzes);
       for (const QString& pad : OptieAfbeeldingenKopieren(kopie, nieuw, keuzes))
         bestanden.Bestand(pad);

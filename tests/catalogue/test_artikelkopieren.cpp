@@ -503,6 +503,8 @@ TEST_P(ArtikelKopierenPlakken, ACommitThatFailsNamesItsGroupAndLeavesNoRowAndNoF
   const QList<int> bronnen = FotoArtikelen(3);
   ASSERT_EQ(bronnen.size(), 3);
   const rPlakDoel doel = Doel();
+  // One group for the three, however slow the machine.
+  gPlakGroepGrenzen = {50, 3600000};
   const qint64 hoogsteVoor = Getal(QStringLiteral("SELECT MAX(Nummer) FROM Artikels"));
   Db().Execute(QStringLiteral("UPDATE Artikels SET Omschrijving = 'Geweigerd bij vastleggen' WHERE Nummer = ?"),
                {bronnen[1]});

@@ -51,9 +51,9 @@ QSet<QString> Kolommen(TDbConnection& db, const QString& tabel, const QStringLis
 // Inserts a row of the source into the table with the given values first and
 // every other column the table has copied by name. The new row's identity
 // when asked for.
-TDbValue Invoegen(TDbConnection& db, const QString& tabel, const rKopieRijen& bron, const TDbRow& rij,
-                  const QList<QPair<QString, TDbValue>>& vast, const QSet<QString>& kopieerbaar,
-                  const QString& terug = {}) {
+QPair<QString, QList<TDbValue>> InvoegZin(TDbConnection& db, const QString& tabel, const rKopieRijen& bron,
+                                          const TDbRow& rij, const QList<QPair<QString, TDbValue>>& vast,
+                                          const QSet<QString>& kopieerbaar, const QString& terug = {}) {
   QStringList namen, vragen;
   QList<TDbValue> waarden;
   QSet<QString> gezet;
@@ -75,6 +75,13 @@ TDbValue Invoegen(TDbConnection& db, const QString& tabel, const rKopieRijen& br
                     .arg(tabel, namen.join(QStringLiteral(", ")), vragen.join(QStringLiteral(", ")));
   if (!terug.isEmpty())
     sql += QStringLiteral(" RETURNING ") + terug;
+  return {sql, waarden};
+}
+
+TDbValue Invoegen(TDbConnection& db, const QString& tabel, const rKopieRijen& bron, const TDbRow& rij,
+                  const QList<QPair<QString, TDbValue>>& vast, const QSet<QString>& kopieerbaar,
+                  const QString& terug = {}) {
+  const auto [sql, waarden] = InvoegZin(db, tabel, bron, rij, vast, kopieerbaar, terug);
   return db.Execute(sql, waarden).Scalar();
 }
 
@@ -131,6 +138,51 @@ QList<const TDbRow*> RijenVan(const rKopieRijen& k, const QString& kolom, const 
 }
 
 const QStringList kAfbeeldingExtensies{".bmp", ".gif", ".png", ".jpg", ".jpeg"};
+
+// A table of numbered lines of an article with its language rows.
+struct rRegelTabel {
+  QString tabel, talen;
+  QString artikelKolom, nummerKolom, taalKolom, tekstKolom;
+  QSet<QString> kolommen, taalKolommen;
+};
+
+// The lines of a source copied onto a new article, which has none of its
+// own to meet, with their language rows (bronTalen; null: none): two round
+// trips, the lines with their new numbers and then the language rows,
+// instead of one per row. A failure fails the paste. The new number of each
+// source line by its old one, in the source's order.
+QList<QPair<qint64, qint64>> NieuweRegelsInvoegen(TDbConnection& db, int doel, const rRegelTabel& t,
+                                                  const rKopieRijen& bron, const rKopieRijen* bronTalen) {
+  QList<QPair<qint64, qint64>> uit;
+  TDbBatch regels(db);
+  QList<QPair<qint64, int>> oud;
+  for (const TDbRow& rij : bron.rijen) {
+    const auto [sql, w] = InvoegZin(db, t.tabel, bron, rij, {{t.artikelKolom, doel}}, t.kolommen, t.nummerKolom);
+    oud.append({bron.Waarde(rij, t.nummerKolom).ToInt64(), regels.Add(sql, w)});
+  }
+  if (regels.IsEmpty())
+    return uit;
+  regels.Run();
+  TDbBatch talen(db);
+  for (const auto& [nummer, index] : oud) {
+    const TDbValue nieuw = regels.Result(index).Scalar();
+    uit.append({nummer, nieuw.ToInt64()});
+    if (!bronTalen)
+      continue;
+    for (const TDbRow* r : RijenVan(*bronTalen, t.nummerKolom, TDbValue(nummer))) {
+      const auto [sql, w] = InvoegZin(db, t.talen, *bronTalen, *r,
+                                      {{t.artikelKolom, doel},
+                                       {t.nummerKolom, nieuw},
+                                       {t.taalKolom, bronTalen->Waarde(*r, t.taalKolom)},
+                                       {t.tekstKolom, bronTalen->Waarde(*r, t.tekstKolom)}},
+                                      t.taalKolommen);
+      talen.Add(sql, w);
+    }
+  }
+  if (!talen.IsEmpty())
+    talen.Run();
+  return uit;
+}
 
 }  // namespace
 
@@ -266,6 +318,22 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
       continue;
     const QSet<QString> kolommen = Kolommen(db, regels, {"Artikelnr", "Nummer", "CreatedOn"});
     const QSet<QString> taalKolommen = Kolommen(db, talen, {"Artikelnr", "Nummer", "Taalcode", "Optie", "CreatedOn"});
+    if (keuzes.nieuwArtikel) {
+      const rRegelTabel t{regels,
+                          talen,
+                          QStringLiteral("Artikelnr"),
+                          QStringLiteral("Nummer"),
+                          QStringLiteral("Taalcode"),
+                          QStringLiteral("Optie"),
+                          kolommen,
+                          taalKolommen};
+      for (const auto& [oud, nieuw] :
+           NieuweRegelsInvoegen(db, doel, t, bron, keuzes.meertalig ? &kopie.regelTalen[n - 1] : nullptr)) {
+        nieuweRegels.insert({n, oud}, nieuw);
+        ++uit.regels;
+      }
+      continue;
+    }
     for (const TDbRow& rij : bron.rijen) {
       const TDbValue optie = bron.Waarde(rij, QStringLiteral("Optie"));
       if (!keuzes.nieuwArtikel &&
@@ -319,15 +387,22 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
     const QSet<QString> kolommen = Kolommen(db, QStringLiteral("artikelafbbiblio"), {"artikelnr", "nummer"});
     const QSet<QString> taalKolommen =
         Kolommen(db, QStringLiteral("artikelafbbibliotalen"), {"artikelnr", "nummer", "taal", "omschrijving"});
-    for (const TDbRow& rij : kopie.bibliotheek.rijen) {
-      const TDbValue nummer = Invoegen(db, QStringLiteral("artikelafbbiblio"), kopie.bibliotheek, rij,
-                                       {{QStringLiteral("artikelnr"), doel}}, kolommen, QStringLiteral("nummer"));
-      for (const TDbRow* t : RijenVan(kopie.bibliotheekTalen, QStringLiteral("nummer"),
-                                      kopie.bibliotheek.Waarde(rij, QStringLiteral("nummer"))))
-        TaalrijZetten(db, QStringLiteral("artikelafbbibliotalen"), kopie.bibliotheekTalen, *t,
-                      QStringLiteral("artikelnr"), QStringLiteral("nummer"), QStringLiteral("taal"),
-                      QStringLiteral("omschrijving"), doel, nummer, taalKolommen, true);
-    }
+    if (keuzes.nieuwArtikel)
+      NieuweRegelsInvoegen(
+          db, doel,
+          {QStringLiteral("artikelafbbiblio"), QStringLiteral("artikelafbbibliotalen"), QStringLiteral("artikelnr"),
+           QStringLiteral("nummer"), QStringLiteral("taal"), QStringLiteral("omschrijving"), kolommen, taalKolommen},
+          kopie.bibliotheek, &kopie.bibliotheekTalen);
+    else
+      for (const TDbRow& rij : kopie.bibliotheek.rijen) {
+        const TDbValue nummer = Invoegen(db, QStringLiteral("artikelafbbiblio"), kopie.bibliotheek, rij,
+                                         {{QStringLiteral("artikelnr"), doel}}, kolommen, QStringLiteral("nummer"));
+        for (const TDbRow* t : RijenVan(kopie.bibliotheekTalen, QStringLiteral("nummer"),
+                                        kopie.bibliotheek.Waarde(rij, QStringLiteral("nummer"))))
+          TaalrijZetten(db, QStringLiteral("artikelafbbibliotalen"), kopie.bibliotheekTalen, *t,
+                        QStringLiteral("artikelnr"), QStringLiteral("nummer"), QStringLiteral("taal"),
+                        QStringLiteral("omschrijving"), doel, nummer, taalKolommen, true);
+      }
   }
 
   // The article's own columns, from a fixed list.
