@@ -146,35 +146,53 @@ struct rRegelTabel {
   QSet<QString> kolommen, taalKolommen;
 };
 
-// The lines of a source copied onto a new article, which has none of its
-// own to meet, with their language rows (bronTalen; null: none): two round
-// trips, the lines with their new numbers and then the language rows,
-// instead of one per row. A failure fails the paste. The new number of each
-// source line by its old one, in the source's order.
-QList<QPair<qint64, qint64>> NieuweRegelsInvoegen(TDbConnection& db, int doel, const rRegelTabel& t,
-                                                  const rKopieRijen& bron, const rKopieRijen* bronTalen) {
-  QList<QPair<qint64, qint64>> uit;
+// Lines of a source for a new article: their table, the source's rows and
+// language rows (null: none), and the key they are known by.
+struct rRegelDeel {
+  rRegelTabel tabel;
+  const rKopieRijen* bron;
+  const rKopieRijen* bronTalen;
+  int lijst;
+};
+
+// The lines of the parts copied onto a new article, which has none of its
+// own to meet, with their language rows: two round trips for all parts, the
+// lines with their new numbers and then the language rows, instead of one
+// per row. A failure fails the paste. The new number of each source line by
+// its part's key and its old number.
+QHash<QPair<int, qint64>, qint64> NieuweRegelsInvoegen(TDbConnection& db, int doel, const QList<rRegelDeel>& delen) {
+  QHash<QPair<int, qint64>, qint64> uit;
   TDbBatch regels(db);
-  QList<QPair<qint64, int>> oud;
-  for (const TDbRow& rij : bron.rijen) {
-    const auto [sql, w] = InvoegZin(db, t.tabel, bron, rij, {{t.artikelKolom, doel}}, t.kolommen, t.nummerKolom);
-    oud.append({bron.Waarde(rij, t.nummerKolom).ToInt64(), regels.Add(sql, w)});
+  struct rRegel {
+    const rRegelDeel* deel;
+    qint64 oud;
+    int index;
+  };
+  QList<rRegel> oud;
+  for (const rRegelDeel& d : delen) {
+    const rRegelTabel& t = d.tabel;
+    for (const TDbRow& rij : d.bron->rijen) {
+      const auto [sql, w] = InvoegZin(db, t.tabel, *d.bron, rij, {{t.artikelKolom, doel}}, t.kolommen, t.nummerKolom);
+      oud.append({&d, d.bron->Waarde(rij, t.nummerKolom).ToInt64(), regels.Add(sql, w)});
+    }
   }
   if (regels.IsEmpty())
     return uit;
   regels.Run();
   TDbBatch talen(db);
-  for (const auto& [nummer, index] : oud) {
-    const TDbValue nieuw = regels.Result(index).Scalar();
-    uit.append({nummer, nieuw.ToInt64()});
-    if (!bronTalen)
+  for (const rRegel& r : oud) {
+    const rRegelTabel& t = r.deel->tabel;
+    const TDbValue nieuw = regels.Result(r.index).Scalar();
+    uit.insert({r.deel->lijst, r.oud}, nieuw.ToInt64());
+    const rKopieRijen* bt = r.deel->bronTalen;
+    if (!bt)
       continue;
-    for (const TDbRow* r : RijenVan(*bronTalen, t.nummerKolom, TDbValue(nummer))) {
-      const auto [sql, w] = InvoegZin(db, t.talen, *bronTalen, *r,
+    for (const TDbRow* rij : RijenVan(*bt, t.nummerKolom, TDbValue(r.oud))) {
+      const auto [sql, w] = InvoegZin(db, t.talen, *bt, *rij,
                                       {{t.artikelKolom, doel},
                                        {t.nummerKolom, nieuw},
-                                       {t.taalKolom, bronTalen->Waarde(*r, t.taalKolom)},
-                                       {t.tekstKolom, bronTalen->Waarde(*r, t.tekstKolom)}},
+                                       {t.taalKolom, bt->Waarde(*rij, t.taalKolom)},
+                                       {t.tekstKolom, bt->Waarde(*rij, t.tekstKolom)}},
                                       t.taalKolommen);
       talen.Add(sql, w);
     }
@@ -304,6 +322,8 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
 
   // Source line (list, number) -> the new line's number.
   QHash<QPair<int, qint64>, qint64>& nieuweRegels = uit.nieuweRegels;
+  // A new article's lines of every list go in together.
+  QList<rRegelDeel> nieuweDelen;
   for (int n = 1; n <= kOptielijsten; ++n) {
     if (!keuzes.optie[n - 1])
       continue;
@@ -319,19 +339,11 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
     const QSet<QString> kolommen = Kolommen(db, regels, {"Artikelnr", "Nummer", "CreatedOn"});
     const QSet<QString> taalKolommen = Kolommen(db, talen, {"Artikelnr", "Nummer", "Taalcode", "Optie", "CreatedOn"});
     if (keuzes.nieuwArtikel) {
-      const rRegelTabel t{regels,
-                          talen,
-                          QStringLiteral("Artikelnr"),
-                          QStringLiteral("Nummer"),
-                          QStringLiteral("Taalcode"),
-                          QStringLiteral("Optie"),
-                          kolommen,
-                          taalKolommen};
-      for (const auto& [oud, nieuw] :
-           NieuweRegelsInvoegen(db, doel, t, bron, keuzes.meertalig ? &kopie.regelTalen[n - 1] : nullptr)) {
-        nieuweRegels.insert({n, oud}, nieuw);
-        ++uit.regels;
-      }
+      nieuweDelen.append({{regels, talen, QStringLiteral("Artikelnr"), QStringLiteral("Nummer"),
+                           QStringLiteral("Taalcode"), QStringLiteral("Optie"), kolommen, taalKolommen},
+                          &bron,
+                          keuzes.meertalig ? &kopie.regelTalen[n - 1] : nullptr,
+                          n});
       continue;
     }
     for (const TDbRow& rij : bron.rijen) {
@@ -353,6 +365,11 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
                       QStringLiteral("Taalcode"), QStringLiteral("Optie"), doel, nummer, taalKolommen,
                       !keuzes.nieuwArtikel);
     }
+  }
+
+  if (!nieuweDelen.isEmpty()) {
+    nieuweRegels = NieuweRegelsInvoegen(db, doel, nieuweDelen);
+    uit.regels += static_cast<int>(nieuweRegels.size());
   }
 
   if (keuzes.datumtijd) {
@@ -390,9 +407,11 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
     if (keuzes.nieuwArtikel)
       NieuweRegelsInvoegen(
           db, doel,
-          {QStringLiteral("artikelafbbiblio"), QStringLiteral("artikelafbbibliotalen"), QStringLiteral("artikelnr"),
-           QStringLiteral("nummer"), QStringLiteral("taal"), QStringLiteral("omschrijving"), kolommen, taalKolommen},
-          kopie.bibliotheek, &kopie.bibliotheekTalen);
+          {{{QStringLiteral("artikelafbbiblio"), QStringLiteral("artikelafbbibliotalen"), QStringLiteral("artikelnr"),
+             QStringLiteral("nummer"), QStringLiteral("taal"), QStringLiteral("omschrijving"), kolommen, taalKolommen},
+            &kopie.bibliotheek,
+            &kopie.bibliotheekTalen,
+            0}});
     else
       for (const TDbRow& rij : kopie.bibliotheek.rijen) {
         const TDbValue nummer = Invoegen(db, QStringLiteral("artikelafbbiblio"), kopie.bibliotheek, rij,
