@@ -326,6 +326,13 @@ TEST_P(InkoopdocProductie, TheListGoesToTheTemporaryFolderGroupedAndIsNotArchive
 }
 
 TEST_P(InkoopdocProductie, CopiesArePrintedWithHalfASecondBetween) {
+  // The list is RTF: the program prints it itself, on a queue of its own.
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Productie"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  InstellingNrOpslaanTekst(tInstellingNr::Sales_List_ArticleGroupedPicklistPrinter, QString(),
+                           QStringLiteral("Productie"));
   TDataMod_Print dm;
   Lijst(dm, 3, 1);
   ASSERT_TRUE(dm.ProdPrint(false));
@@ -333,6 +340,11 @@ TEST_P(InkoopdocProductie, CopiesArePrintedWithHalfASecondBetween) {
   pauzes.clear();
   ASSERT_TRUE(dm.ProdPrint(true));
   EXPECT_TRUE(pauzes.isEmpty()) << "one copy of the notes variant, no pause";
+  test::WaitUntil([&] { return cups.OntvangenJobs().size() >= 4; }, 30000);
+  const QList<int> jobs = cups.OntvangenJobs();
+  EXPECT_EQ(jobs.size(), 4) << "three copies and the notes";
+  for (int job : jobs)
+    EXPECT_EQ(cups.JobGegevens(job).wachtrij, QStringLiteral("Productie"));
 }
 
 TEST_P(InkoopdocTest, APostedFormMergesItsValuesAsTheyStandAndOpens) {
