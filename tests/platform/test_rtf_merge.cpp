@@ -368,17 +368,30 @@ TEST_F(RtfMerge, AMegabyteTemplateMergesWhole) {
 TEST_F(RtfMerge, PicturesAreEmbeddedAtTheirSizeOrInTheirBox) {
   const QByteArray png = Image("PNG", QSize(96, 48));
   const QByteArray jpeg = Image("JPEG", QSize(96, 48));
+  // A PNG that states 300 dpi (as the program's barcodes do) keeps its
+  // physical size: 96 pixels are 96/300 inch.
+  QByteArray png300;
+  {
+    QImage beeld(96, 48, QImage::Format_RGB32);
+    beeld.fill(Qt::white);
+    beeld.setDotsPerMeterX(11811);
+    beeld.setDotsPerMeterY(11811);
+    QBuffer buffer(&png300);
+    buffer.open(QIODevice::WriteOnly);
+    beeld.save(&buffer, "PNG");
+  }
   const struct {
     QByteArray bytes;
     const char* box;
     QByteArray blip;
     int goalW, goalH;  // twips
   } cases[] = {
-      {png, "", "\\pngblip", 1440, 720},       {jpeg, "", "\\jpegblip", 1440, 720},
-      {Gif(), "", "\\pngblip", 1440, 720},     {Image("BMP", QSize(96, 48)), "", "\\pngblip", 1440, 720},
-      {png, "|20x20", "\\pngblip", 1134, 567}, {png, "|35x", "\\pngblip", 1984, 992},
-      {png, "|x10", "\\pngblip", 1134, 567},   {png, "|0x0", "\\pngblip", 1440, 720},
-      {png, "|abc", "\\pngblip", 1440, 720},
+      {png, "", "\\pngblip", 1440, 720},        {jpeg, "", "\\jpegblip", 1440, 720},
+      {Gif(), "", "\\pngblip", 1440, 720},      {Image("BMP", QSize(96, 48)), "", "\\pngblip", 1440, 720},
+      {png, "|20x20", "\\pngblip", 1134, 567},  {png, "|35x", "\\pngblip", 1984, 992},
+      {png, "|x10", "\\pngblip", 1134, 567},    {png, "|0x0", "\\pngblip", 1440, 720},
+      {png, "|abc", "\\pngblip", 1440, 720},    {png300, "", "\\pngblip", 461, 230},
+      {png300, "|20x", "\\pngblip", 1134, 567},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
@@ -389,7 +402,7 @@ TEST_F(RtfMerge, PicturesAreEmbeddedAtTheirSizeOrInTheirBox) {
         << out.left(200).toStdString();
     QByteArray hex = out;
     hex.replace('\n', QByteArray());
-    if (c.blip == "\\jpegblip" || (c.bytes == png))
+    if (c.blip == "\\jpegblip" || c.bytes == png || c.bytes == png300)
       EXPECT_TRUE(hex.contains(c.bytes.toHex())) << "the bytes go in unchanged";
     TRichDocument doc;
     ASSERT_TRUE(ReadRtf(out, doc));
