@@ -7,9 +7,9 @@
 // module, merged from the shipped Dutch invoice template and archived by
 // PrintFact without printing, then deleted, the way the sales run does. Once
 // as RTF (Com_DocumentFormat 0) and once as PDF (1). Each document is timed
-// on its own; the ratio compares the last hundred with the first hundred, so
-// that anything that grows over a batch (a cache, a folder, a dataset)
-// shows.
+// on its own; the ratio compares the last hundred with the first hundred
+// (the median document of each), so that anything that grows over a batch
+// (a cache, a folder, a dataset) shows.
 // Prints:
 //   invoice-batch: 1,000 invoices merged and archived, RTF D documents/s, PDF P documents/s; ratio of the last
 //   hundred to the first hundred R
@@ -53,8 +53,9 @@ std::vector<rKlant> Klanten(int aantal) {
   int vanaf = 0;
   while (static_cast<int>(klanten.size()) < aantal) {
     TMBQuery q;
-    q.SetSQL(QStringLiteral("SELECT Nummer, Bedrijfsnaam, Contactpersoon, StraatNummer, Postcode, Plaats, Land, EMail "
-                            "FROM Klanten WHERE Nummer > :vanaf ORDER BY Nummer LIMIT 1000"));
+    q.SetSQL(
+        QStringLiteral("SELECT Nummer, Bedrijfsnaam, Contactpersoon, StraatNummer, Postcode, Plaats, Land, EMail "
+                       "FROM Klanten WHERE Nummer > :vanaf ORDER BY Nummer LIMIT 1000"));
     q.ParamByName(QStringLiteral("vanaf")).SetValue(TDbValue(vanaf));
     q.Open();
     if (q.Eof())
@@ -89,10 +90,9 @@ struct rBatch {
 
 rBatch Batch(TDataMod_Print& dm, const QString& sjabloon, const std::vector<rKlant>& klanten, int aantal, int formaat) {
   SetCom_DocumentFormat(formaat);
-  static const char* const artikelen[] = {"Roggebrood heel",       "Krentenbollen 6 stuks", "Appeltaart groot",
-                                          "Volkoren pistolets",    "Croissant roomboter",   "Stokbrood wit",
-                                          "Speculaas 250 gram",    "Boterkoek",             "Tompouce",
-                                          "Bruine bollen 4 stuks"};
+  static const char* const artikelen[] = {
+      "Roggebrood heel", "Krentenbollen 6 stuks", "Appeltaart groot", "Volkoren pistolets", "Croissant roomboter",
+      "Stokbrood wit",   "Speculaas 250 gram",    "Boterkoek",        "Tompouce",           "Bruine bollen 4 stuks"};
   dm.FactBestandenOpenen(QString(), QString());
   std::vector<double> tijden;
   tijden.reserve(aantal);
@@ -156,19 +156,24 @@ rBatch Batch(TDataMod_Print& dm, const QString& sjabloon, const std::vector<rKla
   const double seconden = totaal.nsecsElapsed() / 1e9;
   dm.FactBestandenSluiten();
   // What the batch made is really there: the last invoice in its folder.
-  const QString laatste = dm.LaatsteArchiefkopie();
-  if (!QFileInfo(laatste).isFile() || QFileInfo(laatste).size() < 1000)
+  const QString laatsteFactuur = dm.LaatsteArchiefkopie();
+  if (!QFileInfo(laatsteFactuur).isFile() || QFileInfo(laatsteFactuur).size() < 1000)
     throw std::runtime_error("the last invoice is not in the archive");
   const int honderd = std::min(100, aantal / 2);
-  const double eerste = std::accumulate(tijden.begin(), tijden.begin() + honderd, 0.0);
-  const double laatsteHonderd = std::accumulate(tijden.end() - honderd, tijden.end(), 0.0);
+  const std::vector<double> eerste(tijden.begin(), tijden.begin() + honderd);
+  const std::vector<double> laatste(tijden.end() - honderd, tijden.end());
   rBatch b;
   b.documentenPerSeconde = aantal / std::max(1e-9, seconden);
-  b.ratio = laatsteHonderd / std::max(1e-9, eerste);
-  std::printf("  %s: %d invoices in %.1f s, %.1f documents/s; first hundred %.1f ms, last hundred %.1f ms, median "
-              "%.2f ms\n",
-              formaat == 1 ? "PDF" : "RTF", aantal, seconden, b.documentenPerSeconde, eerste, laatsteHonderd,
-              bench::Mediaan(tijden));
+  // The typical document of each hundred: one stall of the disk, which
+  // other programs on the machine cause, does not move it; a cost that grows
+  // with the batch does.
+  b.ratio = bench::Mediaan(laatste) / std::max(1e-9, bench::Mediaan(eerste));
+  std::printf(
+      "  %s: %d invoices in %.1f s, %.1f documents/s; median of the first hundred %.2f ms, of the last "
+      "hundred %.2f ms (sums %.0f ms and %.0f ms), of all %.2f ms\n",
+      formaat == 1 ? "PDF" : "RTF", aantal, seconden, b.documentenPerSeconde, bench::Mediaan(eerste),
+      bench::Mediaan(laatste), std::accumulate(eerste.begin(), eerste.end(), 0.0),
+      std::accumulate(laatste.begin(), laatste.end(), 0.0), bench::Mediaan(tijden));
   std::fflush(stdout);
   return b;
 }

@@ -13,6 +13,7 @@
 #include "data/datamodule/U_Opzoeken.h"
 #include "foundation/U_BusyCursor.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/D_RTFViewer.h"
 #include "relations/U_RelatieVensters.h"
 #include "relations/U_SpreadSheetBestand.h"
 #include "shell/services/U_CentralModule.h"
@@ -194,7 +195,7 @@ void TArtikelenDialoog::ZijlijstCommando(const QString& actie) {
     // The current extra document in the program's RTF viewer.
     TDataSet* docs = DataMod_Ord ? DataMod_Ord->ArtikelExtraDoc_Table : nullptr;
     if (docs && docs->Active() && !docs->IsEmpty())
-      RTFViewerTonen(docs->FieldByName(QStringLiteral("Pad")).AsString());
+      RTFDocumentTonen(docs->FieldByName(QStringLiteral("Pad")).AsString(), /*readOnly=*/false);
   } else if (QAction* a = z.Actie(actie)) {
     a->trigger();
   }

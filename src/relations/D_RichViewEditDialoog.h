@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "foundation/U_RichTextEdit.h"
+#include "relations/U_RichEditRibbon.h"
 
 namespace brevanto {
 
@@ -27,7 +28,7 @@ class TRichViewEditDialoog : public QDialog {
 
   TRichTextEdit* Editor() const { return FEditor; }
   QMenu* VeldenMenu() const { return FVelden; }
-  QComboBox* StijlenBox() const { return FStijlen; }
+  QComboBox* StijlenBox() const { return FRibbon->StijlenBox(); }
   QPushButton* AccepterenButton() const { return FAccept; }
   // The merge-field commands in menu order (26).
   const QList<QAction*>& VeldCommandos() const { return FVeldActies; }
@@ -44,32 +45,13 @@ class TRichViewEditDialoog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QAction* Add(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& keys,
-               const std::function<void()>& run, bool checkable = false);
-  void BuildMenus();
   void BuildVelden();
-  void UpdateFormatControls();
   void UpdateCaption();
-  void ApplyStyle(const QString& name);
-  void MergeChar(const std::function<void(QTextCharFormat&)>& change);
-  void ChooseColour(bool background, QWidget* button);
-  void FontDialog();
-  void ParagraphDialog();
-  void List(QTextListFormat::Style style);
-  void InsertPicture();
-  void InsertHyperlink();
-  void InsertTable();
-  void FindReplace(bool replace);
-  void TableCommand(const QString& command);
   void Print(bool preview);
   void LinkActivated(const QString& href);
 
   TRichTextEdit* FEditor;
-  QMenuBar* FMenuBar;
-  QToolBar* FToolBar;
-  QFontComboBox* FFamily;
-  QComboBox* FSize;
-  QComboBox* FStijlen;
+  TRichEditRibbon* FRibbon;
   QMenu* FVelden = nullptr;
   QList<QAction*> FVeldActies;
   QAction* FAfmeldlink = nullptr;
@@ -77,8 +59,6 @@ class TRichViewEditDialoog : public QDialog {
   QPushButton* FOpschonen;
   QPushButton* FAccept;
   QPushButton* FCancel;
-  bool FUpdating = false;
-  QString FFindText;
 };
 
 }  // namespace brevanto

@@ -16,10 +16,11 @@
 #include "platform/rtf/U_RtfMerge.h"
 #include "platform/shellexec/U_ShellExec.h"
 #include "platform/ui/U_Presenter.h"
-#include "relations/D_RichViewEditDialoog.h"
+#include "relations/D_RTFViewer.h"
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RTFDocument.h"
 #include "relations/U_RelatieVensters.h"
+#include "relations/U_SpreadSheetBestand.h"
 #include "shell/services/U_CentralModule.h"
 
 namespace brevanto {
@@ -33,17 +34,14 @@ namespace {
 
 // The program's own viewers, chosen by the file's extension before the
 // desktop's program; each answers whether it showed the file.
-bool InterneRtfViewer(const QString&) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.RtfViewer");
-  return false;
+bool InterneRtfViewer(const QString& bestand) {
+  return RTFDocumentProberen(bestand, /*readOnly=*/false);
 }
-bool InternePdfViewer(const QString&) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.PdfViewer");
-  return false;
+bool InternePdfViewer(const QString& bestand) {
+  return PDFDocumentProberen(bestand, /*hideRibbon=*/false);
 }
-bool InterneSpreadsheetViewer(const QString&) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenFile.SpreadsheetViewer");
-  return false;
+bool InterneSpreadsheetViewer(const QString& bestand) {
+  return SpreadSheetBestandProberen(bestand, QLatin1Char(';'), QLatin1Char('"'), QString(), nullptr, nullptr, nullptr);
 }
 // A picture the program cannot read itself (EMF, WMF, a broken file) goes
 // to the desktop, whose programs may.
@@ -109,10 +107,7 @@ void OpenFile(const QString& cFileName) {
     NaarBureaublad(info);
 }
 
-namespace {
-
-// What the print layer answered, in the user's words, naming the file.
-void NietAfgedrukt(const QString& bestand, const print::rPrintFout& fout) {
+void PrintFoutMelden(const QString& bestand, const print::rPrintFout& fout) {
   const QString naam = QFileInfo(bestand).fileName();
   switch (fout.soort) {
     case print::tPrintFout::pfGeenPrintSysteem:
@@ -126,8 +121,6 @@ void NietAfgedrukt(const QString& bestand, const print::rPrintFout& fout) {
       break;
   }
 }
-
-}  // namespace
 
 bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
   if (CentralModule)
@@ -156,7 +149,7 @@ bool PrintFile(const QString& cFileName, const QString& cPrinterName) {
   print::rPrintFout fout;
   if (print::BestandAfdrukken(wachtrij, bestand, {}, &fout) > 0)
     return true;
-  NietAfgedrukt(bestand, fout);
+  PrintFoutMelden(bestand, fout);
   return false;
 }
 
@@ -167,13 +160,9 @@ void OpenSjabloon(const QString& cSjabloon) {
     return;
   }
   try {
-    // A template holds the document's merge fields, not those of a mail.
-    TRichViewEditDialoog editor(QApplication::activeModalWidget());
-    editor.Bestandsnaam = bestand;
-    editor.KlantVeldenTonen = false;
-    Presenter().ShowModalForm(editor);
+    RTFDocumentTonen(bestand, /*readOnly=*/false);
   } catch (const std::exception&) {
-    // The editor reports what it cannot read or write itself; anything else
+    // The viewer reports what it cannot read or write itself; anything else
     // that ends it leaves the template as it was.
   }
 }

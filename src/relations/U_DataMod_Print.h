@@ -17,6 +17,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_Constanten.h"
 #include "platform/db/U_MemTable.h"
+#include "platform/print/U_Print.h"
 #include "relations/U_DataMod_Print_Brieven.h"
 #include "relations/U_DataMod_Print_Inkoop.h"
 
@@ -44,11 +45,15 @@ void OpenFile(const QString& cFileName);
 // file, when it was not printed (another type included).
 bool PrintFile(const QString& cFileName, const QString& cPrinterName);
 
-// Opens a document template in the program's RTF editor, modally, to be
-// edited and saved there. A leading "[admin_path]" is expanded and the file
+// What the print layer answered about the file, told the user in words,
+// naming the file.
+void PrintFoutMelden(const QString& bestand, const print::rPrintFout& fout);
+
+// Opens a document template in the program's RTF viewer, editable, modally,
+// to be edited and saved there. A leading "[admin_path]" is expanded and the file
 // is found without regard to case; a template that does not exist is
 // reported (message 5002 with the name as given) and nothing opens. A failure
-// of the editor itself ends the edit without a report of its own here.
+// of the viewer itself ends the edit without a report of its own here.
 void OpenSjabloon(const QString& cSjabloon);
 
 // The names of the installed printers (the print system's queues), in the

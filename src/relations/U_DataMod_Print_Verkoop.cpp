@@ -31,6 +31,7 @@
 #include "platform/base/U_FormatSettings.h"
 #include "platform/rtf/U_RichPrint.h"
 #include "platform/rtf/U_RtfMerge.h"
+#include "relations/D_RTFViewer.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RelatieVensters.h"
@@ -109,6 +110,30 @@ bool HeelRtfBestand(const QString& pad) {
     return c == '}';
   }
   return false;
+}
+
+// The working file's bytes written into the archive copy, overwriting it; a
+// copy that could not be written whole is removed. Written in place: the
+// archive copy is made once per document, and a detour through a temporary
+// file per copy costs a batch of invoices as much again in file system work.
+bool KopieSchrijven(const QString& bron, const QString& doel) {
+  QFile in(bron);
+  if (!in.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray bytes = in.readAll();
+  if (bytes.size() != in.size())
+    return false;
+  QFile uit(doel);
+  if (!uit.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    return false;
+  }
+  const bool heel = uit.write(bytes) == bytes.size();
+  uit.close();
+  if (!heel || uit.error() != QFileDevice::NoError) {
+    QFile::remove(doel);
+    return false;
+  }
+  return true;
 }
 
 // A JSON string value, escaped by the JSON writer itself.
@@ -707,8 +732,7 @@ bool TDataMod_Print::ProduceerFact(const rPrintFact& p) {
     const QString kopie =
         archiefInfo.dir().filePath(archiefInfo.completeBaseName() + QLatin1Char('.') + QFileInfo(werk).suffix());
     if (QFileInfo(kopie).absoluteFilePath() != QFileInfo(werk).absoluteFilePath()) {
-      QFile::remove(kopie);
-      if (!QFile::copy(werk, kopie)) {
+      if (!KopieSchrijven(werk, kopie)) {
         ShowMessageDialog(QString(), 31971, QFileInfo(kopie).fileName(), QFileInfo(kopie).absolutePath(),
                           kMsgWaarschuwing);
         gelukt = false;
@@ -726,7 +750,9 @@ bool TDataMod_Print::ProduceerFact(const rPrintFact& p) {
       // 7. Preview.
       if (p.AfdrukType == atAfdrukvoorbeeld) {
         if (IsFactuursoort(p.DocType) && GetCom_DocumentFormat() == 1)
-          PDFDocumentTonen(kopie);
+          PDFDocumentTonen(kopie, /*hideRibbon=*/true);
+        else if (IsFactuursoort(p.DocType))
+          RTFDocumentTonen(kopie, /*readOnly=*/true);
         else
           OpenFile(kopie);
       }

@@ -103,10 +103,9 @@ void VerkoopdocumentMailen(const rVerkoopdocumentMail& mail);
 void InkoopdocumentMailen(int leveranciernr, const QString& bijlage);
 // Puts the selected customers on the mail window's address list.
 void PutSelectedCustomerInToList(TCustomerMailType cSoort);
-// The spreadsheet viewer, without a file.
-void SpreadSheetTonen();
-// The RTF viewer (an empty name: no file).
-void RTFViewerTonen(const QString& cBestand);
+// The RTF viewer, empty and fresh, read-only when asked, shown modally and
+// kept (hidden) afterwards.
+void RTFViewerTonen(bool readOnly);
 // The picture window with one picture file, shown modally and freed after
 // closing: its result, or -1 (nothing shown) when the file is not a picture
 // this program can read.

@@ -9,7 +9,6 @@
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_BRImage.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "relations/D_ShowImage.h"
 #include "relations/U_RelatieVensters.h"
 #include "support/U_TestCups.h"
@@ -80,25 +79,28 @@ TEST_P(OpenFileTest, ByExtensionToViewerOrDesktop) {
   const QString txt = Bestand("notitie.txt", "tekst");
 
   // "[admin_path]" is expanded; a PDF goes to the PDF viewer whatever the
-  // setting, which hands it to the desktop until it is built.
-  const int pdfViewer = NotBuiltYetCalls("TDataMod_Print.OpenFile.PdfViewer");
+  // setting, which hands one it cannot load (this one has no page) to the
+  // desktop without a word.
   OpenFile(QStringLiteral("[admin_path]/archief/x y.pdf"));
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenFile.PdfViewer"), pdfViewer + 1);
   EXPECT_TRUE(Geopend(pdf).contains(pdf));
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
 
   // ".RTF" is ".rtf"; with the setting 0 it goes straight to the desktop.
-  const int rtfViewer = NotBuiltYetCalls("TDataMod_Print.OpenFile.RtfViewer");
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 0);
   OpenFile(rtf);
   EXPECT_TRUE(Geopend(rtf).contains(rtf));
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenFile.RtfViewer"), rtfViewer);
+  EXPECT_TRUE(scope->Forms().isEmpty());
+  // With 1 the program's RTF viewer shows it, and the desktop gets nothing.
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 1);
+  const qsizetype bureaublad = desktop->Opened().size();
+  scope->AnswerForm(kMrClose);
   OpenFile(rtf);
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenFile.RtfViewer"), rtfViewer + 1);
+  EXPECT_EQ(scope->Forms(), QStringList{"RTFViewerDialoog"});
+  EXPECT_EQ(desktop->Opened().size(), bureaublad);
 
-  const int blad = NotBuiltYetCalls("TDataMod_Print.OpenFile.SpreadsheetViewer");
+  // Tab-separated text named ".xls" is no workbook for the viewer: the
+  // desktop's program gets it.
   OpenFile(xls);
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenFile.SpreadsheetViewer"), blad + 1);
   EXPECT_TRUE(Geopend(xls).contains(xls));
 
   // ".webp" is not one of the picture window's extensions.
@@ -106,7 +108,7 @@ TEST_P(OpenFileTest, ByExtensionToViewerOrDesktop) {
   EXPECT_TRUE(Geopend(webp).contains(webp));
   OpenFile(txt);
   EXPECT_TRUE(Geopend(txt).contains(txt));
-  EXPECT_TRUE(scope->Forms().isEmpty());
+  EXPECT_EQ(scope->Forms(), QStringList{"RTFViewerDialoog"}) << "only the RTF file was the program's";
   EXPECT_TRUE(scope->Dialogs().isEmpty());
 }
 
@@ -253,14 +255,9 @@ class PrintFileTest : public test::TDataModTest {
   }
   // The one job the capture queues got since the last call.
   test::TTestCups::rCaptureJob VolgendeJob(QString* document = nullptr) {
-    const bool ontvangen = test::WaitUntil([&] { return cups.OntvangenJobs().size() > gezien; }, 10000);
-    EXPECT_TRUE(ontvangen) << "no job arrived";
-    if (!ontvangen)
-      return {};
-    const int job = cups.OntvangenJobs().at(gezien++);
-    if (document)
-      *document = cups.JobDocument(job);
-    return cups.JobGegevens(job);
+    const auto job = cups.VolgendeJob(gezien, document);
+    EXPECT_NE(job.id, 0) << "no job arrived";
+    return job;
   }
   test::TTestCups cups;
   qsizetype gezien = 0;
@@ -308,15 +305,21 @@ TEST_P(PrintFileTest, OwnPrintingAndRefusals) {
   const QString pdf = Pdf("a.pdf", "A");
   const QString rtf = admin.Folder() + QStringLiteral("/Brief.RTF");
   test::WriteFile(rtf, "{\\rtf1 brief}");
-  // RTF always through the program's own RTF printing, on the queue found.
-  const int rtfAfdrukken = NotBuiltYetCalls("RTFDocumentAfdrukken");
-  EXPECT_FALSE(PrintFile(rtf, "Kantoor"));
-  EXPECT_EQ(NotBuiltYetCalls("RTFDocumentAfdrukken"), rtfAfdrukken + 1);
-  // A PDF through the program's own PDF printing only with the setting 1.
-  const int pdfAfdrukken = NotBuiltYetCalls("PDFDocumentAfdrukken");
+  // RTF always through the program's own RTF printing, on the queue found:
+  // its pages arrive as a PDF.
+  ASSERT_TRUE(PrintFile(rtf, "Kantoor"));
+  QString pagina;
+  const auto brief = VolgendeJob(&pagina);
+  EXPECT_EQ(brief.wachtrij, QStringLiteral("Kantoor"));
+  EXPECT_EQ(brief.titel, QStringLiteral("Brief.RTF"));
+  EXPECT_TRUE(test::ReadFile(pagina).startsWith("%PDF"));
+  // A PDF through the program's own PDF printing only with the setting 1:
+  // then the job carries the paper of its first page.
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 1);
-  EXPECT_FALSE(PrintFile(pdf, "Kantoor"));
-  EXPECT_EQ(NotBuiltYetCalls("PDFDocumentAfdrukken"), pdfAfdrukken + 1);
+  ASSERT_TRUE(PrintFile(pdf, "Kantoor"));
+  auto eigen = VolgendeJob();
+  EXPECT_EQ(eigen.wachtrij, QStringLiteral("Kantoor"));
+  EXPECT_EQ(eigen.optie.value("media"), QStringLiteral("A4")) << eigen.opties.toStdString();
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 0);
   EXPECT_TRUE(scope->Dialogs().isEmpty());
 
@@ -332,7 +335,7 @@ TEST_P(PrintFileTest, OwnPrintingAndRefusals) {
   scope->AnswerButton(1);
   EXPECT_FALSE(PrintFile(QStringLiteral("[admin_path]/weg.pdf"), "Kantoor"));
   EXPECT_EQ(scope->MessageNumbers(), QStringList{"31805"});
-  EXPECT_TRUE(cups.OntvangenJobs().isEmpty());
+  EXPECT_EQ(cups.OntvangenJobs().size(), gezien);
 
   // The print system stopped: said so, the file named.
   cups.Stoppen();

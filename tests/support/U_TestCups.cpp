@@ -291,13 +291,27 @@ bool TTestCups::WachtrijToevoegen(const QString& naam) {
 }
 
 bool TTestCups::CaptureWachtrijToevoegen(const QString& naam) {
+  return CaptureWachtrij(naam, true);
+}
+
+bool TTestCups::CaptureWachtrijZonderPpdToevoegen(const QString& naam) {
+  return CaptureWachtrij(naam, false);
+}
+
+bool TTestCups::CaptureWachtrij(const QString& naam, bool metPpd) {
   if (!ready_)
     return false;
   QString fout;
-  if (!RunTool(FindTool(QStringLiteral("lpadmin")),
-               {QStringLiteral("-h"), Server(), QStringLiteral("-p"), naam, QStringLiteral("-E"), QStringLiteral("-v"),
-                QStringLiteral("capture:") + CaptureMap(), QStringLiteral("-P"), PpdPad()},
-               &fout)) {
+  QStringList argumenten{QStringLiteral("-h"),
+                         Server(),
+                         QStringLiteral("-p"),
+                         naam,
+                         QStringLiteral("-E"),
+                         QStringLiteral("-v"),
+                         QStringLiteral("capture:") + CaptureMap()};
+  if (metPpd)
+    argumenten << QStringLiteral("-P") << PpdPad();
+  if (!RunTool(FindTool(QStringLiteral("lpadmin")), argumenten, &fout)) {
     error_ = fout;
     return false;
   }
@@ -316,6 +330,18 @@ QString TTestCups::JobDocument(int jobId) const {
   return CaptureMap() + QStringLiteral("/%1.document").arg(jobId);
 }
 
+TTestCups::rCaptureJob TTestCups::VolgendeJob(qsizetype& gezien, QString* document, int timeoutMs) const {
+  if (!WaitUntil([&] { return OntvangenJobs().size() > gezien; }, timeoutMs))
+    return {};
+  const int job = OntvangenJobs().at(gezien);
+  if (!JobOntvangen(job, timeoutMs))
+    return {};
+  ++gezien;
+  if (document)
+    *document = JobDocument(job);
+  return JobGegevens(job);
+}
+
 bool TTestCups::JobOntvangen(int jobId, int timeoutMs) const {
   const QString gegevens = CaptureMap() + QStringLiteral("/%1.gegevens").arg(jobId);
   return jobId > 0 && WaitUntil([&] { return QFile::exists(gegevens); }, timeoutMs);
@@ -326,6 +352,7 @@ TTestCups::rCaptureJob TTestCups::JobGegevens(int jobId) const {
   QFile f(CaptureMap() + QStringLiteral("/%1.gegevens").arg(jobId));
   if (!f.open(QIODevice::ReadOnly))
     return job;
+  job.id = jobId;
   for (const QString& regel : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
     const QString sleutel = regel.section(QLatin1Char('='), 0, 0);
     const QString waarde = regel.section(QLatin1Char('='), 1);

@@ -56,12 +56,16 @@ class TTestCups {
   // Error(). Every capture queue of this print system captures into
   // CaptureMap().
   bool CaptureWachtrijToevoegen(const QString& naam);
+  // The same without a driver description (a raw queue): it tells nothing
+  // of paper or duplex, and prints by its own "-default" options.
+  bool CaptureWachtrijZonderPpdToevoegen(const QString& naam);
   QString CaptureMap() const;
   // The PPD the capture queues are made with.
   QString PpdPad() const;
 
   // What the capture backend kept of a job.
   struct rCaptureJob {
+    int id = 0;
     QString titel;
     int kopieen = 0;
     QString gebruiker;
@@ -77,6 +81,10 @@ class TTestCups {
   rCaptureJob JobGegevens(int jobId) const;
   // The ids of the jobs kept so far, in order.
   QList<int> OntvangenJobs() const;
+  // The job after the first `gezien` jobs kept, once it and its details
+  // are there (at most timeoutMs; gezien then counts it, and *document is
+  // its document's path); id 0 when none came.
+  rCaptureJob VolgendeJob(qsizetype& gezien, QString* document = nullptr, int timeoutMs = 10000) const;
   // Where the scheduler writes its printcap (in the test's folder, never the
   // machine's /run/cups/printcap).
   QString PrintcapPad() const;
@@ -92,6 +100,7 @@ class TTestCups {
 
  private:
   bool ProgrammaMapMaken(QString* fout);
+  bool CaptureWachtrij(const QString& naam, bool metPpd);
   QTemporaryDir folder_;
   QProcess process_;
   quint16 port_ = 0;

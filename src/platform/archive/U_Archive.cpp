@@ -860,4 +860,53 @@ QByteArray ZipEntryLezen(const QString& archief, const QString& naam) {
   return inhoud;
 }
 
+bool ZipEntriesLezen(const QString& archief, const TArchiefFilter& nemen, qint64 maxEntryBytes,
+                     QHash<QString, QByteArray>& entries, QString& fout) {
+  struct archive* a = archive_read_new();
+  archive_read_support_format_zip(a);
+  bool gelukt = archive_read_open_filename(a, QFile::encodeName(archief).constData(), 64 * 1024) == ARCHIVE_OK;
+  if (!gelukt)
+    fout = QString::fromUtf8(archive_error_string(a));
+  struct archive_entry* entry = nullptr;
+  while (gelukt) {
+    const int r = archive_read_next_header(a, &entry);
+    if (r == ARCHIVE_EOF)
+      break;
+    if (r != ARCHIVE_OK) {
+      fout = QString::fromUtf8(archive_error_string(a));
+      gelukt = false;
+      break;
+    }
+    const QString naam = QString::fromUtf8(archive_entry_pathname(entry)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!nemen(naam)) {
+      // Skipped data is still read through, so damage there is found too.
+      if (archive_read_data_skip(a) != ARCHIVE_OK) {
+        fout = QString::fromUtf8(archive_error_string(a));
+        gelukt = false;
+      }
+      continue;
+    }
+    QByteArray inhoud;
+    char buffer[64 * 1024];
+    la_ssize_t n = 0;
+    while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0) {
+      inhoud.append(buffer, n);
+      if (inhoud.size() > maxEntryBytes) {
+        fout = QStringLiteral("%1 is larger than %2 bytes").arg(naam).arg(maxEntryBytes);
+        gelukt = false;
+        break;
+      }
+    }
+    if (gelukt && n < 0) {
+      fout = QString::fromUtf8(archive_error_string(a));
+      gelukt = false;
+    }
+    if (!gelukt)
+      break;
+    entries.insert(naam, inhoud);
+  }
+  archive_read_free(a);
+  return gelukt;
+}
+
 }  // namespace brevanto

@@ -8,6 +8,7 @@
 // Entries keep their files' permission bits; unpacking gives them back
 // within the umask, never world-writable and never set-id.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -118,6 +119,13 @@ bool ZipControleren(const QStringList& archiefBestanden, const TArchiefFilter& u
 // One entry of a zip archive, read into memory ("\" or "/" between the parts
 // of its name); empty when it is not there or cannot be read.
 QByteArray ZipEntryLezen(const QString& archief, const QString& naam);
+
+// The entries of a zip archive that the filter takes (by their names, "/"
+// between the parts), read into memory in one pass over the whole archive:
+// false with the reason in fout when the archive is damaged or truncated
+// anywhere, or an entry taken is larger than maxEntryBytes.
+bool ZipEntriesLezen(const QString& archief, const TArchiefFilter& nemen, qint64 maxEntryBytes,
+                     QHash<QString, QByteArray>& entries, QString& fout);
 
 // The permission bits an unpacked file gets from its entry's bits: within
 // the process's umask, never writable by others, never set-id or sticky, and

@@ -44,8 +44,10 @@
 #include "import/U_ImportVensters.h"
 #include "platform/ui/U_Presenter.h"
 #include "publication/U_PublicatieVensters.h"
+#include "relations/D_PDFViewer.h"
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RelatieVensters.h"
+#include "relations/U_SpreadSheetBestand.h"
 #include "sales/U_VerkoopVensters.h"
 #include "sales/stock/U_Partijvoorraden.h"
 #include "shopconfig/U_WinkelVensters.h"
@@ -291,11 +293,11 @@ void TCentralModule::Action_Bestand_SpreadsheetExecute() {
 }
 
 void TCentralModule::Action_Bestand_RTFExecute() {
-  RTFViewerTonen(QString());
+  RTFViewerTonen(/*readOnly=*/false);
 }
 
 void TCentralModule::Action_Bestand_PDFExecute() {
-  PDFDocumentTonen(QString());
+  PDFViewerTonen(/*hideRibbon=*/false);
 }
 
 void TCentralModule::Action_Bestand_TerugNaarHetHoofdVensterExecute() {

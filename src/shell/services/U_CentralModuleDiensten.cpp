@@ -78,7 +78,7 @@ bool TCentralModule::DownloadAndPrintFile(const QString& DownloadLink, const QSt
     return false;
   }
   if (cPreview)
-    return PDFDocumentTonen(bestand);
+    return PDFDocumentTonen(bestand, /*hideRibbon=*/false);
   const bool gedrukt = PrintFile(bestand, cPrinterName);
   Delay(250, true);
   return gedrukt;

@@ -3,7 +3,7 @@
 // lot-stock list with its right, on both engines; the lot-stock list also at
 // real size.
 #include "data/administrations/U_Mappen.h"
-#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_TextHelpers.h"
 #include "foundation/U_files.h"
 #include "platform/base/U_FormatSettings.h"
@@ -14,9 +14,11 @@
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestWerknemers.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -242,33 +244,43 @@ TEST_P(StockRows, TheQuestionAtTheOpeningAndEachOfItsChoices) {
   EXPECT_TRUE(scope->Dialogs().isEmpty());
   Db().Execute("UPDATE Artikels SET articletype = 1 WHERE Nummer = ?", {melk});
 
-  // "No": nothing happens.
-  const int viewer = NotBuiltYetCalls("SpreadSheetBestandTonen");
+  // "No": nothing happens. The list shows in the spreadsheet viewer.
+  const auto lijsten = [&] { return scope->Forms().count(QStringLiteral("SpreadSheetDialoog")); };
+  int rijen = 0;
+  const auto lijstBekijken = [&] {
+    scope->AnswerForm(kMrClose, [&](QDialog& d) {
+      auto* view = d.findChild<QTableView*>(QStringLiteral("SheetView"));
+      rijen = view && view->model() ? view->model()->rowCount() : -1;
+    });
+  };
+  const qsizetype viewer = lijsten();
   scope->AnswerRadio(101, 200);
   VoorraadOverTHTControleren();
   ASSERT_TRUE(scope->Shown(30908));
   const rMessageDialogRequest& vraag = scope->Dialogs().last();
   EXPECT_EQ(vraag.radioButtons.size(), 4);
   EXPECT_EQ(Figuur("Voorraad", melk), C("12"));
-  EXPECT_EQ(NotBuiltYetCalls("SpreadSheetBestandTonen"), viewer);
+  EXPECT_EQ(lijsten(), viewer);
 
   // The list only: shown, then its file is gone; no stock moves.
   scope->AnswerRadio(100, 202);
+  lijstBekijken();
   VoorraadOverTHTControleren();
-  EXPECT_EQ(NotBuiltYetCalls("SpreadSheetBestandTonen"), viewer + 1);
+  EXPECT_EQ(lijsten(), viewer + 1);
+  EXPECT_GE(rijen, 2) << "a heading and the row past its date";
   EXPECT_TRUE(CsvBestanden().isEmpty()) << CsvBestanden().join(",").toStdString();
   EXPECT_EQ(Figuur("Voorraad", melk), C("12"));
 
   // Nothing: nothing.
   scope->AnswerRadio(100, 203);
   VoorraadOverTHTControleren();
-  EXPECT_EQ(NotBuiltYetCalls("SpreadSheetBestandTonen"), viewer + 1);
+  EXPECT_EQ(lijsten(), viewer + 1);
   EXPECT_EQ(Figuur("Voorraad", melk), C("12"));
 
   // Writing off only: no list, the row is gone.
   scope->AnswerRadio(100, 201);
   VoorraadOverTHTControleren();
-  EXPECT_EQ(NotBuiltYetCalls("SpreadSheetBestandTonen"), viewer + 1);
+  EXPECT_EQ(lijsten(), viewer + 1);
   EXPECT_EQ(Figuur("Voorraad", melk), C("7"));
   EXPECT_EQ(Rijen(melk), QStringList{});
 
@@ -280,8 +292,10 @@ TEST_P(StockRows, TheQuestionAtTheOpeningAndEachOfItsChoices) {
   // Both: the list, then the write-off.
   Rij(melk, C("2"), locA, Dag(-2));
   scope->AnswerRadio(100, 200);
+  lijstBekijken();
   VoorraadOverTHTControleren();
-  EXPECT_EQ(NotBuiltYetCalls("SpreadSheetBestandTonen"), viewer + 2);
+  EXPECT_EQ(lijsten(), 1) << "the list once since the question came back";
+  EXPECT_GE(rijen, 2);
   EXPECT_EQ(Figuur("Voorraad", melk), C("5"));
   EXPECT_TRUE(CsvBestanden().isEmpty());
 }
@@ -307,19 +321,29 @@ TEST_P(StockRows, AWriteOffOfAnArticleHeldElsewhereIsPassedOverAndTheOthersFollo
 
 TEST_P(StockRows, TheLotStockListNeedsTheStockReportsRight) {
   Rij(melk, C("5"), locA, Dag(9));
-  const int viewer = NotBuiltYetCalls("SpreadSheetBestandTonen");
   RechtGeven(false);
   scope->AnswerButton(100);
   TDataMod_Ord_Partijvoorraden();
   EXPECT_TRUE(scope->Shown(31090));
-  EXPECT_EQ(NotBuiltYetCalls("SpreadSheetBestandTonen"), viewer);
+  EXPECT_TRUE(scope->Forms().isEmpty());
   EXPECT_TRUE(CsvBestanden().isEmpty());
 
   RechtGeven(true);
   scope->Clear();
+  QStringList regel;
+  scope->AnswerForm(kMrClose, [&](QDialog& d) {
+    auto* view = d.findChild<QTableView*>(QStringLiteral("SheetView"));
+    const QAbstractItemModel* m = view ? view->model() : nullptr;
+    for (int k = 0; m && m->rowCount() > 1 && k < m->columnCount(); ++k)
+      regel << m->index(1, k).data().toString();
+  });
   TDataMod_Ord_Partijvoorraden();
   EXPECT_TRUE(scope->Dialogs().isEmpty());
-  EXPECT_EQ(NotBuiltYetCalls("SpreadSheetBestandTonen"), viewer + 1);
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("SpreadSheetDialoog")});
+  // Read with the list's own separator and quote: "M;2" is one cell.
+  ASSERT_EQ(regel.size(), 10) << regel.join("|").toStdString();
+  EXPECT_EQ(regel.mid(0, 4), (QStringList{"M-1", "M;2", "", "Melk"}));
+  EXPECT_EQ(regel.at(9), QStringLiteral("A1"));
   EXPECT_TRUE(CsvBestanden().isEmpty()) << "the file is removed after showing";
 }
 

@@ -17,6 +17,9 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/D_PDFViewer.h"
+#include "relations/D_RTFViewer.h"
+#include "relations/D_SpreadSheet.h"
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
 #include "shell/commands/U_CommandosEigenLogica.h"
@@ -214,9 +217,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bestand_AfdrukkenRelatielabels", "TAfdrukkenRelatieLabelsDialoog"},
       {"Bestand_AfdrukkenWerknemerslabels", "TAfdrukkenRelatieLabelsDialoog"},
       {"Bestand_Eigenschappen", "TWizardCatalogusDialoog"},
-      {"Bestand_Spreadsheet", "SpreadSheetTonen"},
-      {"Bestand_RTF", "RTFViewerTonen"},
-      {"Bestand_PDF", "PDFDocumentTonen"},
       {"Bewerken_SpecialeKlantgroepen", "TPrijssoortDialoog"},
       {"Bewerken_DocumentenBijz", "TDocumentenBijz_Dialoog"},
       {"Bewerken_Artikelgroepen", "TArtikelgroepen2Dialoog"},
@@ -283,7 +283,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Inkoop_InkoopcodeZoeken", "TReferentienummerZoekenDialoog"},
       {"Inkoop_FactuurnummerZoeken", "TReferentienummerZoekenDialoog"},
       {"Purchases_RefreshStockTurnoverOfPurchases", "TStockTurnoverDialog.RefreshStockTurnoverOfPurchases"},
-      {"Voorraad_Partijvoorraden", "SpreadSheetBestandTonen"},
+      {"Voorraad_Partijvoorraden", "=SpreadSheetDialoog"},
       {"Voorraad_Inventarisatie", "TVoorraadInventarisatieDialoog"},
       {"Locaties_Label_NieuwSjabloon", "TDataMod_Print.OpenNieuweLabel"},
       {"Klanten_OmzettenNaarContactpersonen", "TKlantenOmzettenNaarContactpersonen_Dialoog"},
@@ -370,6 +370,9 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Voorraad_VoorraadMuteren", "=InkomendeGoederenRegistrerenDialoog"},
       {"Bewerken_Leveranciers", "=LeveranciersDialoog"},
       {"Bewerken_Taken", "=TakenDialoog"},
+      {"Bestand_Spreadsheet", "=SpreadSheetDialoog"},
+      {"Bestand_PDF", "=PDFViewerDialoog"},
+      {"Bestand_RTF", "=RTFViewerDialoog"},
       {"Correspondentie_Klanten", "=SjabloonGebruikenDialoog"},
       {"Correspondentie_Leveranciers", "=SjabloonGebruikenDialoog"},
       // The agenda's commands and the translator's editor are tested with
@@ -399,6 +402,13 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
   // process start without it, as the program does.
   delete InstellingenDialoog;
   delete ArtikelenDialoog;
+  // The viewers' commands keep their window hidden until the next.
+  EXPECT_NE(SpreadSheetDialoog, nullptr);
+  EXPECT_NE(PDFViewerDialoog, nullptr);
+  EXPECT_NE(RTFViewerDialoog, nullptr);
+  delete SpreadSheetDialoog;
+  delete PDFViewerDialoog;
+  delete RTFViewerDialoog;
 }
 
 TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage) {

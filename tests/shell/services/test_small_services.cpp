@@ -3,8 +3,8 @@
 // download and print of a carrier's label from the local web server.
 #include "data/administrations/U_Mappen.h"
 #include "foundation/U_NotBuiltYet.h"
-#include "shell/net_test_helpers.h"
 #include "platform/barcode/U_QRCode.h"
+#include "shell/net_test_helpers.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/shell_test_helpers.h"
 #include "support/U_TestCups.h"
@@ -88,13 +88,15 @@ TEST_F(SmallServices, DownloadAndPrintFileFetchesThenHandsOn) {
   test::WriteFile(server.FilesFolder() + QStringLiteral("/label.pdf"), "%PDF-1.4 label");
   const QString link = server.Url(QStringLiteral("/file?name=label.pdf"));
 
-  // Preview: the PDF viewer gets it; printing: the print module.
-  const int viewer = NotBuiltYetCalls("PDFDocumentTonen");
+  // Preview: the PDF viewer gets it (and says it cannot show this one, a
+  // PDF in name only); printing: the print module.
+  scope->AnswerButton(1);
   EXPECT_FALSE(module.DownloadAndPrintFile(link, QStringLiteral("labels"), QStringLiteral("pdf"), QString(),
                                            QStringLiteral("jan"), QStringLiteral("pw"), hravchNoColonAlt,
                                            QStringLiteral("application/pdf"), true))
-      << "the viewer is not there yet: no success";
-  EXPECT_EQ(NotBuiltYetCalls("PDFDocumentTonen"), viewer + 1);
+      << "not shown: no success";
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"31960"});
+  scope->Clear();
   test::TTestCups cups;
   ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
   ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Zebra"))) << cups.Error().toStdString();

@@ -9,16 +9,21 @@
 #include "support/U_TestCups.h"
 #include "support/core/U_TestVerwijderen.h"
 
-#include "data/datamodule/MBTable.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_brcxGrid.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/D_MailTekst.h"
+#include "relations/D_RTFViewer.h"
 #include "relations/D_RichViewEditDialoog.h"
 #include "relations/U_DataMod_Print.h"
 
 #include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -264,15 +269,21 @@ TEST_P(InstellingenDocumenten, EditOpensTheTemplateInTheEditorOrSaysItIsNotThere
   sjabloon->setText(QStringLiteral("[admin_path]\\Documents\\NL\\Factuur.RTF"));
   QString geopend;
   bool velden = true;
+  bool bewerkbaar = false;
   scope->AnswerForm(QDialog::Rejected, [&](QDialog& d) {
-    auto& editor = static_cast<TRichViewEditDialoog&>(d);
-    geopend = editor.Bestandsnaam;
-    velden = editor.KlantVeldenTonen;
+    auto& viewer = static_cast<TRTFViewerDialoog&>(d);
+    geopend = viewer.Bestand();
+    bewerkbaar = !viewer.IsAlleenLezen();
+    QStringList menus;
+    for (QAction* a : viewer.Ribbon()->MenuBar()->actions())
+      menus << a->text();
+    velden = menus.contains(QStringLiteral("&Velden"));
   });
   Knop("Button_Sales_Invoice_BasicFile_Bewerken")->click();
-  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RichViewEditDialoog")});
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RTFViewerDialoog")});
   EXPECT_EQ(QFileInfo(geopend).canonicalFilePath(),
             QFileInfo(admin.Folder() + QStringLiteral("/documents/nl/factuur.rtf")).canonicalFilePath());
+  EXPECT_TRUE(bewerkbaar) << "a template is edited in the RTF viewer";
   EXPECT_FALSE(velden) << "a template has no mail fields";
   EXPECT_EQ(scope->MessageNumbers(), QStringList{QStringLiteral("5002")});
 }
@@ -280,19 +291,32 @@ TEST_P(InstellingenDocumenten, EditOpensTheTemplateInTheEditorOrSaysItIsNotThere
 TEST_P(InstellingenDocumenten, TheLabelAndTheMailTextGoToTheirOwnWindows) {
   Tonen();
   const int labels = NotBuiltYetCalls("TDataMod_Print.OpenLabel");
-  const int kiezen = NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog");
-  const int openen = NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog.BestandOpenen");
+  const int mailvenster = NotBuiltYetCalls("TMailVersturenDialoog");
   Knop("Button_Sales_List_OrderpickingLabelFile_Bewerken")->click();
   EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenLabel"), labels + 1);
   auto* mail = Control<QLineEdit>("Edit_Sales_Invoice_MailingFile");
   mail->setText(QStringLiteral("[admin_path]/texts/factuur.rvf"));
+  // The chooser of stored mail texts, cancelled: nothing chosen, unchanged.
+  scope->AnswerForm(QDialog::Rejected);
   Knop("Button_Sales_Invoice_MailingFile_Selecteren")->click();
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog"), kiezen + 1);
   EXPECT_EQ(mail->text(), QStringLiteral("[admin_path]/texts/factuur.rvf")) << "nothing chosen: unchanged";
+  // A text chosen in it.
+  QFile(GeefMapEmailtemplates() + QStringLiteral("/herinnering.txt")).open(QIODevice::WriteOnly);
+  scope->AnswerForm(QDialog::Accepted, [](QDialog& form) {
+    auto& kiezer = dynamic_cast<TMailVersturenOpenenOpslaanDialoog&>(form);
+    ASSERT_EQ(kiezer.DialogType, mvooSelecteren);
+    ASSERT_FALSE(kiezer.Lijst()->findItems(QStringLiteral("herinnering.txt"), Qt::MatchExactly).isEmpty());
+    kiezer.Lijst()->setCurrentItem(kiezer.Lijst()->findItems(QStringLiteral("herinnering.txt"), Qt::MatchExactly)[0]);
+    kiezer.OpenenOpslaanKnop()->click();
+  });
+  Knop("Button_Sales_Invoice_MailingFile_Selecteren")->click();
+  EXPECT_EQ(mail->text(), QStringLiteral("herinnering.txt"));
+  // Opening it needs the mail window, which says it is not there yet.
   Knop("Button_Sales_Invoice_MailingFile_Bewerken")->click();
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog.BestandOpenen"), openen + 1);
+  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenDialoog"), mailvenster + 1);
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
-  EXPECT_TRUE(scope->Forms().isEmpty());
+  EXPECT_EQ(scope->Forms(), (QStringList{QStringLiteral("MailVersturenOpenenOpslaanDialoog"),
+                                         QStringLiteral("MailVersturenOpenenOpslaanDialoog")}));
 }
 
 TEST_P(InstellingenDocumenten, ComposedArticlesShowOnlyWhileTheArticlesPageSaysSoAndAreSavedAllTheSame) {
@@ -704,7 +728,7 @@ TEST_P(Sjabloon, AnEmptyOrMissingNameIsReportedAndAnExistingFileOpensInTheEditor
   test::WriteFile(admin.Folder() + QStringLiteral("/documents/nl/offerte.rtf"), "{\\rtf1 Offerte}");
   scope->AnswerForm(QDialog::Rejected);
   OpenSjabloon(QStringLiteral("[admin_path]/documents/nl/offerte.rtf"));
-  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RichViewEditDialoog")});
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RTFViewerDialoog")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Sjabloon, ::testing::Values(deSQLite), test::EngineName);

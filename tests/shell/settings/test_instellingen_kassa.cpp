@@ -3,22 +3,23 @@
 // rules beside the bindings (the promotion list and its files, the tiles'
 // layout, the standard customer found by typing, the classic interface, the
 // cloud trigger, the main window's copy of the negative-stock switch).
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
-#include "shell/instellingen_test_controls.h"
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_RadioGroup.h"
 #include "relations/D_RichViewEditDialoog.h"
-#include "shell/settings/D_InstellingenDialoog.h"
+#include "relations/D_RTFViewer.h"
+#include "shell/instellingen_test_controls.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/settings/U_InstellingenKassa.h"
 #include "shell/shell_test_helpers.h"
 #include "support/U_TestEnvironment.h"
@@ -745,20 +746,20 @@ TEST_F(KassaInstellingen, TheReceiptTemplateAndTheMailFileAreChosenAsOnTheDocume
   Klik("Button_Sales_POSInvoice_BasicFile_Selecteren");
   EXPECT_TRUE(sjabloon->text().endsWith("eigen bon.rtf")) << "a cancelled choice keeps the text";
 
-  // "Bewerken" opens the chosen template in the program's RTF editor.
+  // "Bewerken" opens the chosen template in the program's RTF viewer.
   QString geopend;
   scope->AnswerForm(QDialog::Rejected, [&geopend](QDialog& form) {
-    if (auto* editor = qobject_cast<TRichViewEditDialoog*>(&form))
-      geopend = editor->Bestandsnaam;
+    if (auto* viewer = qobject_cast<TRTFViewerDialoog*>(&form))
+      geopend = viewer->Bestand();
   });
   Klik("Button_Sales_POSInvoice_BasicFile_Bewerken");
   EXPECT_EQ(QFileInfo(geopend).canonicalFilePath(), QFileInfo(docs + "/eigen bon.rtf").canonicalFilePath());
 
   auto* mail = Zoek<QLineEdit>("Edit_POS_Ticket_Mail_File");
   mail->setText(QStringLiteral("bedankt.txt"));
-  const int gekozen = NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog");
+  scope->AnswerForm(QDialog::Rejected);
   Klik("Button_POS_Ticket_Mail_File_Selecteren");
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog"), gekozen + 1);
+  EXPECT_EQ(scope->Forms().value(scope->Forms().size() - 1), QStringLiteral("MailVersturenOpenenOpslaanDialoog"));
   EXPECT_EQ(mail->text(), QStringLiteral("bedankt.txt")) << "nothing chosen keeps the file";
 
   ASSERT_TRUE(Venster().InstellingenToepassen());
