@@ -253,6 +253,39 @@ TEST_F(RtfMerge, BlocksRepeatPerRecordWithTheirDetails) {
   }
 }
 
+// A block that repeats nothing, wherever it stands, leaves the document
+// whole: its groups balanced and its last brace in place.
+TEST_F(RtfMerge, AnEmptyBlockLeavesTheDocumentWhole) {
+  const struct {
+    const char* body;
+    const char* text;
+  } cases[] = {
+      {R"(Before\par \\scan(Empty)\\\par x\par \\endscan\\)", "Before\n"},
+      {R"(Before\par \\scan(Empty)\\\par x\par \\endscan\\\par)", "Before\n"},
+      {R"(Before\par {\b \\scan(Empty)\\ x\par }{\\endscan\\\par })", "Before\n"},
+      {R"(\\scan(Empty)\\\par x\par \\endscan\\\par After)", "After"},
+      {R"({\trowd\cellx2000 \\scan(Empty)\\x\\endscan\\\cell\row}After)", "After"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const QByteArray out = Merge(c.body);
+    EXPECT_TRUE(out.trimmed().endsWith('}')) << out.right(60).toStdString();
+    int diepte = 0;
+    bool nooitNegatief = true;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+      if (out[i] == '\\') {
+        ++i;  // an escaped character, a brace among them
+        continue;
+      }
+      diepte += out[i] == '{' ? 1 : out[i] == '}' ? -1 : 0;
+      nooitNegatief = nooitNegatief && diepte >= 0;
+    }
+    EXPECT_EQ(diepte, 0);
+    EXPECT_TRUE(nooitNegatief);
+    EXPECT_EQ(TextOf(out).trimmed(), QString::fromUtf8(c.text).trimmed());
+  }
+}
+
 TEST_F(RtfMerge, ATableRowRepeatsPerRecordAndMarkerRowsGo) {
   const QByteArray row = R"(\trowd\cellx3000\cellx6000\pard\intbl )";
   // The markers in the cells of one row: that row per record.
