@@ -353,10 +353,12 @@ int main(int argc, char** argv) {
       std::vector<double> ons, ruw;
       for (int run = 0; run < runs; ++run) {
         QElapsedTimer klok;
+        bench::PerfMeten(true);
         klok.start();
         TArtikelKopieStaat staat;
         staat.Kopieren(bron);
         const rPlakVerslag verslag = staat.Plakken(db, doel);
+        bench::PerfMeten(false);
         ons.push_back(klok.nsecsElapsed() / 1e9);
         if (verslag.gekopieerd.size() != bron.size())
           throw std::runtime_error("the paste copied " + std::to_string(verslag.gekopieerd.size()) +

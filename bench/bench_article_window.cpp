@@ -161,7 +161,10 @@ rMeting Meten(TCentralModule& central, bool postgres, int artikels) {
   zoeken.RadioGroup_ZoekenInClick();
   tijden.clear();
   bool gevonden = false;
-  QObject::connect(zoeken.Timer_Zoeken, &QTimer::timeout, &zoeken, [&] { klok.start(); });
+  QObject::connect(zoeken.Timer_Zoeken, &QTimer::timeout, &zoeken, [&] {
+    bench::PerfMeten(true, QStringLiteral("search-%1").arg(artikels));
+    klok.start();
+  });
   for (const TDbRow& rij : r.rows) {
     const QString drie = rij[0].ToText().left(3);
     const int voor = venster->AantalLaadbeurten();
@@ -174,6 +177,7 @@ rMeting Meten(TCentralModule& central, bool postgres, int artikels) {
     // A search whose first article is the one loaded already loads nothing.
     if (venster->HuidigArtikelNummer() != artikel || venster->Timer1->isActive())
       WachtOpLaden(*venster, voor);
+    bench::PerfMeten(false, QStringLiteral("search-%1").arg(artikels));
     gevonden = gevonden || view->model()->rowCount() > 0;
     tijden.push_back(klok.nsecsElapsed() / 1e6);
   }

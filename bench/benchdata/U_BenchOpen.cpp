@@ -116,6 +116,18 @@ bool EngineMeten(bool postgres) {
   return alleen.isEmpty() || alleen == (postgres ? QLatin1String("postgresql") : QLatin1String("sqlite"));
 }
 
+void PerfMeten(bool aan, const QString& wat) {
+  const QByteArray fifo = qgetenv("BREVANTO_PERF_CTL");
+  if (fifo.isEmpty() ||
+      (qEnvironmentVariableIsSet("BREVANTO_PERF_WAT") && qEnvironmentVariable("BREVANTO_PERF_WAT") != wat))
+    return;
+  QFile f(QString::fromLocal8Bit(fifo));
+  if (f.open(QIODevice::WriteOnly)) {
+    f.write(aan ? "enable\n" : "disable\n");
+    f.close();
+  }
+}
+
 void Say(const QString& line) {
   std::printf("  %s\n", qPrintable(line));
   std::fflush(stdout);

@@ -30,6 +30,12 @@ void InstallBenchPresenter();
 // or "--engine postgresql" names.
 bool EngineMeten(bool postgres);
 
+// Profiling of the timed part alone: with BREVANTO_PERF_CTL naming the
+// control fifo of "perf record --control fifo:CTL -D -1", sampling is
+// switched on and off around what the benchmark times; with BREVANTO_PERF_WAT
+// set, only around the part of that name (wat). Nothing otherwise.
+void PerfMeten(bool aan, const QString& wat = {});
+
 // A progress line of the benchmark, indented and flushed at once.
 void Say(const QString& line);
 // The median of the times (0 for none).

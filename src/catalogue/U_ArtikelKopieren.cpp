@@ -22,15 +22,22 @@
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace brevanto {
 
 std::function<void(const QString& doel)> gArtikelKopieBestandHaak;
+rPlakGroepGrenzen gPlakGroepGrenzen;
 
 namespace {
 
@@ -100,7 +107,23 @@ struct rKopieZinnen {
   QStringList voorraadNul;
   // The INSERT ... SELECT of each child table that is copied along.
   QStringList kindrijen;
+  // The picture folders of the four sizes (in the order of kGroottes) and
+  // of the lightbox, looked up once for the paste.
+  QString fotoMappen[4];
+  QString lightboxKlein, lightboxGroot;
+  // Whether the shop has languages of its own (the options' language rows
+  // are then copied along).
+  bool meertalig = false;
 };
+
+struct rGrootte {
+  QString (*map)(bool);
+  const char* kolom;
+};
+const rGrootte kGroottes[] = {{GeefMapPicturesArticlesMini, "FotoMini"},
+                              {GeefMapPicturesArticlesSmall, "FotoKlein"},
+                              {GeefMapPicturesArticlesBig, "FotoGroot"},
+                              {GeefMapPicturesArticlesZoom, "fotozoom"}};
 
 QString Plaatsen(int n) {
   return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
@@ -139,6 +162,11 @@ rKopieZinnen KopieZinnen(TDbConnection& db) {
               << KindrijenSql(db, QStringLiteral("artikelartikeltag"), QStringLiteral("artnr"));
   if (GetEOrders_MultiShop_On())
     z.kindrijen << KindrijenSql(db, QStringLiteral("artikelmultishopprijs"), QStringLiteral("artikelnr"));
+  for (int i = 0; i < 4; ++i)
+    z.fotoMappen[i] = kGroottes[i].map(false);
+  z.lightboxKlein = GeefMapPicturesArticlesLightboxSmall();
+  z.lightboxGroot = GeefMapPicturesArticlesLightboxBig();
+  z.meertalig = AantalShopTalen() > 0;
   return z;
 }
 
@@ -186,30 +214,107 @@ class TKopieBestanden {
   bool behouden_ = false;
 };
 
-// Copies a file to a new path that must not exist yet (claimed by creating
-// it exclusively) or, with overschrijven, may exist. Raises on failure; the
-// target is listed for removal before a byte is written.
-void BestandKopieren(const QString& bron, const QString& doel, bool overschrijven, TKopieBestanden& bestanden) {
+// A file descriptor closed when it goes.
+class TFd {
+ public:
+  explicit TFd(int fd) : fd_(fd) {}
+  ~TFd() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int Get() const { return fd_; }
+  void Zetten(int fd) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = fd;
+  }
+  // Closes now; false when the close reports a failed write.
+  bool Sluiten() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+QString Fout(int nummer) {
+  return QString::fromLocal8Bit(std::strerror(nummer));
+}
+
+// Copies a file to a new path that must not exist yet or, with
+// overschrijven, may exist. The new file is claimed by creating it
+// exclusively, so that two workstations never write the same new name, and
+// is filled through that same descriptor: opening it again to truncate it
+// would cost a lookup and make the file system flush it on close. False
+// when the source does not exist (nothing written); raises on any other
+// failure; a new target is listed for removal before a byte is written.
+bool BestandKopieren(const QString& bron, const QString& doel, bool overschrijven, TKopieBestanden& bestanden) {
+  const QByteArray bronPad = QFile::encodeName(bron), doelPad = QFile::encodeName(doel);
+  const auto mislukt = [&] {
+    return EDatabaseError(dbeInvalidState, QStringLiteral("%1 was not copied to %2: %3").arg(bron, doel, Fout(errno)));
+  };
+  TFd in(::open(bronPad.constData(), O_RDONLY | O_CLOEXEC));
+  if (in.Get() < 0 && errno == ENOENT)
+    return false;
+  struct stat st {};
+  if (in.Get() < 0 || ::fstat(in.Get(), &st) != 0)
+    throw mislukt();
   if (gArtikelKopieBestandHaak)
     gArtikelKopieBestandHaak(doel);
-  const bool bestond = QFileInfo::exists(doel);
-  if (bestond && !overschrijven)
-    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 exists already").arg(doel));
-  if (!bestond) {
-    // Claimed before it is filled, so that two workstations never write
-    // the same new name.
-    QFile claim(doel);
-    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-      throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 cannot be written: %2").arg(doel, claim.errorString()));
+  TFd uit(::open(doelPad.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+  if (uit.Get() >= 0) {
     bestanden.Bestand(doel);
+  } else if (errno == EEXIST) {
+    if (!overschrijven)
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 exists already").arg(doel));
+    uit.Zetten(::open(doelPad.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   }
-  std::error_code fout;
-  std::filesystem::copy_file(bron.toStdString(), doel.toStdString(), std::filesystem::copy_options::overwrite_existing,
-                             fout);
-  if (fout)
-    throw EDatabaseError(
-        dbeInvalidState,
-        QStringLiteral("%1 was not copied to %2: %3").arg(bron, doel, QString::fromStdString(fout.message())));
+  if (uit.Get() < 0)
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("%1 cannot be written: %2").arg(doel, Fout(errno)));
+  // In the kernel where it can (copy_file_range), else read and write.
+  off_t over = st.st_size;
+  bool kernel = true;
+  while (over > 0 && kernel) {
+    const ssize_t n = ::copy_file_range(in.Get(), nullptr, uit.Get(), nullptr, static_cast<size_t>(over), 0);
+    if (n > 0) {
+      over -= n;
+    } else if (n == 0) {
+      break;
+    } else if (errno == EINTR) {
+      continue;
+    } else if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+      kernel = false;
+    } else {
+      throw mislukt();
+    }
+  }
+  if (!kernel) {
+    char blok[65536];
+    for (;;) {
+      const ssize_t n = ::read(in.Get(), blok, sizeof blok);
+      if (n == 0)
+        break;
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0)
+        throw mislukt();
+      for (ssize_t klaar = 0; klaar < n;) {
+        const ssize_t w = ::write(uit.Get(), blok + klaar, static_cast<size_t>(n - klaar));
+        if (w < 0 && errno == EINTR)
+          continue;
+        if (w < 0)
+          throw mislukt();
+        klaar += w;
+      }
+    }
+  }
+  if (!uit.Sluiten())
+    throw mislukt();
+  return true;
 }
 
 // A folder tree copied file by file into a folder the copy owns: each file
@@ -244,15 +349,6 @@ void MapKopieren(const QString& bron, const QString& doel, TKopieBestanden& best
     }
   }
 }
-
-struct rGrootte {
-  QString (*map)(bool);
-  const char* kolom;
-};
-const rGrootte kGroottes[] = {{GeefMapPicturesArticlesMini, "FotoMini"},
-                              {GeefMapPicturesArticlesSmall, "FotoKlein"},
-                              {GeefMapPicturesArticlesBig, "FotoGroot"},
-                              {GeefMapPicturesArticlesZoom, "fotozoom"}};
 
 // The name of a lightbox picture of the copy: the source's name with its
 // leading "<old>_" as "<new>_"; when that name is taken (or the name does not
@@ -310,16 +406,15 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
   // size. A size without a file keeps the source's name (mini, zoom) or none.
   QHash<QString, TDbValue> fotos;
   for (const char* e : kExtensies)
-    for (const rGrootte& g : kGroottes) {
-      const QString map = g.map(false);
+    for (int i = 0; i < 4; ++i) {
+      const rGrootte& g = kGroottes[i];
+      const QString& map = z.fotoMappen[i];
       if (map.isEmpty())
         continue;
-      const QString bronPad = map + QLatin1Char('/') + oudTekst + QLatin1String(e);
-      if (!QFileInfo::exists(bronPad))
-        continue;
       const QString naam = nieuwTekst + QLatin1String(e);
-      BestandKopieren(bronPad, map + QLatin1Char('/') + naam, true, bestanden);
-      fotos.insert(QLatin1String(g.kolom), naam);
+      if (BestandKopieren(map + QLatin1Char('/') + oudTekst + QLatin1String(e), map + QLatin1Char('/') + naam, true,
+                          bestanden))
+        fotos.insert(QLatin1String(g.kolom), naam);
     }
 
   // Media blocks: the trees "s" and "l" that exist (their languages lie
@@ -358,7 +453,7 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
 
   // Lightbox rows with their files.
   {
-    const QString klein = GeefMapPicturesArticlesLightboxSmall(), groot = GeefMapPicturesArticlesLightboxBig();
+    const QString &klein = z.lightboxKlein, &groot = z.lightboxGroot;
     for (const TDbRow& rij : eerst.Result(iLightbox).rows) {
       QList<TDbValue> w{nieuw};
       for (int kant = 0; kant < 2; ++kant) {
@@ -371,8 +466,7 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
           continue;
         }
         const QString nieuweNaam = LightboxNaam(map, naam, bron, nieuw);
-        if (QFileInfo::exists(bronPad))
-          BestandKopieren(bronPad, map + QLatin1Char('/') + nieuweNaam, false, bestanden);
+        BestandKopieren(bronPad, map + QLatin1Char('/') + nieuweNaam, false, bestanden);
         w << nieuweNaam;
       }
       for (int i = 2; i < static_cast<int>(rij.size()); ++i)
@@ -401,7 +495,7 @@ int KopieInTransactie(TDbConnection& db, const rKopieZinnen& z, int bron, const 
     if (!kopie.Leeg()) {
       rPlakKeuzes keuzes;
       keuzes.nieuwArtikel = true;
-      keuzes.meertalig = AantalShopTalen() > 0;
+      keuzes.meertalig = z.meertalig;
       optiesGeplakt = OptiesPlakkenInTransactie(db, kopie, nieuw, keuzes);
       for (const QString& pad : OptieAfbeeldingenKopieren(kopie, nieuw, keuzes))
         bestanden.Bestand(pad);
@@ -542,12 +636,10 @@ QString DoelBTWVanGroep(TDbConnection& db, const TDbValue& groep) {
 
 namespace {
 
-// Pasted articles are committed in groups: a synced commit per article is
-// most of a large paste's time on SQLite (and a round trip on PostgreSQL),
-// while a group stays small enough that a stop loses at most a moment's
-// work and a cancel waits no longer for its commit.
-constexpr int kGroepArtikelen = 50;
-constexpr qint64 kGroepMs = 100;
+// Pasted articles are committed in groups (gPlakGroepGrenzen): a synced
+// commit per article is most of a large paste's time on SQLite (and a round
+// trip on PostgreSQL), while a group stays small enough that a stop loses
+// at most a moment's work and a cancel waits no longer for its commit.
 
 // The articles copied in the open transaction, each under a savepoint of its
 // own: an article that fails is rolled back to its savepoint with its files
@@ -595,7 +687,8 @@ class TPlakGroep {
 
   // Whether the group has reached its size or its time.
   bool Vol() const {
-    return open_ && (static_cast<int>(leden_.size()) >= kGroepArtikelen || klok_.elapsed() >= kGroepMs);
+    return open_ &&
+           (static_cast<int>(leden_.size()) >= gPlakGroepGrenzen.artikelen || klok_.elapsed() >= gPlakGroepGrenzen.ms);
   }
 
   // Commits the open group: its articles are copied, their files kept.

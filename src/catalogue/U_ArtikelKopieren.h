@@ -58,7 +58,12 @@ struct rPlakVerslag {
 // Progress in percent; false asks the paste to stop after the article at hand.
 using tPlakVoortgang = std::function<bool(int procent)>;
 
-// Pastes copies of the held articles at the target, one transaction each.
+// Pastes copies of the held articles at the target. The articles are
+// committed in groups (gPlakGroepGrenzen), each under a savepoint of its
+// own: one that fails is undone alone with its files and named, and the
+// paste goes on; a commit that fails names every article of its group and
+// removes their files. A stop asked for by voortgang commits the article
+// at hand with its group and copies nothing after it.
 rPlakVerslag ArtikelenKopierenEnPlakken(TDbConnection& db, const QStringList& nummers, const rPlakDoel& doel,
                                         const tPlakVoortgang& voortgang = {});
 
@@ -132,6 +137,15 @@ class TArtikelKopieStaat {
   tDeelKopie deel_ = tDeelKopie::dkGeen;
   QList<int> attributen_;
 };
+
+// How many pasted articles one commit holds at most, and for how long a
+// group stays open: a paste commits when either is reached, and whenever it
+// stops. Tests set smaller or larger bounds to see the groups.
+struct rPlakGroepGrenzen {
+  int artikelen = 50;
+  qint64 ms = 100;
+};
+extern rPlakGroepGrenzen gPlakGroepGrenzen;
 
 // For tests: called with each file the copy is about to write (its full
 // path); a raise there fails the article's copy as a failing disk would.

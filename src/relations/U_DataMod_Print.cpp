@@ -13,6 +13,7 @@
 #include "foundation/U_System.h"
 #include "foundation/U_files.h"
 #include "platform/print/U_Print.h"
+#include "platform/rtf/U_RtfMerge.h"
 #include "platform/shellexec/U_ShellExec.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_RTFViewer.h"

@@ -18,6 +18,8 @@
 #include "foundation/U_Constanten.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/print/U_Print.h"
+#include "relations/U_DataMod_Print_Brieven.h"
+#include "relations/U_DataMod_Print_Inkoop.h"
 
 namespace brevanto {
 
@@ -171,6 +173,8 @@ struct rPrintFact {
 // A merge variable: its name and value.
 using tMergeVariabele = QPair<QString, QString>;
 
+class TRtfMerge;
+
 class TDataMod_Print : public QObject {
   Q_OBJECT
  public:
@@ -276,12 +280,92 @@ class TDataMod_Print : public QObject {
   // Closes every dataset (an administration closes).
   void AlleBestandenSluiten();
 
+  // Called per record a merge block scans (the dataset as the template
+  // names it, the record from 1, the block's records); false cancels the
+  // merge. The letters' progress window moves by it.
+  std::function<bool(const QString& dataset, int recno, int aantal)> OpRecord;
+
   // Loads User with the employee of that number (none: closed and empty).
   void UserLaden(int werknemernummer);
 
   // --- purchase documents, production lists, posted forms and letters ------------------
   // (their routines live in U_DataMod_Print_Inkoop.cpp and
   // U_DataMod_Print_Brieven.cpp)
+
+  // Purchase documents: opens Purc, Purclines and Purcvat, loads User for the
+  // logged-in employee, rebuilds the variables; no document yet.
+  void PurcBestandenOpenen();
+  // Appends a header with the lowest Purchasenr from 0 not yet present (the
+  // template's "[admin_path]" expanded); it stays in insert state for
+  // PurcgegevensToekennen and becomes the current one.
+  void NieuwePurc(const QString& cBasisDocument, int cAantalAfdrukken);
+  // Fills the header being inserted or edited; a plain message and nothing
+  // filled otherwise.
+  void PurcgegevensToekennen(const rPurcgegevens& g);
+  // Appends and posts a line of the current header; a failure cancels the row
+  // and the document goes on without it.
+  void NieuwePurcline(const rPurcline& r);
+  // Produces the current purchase document straight into the purchase
+  // archive (previews too): opened for a preview, printed back to back on the
+  // kind's printer, mailed to the supplier. False, reported, when it was not
+  // made; the filter on Purc is removed on every path.
+  bool PrintPurc(TAfdrukType afdrukType, TInkoopdocumentType docType, int leveranciernr, int inkoophandelingnr,
+                 int docnummer);
+  void DeletePurc();
+  void AnnuleerPurc();
+  void PurcBestandenSluiten();
+  // The kind's printer setting; empty for the default printer.
+  QString PrinterVoorInkoopdocument(TInkoopdocumentType docType) const;
+
+  // The production list: a header, its groups and their lines.
+  void ProdOpenFiles();
+  void ProdCloseFiles();
+  void ProdNew(const QString& cBaseDocument, int cNumberOfPrints, const QString& cBaseDocumentNotes,
+               int cNumberOfPrintsNotes, const QString& cDeliverydate, const QString& cDeliveryday,
+               const QString& cPrintdate, const QString& cPrinttime);
+  void ProdgroupNew(const QString& cDescription);
+  // A line under the current group; the customer's fields only beside an
+  // extra description.
+  void ProdlinesNew(const QString& cNumber, const QString& cName, const QString& cMeasure, const QString& cArticlecode,
+                    const QString& cExtraDescr, const QString& cInvOrdercode, const QString& cDebtornr,
+                    const QString& cCustName, const QString& cCustCompanyname);
+  // Merges the list (or its notes variant) into "prodlist.rtf" in the
+  // temporary folder and prints its copies on the article-grouped picklist's
+  // printer, half a second apart; not archived. False, reported, when it was
+  // not made.
+  bool ProdPrint(bool cPrintNotes);
+
+  // Posted forms: one memo field per name of "Name|Email|Message" (empty
+  // names and repeats add none) and one row being filled.
+  void PostedForms_Klaarzetten(const QString& velden);
+  // The value of the field of that name; a name the form lacks is ignored.
+  void PostedForms_Veldtoevoegen(const QString& naam, const QString& waarde);
+  void PostedForms_Afsluiten();
+  // Merges the form into the template as opslaanAls (PDF when documents are
+  // PDF) and opens the result.
+  bool PostedForms_Printen(const QString& sjabloon, const QString& opslaanAls);
+
+  // Letters: merges the template for one relation of the kind (cNummer) or
+  // all of them (-1; -2 the selected customers) into vOutFileName, which
+  // comes back as the final output (".pdf" when documents are PDF). The
+  // progress window moves per relation; Esc there stops the run. False with
+  // the reason in fout when nothing was made.
+  bool GenerateSjabloon(TDataSourceType cWhich, const QString& cTemplateFileName, QString& vOutFileName, int cNummer,
+                        QString* fout = nullptr);
+  // Fills Cust with one customer (Nummer >= 0), all (-1) or the selected
+  // ones (-2); the two address numbers are not used.
+  void Data_GetAll_Cust(int Nummer, int HfdAdresNr, int AflAdresNr, bool MailadresSelectie);
+  void Data_GetAll_Contact(int Nummer);
+  void Data_GetAll_Supplier(int Nummer);
+  // Every selected employee; the number is not used.
+  void Data_GetAll_Employee(int Nummer);
+  // Fills the Cust row being inserted or edited; a plain message otherwise.
+  void MailinggegevensToekennen(const rMailinggegevens& g);
+
+  // The file the last purchase document, production list, posted form or
+  // letter produced.
+  QString LaatsteUitvoer() const { return laatsteUitvoer_; }
+
   // --- end of purchase documents, production lists, posted forms and letters -----------
 
   // Test hook: the module's pauses (between copies, after extra documents,
@@ -298,6 +382,9 @@ class TDataMod_Print : public QObject {
   // uitvoer; false with the reason in fout when nothing was produced.
   bool SjabloonSamenvoegen(const QList<TPrintDataset*>& datasets, const QString& sjabloon, QString& uitvoer,
                            QString* fout);
+  // The merge engine of the module, made at its first use; it keeps the
+  // parsed templates of the run.
+  TRtfMerge& Engine();
   void Wachten(int ms);
   void DatasetsDeclareren();
   void FactCalcFields(TDataSet& ds);
@@ -308,7 +395,9 @@ class TDataMod_Print : public QObject {
   void BetaallinkToekennen(const rFactgegevens& g);
   bool ProduceerFact(const rPrintFact& p);
 
+  std::unique_ptr<TRtfMerge> engine_;
   QString laatsteArchiefkopie_;
+  QString laatsteUitvoer_;
   QString laatsteWerkbestand_;
 };
 

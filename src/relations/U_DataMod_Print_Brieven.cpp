@@ -1,7 +1,18 @@
 #include "relations/U_DataMod_Print_Brieven.h"
 
+#include "foundation/D_Vordering.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_files.h"
 #include "platform/base/U_FormatSettings.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/rtf/U_RtfMerge.h"
+#include "relations/D_VoortgangReportOpbouw.h"
+#include "relations/U_DataMod_Print.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QScopeGuard>
 
 #include <QDate>
 #include <QHash>
@@ -30,6 +41,18 @@ QString DatasetNaamBijOmschrijving(const QString& omschrijving, TDataSourceType 
     if (!s.Leeg() && s.omschrijving.compare(omschrijving, Qt::CaseInsensitive) == 0)
       return s.dataset;
   return {};
+}
+
+void BriefGetalNotatie(TRtfMerge& merge) {
+  merge.ZetGetalNotatie(QLatin1Char(','), QLatin1Char('.'));
+}
+
+void GebruikersGetalNotatie(TRtfMerge& merge) {
+  const QLocale locale;
+  const QString decimaal = locale.decimalPoint();
+  const QString duizendtal = locale.groupSeparator();
+  merge.ZetGetalNotatie(decimaal.size() == 1 ? decimaal[0] : QLatin1Char('.'),
+                        duizendtal.size() == 1 ? duizendtal[0] : QChar());
 }
 
 QString BriefStraatRegel(const QString& straat, const QString& huisnummer, const QString& toevoeging) {
@@ -225,6 +248,293 @@ bool TBriefKlantenLezer::Volgende(QList<rBriefKlant>& venster) {
     }
     venster.append(std::move(klant));
   }
+  return true;
+}
+
+// --- the letter routines of the print data module -----------------------------------------
+
+namespace {
+
+bool Bewerkt(const TDataSet& ds) {
+  return ds.State() == dsInsert || ds.State() == dsEdit;
+}
+
+void PostIndienBewerkt(TDataSet& ds) {
+  if (ds.Active() && Bewerkt(ds))
+    ds.Post();
+}
+
+void LeegOpenen(TDataSet& ds) {
+  ds.Close();
+  ds.Open();
+}
+
+TDbConnection* Verbinding() {
+  return DataMod_Ord ? &DataMod_Ord->EDBDatabase.Connection() : nullptr;
+}
+
+void Zet(TDataSet& ds, const char* veld, const QString& waarde) {
+  ds.FieldByName(QLatin1String(veld)).SetAsString(waarde);
+}
+
+QString KorteDatum(const QDate& d) {
+  const TFormatSettings fs = UserFormatSettings();
+  return d.isValid() ? FormatDate(fs.ShortDateFormat, d, fs) : QString();
+}
+
+}  // namespace
+
+void TDataMod_Print::MailinggegevensToekennen(const rMailinggegevens& g) {
+  if (!Bewerkt(Cust)) {
+    ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1,
+                      QStringLiteral("Error in procedure \"MailinggegevensToekennen\""));
+    return;
+  }
+  const QList<QPair<const char*, const QString*>> velden = {
+      {"CustCompanyName", &g.CustCompanyname},
+      {"CustCatchname", &g.CustCatchname},
+      {"CustBarCode", &g.CustBarcode},
+      {"CustVatnmber", &g.CustVatnmber},
+      {"CustName", &g.CustName},
+      {"CustStreetNumber", &g.CustStreetNumber},
+      {"CustZipcode", &g.CustZipcode},
+      {"CustTown", &g.CustTown},
+      {"CustCountry", &g.CustCountry},
+      {"CustPhone", &g.CustPhone},
+      {"CustMobilephone", &g.CustMobilephone},
+      {"CustFax", &g.CustFax},
+      {"CustEmail", &g.CustEmail},
+      {"CustBankacount", &g.CustBankacount},
+      {"CustBirthday", &g.CustBirthday},
+      {"CustDelivName", &g.CustDelivName},
+      {"CustDelivStreetNumber", &g.CustDelivStreetNumber},
+      {"CustDelivZipcode", &g.CustDelivZipcode},
+      {"CustDelivTown", &g.CustDelivTown},
+      {"CustDelivCountry", &g.CustDelivCountry},
+      {"CustDelivPhone", &g.CustDelivPhone},
+      {"CustDelivMobilephone", &g.CustDelivMobilephone},
+      {"CustDelivFax", &g.CustDelivFax},
+      {"CustBeginning", &g.CustBeginning},
+      {"CustAddressBeginning", &g.CustAddressBeginning},
+      {"CustSalutationName", &g.CustSalutationName},
+      {"Text", &g.Text},
+      {"Date", &g.Datum},
+  };
+  for (const auto& [veld, waarde] : velden)
+    Zet(Cust, veld, *waarde);
+}
+
+void TDataMod_Print::Data_GetAll_Cust(int Nummer, int /*HfdAdresNr*/, int /*AflAdresNr*/, bool MailadresSelectie) {
+  TVordering vordering(30938);
+  VorderingMeetbaar();
+  LeegOpenen(Cust);
+  LeegOpenen(Custcontacts);
+  TDbConnection* db = Verbinding();
+  if (!db)
+    return;
+  TBriefKlantenLezer lezer(*db, Nummer, MailadresSelectie);
+  const qint64 totaal = lezer.Aantal();
+  const QString klanten = WoordSnelVertalen(QStringLiteral("Klanten"));
+  qint64 aantal = 0;
+  QList<rBriefKlant> venster;
+  while (lezer.Volgende(venster)) {
+    for (const rBriefKlant& k : venster) {
+      PostIndienBewerkt(Cust);
+      Cust.Append();
+      Cust.FieldByName(QStringLiteral("Number")).SetAsInteger(k.nummer);
+      MailinggegevensToekennen(k.gegevens);
+      if (++aantal % 50 == 0 && totaal > 0)
+        VorderingZetten(static_cast<int>(aantal * 99 / totaal), QString::number(aantal) + QLatin1Char(' ') + klanten);
+    }
+  }
+  PostIndienBewerkt(Cust);
+  Cust.First();
+}
+
+void TDataMod_Print::Data_GetAll_Contact(int Nummer) {
+  LeegOpenen(Contact);
+  TDbConnection* db = Verbinding();
+  if (!db)
+    return;
+  // The contact's own address is the relation's address row of the same
+  // order; a customer without address rows lends its record's address.
+  QString sql = QStringLiteral(
+      "SELECT c.Relatietype, c.Relatienummer, c.Nummer, c.Volgorde, c.Trefwoord, c.Functie, c.Afdeling, "
+      "c.Telefoon, c.MobieleTelefoon, c.Fax, c.EMail, c.Geboortedatum, c.Aanhef, c.Adresaanhef, c.Voorletters, "
+      "c.Voornaam, c.Tussenvoegsel, c.Achternaam, "
+      "(SELECT COUNT(*) FROM Adressen x WHERE x.Relatietype = c.Relatietype AND x.Relatienummer = "
+      "c.Relatienummer) AS adressen, "
+      "a.Straat, a.Huisnummer, a.Huisnrtoevoeging, a.Postcode, a.Plaats, a.Land, "
+      "k.StraatNummer, k.Postcode, k.Plaats, k.Land "
+      "FROM Contactpersonen c "
+      "LEFT JOIN Adressen a ON a.Relatietype = c.Relatietype AND a.Relatienummer = c.Relatienummer AND "
+      "a.Volgorde = c.Volgorde "
+      "LEFT JOIN Klanten k ON c.Relatietype = 'K' AND k.Nummer = c.Relatienummer");
+  QList<TDbValue> waarden;
+  if (Nummer != -1) {
+    sql += QStringLiteral(" WHERE c.Nummer = ?");
+    waarden << TDbValue(static_cast<std::int64_t>(Nummer));
+  }
+  sql += QStringLiteral(" ORDER BY c.Nummer, a.Nummer");
+  const TDbResult r = db->Execute(sql, waarden);
+  qint64 vorige = -1;
+  for (const TDbRow& rij : r.rows) {
+    // Two address rows of one order join twice: the first one counts.
+    if (rij[2].ToInt64() == vorige)
+      continue;
+    vorige = rij[2].ToInt64();
+    Contact.Append();
+    Zet(Contact, "Relatietype", rij[0].ToText());
+    Contact.FieldByName(QStringLiteral("RelatieNummer")).SetAsInteger(rij[1].ToInt64());
+    Contact.FieldByName(QStringLiteral("Number")).SetAsString(rij[2].ToText());
+    Contact.FieldByName(QStringLiteral("ContactOrder")).SetAsInteger(rij[3].ToInt64());
+    Zet(Contact, "ContactCatchname", rij[4].ToText());
+    Zet(Contact, "ContactFunction", rij[5].ToText());
+    Zet(Contact, "ContactDepartment", rij[6].ToText());
+    Zet(Contact, "ContactPhone", rij[7].ToText());
+    Zet(Contact, "ContactMobilephone", rij[8].ToText());
+    Zet(Contact, "ContactFax", rij[9].ToText());
+    Zet(Contact, "ContactEmail", rij[10].ToText());
+    if (rij[11].ToDate().isValid())
+      Contact.FieldByName(QStringLiteral("ContactBirthday")).SetAsDate(rij[11].ToDate());
+    Zet(Contact, "ContactBeginning", rij[12].ToText());
+    Zet(Contact, "ContactAddressBeginning", rij[13].ToText());
+    Zet(Contact, "ContactName",
+        BriefContactNaam(rij[14].ToText(), rij[15].ToText(), rij[16].ToText(), rij[17].ToText()));
+    Zet(Contact, "ContactSalutationName", BriefAanhefNaam(rij[16].ToText(), rij[17].ToText()));
+    if (rij[18].ToInt64() > 0) {
+      if (!rij[19].IsNull() || !rij[22].IsNull()) {
+        Zet(Contact, "ContactStreetNumber", BriefStraatRegel(rij[19].ToText(), rij[20].ToText(), rij[21].ToText()));
+        Zet(Contact, "ContactZipCode", rij[22].ToText());
+        Zet(Contact, "ContactTown", rij[23].ToText());
+        Zet(Contact, "ContactCountry", rij[24].ToText());
+      }
+    } else if (rij[0].ToText() == QLatin1String("K")) {
+      Zet(Contact, "ContactStreetNumber", rij[25].ToText());
+      Zet(Contact, "ContactZipCode", rij[26].ToText());
+      Zet(Contact, "ContactTown", rij[27].ToText());
+      Zet(Contact, "ContactCountry", rij[28].ToText());
+    }
+    Contact.Post();
+  }
+  Contact.First();
+}
+
+void TDataMod_Print::Data_GetAll_Supplier(int Nummer) {
+  LeegOpenen(Supplier);
+  TDbConnection* db = Verbinding();
+  if (!db)
+    return;
+  QString sql = QStringLiteral(
+      "SELECT Nummer, Bedrijfsnaam, Trefwoord, BTWnr, Contactpersoon, StraatNummer, Postcode, Plaats, Land, "
+      "Telefoon, MobieleTelefoon, Fax, EMail, Rekeningnr1 FROM Leveranciers");
+  QList<TDbValue> waarden;
+  if (Nummer != -1) {
+    sql += QStringLiteral(" WHERE Nummer = ?");
+    waarden << TDbValue(static_cast<std::int64_t>(Nummer));
+  }
+  sql += QStringLiteral(" ORDER BY Nummer");
+  static const char* const velden[] = {"SupCompanyName", "SupCatchname", "SupVatnmber",  "SupName",  "SupStreetNumber",
+                                       "SupZipcode",     "SupTown",      "SupCountry",   "SupPhone", "SupMobilephone",
+                                       "SupFax",         "SupEmail",     "SupBankacount"};
+  for (const TDbRow& rij : db->Execute(sql, waarden).rows) {
+    Supplier.Append();
+    Supplier.FieldByName(QStringLiteral("Number")).SetAsString(rij[0].ToText());
+    for (int i = 0; i < 13; ++i)
+      Zet(Supplier, velden[i], rij[i + 1].ToText());
+    Supplier.Post();
+  }
+  Supplier.First();
+}
+
+void TDataMod_Print::Data_GetAll_Employee(int /*Nummer*/) {
+  TVordering vordering(30938);
+  VorderingMeetbaar();
+  LeegOpenen(Employee);
+  TDbConnection* db = Verbinding();
+  if (!db)
+    return;
+  const TDbResult r =
+      db->Execute(QStringLiteral("SELECT Trefwoord, Voorletters, Naam, Functie, EMail, Barcode FROM Werknemers WHERE "
+                                 "Geselecteerd = ? ORDER BY Nummer"),
+                  {TDbValue(true)});
+  static const char* const velden[] = {"EmpCatchname", "EmpInitials", "EmpName",
+                                       "EmpFunction",  "EmpEmail",    "EmpBarcode"};
+  const int aantal = static_cast<int>(r.rows.size());
+  int positie = 0;
+  for (const TDbRow& rij : r.rows) {
+    Employee.Append();
+    for (int i = 0; i < 6; ++i)
+      Zet(Employee, velden[i], rij[i].ToText());
+    Employee.Post();
+    VorderingZetten(100 * ++positie / aantal, QString());
+  }
+  Employee.First();
+}
+
+bool TDataMod_Print::GenerateSjabloon(TDataSourceType cWhich, const QString& cTemplateFileName, QString& vOutFileName,
+                                      int cNummer, QString* fout) {
+  DatasourceType = cWhich;
+  const QString sjabloon = ExpandCompanyFolderMacro(cTemplateFileName);
+  QList<TPrintDataset*> datasets;
+  QString soortNaam;
+  switch (cWhich) {
+    case dsKlanten:
+      Data_GetAll_Cust(cNummer, -1, -1, false);
+      datasets = {&Cust, &Custcontacts};
+      soortNaam = QStringLiteral("Cust");
+      break;
+    case dsContactPersonen:
+      Data_GetAll_Contact(cNummer);
+      datasets = {&Contact, &Cust};
+      soortNaam = QStringLiteral("Contact");
+      break;
+    case dsLeveranciers:
+      Data_GetAll_Supplier(cNummer);
+      datasets = {&Supplier};
+      soortNaam = QStringLiteral("Supplier");
+      break;
+    case dsWerknemers:
+      Data_GetAll_Employee(cNummer);
+      datasets = {&Employee};
+      soortNaam = QStringLiteral("Employee");
+      break;
+    default:
+      if (fout)
+        *fout = QStringLiteral("no relation kind");
+      return false;
+  }
+  CreateVars();
+  // The window, the record callback and the letter's number format live for
+  // this merge only, on every path.
+  auto voortgang = std::make_unique<TdlgVoortgangReportOpbouw>(QApplication::activeWindow());
+  TdlgVoortgangReportOpbouw* venster = voortgang.get();
+  TRtfMerge& engine = Engine();
+  const auto herstel = qScopeGuard([this, &engine] {
+    OpRecord = {};
+    GebruikersGetalNotatie(engine);
+  });
+  BriefGetalNotatie(engine);
+  OpRecord = [venster, soortNaam](const QString& dataset, int, int aantal) {
+    // Scans of other datasets do not move the bar.
+    if (dataset.compare(soortNaam, Qt::CaseInsensitive) == 0) {
+      if (!venster->Gestart())
+        venster->Starten(aantal);
+      venster->Stap();
+    }
+    return !venster->Gestopt();
+  };
+  QString uitvoer = vOutFileName;
+  QString reden;
+  const bool gelukt = SjabloonSamenvoegen(datasets, sjabloon, uitvoer, &reden);
+  voortgang.reset();
+  if (!gelukt) {
+    if (fout)
+      *fout = reden;
+    return false;
+  }
+  vOutFileName = uitvoer;
+  laatsteUitvoer_ = uitvoer;
   return true;
 }
 

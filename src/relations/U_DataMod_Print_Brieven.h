@@ -16,6 +16,7 @@
 namespace brevanto {
 
 class TDbConnection;
+class TRtfMerge;
 
 // The values of one customer row of a letter, in the order the letter
 // routines take them; Datum goes into the row's Date field.
@@ -65,6 +66,13 @@ const TMergeRecordSoorten& MergeRecordSoorten();
 // The dataset of the kind whose description is that text, without regard to
 // case; empty when the kind has none.
 QString DatasetNaamBijOmschrijving(const QString& omschrijving, TDataSourceType soort);
+
+// A letter's numbers have the decimal comma and the thousands point whatever
+// the workstation uses: the run's own engine gets them, so no other window
+// sees them during the run.
+void BriefGetalNotatie(TRtfMerge& merge);
+// Back to the workstation's own notation, as a new engine has it.
+void GebruikersGetalNotatie(TRtfMerge& merge);
 
 // --- the customers of a letter run ------------------------------------------------
 // One customer as the letters print it, with its number.

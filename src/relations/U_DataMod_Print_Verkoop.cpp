@@ -26,8 +26,11 @@
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
+#include "platform/barcode/U_Code39.h"
 #include "platform/barcode/U_QRCode.h"
 #include "platform/base/U_FormatSettings.h"
+#include "platform/rtf/U_RichPrint.h"
+#include "platform/rtf/U_RtfMerge.h"
 #include "relations/D_RTFViewer.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_PDFDocument.h"
@@ -40,6 +43,8 @@ namespace brevanto {
 namespace {
 
 constexpr qint64 kBarcodeBasis = 110000000000LL;
+// The merge engine gives a picture without a box its size at 96 dpi.
+constexpr double kBarcodeDpi = 96.0;
 
 QString KorteDatum(const QDate& datum) {
   const TFormatSettings f = UserFormatSettings();
@@ -87,6 +92,48 @@ bool Mailt(TAfdrukType soort) {
 void PostIndienNodig(TDataSet& ds) {
   if (ds.State() == dsEdit || ds.State() == dsInsert)
     ds.Post();
+}
+
+// Whether the file holds a whole RTF document: its last character (after
+// line ends and padding) closes the outer group.
+bool HeelRtfBestand(const QString& pad) {
+  QFile f(pad);
+  if (!f.open(QIODevice::ReadOnly) || f.size() < 7)
+    return false;
+  const qint64 staart = std::min<qint64>(f.size(), 64);
+  f.seek(f.size() - staart);
+  const QByteArray einde = f.read(staart);
+  for (qsizetype i = einde.size() - 1; i >= 0; --i) {
+    const char c = einde.at(i);
+    if (c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0')
+      continue;
+    return c == '}';
+  }
+  return false;
+}
+
+// The working file's bytes written into the archive copy, overwriting it; a
+// copy that could not be written whole is removed. Written in place: the
+// archive copy is made once per document, and a detour through a temporary
+// file per copy costs a batch of invoices as much again in file system work.
+bool KopieSchrijven(const QString& bron, const QString& doel) {
+  QFile in(bron);
+  if (!in.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray bytes = in.readAll();
+  if (bytes.size() != in.size())
+    return false;
+  QFile uit(doel);
+  if (!uit.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    return false;
+  }
+  const bool heel = uit.write(bytes) == bytes.size();
+  uit.close();
+  if (!heel || uit.error() != QFileDevice::NoError) {
+    QFile::remove(doel);
+    return false;
+  }
+  return true;
 }
 
 // A JSON string value, escaped by the JSON writer itself.
@@ -368,12 +415,31 @@ void TDataMod_Print::FactgegevensToekennen(const rFactgegevens& g) {
 }
 
 void TDataMod_Print::BarcodesToekennen(int interneNummer) {
-  static const char* const velden[] = {"InvReferenceorderBarcodeBig", "InvReferenceorderBarcodeBigRa90",
-                                       "InvReferenceorderBarcodeSmall", "InvReferenceorderBarcodeSmallRa90"};
-  for (const char* veld : velden)
-    Fact.FieldByName(QLatin1String(veld)).Clear();
-  (void)interneNummer;
-  BR_NOT_BUILT_YET("TDataMod_Print.FactgegevensToekennen.Barcodes");
+  struct rBeeld {
+    const char* veld;
+    int module;
+    bool gedraaid;
+  };
+  static const rBeeld beelden[] = {{"InvReferenceorderBarcodeBig", 2, false},
+                                   {"InvReferenceorderBarcodeBigRa90", 2, true},
+                                   {"InvReferenceorderBarcodeSmall", 1, false},
+                                   {"InvReferenceorderBarcodeSmallRa90", 1, true}};
+  for (const rBeeld& b : beelden)
+    Fact.FieldByName(QLatin1String(b.veld)).Clear();
+  const QString tekst = DocumentBarcodeText(interneNummer);
+  for (const rBeeld& b : beelden) {
+    // Drawn at the resolution a template places a picture without a box at,
+    // so that the bars get the physical width of their module.
+    const QByteArray png = AlsPng(Code39Afbeelding(tekst, b.module, b.gedraaid, kBarcodeDpi));
+    if (png.isEmpty()) {
+      // One picture that cannot be drawn leaves all four empty.
+      for (const rBeeld& leeg : beelden)
+        Fact.FieldByName(QLatin1String(leeg.veld)).Clear();
+      return;
+    }
+    Fact.FieldByName(QLatin1String(b.veld)).SetAsBytes(png);
+    QCoreApplication::processEvents();
+  }
 }
 
 void TDataMod_Print::BetaallinkToekennen(const rFactgegevens& g) {
@@ -536,9 +602,70 @@ QString TDataMod_Print::PrinterVoorVerkoopdocument(TVerkoopdocumentType docType,
   return {};
 }
 
-bool TDataMod_Print::SjabloonSamenvoegen(const QList<TPrintDataset*>& /*datasets*/, const QString& /*sjabloon*/,
-                                         QString& /*uitvoer*/, QString* /*fout*/) {
-  BR_NOT_BUILT_YET_FAIL("TDataMod_Print.SjabloonSamenvoegen");
+TRtfMerge& TDataMod_Print::Engine() {
+  if (!engine_) {
+    engine_ = std::make_unique<TRtfMerge>();
+    engine_->Bericht = [](int nummer, const QString& a1, const QString& a2) {
+      return GeefBericht(QString::number(nummer), a1, a2);
+    };
+  }
+  return *engine_;
+}
+
+bool TDataMod_Print::SjabloonSamenvoegen(const QList<TPrintDataset*>& datasets, const QString& sjabloon,
+                                         QString& uitvoer, QString* fout) {
+  TRtfMerge& engine = Engine();
+  // Only the run's datasets, and the details among them on their masters.
+  for (TPrintDataset* ds : Datasets())
+    engine.ZetDataset(ds->Name, datasets.contains(ds) ? ds : nullptr);
+  static const struct {
+    const char* detail;
+    const char* master;
+    QList<QPair<QString, QString>> velden;
+  } details[] = {
+      {"Factlines", "Fact", {{QStringLiteral("Factnr"), QStringLiteral("Factnr")}}},
+      {"Factvat", "Fact", {{QStringLiteral("Factnr"), QStringLiteral("Factnr")}}},
+      {"Purclines", "Purc", {{QStringLiteral("Purcnr"), QStringLiteral("Purchasenr")}}},
+      {"Purcvat", "Purc", {{QStringLiteral("Purcnr"), QStringLiteral("Purchasenr")}}},
+      {"Prodgroup", "Prod", {{QStringLiteral("Prodnr"), QStringLiteral("Prodnr")}}},
+      {"Prodlines",
+       "Prodgroup",
+       {{QStringLiteral("Prodnr"), QStringLiteral("Prodnr")},
+        {QStringLiteral("Prodgroupnr"), QStringLiteral("Prodgroupnr")}}},
+      {"Custcontacts", "Cust", {{QStringLiteral("RelatieNummer"), QStringLiteral("Number")}}},
+  };
+  for (const auto& d : details)
+    engine.ZetDetail(QLatin1String(d.detail), QLatin1String(d.master), d.velden);
+  engine.WisVariabelen();
+  for (const tMergeVariabele& v : MergeVariabelen)
+    engine.ZetVariabele(v.first, v.second);
+  engine.OpRecord = OpRecord;
+  if (!engine.Samenvoegen(sjabloon, uitvoer, fout))
+    return false;
+  if (!HeelRtfBestand(uitvoer)) {
+    // A disk that filled up while the file was written can leave it short
+    // without the write reporting it.
+    QFile::remove(uitvoer);
+    if (fout)
+      *fout = GeefBericht(QStringLiteral("31972"), uitvoer);
+    return false;
+  }
+  // Every dataset stands on its first record again, for the next block.
+  for (TPrintDataset* ds : datasets)
+    if (ds->Active())
+      ds->First();
+  if (GetCom_DocumentFormat() != 1)
+    return true;
+  const QFileInfo rtf(uitvoer);
+  const QString pdf = rtf.dir().filePath(rtf.completeBaseName() + QStringLiteral(".pdf"));
+  if (!RtfBestandNaarPdf(uitvoer, pdf, fout)) {
+    QFile::remove(uitvoer);
+    return false;
+  }
+  if (QFileInfo::exists(pdf) && QFileInfo::exists(uitvoer))
+    QFile::remove(uitvoer);
+  uitvoer = pdf;
+  return true;
 }
 
 bool TDataMod_Print::PrintFact(const rPrintFact& p) {
@@ -605,8 +732,7 @@ bool TDataMod_Print::ProduceerFact(const rPrintFact& p) {
     const QString kopie =
         archiefInfo.dir().filePath(archiefInfo.completeBaseName() + QLatin1Char('.') + QFileInfo(werk).suffix());
     if (QFileInfo(kopie).absoluteFilePath() != QFileInfo(werk).absoluteFilePath()) {
-      QFile::remove(kopie);
-      if (!QFile::copy(werk, kopie)) {
+      if (!KopieSchrijven(werk, kopie)) {
         ShowMessageDialog(QString(), 31971, QFileInfo(kopie).fileName(), QFileInfo(kopie).absolutePath(),
                           kMsgWaarschuwing);
         gelukt = false;

@@ -4,15 +4,20 @@
 
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_Klanten.h"
 #include "relations/D_Leveranciers.h"
+#include "relations/D_MailTekst.h"
 #include "relations/D_ShowImage.h"
+#include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
+#include "relations/U_MailTekstVenster.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QFileInfo>
 
 namespace brevanto {
 
@@ -162,12 +167,34 @@ int TMailVersturenDialoog(bool /*cNieuwsbrief*/, bool /*cArchiveren*/, bool /*cB
 }
 
 QString TMailVersturenOpenenOpslaanDialoog_Kiezen() {
-  BR_NOT_BUILT_YET("TMailVersturenOpenenOpslaanDialoog");
-  return {};
+  RunDialog(
+      FormSlot(MailVersturenOpenenOpslaanDialoog),
+      [](QWidget* owner) -> QDialog* {
+        auto* dialoog = new TMailVersturenOpenenOpslaanDialoog(owner);
+        dialoog->DialogType = mvooSelecteren;
+        return dialoog;
+      },
+      /*freeAfter=*/true, /*tag=*/0);
+  // Emptied when the window was made: a cancelled or refused window gives
+  // nothing.
+  return GeselecteerdMailSjabloon;
 }
 
-void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& /*cBestand*/) {
-  BR_NOT_BUILT_YET("TMailVersturenOpenenOpslaanDialoog.BestandOpenen");
+void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& cBestand) {
+  // The text goes into the mail window, which is then shown; a stored name
+  // may carry the administration's folder.
+  const QFileInfo bestand(ExpandCompanyFolderMacro(cBestand));
+  if (!MailTekstVenster) {
+    // No mail window to load it into: the one that makes and shows it says
+    // so.
+    TMailVersturenDialoog(false, false, false);
+    return;
+  }
+  TMailVersturenOpenenOpslaanDialoog dialoog(QApplication::activeWindow());
+  if (bestand.isAbsolute())
+    dialoog.EMailSjabloonMap = bestand.absolutePath();
+  dialoog.BestandOpenen(bestand.fileName());
+  TMailVersturenDialoog(false, false, false);
 }
 
 void VerkoopdocumentMailen(const rVerkoopdocumentMail& /*mail*/) {
@@ -178,9 +205,11 @@ void InkoopdocumentMailen(int /*leveranciernr*/, const QString& /*bijlage*/) {
   BR_NOT_BUILT_YET_FAIL("TDataMod_Print.PrintPurc.Mail");
 }
 
-int TSjabloonGebruikenDialoog(tMailSjablonen /*cTypeSjabloon*/, const QStringList& /*cSelectieLijst*/) {
-  BR_NOT_BUILT_YET("TSjabloonGebruikenDialoog");
-  return 0;
+int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& cSelectieLijst) {
+  TSjabloonGebruikenVenster venster(QApplication::activeWindow());
+  venster.TypeSjabloon = cTypeSjabloon;
+  venster.SelectieLijst = cSelectieLijst;
+  return Presenter().ShowModalForm(venster);
 }
 
 int TDymoWizardDialoog(tLabelTypes /*cLabelType*/, const QStringList& /*cAdressen*/) {

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -49,7 +50,10 @@ const QList<QPair<QString, QString>> kKindTabellen{{"ArtikelenTalen", "Artikelnu
 class ArtikelKopierenPlakken : public test::TBenchAdministratieTest {
  protected:
   ArtikelKopierenPlakken() : TBenchAdministratieTest(kGrootte) {}
-  void TearDown() override { gArtikelKopieBestandHaak = nullptr; }
+  void TearDown() override {
+    gArtikelKopieBestandHaak = nullptr;
+    gPlakGroepGrenzen = {};
+  }
 
   qint64 Getal(const QString& sql, const QList<TDbValue>& w = {}) { return Db().Execute(sql, w).Scalar().ToInt64(); }
   QList<int> Lijst(const QString& sql, const QList<TDbValue>& w = {}) {
@@ -405,6 +409,131 @@ TEST_P(ArtikelKopierenPlakken, ACopyFailingAtItsLastFileLeavesNoRowAndNoFile) {
     EXPECT_TRUE(eigen.contains(sleutel)) << f.toStdString() << " was left by the rolled-back copy";
   }
   Q_UNUSED(nieuw);
+}
+
+// A paste commits in groups: seven sources in groups of three, the third
+// failing at its first file and a stop asked for after the fifth. The
+// failing one is undone alone (no row, no file) while the group goes on,
+// the stop commits the fifth with its group and copies nothing after it,
+// and what was pasted stands for another connection.
+TEST_P(ArtikelKopierenPlakken, APasteCommitsInGroupsUndoesAFailingArticleAloneAndAStopCommitsTheArticleAtHand) {
+  const QList<int> bronnen = FotoArtikelen(7);
+  ASSERT_EQ(bronnen.size(), 7);
+  const rPlakDoel doel = Doel();
+  gPlakGroepGrenzen = {3, 3600000};
+  QStringList tekst;
+  for (int b : bronnen)
+    tekst << QString::number(b);
+
+  // How many files each source's copy writes, from a first paste.
+  QList<int> perArtikel;
+  int schrijven = 0;
+  gArtikelKopieBestandHaak = [&](const QString&) { ++schrijven; };
+  const rPlakVerslag eerst = ArtikelenKopierenEnPlakken(Db(), tekst, doel, [&](int) {
+    perArtikel << schrijven;
+    return true;
+  });
+  ASSERT_EQ(eerst.gekopieerd.size(), 7) << eerst.Tekst().toStdString();
+  ASSERT_EQ(perArtikel.size(), 7);
+  for (int i = perArtikel.size() - 1; i > 0; --i)
+    perArtikel[i] -= perArtikel[i - 1];
+  ASSERT_GT(perArtikel[2], 0) << "the third source writes files";
+
+  const QSet<QString> bestandenVoor = Bestanden();
+  const qint64 hoogsteVoor = Getal(QStringLiteral("SELECT MAX(Nummer) FROM Artikels"));
+  int teller = 0;
+  const int fout = perArtikel[0] + perArtikel[1] + 1;
+  gArtikelKopieBestandHaak = [&](const QString& pad) {
+    if (++teller == fout)
+      throw EDatabaseError(dbeInvalidState, QStringLiteral("No space left on device: ") + pad);
+  };
+  int commits = 0, gedaan = 0;
+  const int notice = Db().AddCommitNotice([&] { ++commits; });
+  const rPlakVerslag verslag = ArtikelenKopierenEnPlakken(Db(), tekst, doel, [&](int) { return ++gedaan < 5; });
+  Db().RemoveCommitNotice(notice);
+  gArtikelKopieBestandHaak = nullptr;
+
+  EXPECT_TRUE(verslag.geannuleerd);
+  EXPECT_EQ(gedaan, 5) << "nothing is copied after the article at hand";
+  ASSERT_EQ(verslag.mislukt.size(), 1) << verslag.Tekst().toStdString();
+  EXPECT_TRUE(verslag.mislukt.front().startsWith(QString::number(bronnen[2]) + u' '));
+  QList<int> gekopieerd;
+  for (const auto& [bron, nieuw] : verslag.gekopieerd)
+    gekopieerd << bron;
+  EXPECT_EQ(gekopieerd, (QList<int>{bronnen[0], bronnen[1], bronnen[3], bronnen[4]}));
+  // The first group filled at its third member (the failing one is none),
+  // the stop committed the second.
+  EXPECT_EQ(commits, 2);
+  EXPECT_FALSE(Db().InTransaction());
+
+  // Another connection sees exactly the four copies with their variants.
+  auto ander = TDbConnection::Open(Db().Params());
+  QList<int> nieuw;
+  for (const TDbRow& r :
+       ander
+           ->Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer > ? AND Artikelgroep <> -4 ORDER BY "
+                                    "Nummer"),
+                     {hoogsteVoor})
+           .rows)
+    nieuw << static_cast<int>(r[0].ToInt64());
+  QList<int> verwacht;
+  for (const auto& [bron, kopie] : verslag.gekopieerd)
+    verwacht << kopie;
+  EXPECT_EQ(nieuw, verwacht);
+  qint64 varianten = 0;
+  for (int kopie : verwacht)
+    varianten += ander->Execute(QStringLiteral("SELECT count(*) FROM Artikelvarianten WHERE Artikel = ?"), {kopie})
+                     .Scalar()
+                     .ToInt64();
+  EXPECT_EQ(ander->Execute(QStringLiteral("SELECT count(*) FROM Artikels WHERE Nummer > ?"), {hoogsteVoor})
+                .Scalar()
+                .ToInt64(),
+            verwacht.size() + varianten);
+  // The files are the four copies' and none of the failed one's.
+  EXPECT_EQ((Bestanden() - bestandenVoor).size(), perArtikel[0] + perArtikel[1] + perArtikel[3] + perArtikel[4]);
+}
+
+// A commit that fails (here a deferred check of the engine's that refuses
+// one of the copies when the transaction ends) names every article of its
+// group and leaves neither their rows nor their files. PostgreSQL alone
+// checks at commit.
+TEST_P(ArtikelKopierenPlakken, ACommitThatFailsNamesItsGroupAndLeavesNoRowAndNoFile) {
+  if (GetParam() != dePostgreSQL)
+    GTEST_SKIP() << "SQLite checks nothing at commit that a copy could fail";
+  const QList<int> bronnen = FotoArtikelen(3);
+  ASSERT_EQ(bronnen.size(), 3);
+  const rPlakDoel doel = Doel();
+  // One group for the three, however slow the machine.
+  gPlakGroepGrenzen = {50, 3600000};
+  const qint64 hoogsteVoor = Getal(QStringLiteral("SELECT MAX(Nummer) FROM Artikels"));
+  Db().Execute(QStringLiteral("UPDATE Artikels SET Omschrijving = 'Geweigerd bij vastleggen' WHERE Nummer = ?"),
+               {bronnen[1]});
+  Db().Execute(
+      QStringLiteral(
+          "CREATE FUNCTION brv_test_weigeren() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.omschrijving = "
+          "'Geweigerd bij vastleggen' AND NEW.nummer > %1 THEN RAISE EXCEPTION 'refused at commit'; END IF; RETURN "
+          "NULL; END $$")
+          .arg(hoogsteVoor));
+  Db().Execute(QStringLiteral(
+      "CREATE CONSTRAINT TRIGGER brv_test_weigeren AFTER INSERT OR UPDATE ON artikels DEFERRABLE INITIALLY "
+      "DEFERRED FOR EACH ROW EXECUTE FUNCTION brv_test_weigeren()"));
+  const QSet<QString> bestandenVoor = Bestanden();
+  QStringList tekst;
+  for (int b : bronnen)
+    tekst << QString::number(b);
+  const qsizetype geluidenVoor = scope->Sounds().count(tSystemSound::ssExclamation);
+  const rPlakVerslag verslag = ArtikelenKopierenEnPlakken(Db(), tekst, doel);
+  Db().Execute(QStringLiteral("DROP TRIGGER brv_test_weigeren ON artikels"));
+  Db().Execute(QStringLiteral("DROP FUNCTION brv_test_weigeren()"));
+
+  EXPECT_TRUE(verslag.gekopieerd.isEmpty());
+  ASSERT_EQ(verslag.mislukt.size(), 3) << verslag.Tekst().toStdString();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(verslag.mislukt[i].startsWith(QString::number(bronnen[i]) + u' ')) << verslag.mislukt[i].toStdString();
+  EXPECT_GT(scope->Sounds().count(tSystemSound::ssExclamation), geluidenVoor);
+  EXPECT_FALSE(Db().InTransaction());
+  EXPECT_EQ(Getal(QStringLiteral("SELECT count(*) FROM Artikels WHERE Nummer > ?"), {hoogsteVoor}), 0);
+  EXPECT_EQ(Bestanden(), bestandenVoor);
 }
 
 // What another workstation does meanwhile: a held source deleted is skipped

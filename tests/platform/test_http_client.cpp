@@ -1,11 +1,13 @@
 // The HTTP client against servers on 127.0.0.1 that misbehave: header values
 // that would add lines of their own, replies far beyond any sane size (also
 // small compressed ones that unpack to gigabytes), redirects across scheme
-// and host, and servers that trickle a byte at a time.
+// and host, and servers that trickle a byte at a time; and the same client
+// through proxies of each kind.
 #include "platform/net/U_HttpClient.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestHttpServers.h"
 #include "support/U_TestNetwork.h"
+#include "support/U_TestProxy.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,9 +21,12 @@
 #include <sys/resource.h>
 
 using namespace brevanto;
+using net::rHttpProxy;
 using net::rHttpRequest;
 using net::rHttpResponse;
 using net::tHttpFout;
+using net::tProxySoort;
+using test::tTestProxySoort;
 
 namespace {
 
@@ -360,6 +365,151 @@ TEST_F(HttpClient, TheCallersStopEndsARequestThatWaitsForData) {
   request.processEvents = true;
   request.doorgaan = [] { return true; };
   EXPECT_TRUE(client.Perform(request).Received());
+}
+
+// Through a proxy on 127.0.0.1: HTTP (forwarded requests and CONNECT
+// tunnels), SOCKS 4 and SOCKS 5, with and without credentials. The proxy
+// records what it was asked and which credentials arrived; the server behind
+// it records what reached it.
+const QString kGebruiker = QStringLiteral("proxy-jan");
+const QString kWachtwoord = QStringLiteral("Gr0te-Geheim:7781");
+
+struct rSoort {
+  const char* naam;
+  tTestProxySoort proxy;
+  tProxySoort client;
+  bool wachtwoordKomtAan;  // SOCKS 4 carries a user id only
+};
+
+const rSoort kSoorten[] = {
+    {"HTTP", tTestProxySoort::tpHttp, tProxySoort::psHttp, true},
+    {"SOCKS4", tTestProxySoort::tpSocks4, tProxySoort::psSocks4, false},
+    {"SOCKS5", tTestProxySoort::tpSocks5, tProxySoort::psSocks5, true},
+};
+
+// "/hello" of the server through the proxy, as kGebruiker with the password.
+rHttpResponse DoorProxy(const rSoort& s, quint16 port, test::THostileHttpServer& server, const QString& wachtwoord) {
+  server.ClearRequests();
+  net::THttpClient client;
+  client.SetProxy({s.client, QStringLiteral("127.0.0.1"), port, kGebruiker, wachtwoord});
+  return client.Perform(Get(server.Url(QStringLiteral("/hello"))));
+}
+
+TEST_F(HttpClient, RequestsGoThroughEachKindOfProxyWithTheirCredentials) {
+  for (const rSoort& s : kSoorten) {
+    for (const bool https : {false, true}) {
+      const std::string wat = std::string(s.naam) + (https ? " https" : " http");
+      test::TTestProxy proxy(s.proxy, kGebruiker, kWachtwoord);
+      ASSERT_TRUE(proxy.Ready()) << wat;
+      test::THostileHttpServer& server = https ? secure : plain;
+      const rHttpResponse response = DoorProxy(s, proxy.Port(), server, kWachtwoord);
+      ASSERT_TRUE(response.Received()) << wat << ": " << response.errorText.toStdString();
+      EXPECT_EQ(response.status, 200) << wat;
+      EXPECT_EQ(response.body, "hello") << wat;
+
+      const QList<test::rProxyVerzoek> verzoeken = proxy.Verzoeken();
+      ASSERT_EQ(verzoeken.size(), 1) << wat;
+      EXPECT_EQ(verzoeken[0].doel, QStringLiteral("127.0.0.1:%1").arg(server.Port())) << wat;
+      EXPECT_EQ(verzoeken[0].gebruiker, kGebruiker) << wat;
+      EXPECT_EQ(verzoeken[0].wachtwoord, s.wachtwoordKomtAan ? kWachtwoord : QString()) << wat;
+      EXPECT_TRUE(verzoeken[0].toegelaten) << wat;
+      if (s.proxy == tTestProxySoort::tpHttp)
+        EXPECT_EQ(verzoeken[0].methode, https ? QByteArray("CONNECT") : QByteArray("GET")) << wat;
+      ASSERT_EQ(server.Requests().size(), 1) << wat;
+      EXPECT_TRUE(
+          server.Requests()[0].value(QStringLiteral("requestline")).toString().contains(QLatin1String("/hello")))
+          << wat;
+    }
+  }
+}
+
+TEST_F(HttpClient, AProxyWithoutCredentialsGetsNone) {
+  for (const rSoort& s : kSoorten) {
+    test::TTestProxy proxy(s.proxy);
+    ASSERT_TRUE(proxy.Ready()) << s.naam;
+    net::THttpClient client;
+    client.SetProxy({s.client, QStringLiteral("127.0.0.1"), proxy.Port(), QString(), QString()});
+    const rHttpResponse response = client.Perform(Get(plain.Url(QStringLiteral("/hello"))));
+    ASSERT_TRUE(response.Received()) << s.naam << ": " << response.errorText.toStdString();
+    EXPECT_EQ(response.body, "hello") << s.naam;
+    const QList<test::rProxyVerzoek> verzoeken = proxy.Verzoeken();
+    ASSERT_EQ(verzoeken.size(), 1) << s.naam;
+    EXPECT_TRUE(verzoeken[0].gebruiker.isEmpty()) << s.naam;
+    EXPECT_TRUE(verzoeken[0].wachtwoord.isEmpty()) << s.naam;
+  }
+}
+
+TEST_F(HttpClient, WrongProxyCredentialsReachNoServerAndTheErrorHoldsNoPassword) {
+  const QString fout = QStringLiteral("Verkeerd-Wachtwoord-5531");
+  for (const rSoort& s : kSoorten) {
+    if (!s.wachtwoordKomtAan)
+      continue;
+    for (const bool https : {false, true}) {
+      const std::string wat = std::string(s.naam) + (https ? " https" : " http");
+      test::TTestProxy proxy(s.proxy, kGebruiker, kWachtwoord);
+      ASSERT_TRUE(proxy.Ready()) << wat;
+      test::THostileHttpServer& server = https ? secure : plain;
+      const rHttpResponse response = DoorProxy(s, proxy.Port(), server, fout);
+      // A forwarded request gets the proxy's 407; a tunnel or a SOCKS
+      // connection is not made at all.
+      if (s.proxy == tTestProxySoort::tpHttp && !https) {
+        EXPECT_EQ(response.status, 407) << wat;
+      } else {
+        EXPECT_FALSE(response.Received()) << wat;
+        EXPECT_FALSE(response.errorText.isEmpty()) << wat;
+      }
+      EXPECT_NE(response.body, "hello") << wat;
+      EXPECT_FALSE(response.errorText.contains(fout)) << wat << ": " << response.errorText.toStdString();
+      EXPECT_FALSE(response.effectiveUrl.contains(fout)) << wat;
+      EXPECT_TRUE(server.Requests().isEmpty()) << wat;
+      ASSERT_FALSE(proxy.Verzoeken().isEmpty()) << wat;
+      EXPECT_EQ(proxy.Verzoeken()[0].wachtwoord, fout) << wat << ": the proxy was asked";
+      EXPECT_FALSE(proxy.Verzoeken()[0].toegelaten) << wat;
+    }
+  }
+}
+
+TEST_F(HttpClient, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays) {
+  test::TTestProxy proxy(tTestProxySoort::tpHttp);
+  ASSERT_TRUE(proxy.Ready());
+  const QByteArray adres = "http://127.0.0.1:" + QByteArray::number(proxy.Port());
+  const QByteArray oud = qgetenv("http_proxy");
+  qputenv("http_proxy", adres);
+  struct Terug {
+    QByteArray oud;
+    ~Terug() {
+      if (oud.isEmpty())
+        qunsetenv("http_proxy");
+      else
+        qputenv("http_proxy", oud);
+    }
+  } terug{oud};
+
+  // A client never given a proxy follows the environment ...
+  net::THttpClient standaard;
+  const rHttpResponse via = standaard.Perform(Get(plain.Url(QStringLiteral("/hello"))));
+  ASSERT_TRUE(via.Received()) << via.errorText.toStdString();
+  ASSERT_EQ(proxy.Verzoeken().size(), 1);
+
+  // ... one told "none" does not; nor does a proxy without a server or port.
+  for (const rHttpProxy& geen :
+       {rHttpProxy{}, rHttpProxy{tProxySoort::psHttp, QStringLiteral("  "), proxy.Port(), {}, {}},
+        rHttpProxy{tProxySoort::psHttp, QStringLiteral("127.0.0.1"), 0, {}, {}}}) {
+    net::THttpClient client;
+    client.SetProxy(geen);
+    const rHttpResponse response = client.Perform(Get(plain.Url(QStringLiteral("/hello"))));
+    ASSERT_TRUE(response.Received()) << response.errorText.toStdString();
+    EXPECT_EQ(response.body, "hello");
+    EXPECT_EQ(proxy.Verzoeken().size(), 1) << "the proxy was not asked";
+  }
+}
+
+TEST_F(HttpClient, TheProxyForMessagesNeverShowsThePassword) {
+  const rHttpProxy proxy{tProxySoort::psSocks5, QStringLiteral(" proxy.lan "), 1080, kGebruiker, kWachtwoord};
+  EXPECT_EQ(net::ProxyVoorMelding(proxy), QStringLiteral("SOCKS5 proxy.lan:1080, user proxy-jan"));
+  EXPECT_EQ(net::ProxyVoorMelding(rHttpProxy{}), QStringLiteral("none"));
+  EXPECT_EQ(net::ProxyVoorMelding({tProxySoort::psHttp, QStringLiteral("p"), 3128, {}, kWachtwoord}),
+            QStringLiteral("HTTP p:3128"));
 }
 
 }  // namespace

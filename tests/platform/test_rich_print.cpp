@@ -385,3 +385,154 @@ TEST_F(RichPrint, AMegabyteOfRtfBecomesItsPages) {
   EXPECT_TRUE(teksten.first().contains(QStringLiteral("Prijslijst regel 1 ")));
   EXPECT_TRUE(teksten.last().contains(QStringLiteral("Prijslijst regel %1 ").arg(regels)));
 }
+
+TEST_F(RichPrint, AWordProcessorsTemplateConvertsWithItsPageHeadersFieldsAndHeadingRows) {
+  // As a word processor writes an invoice: A5 landscape in the first
+  // section, a letterhead on the first page only, a footer with PAGE and
+  // NUMPAGES fields, and a line table whose heading row repeats.
+  QByteArray rtf =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}\n"
+      "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1800\\margb1400\n"
+      "\\sectd\\lndscpsxn\\pgwsxn11906\\pghsxn8391\\headery500\\footery400\\titlepg\n"
+      "{\\headerf \\pard\\plain\\f1\\fs28 Briefhoofd Fietsen Jansen\\par}\n"
+      "{\\header \\pard\\plain\\f0\\fs18 Vervolg factuur 2026-0042\\par}\n"
+      "{\\footer \\pard\\plain\\qc\\f0\\fs16 Pagina {\\field{\\*\\fldinst { PAGE }}{\\fldrslt {1}}} van "
+      "{\\field{\\*\\fldinst { NUMPAGES }}{\\fldrslt {1}}}\\par}\n"
+      "{\\footerf \\pard\\plain\\qc\\f0\\fs16 Pagina {\\chpgn} van {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt "
+      "1}}\\par}\n"
+      "\\pard\\plain\\f0\\fs20 Factuur 2026-0042\\par\n"
+      "\\trowd\\trhdr\\cellx5000\\cellx7000\\cellx9600\\pard\\intbl\\b Omschrijving\\cell Aantal\\cell Bedrag\\cell"
+      "\\row\n";
+  for (int r = 1; r <= 120; ++r)
+    rtf += "\\trowd\\cellx5000\\cellx7000\\cellx9600\\pard\\intbl\\plain\\f0\\fs20 Fietsbel model " +
+           QByteArray::number(r) + "\\cell " + QByteArray::number(r % 5 + 1) + "\\cell " + QByteArray::number(r) +
+           ",50\\cell\\row\n";
+  rtf += "\\pard\\plain\\f0\\fs20 Totaal\\par}";
+  test::WriteFile(Path(QStringLiteral("factuur.rtf")), rtf);
+  QString fout;
+  ASSERT_TRUE(RtfBestandNaarPdf(Path(QStringLiteral("factuur.rtf")), Path(QStringLiteral("factuur.pdf")), &fout))
+      << fout.toStdString();
+
+  const QSizeF maat = PaginaMaat(QStringLiteral("factuur.pdf"));
+  EXPECT_NEAR(maat.width(), 595, 1);  // A5 turned: 210 x 148 mm
+  EXPECT_NEAR(maat.height(), 420, 1);
+  const int paginas = Paginas(QStringLiteral("factuur.pdf"));
+  ASSERT_GE(paginas, 3);
+  const QStringList teksten = PaginaTeksten(QStringLiteral("factuur.pdf"));
+  ASSERT_EQ(teksten.size(), paginas);
+  EXPECT_TRUE(teksten[0].contains(QStringLiteral("Briefhoofd Fietsen Jansen")));
+  EXPECT_FALSE(teksten[0].contains(QStringLiteral("Vervolg factuur")));
+  for (int i = 0; i < paginas; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(teksten[i].contains(QStringLiteral("Pagina %1 van %2").arg(i + 1).arg(paginas)));
+    EXPECT_EQ(teksten[i].count(QStringLiteral("Omschrijving")), 1) << teksten[i].toStdString();
+    if (i > 0) {
+      EXPECT_TRUE(teksten[i].contains(QStringLiteral("Vervolg factuur 2026-0042")));
+      EXPECT_FALSE(teksten[i].contains(QStringLiteral("Briefhoofd")));
+    }
+  }
+  EXPECT_TRUE(teksten.last().contains(QStringLiteral("Totaal")));
+  EXPECT_TRUE(teksten.join(QString()).contains(QStringLiteral("Fietsbel model 120")));
+}
+
+TEST_F(RichPrint, PageFieldsInTheTextShowThePageTheyStandOn) {
+  TRichDocument doc;
+  doc.Doc().setDefaultFont(QFont(QStringLiteral("Arial"), 12));
+  QTextCursor c(&doc.Doc());
+  for (int i = 1; i <= 150; ++i) {
+    if (i > 1)
+      c.insertBlock();
+    if (i % 10 == 0) {
+      c.insertText(QStringLiteral("Regel %1 op blad [").arg(i));
+      VoegPaginaVeldToe(c, tPageField::pfPage);
+      c.insertText(QStringLiteral("/"));
+      VoegPaginaVeldToe(c, tPageField::pfNumPages);
+      c.insertText(QStringLiteral("]"));
+    } else {
+      c.insertText(QStringLiteral("Regel %1").arg(i));
+    }
+  }
+  const int paginas = NaarPdf(doc, QStringLiteral("velden.pdf"));
+  ASSERT_GE(paginas, 3);
+  const QStringList teksten = PaginaTeksten(QStringLiteral("velden.pdf"));
+  ASSERT_EQ(teksten.size(), paginas);
+  int gevonden = 0;
+  for (int i = 0; i < paginas; ++i) {
+    const QRegularExpression veld(QStringLiteral("Regel \\d+ op blad \\[(\\d+)/(\\d+)\\]"));
+    for (auto it = veld.globalMatch(teksten[i]); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      EXPECT_EQ(m.captured(1).toInt(), i + 1) << m.captured(0).toStdString();
+      EXPECT_EQ(m.captured(2).toInt(), paginas) << m.captured(0).toStdString();
+      ++gevonden;
+    }
+  }
+  EXPECT_EQ(gevonden, 15);
+  // The document itself keeps its fields unfilled: printing changed a copy.
+  EXPECT_FALSE(doc.Doc().toPlainText().contains(QStringLiteral("[2/")));
+}
+
+TEST_F(RichPrint, ATallHeaderOrFooterPushesTheTextAwayInsteadOfOverlappingIt) {
+  TRichDocument doc;
+  doc.PageSetup().given = true;
+  doc.PageSetup().marginTop = 720;  // half an inch, the header starting at a quarter
+  doc.PageSetup().headerY = 360;
+  doc.PageSetup().marginBottom = 720;
+  doc.PageSetup().footerY = 360;
+  QTextCursor kop(&doc.MakeHeaderFooter(tHeaderFooter::hfHeader).Doc());
+  QTextCursor voet(&doc.MakeHeaderFooter(tHeaderFooter::hfFooter).Doc());
+  for (int i = 1; i <= 6; ++i) {
+    if (i > 1) {
+      kop.insertBlock();
+      voet.insertBlock();
+    }
+    kop.insertText(QStringLiteral("Kopregel %1").arg(i));
+    voet.insertText(QStringLiteral("Voetregel %1").arg(i));
+  }
+  Alineas(doc, 200, QStringLiteral("Tekstregel"));
+  const int paginas = NaarPdf(doc, QStringLiteral("hoog.pdf"));
+  ASSERT_GE(paginas, 2);
+  const QStringList teksten = PaginaTeksten(QStringLiteral("hoog.pdf"));
+  ASSERT_EQ(teksten.size(), paginas);
+  for (int i = 0; i < paginas; ++i) {
+    SCOPED_TRACE(i);
+    // pdftotext gives the lines from top to bottom: the whole header, then
+    // the text, then the whole footer, none on the same line as another.
+    const QStringList regels = teksten[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int laatsteKop = -1, eersteTekst = -1, laatsteTekst = -1, eersteVoet = -1;
+    for (int r = 0; r < regels.size(); ++r) {
+      const bool isKop = regels[r].contains(QStringLiteral("Kopregel"));
+      const bool isTekst = regels[r].contains(QStringLiteral("Tekstregel"));
+      const bool isVoet = regels[r].contains(QStringLiteral("Voetregel"));
+      EXPECT_LE(int(isKop) + int(isTekst) + int(isVoet), 1) << regels[r].toStdString();
+      if (isKop)
+        laatsteKop = r;
+      if (isTekst && eersteTekst < 0)
+        eersteTekst = r;
+      if (isTekst)
+        laatsteTekst = r;
+      if (isVoet && eersteVoet < 0)
+        eersteVoet = r;
+    }
+    EXPECT_LT(laatsteKop, eersteTekst);
+    EXPECT_LT(laatsteTekst, eersteVoet);
+    EXPECT_EQ(teksten[i].count(QStringLiteral("Kopregel")), 6);
+    EXPECT_EQ(teksten[i].count(QStringLiteral("Voetregel")), 6);
+  }
+}
+
+TEST_F(RichPrint, TemplatesInTheCommonOfficeFontsPrintInTheirMetricTwins) {
+  // Arial, Times New Roman and Courier New are not on this system; the
+  // Liberation fonts have their widths, so a template's lines break where
+  // its author saw them break. They go into the PDF.
+  test::WriteFile(Path(QStringLiteral("fonts.rtf")),
+                  "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}"
+                  "{\\f2\\fmodern Courier New;}}\\pard\\f0 Sans\\par\\pard\\f1 Serif\\par\\pard\\f2 Mono\\par}");
+  QString fout;
+  ASSERT_TRUE(RtfBestandNaarPdf(Path(QStringLiteral("fonts.rtf")), Path(QStringLiteral("fonts.pdf")), &fout))
+      << fout.toStdString();
+  QByteArray lijst;
+  ASSERT_TRUE(test::ToolUitvoer(QStringLiteral("pdffonts"), {Path(QStringLiteral("fonts.pdf"))}, &lijst));
+  const QString fonts = QString::fromUtf8(lijst);
+  for (const char* naam : {"LiberationSans", "LiberationSerif", "LiberationMono"})
+    EXPECT_TRUE(fonts.contains(QLatin1String(naam))) << naam << "\n" << fonts.toStdString();
+}

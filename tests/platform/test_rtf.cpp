@@ -369,6 +369,74 @@ TEST(Rtf, EveryFeatureReadsBackEqualAndIsRewrittenByteForByte) {
                      QTextFormat::PageBreak_AlwaysBefore);
          EXPECT_TRUE(BlockWith(after.Doc(), "line one").text().contains(QChar(0x2028)));
        }},
+      {"page set-up, headers and footers, page fields, repeated header rows",
+       [png](TRichDocument& d) {
+         rPageSetup& ps = d.PageSetup();
+         ps.given = true;
+         ps.paperWidth = 4535;
+         ps.paperHeight = 11339;
+         ps.marginLeft = 170;
+         ps.marginRight = 200;
+         ps.marginTop = 300;
+         ps.marginBottom = 400;
+         ps.headerY = 100;
+         ps.footerY = 150;
+         ps.titlePage = true;
+         QTextCursor h(&d.MakeHeaderFooter(tHeaderFooter::hfHeader).Doc());
+         h.insertText(QStringLiteral("Winkel "));
+         QTextImageFormat logo;
+         logo.setName(d.HeaderFooter(tHeaderFooter::hfHeader)->AddPicture(png, tPictureKind::pkPng));
+         h.insertImage(logo);
+         h.insertBlock();
+         QTextCursor(&d.MakeHeaderFooter(tHeaderFooter::hfHeaderFirst).Doc()).insertText(QStringLiteral("Eerste"));
+         QTextCursor f(&d.MakeHeaderFooter(tHeaderFooter::hfFooter).Doc());
+         f.insertText(QStringLiteral("Page "));
+         QTextCharFormat veld;
+         veld.setFontWeight(QFont::Bold);
+         veld.setProperty(RichProp::PageField, int(tPageField::pfPage));
+         f.insertText(QStringLiteral("1"), veld);
+         f.insertText(QStringLiteral(" of "), QTextCharFormat());
+         veld.setProperty(RichProp::PageField, int(tPageField::pfNumPages));
+         f.insertText(QStringLiteral("1"), veld);
+         d.MakeHeaderFooter(tHeaderFooter::hfFooterFirst);
+         QTextCursor c(&d.Doc());
+         c.insertText(QStringLiteral("Bon"));
+         QTextTableFormat tf;
+         tf.setHeaderRowCount(2);
+         QTextTable* t = c.insertTable(4, 2, tf);
+         t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("kop een"));
+         t->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("kop twee"));
+         t->cellAt(2, 0).firstCursorPosition().insertText(QStringLiteral("regel"));
+       },
+       [png](const TRichDocument& before, const TRichDocument& after) {
+         EXPECT_EQ(after.PageSetup(), before.PageSetup());
+         for (int k = 0; k < 4; ++k) {
+           const auto kind = static_cast<tHeaderFooter>(k);
+           ASSERT_NE(after.HeaderFooter(kind), nullptr) << k;
+           EXPECT_EQ(after.HeaderFooter(kind)->Doc().toPlainText(), before.HeaderFooter(kind)->Doc().toPlainText())
+               << k;
+         }
+         // The body holds none of the headers' text.
+         EXPECT_FALSE(after.Doc().toPlainText().contains(QStringLiteral("Winkel")));
+         const TRichDocument& kop = *after.HeaderFooter(tHeaderFooter::hfHeader);
+         EXPECT_EQ(kop.Doc().blockCount(), 2);
+         bool logo = false;
+         for (const QTextFragment& fr : Fragments(kop.Doc()))
+           if (fr.charFormat().isImageFormat())
+             logo = kop.PictureBytes(fr.charFormat().toImageFormat().name()) == png;
+         EXPECT_TRUE(logo);
+         QList<tPageField> velden;
+         for (const QTextFragment& fr : Fragments(after.HeaderFooter(tHeaderFooter::hfFooter)->Doc()))
+           if (PageFieldOf(fr.charFormat()) != tPageField::pfNone) {
+             velden << PageFieldOf(fr.charFormat());
+             EXPECT_EQ(fr.charFormat().fontWeight(), QFont::Bold);
+           }
+         EXPECT_EQ(velden, (QList<tPageField>{tPageField::pfPage, tPageField::pfNumPages}));
+         QTextTable* t = FirstTable(after.Doc());
+         ASSERT_NE(t, nullptr);
+         EXPECT_EQ(t->format().headerRowCount(), 2);
+         EXPECT_FALSE(after.Lossy());
+       }},
   };
 
   for (const rFeature& feature : features) {
@@ -466,6 +534,104 @@ TEST(Rtf, OtherProgramsRtfOpensWithItsContent) {
   EXPECT_EQ(WriteRtf(again), ours);
 }
 
+TEST(Rtf, PageSetUpHeadersAndTextBoxesOfOtherPrograms) {
+  // As word processors write them: document page words overridden by the
+  // first section's, left and right headers, a first-page footer, \chpgn and
+  // NUMPAGES, a text box with its text, a positioned frame and a date field.
+  const QByteArray rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw12240\\paperh15840\\margl1000\\margr1000"
+      "\\margt1200\\margb1200\n"
+      "\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\margrsxn1134\\headery567\\footery510\\titlepg\n"
+      "{\\headerl \\pard\\plain Left header\\par}{\\headerr \\pard\\plain Right header\\par}"
+      "{\\footerf \\pard\\plain First footer\\par}"
+      "{\\footer \\pard\\plain Page {\\chpgn} of {\\field{\\*\\fldinst { NUMPAGES \\\\* MERGEFORMAT }}{\\fldrslt "
+      "{\\lang1043 9}}}\\par}\n"
+      "\\pard\\plain Before the box {\\shp{\\*\\shpinst\\shpleft0\\shptop0{\\sp{\\sn shapeType}{\\sv 202}}"
+      "{\\shptxt \\pard\\plain Box text\\par}}{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbx{\\dptxbxtext Box text}}}}}"
+      " after the box\\par\n"
+      "\\pard\\plain Body\\par\n"
+      "\\trowd\\trhdr\\cellx3000\\pard\\intbl Heading\\cell\\row\n"
+      "\\trowd\\cellx3000\\pard\\intbl Line\\cell\\row\n"
+      "\\sect\\sectd\\pgwsxn5000\\headery99 Second section\\par}";
+  TRichDocument doc;
+  ASSERT_TRUE(ReadRtf(rtf, doc));
+  const rPageSetup& ps = doc.PageSetup();
+  EXPECT_TRUE(ps.given);
+  EXPECT_EQ(ps.paperWidth, 11906);  // the first section's, not the document's nor the second section's
+  EXPECT_EQ(ps.paperHeight, 16838);
+  EXPECT_EQ(ps.marginLeft, 1134);
+  EXPECT_EQ(ps.marginRight, 1134);
+  EXPECT_EQ(ps.marginTop, 1200);  // no section value: the document's
+  EXPECT_EQ(ps.marginBottom, 1200);
+  EXPECT_EQ(ps.headerY, 567);
+  EXPECT_EQ(ps.footerY, 510);
+  EXPECT_TRUE(ps.titlePage);
+  EXPECT_FALSE(ps.landscape);
+
+  ASSERT_NE(doc.HeaderFooter(tHeaderFooter::hfHeader), nullptr);
+  EXPECT_EQ(doc.HeaderFooter(tHeaderFooter::hfHeader)->Doc().toPlainText(), QStringLiteral("Right header"));
+  EXPECT_EQ(doc.HeaderFooter(tHeaderFooter::hfHeaderFirst), nullptr);
+  ASSERT_NE(doc.HeaderFooter(tHeaderFooter::hfFooterFirst), nullptr);
+  EXPECT_EQ(doc.HeaderFooter(tHeaderFooter::hfFooterFirst)->Doc().toPlainText(), QStringLiteral("First footer"));
+  const TRichDocument* voet = doc.HeaderFooter(tHeaderFooter::hfFooter);
+  ASSERT_NE(voet, nullptr);
+  EXPECT_EQ(voet->Doc().toPlainText(), QStringLiteral("Page 1 of 9"));
+  QList<tPageField> velden;
+  for (const QTextFragment& f : Fragments(voet->Doc()))
+    if (PageFieldOf(f.charFormat()) != tPageField::pfNone)
+      velden << PageFieldOf(f.charFormat());
+  EXPECT_EQ(velden, (QList<tPageField>{tPageField::pfPage, tPageField::pfNumPages}));
+
+  const QString text = doc.Doc().toPlainText();
+  EXPECT_EQ(text.count(QStringLiteral("Box text")), 1) << text.toStdString();
+  EXPECT_LT(text.indexOf(QStringLiteral("Before the box")), text.indexOf(QStringLiteral("Box text")));
+  EXPECT_LT(text.indexOf(QStringLiteral("Box text")), text.indexOf(QStringLiteral("after the box")));
+  EXPECT_FALSE(text.contains(QStringLiteral("shapeType")));
+  EXPECT_FALSE(text.contains(QStringLiteral("header")));
+  QTextTable* t = FirstTable(doc.Doc());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->format().headerRowCount(), 1);
+  // A drawn shape cannot be kept: the document says so.
+  EXPECT_TRUE(doc.Lossy());
+
+  // What the model cannot keep, one at a time; what it can keeps it clean.
+  struct rGeval {
+    const char* body;
+    bool lossy;
+  };
+  const rGeval gevallen[] = {
+      {"\\pard\\posx1000\\posy2000\\absw3000 In a frame\\par", true},
+      {"{\\field{\\*\\fldinst DATE \\\\@ \"d-M-yyyy\"}{\\fldrslt 1-1-2026}}\\par", true},
+      {"{\\*\\do\\dobxpage\\dprect}\\par", true},
+      {"{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}} plain\\par", false},
+      {"{\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt link}}\\par", false},
+      {"{\\header \\pard Kop\\par}\\paperw11906 text\\par", false},
+  };
+  for (const rGeval& g : gevallen) {
+    TRichDocument d;
+    ASSERT_TRUE(ReadRtf(QByteArray("{\\rtf1\\ansi ") + g.body + "}", d));
+    EXPECT_EQ(d.Lossy(), g.lossy) << g.body;
+    // A clean document written and read again stays clean; reading another
+    // document clears the mark.
+    TRichDocument again;
+    ASSERT_TRUE(ReadRtf(WriteRtf(d), again));
+    EXPECT_FALSE(again.Lossy()) << g.body;
+  }
+  // A page field without a result still has its place; \chpgn in the body.
+  TRichDocument leeg;
+  ASSERT_TRUE(ReadRtf("{\\rtf1 A {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt }} B {\\chpgn}\\par}", leeg));
+  QList<tPageField> lijst;
+  for (const QTextFragment& f : Fragments(leeg.Doc()))
+    if (PageFieldOf(f.charFormat()) != tPageField::pfNone)
+      lijst << PageFieldOf(f.charFormat());
+  EXPECT_EQ(lijst, (QList<tPageField>{tPageField::pfNumPages, tPageField::pfPage}));
+  // No page words: nothing given, and the writer writes none.
+  TRichDocument zonder;
+  ASSERT_TRUE(ReadRtf("{\\rtf1 plain text\\par}", zonder));
+  EXPECT_FALSE(zonder.PageSetup().given);
+  EXPECT_FALSE(WriteRtf(zonder).contains("\\paperw"));
+}
+
 TEST(Rtf, DamagedInputGivesWhatCanBeRead) {
   QByteArray deep = "{\\rtf1 start ";
   for (int i = 0; i < 10000; ++i)
@@ -488,6 +654,11 @@ TEST(Rtf, DamagedInputGivesWhatCanBeRead) {
       {"u out of range", "{\\rtf1 a\\u99999999?b\\u-99999999?c}", "a"},
       {"control word too long", "{\\rtf1 " + QByteArray(5000, 'x').prepend('\\') + " tail}", "tail"},
       {"hex cut short", "{\\rtf1 end\\'4", "end"},
+      {"header cut short", "{\\rtf1 body {\\header head {\\b bold", "body"},
+      {"header inside a header and a cell",
+       "{\\rtf1 {\\header a{\\footer b}c\\par}\\trowd\\cellx1000\\pard\\intbl cel{\\header x}\\cell\\row after}",
+       "after"},
+      {"page words out of range", "{\\rtf1\\paperw-5\\paperh999999999\\margl99999999\\headery-3 page}", "page"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -498,6 +669,26 @@ TEST(Rtf, DamagedInputGivesWhatCanBeRead) {
     TRichDocument again;
     EXPECT_TRUE(ReadRtf(WriteRtf(doc), again));
     EXPECT_EQ(again.Doc().toPlainText(), doc.Doc().toPlainText());
+  }
+  {
+    // The cut-short header keeps what it had; nested and misplaced headers
+    // are left out; senseless page sizes fall back to the defaults.
+    TRichDocument cut;
+    ASSERT_TRUE(ReadRtf(cases[9].rtf, cut));
+    ASSERT_NE(cut.HeaderFooter(tHeaderFooter::hfHeader), nullptr);
+    EXPECT_EQ(cut.HeaderFooter(tHeaderFooter::hfHeader)->Doc().toPlainText(), QStringLiteral("head bold"));
+    EXPECT_FALSE(cut.Doc().toPlainText().contains(QStringLiteral("head")));
+    TRichDocument nested;
+    ASSERT_TRUE(ReadRtf(cases[10].rtf, nested));
+    EXPECT_EQ(nested.HeaderFooter(tHeaderFooter::hfHeader)->Doc().toPlainText(), QStringLiteral("ac"));
+    EXPECT_EQ(nested.HeaderFooter(tHeaderFooter::hfFooter), nullptr);
+    EXPECT_FALSE(nested.Doc().toPlainText().contains(QLatin1Char('x')));
+    TRichDocument odd;
+    ASSERT_TRUE(ReadRtf(cases[11].rtf, odd));
+    EXPECT_EQ(odd.PageSetup().paperWidth, rPageSetup().paperWidth);
+    EXPECT_EQ(odd.PageSetup().paperHeight, rPageSetup().paperHeight);
+    EXPECT_EQ(odd.PageSetup().marginLeft, rPageSetup().marginLeft);
+    EXPECT_EQ(odd.PageSetup().headerY, rPageSetup().headerY);
   }
   TRichDocument doc;
   EXPECT_FALSE(ReadRtf("<html>no rtf</html>", doc));

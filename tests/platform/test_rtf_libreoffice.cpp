@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,6 +23,7 @@
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_RichText.h"
 #include "platform/rtf/U_Rtf.h"
+#include "support/U_TestLezers.h"
 #include "support/U_TestLibreOffice.h"
 #include "support/U_TestRichText.h"
 
@@ -393,3 +395,95 @@ TEST(RtfLibreOffice, OurRtfOpensInWriterWithItsTextCellsLinksAndPictures) {
 }
 
 }  // namespace
+
+TEST(RtfLibreOffice, OurPageSetUpHeadersAndPageFieldsOpenInWriterAndComeBack) {
+  TWriter writer;
+  ASSERT_TRUE(writer.Ready()) << "LibreOffice Writer (libreoffice-writer-nogui) is installed by tools/deps";
+  TRichDocument doc;
+  rPageSetup& ps = doc.PageSetup();
+  ps.given = true;
+  ps.paperWidth = 11906;  // A4
+  ps.paperHeight = 16838;
+  ps.marginLeft = ps.marginRight = 1134;
+  ps.marginTop = 1701;
+  ps.marginBottom = 1417;
+  ps.headerY = 567;
+  ps.footerY = 567;
+  QTextCursor(&doc.MakeHeaderFooter(tHeaderFooter::hfHeader).Doc()).insertText(QStringLiteral("Brevanto Kop"));
+  QTextCursor f(&doc.MakeHeaderFooter(tHeaderFooter::hfFooter).Doc());
+  f.insertText(QStringLiteral("Page "));
+  QTextCharFormat veld;
+  veld.setProperty(RichProp::PageField, int(tPageField::pfPage));
+  f.insertText(QStringLiteral("1"), veld);
+  f.insertText(QStringLiteral(" of "), QTextCharFormat());
+  veld.setProperty(RichProp::PageField, int(tPageField::pfNumPages));
+  f.insertText(QStringLiteral("1"), veld);
+  QTextCursor c(&doc.Doc());
+  QTextTableFormat tf;
+  tf.setHeaderRowCount(1);
+  QTextTable* t = c.insertTable(201, 2, tf);
+  t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Omschrijving"));
+  t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Bedrag"));
+  for (int r = 1; r <= 200; ++r) {
+    t->cellAt(r, 0).firstCursorPosition().insertText(QStringLiteral("Artikel %1").arg(r));
+    t->cellAt(r, 1).firstCursorPosition().insertText(QStringLiteral("%1,00").arg(r));
+  }
+  const QByteArray rtf = WriteRtf(doc);
+
+  // Writer lays it out: A4, the header on every page, the page fields filled
+  // in.
+  const QByteArray pdf = writer.ConvertBytes(QStringLiteral("pagina.rtf"), rtf, QStringLiteral("pdf"));
+  ASSERT_FALSE(pdf.isEmpty()) << writer.Log().toStdString();
+  const QString pdfPad = writer.Folder() + QStringLiteral("/pagina-lo.pdf");
+  {
+    QFile out(pdfPad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(pdf);
+  }
+  const QString info = test::PdfInfo(pdfPad);
+  EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+  ASSERT_TRUE(m.hasMatch());
+  const int paginas = m.captured(1).toInt();
+  ASSERT_GE(paginas, 3);
+  QString tekst = test::PdfTekst(pdfPad);
+  if (tekst.endsWith(QLatin1Char('\f')))
+    tekst.chop(1);
+  const QStringList teksten = tekst.split(QLatin1Char('\f'));
+  ASSERT_EQ(teksten.size(), paginas);
+  for (int i = 0; i < paginas; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(teksten[i].contains(QStringLiteral("Brevanto Kop")));
+    EXPECT_TRUE(teksten[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(paginas)));
+  }
+  // This Writer does not repeat a table's heading row from RTF (nor keep it
+  // in its own RTF): the program's own renderer is checked for that.
+  EXPECT_TRUE(teksten[0].contains(QStringLiteral("Omschrijving")));
+  EXPECT_TRUE(tekst.contains(QStringLiteral("Artikel 200")));
+
+  // Writer's own RTF of it reads back with the same page, header and footer
+  // fields.
+  const QByteArray terug = writer.ConvertBytes(QStringLiteral("terug.rtf"), rtf, QStringLiteral("rtf"));
+  ASSERT_FALSE(terug.isEmpty()) << writer.Log().toStdString();
+  TRichDocument gelezen;
+  ASSERT_TRUE(ReadRtf(terug, gelezen));
+  const rPageSetup& gp = gelezen.PageSetup();
+  EXPECT_TRUE(gp.given);
+  EXPECT_NEAR(gp.paperWidth, 11906, 2);
+  EXPECT_NEAR(gp.paperHeight, 16838, 2);
+  EXPECT_NEAR(gp.marginLeft, 1134, 2);
+  EXPECT_NEAR(gp.marginRight, 1134, 2);
+  ASSERT_NE(gelezen.HeaderFooter(tHeaderFooter::hfHeader), nullptr);
+  EXPECT_TRUE(
+      gelezen.HeaderFooter(tHeaderFooter::hfHeader)->Doc().toPlainText().contains(QStringLiteral("Brevanto Kop")));
+  ASSERT_NE(gelezen.HeaderFooter(tHeaderFooter::hfFooter), nullptr);
+  QList<tPageField> velden;
+  for (const QTextFragment& fr : Fragments(gelezen.HeaderFooter(tHeaderFooter::hfFooter)->Doc()))
+    if (PageFieldOf(fr.charFormat()) != tPageField::pfNone)
+      velden << PageFieldOf(fr.charFormat());
+  EXPECT_EQ(velden, (QList<tPageField>{tPageField::pfPage, tPageField::pfNumPages}));
+  const QList<QTextTable*> tabellen = Tables(gelezen.Doc());
+  ASSERT_FALSE(tabellen.isEmpty());
+  EXPECT_EQ(tabellen.first()->rows(), 201);
+  EXPECT_FALSE(gelezen.HeaderFooter(tHeaderFooter::hfHeader)->Doc().toPlainText().contains(QStringLiteral("Artikel")));
+}

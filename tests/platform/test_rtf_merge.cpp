@@ -242,6 +242,9 @@ TEST_F(RtfMerge, BlocksRepeatPerRecordWithTheirDetails) {
       // An empty dataset gives nothing.
       {R"([\\scan(Empty)\\x\\Empty:Name\\\\endscan\\])", "[]"},
       {R"(\\SCAN(factlines)\\\\Factlines:Amount\\ \\ENDSCAN\\)", "2.50 10.00 3.00 "},
+      // Paragraph ends inside groups of their own after one that is not.
+      {R"(Before\par {\b \\scan(Fact)\\ \\Fact:Factnr\\\par }{\\endscan\\\par }End\par)",
+       "Before\n 20260001\n 20260002\nEnd\n"},
   };
   engine_.ZetGetalNotatie(QLatin1Char('.'), QChar());
   for (const auto& c : cases) {
@@ -271,6 +274,21 @@ TEST_F(RtfMerge, ATableRowRepeatsPerRecordAndMarkerRowsGo) {
   EXPECT_EQ(out.count("\\row"), 4) << out.toStdString();
   EXPECT_FALSE(TextOf(out).contains(QLatin1Char('\\')));
   EXPECT_TRUE(TextOf(out).contains(QStringLiteral("Paper")));
+
+  // Rows as word processors write them: each row's end in a group of its own.
+  auto wordRow = [](const QByteArray& a, const QByteArray& b) {
+    return R"(\trowd\cellx3000\cellx6000\pard\intbl {\insrsid1 )" + a + R"(}\cell {\insrsid1 )" + b +
+           R"(}\cell {\trowd\cellx3000\cellx6000\row })";
+  };
+  out =
+      Merge(R"({\insrsid1 Intro}{\insrsid1 \par })" + wordRow("Head", "Amount") +
+            wordRow(R"(\\scan(Factlines)\\)", "") + wordRow(R"(\\Factlines:Description\\)", R"(\\Factlines:Amount\\)") +
+            wordRow(R"(\\endscan\\)", "") + R"(\pard End\par)");
+  EXPECT_EQ(out.count("\\row"), 4) << out.toStdString();
+  TRichDocument wordDoc;
+  ASSERT_TRUE(ReadRtf(out, wordDoc));
+  EXPECT_FALSE(wordDoc.Doc().toPlainText().contains(QLatin1Char('\\')));
+  EXPECT_TRUE(wordDoc.Doc().toPlainText().contains(QStringLiteral("Ink")));
 }
 
 TEST_F(RtfMerge, WordProcessorParagraphsInGroupsRepeat) {
@@ -293,6 +311,8 @@ TEST_F(RtfMerge, BadBlocksAreErrorsNamingTemplateAndMarker) {
       {R"(x \\endscan\\)", 31942, "\\endscan\\"},
       {R"(\\scan(Fact)\\ \\endscan\\ \\endscan\\)", 31942, "\\endscan\\"},
       {R"(\\scan(Nothing)\\ x \\endscan\\)", 31944, "\\scan(Nothing)\\"},
+      {R"(\\scan(Fact)\\ \\scan(Factlines)\\ \\scan(fact)\\ \\endscan\\ \\endscan\\ \\endscan\\)", 31949,
+       "\\scan(fact)\\"},
       {R"(\\scan(Fact)\\\par )" + row + R"(\\endscan\\\cell\row\pard)", 31943, "\\scan(Fact)\\"},
       {row + R"(\\scan(Fact)\\\cell\row\pard \\endscan\\\par)", 31943, "\\scan(Fact)\\"},
       {R"(\\scan(Fact)\\{\header \\endscan\\\par})", 31945, "\\scan(Fact)\\"},

@@ -2,14 +2,22 @@
 // letters print, and the customers a letter run reads with their addresses
 // and first contact persons, on both engines.
 #include "platform/base/U_FormatSettings.h"
+#include "platform/db/U_MemTable.h"
+#include "platform/rtf/U_RichDocument.h"
+#include "platform/rtf/U_Rtf.h"
+#include "platform/rtf/U_RtfMerge.h"
 #include "relations/D_VoortgangReportOpbouw.h"
+#include "relations/U_DataMod_Print.h"
 #include "relations/U_DataMod_Print_Brieven.h"
+#include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -197,6 +205,224 @@ TEST_P(BrievenKlanten, AWindowCostsThreeStatementsWhateverItsCustomersHave) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, BrievenKlanten, ::testing::Values(deSQLite, dePostgreSQL),
                          [](const auto& info) { return info.param == deSQLite ? "SQLite" : "PostgreSQL"; });
+
+class BrievenData : public BrievenKlanten {
+ protected:
+  void Leverancier(int nummer, const QString& naam) {
+    Db().Execute(QStringLiteral("INSERT INTO Leveranciers (Nummer, Bedrijfsnaam, Contactpersoon, StraatNummer, "
+                                "Postcode, Plaats, Rekeningnr1) VALUES (?, ?, 'Inkoper', 'Molenweg 1', '9999 ZZ', "
+                                "'Molendorp', 'NL01BANK0123456789')"),
+                 {nummer, naam});
+  }
+};
+
+TEST_P(BrievenData, ASupplierRunHoldsOnlyThatSupplier) {
+  Leverancier(11, QStringLiteral("Molen A"));
+  Leverancier(12, QStringLiteral("Molen B"));
+  TDataMod_Print dm;
+  dm.Data_GetAll_Supplier(11);
+  dm.Data_GetAll_Supplier(12);
+  ASSERT_EQ(dm.Supplier.RecordCount(), 1);
+  dm.Supplier.First();
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("Number")).AsString(), QStringLiteral("12"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupCompanyName")).AsString(), QStringLiteral("Molen B"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupName")).AsString(), QStringLiteral("Inkoper"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupStreetNumber")).AsString(), QStringLiteral("Molenweg 1"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupBankacount")).AsString(), QStringLiteral("NL01BANK0123456789"));
+  EXPECT_EQ(dm.Supplier.FieldByName(QStringLiteral("SupBarcode")).AsString(), QString());
+  dm.Data_GetAll_Supplier(-1);
+  EXPECT_EQ(dm.Supplier.RecordCount(), 2);
+}
+
+TEST_P(BrievenData, AContactPersonsNamesAndAddressFollowTheirRules) {
+  Klant(21, QStringLiteral("Omega"), false, QStringLiteral("Omegaplein 4"));
+  Klant(22, QStringLiteral("Sigma"), false, QStringLiteral("Sigmastraat 9"));
+  Adres(22, QStringLiteral("P"), 1, QStringLiteral("Eerste"), QStringLiteral("1111 AA"), QStringLiteral("Een"));
+  Adres(22, QStringLiteral("A"), 2, QStringLiteral("Tweede"), QStringLiteral("2222 BB"), QStringLiteral("Twee"));
+  Db().Execute(QStringLiteral("INSERT INTO Contactpersonen (Relatietype, Relatienummer, Volgorde, Nummer, "
+                              "Voorletters, Voornaam, Tussenvoegsel, Achternaam, Aanhef, Geboortedatum) VALUES "
+                              "('K', 21, 1, 501, 'J.', 'Jan', 'van', 'Dijk', 'Geachte heer', ?), "
+                              "('K', 22, 2, 502, '', 'Els', '', 'de Boer', 'Beste', NULL)"),
+               {QDate(1970, 1, 2)});
+  TDataMod_Print dm;
+  dm.Data_GetAll_Contact(501);
+  dm.Data_GetAll_Contact(502);
+  ASSERT_EQ(dm.Contact.RecordCount(), 1) << "only the last run's contact";
+  dm.Contact.First();
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactName")).AsString(), QStringLiteral("Els de Boer"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactSalutationName")).AsString(), QStringLiteral("De Boer"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactStreetNumber")).AsString(), QStringLiteral("Tweede 7 b"))
+      << "the address row of the contact's own order";
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactTown")).AsString(), QStringLiteral("Twee"));
+  dm.Data_GetAll_Contact(-1);
+  ASSERT_EQ(dm.Contact.RecordCount(), 2);
+  ASSERT_TRUE(dm.Contact.Locate(QStringLiteral("Number"), {QStringLiteral("501")}));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactName")).AsString(), QStringLiteral("J. van Dijk"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactSalutationName")).AsString(), QStringLiteral("Van Dijk"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactBeginning")).AsString(), QStringLiteral("Geachte heer"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactBirthday")).AsDate(), QDate(1970, 1, 2));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("RelatieNummer")).AsInteger(), 21);
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("Relatietype")).AsString(), QStringLiteral("K"));
+  // A customer without address rows lends its own address.
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactStreetNumber")).AsString(), QStringLiteral("Omegaplein 4"));
+  EXPECT_EQ(dm.Contact.FieldByName(QStringLiteral("ContactZipCode")).AsString(), QStringLiteral("1234 AB"));
+}
+
+TEST_P(BrievenData, CustomersFillTheLetterRowsAndOnlyWhileOneIsBeingFilled) {
+  Klant(31, QStringLiteral("Een"), true, QStringLiteral("Eenweg 1"));
+  Klant(32, QStringLiteral("Twee"), false);
+  Klant(33, QStringLiteral("Drie"), true);
+  TDataMod_Print dm;
+  dm.Data_GetAll_Cust(-2, -1, -1, false);
+  ASSERT_EQ(dm.Cust.RecordCount(), 2);
+  dm.Cust.First();
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("Number")).AsInteger(), 31);
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("CustCompanyName")).AsString(), QStringLiteral("Een"));
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("CustName")).AsString(), QStringLiteral("Contact Een"));
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("Text")).AsString(), QString());
+  EXPECT_FALSE(dm.Cust.FieldByName(QStringLiteral("Date")).AsString().isEmpty());
+  dm.Cust.Last();
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("Number")).AsInteger(), 33);
+  dm.Data_GetAll_Cust(32, -1, -1, true);
+  ASSERT_EQ(dm.Cust.RecordCount(), 1) << "emptied first";
+  // Outside an insert or edit: the plain message, nothing set.
+  rMailinggegevens g;
+  g.CustCompanyname = QStringLiteral("Niet gezet");
+  scope->AnswerButton(1);
+  dm.MailinggegevensToekennen(g);
+  ASSERT_FALSE(scope->Dialogs().isEmpty());
+  EXPECT_EQ(scope->Dialogs().last().instruction, QStringLiteral("Error in procedure \"MailinggegevensToekennen\""));
+  EXPECT_EQ(dm.Cust.FieldByName(QStringLiteral("CustCompanyName")).AsString(), QStringLiteral("Twee"));
+  dm.Data_GetAll_Cust(-2, -1, -1, false);
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Geselecteerd = ?"), {false});
+  dm.Data_GetAll_Cust(-2, -1, -1, false);
+  EXPECT_EQ(dm.Cust.RecordCount(), 0) << "no selected customer leaves Cust empty";
+}
+
+TEST_P(BrievenData, EmployeesAreTheSelectedOnes) {
+  Db().Execute(QStringLiteral("INSERT INTO Werknemers (Naam, Trefwoord, Voorletters, Functie, EMail, Barcode, "
+                              "Geselecteerd) VALUES ('Anna', 'ANN', 'A.', 'Verkoop', 'anna@example.com', 'E1', ?), "
+                              "('Bert', 'BER', 'B.', 'Magazijn', 'bert@example.com', 'E2', ?)"),
+               {true, false});
+  TDataMod_Print dm;
+  dm.Data_GetAll_Employee(-1);
+  QStringList namen;
+  for (dm.Employee.First(); !dm.Employee.Eof(); dm.Employee.Next())
+    namen << dm.Employee.FieldByName(QStringLiteral("EmpName")).AsString();
+  EXPECT_TRUE(namen.contains(QStringLiteral("Anna")));
+  EXPECT_FALSE(namen.contains(QStringLiteral("Bert")));
+  ASSERT_TRUE(dm.Employee.Locate(QStringLiteral("EmpName"), {QStringLiteral("Anna")}));
+  EXPECT_EQ(dm.Employee.FieldByName(QStringLiteral("EmpFunction")).AsString(), QStringLiteral("Verkoop"));
+  EXPECT_EQ(dm.Employee.FieldByName(QStringLiteral("EmpBarcode")).AsString(), QStringLiteral("E1"));
+}
+
+QString BriefTekst(const QString& pad) {
+  QFile f(pad);
+  if (!f.open(QIODevice::ReadOnly))
+    return QStringLiteral("<missing %1>").arg(pad);
+  TRichDocument doc;
+  if (!ReadRtf(f.readAll(), doc))
+    return QStringLiteral("<no rtf>");
+  return doc.Doc().toPlainText();
+}
+
+int VoortgangVensters() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<TdlgVoortgangReportOpbouw*>(w))
+      ++n;
+  return n;
+}
+
+TEST_P(BrievenData, ALetterToSupplierBAfterSupplierAHoldsOnlyB) {
+  Leverancier(11, QStringLiteral("Molen A"));
+  Leverancier(12, QStringLiteral("Molen B"));
+  const QString sjabloon = admin.Folder() + QStringLiteral("/leverancier.rtf");
+  test::WriteFile(sjabloon,
+                  QByteArrayLiteral(R"({\rtf1\ansi \\scan(Supplier)\\Aan \\Supplier:[SupCompanyName]\\, )"
+                                    R"(\\Supplier:[SupTown]\\\line \\endscan\\\par \\CorrespondenceDate\\\par })"));
+  TDataMod_Print dm;
+  QString uit = admin.Folder() + QStringLiteral("/brief-a.rtf");
+  QString fout;
+  ASSERT_TRUE(dm.GenerateSjabloon(dsLeveranciers, sjabloon, uit, 11, &fout)) << fout.toStdString();
+  EXPECT_TRUE(BriefTekst(uit).contains(QLatin1String("Aan Molen A, Molendorp")));
+  uit = admin.Folder() + QStringLiteral("/brief-b.rtf");
+  ASSERT_TRUE(dm.GenerateSjabloon(dsLeveranciers, sjabloon, uit, 12, &fout)) << fout.toStdString();
+  const QString tekst = BriefTekst(uit);
+  EXPECT_TRUE(tekst.contains(QLatin1String("Aan Molen B, Molendorp"))) << tekst.toStdString();
+  EXPECT_FALSE(tekst.contains(QLatin1String("Molen A"))) << tekst.toStdString();
+  static const QStringList maanden = {"januari", "februari", "maart",     "april",   "mei",      "juni",
+                                      "juli",    "augustus", "september", "oktober", "november", "december"};
+  const QDate vandaag = QDate::currentDate();
+  EXPECT_TRUE(tekst.contains(
+      QStringLiteral("%1 %2 %3").arg(vandaag.day()).arg(maanden.at(vandaag.month() - 1)).arg(vandaag.year())))
+      << tekst.toStdString();
+  EXPECT_EQ(dm.LaatsteUitvoer(), uit);
+  EXPECT_EQ(VoortgangVensters(), 0) << "the progress window is gone after the run";
+}
+
+TEST_P(BrievenData, ALetterToTheSelectedCustomersHoldsEachOnceAndAnEmptySelectionNone) {
+  Klant(41, QStringLiteral("Bakkerij Noord"), true);
+  Klant(42, QStringLiteral("Slagerij Zuid"), false);
+  Klant(43, QStringLiteral("Kaashandel Oost"), true);
+  const QString sjabloon = admin.Folder() + QStringLiteral("/klanten.rtf");
+  test::WriteFile(sjabloon, QByteArrayLiteral(R"({\rtf1\ansi \\scan(Cust)\\Beste \\Cust:[CustCompanyName]\\\line )"
+                                              R"(\\endscan\\\par Einde\par })"));
+  TDataMod_Print dm;
+  QString uit = admin.Folder() + QStringLiteral("/klanten-uit.rtf");
+  QString fout;
+  ASSERT_TRUE(dm.GenerateSjabloon(dsKlanten, sjabloon, uit, -2, &fout)) << fout.toStdString();
+  const QString tekst = BriefTekst(uit);
+  EXPECT_EQ(tekst.count(QLatin1String("Beste Bakkerij Noord")), 1) << tekst.toStdString();
+  EXPECT_EQ(tekst.count(QLatin1String("Beste Kaashandel Oost")), 1) << tekst.toStdString();
+  EXPECT_FALSE(tekst.contains(QLatin1String("Slagerij"))) << tekst.toStdString();
+  Db().Execute(QStringLiteral("UPDATE Klanten SET Geselecteerd = ?"), {false});
+  ASSERT_TRUE(dm.GenerateSjabloon(dsKlanten, sjabloon, uit, -2, &fout)) << fout.toStdString();
+  EXPECT_EQ(BriefTekst(uit).trimmed(), QStringLiteral("Einde")) << "a letter without records";
+}
+
+TEST_P(BrievenData, AFailingMergeReportsWhyAndLeavesNoProgressWindow) {
+  Klant(51, QStringLiteral("Alfa"), false);
+  const QString sjabloon = admin.Folder() + QStringLiteral("/open.rtf");
+  test::WriteFile(sjabloon, QByteArrayLiteral(R"({\rtf1\ansi \\scan(Cust)\\\\Cust:[CustCompanyName]\\\par })"));
+  TDataMod_Print dm;
+  QString uit = admin.Folder() + QStringLiteral("/open-uit.rtf");
+  QString fout;
+  EXPECT_FALSE(dm.GenerateSjabloon(dsKlanten, sjabloon, uit, 51, &fout));
+  EXPECT_TRUE(fout.contains(QLatin1String("open.rtf"))) << fout.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(uit));
+  EXPECT_EQ(VoortgangVensters(), 0);
+  EXPECT_FALSE(dm.OpRecord) << "the run's record callback is undone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BrievenData, ::testing::Values(deSQLite, dePostgreSQL),
+                         [](const auto& info) { return info.param == deSQLite ? "SQLite" : "PostgreSQL"; });
+
+TEST(BrievenGetallen, ALettersAmountsHaveTheDecimalCommaWhateverTheWorkstationUses) {
+  const QLocale vorige;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  TMemTable bedragen;
+  bedragen.AddField(QStringLiteral("Bedrag"), ftFloat);
+  bedragen.Open();
+  bedragen.Append();
+  bedragen.FieldByName(QStringLiteral("Bedrag")).SetAsFloat(1234567.25);
+  bedragen.Post();
+  const QByteArray sjabloon = QByteArrayLiteral(R"({\rtf1\ansi \\Bedragen:[Bedrag]\\\par })");
+  QByteArray uit;
+  QString fout;
+  TRtfMerge gewoon;
+  gewoon.ZetDataset(QStringLiteral("Bedragen"), &bedragen);
+  ASSERT_TRUE(gewoon.SamenvoegenBytes(sjabloon, uit, &fout)) << fout.toStdString();
+  EXPECT_TRUE(uit.contains("1,234,567.25")) << uit.toStdString();
+  TRtfMerge brief;
+  brief.ZetDataset(QStringLiteral("Bedragen"), &bedragen);
+  BriefGetalNotatie(brief);
+  ASSERT_TRUE(brief.SamenvoegenBytes(sjabloon, uit, &fout)) << fout.toStdString();
+  EXPECT_TRUE(uit.contains("1.234.567,25")) << uit.toStdString();
+  // The letter's engine only: the workstation's own notation is untouched.
+  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral("."));
+  QLocale::setDefault(vorige);
+}
 
 TEST(BrievenVoortgang, TheBarCountsTheRelationsAndEscAsksToStopWithoutClosing) {
   TdlgVoortgangReportOpbouw venster;

@@ -8,6 +8,7 @@
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_MessageDialog.h"
+#include "platform/barcode/U_Code39.h"
 #include "platform/base/U_FormatSettings.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
@@ -15,6 +16,7 @@
 #include "support/core/U_TestWerknemers.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -258,6 +260,33 @@ TEST(DataModPrintFact, HeaderValuesByTheRules) {
     EXPECT_TRUE(veld("InvPaymentLink").isEmpty());
     EXPECT_TRUE(dm.Fact.FieldByName(QStringLiteral("InvPaymentQRcode")).IsNull());
   }
+}
+
+TEST(DataModPrintFact, FourBarcodePicturesOfTheSale) {
+  TDataMod_Print dm;
+  dm.FactBestandenOpenen(QString(), QString());
+  dm.NieuweFact(QStringLiteral("x.rtf"), 1);
+  rFactgegevens g;
+  g.cInternalNr = 5;
+  dm.FactgegevensToekennen(g);
+  const auto beeld = [&](const char* veld) {
+    return QImage::fromData(dm.Fact.FieldByName(QLatin1String(veld)).AsBytes(), "PNG");
+  };
+  const QImage groot = beeld("InvReferenceorderBarcodeBig");
+  const QImage grootGedraaid = beeld("InvReferenceorderBarcodeBigRa90");
+  const QImage klein = beeld("InvReferenceorderBarcodeSmall");
+  const QImage kleinGedraaid = beeld("InvReferenceorderBarcodeSmallRa90");
+  for (const QImage* b : {&groot, &grootGedraaid, &klein, &kleinGedraaid})
+    ASSERT_FALSE(b->isNull());
+  // Module width 2 against 1: twice the bars' length; turned by -90 degrees
+  // the sides swap.
+  EXPECT_GT(groot.width(), klein.width() * 3 / 2);
+  EXPECT_GT(groot.width(), groot.height());
+  EXPECT_EQ(grootGedraaid.size(), groot.size().transposed());
+  EXPECT_EQ(kleinGedraaid.size(), klein.size().transposed());
+  // The pictures are the barcode of the document text of the sale.
+  EXPECT_EQ(groot, Code39Afbeelding(DocumentBarcodeText(5), 2, false, 96));
+  EXPECT_EQ(kleinGedraaid, Code39Afbeelding(DocumentBarcodeText(5), 1, true, 96));
 }
 
 TEST(DataModPrintFact, LinesAndVatRowsOfTheCurrentHeader) {

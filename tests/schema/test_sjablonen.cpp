@@ -22,6 +22,7 @@
 #include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/startup/U_ApplicationEvents.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestLibreOffice.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
@@ -122,44 +123,21 @@ QStringList Markers(const QByteArray& rtf) {
   return gevonden;
 }
 
-// LibreOffice headless with a profile of its own, converting files into a folder.
-bool Converteren(const QString& profiel, const QStringList& bestanden, const QString& filter, const QString& uit,
-                 QString* log) {
-  QStringList argumenten{QStringLiteral("-env:UserInstallation=file://") + profiel,
-                         QStringLiteral("--headless"),
-                         QStringLiteral("--norestore"),
-                         QStringLiteral("--convert-to"),
-                         filter,
-                         QStringLiteral("--outdir"),
-                         uit};
-  argumenten << bestanden;
-  return Draaien(QStringLiteral("soffice"), argumenten, log) == 0;
-}
+class SjablonenLibreOffice : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(office.Ready()) << "LibreOffice is needed to open the templates"; }
+  test::TLibreOffice office;
+};
 
-TEST(SjablonenLibreOffice, EveryTemplateOpensWithItsCaptionsAndItsMarkersAsText) {
-  QTemporaryDir werk;
-  const QStringList sjablonen = Sjablonen(Gedeeld());
+TEST_P(SjablonenLibreOffice, EveryTemplateOpensWithItsCaptionsAndItsMarkersAsText) {
+  const QString taal = QString::fromLatin1(GetParam());
+  const QStringList sjablonen = Sjablonen(Gedeeld()).filter(QRegularExpression(QStringLiteral("^") + taal + "/"));
   ASSERT_FALSE(sjablonen.isEmpty());
-  // One run for all: copies named "<language>-<name>", as the grouped
-  // picklists have one name in every language folder.
-  QStringList bestanden;
   for (const QString& naam : sjablonen) {
-    const QString kopie = werk.path() + QStringLiteral("/in/") + QString(naam).replace(u'/', u'-');
-    QDir().mkpath(QFileInfo(kopie).path());
-    ASSERT_TRUE(QFile::copy(Gedeeld() + u'/' + naam, kopie));
-    bestanden << kopie;
-  }
-  QString log;
-  ASSERT_TRUE(Converteren(werk.path() + QStringLiteral("/profiel"), bestanden,
-                          QStringLiteral("txt:Text (encoded):UTF8"), werk.path() + QStringLiteral("/uit"), &log))
-      << log.toStdString();
-  const auto tekstVan = [&](const QString& naam) {
-    return QString::fromUtf8(
-        test::ReadFile(werk.path() + QStringLiteral("/uit/") + QString(naam).replace(u'/', u'-') + ".txt"));
-  };
-  for (const QString& naam : sjablonen) {
-    const QString tekst = tekstVan(naam.chopped(4));
-    ASSERT_FALSE(tekst.trimmed().isEmpty()) << naam.toStdString() << " did not open";
+    const QString txt = office.Convert(Gedeeld() + u'/' + naam, QStringLiteral("txt:Text (encoded):UTF8"));
+    ASSERT_FALSE(txt.isEmpty()) << naam.toStdString() << " did not open: " << office.Log().toStdString();
+    const QString tekst = QString::fromUtf8(test::ReadFile(txt));
+    ASSERT_FALSE(tekst.trimmed().isEmpty()) << naam.toStdString() << " opened empty";
     const QStringList markers = Markers(test::ReadFile(Gedeeld() + u'/' + naam));
     EXPECT_FALSE(markers.isEmpty()) << naam.toStdString();
     for (const QString& m : markers)
@@ -177,40 +155,45 @@ TEST(SjablonenLibreOffice, EveryTemplateOpensWithItsCaptionsAndItsMarkersAsText)
                           rTitel{"hr/faktura", "Račun"}, rTitel{"en/invoice", "Invoice"},
                           rTitel{"hr/potvrda narudzbe", "Potvrda narudžbe"},
                           rTitel{"fr/picklistgrouped", "Liste de préparation par client"}}) {
-    const QString tekst = tekstVan(QString::fromUtf8(t.bestand));
-    EXPECT_TRUE(tekst.contains(QString::fromUtf8(t.titel))) << t.bestand;
+    if (!QString::fromLatin1(t.bestand).startsWith(taal + u'/'))
+      continue;
+    const QString txt = office.Convert(Gedeeld() + u'/' + t.bestand + QStringLiteral(".rtf"),
+                                       QStringLiteral("txt:Text (encoded):UTF8"));
+    EXPECT_TRUE(QString::fromUtf8(test::ReadFile(txt)).contains(QString::fromUtf8(t.titel))) << t.bestand;
   }
 }
 
-TEST(SjablonenLibreOffice, TheInvoiceIsA4WithPageNumbersAndTheReceiptIs80MillimetresWide) {
-  QTemporaryDir werk;
-  const QStringList bestanden{Gedeeld() + "/nl/factuur.rtf",  Gedeeld() + "/fr/facture.rtf",
-                              Gedeeld() + "/hr/faktura.rtf",  Gedeeld() + "/en/invoice.rtf",
-                              Gedeeld() + "/nl/kassabon.rtf", Gedeeld() + "/en/receipt.rtf"};
-  QString log;
-  ASSERT_TRUE(Converteren(werk.path() + "/profiel", bestanden, QStringLiteral("pdf"), werk.path(), &log))
-      << log.toStdString();
+INSTANTIATE_TEST_SUITE_P(Talen, SjablonenLibreOffice, ::testing::Values("nl", "fr", "hr", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST(SjablonenPdf, TheInvoiceIsA4WithPageNumbersAndTheReceiptIs80MillimetresWide) {
+  test::TLibreOffice office;
+  ASSERT_TRUE(office.Ready());
   const auto paginaGrootte = [&](const QString& pdf) {
     QString info;
-    EXPECT_EQ(Draaien(QStringLiteral("pdfinfo"), {werk.path() + u'/' + pdf}, &info), 0) << pdf.toStdString();
+    EXPECT_EQ(Draaien(QStringLiteral("pdfinfo"), {pdf}, &info), 0) << pdf.toStdString();
     const auto m = QRegularExpression(QStringLiteral(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)")).match(info);
     return m.hasMatch() ? std::make_pair(m.captured(1).toDouble(), m.captured(2).toDouble()) : std::make_pair(0.0, 0.0);
   };
   struct rPagina {
-    const char* pdf;
+    const char* sjabloon;
     const char* voet;
   };
-  for (const rPagina& p : {rPagina{"factuur.pdf", "Pagina 1 van 1"}, rPagina{"facture.pdf", "Page 1 de 1"},
-                           rPagina{"faktura.pdf", "Stranica 1 od 1"}, rPagina{"invoice.pdf", "Page 1 of 1"}}) {
-    const auto [breed, hoog] = paginaGrootte(QString::fromLatin1(p.pdf));
-    EXPECT_NEAR(breed, 595.3, 1.0) << p.pdf;
-    EXPECT_NEAR(hoog, 841.9, 1.0) << p.pdf;
+  for (const rPagina& p : {rPagina{"nl/factuur.rtf", "Pagina 1 van 1"}, rPagina{"fr/facture.rtf", "Page 1 de 1"},
+                           rPagina{"hr/faktura.rtf", "Stranica 1 od 1"}, rPagina{"en/invoice.rtf", "Page 1 of 1"}}) {
+    const QString pdf = office.Convert(Gedeeld() + u'/' + p.sjabloon, QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << p.sjabloon << ": " << office.Log().toStdString();
+    const auto [breed, hoog] = paginaGrootte(pdf);
+    EXPECT_NEAR(breed, 595.3, 1.0) << p.sjabloon;
+    EXPECT_NEAR(hoog, 841.9, 1.0) << p.sjabloon;
     QString tekst;
-    EXPECT_EQ(Draaien(QStringLiteral("pdftotext"), {werk.path() + u'/' + p.pdf, QStringLiteral("-")}, &tekst), 0);
-    EXPECT_TRUE(tekst.contains(QLatin1String(p.voet))) << p.pdf << ": the footer's page fields";
+    EXPECT_EQ(Draaien(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &tekst), 0);
+    EXPECT_TRUE(tekst.contains(QLatin1String(p.voet))) << p.sjabloon << ": the footer's page fields";
   }
-  for (const char* bon : {"kassabon.pdf", "receipt.pdf"}) {
-    const auto [breed, hoog] = paginaGrootte(QString::fromLatin1(bon));
+  for (const char* bon : {"nl/kassabon.rtf", "en/receipt.rtf"}) {
+    const QString pdf = office.Convert(Gedeeld() + u'/' + bon, QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << bon << ": " << office.Log().toStdString();
+    const auto [breed, hoog] = paginaGrootte(pdf);
     EXPECT_NEAR(breed, 80 * 72 / 25.4, 1.0) << bon;
     EXPECT_GT(hoog, breed) << bon;
   }

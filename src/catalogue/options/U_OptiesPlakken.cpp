@@ -51,9 +51,9 @@ QSet<QString> Kolommen(TDbConnection& db, const QString& tabel, const QStringLis
 // Inserts a row of the source into the table with the given values first and
 // every other column the table has copied by name. The new row's identity
 // when asked for.
-TDbValue Invoegen(TDbConnection& db, const QString& tabel, const rKopieRijen& bron, const TDbRow& rij,
-                  const QList<QPair<QString, TDbValue>>& vast, const QSet<QString>& kopieerbaar,
-                  const QString& terug = {}) {
+QPair<QString, QList<TDbValue>> InvoegZin(TDbConnection& db, const QString& tabel, const rKopieRijen& bron,
+                                          const TDbRow& rij, const QList<QPair<QString, TDbValue>>& vast,
+                                          const QSet<QString>& kopieerbaar, const QString& terug = {}) {
   QStringList namen, vragen;
   QList<TDbValue> waarden;
   QSet<QString> gezet;
@@ -75,6 +75,13 @@ TDbValue Invoegen(TDbConnection& db, const QString& tabel, const rKopieRijen& br
                     .arg(tabel, namen.join(QStringLiteral(", ")), vragen.join(QStringLiteral(", ")));
   if (!terug.isEmpty())
     sql += QStringLiteral(" RETURNING ") + terug;
+  return {sql, waarden};
+}
+
+TDbValue Invoegen(TDbConnection& db, const QString& tabel, const rKopieRijen& bron, const TDbRow& rij,
+                  const QList<QPair<QString, TDbValue>>& vast, const QSet<QString>& kopieerbaar,
+                  const QString& terug = {}) {
+  const auto [sql, waarden] = InvoegZin(db, tabel, bron, rij, vast, kopieerbaar, terug);
   return db.Execute(sql, waarden).Scalar();
 }
 
@@ -131,6 +138,69 @@ QList<const TDbRow*> RijenVan(const rKopieRijen& k, const QString& kolom, const 
 }
 
 const QStringList kAfbeeldingExtensies{".bmp", ".gif", ".png", ".jpg", ".jpeg"};
+
+// A table of numbered lines of an article with its language rows.
+struct rRegelTabel {
+  QString tabel, talen;
+  QString artikelKolom, nummerKolom, taalKolom, tekstKolom;
+  QSet<QString> kolommen, taalKolommen;
+};
+
+// Lines of a source for a new article: their table, the source's rows and
+// language rows (null: none), and the key they are known by.
+struct rRegelDeel {
+  rRegelTabel tabel;
+  const rKopieRijen* bron;
+  const rKopieRijen* bronTalen;
+  int lijst;
+};
+
+// The lines of the parts copied onto a new article, which has none of its
+// own to meet, with their language rows: two round trips for all parts, the
+// lines with their new numbers and then the language rows, instead of one
+// per row. A failure fails the paste. The new number of each source line by
+// its part's key and its old number.
+QHash<QPair<int, qint64>, qint64> NieuweRegelsInvoegen(TDbConnection& db, int doel, const QList<rRegelDeel>& delen) {
+  QHash<QPair<int, qint64>, qint64> uit;
+  TDbBatch regels(db);
+  struct rRegel {
+    const rRegelDeel* deel;
+    qint64 oud;
+    int index;
+  };
+  QList<rRegel> oud;
+  for (const rRegelDeel& d : delen) {
+    const rRegelTabel& t = d.tabel;
+    for (const TDbRow& rij : d.bron->rijen) {
+      const auto [sql, w] = InvoegZin(db, t.tabel, *d.bron, rij, {{t.artikelKolom, doel}}, t.kolommen, t.nummerKolom);
+      oud.append({&d, d.bron->Waarde(rij, t.nummerKolom).ToInt64(), regels.Add(sql, w)});
+    }
+  }
+  if (regels.IsEmpty())
+    return uit;
+  regels.Run();
+  TDbBatch talen(db);
+  for (const rRegel& r : oud) {
+    const rRegelTabel& t = r.deel->tabel;
+    const TDbValue nieuw = regels.Result(r.index).Scalar();
+    uit.insert({r.deel->lijst, r.oud}, nieuw.ToInt64());
+    const rKopieRijen* bt = r.deel->bronTalen;
+    if (!bt)
+      continue;
+    for (const TDbRow* rij : RijenVan(*bt, t.nummerKolom, TDbValue(r.oud))) {
+      const auto [sql, w] = InvoegZin(db, t.talen, *bt, *rij,
+                                      {{t.artikelKolom, doel},
+                                       {t.nummerKolom, nieuw},
+                                       {t.taalKolom, bt->Waarde(*rij, t.taalKolom)},
+                                       {t.tekstKolom, bt->Waarde(*rij, t.tekstKolom)}},
+                                      t.taalKolommen);
+      talen.Add(sql, w);
+    }
+  }
+  if (!talen.IsEmpty())
+    talen.Run();
+  return uit;
+}
 
 }  // namespace
 
@@ -252,6 +322,8 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
 
   // Source line (list, number) -> the new line's number.
   QHash<QPair<int, qint64>, qint64>& nieuweRegels = uit.nieuweRegels;
+  // A new article's lines of every list go in together.
+  QList<rRegelDeel> nieuweDelen;
   for (int n = 1; n <= kOptielijsten; ++n) {
     if (!keuzes.optie[n - 1])
       continue;
@@ -266,6 +338,14 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
       continue;
     const QSet<QString> kolommen = Kolommen(db, regels, {"Artikelnr", "Nummer", "CreatedOn"});
     const QSet<QString> taalKolommen = Kolommen(db, talen, {"Artikelnr", "Nummer", "Taalcode", "Optie", "CreatedOn"});
+    if (keuzes.nieuwArtikel) {
+      nieuweDelen.append({{regels, talen, QStringLiteral("Artikelnr"), QStringLiteral("Nummer"),
+                           QStringLiteral("Taalcode"), QStringLiteral("Optie"), kolommen, taalKolommen},
+                          &bron,
+                          keuzes.meertalig ? &kopie.regelTalen[n - 1] : nullptr,
+                          n});
+      continue;
+    }
     for (const TDbRow& rij : bron.rijen) {
       const TDbValue optie = bron.Waarde(rij, QStringLiteral("Optie"));
       if (!keuzes.nieuwArtikel &&
@@ -285,6 +365,11 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
                       QStringLiteral("Taalcode"), QStringLiteral("Optie"), doel, nummer, taalKolommen,
                       !keuzes.nieuwArtikel);
     }
+  }
+
+  if (!nieuweDelen.isEmpty()) {
+    nieuweRegels = NieuweRegelsInvoegen(db, doel, nieuweDelen);
+    uit.regels += static_cast<int>(nieuweRegels.size());
   }
 
   if (keuzes.datumtijd) {
@@ -319,15 +404,24 @@ rPlakUitkomst OptiesPlakkenInTransactie(TDbConnection& db, const TOptiesKopie& k
     const QSet<QString> kolommen = Kolommen(db, QStringLiteral("artikelafbbiblio"), {"artikelnr", "nummer"});
     const QSet<QString> taalKolommen =
         Kolommen(db, QStringLiteral("artikelafbbibliotalen"), {"artikelnr", "nummer", "taal", "omschrijving"});
-    for (const TDbRow& rij : kopie.bibliotheek.rijen) {
-      const TDbValue nummer = Invoegen(db, QStringLiteral("artikelafbbiblio"), kopie.bibliotheek, rij,
-                                       {{QStringLiteral("artikelnr"), doel}}, kolommen, QStringLiteral("nummer"));
-      for (const TDbRow* t : RijenVan(kopie.bibliotheekTalen, QStringLiteral("nummer"),
-                                      kopie.bibliotheek.Waarde(rij, QStringLiteral("nummer"))))
-        TaalrijZetten(db, QStringLiteral("artikelafbbibliotalen"), kopie.bibliotheekTalen, *t,
-                      QStringLiteral("artikelnr"), QStringLiteral("nummer"), QStringLiteral("taal"),
-                      QStringLiteral("omschrijving"), doel, nummer, taalKolommen, true);
-    }
+    if (keuzes.nieuwArtikel)
+      NieuweRegelsInvoegen(
+          db, doel,
+          {{{QStringLiteral("artikelafbbiblio"), QStringLiteral("artikelafbbibliotalen"), QStringLiteral("artikelnr"),
+             QStringLiteral("nummer"), QStringLiteral("taal"), QStringLiteral("omschrijving"), kolommen, taalKolommen},
+            &kopie.bibliotheek,
+            &kopie.bibliotheekTalen,
+            0}});
+    else
+      for (const TDbRow& rij : kopie.bibliotheek.rijen) {
+        const TDbValue nummer = Invoegen(db, QStringLiteral("artikelafbbiblio"), kopie.bibliotheek, rij,
+                                         {{QStringLiteral("artikelnr"), doel}}, kolommen, QStringLiteral("nummer"));
+        for (const TDbRow* t : RijenVan(kopie.bibliotheekTalen, QStringLiteral("nummer"),
+                                        kopie.bibliotheek.Waarde(rij, QStringLiteral("nummer"))))
+          TaalrijZetten(db, QStringLiteral("artikelafbbibliotalen"), kopie.bibliotheekTalen, *t,
+                        QStringLiteral("artikelnr"), QStringLiteral("nummer"), QStringLiteral("taal"),
+                        QStringLiteral("omschrijving"), doel, nummer, taalKolommen, true);
+      }
   }
 
   // The article's own columns, from a fixed list.

@@ -286,6 +286,54 @@ CURLcode Uitvoeren(CURL* curl, bool processEvents) {
   return result;
 }
 
+// Whether the settings name a proxy at all: a kind, a server and a port.
+bool ProxyGebruikt(const rHttpProxy& proxy) {
+  return proxy.soort != tProxySoort::psGeen && !proxy.server.trimmed().isEmpty() && proxy.port > 0 &&
+         proxy.port <= 65535;
+}
+
+// The proxy on the transfer handle. The credentials go in their own options,
+// never in the proxy's address, so that no error text of libcurl holds them.
+
+void ProxyInstellen(CURL* curl, const rHttpProxy& proxy) {
+  if (!ProxyGebruikt(proxy)) {
+    // An empty proxy also keeps libcurl from the environment's variables.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    return;
+  }
+  QByteArray host = proxy.server.trimmed().toUtf8();
+  if (host.contains(':') && !host.startsWith('['))
+    host = '[' + host + ']';
+  long type = CURLPROXY_HTTP;
+  switch (proxy.soort) {
+    case tProxySoort::psSocks4:
+      type = CURLPROXY_SOCKS4;
+      break;
+    case tProxySoort::psSocks5:
+      // The proxy resolves the server's name: a workstation behind it may
+      // have no name service of its own for the outside.
+      type = CURLPROXY_SOCKS5_HOSTNAME;
+      break;
+    default:
+      break;
+  }
+  curl_easy_setopt(curl, CURLOPT_PROXY, host.constData());
+  curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(proxy.port));
+  curl_easy_setopt(curl, CURLOPT_PROXYTYPE, type);
+  // The proxy is used for every address, whatever no_proxy says.
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+  if (proxy.gebruiker.trimmed().isEmpty())
+    return;
+  const QByteArray user = proxy.gebruiker.toUtf8();
+  const QByteArray password = proxy.wachtwoord.toUtf8();
+  curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, user.constData());
+  curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password.constData());
+  if (proxy.soort == tProxySoort::psHttp)
+    curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+  else if (proxy.soort == tProxySoort::psSocks5)
+    curl_easy_setopt(curl, CURLOPT_SOCKS5_AUTH, static_cast<long>(CURLAUTH_BASIC));
+}
+
 }  // namespace
 
 struct THttpClient::rShared {
@@ -425,6 +473,8 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
   if (!request.userAgent.isEmpty())
     curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.constData());
+  if (proxy_)
+    ProxyInstellen(curl, *proxy_);
 
   // Two header lists: all of them for the origin the request starts at, and
   // those without credentials for any other.
@@ -642,6 +692,18 @@ QString DecodeBody(const QByteArray& body, const QByteArray& contentType) {
       return text;
   }
   return DecodeText(body, tNoBomRule::nbrUtf8ElseWindows1252).text;
+}
+
+QString ProxyVoorMelding(const rHttpProxy& proxy) {
+  if (!ProxyGebruikt(proxy))
+    return QStringLiteral("none");
+  const char* soort = proxy.soort == tProxySoort::psHttp     ? "HTTP"
+                      : proxy.soort == tProxySoort::psSocks4 ? "SOCKS4"
+                                                             : "SOCKS5";
+  QString tekst = QStringLiteral("%1 %2:%3").arg(QLatin1String(soort), proxy.server.trimmed()).arg(proxy.port);
+  if (!proxy.gebruiker.trimmed().isEmpty())
+    tekst += QStringLiteral(", user ") + proxy.gebruiker.trimmed();
+  return tekst;
 }
 
 }  // namespace brevanto::net

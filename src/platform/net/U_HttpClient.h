@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brevanto::net {
 
@@ -106,6 +107,25 @@ struct rHttpResponse {
   bool Received() const { return fout == tHttpFout::hfGeen; }
 };
 
+// The proxy a client's requests go through. The password is handed to
+// libcurl only: it is never part of a message, a log line or an address.
+enum class tProxySoort { psGeen, psHttp, psSocks4, psSocks5 };
+
+struct rHttpProxy {
+  tProxySoort soort = tProxySoort::psGeen;
+  QString server;  // host name or address, without scheme
+  int port = 0;
+  // Given: an HTTP proxy gets it by basic authentication with the first
+  // request, a SOCKS 5 proxy by user name and password, a SOCKS 4 proxy the
+  // user name as its user id.
+  QString gebruiker;
+  QString wachtwoord;
+};
+
+// The proxy for messages and logs: kind, server, port and user, never the
+// password.
+QString ProxyVoorMelding(const rHttpProxy& proxy);
+
 class THttpClient {
  public:
   THttpClient();
@@ -114,6 +134,12 @@ class THttpClient {
   THttpClient& operator=(const THttpClient&) = delete;
 
   rHttpResponse Perform(const rHttpRequest& request);
+
+  // Every later request goes through this proxy; psGeen: straight to the
+  // server, whatever the environment's proxy variables say. A client never
+  // given one follows libcurl's defaults (those variables).
+  void SetProxy(const rHttpProxy& proxy) { proxy_ = proxy; }
+  const std::optional<rHttpProxy>& Proxy() const { return proxy_; }
 
   // Forgets the cookies of the run.
   void ClearCookies();
@@ -141,6 +167,7 @@ class THttpClient {
   struct rShared;
   void TrustChanged();
   std::unique_ptr<rShared> shared_;
+  std::optional<rHttpProxy> proxy_;
   qint64 collectLimit_ = kDefaultCollectLimit;
   int overallTimeoutMs_ = 0;
 };

@@ -14,7 +14,9 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
+#include <functional>
 #include <memory>
 
 #include "platform/rtf/U_RichDocument.h"
@@ -68,6 +70,27 @@ std::unique_ptr<QTextDocument> OpmaakKopie(const TRichDocument& bron, QPaintDevi
   fmt.setPadding(0);
   fmt.setBorder(0);
   doc->rootFrame()->setFrameFormat(fmt);
+  // Qt draws the repeated heading rows of a table without a border one
+  // page too early as well (at the foot of the page before). An invisible
+  // border of one unit lays the table out the same and repeats them right.
+  QList<QTextTable*> tabellen;
+  std::function<void(QTextFrame*)> zoek = [&](QTextFrame* frame) {
+    for (QTextFrame* kind : frame->childFrames()) {
+      if (auto* t = qobject_cast<QTextTable*>(kind); t && t->format().headerRowCount() > 0)
+        tabellen << t;
+      zoek(kind);
+    }
+  };
+  zoek(doc->rootFrame());
+  for (QTextTable* t : tabellen) {
+    QTextTableFormat tf = t->format();
+    if (tf.border() <= 0) {
+      tf.setBorderCollapse(false);
+      tf.setBorder(1);
+      tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+      t->setFormat(tf);
+    }
+  }
   return doc;
 }
 
@@ -114,9 +137,26 @@ int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, Q
   const auto x = [&](int twips) { return twips * dpiX / 1440.0; };
   const auto y = [&](int twips) { return twips * dpiY / 1440.0; };
   const QRectF pagina(0, 0, x(ps.PageWidth()), y(ps.PageHeight()));
-  const QRectF romp(x(ps.marginLeft), y(ps.marginTop),
-                    std::max(1.0, pagina.width() - x(ps.marginLeft) - x(ps.marginRight)),
-                    std::max(1.0, pagina.height() - y(ps.marginTop) - y(ps.marginBottom)));
+  const double breedte = std::max(1.0, pagina.width() - x(ps.marginLeft) - x(ps.marginRight));
+  // A header or footer taller than its margin pushes the text away from it,
+  // as word processors do, instead of printing over it. The tallest variant
+  // decides for every page, so that all pages have one height.
+  double boven = y(ps.marginTop), onder = y(ps.marginBottom);
+  const double ruimte = y(20);  // a point between header and text
+  for (int k = 0; k < 4; ++k) {
+    const auto soort = static_cast<tHeaderFooter>(k);
+    const TRichDocument* deel = doc.HeaderFooter(soort);
+    if (!deel || deel->IsEmpty())
+      continue;
+    std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device);
+    d->setTextWidth(breedte);
+    const double hoogte = d->size().height();
+    if (soort == tHeaderFooter::hfHeader || soort == tHeaderFooter::hfHeaderFirst)
+      boven = std::max(boven, y(ps.headerY) + hoogte + ruimte);
+    else
+      onder = std::max(onder, y(ps.footerY) + hoogte + ruimte);
+  }
+  const QRectF romp(x(ps.marginLeft), boven, breedte, std::max(pagina.height() / 4, pagina.height() - boven - onder));
 
   std::unique_ptr<QTextDocument> tekst = OpmaakKopie(doc, device);
   tekst->setPageSize(romp.size());

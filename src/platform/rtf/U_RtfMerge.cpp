@@ -15,10 +15,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/db/U_DataSet.h"
@@ -60,7 +63,9 @@ struct rRow {
 
 struct rTokenDepth {
   qsizetype begin;
-  int depth;  // groups open before the token
+  qsizetype end;
+  int depth;   // groups open before the token
+  bool close;  // a closing brace
 };
 
 }  // namespace
@@ -90,6 +95,16 @@ struct rRtfTemplate {
     for (; it != tokens.end() && it->begin < b; ++it)
       m = std::min(m, it->depth);
     return m;
+  }
+  // The position after the closing braces that follow pos directly (a
+  // paragraph's end written inside a group of its own, "{... \par }"), not
+  // below the depth given.
+  qsizetype AfterClosers(qsizetype pos, int floor) const {
+    auto it = std::lower_bound(tokens.begin(), tokens.end(), pos,
+                               [](const rTokenDepth& t, qsizetype p) { return t.begin < p; });
+    for (; it != tokens.end() && it->close && it->depth - 1 >= floor; ++it)
+      pos = it->end;
+    return pos;
   }
   int finalDepth = 0;
 };
@@ -272,7 +287,7 @@ bool ParseTemplate(const QByteArray& bytes, rRtfTemplate& t) {
   while (lexer.Next(tok)) {
     const int depthBefore =
         tok.kind == tRtfToken::rtGroupClose ? lexer.Depth() + 1 : lexer.Depth() - (tok.kind == tRtfToken::rtGroupOpen);
-    t.tokens.push_back({tok.begin, depthBefore});
+    t.tokens.push_back({tok.begin, tok.end, depthBefore, tok.kind == tRtfToken::rtGroupClose});
     if (pendingUnicode >= 0) {
       addChar(pendingUnicode, tok.begin, pendingChar);
       pendingUnicode = -1;
@@ -623,6 +638,7 @@ struct rMarker {
   QString dataset;  // lower case
   QString field;    // as written
   QString variable;
+  TField* fieldOf = nullptr;  // the field, found once per merge
   rBox box;
   bool hasBox = false;
 };
@@ -661,6 +677,7 @@ class TRtfMerge::TRun {
   bool Resolve(const QString& content, rMarker& m) const;
   bool BuildBlocks(QString* error);
   bool Balanced(qsizetype a, qsizetype b, int context) const;
+  bool Fit(qsizetype& a, qsizetype& b, int context) const;
   bool Emit(int node, QByteArray& out);
   QByteArray Kept(const rMarker& m) const;
   void Value(const rMarker& m, QByteArray& out);
@@ -675,6 +692,12 @@ class TRtfMerge::TRun {
   std::vector<int> FCharMarker;  // marker per character, -1 none
   std::vector<rNode> FNodes;
   QHash<QString, int> FScanning;  // datasets a block runs through now
+  struct rLink {
+    TDataSet* master = nullptr;
+    std::vector<std::pair<TField*, TField*>> fields;  // detail's, master's
+    bool broken = false;                              // a field named that is not there
+  };
+  QHash<QString, rLink> FLinks;  // by detail name, found once per merge
   bool FCancelled = false;
   QString FError;
 };
@@ -710,9 +733,11 @@ bool TRtfMerge::TRun::Resolve(const QString& content, rMarker& m) const {
       rest = rest.left(bar).trimmed();
     }
     TDataSet* data = E.FDatasets.value(ds);
-    if (!data || !IsName(rest) || !data->FindField(rest))
+    TField* field = data && IsName(rest) ? data->FindField(rest) : nullptr;
+    if (!field)
       return false;
     m.kind = tMarker::mkField;
+    m.fieldOf = field;
     m.dataset = ds;
     m.field = rest;
     if (bar >= 0) {
@@ -800,6 +825,24 @@ bool TRtfMerge::TRun::Balanced(qsizetype a, qsizetype b, int context) const {
   return T.MinDepth(a, b) >= base;
 }
 
+// Word processors end paragraphs and rows inside groups of their own
+// ("{... \par }"): a range may then need to start or end after the closing
+// braces of such a group to hold whole groups.
+bool TRtfMerge::TRun::Fit(qsizetype& a, qsizetype& b, int context) const {
+  if (Balanced(a, b, context))
+    return true;
+  const int base = context < static_cast<int>(T.contextDepth.size()) ? T.contextDepth[context] : 1;
+  const qsizetype a2 = T.AfterClosers(a, base);
+  const qsizetype b2 = T.AfterClosers(b, base);
+  for (const auto& [x, y] : {std::pair{a, b2}, std::pair{a2, b}, std::pair{a2, b2}})
+    if (x <= y && Balanced(x, y, context)) {
+      a = x;
+      b = y;
+      return true;
+    }
+  return false;
+}
+
 bool TRtfMerge::TRun::BuildBlocks(QString* error) {
   FNodes.clear();
   FNodes.push_back(rNode{rNode::nkRoot, 0, T.bytes.size()});
@@ -847,6 +890,14 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
           *error = Fail(31944, m);
         return false;
       }
+      // A dataset has one current record: a block inside a block of the
+      // same dataset would move it under its enclosing block's feet.
+      for (const int open : stack)
+        if (FMarkers[open].dataset == m.dataset) {
+          if (error)
+            *error = Fail(31949, m);
+          return false;
+        }
       stack.push_back(i);
       continue;
     }
@@ -898,13 +949,16 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
       b.begin = RS.start;
       b.end = RE.end;
       if (PS.row != PE.row) {
-        if (rowMarkersOnly(PS.row) && Balanced(RS.start, RS.end, PS.context)) {
-          edits.push_back({RS.start, RS.end, -1});
-          b.begin = RS.end;
+        qsizetype a = RS.start, z = RS.end;
+        if (rowMarkersOnly(PS.row) && Fit(a, z, PS.context)) {
+          edits.push_back({a, z, -1});
+          b.begin = z;
         }
-        if (rowMarkersOnly(PE.row) && Balanced(RE.start, RE.end, PE.context)) {
-          edits.push_back({RE.start, RE.end, -1});
-          b.end = RE.start;
+        a = RE.start;
+        z = RE.end;
+        if (rowMarkersOnly(PE.row) && Fit(a, z, PE.context)) {
+          edits.push_back({a, z, -1});
+          b.end = a;
         }
       }
     } else {
@@ -927,7 +981,7 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
     }
     if (b.end < b.begin)
       b.end = b.begin;
-    if (!Balanced(b.begin, b.end, PS.context)) {
+    if (!Fit(b.begin, b.end, PS.context)) {
       if (error)
         *error = Fail(31945, sm);
       return false;
@@ -1014,21 +1068,33 @@ bool TRtfMerge::TRun::BuildBlocks(QString* error) {
 
 // Whether the dataset's current record belongs to its master's current one.
 bool TRtfMerge::TRun::Matches(const QString& dataset) {
-  const auto it = E.FDetails.constFind(dataset);
-  if (it == E.FDetails.constEnd())
-    return true;
-  TDataSet* detail = E.FDatasets.value(dataset);
-  TDataSet* master = E.FDatasets.value(it->master.toLower());
-  if (!detail || !master || !master->Active() || master->Eof())
-    return !master;
-  for (const auto& [df, mf] : it->velden) {
-    TField* d = detail->FindField(df);
-    TField* m = master->FindField(mf);
-    if (!d || !m)
-      return false;
-    if (d->AsString() != m->AsString())
-      return false;
+  auto it = FLinks.find(dataset);
+  if (it == FLinks.end()) {
+    rLink link;
+    const auto detailOf = E.FDetails.constFind(dataset);
+    TDataSet* detail = E.FDatasets.value(dataset);
+    if (detailOf != E.FDetails.constEnd() && detail) {
+      link.master = E.FDatasets.value(detailOf->master.toLower());
+      if (link.master)
+        for (const auto& [df, mf] : detailOf->velden) {
+          TField* d = detail->FindField(df);
+          TField* m = link.master->FindField(mf);
+          if (!d || !m)
+            link.broken = true;
+          else
+            link.fields.emplace_back(d, m);
+        }
+    }
+    it = FLinks.insert(dataset, link);
   }
+  const rLink& link = *it;
+  if (!link.master)
+    return true;
+  if (link.broken || !link.master->Active() || link.master->Eof())
+    return false;
+  for (const auto& [d, m] : link.fields)
+    if (!(d->Value() == m->Value()) && d->AsString() != m->AsString())
+      return false;
   return true;
 }
 
@@ -1059,7 +1125,7 @@ void TRtfMerge::TRun::Value(const rMarker& m, QByteArray& out) {
   FollowMaster(m.dataset);
   if (data->IsEmpty() || data->Eof())
     return;
-  TField* f = data->FindField(m.field);
+  TField* f = m.fieldOf;
   if (!f || f->IsNull())
     return;
   switch (f->DataType()) {
@@ -1282,6 +1348,9 @@ QString TRtfMerge::Fout(int nummer, const QString& aanvulling1, const QString& a
     case 31948:
       tekst = QStringLiteral("The merged document \"@@1\" cannot be written: @@2");
       break;
+    case 31949:
+      tekst = QStringLiteral("In the template \"@@1\" the block @@2 lies inside a block of the same dataset.");
+      break;
     default:
       tekst = QStringLiteral("Message %1").arg(nummer);
       break;
@@ -1377,13 +1446,25 @@ bool TRtfMerge::Samenvoegen(const QString& sjabloon, const QString& uitvoer, QSt
   QByteArray merged;
   if (!Merge(parsed, sjabloon, merged, fout))
     return false;
-  QSaveFile out(uitvoer);
-  if (!out.open(QIODevice::WriteOnly) || out.write(merged) != merged.size() || !out.commit()) {
-    if (fout)
-      *fout = Fout(31948, uitvoer, out.errorString());
-    return false;
+  // Written whole or not at all: into a file beside it, renamed over the
+  // output when complete. Not forced to disk: the merged document is a
+  // working file that the data makes again, and forcing costs more than the
+  // merge itself.
+  const QFileInfo target(uitvoer);
+  QTemporaryFile out(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+  const bool written = out.open() && out.write(merged) == merged.size() && out.flush();
+  QString reason = out.errorString();
+  if (written) {
+    out.close();
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(uitvoer).constData()) == 0) {
+      out.setAutoRemove(false);
+      return true;
+    }
+    reason = QString::fromLocal8Bit(std::strerror(errno));
   }
-  return true;
+  if (fout)
+    *fout = Fout(31948, uitvoer, reason);
+  return false;
 }
 
 }  // namespace brevanto

@@ -48,6 +48,7 @@ enum class tDest {
   dBrProps,
   dPn,
   dNestTableProps,
+  dShpInst,  // a shape's properties: only its text box text is read
 };
 
 // Temporary property of a style being read: not offered in the style box.
@@ -73,6 +74,7 @@ struct rState {
   int codePage = 0;
   bool hidden = false;
   bool picture = false;  // this group opened the picture
+  int part = -1;         // this group opened a header or footer (tHeaderFooter)
 };
 
 struct rRun {
@@ -104,6 +106,7 @@ struct rRowDef {
   QList<rCellDef> cells;
   int left = 0;
   Qt::Alignment align;
+  bool header = false;  // repeated at the top of each page
 };
 
 struct rCell {
@@ -133,6 +136,30 @@ struct rListLevel {
 
 struct rField {
   QString instruction;
+  tPageField page = tPageField::pfNone;
+  bool result = false;  // its result gave text
+};
+
+// The page words of the document and of its first section; the section's
+// win where both are given.
+struct rPageRead {
+  int value[11];
+  bool given[11] = {};
+  bool sectionGiven[11] = {};
+  int sectionValue[11];
+};
+enum : int {
+  pwPaperW,
+  pwPaperH,
+  pwMargL,
+  pwMargR,
+  pwMargT,
+  pwMargB,
+  pwHeaderY,
+  pwFooterY,
+  pwLandscape,
+  pwTitlePage,
+  pwCount
 };
 
 struct rPicture {
@@ -165,6 +192,9 @@ class TRtfReader {
   QColor Color(int index) const;
   void FinishPicture();
   void Build();
+  void BuildPageSetup();
+  void StartPart(int kind, int priority);
+  void EndPart(int kind);
   void EmitItems(QTextCursor& cur, const QList<rItem>& items);
   void EmitTable(QTextCursor& cur, const rTable& table);
   bool SetDestination(const QByteArray& word);
@@ -212,6 +242,27 @@ class TRtfReader {
   rCellDef FCellDef;
   bool FCellDefOpen = false;
   int FBorderSide = -1;  // 0 top, 1 left, 2 bottom, 3 right of the cell being defined
+
+  // Page set-up, and the headers and footers read into their own lists while
+  // the body's state waits.
+  rPageRead FPage;
+  bool FPageGiven = false;
+  int FSections = 0;  // section breaks seen in the body
+  struct rBodyState {
+    rPara para;
+    bool pageBreakNext = false;
+    QList<rItem> body;
+    std::vector<std::shared_ptr<rTable>> tables;
+    QHash<int, rRowDef> rowDefs;
+    rRowDef* rowDef = nullptr;
+  };
+  rBodyState FSavedBody;
+  int FInPart = -1;
+  bool FPartKeep = true;
+  QList<rItem> FParts[4];
+  bool FPartRead[4] = {};
+  int FPartPriority[4] = {};
+  bool FLossy = false;
 };
 
 QColor TRtfReader::Color(int index) const {
@@ -238,19 +289,75 @@ bool TRtfReader::SetDestination(const QByteArray& w) {
       {"brprops", tDest::dBrProps},
       {"pn", tDest::dPn},
       {"nesttableprops", tDest::dNestTableProps},
+      {"shpinst", tDest::dShpInst},
   };
+  // Headers and footers: left and right pages are read as all pages, the
+  // right (odd) page's winning over the left's.
+  static const QHash<QByteArray, QPair<int, int>> kParts = {
+      {"header", {int(tHeaderFooter::hfHeader), 2}},  {"headerr", {int(tHeaderFooter::hfHeader), 2}},
+      {"headerl", {int(tHeaderFooter::hfHeader), 1}}, {"headerf", {int(tHeaderFooter::hfHeaderFirst), 2}},
+      {"footer", {int(tHeaderFooter::hfFooter), 2}},  {"footerr", {int(tHeaderFooter::hfFooter), 2}},
+      {"footerl", {int(tHeaderFooter::hfFooter), 1}}, {"footerf", {int(tHeaderFooter::hfFooterFirst), 2}},
+  };
+  if (const auto part = kParts.find(w); part != kParts.end()) {
+    // Only in the body itself, and not inside another header.
+    if (S().dest == tDest::dBody && FInPart < 0 && FTables.empty() && !S().pp.intbl && FStack.size() >= 3)
+      StartPart(part->first, part->second);
+    else
+      S().dest = tDest::dSkip;
+    return true;
+  }
+  // The text of a text box is kept in the flow, where its shape is anchored.
+  if (w == "shptxt") {
+    S().dest = S().dest == tDest::dShpInst ? tDest::dBody : tDest::dSkip;
+    return true;
+  }
+  if (w == "shp" || w == "do")
+    FLossy = true;
   // Groups whose text is not part of the body.
   static const QSet<QByteArray> kSkip = {
-      "info",         "header",       "headerl",       "headerr",   "headerf",
-      "footer",       "footerl",      "footerr",       "footerf",   "footnote",
-      "annotation",   "listtext",     "pntext",        "pntxta",    "pntxtb",
-      "levelnumbers", "nonesttables", "objdata",       "themedata", "colorschememapping",
-      "latentstyles", "datastore",    "xmlnstbl",      "rsidtbl",   "generator",
-      "listpicture",  "fldtype",      "txe",           "xe",        "tc",
-      "author",       "operator",     "title",         "company",   "bkmkstart",
-      "bkmkend",      "filetbl",      "revtbl",        "pgdsctbl",  "template",
-      "userprops",    "mmathPr",      "wgrffmtfilter", "fchars",    "lchars",
-      "protusertbl",  "passwordhash", "shpinst",       "ud",
+      "info",
+      "shprslt",
+      "footnote",
+      "annotation",
+      "listtext",
+      "pntext",
+      "pntxta",
+      "pntxtb",
+      "levelnumbers",
+      "nonesttables",
+      "objdata",
+      "themedata",
+      "colorschememapping",
+      "latentstyles",
+      "datastore",
+      "xmlnstbl",
+      "rsidtbl",
+      "generator",
+      "listpicture",
+      "fldtype",
+      "txe",
+      "xe",
+      "tc",
+      "author",
+      "operator",
+      "title",
+      "company",
+      "bkmkstart",
+      "bkmkend",
+      "filetbl",
+      "revtbl",
+      "pgdsctbl",
+      "template",
+      "userprops",
+      "mmathPr",
+      "wgrffmtfilter",
+      "fchars",
+      "lchars",
+      "protusertbl",
+      "passwordhash",
+      "ud",
+      "do",
   };
   const auto it = kDest.find(w);
   if (it != kDest.end()) {
@@ -266,10 +373,55 @@ bool TRtfReader::SetDestination(const QByteArray& w) {
   return false;
 }
 
+void TRtfReader::StartPart(int kind, int priority) {
+  FlushBytes();
+  S().part = kind;
+  S().dest = tDest::dBody;
+  FInPart = kind;
+  // A lower-ranked variant (a left page's after a right page's) is read and
+  // thrown away.
+  FPartKeep = priority >= FPartPriority[kind];
+  FPartPriority[kind] = std::max(FPartPriority[kind], priority);
+  FSavedBody.para = std::move(FPara);
+  FSavedBody.pageBreakNext = FPageBreakNext;
+  FSavedBody.body = std::move(FBody);
+  FSavedBody.tables = std::move(FTables);
+  std::swap(FSavedBody.rowDefs, FRowDefs);
+  FSavedBody.rowDef = FRowDef;
+  FPara = {};
+  FBody = {};
+  FTables = {};
+  FRowDefs = {};
+  FRowDef = nullptr;
+  FPageBreakNext = false;
+}
+
+void TRtfReader::EndPart(int kind) {
+  FlushBytes();
+  // The last paragraph of a header needs no paragraph mark: text after the
+  // last \par is a paragraph, an empty rest is none.
+  if (!FPara.runs.isEmpty() || (FBody.isEmpty() && FTables.empty()))
+    EndParagraph(0);
+  EnsureDepth(0);
+  if (FPartKeep) {
+    FParts[kind] = std::move(FBody);
+    FPartRead[kind] = true;
+  }
+  FPara = std::move(FSavedBody.para);
+  FPageBreakNext = FSavedBody.pageBreakNext;
+  FBody = std::move(FSavedBody.body);
+  FTables = std::move(FSavedBody.tables);
+  std::swap(FSavedBody.rowDefs, FRowDefs);
+  FSavedBody.rowDefs = {};
+  FRowDef = FSavedBody.rowDef;
+  FInPart = -1;
+}
+
 void TRtfReader::GroupOpen() {
   FlushBytes();
   rState next = FStack.empty() ? rState() : S();
   next.picture = false;
+  next.part = -1;
   const tDest d = next.dest;
   if (d == tDest::dStyleSheet) {
     next.dest = tDest::dStyleEntry;
@@ -292,6 +444,8 @@ void TRtfReader::GroupClose() {
     FEnded = true;
   }
   const rState closing = S();
+  if (closing.part >= 0)
+    EndPart(closing.part);
   FStack.pop_back();
   const tDest parent = S().dest;
   switch (closing.dest) {
@@ -358,8 +512,16 @@ void TRtfReader::GroupClose() {
       FOverrideLs = FOverrideList = 0;
       break;
     case tDest::dField:
-      if (!FFields.empty())
+      if (!FFields.empty()) {
+        const rField field = FFields.back();
         FFields.pop_back();
+        // A page field without a result still needs its place in the text.
+        if (field.page != tPageField::pfNone && !field.result && S().dest == tDest::dBody) {
+          QTextCharFormat cf = S().cf;
+          cf.setProperty(RichProp::PageField, static_cast<int>(field.page));
+          FPara.runs << rRun{QStringLiteral("1"), cf, false};
+        }
+      }
       break;
     case tDest::dFontTable:
       break;
@@ -391,6 +553,8 @@ void TRtfReader::Text(const QString& text) {
       if (s.hidden || text.isEmpty())
         return;
       FJustShpPict = false;
+      if (s.dest == tDest::dFldRslt && !FFields.empty())
+        FFields.back().result = true;
       if (!FPara.runs.isEmpty() && !FPara.runs.last().image && FPara.runs.last().cf == s.cf)
         FPara.runs.last().text += text;
       else
@@ -694,6 +858,8 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param) {
         owner.cf.setProperty(RichProp::LinkUnderlineMode, qBound(0, param, 2));
       return;
     }
+    case tDest::dShpInst:
+      return;  // the shape's own properties are not kept
     case tDest::dPn: {
       rState& owner = FStack.size() >= 2 ? FStack[FStack.size() - 2] : s;
       rParaProps& pp = owner.pp;
@@ -742,6 +908,60 @@ void TRtfReader::ControlWord(const QByteArray& w, bool hasParam, int param) {
   QTextCharFormat& cf = s.cf;
   rParaProps& pp = s.pp;
   const bool on = !hasParam || param != 0;
+
+  // The page: document words, and the first section's own.
+  static const QHash<QByteArray, int> kPageWords = {
+      {"paperw", pwPaperW}, {"paperh", pwPaperH}, {"margl", pwMargL},         {"margr", pwMargR},
+      {"margt", pwMargT},   {"margb", pwMargB},   {"landscape", pwLandscape},
+  };
+  static const QHash<QByteArray, int> kSectionWords = {
+      {"pgwsxn", pwPaperW},       {"pghsxn", pwPaperH},     {"marglsxn", pwMargL},  {"margrsxn", pwMargR},
+      {"margtsxn", pwMargT},      {"margbsxn", pwMargB},    {"headery", pwHeaderY}, {"footery", pwFooterY},
+      {"lndscpsxn", pwLandscape}, {"titlepg", pwTitlePage},
+  };
+  if (const auto pw = kPageWords.find(w); pw != kPageWords.end()) {
+    const bool flag = *pw == pwLandscape;
+    if (flag || (hasParam && param >= 0)) {
+      FPage.given[*pw] = true;
+      FPage.value[*pw] = flag ? 1 : param;
+      FPageGiven = true;
+    }
+    return;
+  }
+  if (const auto sw = kSectionWords.find(w); sw != kSectionWords.end()) {
+    const bool flag = *sw == pwLandscape || *sw == pwTitlePage;
+    if (FSections == 0 && FInPart < 0 && (flag || (hasParam && param >= 0))) {
+      FPage.sectionGiven[*sw] = true;
+      FPage.sectionValue[*sw] = flag ? (on ? 1 : 0) : param;
+      FPageGiven = true;
+    }
+    return;
+  }
+  // What the model cannot keep: a frame's absolute position on the page.
+  static const QSet<QByteArray> kPositioned = {"absw",    "absh",     "posx",     "posy",     "posxc",   "posxr",
+                                               "posxi",   "posxo",    "posyc",    "posyb",    "posyt",   "posyin",
+                                               "posyout", "phpg",     "phmrg",    "phcol",    "pvpg",    "pvmrg",
+                                               "pvpara",  "dxfrtext", "dfrmtxtx", "dfrmtxty", "posnegx", "posnegy"};
+  if (kPositioned.contains(w)) {
+    FLossy = true;
+    return;
+  }
+  if (w == "chpgn") {
+    if (s.dest == tDest::dBody || s.dest == tDest::dFldRslt) {
+      FlushBytes();
+      QTextCharFormat f = cf;
+      f.setProperty(RichProp::PageField, static_cast<int>(tPageField::pfPage));
+      FPara.runs << rRun{QStringLiteral("1"), f, false};
+    }
+    return;
+  }
+  if (w == "trhdr") {
+    if (FRowDef)
+      FRowDef->header = true;
+    return;
+  }
+  if (w == "sect" && s.dest == tDest::dBody && FInPart < 0)
+    ++FSections;
 
   // Characters.
   if (w == "plain") {
@@ -1010,6 +1230,18 @@ void TRtfReader::DestinationEntered() {
             S().cf.setAnchor(true);
             S().cf.setAnchorHref(target);
           }
+        } else {
+          // PAGE and NUMPAGES are filled in when the document is drawn; any
+          // other field keeps only its last result.
+          const QString name = inst.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
+          if (name == QLatin1String("PAGE"))
+            FFields.back().page = tPageField::pfPage;
+          else if (name == QLatin1String("NUMPAGES"))
+            FFields.back().page = tPageField::pfNumPages;
+          else if (!inst.isEmpty())
+            FLossy = true;
+          if (FFields.back().page != tPageField::pfNone)
+            S().cf.setProperty(RichProp::PageField, static_cast<int>(FFields.back().page));
         }
       }
       S().dest = tDest::dFldRslt;
@@ -1342,6 +1574,11 @@ void TRtfReader::EmitTable(QTextCursor& cur, const rTable& t) {
   tf.setColumnWidthConstraints(widths);
   if (!t.rows.isEmpty() && t.rows[0].def.align)
     tf.setAlignment(t.rows[0].def.align);
+  int headerRows = 0;
+  while (headerRows < rows && t.rows[headerRows].def.header)
+    ++headerRows;
+  if (headerRows > 0)
+    tf.setHeaderRowCount(headerRows);
   QTextTable* table = cur.insertTable(qMax(1, rows), columns, tf);
   for (const rPlaced& p : placed)
     if (p.rs > 1 || p.cs > 1)
@@ -1372,6 +1609,63 @@ void TRtfReader::Build() {
   EmitItems(cur, FBody);
   cur.endEditBlock();
   doc.setUndoRedoEnabled(undo);
+
+  for (int kind = 0; kind < 4; ++kind) {
+    if (!FPartRead[kind])
+      continue;
+    TRichDocument& part = FRich.MakeHeaderFooter(static_cast<tHeaderFooter>(kind));
+    part.Doc().setDefaultFont(doc.defaultFont());
+    FListObjects.clear();
+    QTextCursor pc(&part.Doc());
+    EmitItems(pc, FParts[kind]);
+    // Pictures were added to the document as they were read: the header
+    // gets its own.
+    for (QTextBlock b = part.Doc().begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (!f.isImageFormat())
+          continue;
+        const QString name = f.toImageFormat().name();
+        const QByteArray bytes = FRich.PictureBytes(name);
+        tPictureKind pk;
+        if (PictureKindOfBytes(bytes, pk))
+          part.AddPicture(bytes, pk);
+      }
+  }
+  BuildPageSetup();
+  FRich.SetLossy(FLossy);
+}
+
+void TRtfReader::BuildPageSetup() {
+  if (!FPageGiven)
+    return;
+  rPageSetup& ps = FRich.PageSetup();
+  ps.given = true;
+  const auto value = [&](int word, int fallback) {
+    if (FPage.sectionGiven[word])
+      return FPage.sectionValue[word];
+    return FPage.given[word] ? FPage.value[word] : fallback;
+  };
+  // Sizes out of any sense (a damaged file) fall back to the defaults: a
+  // page between 1 cm and 5 m, margins within the page.
+  const auto size = [&](int word, int fallback) {
+    const int v = value(word, fallback);
+    return v >= 567 && v <= 283465 ? v : fallback;
+  };
+  ps.paperWidth = size(pwPaperW, ps.paperWidth);
+  ps.paperHeight = size(pwPaperH, ps.paperHeight);
+  const auto margin = [&](int word, int fallback, int limit) {
+    const int v = value(word, fallback);
+    return v >= 0 && v < limit ? v : fallback;
+  };
+  ps.marginLeft = margin(pwMargL, ps.marginLeft, ps.paperWidth);
+  ps.marginRight = margin(pwMargR, ps.marginRight, ps.paperWidth - ps.marginLeft);
+  ps.marginTop = margin(pwMargT, ps.marginTop, ps.paperHeight);
+  ps.marginBottom = margin(pwMargB, ps.marginBottom, ps.paperHeight - ps.marginTop);
+  ps.headerY = margin(pwHeaderY, ps.headerY, ps.paperHeight);
+  ps.footerY = margin(pwFooterY, ps.footerY, ps.paperHeight);
+  ps.landscape = value(pwLandscape, 0) != 0;
+  ps.titlePage = value(pwTitlePage, 0) != 0;
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ QByteArray Delimiter(const QByteArray& before) {
 
 class TRtfWriter {
  public:
-  explicit TRtfWriter(const TRichDocument& doc) : FRich(doc), FDoc(doc.Doc()) {}
+  explicit TRtfWriter(const TRichDocument& doc) : FRich(doc), FDoc(doc.Doc()), FPictures(&doc) {}
   QByteArray Write();
 
  private:
@@ -86,7 +86,10 @@ class TRtfWriter {
   QByteArray CharProps(const QTextCharFormat& f, bool inStyle = false);
   QByteArray ParaProps(const QTextBlockFormat& f, const QTextBlock* block);
   QByteArray Extras(const QTextCharFormat& f, const rRichStyle* style);
-  void WriteFrameItems(QTextFrame::iterator it, QTextFrame::iterator end, int depth, bool inCell);
+  void WriteFrameItems(QTextFrame::iterator it, QTextFrame::iterator end, int depth, bool inCell,
+                       bool closeLast = false);
+  QByteArray PageSetup();
+  QByteArray HeadersAndFooters();
   void WriteBlock(const QTextBlock& block, int depth, const char* ending);
   void WriteRuns(const QTextBlock& block);
   void WritePicture(const QTextImageFormat& f);
@@ -97,6 +100,8 @@ class TRtfWriter {
 
   const TRichDocument& FRich;
   const QTextDocument& FDoc;
+  // The document whose pictures the text being written uses (a header's own).
+  const TRichDocument* FPictures;
   QStringList FFonts;
   QList<QColor> FColors;
   QHash<QTextList*, int> FLists;
@@ -351,7 +356,7 @@ QByteArray TRtfWriter::StyleSheet() {
 }
 
 void TRtfWriter::WritePicture(const QTextImageFormat& f) {
-  const QByteArray bytes = FRich.PictureBytes(f.name());
+  const QByteArray bytes = FPictures->PictureBytes(f.name());
   tPictureKind kind;
   if (bytes.isEmpty() || !PictureKindOfBytes(bytes, kind))
     return;
@@ -396,6 +401,16 @@ void TRtfWriter::WriteRuns(const QTextBlock& block) {
     }
     const QString text = frag.text();
     const QByteArray props = CharProps(f) + Extras(f, nullptr);
+    if (const tPageField field = PageFieldOf(f); field != tPageField::pfNone) {
+      // A page field with its last value as the result, for readers that
+      // do not fill it in.
+      FOut += QByteArray("{\\field{\\*\\fldinst{") + (field == tPageField::pfPage ? "PAGE" : "NUMPAGES") +
+              "}}{\\fldrslt{" + props;
+      if (!props.isEmpty() && !props.endsWith('}'))
+        FOut += ' ';
+      FOut += EscapeText(text) + "}}}";
+      continue;
+    }
     qsizetype start = 0;
     const auto flushText = [&](qsizetype end) {
       if (end <= start)
@@ -412,7 +427,7 @@ void TRtfWriter::WriteRuns(const QTextBlock& block) {
       start = i + 1;
       tPictureKind kind;
       // A picture without data (a remote address of an imported text) is left out.
-      if (f.isImageFormat() && PictureKindOfBytes(FRich.PictureBytes(f.toImageFormat().name()), kind)) {
+      if (f.isImageFormat() && PictureKindOfBytes(FPictures->PictureBytes(f.toImageFormat().name()), kind)) {
         FOut += "{" + props;
         WritePicture(f.toImageFormat());
         FOut += "}";
@@ -435,7 +450,8 @@ void TRtfWriter::WriteBlock(const QTextBlock& block, int depth, const char* endi
   FOut += '\n';
 }
 
-void TRtfWriter::WriteFrameItems(QTextFrame::iterator it, QTextFrame::iterator end, int depth, bool inCell) {
+void TRtfWriter::WriteFrameItems(QTextFrame::iterator it, QTextFrame::iterator end, int depth, bool inCell,
+                                 bool closeLast) {
   while (it != end) {
     QTextFrame::iterator next = it;
     ++next;
@@ -445,7 +461,7 @@ void TRtfWriter::WriteFrameItems(QTextFrame::iterator it, QTextFrame::iterator e
         WriteTable(table, depth + 1);
     } else {
       const char* ending = "\\par";
-      if (last)
+      if (last && !closeLast)
         ending = inCell ? (depth > 1 ? "\\nestcell" : "\\cell") : "";
       WriteBlock(it.currentBlock(), depth, ending);
     }
@@ -544,6 +560,8 @@ QList<int> ColumnTwips(QTextTable* table, QList<int>* kinds, QList<int>* values)
 
 QByteArray TRtfWriter::RowDefinition(QTextTable* table, int row) {
   QByteArray out = "\\trowd\\trgaph0";
+  if (row < table->format().headerRowCount())
+    out += "\\trhdr";
   const Qt::Alignment a = table->format().alignment();
   if (a & Qt::AlignHCenter)
     out += "\\trqc";
@@ -638,12 +656,19 @@ void TRtfWriter::WriteTable(QTextTable* table, int depth) {
 QByteArray TRtfWriter::Write() {
   // The document's default font is font 0 and the fallback of every text.
   FontIndex(FDoc.defaultFont().family());
-  for (QTextBlock b = FDoc.begin(); b.isValid(); b = b.next())
-    if (QTextList* list = b.textList(); list && !FLists.contains(list)) {
-      FListOrder << list;
-      FLists.insert(list, FListOrder.size());
-    }
+  const auto collectLists = [&](const QTextDocument& doc) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+      if (QTextList* list = b.textList(); list && !FLists.contains(list)) {
+        FListOrder << list;
+        FLists.insert(list, FListOrder.size());
+      }
+  };
+  collectLists(FDoc);
+  for (int kind = 0; kind < 4; ++kind)
+    if (const TRichDocument* part = FRich.HeaderFooter(static_cast<tHeaderFooter>(kind)))
+      collectLists(part->Doc());
   const QByteArray styles = StyleSheet();
+  const QByteArray parts = HeadersAndFooters();
   QTextFrame* root = FDoc.rootFrame();
   WriteFrameItems(root->begin(), root->end(), 0, false);
   const QByteArray body = FOut;
@@ -654,7 +679,45 @@ QByteArray TRtfWriter::Write() {
   out += "}\n{\\colortbl;";
   for (const QColor& c : FColors)
     out += Word("\\red", c.red()) + Word("\\green", c.green()) + Word("\\blue", c.blue()) + ";";
-  out += "}\n" + styles + ListTables() + "\\viewkind4\n" + body + "}\n";
+  out += "}\n" + styles + ListTables() + "\\viewkind4\n" + PageSetup() + parts + body + "}\n";
+  return out;
+}
+
+QByteArray TRtfWriter::PageSetup() {
+  const rPageSetup& ps = FRich.PageSetup();
+  if (!ps.given)
+    return {};
+  QByteArray out = Word("\\paperw", ps.paperWidth) + Word("\\paperh", ps.paperHeight) + Word("\\margl", ps.marginLeft) +
+                   Word("\\margr", ps.marginRight) + Word("\\margt", ps.marginTop) + Word("\\margb", ps.marginBottom);
+  if (ps.landscape)
+    out += "\\landscape";
+  out += "\n\\sectd";
+  if (ps.landscape)
+    out += "\\lndscpsxn";
+  out += Word("\\headery", ps.headerY) + Word("\\footery", ps.footerY);
+  if (ps.titlePage)
+    out += "\\titlepg";
+  return out + "\n";
+}
+
+QByteArray TRtfWriter::HeadersAndFooters() {
+  static const char* const kWords[] = {"header", "headerf", "footer", "footerf"};
+  QByteArray out;
+  const QByteArray saved = FOut;
+  for (int kind = 0; kind < 4; ++kind) {
+    const TRichDocument* part = FRich.HeaderFooter(static_cast<tHeaderFooter>(kind));
+    if (!part)
+      continue;
+    FOut.clear();
+    FPictures = part;
+    QTextFrame* root = part->Doc().rootFrame();
+    // Every paragraph of a header ends in its mark: the reader takes an
+    // empty rest after the last one as no paragraph.
+    WriteFrameItems(root->begin(), root->end(), 0, false, true);
+    out += QByteArray("{\\") + kWords[kind] + "\n" + FOut + "}\n";
+  }
+  FPictures = &FRich;
+  FOut = saved;
   return out;
 }
 

@@ -294,8 +294,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Klanten_OverzichtInlogActies", "TOnlineLoginLog_Dialoog"},
       {"Klanten_Artikelgroepenuitsluiten", "TPrijssoortartgrpuitlsuiten_Dialoog"},
       {"Correspondetie_Sjabloonbeheer", "TdlgSjabloonBeheer"},
-      {"Correspondentie_Klanten", "TSjabloonGebruikenDialoog"},
-      {"Correspondentie_Leveranciers", "TSjabloonGebruikenDialoog"},
       {"Kassa_Kassas", "=KassasDialoog"},
       {"Kassa_Kassabetalingsvormen", "=KassabetalingenDialoog"},
       {"Kassa_KassabonnenNaarFactuur", "TKassabonnenNaarFactuurDialoog"},
@@ -375,6 +373,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bestand_Spreadsheet", "=SpreadSheetDialoog"},
       {"Bestand_PDF", "=PDFViewerDialoog"},
       {"Bestand_RTF", "=RTFViewerDialoog"},
+      {"Correspondentie_Klanten", "=SjabloonGebruikenDialoog"},
+      {"Correspondentie_Leveranciers", "=SjabloonGebruikenDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };

@@ -5,6 +5,7 @@
 #include "data/datamodule/MBTable.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/D_SjabloonGebruiken.h"
 #include "relations/U_RelatieVensters.h"
 #include "shell/commands/U_CommandosEigenLogica.h"
 #include "shell/services/U_CentralModule.h"
@@ -260,9 +261,18 @@ TEST_P(CommandosEigen, CorrespondenceTakesTheSelectedCustomersOrTheCurrentOne) {
   }
   ASSERT_EQ(gekozen.size(), 2);
   EXPECT_EQ(KlantenVoorCorrespondentie(), gekozen);
-  const int voor = NotBuiltYetCalls("TSjabloonGebruikenDialoog");
+  // The template window gets them as its series.
+  QStringList lijst;
+  int soort = -1;
+  scope->AnswerForm(0, [&](QDialog& d) {
+    if (auto* v = qobject_cast<TSjabloonGebruikenVenster*>(&d)) {
+      lijst = v->SelectieLijst;
+      soort = v->TypeSjabloon;
+    }
+  });
   admin.Central().ActionExecute(admin.Central().Actie("Action_Correspondentie_Klanten"));
-  EXPECT_EQ(NotBuiltYetCalls("TSjabloonGebruikenDialoog"), voor + 1);
+  EXPECT_EQ(lijst, gekozen);
+  EXPECT_EQ(soort, msKlanten);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CommandosEigen, ::testing::Values(deSQLite, dePostgreSQL),

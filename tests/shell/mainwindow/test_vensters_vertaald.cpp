@@ -41,7 +41,9 @@
 #include "relations/D_Klanten.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_RichViewEditDialoog.h"
+#include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
+#include "relations/D_VoortgangReportOpbouw.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
 #include "schema/D_UpgradingDialoog.h"
@@ -428,6 +430,14 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
   {
     TdlgInvoerDocumentOmschrijving d;
     Bekijk(d, "document description");
+  }
+  {
+    TSjabloonGebruikenVenster d;
+    Bekijk(d, "template use");
+  }
+  {
+    TdlgVoortgangReportOpbouw d;
+    Bekijk(d, "report progress");
   }
   // The stock windows.
   {

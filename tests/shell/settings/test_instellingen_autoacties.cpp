@@ -1,22 +1,22 @@
 // The settings window's page of automatic actions: the rules of
 // settings_autoactions edited, moved and deleted in the real grid on the
 // data module's table, on both engines, and read back by SQL.
-#include "data/maintenance/D_VerwijderUitDB_Ord.h"
-#include "data/datamodule/MBTable.h"
-#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/administrations/U_Inlogstatus.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/settings/U_LokaleInstellingen.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/administrations/U_WachtwoordCoderen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "shell/settings/D_InstellingenDialoog.h"
-#include "shell/startup/U_ApplicationEvents.h"
 #include "shell/settings/U_InstellingenAutoActies.h"
 #include "shell/shell_test_helpers.h"
+#include "shell/startup/U_ApplicationEvents.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -313,16 +313,18 @@ TEST_P(AutoActiesPagina, ANewRuleHasNothingChosenAndItsFileButtonChoosesAsItsAct
   };
   EXPECT_EQ(knopBestand(), nullptr) << "a read-only column opens no editor";
 
-  // Mail: the chooser of stored mail texts (not there yet: nothing chosen).
+  // Mail: the chooser of stored mail texts, cancelled: nothing chosen.
   ASSERT_TRUE(Kiezen(nieuw, "state", int(betaald)));
   ASSERT_TRUE(Kiezen(nieuw, "action", 4));
   ASSERT_TRUE(BestandBewerkbaar());
-  const int mails = NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog");
   QAction* knop = knopBestand();
   ASSERT_NE(knop, nullptr);
+  scope->AnswerForm(QDialog::Rejected);
   knop->trigger();
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog"), mails + 1);
-  EXPECT_TRUE(Tabel().FieldByName("file").IsNull());
+  EXPECT_EQ(scope->Forms().value(scope->Forms().size() - 1), QStringLiteral("MailVersturenOpenenOpslaanDialoog"));
+  // The window takes the focus from the cell's editor, which hands its empty
+  // text to the field: still no file.
+  EXPECT_TRUE(Tabel().FieldByName("file").AsString().isEmpty());
   view.setCurrentIndex(Cel(nieuw, "state"));
   QApplication::processEvents();
 

@@ -15,10 +15,14 @@
 #include "foundation/U_brcxGrid.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/D_MailTekst.h"
 #include "relations/D_RTFViewer.h"
+#include "relations/D_RichViewEditDialoog.h"
 #include "relations/U_DataMod_Print.h"
 
 #include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -287,19 +291,32 @@ TEST_P(InstellingenDocumenten, EditOpensTheTemplateInTheEditorOrSaysItIsNotThere
 TEST_P(InstellingenDocumenten, TheLabelAndTheMailTextGoToTheirOwnWindows) {
   Tonen();
   const int labels = NotBuiltYetCalls("TDataMod_Print.OpenLabel");
-  const int kiezen = NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog");
-  const int openen = NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog.BestandOpenen");
+  const int mailvenster = NotBuiltYetCalls("TMailVersturenDialoog");
   Knop("Button_Sales_List_OrderpickingLabelFile_Bewerken")->click();
   EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenLabel"), labels + 1);
   auto* mail = Control<QLineEdit>("Edit_Sales_Invoice_MailingFile");
   mail->setText(QStringLiteral("[admin_path]/texts/factuur.rvf"));
+  // The chooser of stored mail texts, cancelled: nothing chosen, unchanged.
+  scope->AnswerForm(QDialog::Rejected);
   Knop("Button_Sales_Invoice_MailingFile_Selecteren")->click();
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog"), kiezen + 1);
   EXPECT_EQ(mail->text(), QStringLiteral("[admin_path]/texts/factuur.rvf")) << "nothing chosen: unchanged";
+  // A text chosen in it.
+  QFile(GeefMapEmailtemplates() + QStringLiteral("/herinnering.txt")).open(QIODevice::WriteOnly);
+  scope->AnswerForm(QDialog::Accepted, [](QDialog& form) {
+    auto& kiezer = dynamic_cast<TMailVersturenOpenenOpslaanDialoog&>(form);
+    ASSERT_EQ(kiezer.DialogType, mvooSelecteren);
+    ASSERT_FALSE(kiezer.Lijst()->findItems(QStringLiteral("herinnering.txt"), Qt::MatchExactly).isEmpty());
+    kiezer.Lijst()->setCurrentItem(kiezer.Lijst()->findItems(QStringLiteral("herinnering.txt"), Qt::MatchExactly)[0]);
+    kiezer.OpenenOpslaanKnop()->click();
+  });
+  Knop("Button_Sales_Invoice_MailingFile_Selecteren")->click();
+  EXPECT_EQ(mail->text(), QStringLiteral("herinnering.txt"));
+  // Opening it needs the mail window, which says it is not there yet.
   Knop("Button_Sales_Invoice_MailingFile_Bewerken")->click();
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog.BestandOpenen"), openen + 1);
+  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenDialoog"), mailvenster + 1);
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
-  EXPECT_TRUE(scope->Forms().isEmpty());
+  EXPECT_EQ(scope->Forms(), (QStringList{QStringLiteral("MailVersturenOpenenOpslaanDialoog"),
+                                         QStringLiteral("MailVersturenOpenenOpslaanDialoog")}));
 }
 
 TEST_P(InstellingenDocumenten, ComposedArticlesShowOnlyWhileTheArticlesPageSaysSoAndAreSavedAllTheSame) {

@@ -15,6 +15,7 @@
 #include "foundation/U_files.h"
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_RadioGroup.h"
+#include "relations/D_RichViewEditDialoog.h"
 #include "relations/D_RTFViewer.h"
 #include "shell/instellingen_test_controls.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
@@ -756,9 +757,9 @@ TEST_F(KassaInstellingen, TheReceiptTemplateAndTheMailFileAreChosenAsOnTheDocume
 
   auto* mail = Zoek<QLineEdit>("Edit_POS_Ticket_Mail_File");
   mail->setText(QStringLiteral("bedankt.txt"));
-  const int gekozen = NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog");
+  scope->AnswerForm(QDialog::Rejected);
   Klik("Button_POS_Ticket_Mail_File_Selecteren");
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenOpenenOpslaanDialoog"), gekozen + 1);
+  EXPECT_EQ(scope->Forms().value(scope->Forms().size() - 1), QStringLiteral("MailVersturenOpenenOpslaanDialoog"));
   EXPECT_EQ(mail->text(), QStringLiteral("bedankt.txt")) << "nothing chosen keeps the file";
 
   ASSERT_TRUE(Venster().InstellingenToepassen());
