@@ -474,7 +474,9 @@ QString WerkboekSchrijven(const QString& pad, bool inlineTeksten) {
   return workbook_close(boek) == LXW_NO_ERROR ? pad : QString();
 }
 
-void TweedeBladVerwachten(const rSpreadsheet& boek, const char* soort) {
+// Old binary workbooks are read by a library that passes formula cells
+// over: there the formula's cell is empty.
+void TweedeBladVerwachten(const rSpreadsheet& boek, const char* soort, bool formuleUitkomsten = true) {
   ASSERT_EQ(boek.bladen.size(), 2) << soort;
   EXPECT_EQ(boek.bladen.at(0).naam, QStringLiteral("Artikelen")) << soort;
   EXPECT_EQ(boek.bladen.at(0).Cel(0, 1), QVariant(1.5)) << soort;
@@ -482,7 +484,10 @@ void TweedeBladVerwachten(const rSpreadsheet& boek, const char* soort) {
   EXPECT_EQ(b.naam, QStringLiteral("Berekening")) << soort;
   EXPECT_EQ(b.Cel(0, 0), QVariant(QStringLiteral("Kaas — belegen"))) << soort;
   EXPECT_EQ(b.Cel(0, 1), QVariant(12.5)) << soort;
-  EXPECT_EQ(b.Cel(2, 1), QVariant(50.0)) << soort << ": the formula's stored result";
+  if (formuleUitkomsten)
+    EXPECT_EQ(b.Cel(2, 1), QVariant(50.0)) << soort << ": the formula's stored result";
+  else
+    EXPECT_FALSE(b.Cel(2, 1).isValid()) << soort << ": a formula's cell";
   EXPECT_EQ(b.Cel(99, 27), QVariant(QStringLiteral("ver weg"))) << soort;
   EXPECT_EQ(b.rijen, 100) << soort;
   EXPECT_EQ(b.kolommen, 28) << soort;
@@ -538,7 +543,7 @@ TEST_F(SpreadSheetLezen, BinaryWorkbooksConvertedByAnIndependentProgram) {
   rSpreadsheet boek;
   QString fout;
   ASSERT_TRUE(XlsLezen(xls, boek, &fout)) << fout.toStdString();
-  TweedeBladVerwachten(boek, "xls");
+  TweedeBladVerwachten(boek, "xls", /*formuleUitkomsten=*/false);
   EXPECT_FALSE(XlsxLezen(xls, boek, &fout));
 }
 
