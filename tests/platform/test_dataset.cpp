@@ -1274,3 +1274,47 @@ TEST_P(DataSetTest, FindsItsDatabaseByNameAgainAfterAnotherAdministrationOpens) 
   }
   EXPECT_EQ(source.DataSet(), nullptr);
 }
+
+namespace brevanto {
+namespace {
+
+// A link that follows a data source learns when the source goes first, so
+// that it never reaches back into it afterwards (a window kept alive past
+// the source it followed).
+TEST(DataSourceLinks, ALinkForgetsASourceThatGoesBeforeIt) {
+  struct rLink : TDataLink {
+    TDataSource* bron = nullptr;
+    int weg = 0;
+    ~rLink() override {
+      if (bron)
+        bron->RemoveLink(this);
+    }
+    void DataSourceDestroyed(TDataSource& s) override {
+      EXPECT_EQ(&s, bron);
+      bron = nullptr;
+      ++weg;
+    }
+  };
+  TMemTable tabel;
+  tabel.AddField(QStringLiteral("Nummer"), ftInteger);
+  tabel.Open();
+  rLink link;
+  {
+    TDataSource bron(&tabel);
+    link.bron = &bron;
+    bron.AddLink(&link);
+  }
+  EXPECT_EQ(link.weg, 1);
+  EXPECT_EQ(link.bron, nullptr);
+  // A link removed before its source goes hears nothing.
+  rLink ander;
+  {
+    TDataSource bron(&tabel);
+    bron.AddLink(&ander);
+    bron.RemoveLink(&ander);
+  }
+  EXPECT_EQ(ander.weg, 0);
+}
+
+}  // namespace
+}  // namespace brevanto

@@ -103,6 +103,7 @@ class TArtikelAfbeeldingenFrame::TLightboxLink : public TDataLink {
   }
   void RecordWritten(TDataSet&, const TDbRow&, const TDbRow*) override { Volgen(); }
   void DataSetDestroyed(TDataSet&) override { bron_ = nullptr; }
+  void DataSourceDestroyed(TDataSource&) override { bron_ = nullptr; }
 
  private:
   void Volgen() {

@@ -173,6 +173,10 @@ TDataSource::TDataSource(TDataSet* dataSet) : relay_(std::make_unique<TRelay>(th
 
 TDataSource::~TDataSource() {
   SetDataSet(nullptr);
+  const QList<TDataLink*> links = links_;
+  links_.clear();
+  for (TDataLink* link : links)
+    link->DataSourceDestroyed(*this);
 }
 
 void TDataSource::SetDataSet(TDataSet* dataSet) {

@@ -175,6 +175,9 @@ class TDataLink {
   virtual void RecordChanged(TDataSet&, TField*) {}
   // The dataset is being destroyed; the link must forget it.
   virtual void DataSetDestroyed(TDataSet&) {}
+  // A data source the link was added to is being destroyed (a window's
+  // source may go before the windows that follow it); the link must forget it.
+  virtual void DataSourceDestroyed(TDataSource&) {}
   // Whether a change or scroll notice does anything here: a data source
   // nobody watches, or the link of a closed detail, does nothing with it.
   virtual bool Listens() const { return true; }
