@@ -7,6 +7,7 @@
 #include "catalogue/D_ArtikelenVerwijderen.h"
 #include "data/datamodule/MBTable.h"
 #include "platform/ui/U_GridTableView.h"
+#include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -27,18 +28,6 @@
 
 namespace brevanto {
 namespace {
-
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
-
-std::string Focus() {
-  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none";
-}
 
 class ArtikelenVerwijderenBeeld : public test::TDataModTest {
  protected:
@@ -77,8 +66,8 @@ TEST_P(ArtikelenVerwijderenBeeld, TheKeyboardOnARealDisplay) {
     TArtikelenVerwijderenDialoog d;
     d.show();
     d.activateWindow();
-    ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); }));
-    EXPECT_EQ(QApplication::focusWidget(), d.Edit_Bestand) << Focus();
+    ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit_Bestand) << test::FocusNaam();
     EXPECT_LE(d.frameGeometry().width(), 1024);
     EXPECT_LE(d.frameGeometry().height(), 768);
     for (QPushButton* b : d.findChildren<QPushButton*>())
@@ -89,7 +78,7 @@ TEST_P(ArtikelenVerwijderenBeeld, TheKeyboardOnARealDisplay) {
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.Regels->rowCount(), 31);
     test::XToetsen({"key", "Tab"});
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.Button_Openen)) << Focus();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.Button_Openen)) << test::FocusNaam();
     test::XToetsen({"key", "Escape"});
     EXPECT_FALSE(d.isVisible());
   }
@@ -97,11 +86,11 @@ TEST_P(ArtikelenVerwijderenBeeld, TheKeyboardOnARealDisplay) {
     TArtFreeFieldsDefinitionDialoog d;
     d.show();
     d.activateWindow();
-    ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); }));
-    EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << Focus();
+    ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << test::FocusNaam();
     // Ctrl+N: a new field, stored, the caret in its description.
     test::XToetsen({"key", "ctrl+n"});
-    EXPECT_EQ(QApplication::focusWidget(), d.Edit_Omschrijving) << Focus();
+    EXPECT_EQ(QApplication::focusWidget(), d.Edit_Omschrijving) << test::FocusNaam();
     EXPECT_EQ(Waarde("SELECT COUNT(*) FROM artfreefieldsdef").ToInt64(), 3);
     test::XToetsen({"type", "Maat"});
     test::XToetsen({"key", "Return"});

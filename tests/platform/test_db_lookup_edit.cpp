@@ -6,6 +6,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "platform/ui/U_DBLookupEdit.h"
 #include "platform/ui/U_DataControls.h"
+#include "support/U_TestNetwork.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -188,14 +189,6 @@ TEST_P(DBLookupEdit, ChoosingWritesTheKeyToTheBoundFieldAndEscPutsTheStoredOneBa
   k.Cancel();
 }
 
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
-
 // Real key presses in a window: Tab into the lookup, typing lists, Down and
 // Enter choose without accepting the window, Esc closes the list and then
 // puts the stored text back, and only then does Enter reach the default
@@ -222,12 +215,12 @@ TEST_P(DBLookupEdit, TheKeyboardOnARealDisplay) {
   d.resize(420, 140);
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
   voor->setFocus();
   test::XToetsen({"key", "Tab"});
   EXPECT_EQ(QApplication::focusWidget(), lk->Edit());
   test::XToetsen({"type", "Vis"});
-  ASSERT_TRUE(WachtOp([&] { return lk->LijstZichtbaar(); })) << "typing lists the matches";
+  ASSERT_TRUE(test::WaitUntil([&] { return lk->LijstZichtbaar(); })) << "typing lists the matches";
   EXPECT_EQ(QApplication::focusWidget(), lk->Edit()) << "the list leaves the focus in the edit";
   EXPECT_TRUE(d.isActiveWindow());
   QDir().mkpath(test::AfdrukMap());
@@ -242,7 +235,7 @@ TEST_P(DBLookupEdit, TheKeyboardOnARealDisplay) {
   const QString naam = lk->Edit()->text();
   lk->Edit()->selectAll();
   test::XToetsen({"type", "Bak"});
-  ASSERT_TRUE(WachtOp([&] { return lk->LijstZichtbaar(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return lk->LijstZichtbaar(); }));
   test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(lk->LijstZichtbaar());
   EXPECT_TRUE(d.isVisible());

@@ -9,6 +9,7 @@
 #include "relations/D_InvoerDocumentOmschrijving.h"
 #include "relations/D_KlantOpschonen.h"
 #include "relations/Frame_BestandenPanel.h"
+#include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -28,18 +29,6 @@
 
 namespace brevanto {
 namespace {
-
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
-
-std::string Focus() {
-  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none";
-}
 
 class BestandenPanelBeeld : public test::TDataModTest {
  protected:
@@ -104,8 +93,8 @@ TEST_P(BestandenPanelBeeld, TheNoteWindowsKeyboardOnARealDisplay) {
   d.notitie = true;
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
-  EXPECT_EQ(QApplication::focusWidget(), d.Memo()) << Focus();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.Memo()) << test::FocusNaam();
   test::XToetsen({"type", "regel een"});
   // Enter in the text is a new line, not the default button.
   test::XToetsen({"key", "Return"});
@@ -114,7 +103,7 @@ TEST_P(BestandenPanelBeeld, TheNoteWindowsKeyboardOnARealDisplay) {
   EXPECT_EQ(d.Tekst(), QStringLiteral("regel een\nregel twee"));
   // Tab leaves the text; the default button takes Enter.
   test::XToetsen({"key", "Tab"});
-  EXPECT_NE(QApplication::focusWidget(), d.Memo()) << Focus();
+  EXPECT_NE(QApplication::focusWidget(), d.Memo()) << test::FocusNaam();
   d.AccepterenButton()->setFocus();
   test::XToetsen({"key", "Return"});
   EXPECT_FALSE(d.isVisible());
@@ -123,7 +112,7 @@ TEST_P(BestandenPanelBeeld, TheNoteWindowsKeyboardOnARealDisplay) {
   // Esc aborts and clears.
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); }));
   test::XToetsen({"type", "x"});
   test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(d.isVisible());
@@ -138,8 +127,8 @@ TEST_P(BestandenPanelBeeld, TheCleanUpWindowsKeyboardOnARealDisplay) {
   d.Klantnummers = {125};
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
-  EXPECT_EQ(QApplication::focusWidget(), d.Radio_Volledig) << Focus();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.Radio_Volledig) << test::FocusNaam();
   EXPECT_LE(d.frameGeometry().height(), 768);
   // Enter is the default button: the question comes, "no" keeps everything.
   scope->AnswerButton(101);

@@ -10,6 +10,7 @@
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_DataMod_Print_Brieven.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -457,14 +458,6 @@ TEST(BrievenVoortgang, AnEmptyRunStillGivesAValidBar) {
   EXPECT_EQ(venster.ProgressBar1->value(), 0);
 }
 
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
-
 TEST(BrievenBeeld, TheProgressWindowAtItsMinimumSize) {
   TdlgVoortgangReportOpbouw venster;
   venster.Starten(40);
@@ -479,7 +472,7 @@ TEST(BrievenBeeld, TheProgressWindowsKeysOnARealDisplay) {
   TdlgVoortgangReportOpbouw venster;
   venster.Starten(5);
   venster.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return venster.isActiveWindow(); })) << "the window never became active";
+  ASSERT_TRUE(test::WaitUntil([&] { return venster.isActiveWindow(); })) << "the window never became active";
   // Nothing in it takes the focus or Enter; Esc asks the run to stop.
   test::XToetsen({"key", "Return"});
   EXPECT_TRUE(venster.isVisible());

@@ -27,18 +27,6 @@
 namespace brevanto {
 namespace {
 
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
-
-std::string Focus() {
-  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none";
-}
-
 class BrievenVenster : public test::TDataModTest {
  protected:
   void SetUp() override {
@@ -174,8 +162,8 @@ TEST_P(BrievenVenster, TheKeysOnARealDisplay) {
   v.TypeSjabloon = msKlanten;
   v.show();
   v.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return v.isActiveWindow(); })) << "the window never became active";
-  EXPECT_EQ(QApplication::focusWidget(), v.FileList) << Focus();
+  ASSERT_TRUE(test::WaitUntil([&] { return v.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), v.FileList) << test::FocusNaam();
   // Enter with nothing chosen does nothing.
   test::XToetsen({"key", "Return"});
   EXPECT_TRUE(v.isVisible());
@@ -183,7 +171,7 @@ TEST_P(BrievenVenster, TheKeysOnARealDisplay) {
   test::XToetsen({"key", "Down"});
   EXPECT_FALSE(v.Edit_Bestand->text().isEmpty());
   test::XToetsen({"key", "Tab"});
-  EXPECT_EQ(QApplication::focusWidget(), v.CheckBox_Archiveren) << Focus();
+  EXPECT_EQ(QApplication::focusWidget(), v.CheckBox_Archiveren) << test::FocusNaam();
   test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(v.isVisible());
   EXPECT_EQ(v.result(), QDialog::Rejected);

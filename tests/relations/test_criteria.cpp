@@ -11,6 +11,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_Criteria.h"
 #include "relations/U_RelatieVensters.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
@@ -287,18 +288,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, CriteriaVensters, ::testing::Values(deSQLite, 
 
 // --- as the user sees them ------------------------------------------------------------
 
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
-
-QString Focus() {
-  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
-}
-
 class CriteriaBeeld : public CriteriaVensters {};
 
 TEST_P(CriteriaBeeld, HowTheyLook) {
@@ -320,15 +309,15 @@ TEST_P(CriteriaBeeld, TheAssignmentWindowOnARealDisplay) {
   SetFormTag(d, 2);
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
-  EXPECT_EQ(QApplication::focusWidget(), d.CheckListBox1) << Focus().toStdString();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.CheckListBox1) << test::FocusNaam();
   test::XToetsen({"key", "Tab"});
-  EXPECT_EQ(QApplication::focusWidget(), d.edtNieuw) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.edtNieuw) << test::FocusNaam();
   test::XToetsen({"type", "Seizoen"});
   test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible()) << "Enter in the edit accepted";
   EXPECT_EQ(d.Items().last(), (rCriteriumItem{"Seizoen", true}));
-  EXPECT_EQ(QApplication::focusWidget(), d.CheckListBox1) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.CheckListBox1) << test::FocusNaam();
   test::XToetsen({"key", "Return"});
   EXPECT_FALSE(d.isVisible()) << "Enter on the list accepts";
   EXPECT_EQ(Criteria(klant_), (QStringList{"Actie 2025", "Bio", "Seizoen"}));
@@ -340,11 +329,11 @@ TEST_P(CriteriaBeeld, TheStandardWindowOnARealDisplay) {
   class TStandaardCriteriaDialoog d(nullptr);
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
-  EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << Focus().toStdString();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << test::FocusNaam();
   test::XToetsen({"key", "ctrl+n"});
   ASSERT_EQ(d.Tabel()->State(), dsInsert);
-  EXPECT_EQ(QApplication::focusWidget(), d.edtCriterium) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.edtCriterium) << test::FocusNaam();
   test::XToetsen({"type", "Streekproduct"});
   test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());

@@ -13,6 +13,7 @@
 #include "relations/Frame_BestandenPanel.h"
 #include "relations/U_RelatieVensters.h"
 #include "relations/U_Webadres.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
@@ -230,18 +231,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, LeveranciersVenster, ::testing::Values(deSQLit
 
 // --- as the user sees it ----------------------------------------------------------------
 
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
-
-QString Focus() {
-  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
-}
-
 class LeveranciersBeeld : public LeveranciersVenster {};
 
 TEST_P(LeveranciersBeeld, HowItLooks) {
@@ -258,17 +247,17 @@ TEST_P(LeveranciersBeeld, TheKeyboardOnARealDisplay) {
   class TLeveranciersDialoog d(nullptr);
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
   EXPECT_LE(d.frameGeometry().width(), 1024);
   EXPECT_LE(d.frameGeometry().height(), 768);
-  EXPECT_EQ(QApplication::focusWidget(), d.edtTrefwoord) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.edtTrefwoord) << test::FocusNaam();
   const qint64 voor = Aantal("SELECT COUNT(*) FROM Leveranciers");
   test::XToetsen({"key", "ctrl+n"});
   ASSERT_EQ(d.Tabel()->State(), dsEdit);
-  EXPECT_EQ(QApplication::focusWidget(), d.edtTrefwoord) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.edtTrefwoord) << test::FocusNaam();
   test::XToetsen({"type", "visser"});
   test::XToetsen({"key", "Tab"});
-  EXPECT_EQ(QApplication::focusWidget(), d.edtBedrijfsnaam) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.edtBedrijfsnaam) << test::FocusNaam();
   test::XToetsen({"type", "Visserij Noord"});
   // Enter presses no button: the window stays, the row in edit.
   test::XToetsen({"key", "Return"});

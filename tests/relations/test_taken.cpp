@@ -12,6 +12,7 @@
 #include "platform/ui/U_LookupCombo.h"
 #include "relations/D_Taken.h"
 #include "relations/U_RelatieVensters.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
@@ -317,18 +318,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, TakenVenster, ::testing::Values(deSQLite, dePo
 
 // --- as the user sees it ----------------------------------------------------------------
 
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
-
-QString Focus() {
-  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
-}
-
 class TakenBeeld : public TakenVenster {};
 
 TEST_P(TakenBeeld, HowItLooks) {
@@ -345,19 +334,19 @@ TEST_P(TakenBeeld, TheKeyboardOnARealDisplay) {
   class TTakenDialoog d(nullptr, klant_);
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
   EXPECT_LE(d.frameGeometry().width(), 1024);
   EXPECT_LE(d.frameGeometry().height(), 768);
-  EXPECT_EQ(QApplication::focusWidget(), d.GridView) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.GridView) << test::FocusNaam();
   test::XToetsen({"key", "ctrl+n"});
   ASSERT_EQ(d.Tabel()->State(), dsInsert);
-  EXPECT_EQ(QApplication::focusWidget(), d.edtOnderwerp) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.edtOnderwerp) << test::FocusNaam();
   test::XToetsen({"type", "Monsters sturen"});
   // Enter presses no button.
   test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());
   test::XToetsen({"key", "Tab"});
-  EXPECT_EQ(QApplication::focusWidget(), d.cbType) << Focus().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), d.cbType) << test::FocusNaam();
   // Esc closes, posting the task.
   test::XToetsen({"key", "Escape"});
   EXPECT_FALSE(d.isVisible());

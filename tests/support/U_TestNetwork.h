@@ -13,7 +13,7 @@ namespace brevanto::test {
 
 // Processes events until the condition holds or the time is up; returns the
 // condition's last value.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // Processes events for the given time.
 void Pause(int ms);

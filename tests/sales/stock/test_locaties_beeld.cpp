@@ -6,6 +6,7 @@
 #include "foundation/U_FormRunner.h"
 #include "platform/ui/U_GridTableView.h"
 #include "sales/stock/D_Locaties.h"
+#include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -22,14 +23,6 @@
 
 namespace brevanto {
 namespace {
-
-bool WachtOp(const std::function<bool()>& klaar) {
-  QElapsedTimer t;
-  t.start();
-  while (!klaar() && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return klaar();
-}
 
 class LocatiesBeeld : public test::TDataModTest {
  protected:
@@ -64,7 +57,7 @@ TEST_P(LocatiesBeeld, TheKeyboardOnARealDisplay) {
   class TLocatieDialoog2 d(nullptr);
   d.show();
   d.activateWindow();
-  ASSERT_TRUE(WachtOp([&] { return d.isActiveWindow(); })) << "the window never became active";
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
   EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << "the first focus is on the list";
   EXPECT_LE(d.frameGeometry().width(), 1024);
   EXPECT_LE(d.frameGeometry().height(), 768);

@@ -147,4 +147,8 @@ void XToetsen(const QStringList& argumenten) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+std::string FocusNaam() {
+  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none";
+}
+
 }  // namespace brevanto::test

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 class QWidget;
 
 namespace brevanto::test {
@@ -28,6 +30,10 @@ void Bekijken(QWidget& venster, const QString& naam);
 // pictures of the names ("xcb-<naam>.png") made anew. Skips when this run
 // is the one on the X server.
 void OpXvfbHerhalen(const QString& filter, const QStringList& namen);
+
+// The object name of the widget that has the keyboard focus, "none" when
+// no widget has it (for the messages of keyboard walks).
+std::string FocusNaam();
 
 // True in the run on the X server, where real key presses reach windows.
 bool OpXServer();
