@@ -64,7 +64,10 @@ void VeldenVullen(QTextDocument& doc, const QList<rPaginaVeld>& velden, const st
 // lengths of 96 per inch scaled to it, no margin of the document's own.
 std::unique_ptr<QTextDocument> OpmaakKopie(const TRichDocument& bron, QPaintDevice& device) {
   std::unique_ptr<QTextDocument> doc = bron.CloneText();
-  doc->documentLayout()->setPaintDevice(&device);
+  // No page size, no layout: every format below is set before the one
+  // layout the caller starts by giving the width. A format changed on a laid
+  // out document lays a long table out again, once per change.
+  doc->setPageSize(QSizeF());
   QTextFrameFormat fmt = doc->rootFrame()->frameFormat();
   fmt.setMargin(0);
   fmt.setPadding(0);
@@ -91,6 +94,7 @@ std::unique_ptr<QTextDocument> OpmaakKopie(const TRichDocument& bron, QPaintDevi
       t->setFormat(tf);
     }
   }
+  doc->documentLayout()->setPaintDevice(&device);
   return doc;
 }
 
