@@ -136,11 +136,13 @@ rMeting Meten(TCentralModule& central, bool postgres, int artikels) {
   QElapsedTimer klok;
   for (int i = 0; i < 100; ++i) {
     const int voor = venster->AantalLaadbeurten();
+    bench::PerfMeten(true, QStringLiteral("move-%1").arg(artikels));
     klok.start();
     QKeyEvent neer(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(view, &neer);
     view->viewport()->repaint();
     WachtOpLaden(*venster, voor);
+    bench::PerfMeten(false, QStringLiteral("move-%1").arg(artikels));
     if (i == 0)
       std::printf("  moving from article %d\n", venster->HuidigArtikelNummer());
     tijden.push_back(klok.nsecsElapsed() / 1e6);

@@ -43,8 +43,9 @@ namespace brevanto {
 namespace {
 
 constexpr qint64 kBarcodeBasis = 110000000000LL;
-// The merge engine gives a picture without a box its size at 96 dpi.
-constexpr double kBarcodeDpi = 96.0;
+// Drawn at print resolution; the picture states it, so that a template
+// places it at the physical size its module widths give at 96 dpi.
+constexpr double kBarcodeDpi = 300.0;
 
 QString KorteDatum(const QDate& datum) {
   const TFormatSettings f = UserFormatSettings();
@@ -428,8 +429,6 @@ void TDataMod_Print::BarcodesToekennen(int interneNummer) {
     Fact.FieldByName(QLatin1String(b.veld)).Clear();
   const QString tekst = DocumentBarcodeText(interneNummer);
   for (const rBeeld& b : beelden) {
-    // Drawn at the resolution a template places a picture without a box at,
-    // so that the bars get the physical width of their module.
     const QByteArray png = AlsPng(Code39Afbeelding(tekst, b.module, b.gedraaid, kBarcodeDpi));
     if (png.isEmpty()) {
       // One picture that cannot be drawn leaves all four empty.

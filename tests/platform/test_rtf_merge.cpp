@@ -253,6 +253,39 @@ TEST_F(RtfMerge, BlocksRepeatPerRecordWithTheirDetails) {
   }
 }
 
+// A block that repeats nothing, wherever it stands, leaves the document
+// whole: its groups balanced and its last brace in place.
+TEST_F(RtfMerge, AnEmptyBlockLeavesTheDocumentWhole) {
+  const struct {
+    const char* body;
+    const char* text;
+  } cases[] = {
+      {R"(Before\par \\scan(Empty)\\\par x\par \\endscan\\)", "Before\n"},
+      {R"(Before\par \\scan(Empty)\\\par x\par \\endscan\\\par)", "Before\n"},
+      {R"(Before\par {\b \\scan(Empty)\\ x\par }{\\endscan\\\par })", "Before\n"},
+      {R"(\\scan(Empty)\\\par x\par \\endscan\\\par After)", "After"},
+      {R"({\trowd\cellx2000 \\scan(Empty)\\x\\endscan\\\cell\row}After)", "After"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const QByteArray out = Merge(c.body);
+    EXPECT_TRUE(out.trimmed().endsWith('}')) << out.right(60).toStdString();
+    int diepte = 0;
+    bool nooitNegatief = true;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+      if (out[i] == '\\') {
+        ++i;  // an escaped character, a brace among them
+        continue;
+      }
+      diepte += out[i] == '{' ? 1 : out[i] == '}' ? -1 : 0;
+      nooitNegatief = nooitNegatief && diepte >= 0;
+    }
+    EXPECT_EQ(diepte, 0);
+    EXPECT_TRUE(nooitNegatief);
+    EXPECT_EQ(TextOf(out).trimmed(), QString::fromUtf8(c.text).trimmed());
+  }
+}
+
 TEST_F(RtfMerge, ATableRowRepeatsPerRecordAndMarkerRowsGo) {
   const QByteArray row = R"(\trowd\cellx3000\cellx6000\pard\intbl )";
   // The markers in the cells of one row: that row per record.
@@ -368,17 +401,30 @@ TEST_F(RtfMerge, AMegabyteTemplateMergesWhole) {
 TEST_F(RtfMerge, PicturesAreEmbeddedAtTheirSizeOrInTheirBox) {
   const QByteArray png = Image("PNG", QSize(96, 48));
   const QByteArray jpeg = Image("JPEG", QSize(96, 48));
+  // A PNG that states 300 dpi (as the program's barcodes do) keeps its
+  // physical size: 96 pixels are 96/300 inch.
+  QByteArray png300;
+  {
+    QImage beeld(96, 48, QImage::Format_RGB32);
+    beeld.fill(Qt::white);
+    beeld.setDotsPerMeterX(11811);
+    beeld.setDotsPerMeterY(11811);
+    QBuffer buffer(&png300);
+    buffer.open(QIODevice::WriteOnly);
+    beeld.save(&buffer, "PNG");
+  }
   const struct {
     QByteArray bytes;
     const char* box;
     QByteArray blip;
     int goalW, goalH;  // twips
   } cases[] = {
-      {png, "", "\\pngblip", 1440, 720},       {jpeg, "", "\\jpegblip", 1440, 720},
-      {Gif(), "", "\\pngblip", 1440, 720},     {Image("BMP", QSize(96, 48)), "", "\\pngblip", 1440, 720},
-      {png, "|20x20", "\\pngblip", 1134, 567}, {png, "|35x", "\\pngblip", 1984, 992},
-      {png, "|x10", "\\pngblip", 1134, 567},   {png, "|0x0", "\\pngblip", 1440, 720},
-      {png, "|abc", "\\pngblip", 1440, 720},
+      {png, "", "\\pngblip", 1440, 720},        {jpeg, "", "\\jpegblip", 1440, 720},
+      {Gif(), "", "\\pngblip", 1440, 720},      {Image("BMP", QSize(96, 48)), "", "\\pngblip", 1440, 720},
+      {png, "|20x20", "\\pngblip", 1134, 567},  {png, "|35x", "\\pngblip", 1984, 992},
+      {png, "|x10", "\\pngblip", 1134, 567},    {png, "|0x0", "\\pngblip", 1440, 720},
+      {png, "|abc", "\\pngblip", 1440, 720},    {png300, "", "\\pngblip", 461, 230},
+      {png300, "|20x", "\\pngblip", 1134, 567},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
@@ -389,7 +435,7 @@ TEST_F(RtfMerge, PicturesAreEmbeddedAtTheirSizeOrInTheirBox) {
         << out.left(200).toStdString();
     QByteArray hex = out;
     hex.replace('\n', QByteArray());
-    if (c.blip == "\\jpegblip" || (c.bytes == png))
+    if (c.blip == "\\jpegblip" || c.bytes == png || c.bytes == png300)
       EXPECT_TRUE(hex.contains(c.bytes.toHex())) << "the bytes go in unchanged";
     TRichDocument doc;
     ASSERT_TRUE(ReadRtf(out, doc));

@@ -13,6 +13,7 @@
 #include "support/U_TestCups.h"
 #include "support/U_TestDesktop.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestLibreOffice.h"
 #include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -275,6 +276,15 @@ TEST_P(InkoopdocTest, APreviewIsWrittenIntoThePurchaseArchiveAndOpened) {
   EXPECT_FALSE(tekst.contains(QLatin1String("\\Purc"))) << tekst.toStdString();
   EXPECT_TRUE(test::WaitUntil([&] { return desktop->Opened().contains(uit); }, 5000));
   EXPECT_FALSE(dm.Purc.Filtered()) << "the filter is removed";
+  // An independent reader sees the same.
+  test::TLibreOffice lo;
+  if (lo.Ready()) {
+    const QString lezer = lo.ToText(QStringLiteral("inkooporder.rtf"), test::ReadFile(uit));
+    EXPECT_TRUE(lezer.contains(QStringLiteral("Order IO-2024-17 aan Groothandel {Noord} \\ B.V.")))
+        << lezer.toStdString();
+    EXPECT_TRUE(lezer.contains(QStringLiteral("3 x Gist 500 g 14,50"))) << lezer.toStdString();
+    EXPECT_FALSE(lezer.contains(QLatin1String("\\Purc"))) << lezer.toStdString();
+  }
 }
 
 TEST_P(InkoopdocTest, OnlyTheCurrentHeaderIsMerged) {
@@ -325,14 +335,29 @@ TEST_P(InkoopdocProductie, TheListGoesToTheTemporaryFolderGroupedAndIsNotArchive
   EXPECT_TRUE(Tekst(oud).startsWith(QLatin1String("Notities dinsdag"))) << "the notes variant's template";
 }
 
-TEST_P(InkoopdocProductie, CopiesArePrintedWithHalfASecondBetween) {
+TEST_P(InkoopdocProductie, CopiesArePrintedOnThePicklistPrinterHalfASecondApart) {
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Productie"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  InstellingNrOpslaanTekst(tInstellingNr::Sales_List_ArticleGroupedPicklistPrinter, QString(),
+                           QStringLiteral("Productie"));
   TDataMod_Print dm;
   Lijst(dm, 3, 1);
   ASSERT_TRUE(dm.ProdPrint(false));
   EXPECT_EQ(pauzes, QList<int>({500, 500})) << "two pauses for three copies";
+  test::WaitUntil([&] { return cups.OntvangenJobs().size() >= 3; }, 30000);
+  const QList<int> jobs = cups.OntvangenJobs();
+  ASSERT_EQ(jobs.size(), 3);
+  for (int job : jobs) {
+    ASSERT_TRUE(cups.JobOntvangen(job, 20000));
+    EXPECT_EQ(cups.JobGegevens(job).wachtrij, QStringLiteral("Productie"));
+  }
   pauzes.clear();
   ASSERT_TRUE(dm.ProdPrint(true));
   EXPECT_TRUE(pauzes.isEmpty()) << "one copy of the notes variant, no pause";
+  test::WaitUntil([&] { return cups.OntvangenJobs().size() >= 4; }, 30000);
+  EXPECT_EQ(cups.OntvangenJobs().size(), 4);
 }
 
 TEST_P(InkoopdocTest, APostedFormMergesItsValuesAsTheyStandAndOpens) {
@@ -358,6 +383,12 @@ TEST_P(InkoopdocTest, APostedFormMergesItsValuesAsTheyStandAndOpens) {
   EXPECT_TRUE(tekst.contains(QStringLiteral("Regel één"))) << tekst.toStdString();
   EXPECT_TRUE(tekst.contains(QStringLiteral("Tweede }{\\rtf1 ") + lang)) << "whole, as it stands";
   EXPECT_FALSE(tekst.contains(QLatin1String("genegeerd")));
+  test::TLibreOffice lo;
+  if (lo.Ready()) {
+    const QString lezer = lo.ToText(QStringLiteral("formulier.rtf"), test::ReadFile(dm.LaatsteUitvoer()));
+    EXPECT_TRUE(lezer.contains(QStringLiteral("Van: {Acme} \\par <info@acme.example>"))) << lezer.toStdString();
+    EXPECT_TRUE(lezer.contains(QStringLiteral("Regel één"))) << lezer.toStdString();
+  }
   EXPECT_TRUE(test::WaitUntil([&] { return desktop->Opened().contains(dm.LaatsteUitvoer()); }, 5000));
 }
 

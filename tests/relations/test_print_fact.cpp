@@ -10,8 +10,11 @@
 #include "data/administrations/U_Archief.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_RichTextEdit.h"
 #include "platform/rtf/U_RichPrint.h"
+#include "relations/D_RTFViewer.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestDesktop.h"
 #include "support/U_TestEnvironment.h"
@@ -234,6 +237,14 @@ TEST_P(PrintFact, CopiesAreJobsOfTheirOwnWithAPauseBetween) {
 
 TEST_P(PrintFact, APreviewOfAnInvoiceStaysOutOfTheArchiveOneOfAQuotationDoesNot) {
   Factuur();
+  // An invoice's preview is the program's RTF viewer, read-only, on the file.
+  QString getoond;
+  bool alleenLezen = false;
+  scope->AnswerForm(kMrClose, [&](QDialog& d) {
+    auto& viewer = static_cast<TRTFViewerDialoog&>(d);
+    getoond = viewer.Bestand();
+    alleenLezen = viewer.Editor()->isReadOnly();
+  });
   ASSERT_TRUE(dm.PrintFact(Run(atAfdrukvoorbeeld)));
   EXPECT_TRUE(Archief().isEmpty());
   const QString preview = dm.LaatsteArchiefkopie();
@@ -243,8 +254,9 @@ TEST_P(PrintFact, APreviewOfAnInvoiceStaysOutOfTheArchiveOneOfAQuotationDoesNot)
   // onto itself, and it is there to be shown.
   EXPECT_TRUE(QFileInfo(preview).isFile());
   EXPECT_GT(QFileInfo(preview).size(), 1000);
-  test::WaitUntil([&] { return desktop->Opened().contains(preview); }, 5000);
-  EXPECT_TRUE(desktop->Opened().contains(preview)) << desktop->Opened().join(", ").toStdString();
+  EXPECT_EQ(QFileInfo(getoond).absoluteFilePath(), QFileInfo(preview).absoluteFilePath());
+  EXPECT_TRUE(alleenLezen);
+  EXPECT_FALSE(desktop->Opened().contains(preview)) << "not the desktop's program";
   dm.DeleteFact();
 
   Factuur();

@@ -230,8 +230,7 @@ TEST_P(RtfViewerTest, ADocumentWithPartsTheEditorDoesNotKeepIsSavedOnlyWhenSaidS
   const QByteArray voor = test::ReadFile(brief);
   TRTFViewerDialoog viewer;
   ASSERT_TRUE(viewer.OpenDocument(brief));
-  // The mark the reader gives such a document.
-  viewer.Editor()->Rich().SetLossy(true);
+  ASSERT_TRUE(viewer.Editor()->Rich().Lossy()) << "the reader marks the field";
   viewer.Editor()->textCursor().insertText("x");
   scope->AnswerButton(101);
   EXPECT_FALSE(viewer.Opslaan());
@@ -321,12 +320,8 @@ TEST_P(RtfViewerPrint, ThePagesGoAsAPdfWithThePaperAndDuplex) {
     volgende(g.wachtrij, "A4", g.zijden);
   }
   // Letter in its page set-up: Letter on the job.
-  TRTFViewerDialoog viewer;
-  ASSERT_TRUE(viewer.OpenDocument(brief));
-  viewer.Editor()->Rich().PageSetup().given = true;
-  viewer.Editor()->Rich().PageSetup().paperWidth = 12240;
-  viewer.Editor()->Rich().PageSetup().paperHeight = 15840;
-  ASSERT_TRUE(viewer.PrintOp("Duplex", /*cShowDialog=*/false));
+  Rtf("letter.rtf", "{\\rtf1\\ansi\\paperw12240\\paperh15840 Dear Mr Johnson,\\par}");
+  ASSERT_TRUE(RTFDocumentAfdrukken(brief, "Duplex"));
   volgende("Duplex", "Letter", "two-sided-long-edge");
   EXPECT_EQ(RTFViewerDialoog, nullptr) << "the viewer is freed after printing";
   // What does not open is said, naming the file; nothing is printed.

@@ -18,6 +18,7 @@
 #include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestHttpServers.h"
+#include "support/U_TestLibreOffice.h"
 #include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -37,7 +37,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -475,7 +474,9 @@ QString WerkboekSchrijven(const QString& pad, bool inlineTeksten) {
   return workbook_close(boek) == LXW_NO_ERROR ? pad : QString();
 }
 
-void TweedeBladVerwachten(const rSpreadsheet& boek, const char* soort) {
+// Old binary workbooks are read by a library that passes formula cells
+// over: there the formula's cell is empty.
+void TweedeBladVerwachten(const rSpreadsheet& boek, const char* soort, bool formuleUitkomsten = true) {
   ASSERT_EQ(boek.bladen.size(), 2) << soort;
   EXPECT_EQ(boek.bladen.at(0).naam, QStringLiteral("Artikelen")) << soort;
   EXPECT_EQ(boek.bladen.at(0).Cel(0, 1), QVariant(1.5)) << soort;
@@ -483,7 +484,10 @@ void TweedeBladVerwachten(const rSpreadsheet& boek, const char* soort) {
   EXPECT_EQ(b.naam, QStringLiteral("Berekening")) << soort;
   EXPECT_EQ(b.Cel(0, 0), QVariant(QStringLiteral("Kaas — belegen"))) << soort;
   EXPECT_EQ(b.Cel(0, 1), QVariant(12.5)) << soort;
-  EXPECT_EQ(b.Cel(2, 1), QVariant(50.0)) << soort << ": the formula's stored result";
+  if (formuleUitkomsten)
+    EXPECT_EQ(b.Cel(2, 1), QVariant(50.0)) << soort << ": the formula's stored result";
+  else
+    EXPECT_FALSE(b.Cel(2, 1).isValid()) << soort << ": a formula's cell";
   EXPECT_EQ(b.Cel(99, 27), QVariant(QStringLiteral("ver weg"))) << soort;
   EXPECT_EQ(b.rijen, 100) << soort;
   EXPECT_EQ(b.kolommen, 28) << soort;
@@ -527,24 +531,19 @@ TEST_F(SpreadSheetLezen, DamagedAndEmptyWorkbooksAreRefusedWithAReason) {
 // The older binary format as LibreOffice writes it from the workbook, in a
 // profile of its own.
 TEST_F(SpreadSheetLezen, BinaryWorkbooksConvertedByAnIndependentProgram) {
+  test::TLibreOffice lo;
   const QString soffice = test::FindTool("soffice");
   // Its spreadsheet program is a package of its own.
-  if (soffice.isEmpty() || !QFileInfo::exists(QFileInfo(soffice).canonicalPath() + "/libsclo.so"))
+  if (!lo.Ready() || !QFileInfo::exists(QFileInfo(soffice).canonicalPath() + "/libsclo.so"))
     GTEST_SKIP() << "LibreOffice's spreadsheet program (libreoffice-calc-nogui) is needed";
   const QString bron = WerkboekSchrijven(Pad("werkboek.xlsx"), false);
   ASSERT_FALSE(bron.isEmpty());
-  const QString uit = Pad("uit");
-  QProcess lo;
-  lo.setProcessChannelMode(QProcess::MergedChannels);
-  lo.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(Pad("profiel")).toString(), "--headless",
-                     "--norestore", "--convert-to", "xls", "--outdir", uit, bron});
-  ASSERT_TRUE(lo.waitForFinished(180000));
-  const QString xls = uit + QStringLiteral("/werkboek.xls");
-  ASSERT_TRUE(QFileInfo::exists(xls)) << lo.readAll().toStdString();
+  const QString xls = lo.Convert(bron, QStringLiteral("xls"));
+  ASSERT_FALSE(xls.isEmpty()) << lo.Log().toStdString();
   rSpreadsheet boek;
   QString fout;
   ASSERT_TRUE(XlsLezen(xls, boek, &fout)) << fout.toStdString();
-  TweedeBladVerwachten(boek, "xls");
+  TweedeBladVerwachten(boek, "xls", /*formuleUitkomsten=*/false);
   EXPECT_FALSE(XlsxLezen(xls, boek, &fout));
 }
 

@@ -141,6 +141,16 @@ void TRowSetDataSet::StandOn(qint64 id) {
   CursorGoto({TDbValue(static_cast<std::int64_t>(id))});
 }
 
+void TRowSetDataSet::StandOnAdded(qint64 id) {
+  if (Filtered() || HasRange() || !ResolveOrder().isEmpty() || store_.empty() || store_.back().back().Int() != id ||
+      view_.size() + 1 != store_.size()) {
+    StandOn(id);
+    return;
+  }
+  view_.push_back(static_cast<int>(store_.size()) - 1);
+  pos_ = static_cast<int>(view_.size()) - 1;
+}
+
 bool TRowSetDataSet::CursorFirst() {
   pos_ = view_.empty() ? -1 : 0;
   return pos_ >= 0;

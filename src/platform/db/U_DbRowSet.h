@@ -41,6 +41,10 @@ class TRowSetDataSet : public TDataSet {
   void RemoveRow(qint64 id);
   // After a write: the view is rebuilt and the cursor stands on that row.
   void StandOn(qint64 id);
+  // After adding the store's last row: the same, without rebuilding the view
+  // when it holds every row in the store's order (no order, filter or
+  // range), so that filling a large dataset row by row stays linear.
+  void StandOnAdded(qint64 id);
   int RowCount() const { return static_cast<int>(store_.size()); }
 
  private:

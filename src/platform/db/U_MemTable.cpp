@@ -56,7 +56,7 @@ void TMemTable::InsertRow(TDbRow& row, const std::vector<bool>&) {
     if (Field(i)->IsAutoInc() && row[i].IsNull())
       row[i] = TDbValue(static_cast<std::int64_t>(autoIncNext_++));
   const qint64 id = AddRow(row);
-  StandOn(id);
+  StandOnAdded(id);
 }
 
 void TMemTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bool>&) {

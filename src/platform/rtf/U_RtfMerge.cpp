@@ -530,6 +530,33 @@ rBox ParseBox(const QString& text) {
   return box;
 }
 
+// The resolution a PNG states for itself (its pHYs chunk in pixels per
+// metre), or 0. Pictures the program draws for print (barcodes, QR codes)
+// state theirs, so that they keep their physical size at print resolution.
+double PngDpi(const QByteArray& png) {
+  if (!png.startsWith("\x89PNG\r\n\x1a\n"))
+    return 0;
+  const auto be32 = [&](qsizetype i) {
+    return (quint32(quint8(png[i])) << 24) | (quint32(quint8(png[i + 1])) << 16) | (quint32(quint8(png[i + 2])) << 8) |
+           quint32(quint8(png[i + 3]));
+  };
+  for (qsizetype i = 8; i + 8 <= png.size();) {
+    const quint32 lengte = be32(i);
+    const QByteArrayView soort(png.constData() + i + 4, 4);
+    if (soort == "IDAT" || lengte > quint32(png.size()))
+      return 0;  // the chunk comes before the picture's data, or not at all
+    if (soort == "pHYs" && lengte == 9 && i + 8 + 9 <= png.size()) {
+      const quint32 x = be32(i + 8);
+      const quint32 y = be32(i + 12);
+      if (png[i + 16] != 1 || x == 0 || x != y)
+        return 0;  // no unit (an aspect only) or pixels that are not square
+      return x * 0.0254;
+    }
+    i += 12 + qsizetype(lengte);
+  }
+  return 0;
+}
+
 void AppendPicture(QByteArray& out, const QByteArray& bytes, const rBox& box) {
   if (bytes.isEmpty())
     return;
@@ -566,9 +593,12 @@ void AppendPicture(QByteArray& out, const QByteArray& bytes, const rBox& box) {
       return;
     size = image.size();
   }
-  // Its own size at 96 dpi (15 twips a pixel), or the box kept in aspect.
-  double goalW = size.width() * 15.0;
-  double goalH = size.height() * 15.0;
+  // Its own size at 96 dpi (15 twips a pixel) or at the resolution a PNG
+  // states, or the box kept in aspect.
+  const double dpi = format == "png" ? PngDpi(bytes) : 0;
+  const double twipsPerPixel = dpi >= 24 && dpi <= 2400 ? 1440.0 / dpi : 15.0;
+  double goalW = size.width() * twipsPerPixel;
+  double goalH = size.height() * twipsPerPixel;
   constexpr double kTwipsPerMm = 1440.0 / 25.4;
   if (box.w > 0 && box.h > 0) {
     const double scale = std::min(box.w * kTwipsPerMm / goalW, box.h * kTwipsPerMm / goalH);
@@ -1452,10 +1482,16 @@ bool TRtfMerge::Samenvoegen(const QString& sjabloon, const QString& uitvoer, QSt
   // merge itself.
   const QFileInfo target(uitvoer);
   QTemporaryFile out(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-  const bool written = out.open() && out.write(merged) == merged.size() && out.flush();
+  bool written = out.open() && out.write(merged) == merged.size() && out.flush();
   QString reason = out.errorString();
   if (written) {
+    // A full disk may answer only when the file is closed.
     out.close();
+    written = out.error() == QFileDevice::NoError && QFileInfo(out.fileName()).size() == merged.size();
+    if (!written)
+      reason = out.errorString();
+  }
+  if (written) {
     if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(uitvoer).constData()) == 0) {
       out.setAutoRemove(false);
       return true;
