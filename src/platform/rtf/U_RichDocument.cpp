@@ -96,16 +96,25 @@ const TRichDocument* TRichDocument::HeaderFooterForPage(bool header, int page) c
   return HeaderFooter(header ? tHeaderFooter::hfHeader : tHeaderFooter::hfFooter);
 }
 
+std::unique_ptr<QTextDocument> TRichDocument::NewText() {
+  return std::make_unique<TOwnResourceDocument>();
+}
+
 std::unique_ptr<QTextDocument> TRichDocument::CloneText() const {
-  std::unique_ptr<QTextDocument> copy = std::make_unique<TOwnResourceDocument>();
-  copy->setDefaultFont(FDoc->defaultFont());
-  copy->setDocumentMargin(FDoc->documentMargin());
-  copy->setDefaultTextOption(FDoc->defaultTextOption());
-  QTextCursor(copy.get()).insertFragment(QTextDocumentFragment(FDoc.get()));
-  copy->rootFrame()->setFrameFormat(FDoc->rootFrame()->frameFormat());
-  // The pictures travel as resources of the document, not of its text.
+  std::unique_ptr<QTextDocument> copy = NewText();
+  CopyText(*FDoc, *copy);
+  return copy;
+}
+
+void TRichDocument::CopyText(const QTextDocument& source, QTextDocument& target) {
+  target.setDefaultFont(source.defaultFont());
+  target.setDocumentMargin(source.documentMargin());
+  target.setDefaultTextOption(source.defaultTextOption());
+  target.rootFrame()->setFrameFormat(source.rootFrame()->frameFormat());
+  // The pictures travel as resources of the document, not of its text; they
+  // are there before the text, so that a laid out target sizes them right.
   QSet<QString> names;
-  for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next())
+  for (QTextBlock b = source.begin(); b.isValid(); b = b.next())
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
       if (f.isImageFormat())
@@ -114,12 +123,12 @@ std::unique_ptr<QTextDocument> TRichDocument::CloneText() const {
   for (const QString& name : names) {
     const QUrl url(name);
     for (int type : {int(QTextDocument::ImageResource), int(QTextDocument::UserResource)}) {
-      const QVariant v = FDoc->resource(type, url);
+      const QVariant v = source.resource(type, url);
       if (v.isValid())
-        copy->addResource(type, url, v);
+        target.addResource(type, url, v);
     }
   }
-  return copy;
+  QTextCursor(&target).insertFragment(QTextDocumentFragment(&source));
 }
 
 tPageField PageFieldOf(const QTextCharFormat& format) {

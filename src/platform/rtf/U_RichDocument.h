@@ -166,6 +166,11 @@ class TRichDocument {
   // PDF): the same content, formats and pictures, and no fetching of outside
   // resources. The caller owns it.
   std::unique_ptr<QTextDocument> CloneText() const;
+  // The same into `target`, which may already have its layout and page size:
+  // the content goes in last, in one insertion, so it is laid out once.
+  static void CopyText(const QTextDocument& source, QTextDocument& target);
+  // An empty text document that reads its pictures only from itself.
+  static std::unique_ptr<QTextDocument> NewText();
 
  private:
   std::unique_ptr<QTextDocument> FDoc;

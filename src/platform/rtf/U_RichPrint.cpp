@@ -62,9 +62,15 @@ void VeldenVullen(QTextDocument& doc, const QList<rPaginaVeld>& velden, const st
 
 // A text laid out for the device: the device's resolution for fonts,
 // lengths of 96 per inch scaled to it, no margin of the document's own.
-std::unique_ptr<QTextDocument> OpmaakKopie(const TRichDocument& bron, QPaintDevice& device) {
+// `maat` is the page (a height of -1: one endless page of that width).
+std::unique_ptr<QTextDocument> OpmaakKopie(const TRichDocument& bron, QPaintDevice& device, QSizeF maat) {
+  // The formats are set on a first copy that has no layout; the content then
+  // goes into a document with the device and the page already set, in one
+  // insertion, and is laid out once, whole. A format changed on a laid out
+  // document, or a page size given after the content, lays a long table out
+  // again.
   std::unique_ptr<QTextDocument> doc = bron.CloneText();
-  doc->documentLayout()->setPaintDevice(&device);
+  doc->setPageSize(QSizeF(0, 0));
   QTextFrameFormat fmt = doc->rootFrame()->frameFormat();
   fmt.setMargin(0);
   fmt.setPadding(0);
@@ -91,7 +97,11 @@ std::unique_ptr<QTextDocument> OpmaakKopie(const TRichDocument& bron, QPaintDevi
       t->setFormat(tf);
     }
   }
-  return doc;
+  std::unique_ptr<QTextDocument> opgemaakt = TRichDocument::NewText();
+  opgemaakt->documentLayout()->setPaintDevice(&device);
+  opgemaakt->setPageSize(maat);
+  TRichDocument::CopyText(*doc, *opgemaakt);
+  return opgemaakt;
 }
 
 void TekenDeel(QPainter& p, QTextDocument& doc, const QRectF& zicht, QPointF plaats) {
@@ -148,8 +158,7 @@ int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, Q
     const TRichDocument* deel = doc.HeaderFooter(soort);
     if (!deel || deel->IsEmpty())
       continue;
-    std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device);
-    d->setTextWidth(breedte);
+    std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device, QSizeF(breedte, -1));
     const double hoogte = d->size().height();
     if (soort == tHeaderFooter::hfHeader || soort == tHeaderFooter::hfHeaderFirst)
       boven = std::max(boven, y(ps.headerY) + hoogte + ruimte);
@@ -158,8 +167,7 @@ int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, Q
   }
   const QRectF romp(x(ps.marginLeft), boven, breedte, std::max(pagina.height() / 4, pagina.height() - boven - onder));
 
-  std::unique_ptr<QTextDocument> tekst = OpmaakKopie(doc, device);
-  tekst->setPageSize(romp.size());
+  std::unique_ptr<QTextDocument> tekst = OpmaakKopie(doc, device, romp.size());
   int aantal = std::max(1, tekst->pageCount());
 
   // Page fields in the text itself: the page each stands on after a first
@@ -203,11 +211,10 @@ int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, Q
       const TRichDocument* deel = doc.HeaderFooterForPage(kop, i + 1);
       if (!deel || deel->IsEmpty())
         continue;
-      std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device);
+      std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device, QSizeF(romp.width(), -1));
       const QList<rPaginaVeld> deelVelden = PaginaVelden(*d);
       VeldenVullen(
           *d, deelVelden, [i](int) { return i + 1; }, aantal);
-      d->setTextWidth(romp.width());
       const double hoogte = d->size().height();
       const double top = kop ? y(ps.headerY) : pagina.height() - y(ps.footerY) - hoogte;
       TekenDeel(p, *d, QRectF(0, 0, romp.width(), hoogte), QPointF(romp.left(), top));
