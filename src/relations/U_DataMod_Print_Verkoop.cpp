@@ -614,6 +614,11 @@ TRtfMerge& TDataMod_Print::Engine() {
 bool TDataMod_Print::SjabloonSamenvoegen(const QList<TPrintDataset*>& datasets, const QString& sjabloon,
                                          QString& uitvoer, QString* fout) {
   TRtfMerge& engine = Engine();
+  // A dataset of the run that is not open merges as an empty one: its
+  // fields print nothing instead of standing in the document as typed.
+  for (TPrintDataset* ds : datasets)
+    if (!ds->Active())
+      ds->Open();
   // Only the run's datasets, and the details among them on their masters.
   for (TPrintDataset* ds : Datasets())
     engine.ZetDataset(ds->Name, datasets.contains(ds) ? ds : nullptr);
