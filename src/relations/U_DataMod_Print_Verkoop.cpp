@@ -65,13 +65,16 @@ QString Correspondentiedatum(const QDate& datum) {
          QLatin1Char(' ') + QString::number(datum.year());
 }
 
+// Barcodes and QR codes are black on white: as grey levels, lightly
+// compressed, their PNG is a quarter of the bytes and quick to write, which
+// counts with four barcodes on every document of a batch.
 QByteArray AlsPng(const QImage& beeld) {
   if (beeld.isNull())
     return {};
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!beeld.save(&buffer, "PNG"))
+  if (!beeld.convertToFormat(QImage::Format_Grayscale8).save(&buffer, "PNG", 90))
     return {};
   return bytes;
 }

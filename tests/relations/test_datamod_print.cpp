@@ -285,8 +285,10 @@ TEST(DataModPrintFact, FourBarcodePicturesOfTheSale) {
   EXPECT_EQ(grootGedraaid.size(), groot.size().transposed());
   EXPECT_EQ(kleinGedraaid.size(), klein.size().transposed());
   // The pictures are the barcode of the document text of the sale.
-  EXPECT_EQ(groot, Code39Afbeelding(DocumentBarcodeText(5), 2, false, 300));
-  EXPECT_EQ(kleinGedraaid, Code39Afbeelding(DocumentBarcodeText(5), 1, true, 300));
+  // (stored as grey levels: compared as such)
+  const auto grijs = [](const QImage& b) { return b.convertToFormat(QImage::Format_Grayscale8); };
+  EXPECT_EQ(grijs(groot), grijs(Code39Afbeelding(DocumentBarcodeText(5), 2, false, 300)));
+  EXPECT_EQ(grijs(kleinGedraaid), grijs(Code39Afbeelding(DocumentBarcodeText(5), 1, true, 300)));
   // Drawn at print resolution, which the picture states, with the physical
   // size its module widths give at 96 dpi.
   EXPECT_NEAR(groot.dotsPerMeterX() * 0.0254, 300.0, 0.5);
