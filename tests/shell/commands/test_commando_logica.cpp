@@ -23,6 +23,7 @@
 #include "support/core/U_TestWerknemers.h"
 #include "till/U_Hoofdcassiere.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -600,8 +601,11 @@ TEST_P(CommandoLogica, CustomerReportRowsAndItsFile) {
   EXPECT_TRUE(bestand.contains(QStringLiteral("/customerreport/customerreport")));
   const QString inhoud = QString::fromUtf8(Lees(bestand));
   EXPECT_TRUE(inhoud.contains(QStringLiteral("Bedrijfsnaam;\"Jansen; Zn\";"))) << inhoud.toStdString();
-  // The command shows the file and removes it again.
+  // The command shows the file in the spreadsheet viewer and removes it again.
+  QString getoond;
+  scope->AnswerForm(QDialog::Accepted, [&](QDialog& d) { getoond = d.objectName(); });
   Action_Klanten_KlantrapportExecute();
+  EXPECT_EQ(getoond, QStringLiteral("SpreadSheetDialoog"));
   EXPECT_TRUE(QDir(QFileInfo(bestand).path()).entryList(QDir::Files).isEmpty());
 }
 
