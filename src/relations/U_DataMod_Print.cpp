@@ -23,7 +23,32 @@
 #include "relations/U_SpreadSheetBestand.h"
 #include "shell/services/U_CentralModule.h"
 
+#include <QSet>
+
 namespace brevanto {
+
+namespace printdm {
+
+bool Bewerkt(const TDataSet& ds) {
+  return ds.State() == dsInsert || ds.State() == dsEdit;
+}
+
+void PostIndienBewerkt(TDataSet& ds) {
+  if (ds.Active() && Bewerkt(ds))
+    ds.Post();
+}
+
+int LaagsteVrijNummer(TDataSet& ds, const QString& veld) {
+  QSet<int> bezet;
+  for (ds.First(); !ds.Eof(); ds.Next())
+    bezet.insert(ds.FieldByName(veld).AsInteger());
+  int n = 0;
+  while (bezet.contains(n))
+    ++n;
+  return n;
+}
+
+}  // namespace printdm
 
 void DataMod_PrintAlleBestandenSluiten() {
   if (DataMod_Print)

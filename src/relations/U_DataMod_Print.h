@@ -26,6 +26,17 @@ namespace brevanto {
 // Closes every dataset of the print data module.
 void DataMod_PrintAlleBestandenSluiten();
 
+// Shared by the module's document kinds.
+namespace printdm {
+// Whether the dataset has a record being inserted or edited.
+bool Bewerkt(const TDataSet& ds);
+// Posts that record, when there is one.
+void PostIndienBewerkt(TDataSet& ds);
+// The lowest number from 0 that no row of the dataset has in that field
+// (the header number of a run's next document).
+int LaagsteVrijNummer(TDataSet& ds, const QString& veld);
+}  // namespace printdm
+
 // Shows a document file to the user: a leading "[admin_path]" is expanded,
 // a file that does not exist is passed over without a message. By the
 // extension, in lower case: ".rtf" (only when Alg_RTFOpenPrintVia is 1) to

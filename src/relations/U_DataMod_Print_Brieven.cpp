@@ -21,6 +21,9 @@
 
 namespace brevanto {
 
+using printdm::Bewerkt;
+using printdm::PostIndienBewerkt;
+
 const TMergeRecordSoorten& MergeRecordSoorten() {
   static const TMergeRecordSoorten soorten = [] {
     TMergeRecordSoorten t{};
@@ -254,15 +257,6 @@ bool TBriefKlantenLezer::Volgende(QList<rBriefKlant>& venster) {
 // --- the letter routines of the print data module -----------------------------------------
 
 namespace {
-
-bool Bewerkt(const TDataSet& ds) {
-  return ds.State() == dsInsert || ds.State() == dsEdit;
-}
-
-void PostIndienBewerkt(TDataSet& ds) {
-  if (ds.Active() && Bewerkt(ds))
-    ds.Post();
-}
 
 void LeegOpenen(TDataSet& ds) {
   ds.Close();

@@ -20,20 +20,14 @@
 
 namespace brevanto {
 
+using printdm::Bewerkt;
+using printdm::PostIndienBewerkt;
+
 namespace {
 
 void FoutInProcedure(const char* procedure) {
   ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1,
                     QStringLiteral("Error in procedure \"%1\"").arg(QLatin1String(procedure)));
-}
-
-bool Bewerkt(const TDataSet& ds) {
-  return ds.State() == dsInsert || ds.State() == dsEdit;
-}
-
-void PostIndienBewerkt(TDataSet& ds) {
-  if (ds.Active() && Bewerkt(ds))
-    ds.Post();
 }
 
 void Zet(TDataSet& ds, const char* veld, const QString& waarde) {
@@ -72,13 +66,7 @@ void TDataMod_Print::NieuwePurc(const QString& cBasisDocument, int cAantalAfdruk
   if (!Purc.Active())
     Purc.Open();
   PostIndienBewerkt(Purc);
-  // The lowest number from 0 that no header of the run has.
-  QSet<int> bezet;
-  for (Purc.First(); !Purc.Eof(); Purc.Next())
-    bezet.insert(Purc.FieldByName(QStringLiteral("Purchasenr")).AsInteger());
-  int n = 0;
-  while (bezet.contains(n))
-    ++n;
+  const int n = printdm::LaagsteVrijNummer(Purc, QStringLiteral("Purchasenr"));
   Purcrecnr = n;
   Purc.Append();
   Purc.FieldByName(QStringLiteral("Purchasenr")).SetAsInteger(n);

@@ -93,11 +93,6 @@ bool Mailt(TAfdrukType soort) {
          soort == atVerzendViaEMailIncContactPers || soort == atVerzendViaEMailIncContactPersEnAfdrukken;
 }
 
-void PostIndienNodig(TDataSet& ds) {
-  if (ds.State() == dsEdit || ds.State() == dsInsert)
-    ds.Post();
-}
-
 // Whether the file holds a whole RTF document: its last character (after
 // line ends and padding) closes the outer group.
 bool HeelRtfBestand(const QString& pad) {
@@ -290,13 +285,8 @@ void TDataMod_Print::FactBestandenOpenen(const QString& cVarFieldName1, const QS
 
 void TDataMod_Print::NieuweFact(const QString& cBasisDocument, int cAantalAfdrukken) {
   const QString sjabloon = ExpandCompanyFolderMacro(cBasisDocument);
-  PostIndienNodig(Fact);
-  QSet<int> bezet;
-  for (Fact.First(); !Fact.Eof(); Fact.Next())
-    bezet.insert(Fact.FieldByName(QStringLiteral("Factnr")).AsInteger());
-  int nummer = 0;
-  while (bezet.contains(nummer))
-    ++nummer;
+  printdm::PostIndienBewerkt(Fact);
+  const int nummer = printdm::LaagsteVrijNummer(Fact, QStringLiteral("Factnr"));
   Factrecnr = nummer;
   Fact.Append();
   Fact.FieldByName(QStringLiteral("Factnr")).SetAsInteger(nummer);
@@ -552,7 +542,7 @@ void TDataMod_Print::VoegExtraDocsToe(const QStringList& extraDocs) {
 }
 
 void TDataMod_Print::DeleteFact() {
-  PostIndienNodig(Fact);
+  printdm::PostIndienBewerkt(Fact);
   Factvat.EmptyTable();
   Factlines.EmptyTable();
   if (NaarHuidigeFact())
@@ -694,9 +684,9 @@ bool TDataMod_Print::PrintFact(const rPrintFact& p) {
 
 bool TDataMod_Print::ProduceerFact(const rPrintFact& p) {
   // 1. The document's own header only, unless several are merged into one.
-  PostIndienNodig(Fact);
-  PostIndienNodig(Factvat);
-  PostIndienNodig(Factlines);
+  printdm::PostIndienBewerkt(Fact);
+  printdm::PostIndienBewerkt(Factvat);
+  printdm::PostIndienBewerkt(Factlines);
   if (!p.cMultiFacts)
     Fact.SetFilter(QStringLiteral("Factnr = ") + QString::number(Factrecnr));
   Fact.SetFiltered(true);
