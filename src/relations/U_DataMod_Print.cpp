@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QSet>
 
 #include <tuple>
 
@@ -22,8 +23,6 @@
 #include "relations/U_RelatieVensters.h"
 #include "relations/U_SpreadSheetBestand.h"
 #include "shell/services/U_CentralModule.h"
-
-#include <QSet>
 
 namespace brevanto {
 
