@@ -8,6 +8,7 @@
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_Klanten.h"
+#include "relations/D_KlantenOpCriteriaZoeken.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
 #include "relations/D_ShowImage.h"
@@ -90,8 +91,9 @@ int TKlantenDialoog() {
 }
 
 int TKlantenOpCriteriaZoekenDialoog() {
-  BR_NOT_BUILT_YET("TKlantenOpCriteriaZoekenDialoog");
-  return 0;
+  TKlantenOpCriteriaZoekenVenster venster(QApplication::activeWindow());
+  Presenter().ShowModalForm(venster);
+  return venster.Gefilterd ? 1 : 0;
 }
 
 int TKlantenOmzettenNaarContactpersonen_Dialoog() {
