@@ -74,8 +74,11 @@ QString Waar(const QStringList& voorwaarden) {
   return voorwaarden.isEmpty() ? QString() : QStringLiteral(" WHERE ") + voorwaarden.join(QStringLiteral(" AND "));
 }
 
+// The first contact: one row at most (two contacts can share an order), so
+// a customer is listed once and its number stays the list's key.
 const QString kEersteContact = QStringLiteral(
-    " LEFT JOIN Contactpersonen c ON c.Relatietype = 'K' AND c.Relatienummer = k.Nummer AND c.Volgorde < 2");
+    " LEFT JOIN Contactpersonen c ON c.Nummer = (SELECT y.Nummer FROM Contactpersonen y WHERE y.Relatietype = 'K' "
+    "AND y.Relatienummer = k.Nummer AND y.Volgorde < 2 ORDER BY y.Volgorde, y.Nummer LIMIT 1)");
 
 }  // namespace
 
