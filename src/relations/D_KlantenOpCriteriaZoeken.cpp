@@ -35,6 +35,8 @@
 
 namespace brevanto {
 
+TKlantenOpCriteriaZoekenVenster* KlantenOpCriteriaZoekenDialoog = nullptr;
+
 namespace {
 
 TDbConnection* Verbinding() {
@@ -56,6 +58,8 @@ constexpr int kStuk = 500;
 
 TKlantenOpCriteriaZoekenVenster::TKlantenOpCriteriaZoekenVenster(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("KlantenOpCriteriaZoekenDialoog"));
+  if (!KlantenOpCriteriaZoekenDialoog)
+    KlantenOpCriteriaZoekenDialoog = this;
   setWindowTitle(QStringLiteral("Klanten op criteria zoeken"));
 
   auto* criteria = new QGroupBox(QStringLiteral("Criteria"), this);
@@ -190,6 +194,8 @@ TKlantenOpCriteriaZoekenVenster::TKlantenOpCriteriaZoekenVenster(QWidget* owner)
 
 TKlantenOpCriteriaZoekenVenster::~TKlantenOpCriteriaZoekenVenster() {
   Grid_Resultaat->SetDataSet(nullptr);
+  if (KlantenOpCriteriaZoekenDialoog == this)
+    KlantenOpCriteriaZoekenDialoog = nullptr;
 }
 
 void TKlantenOpCriteriaZoekenVenster::showEvent(QShowEvent* event) {

@@ -102,4 +102,8 @@ class TKlantenOpCriteriaZoekenVenster : public QDialog {
   bool getoond_ = false;
 };
 
+// The window while it exists (the relation labels window then keeps the
+// marks it set); null otherwise.
+extern TKlantenOpCriteriaZoekenVenster* KlantenOpCriteriaZoekenDialoog;
+
 }  // namespace brevanto

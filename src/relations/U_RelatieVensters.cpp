@@ -6,7 +6,9 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/D_AfdrukkenRelatieLabels.h"
 #include "relations/D_Criteria.h"
+#include "relations/D_DymoWizard.h"
 #include "relations/D_Klanten.h"
 #include "relations/D_KlantenOpCriteriaZoeken.h"
 #include "relations/D_Leveranciers.h"
@@ -158,9 +160,10 @@ int TCustomerSupplierSelectionDialoog() {
   return 0;
 }
 
-int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType /*cAfdrukRelatieType*/) {
-  BR_NOT_BUILT_YET("TAfdrukkenRelatieLabelsDialoog");
-  return 0;
+int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType) {
+  TAfdrukkenRelatieLabelsVenster venster(QApplication::activeWindow());
+  venster.AfdrukRelatieType = cAfdrukRelatieType;
+  return Presenter().ShowModalForm(venster);
 }
 
 int TMailVersturenDialoog(bool /*cNieuwsbrief*/, bool /*cArchiveren*/, bool /*cBijlageArchiveren*/) {
@@ -214,9 +217,11 @@ int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& c
   return Presenter().ShowModalForm(venster);
 }
 
-int TDymoWizardDialoog(tLabelTypes /*cLabelType*/, const QStringList& /*cAdressen*/) {
-  BR_NOT_BUILT_YET("TDymoWizardDialoog");
-  return 0;
+int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen) {
+  TDymoWizardVenster venster(QApplication::activeWindow());
+  venster.LabelType = cLabelType;
+  venster.AdressenZetten(cAdressen);
+  return Presenter().ShowModalForm(venster);
 }
 
 void MailVersturenAan(const QString& /*cAdres*/) {
