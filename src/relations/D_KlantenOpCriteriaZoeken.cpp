@@ -386,9 +386,8 @@ void TKlantenOpCriteriaZoekenVenster::DymoLabels() {
     TDbConnection* db = Verbinding();
     if (!db || resultaat_.isEmpty())
       return;
-    // The rows of the result, read in chunks by number with the preferred
-    // address of each.
-    TMBQuery klant;
+    // The customers of the result, read in chunks by number, each with its
+    // address label as the customers window's DYMO command makes it.
     for (qsizetype i = 0; i < resultaat_.size(); i += kStuk) {
       QStringList vragen;
       QList<TDbValue> waarden;
@@ -396,29 +395,13 @@ void TKlantenOpCriteriaZoekenVenster::DymoLabels() {
         vragen << QStringLiteral("?");
         waarden << resultaat_[j];
       }
-      klant.Close();
-      klant.SetSQL(QStringLiteral("SELECT * FROM Klanten WHERE Nummer IN (%1) ORDER BY Nummer")
-                       .arg(vragen.join(QStringLiteral(", "))));
-      for (int p = 0; p < waarden.size(); ++p)
-        klant.Params(p).SetValue(waarden[p]);
-      klant.Open();
-      for (klant.First(); !klant.Eof(); klant.Next()) {
-        QStringList regels;
-        const QString bedrijf = klant.FieldByName(QStringLiteral("Bedrijfsnaam")).AsString();
-        const QString contact = klant.FieldByName(QStringLiteral("Contactpersoon")).AsString();
-        if (!bedrijf.isEmpty())
-          regels << bedrijf;
-        if (!contact.isEmpty())
-          regels << contact;
-        rRelatieAdres adres;
-        GeefRelatieAdressen(klant, adres);
-        if (!adres.straatEnNummer.isEmpty())
-          regels << adres.straatEnNummer;
-        regels << adres.postcode + QLatin1Char(' ') + adres.plaats;
-        if (!adres.land.isEmpty())
-          regels << adres.land;
-        adressen << regels.join(QLatin1Char('\r'));
-      }
+      std::unique_ptr<TMBQuery> rijen =
+          OpenCompanyQuery(QStringLiteral("SELECT * FROM Klanten WHERE Nummer IN (%1) ORDER BY Nummer")
+                               .arg(vragen.join(QStringLiteral(", "))),
+                           waarden);
+      TMBQuery& klant = *rijen;
+      for (klant.First(); !klant.Eof(); klant.Next())
+        adressen << KlantAdresLabelTekst(klant);
     }
   }
   TDymoWizardDialoog(ltAddress, adressen);

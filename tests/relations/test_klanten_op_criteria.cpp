@@ -116,7 +116,8 @@ TEST_P(KlantenOpCriteriaQuery, PostcodeWildcardsAndOddBoundsAreTakenLiterally) {
   vraag.postcodeTot = QString(300, u'9');
   g = Gevonden(vraag);
   EXPECT_FALSE(g.contains(procent));
-  EXPECT_TRUE(g.contains(vijf)) << "1055 AB lies between 111... and 999...";
+  EXPECT_FALSE(g.contains(vijf)) << "1055 AB lies below 111...";
+  EXPECT_FALSE(g.isEmpty()) << "the generated postcodes from 1112 on lie inside";
   // The tables are untouched by what was typed.
   EXPECT_EQ(Db().Execute(QStringLiteral("SELECT COUNT(*) FROM Klanten")).Scalar().ToInt64(), 3005);
 }

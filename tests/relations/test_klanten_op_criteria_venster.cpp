@@ -4,6 +4,9 @@
 // a spreadsheet program.
 #include "relations/D_KlantenOpCriteriaZoeken.h"
 
+#include "relations/D_DymoWizard.h"
+#include "relations/D_SjabloonGebruiken.h"
+
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_MBQuery.h"
@@ -67,7 +70,6 @@ TEST_P(KlantenOpCriteriaVenster, ShowsTheCurrentCustomerThenTheSearchAndAcceptsW
   auto v = Venster(false);
   EXPECT_EQ(v->Resultaat(), QList<int>{25});
   EXPECT_EQ(v->GroupBox_Resultaat->title(), QStringLiteral("Resultaat - 1"));
-  EXPECT_TRUE(v->CheckListBox_Criteria->hasFocus() || v->isActiveWindow() == false);
   ASSERT_EQ(v->CheckListBox_Criteria->count(), 20);
   for (int i = 0; i < v->CheckListBox_Criteria->count(); ++i)
     EXPECT_EQ(v->CheckListBox_Criteria->item(i)->checkState(), Qt::Unchecked);
@@ -152,6 +154,45 @@ TEST_P(KlantenOpCriteriaVenster, FilterLeavesOnlyTheCustomersFoundInTheList) {
   EXPECT_EQ(getoond, gevonden);
 }
 
+TEST_P(KlantenOpCriteriaVenster, DymoLabelsAndLettersGoToTheCustomersFound) {
+  auto v = Venster(false);
+  v->CheckListBox_Criteria->item(1)->setCheckState(Qt::Checked);
+  v->Button_Zoeken->click();
+  const QList<int> gevonden = v->Resultaat();
+  ASSERT_GT(gevonden.size(), 10);
+  QStringList adressen;
+  tLabelTypes soort = ltArticle;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& f) {
+    auto& w = dynamic_cast<TDymoWizardVenster&>(f);
+    adressen = w.Adressen();
+    soort = w.LabelType;
+  });
+  v->Button_Dymo->click();
+  EXPECT_EQ(soort, ltAddress);
+  ASSERT_EQ(adressen.size(), gevonden.size());
+  // One label per customer, in the result's order, ending in its place.
+  const auto eerste =
+      Db().Execute(QStringLiteral("SELECT Plaats FROM Adressen WHERE Relatietype = 'K' AND Relatienummer = ? AND "
+                                  "Adrestype = 'P' AND Volgorde = 1"),
+                   {gevonden.front()});
+  ASSERT_EQ(eerste.rows.size(), 1u);
+  EXPECT_TRUE(adressen.front().contains(QLatin1Char('\r')));
+  EXPECT_TRUE(adressen.front().contains(QLatin1Char(' ') + eerste.Scalar().ToText())) << adressen.front().toStdString();
+
+  QStringList lijst;
+  tMailSjablonen sjabloon = msLeveranciers;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& f) {
+    auto& w = dynamic_cast<TSjabloonGebruikenVenster&>(f);
+    lijst = w.SelectieLijst;
+    sjabloon = w.TypeSjabloon;
+  });
+  v->Button_Correspondentie->click();
+  EXPECT_EQ(sjabloon, msKlanten);
+  ASSERT_EQ(lijst.size(), gevonden.size());
+  EXPECT_EQ(lijst.front(), QString::number(gevonden.front()));
+  EXPECT_EQ(lijst.back(), QString::number(gevonden.back()));
+}
+
 TEST_P(KlantenOpCriteriaVenster, ExportIsUtf8CsvThatASpreadsheetReadsCellByCell) {
   Db().Execute(QStringLiteral("UPDATE Klanten SET Bedrijfsnaam = ?, Contactpersoon = ?, Plaats = ? WHERE Nummer = ?"),
                {QStringLiteral("A;B \"de\" C"), QStringLiteral("=1+1"), QString::fromUtf8("Łódź\nčeská"), 1});
@@ -211,14 +252,16 @@ TEST_P(KlantenOpCriteriaVenster, ExportIsUtf8CsvThatASpreadsheetReadsCellByCell)
 }
 
 TEST_P(KlantenOpCriteriaVenster, LooksWholeAndWalksWithTheKeyboard) {
-  auto v = Venster(true);
+  auto v = Venster(false);
   test::Bekijken(*v, "klanten-op-criteria");
-  // The criteria take the first focus; Tab goes on to the choice of "En".
-  v->activateWindow();
-  v->CheckListBox_Criteria->setFocus();
   EXPECT_TRUE(v->Button_Accepteren->isDefault());
   EXPECT_FALSE(v->Button_Zoeken->autoDefault());
   if (test::OpXServer()) {
+    // The criteria take the first focus; Tab goes on to the choice of "En";
+    // Esc closes as cancelled.
+    v->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(test::FocusNaam(), "CheckListBox_Criteria");
     test::XToetsen({"key", "Tab"});
     EXPECT_EQ(test::FocusNaam(), "RadioButton_En");
     test::XToetsen({"key", "Escape"});
