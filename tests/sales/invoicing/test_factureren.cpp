@@ -322,6 +322,11 @@ TEST_P(FacturerenTest, AListThatNoLongerFitsWritesNothing) {
   EXPECT_FALSE(f.Gemaakt);
   EXPECT_EQ(f.Regelfout, r2);
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuur"), facturen);
+  // A line listed twice is not invoiced twice.
+  f = FactuurBoeken(Opdracht(h, {l1, l1}));
+  EXPECT_FALSE(f.Gemaakt);
+  EXPECT_EQ(f.Regelfout, r1);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuur"), facturen);
   // The list made again from the lines as they stand goes through.
   f = FactuurBoeken(Opdracht(h, {Lijst(r1, "5")}));
   EXPECT_TRUE(f.Gemaakt) << f.Fout.toStdString();
