@@ -437,6 +437,45 @@ TEST_P(FacturerenTest, CampaignMailQueuedOncePerInvoicedArticle) {
   EXPECT_EQ(c.rows[0][5].ToInt64(), 1);
 }
 
+TEST_P(FacturerenTest, ABusySaleOrNumberingWritesNothing) {
+  const int h = Verkoop("Bestelling");
+  const int r = Regel(vaas, "2", "2", "20");
+  const qint64 facturen = Aantal("SELECT COUNT(*) FROM Factuur");
+  auto ander = Db().Clone();
+  {
+    // Another workstation carrying out the same sale holds its row (on
+    // SQLite: the writer lock).
+    ander->StartTransaction();
+    ander->Execute(
+        QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Nummer = ?") + ander->LockRowsNowaitClause(), {h});
+    if (GetParam() == deSQLite)
+      ander->Execute("UPDATE Verkoophandelingen SET Status = Status WHERE Nummer = ?", {h});
+    const rFactuurResultaat f = FactuurBoeken(Opdracht(h, {Lijst(r, "1")}));
+    ander->Rollback();
+    EXPECT_FALSE(f.Gemaakt);
+    EXPECT_EQ(f.FoutCode, 300) << f.Fout.toStdString();
+  }
+  {
+    // Another workstation is drawing a number and does not let go within
+    // the layer's wait.
+    ander->StartTransaction();
+    ander->TransactionLock(FactuurnummerSlotNaam());
+    if (GetParam() == deSQLite)
+      ander->Execute("UPDATE Factuurnummer SET Factuurnummer = Factuurnummer");
+    const rFactuurResultaat f = FactuurBoeken(Opdracht(h, {Lijst(r, "1")}));
+    ander->Rollback();
+    EXPECT_FALSE(f.Gemaakt);
+    EXPECT_EQ(f.FoutCode, 300) << f.Fout.toStdString();
+  }
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuur"), facturen);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuurartikel"), 0);
+  EXPECT_EQ(Dec(Waarde("SELECT Aantal FROM Verkoop WHERE Nummer = ?", {r})), C("2"));
+  // Once they let go it goes through.
+  const rFactuurResultaat f = FactuurBoeken(Opdracht(h, {Lijst(r, "1")}));
+  EXPECT_TRUE(f.Gemaakt) << f.Fout.toStdString();
+  EXPECT_EQ(f.Factuurnummer, "101");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FactuurnummerTest, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, FacturerenTest, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
