@@ -113,10 +113,12 @@ qint64 VolgendVrijFactuurnummer(TDbConnection& db) {
 }
 
 qint64 VolgendKassabonnummer(TDbConnection& db) {
-  const TDbValue v =
-      db.Execute(QStringLiteral("SELECT MAX(CAST(Factuurnummer AS BIGINT)) FROM Factuur WHERE Kassanummer > 0"))
-          .Scalar();
-  return v.IsNull() ? 1 : v.ToInt64() + 1;
+  // From the top of the number index down to the first receipt: a till's
+  // receipts are the newest numbers, so the walk is short.
+  const TDbValue v = db.Execute(QStringLiteral("SELECT Factuurnummer FROM Factuur WHERE Kassanummer > 0 AND "
+                                               "Factuurnummer IS NOT NULL ORDER BY Factuurnummer DESC LIMIT 1"))
+                         .Scalar();
+  return v.IsNull() ? 1 : AlsBedrag(v).RoundedToInteger() + 1;
 }
 
 bool FactuurnummerToekennen(TDbConnection& db, QString& datum, QString& nummer) {
