@@ -339,16 +339,21 @@ TEST_P(FacturerenTest, TakenNumberIsSteppedPastAndAForcedOneIsKept) {
   Factuur(101);
   rFactuurOpdracht o = Opdracht(h, {Lijst(r, "1")});
   o.Factuurnummer = QStringLiteral("101");
+  const qsizetype geluiden = scope->Sounds().size();
   rFactuurResultaat f = FactuurBoeken(o);
   ASSERT_TRUE(f.Gemaakt) << f.Fout.toStdString();
   EXPECT_EQ(f.Factuurnummer, "102");
   EXPECT_TRUE(f.NummerVerschoven);
+  // One exclamation for the move, however far it went.
+  ASSERT_EQ(scope->Sounds().size(), geluiden + 1);
+  EXPECT_EQ(scope->Sounds().last(), tSystemSound::ssExclamation);
   o = Opdracht(h, {Lijst(r, "1")});
   o.ForceFactuurnummer = QStringLiteral("101");
   f = FactuurBoeken(o);
   ASSERT_TRUE(f.Gemaakt) << f.Fout.toStdString();
   EXPECT_EQ(f.Factuurnummer, "101");
   EXPECT_FALSE(f.NummerVerschoven);
+  EXPECT_EQ(scope->Sounds().size(), geluiden + 1);
   EXPECT_EQ(FactuurnummerAantal(Db(), 101), 2);
 }
 
