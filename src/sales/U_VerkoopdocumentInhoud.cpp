@@ -369,8 +369,14 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
 
     // The lines in the document's order.
     const rRegelvolgorde volgorde = SorteringZetten(o.Soort);
-    const std::vector<rRegel> regels = factuurKop ? FactuurRegels(db, o.Factuurnr, volgorde.FactuurartikelIndex)
-                                                  : VerkoopRegels(db, o.Verkoophandelingnr, volgorde.VerkoopIndex);
+    const std::vector<rRegel> regels =
+        factuurKop
+            ? FactuurRegels(db, o.Factuurnr,
+                            o.FactuurartikelIndex.isEmpty() ? volgorde.FactuurartikelIndex : o.FactuurartikelIndex)
+            : VerkoopRegels(db, o.Verkoophandelingnr,
+                            o.VerkoopIndex.isEmpty() ? volgorde.VerkoopIndex : o.VerkoopIndex);
+    // Only a document that books may hand out a discount form.
+    const bool kortingsvormGeven = !voorbeeld && o.Soort != otCopieFactuur && o.Soort != otFactuurHerinnering;
 
     // Which rows the list decides, and with what quantity.
     const bool uitLijst = o.Soort == otPicklijst || o.Soort == otAfleveringsbon ||
@@ -423,7 +429,8 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
           pm.NieuweFactline(rFactline());  // the separator before the rest group
           eersteB = false;
         }
-        KortingsvormToekennen(db, r, klantnr, o.VensterTitel);
+        if (kortingsvormGeven)
+          KortingsvormToekennen(db, r, klantnr, o.VensterTitel);
         const Currency tarief = Bedrag(r.Btwhoogte);
         const rRegelBedragen b = RegelBedragen(r.Bedrag, r.Aantal, r.Korting, tarief, *q, r.Prijs, exBtw);
         if (extraDocs && r.HeeftArtikel) {

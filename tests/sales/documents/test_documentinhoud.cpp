@@ -402,6 +402,22 @@ TEST_P(DocumentInhoud, DiscountFormOfABoughtArticleAskedWhenItReplacesAnother) {
   EXPECT_EQ(Waarde("SELECT discountformend FROM Klanten WHERE Nummer = ?", {klant}).ToDate(),
             QDate::currentDate().addDays(31));
 
+  // A preview or a copy books nothing: no form, no question.
+  Db().Execute("UPDATE Klanten SET Kortingsvorm = 'ZILVER' WHERE Nummer = ?", {klant});
+  for (TVerkoopdocumentType soort : {otCopieFactuur, otFactuurHerinnering}) {
+    dm.FactBestandenSluiten();
+    Vullen(Opdracht(soort, f));
+  }
+  const int regel = Verkoopregel(kaart, "1", "0", "5.00", "Hoog", "21");
+  rDocumentInhoudOpdracht voorbeeld = Opdracht(otFactuur);
+  voorbeeld.AfdrukType = atAfdrukvoorbeeld;
+  voorbeeld.Lijst = {{regel, C("1")}};
+  dm.FactBestandenSluiten();
+  Vullen(voorbeeld);
+  EXPECT_EQ(regels.size(), 1);
+  EXPECT_EQ(vorm(), "ZILVER");
+  EXPECT_EQ(scope->Dialogs().size(), 2);
+
   // Already the article's form, or none yet: no question.
   dm.FactBestandenSluiten();
   Db().Execute("UPDATE Klanten SET Kortingsvorm = NULL WHERE Nummer = ?", {klant});
@@ -439,6 +455,31 @@ TEST_P(DocumentInhoud, ExtraDocumentsFreeFieldsTillRoundingAndSecondCurrency) {
   EXPECT_EQ(Kop("InvFormOfPayment"), "Contant");
   EXPECT_EQ(Kop("InvPaymentReceived"), T("20.00"));
   EXPECT_EQ(Kop("InvPaymentChange"), T("-9.98"));
+}
+
+TEST_P(DocumentInhoud, LinesInTheOrderOfTheSettingOrTheCallersIndex) {
+  const int f = Factuur();
+  Factuurregel(f, "Tulpen", "1", "1.00", "21", "Hoog");
+  Factuurregel(f, "Anemonen", "1", "1.00", "21", "Hoog");
+  Factuurregel(f, "Lelies", "1", "1.00", "21", "Hoog");
+  auto namen = [&] {
+    QStringList n;
+    for (const tRij& r : regels)
+      n << r["Name"];
+    return n.join(QLatin1Char(' '));
+  };
+  InstellingOpslaan("Common_Sales_SortArticles", QStringLiteral("0"));  // by description
+  Vullen(Opdracht(otFactuur, f));
+  EXPECT_EQ(namen(), QStringLiteral("Anemonen Lelies Tulpen"));
+  InstellingOpslaan("Common_Sales_SortArticles", QStringLiteral("1"));  // as entered
+  dm.FactBestandenSluiten();
+  Vullen(Opdracht(otFactuur, f));
+  EXPECT_EQ(namen(), QStringLiteral("Tulpen Anemonen Lelies"));
+  rDocumentInhoudOpdracht o = Opdracht(otFactuur, f);
+  o.FactuurartikelIndex = QStringLiteral("FReferentieArtikelindex");
+  dm.FactBestandenSluiten();
+  Vullen(o);
+  EXPECT_EQ(namen(), QStringLiteral("Anemonen Lelies Tulpen"));
 }
 
 TEST_P(DocumentInhoud, AMissingSaleDropsTheUnfinishedDocument) {
