@@ -354,6 +354,8 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
     const TDbValue klantnr = verkoop.FieldByName(QStringLiteral("Klantnr")).Value();
     TRijQuery klant(db, QStringLiteral("SELECT * FROM Klanten WHERE Nummer = ?"), {klantnr});
     std::optional<TRijQuery> factuur;
+    if (IsFactuurSoort(o.Soort) && !voorbeeld && o.Factuurnr < 0)
+      throw std::runtime_error("An invoice document needs its invoice.");
     if (factuurKop) {
       factuur.emplace(db, QStringLiteral("SELECT * FROM Factuur WHERE Nummer = ?"), QList<TDbValue>{o.Factuurnr});
       if (factuur->IsEmpty())
@@ -464,14 +466,10 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
         if (r.HeeftArtikel) {
           f.Location = r.Locatie;
           if (!r.Locatie.isEmpty()) {
+            // Lines share few locations: each is looked up once a document.
             auto it = locatieCodes.find(r.Locatie);
             if (it == locatieCodes.end())
-              it = locatieCodes.insert(
-                  r.Locatie,
-                  Tekst(db.Execute(QStringLiteral("SELECT Code FROM Locatie WHERE Omschrijving = ? ORDER BY Locatienr "
-                                                  "LIMIT 1"),
-                                   {r.Locatie})
-                            .Scalar()));
+              it = locatieCodes.insert(r.Locatie, GeefLocatieOmschrijvingVanCode(r.Locatie));
             f.LocationCode = *it;
           }
           f.Stock = GetalTekst(r.Voorraad);

@@ -10,6 +10,7 @@
 #include "catalogue/U_Prijs.h"
 #include "data/administrations/U_Archief.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
 #include "relations/U_DataMod_Print.h"
 #include "sales/support/U_VerkoopTest.h"
@@ -490,6 +491,67 @@ TEST_P(DocumentInhoud, AMissingSaleDropsTheUnfinishedDocument) {
   EXPECT_FALSE(fout.isEmpty());
   EXPECT_TRUE(dm.Fact.IsEmpty());
   EXPECT_TRUE(dm.Factlines.IsEmpty());
+  // An invoice document without its invoice is refused, not made from the
+  // sale.
+  Verkoopregel(NieuwArtikel("Roos"), "1", "0", "1.00", "Hoog", "21");
+  fout.clear();
+  EXPECT_FALSE(VerkoopdocumentInhoudVullen(Opdracht(otFactuur), &fout));
+  EXPECT_FALSE(fout.isEmpty());
+  EXPECT_TRUE(dm.Factlines.IsEmpty());
+}
+
+// An amount text read back.
+Currency Lees(const QString& tekst) {
+  const TFormatSettings fs = UserFormatSettings();
+  QString t = tekst;
+  t.remove(fs.ThousandSeparator);
+  t.replace(fs.DecimalSeparator, QLatin1Char('.'));
+  return Currency::FromText(t);
+}
+
+TEST_P(DocumentInhoud, ManyOddLinesAddUpInBothPriceBases) {
+  for (const bool exBtw : {false, true}) {
+    InstellingOpslaan("Common_Money_ExTax", exBtw ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    InstellingenCacheWissen();
+    InstellingenIniCacheWissen();
+    ASSERT_EQ(GetCommon_Money_ExTax(), exBtw);
+    const int f = Factuur();
+    const char* tarieven[] = {"21", "9", "0"};
+    for (int i = 0; i < 40; ++i) {
+      const QByteArray aantal = QByteArray::number(1 + (i * 7) % 13);
+      const QByteArray bedrag = QByteArray::number((i * 3791) % 9973 / 100.0 + 0.01, 'f', 2);
+      Factuurregel(f, QStringLiteral("Regel %1").arg(i), aantal.constData(), bedrag.constData(), tarieven[i % 3],
+                   i % 3 == 0 ? "Hoog" : (i % 3 == 1 ? "Laag" : "Nul"), i % 5 == 0 ? "12.5" : "0");
+    }
+    dm.FactBestandenSluiten();
+    Vullen(Opdracht(otFactuur, f));
+    ASSERT_EQ(regels.size(), 40);
+    Currency ex, inc, netEx, netInc, btwSom;
+    for (const tRij& r : regels) {
+      ex += Lees(r["Amountexvat"]);
+      inc += Lees(r["Amountincvat"]);
+      netEx += Lees(r["AmountExdiscExvat"]);
+      netInc += Lees(r["AmountExdiscIncvat"]);
+    }
+    for (const tRij& b : btw) {
+      btwSom += Lees(b["Amount"]);
+      EXPECT_EQ(Lees(b["AmountBasis"]) + Lees(b["Amount"]), Lees(b["Incamount"]));
+    }
+    ASSERT_EQ(btw.size(), 2) << "the 0 % lines make no row";
+    EXPECT_EQ(Lees(Kop("InvSubtotalamountexvat")), ex);
+    EXPECT_EQ(Lees(Kop("InvSubtotalamountincvat")), inc);
+    EXPECT_EQ(Lees(Kop("InvSubtotExdiscExvat")), netEx);
+    EXPECT_EQ(Lees(Kop("InvSubtotExdiscIncvat")), netInc);
+    // The total of the stored basis is the lines' own; the other one differs
+    // from it by the VAT rows exactly.
+    const Currency totEx = Lees(Kop("InvTotalamountexvat"));
+    const Currency totInc = Lees(Kop("InvTotalamountincvat"));
+    EXPECT_EQ(exBtw ? totEx : totInc, exBtw ? netEx : netInc);
+    EXPECT_EQ(totEx + btwSom, totInc);
+    // Subtotal less discount is the total, in both bases.
+    EXPECT_EQ(ex + Lees(Kop("InvTotalreductionamountex")), totEx);
+    EXPECT_EQ(inc + Lees(Kop("InvTotalreductionamountin")), totInc);
+  }
 }
 
 TEST_P(DocumentInhoud, InvoiceMergedIntoTheShippedTemplateReadByLibreOffice) {
