@@ -9,6 +9,7 @@
 
 #include "catalogue/U_Prijs.h"
 #include "data/administrations/U_Archief.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -481,6 +483,42 @@ TEST_P(DocumentInhoud, LinesInTheOrderOfTheSettingOrTheCallersIndex) {
   dm.FactBestandenSluiten();
   Vullen(o);
   EXPECT_EQ(namen(), QStringLiteral("Anemonen Lelies Tulpen"));
+}
+
+TEST_P(DocumentInhoud, MediaBlocksByTheSettingAndTheArticlesPictures) {
+  const int a = NieuwArtikel("Roos", {{"FotoGroot", TDbValue("roos.png")}, {"FotoKlein", TDbValue("weg.png")}});
+  QImage beeld(8, 8, QImage::Format_RGB32);
+  beeld.fill(Qt::red);
+  ASSERT_TRUE(QDir().mkpath(GeefMapPicturesArticlesBig()));
+  ASSERT_TRUE(beeld.save(GeefMapPicturesArticlesBig() + QStringLiteral("/roos.png")));
+  const QString map = admin.Folder() + QStringLiteral("/mediablocks/articles/%1/").arg(a);
+  test::WriteFile(map + QStringLiteral("l/mediastructure.txt"), "lang.rvf\r\n");
+  test::WriteFile(map + QStringLiteral("l/lang.rvf"), "{\\rtf1 Lange tekst}");
+  test::WriteFile(map + QStringLiteral("s/mediastructure.txt"), "kort.rvf\r\n");
+  test::WriteFile(map + QStringLiteral("s/kort.rvf"), "{\\rtf1 Korte tekst}");
+  Verkoopregel(a, "1", "0", "2.00", "Hoog", "21");
+  auto veld = [&](const char* naam) {
+    dm.Factlines.First();
+    return dm.Factlines.FieldByName(QString::fromLatin1(naam)).AsString();
+  };
+  // Setting 0: a quote carries the blocks, an order confirmation not.
+  Vullen(Opdracht(otPrijsofferte));
+  EXPECT_TRUE(veld("Longdescription").contains(QStringLiteral("Lange tekst"))) << veld("Longdescription").toStdString();
+  EXPECT_TRUE(veld("Shortdescription").contains(QStringLiteral("Korte tekst")));
+  EXPECT_FALSE(dm.Factlines.FieldByName(QStringLiteral("ImageBig")).AsBytes().isEmpty());
+  EXPECT_TRUE(dm.Factlines.FieldByName(QStringLiteral("ImageSmall")).AsBytes().isEmpty());
+  dm.FactBestandenSluiten();
+  Vullen(Opdracht(otOrderbevestiging));
+  EXPECT_TRUE(veld("Longdescription").isEmpty());
+  // Setting 1: every kind; 2: none.
+  InstellingNrOpslaanInt(tInstellingNr::Sales_Common_GenerateMediablocks, QString(), 1);
+  dm.FactBestandenSluiten();
+  Vullen(Opdracht(otOrderbevestiging));
+  EXPECT_TRUE(veld("Longdescription").contains(QStringLiteral("Lange tekst")));
+  InstellingNrOpslaanInt(tInstellingNr::Sales_Common_GenerateMediablocks, QString(), 2);
+  dm.FactBestandenSluiten();
+  Vullen(Opdracht(otPrijsofferte));
+  EXPECT_TRUE(veld("Longdescription").isEmpty());
 }
 
 TEST_P(DocumentInhoud, AMissingSaleDropsTheUnfinishedDocument) {
