@@ -272,6 +272,62 @@ class TRijQuery : public TDbQuery {
 
 }  // namespace
 
+rSamenstelling SamenstellingBepalen(TVerkoopdocumentType soort) {
+  struct rSleutels {
+    tInstellingNr moeder, moederPrefix, kind, kindPrefix;
+  };
+  using N = tInstellingNr;
+  std::optional<rSleutels> k;
+  switch (soort) {
+    case otPrijsofferte:
+      k = rSleutels{N::Sales_Quotation_ArtCompositionAddMotherArt, N::Sales_Quotation_ArtCompositionMotherArtPrefixes,
+                    N::Sales_Quotation_ArtCompositionAddChildArt, N::Sales_Quotation_ArtCompositionChildArtPrefixes};
+      break;
+    case otOrderbevestiging:
+      k = rSleutels{
+          N::Sales_Confirmation_ArtCompositionAddMotherArt, N::Sales_Confirmation_ArtCompositionMotherArtPrefixes,
+          N::Sales_Confirmation_ArtCompositionAddChildArt, N::Sales_Confirmation_ArtCompositionChildArtPrefixes};
+      break;
+    case otPicklijst:
+    case otGroupedPicklist:
+      k = rSleutels{N::Sales_List_ArtCompositionAddMotherArt, N::Sales_List_ArtCompositionMotherArtPrefixes,
+                    N::Sales_List_ArtCompositionAddChildArt, N::Sales_List_ArtCompositionChildArtPrefixes};
+      break;
+    case otAfleveringsbon:
+      k = rSleutels{
+          N::Sales_Deliverynote_ArtCompositionAddMotherArt, N::Sales_Deliverynote_ArtCompositionMotherArtPrefixes,
+          N::Sales_Deliverynote_ArtCompositionAddChildArt, N::Sales_Deliverynote_ArtCompositionChildArtPrefixes};
+      break;
+    case otCopieFactuur:
+      k = rSleutels{
+          N::Sales_InvoiceCopy_ArtCompositionAddMotherArt, N::Sales_InvoiceCopy_ArtCompositionMotherArtPrefixes,
+          N::Sales_InvoiceCopy_ArtCompositionAddChildArt, N::Sales_InvoiceCopy_ArtCompositionChildArtPrefixes};
+      break;
+    case otFactuurHerinnering:
+      k = rSleutels{
+          N::Sales_InvoiceReminder_ArtCompositionAddMotherArt, N::Sales_InvoiceReminder_ArtCompositionMotherArtPrefixes,
+          N::Sales_InvoiceReminder_ArtCompositionAddChildArt, N::Sales_InvoiceReminder_ArtCompositionChildArtPrefixes};
+      break;
+    case otFactuur:
+    case otKassabon:
+    case otKassaFactuur:
+      k = rSleutels{N::Sales_Invoice_ArtCompositionAddMotherArt, N::Sales_Invoice_ArtCompositionMotherArtPrefixes,
+                    N::Sales_Invoice_ArtCompositionAddChildArt, N::Sales_Invoice_ArtCompositionChildArtPrefixes};
+      break;
+    case otArticleGroupedPicklist:
+    case otExtraDocument:
+      break;
+  }
+  rSamenstelling s;
+  if (!k || !GetEOrders_CompPartialDelivery())
+    return s;
+  s.MoederOpnemen = InstellingNrOphalen(k->moeder, QString(), true);
+  s.MoederPrefix = InstellingNrOphalenTekst(k->moederPrefix, QString(), QString());
+  s.KindOpnemen = InstellingNrOphalen(k->kind, QString(), true);
+  s.KindPrefix = InstellingNrOphalenTekst(k->kindPrefix, QString(), QString());
+  return s;
+}
+
 rRegelBedragen RegelBedragen(Currency bedrag, Currency aantal, Currency korting, Currency tarief, Currency q,
                              Currency artikelPrijs, bool exBtw) {
   rRegelBedragen b;

@@ -36,6 +36,11 @@ struct rSamenstelling {
   QString KindPrefix;
 };
 
+// The composition settings of a kind: read only when partial delivery of
+// composite articles is on (EOrders_CompPartialDelivery); otherwise, and
+// always for kinds 4 and 11, both parts without prefixes.
+rSamenstelling SamenstellingBepalen(TVerkoopdocumentType soort);
+
 struct rDocumentInhoudOpdracht {
   TVerkoopdocumentType Soort = otFactuur;
   TAfdrukType AfdrukType = atNietAfdrukken;  // a preview reads the sale, not an invoice

@@ -381,6 +381,35 @@ TEST_P(DocumentInhoud, CompositeArticlesByTheKindsSettings) {
   EXPECT_EQ(btw[0]["Incamount"], T("42.00"));
 }
 
+TEST_P(DocumentInhoud, CompositionSettingsOfEachKind) {
+  using N = tInstellingNr;
+  InstellingNrOpslaanBool(N::Sales_Deliverynote_ArtCompositionAddMotherArt, QString(), false);
+  InstellingNrOpslaanTekst(N::Sales_Deliverynote_ArtCompositionChildArtPrefixes, QString(), QStringLiteral("> "));
+  InstellingNrOpslaanTekst(N::Sales_Invoice_ArtCompositionMotherArtPrefixes, QString(), QStringLiteral("* "));
+  InstellingNrOpslaanBool(N::Sales_List_ArtCompositionAddChildArt, QString(), false);
+  // Off: everything, no prefixes, whatever the kind's settings say.
+  for (TVerkoopdocumentType soort : {otAfleveringsbon, otFactuur, otPicklijst}) {
+    const rSamenstelling s = SamenstellingBepalen(soort);
+    EXPECT_TRUE(s.MoederOpnemen && s.KindOpnemen && s.MoederPrefix.isEmpty() && s.KindPrefix.isEmpty());
+  }
+  SetEOrders_CompPartialDelivery(true);
+  const rSamenstelling levering = SamenstellingBepalen(otAfleveringsbon);
+  EXPECT_FALSE(levering.MoederOpnemen);
+  EXPECT_TRUE(levering.KindOpnemen);
+  EXPECT_EQ(levering.KindPrefix, QStringLiteral("> "));
+  // Till receipts and till invoices follow the invoice's settings, grouped
+  // picklists the picklist's.
+  for (TVerkoopdocumentType soort : {otFactuur, otKassabon, otKassaFactuur})
+    EXPECT_EQ(SamenstellingBepalen(soort).MoederPrefix, QStringLiteral("* ")) << int(soort);
+  EXPECT_FALSE(SamenstellingBepalen(otGroupedPicklist).KindOpnemen);
+  EXPECT_TRUE(SamenstellingBepalen(otCopieFactuur).MoederPrefix.isEmpty());
+  // Kinds 4 and 11 always show both parts.
+  InstellingNrOpslaanBool(N::Sales_Quotation_ArtCompositionAddMotherArt, QString(), false);
+  EXPECT_FALSE(SamenstellingBepalen(otPrijsofferte).MoederOpnemen);
+  EXPECT_TRUE(SamenstellingBepalen(otArticleGroupedPicklist).MoederOpnemen);
+  EXPECT_TRUE(SamenstellingBepalen(otExtraDocument).MoederOpnemen);
+}
+
 TEST_P(DocumentInhoud, DiscountFormOfABoughtArticleAskedWhenItReplacesAnother) {
   Db().Execute("INSERT INTO Kortingsvormen (Naam) VALUES ('GOUD')");
   const int kaart = NieuwArtikel("Klantenkaart", {{"discountformlink", TDbValue(true)},
