@@ -573,7 +573,9 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
       const Currency rate = Currency::FromDouble(GeefBTWHoogteVanNaam(r.Btwhoogte, r.Btwnaam)).RoundedTo(4);
       if (rate.IsZero())
         continue;
-      const Currency a = r.Aantal.IsZero() ? Currency() : Verhouding({*q, r.Bedrag}, {r.Aantal}, 4);
+      // The line's amount as the line prints it, so that the rows of a rate
+      // add up to the lines of that rate.
+      const Currency a = r.Aantal.IsZero() ? Currency() : Verhouding({*q, r.Bedrag}, {r.Aantal}, 2);
       auto it = std::find_if(tarieven.begin(), tarieven.end(), [&](const rBtwTarief& t) { return t.Hoogte == rate; });
       if (it == tarieven.end()) {
         tarieven.push_back({rate, Currency()});

@@ -14,6 +14,7 @@
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
 #include "relations/U_DataMod_Print.h"
+#include "sales/U_Factureren.h"
 #include "sales/support/U_VerkoopTest.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestFileSystem.h"
@@ -550,6 +551,44 @@ TEST_P(DocumentInhoud, MediaBlocksByTheSettingAndTheArticlesPictures) {
   EXPECT_TRUE(veld("Longdescription").isEmpty());
 }
 
+TEST_P(DocumentInhoud, TheDocumentOfAnInvoiceJustBooked) {
+  const int vaas = NieuwArtikel("Vaas", {{"BTWTarief", QString("Hoog")}, {"Artikelcode", QString("V-1")}});
+  TMBTable& v = *Dm().Verkoop_Table;
+  v.Append();
+  v.FieldByName("Artikelnr").SetAsInteger(vaas);
+  v.FieldByName("Aantal").SetAsCurrency(C("3"));
+  v.FieldByName("AantalGeleverd").SetAsCurrency(C("3"));
+  v.FieldByName("Bedrag").SetAsCurrency(C("10.00"));
+  v.Post();
+  const int regel = v.FieldByName("Nummer").AsInteger();
+  ASSERT_TRUE(LaatsteFactuurnummerZetten(Db(), 102));
+  rFactuurOpdracht fo;
+  fo.Verkoophandelingnr = verkoop;
+  fo.Datum = QDate(2026, 12, 28);
+  // One of three pieces: the invoice line's amount has three decimals.
+  fo.Regels = {{regel, C("1"), C("3"), C("3")}};
+  const rFactuurResultaat f = FactuurBoeken(fo);
+  ASSERT_TRUE(f.Gemaakt) << f.Fout.toStdString();
+  EXPECT_EQ(f.Factuurnummer, QStringLiteral("103"));
+
+  rDocumentInhoudOpdracht o = Opdracht(otFactuur, f.Factuurnr);
+  o.Documentnummer = f.Factuurnummer;
+  Vullen(o);
+  ASSERT_EQ(regels.size(), 1);
+  EXPECT_EQ(regels[0]["Name"], "Vaas");
+  EXPECT_EQ(regels[0]["Articlecode"], "V-1");
+  EXPECT_EQ(regels[0]["Number"], "1");
+  EXPECT_EQ(regels[0]["Amountincvat"], T("3.33"));
+  ASSERT_EQ(btw.size(), 1);
+  EXPECT_EQ(btw[0]["Percentage"], "21");
+  EXPECT_EQ(btw[0]["Amount"], T("0.58"));
+  EXPECT_EQ(Kop("InvNumber"), "103");
+  EXPECT_EQ(Kop("InvTotalamountincvat"), T("3.33"));
+  EXPECT_EQ(Kop("InvTotalamountexvat"), T("2.75"));
+  const TFormatSettings fs = UserFormatSettings();
+  EXPECT_EQ(Kop("InvDate"), FormatDate(fs.ShortDateFormat, QDate(2026, 12, 28), fs));
+}
+
 TEST_P(DocumentInhoud, AMissingSaleDropsTheUnfinishedDocument) {
   rDocumentInhoudOpdracht o = Opdracht(otOrderbevestiging);
   o.Verkoophandelingnr = 987654;
@@ -586,7 +625,8 @@ TEST_P(DocumentInhoud, ManyOddLinesAddUpInBothPriceBases) {
     const char* tarieven[] = {"21", "9", "0"};
     for (int i = 0; i < 40; ++i) {
       const QByteArray aantal = QByteArray::number(1 + (i * 7) % 13);
-      const QByteArray bedrag = QByteArray::number((i * 3791) % 9973 / 100.0 + 0.01, 'f', 2);
+      // Amounts of a line invoiced in parts carry three decimals.
+      const QByteArray bedrag = QByteArray::number((i * 37913) % 99731 / 1000.0 + 0.001, 'f', 3);
       Factuurregel(f, QStringLiteral("Regel %1").arg(i), aantal.constData(), bedrag.constData(), tarieven[i % 3],
                    i % 3 == 0 ? "Hoog" : (i % 3 == 1 ? "Laag" : "Nul"), i % 5 == 0 ? "12.5" : "0");
     }
