@@ -420,6 +420,11 @@ void TDataMod_Print::BarcodesToekennen(int interneNummer) {
                                    {"InvReferenceorderBarcodeSmallRa90", 1, true}};
   for (const rBeeld& b : beelden)
     Fact.FieldByName(QLatin1String(b.veld)).Clear();
+  // Drawn only for a template that can show them: four pictures cost a
+  // document more than its merge.
+  const QString sjabloon = Fact.FieldByName(QStringLiteral("Basisdocument")).AsString();
+  if (!sjabloon.isEmpty() && !Engine().TekstBevat(sjabloon, QStringLiteral("InvReferenceorderBarcode")))
+    return;
   const QString tekst = DocumentBarcodeText(interneNummer);
   for (const rBeeld& b : beelden) {
     const QByteArray png = AlsPng(Code39Afbeelding(tekst, b.module, b.gedraaid, kBarcodeDpi));

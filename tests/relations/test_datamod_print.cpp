@@ -296,6 +296,40 @@ TEST(DataModPrintFact, FourBarcodePicturesOfTheSale) {
   EXPECT_NEAR(groot.width() / 300.0, scherm.width() / 96.0, 2.0 / 96.0) << "inches";
 }
 
+TEST(DataModPrintFact, TheBarcodePicturesAreMadeOnlyForATemplateThatCanShowThem) {
+  QTemporaryDir map;
+  const auto sjabloon = [&](const char* naam, const QByteArray& tekst) {
+    QFile f(map.filePath(QString::fromLatin1(naam)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi " + tekst + "\\par}");
+    return f.fileName();
+  };
+  struct rGeval {
+    const char* naam;
+    QByteArray tekst;
+    bool beelden;
+  };
+  const rGeval gevallen[] = {
+      {"zonder.rtf", "Factuur \\\\Fact:[InvNumber]\\\\", false},
+      {"met.rtf", "\\\\Fact:[InvReferenceorderBarcodeSmall|40x10]\\\\", true},
+      // A marker that the word processor split over groups is still one.
+      {"gesplitst.rtf", "\\\\Fact:[{\\b InvReference}{\\i orderBarcodeBig}]\\\\", true},
+      {"kleineletters.rtf", "\\\\fact:[invreferenceorderbarcodebigra90]\\\\", true},
+  };
+  for (const rGeval& geval : gevallen) {
+    SCOPED_TRACE(geval.naam);
+    TDataMod_Print dm;
+    dm.FactBestandenOpenen(QString(), QString());
+    dm.NieuweFact(sjabloon(geval.naam, geval.tekst), 1);
+    rFactgegevens g;
+    g.cInternalNr = 7;
+    dm.FactgegevensToekennen(g);
+    for (const char* veld : {"InvReferenceorderBarcodeBig", "InvReferenceorderBarcodeBigRa90",
+                             "InvReferenceorderBarcodeSmall", "InvReferenceorderBarcodeSmallRa90"})
+      EXPECT_EQ(dm.Fact.FieldByName(QLatin1String(veld)).IsNull(), !geval.beelden) << veld;
+  }
+}
+
 TEST(DataModPrintFact, LinesAndVatRowsOfTheCurrentHeader) {
   QTemporaryDir map;
   const QString plaatje = map.filePath(QStringLiteral("groot.png"));

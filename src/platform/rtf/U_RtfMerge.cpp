@@ -1442,37 +1442,61 @@ bool TRtfMerge::SamenvoegenBytes(const QByteArray& sjabloon, QByteArray& uitvoer
   return Merge(parsed, naam, uitvoer, fout);
 }
 
-bool TRtfMerge::Samenvoegen(const QString& sjabloon, const QString& uitvoer, QString* fout) {
-  FFoutNummer = 0;
+std::shared_ptr<const rRtfTemplate> TRtfMerge::Geparsed(const QString& sjabloon, QString* fout) {
   const QFileInfo info(sjabloon);
   const QString key = info.absoluteFilePath();
   const QDateTime changed = info.lastModified();
-  std::shared_ptr<const rRtfTemplate> parsed;
   const auto hit = FCache.constFind(key);
-  if (hit != FCache.constEnd() && hit->changed == changed && hit->size == info.size() && info.exists()) {
-    parsed = hit->parsed;
-  } else {
-    QFile in(sjabloon);
-    if (!in.open(QIODevice::ReadOnly)) {
-      if (fout)
-        *fout = Fout(31947, sjabloon, in.errorString());
-      return false;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-      if (fout)
-        *fout = Fout(31947, sjabloon, in.errorString());
-      return false;
-    }
-    auto fresh = std::make_shared<rRtfTemplate>();
-    if (!ParseTemplate(bytes, *fresh)) {
-      if (fout)
-        *fout = Fout(31940, sjabloon);
-      return false;
-    }
-    parsed = fresh;
-    FCache.insert(key, rCached{changed, info.size(), parsed});
+  if (hit != FCache.constEnd() && hit->changed == changed && hit->size == info.size() && info.exists())
+    return hit->parsed;
+  QFile in(sjabloon);
+  if (!in.open(QIODevice::ReadOnly)) {
+    if (fout)
+      *fout = Fout(31947, sjabloon, in.errorString());
+    return nullptr;
   }
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) {
+    if (fout)
+      *fout = Fout(31947, sjabloon, in.errorString());
+    return nullptr;
+  }
+  auto fresh = std::make_shared<rRtfTemplate>();
+  if (!ParseTemplate(bytes, *fresh)) {
+    if (fout)
+      *fout = Fout(31940, sjabloon);
+    return nullptr;
+  }
+  FCache.insert(key, rCached{changed, info.size(), fresh});
+  return fresh;
+}
+
+bool TRtfMerge::TekstBevat(const QString& sjabloon, const QString& tekst) {
+  const int nummer = FFoutNummer;
+  const std::shared_ptr<const rRtfTemplate> parsed = Geparsed(sjabloon, nullptr);
+  FFoutNummer = nummer;
+  if (!parsed)
+    return true;
+  const QString gezocht = tekst.toCaseFolded();
+  const qsizetype n = gezocht.size();
+  if (n == 0)
+    return true;
+  const std::vector<rChar>& c = parsed->chars;
+  for (size_t i = 0; i + static_cast<size_t>(n) <= c.size(); ++i) {
+    qsizetype j = 0;
+    while (j < n && QChar(c[i + static_cast<size_t>(j)].ch).toCaseFolded() == gezocht.at(j))
+      ++j;
+    if (j == n)
+      return true;
+  }
+  return false;
+}
+
+bool TRtfMerge::Samenvoegen(const QString& sjabloon, const QString& uitvoer, QString* fout) {
+  FFoutNummer = 0;
+  const std::shared_ptr<const rRtfTemplate> parsed = Geparsed(sjabloon, fout);
+  if (!parsed)
+    return false;
   QByteArray merged;
   if (!Merge(parsed, sjabloon, merged, fout))
     return false;

@@ -67,6 +67,12 @@ class TRtfMerge {
   bool SamenvoegenBytes(const QByteArray& sjabloon, QByteArray& uitvoer, QString* fout);
   int FoutNummer() const { return FFoutNummer; }
 
+  // Whether the template's text holds that text, without regard to case:
+  // a caller leaves out what no marker of the template can name (pictures
+  // cost more to make than a merge). True when the template cannot be read,
+  // so that the merge reports that.
+  bool TekstBevat(const QString& sjabloon, const QString& tekst);
+
  private:
   struct rDetail {
     QString master;
@@ -79,6 +85,9 @@ class TRtfMerge {
   };
   class TRun;
   QString Fout(int nummer, const QString& aanvulling1, const QString& aanvulling2 = QString());
+  // The parsed template of a file, from the cache while the file is
+  // unchanged; null with the reason in *fout.
+  std::shared_ptr<const rRtfTemplate> Geparsed(const QString& sjabloon, QString* fout);
   bool Merge(const std::shared_ptr<const rRtfTemplate>& parsed, const QString& naam, QByteArray& uitvoer,
              QString* fout);
 
