@@ -561,12 +561,31 @@ bool TTelebankingWerk::Koppelen(int t, int f, const TKoppelVraag& vraag) {
   return true;
 }
 
+namespace {
+
+// Sorts by key, stable, moving each row once: the rows are large and the
+// lists long, so an order of positions is sorted instead of the rows.
+template <class T, class K>
+void OpSleutelSorteren(QList<T>& lijst, K sleutel) {
+  std::vector<qsizetype> volgorde(static_cast<size_t>(lijst.size()));
+  for (size_t i = 0; i < volgorde.size(); ++i)
+    volgorde[i] = static_cast<qsizetype>(i);
+  std::stable_sort(volgorde.begin(), volgorde.end(),
+                   [&](qsizetype a, qsizetype b) { return sleutel(lijst[a]) < sleutel(lijst[b]); });
+  if (std::is_sorted(volgorde.begin(), volgorde.end()))
+    return;
+  QList<T> gesorteerd;
+  gesorteerd.reserve(lijst.size());
+  for (const qsizetype i : volgorde)
+    gesorteerd.append(std::move(lijst[i]));
+  lijst = std::move(gesorteerd);
+}
+
+}  // namespace
+
 void TTelebankingWerk::LijstenSorteren() {
-  std::stable_sort(Transacties.begin(), Transacties.end(),
-                   [](const rTransactie& a, const rTransactie& b) { return a.Referentie < b.Referentie; });
-  std::stable_sort(Facturen.begin(), Facturen.end(), [](const rOpenFactuur& a, const rOpenFactuur& b) {
-    return a.Referentienummer < b.Referentienummer;
-  });
+  OpSleutelSorteren(Transacties, [](const rTransactie& t) -> const QString& { return t.Referentie; });
+  OpSleutelSorteren(Facturen, [](const rOpenFactuur& f) -> const QString& { return f.Referentienummer; });
 }
 
 bool TTelebankingWerk::Ontkoppelen(int k) {

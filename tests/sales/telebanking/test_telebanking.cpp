@@ -466,6 +466,22 @@ TEST(TelebankingKoppelen, ManualLinkAsksWhenAmountsDifferAndUnlinkPutsBack) {
   EXPECT_FALSE(leeg.Ontkoppelen(0));
 }
 
+TEST(TelebankingKoppelen, TheListsStandInTheGridsOrderTiesAsRead) {
+  TTelebankingWerk w;
+  w.Facturen = {Factuur(1, "1", "B", "1"), Factuur(2, "2", "", "1"), Factuur(3, "3", "A", "1"),
+                Factuur(4, "4", "", "1"), Factuur(5, "5", "A", "1")};
+  w.Transacties = {Transactie("1", "t1", "R2"), Transactie("1", "t2", "R1"), Transactie("1", "t3", "R2")};
+  w.LijstenSorteren();
+  QList<int> f;
+  for (const rOpenFactuur& x : w.Facturen)
+    f << x.Internfactuurnummer;
+  EXPECT_EQ(f, QList<int>({2, 4, 3, 5, 1}));
+  QStringList t;
+  for (const rTransactie& x : w.Transacties)
+    t << x.Omschrijving;
+  EXPECT_EQ(t, QStringList({"t2", "t1", "t3"}));
+}
+
 // Random invoices and statements, with short numbers that occur inside
 // longer ones, shared references, cents off and parts; both matchers must
 // make the same links in the same order and leave the same rows.
