@@ -214,8 +214,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
   };
   const rDoel doelen[] = {
       {"Bestand_AfdrukkenArtikelsLabels", "TAfdrukkenArtikelLabelsDialoog"},
-      {"Bestand_AfdrukkenRelatielabels", "TAfdrukkenRelatieLabelsDialoog"},
-      {"Bestand_AfdrukkenWerknemerslabels", "TAfdrukkenRelatieLabelsDialoog"},
+      {"Bestand_AfdrukkenRelatielabels", "=AfdrukkenRelatieLabelsDialoog"},
+      {"Bestand_AfdrukkenWerknemerslabels", "=AfdrukkenRelatieLabelsDialoog"},
       {"Bestand_Eigenschappen", "TWizardCatalogusDialoog"},
       {"Bewerken_SpecialeKlantgroepen", "TPrijssoortDialoog"},
       {"Bewerken_DocumentenBijz", "TDocumentenBijz_Dialoog"},
