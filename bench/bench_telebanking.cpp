@@ -68,25 +68,13 @@ QString Administratie(const QString& work, int facturen) {
     options.folder = folder;
     options.articles = 2000;
     options.customers = std::max(100, facturen / 20);
-    // One to five lines a sale, three on average: one invoice each.
-    options.salesLines = facturen * 3;
-    options.invoices = true;
+    options.salesLines = 1000;
+    // Unpaid invoices with their lines and references, some partly paid.
+    options.openInvoices = facturen;
     bench::MakeBenchAdministration(options, bench::Say);
     WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
   }
   return folder;
-}
-
-// The sales' references and the invoices open, as an administration's
-// orders have them. (The generator leaves both out; this goes once the
-// generator writes orders with their references and open invoices.)
-void OpenFacturenZetten(TDbConnection& db) {
-  TDbTransaction tx(db);
-  db.Execute(
-      QStringLiteral("UPDATE Verkoophandelingen SET Referentienummer = 'ORD-' || CAST(Nummer AS VARCHAR(12)) "
-                     "WHERE Referentienummer IS NULL AND MOD(Nummer, 3) = 0"));
-  db.Execute(QStringLiteral("UPDATE Factuur SET Betaald = FALSE, BedragBetaald = 0"));
-  tx.Commit();
 }
 
 struct rMeting {
@@ -182,7 +170,6 @@ int main(int argc, char** argv) {
         bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("telebanking"),
                                     QString::number(grootte == 0 ? 10000 : 100000));
         TDbConnection& db = open.dm.EDBDatabase.Connection();
-        OpenFacturenZetten(db);
         // The statement pays a sample of the open invoices.
         std::vector<bench::rAfschriftFactuur> facturen;
         for (const rOpenFactuur& f : OpenFacturenLaden(db, GetCommon_Money_ExTax()))

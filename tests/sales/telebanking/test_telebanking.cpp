@@ -534,7 +534,7 @@ TEST(TelebankingKoppelen, TheIndexedSearchMakesTheLinksOfThePlainWalk) {
 }
 
 // Booking on an administration of real size: its invoices are open.
-constexpr test::rBenchGrootte kGrootte{.articles = 200, .customers = 100, .salesLines = 400, .invoices = true};
+constexpr test::rBenchGrootte kGrootte{.articles = 200, .customers = 100, .salesLines = 100, .openInvoices = 60};
 
 class TelebankingBoeken : public test::TBenchAdministratieTest {
  protected:

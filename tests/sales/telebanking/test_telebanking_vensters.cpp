@@ -227,7 +227,7 @@ TEST_P(Factuurzoeken, AcceptMakesTheCustomerAndTheSaleCurrent) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, Factuurzoeken, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
-constexpr test::rBenchGrootte kGrootte{.articles = 200, .customers = 100, .salesLines = 300, .invoices = true};
+constexpr test::rBenchGrootte kGrootte{.articles = 200, .customers = 100, .salesLines = 100, .openInvoices = 60};
 
 class TelebankingVenster : public test::TBenchAdministratieTest {
  protected:
