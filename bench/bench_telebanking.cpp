@@ -1,8 +1,9 @@
 // A bank statement matched to open invoices: an MT940 file of 10,000
 // transactions read, the 100,000 open invoices loaded and linked
 // automatically ("Credit", amount check on, "Exacte match" off, every
-// question answered by the benchmark's presenter), and the same at 1,000
-// transactions against 10,000 invoices; the ratio shows how the work grows.
+// question about an amount a cent off answered yes, as the user would), and
+// the same at 1,000 transactions against 10,000 invoices; the ratio shows how
+// the work grows.
 // At the small size the links are checked against the plain walk over every
 // pair.
 //
@@ -13,7 +14,10 @@
 #include "benchdata/U_BenchOpen.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/ui/U_Presenter.h"
 #include "sales/U_Telebanking.h"
 #include "schema/U_DataVersion.h"
 #include "shell/services/U_CentralModule.h"
@@ -30,6 +34,30 @@ using namespace brevanto;
 
 namespace {
 
+// Says yes to the question whether a transaction may be linked to an invoice
+// whose open amount differs (message 17200), counting them; everything else
+// goes to the benchmark's own presenter.
+class TJaPresenter : public TPresenter {
+ public:
+  explicit TJaPresenter(std::unique_ptr<TPresenter> anders) : anders_(std::move(anders)) {}
+  rMessageDialogAnswer ShowMessageDialog(const rMessageDialogRequest& request) override {
+    if (request.footer.contains(QStringLiteral("17200"))) {
+      ++vragen;
+      return {100, -1, false};
+    }
+    return anders_->ShowMessageDialog(request);
+  }
+  void PlaySound(tSystemSound sound) override { anders_->PlaySound(sound); }
+  int ShowModalForm(QDialog& form) override { return anders_->ShowModalForm(form); }
+  rFileDialogAnswer ShowFileDialog(const rFileDialogRequest& request) override {
+    return anders_->ShowFileDialog(request);
+  }
+  static inline int vragen = 0;
+
+ private:
+  std::unique_ptr<TPresenter> anders_;
+};
+
 QString Administratie(const QString& work, int facturen) {
   const QString folder = work + QStringLiteral("/admin-%1-invoices").arg(facturen);
   if (!QFile::exists(folder + QStringLiteral("/Versions.ini"))) {
@@ -40,29 +68,19 @@ QString Administratie(const QString& work, int facturen) {
     options.folder = folder;
     options.articles = 2000;
     options.customers = std::max(100, facturen / 20);
-    // One to five lines a sale, three on average: one invoice each.
-    options.salesLines = facturen * 3;
-    options.invoices = true;
+    options.salesLines = 1000;
+    // Unpaid invoices with their lines and references, some partly paid.
+    options.openInvoices = facturen;
     bench::MakeBenchAdministration(options, bench::Say);
     WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
   }
   return folder;
 }
 
-// The sales' references and the invoices open, as an administration's
-// orders have them. (The generator leaves both out; this goes once the
-// generator writes orders with their references and open invoices.)
-void OpenFacturenZetten(TDbConnection& db) {
-  TDbTransaction tx(db);
-  db.Execute(
-      QStringLiteral("UPDATE Verkoophandelingen SET Referentienummer = 'ORD-' || CAST(Nummer AS VARCHAR(12)) "
-                     "WHERE Referentienummer IS NULL AND MOD(Nummer, 3) = 0"));
-  db.Execute(QStringLiteral("UPDATE Factuur SET Betaald = FALSE, BedragBetaald = 0"));
-  tx.Commit();
-}
-
 struct rMeting {
   double seconden = 0;
+  double lezen = 0, laden = 0, koppelen = 0;  // its parts
+  int vragen = 0;
   int transacties = 0;
   int facturen = 0;
   int koppelingen = 0;
@@ -82,8 +100,10 @@ rMeting Meten(TDbConnection& db, const QString& bestand, bool vergelijken) {
     throw std::runtime_error(
         ("the statement does not read at line " + QString::number(afschrift.Fout->Regel)).toStdString());
   werk.Transacties = std::move(afschrift.Transacties);
+  m.lezen = klok.elapsed() / 1000.0;
   werk.Facturen = OpenFacturenLaden(db, GetCommon_Money_ExTax());
   werk.LijstenSorteren();
+  m.laden = klok.elapsed() / 1000.0 - m.lezen;
   m.transacties = static_cast<int>(werk.Transacties.size());
   m.facturen = static_cast<int>(werk.Facturen.size());
   // The copy for the check is not part of the time.
@@ -93,8 +113,11 @@ rMeting Meten(TDbConnection& db, const QString& bestand, bool vergelijken) {
     kopie = werk;
   const TKoppelVraag vraag = KoppelVraagVenster(QStringLiteral("Telebanking"));
   klok.restart();
+  const int vragen = TJaPresenter::vragen;
   m.koppelingen = werk.AutomatischKoppelen(/*exact=*/false, /*bedragControle=*/true, vraag);
-  m.seconden = (gelezen + klok.elapsed()) / 1000.0;
+  m.koppelen = klok.elapsed() / 1000.0;
+  m.seconden = gelezen / 1000.0 + m.koppelen;
+  m.vragen = TJaPresenter::vragen - vragen;
   bench::PerfMeten(false);
   if (vergelijken) {
     kopie.AutomatischKoppelenDoorlopen(false, true, vraag);
@@ -119,6 +142,20 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   bench::InstallProgramIni(work);
   bench::InstallBenchPresenter();
+  InstallPresenter(std::make_unique<TJaPresenter>(InstallPresenter(nullptr)));
+  // The program's message texts, for the questions as the user reads them.
+  QDir().mkpath(work + QStringLiteral("/program/trans"));
+  for (const QString& naam :
+       QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/trans")).entryList(QDir::Files)) {
+    QFile::remove(work + QStringLiteral("/program/trans/") + naam);
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/trans/") + naam,
+                work + QStringLiteral("/program/trans/") + naam);
+  }
+  LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), QStringLiteral("N"));
+  if (!InternationaliseerderAanmaken()->LaadFout().isEmpty()) {
+    std::fprintf(stderr, "bench-telebanking: %s\n", qPrintable(InternationaliseerForm->LaadFout()));
+    return 1;
+  }
   const QString klein = Administratie(work, 10000);
   const QString groot = Administratie(work, 100000);
   TCentralModule central;
@@ -133,7 +170,6 @@ int main(int argc, char** argv) {
         bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("telebanking"),
                                     QString::number(grootte == 0 ? 10000 : 100000));
         TDbConnection& db = open.dm.EDBDatabase.Connection();
-        OpenFacturenZetten(db);
         // The statement pays a sample of the open invoices.
         std::vector<bench::rAfschriftFactuur> facturen;
         for (const rOpenFactuur& f : OpenFacturenLaden(db, GetCommon_Money_ExTax()))
@@ -153,14 +189,18 @@ int main(int argc, char** argv) {
           tijden.push_back(m.seconden);
         }
         tijd[grootte] = bench::Mediaan(tijden);
-        bench::Say(QStringLiteral("%1 transactions (%2 credits) against %3 open invoices: %4 links, %5 s "
-                                  "(median of %6)")
+        bench::Say(QStringLiteral("%1 transactions (%2 credits) against %3 open invoices: %4 links after %5 "
+                                  "questions, %6 s (median of %7; last run: reading %8 s, loading %9 s, linking %10 s)")
                        .arg(n)
                        .arg(m.transacties)
                        .arg(m.facturen)
                        .arg(m.koppelingen)
+                       .arg(m.vragen)
                        .arg(tijd[grootte], 0, 'f', 3)
-                       .arg(runs));
+                       .arg(runs)
+                       .arg(m.lezen, 0, 'f', 3)
+                       .arg(m.laden, 0, 'f', 3)
+                       .arg(m.koppelen, 0, 'f', 3));
       }
       std::printf(
           "telebanking: 10,000 transactions against 100,000 open invoices %.2f s; ratio to 1,000 against "

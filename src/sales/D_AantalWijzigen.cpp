@@ -18,6 +18,7 @@ bool ControleMinimumAantalTonen = false;
 TAantalWijzigenDialoog::TAantalWijzigenDialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("AantalWijzigenDialoog"));
   setWindowTitle(QStringLiteral("Aantal wijzigen"));
+  setMinimumWidth(300);
   Edit_OorsAantal = new QLineEdit(this);
   Edit_OorsAantal->setObjectName(QStringLiteral("Edit_OorsAantal"));
   Edit_OorsAantal->setReadOnly(true);
@@ -87,6 +88,7 @@ void TAantalWijzigenDialoog::Button2Click() {
 TBedragWijzigenDialoog::TBedragWijzigenDialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("BedragWijzigenDialoog"));
   setWindowTitle(QStringLiteral("Prijs wijzigen"));
+  setMinimumWidth(300);
   Edit_OorsBedrag = new QLineEdit(this);
   Edit_OorsBedrag->setObjectName(QStringLiteral("Edit_OorsBedrag"));
   Edit_OorsBedrag->setReadOnly(true);

@@ -30,7 +30,7 @@ namespace {
 // invoice.
 constexpr const char* kZoeken =
     "SELECT F.Nummer AS nummer, F.Factuurnummer, K.Bedrijfsnaam, K.Contactpersoon, K.Nummer AS Nummer_1, "
-    "F.Verkoophandelingnr FROM Factuur F "
+    "F.Verkoophandelingnr, CAST(F.Factuurnummer AS BIGINT) AS Factuurnummer_Getal FROM Factuur F "
     "INNER JOIN Verkoophandelingen V ON V.Nummer = CAST(F.Verkoophandelingnr AS INTEGER) "
     "INNER JOIN Klanten K ON K.Nummer = V.Klantnr "
     "WHERE CAST(CAST(F.Factuurnummer AS BIGINT) AS VARCHAR(20)) LIKE ? "
@@ -109,15 +109,16 @@ void TFactuurzoekenDialoog::Button1Click() {
   Query1->Open();
   if (!Query1->Active())
     return;
-  for (const char* verborgen : {"nummer", "Nummer_1", "Verkoophandelingnr"})
+  for (const char* verborgen : {"nummer", "Nummer_1", "Verkoophandelingnr", "Factuurnummer_Getal"})
     Query1->FieldByName(QString::fromLatin1(verborgen)).SetVisible(false);
-  Query1->FieldByName(QStringLiteral("Factuurnummer"))
-      .SetDisplayLabel(WoordSnelVertalen(QStringLiteral("Factuurnummer")));
-  Query1->FieldByName(QStringLiteral("Bedrijfsnaam"))
-      .SetDisplayLabel(WoordSnelVertalen(QStringLiteral("Bedrijfsnaam")));
-  Query1->FieldByName(QStringLiteral("Contactpersoon"))
-      .SetDisplayLabel(WoordSnelVertalen(QStringLiteral("Contactpersoon")));
+  for (const auto& [veld, kop] : {std::pair{"Factuurnummer", "Factuurnummer"},
+                                  {"Factuurnummer_Getal", "Factuurnummer"},
+                                  {"Bedrijfsnaam", "Bedrijfsnaam"},
+                                  {"Contactpersoon", "Contactpersoon"}})
+    Query1->FieldByName(QString::fromLatin1(veld)).SetDisplayLabel(WoordSnelVertalen(QString::fromLatin1(kop)));
   model_ = new TDataSetModel(Query1.get());
+  // The number as printed on the invoice, without its decimals.
+  model_->SubstituteField(QStringLiteral("Factuurnummer"), QStringLiteral("Factuurnummer_Getal"));
   Grid_FactuurnummerZoeken->setModel(model_);
   if (model_->rowCount() > 0)
     Grid_FactuurnummerZoeken->setCurrentIndex(model_->index(0, 0));

@@ -332,14 +332,21 @@ TTelebankingDialoog::TTelebankingDialoog(QWidget* owner) : QDialog(owner) {
     cxButton11 = Knop(TabSheet_Acceptatie, QStringLiteral("cxButton11"), QStringLiteral("<< &Vorige"));
     auto* sluiten = Knop(TabSheet_Acceptatie, QStringLiteral("Button_Sluiten3"), QStringLiteral("&Sluiten"));
     connect(sluiten, &QPushButton::clicked, this, &TTelebankingDialoog::reject);
+    cxButton12->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* verwerkRij = new QHBoxLayout();
     verwerkRij->addWidget(cxButton12);
-    verwerkRij->addWidget(ProgressBar, 1);
+    verwerkRij->addWidget(ProgressBar, 3);
+    verwerkRij->addStretch(1);
     verwerkRij->addWidget(Button_Afdrukken);
+    // Holds the report's place while there is none, so that the page keeps
+    // its text and button at the top.
+    plekRapport_ = new QWidget(TabSheet_Acceptatie);
+    plekRapport_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* pagina = new QVBoxLayout(TabSheet_Acceptatie);
     pagina->addWidget(uitleg);
     pagina->addLayout(verwerkRij);
     pagina->addWidget(Memo_Overzicht, 1);
+    pagina->addWidget(plekRapport_, 1);
     pagina->addLayout(KnoppenRij({cxButton11, sluiten}));
     connect(cxButton12, &QPushButton::clicked, this, &TTelebankingDialoog::BetalingenVerwerken);
     connect(Button_Afdrukken, &QToolButton::clicked, this, &TTelebankingDialoog::Action_AfdrukkenExecute);
@@ -478,6 +485,7 @@ void TTelebankingDialoog::Action_Koppeling_VerwijderenExecute() {
 void TTelebankingDialoog::cxButton6Click() {
   ProgressBar->setVisible(false);
   Memo_Overzicht->setVisible(false);
+  plekRapport_->setVisible(true);
   Button_Afdrukken->setVisible(false);
   Memo_Overzicht->clear();
   PaginaTonen(TabSheet_Acceptatie);
@@ -494,6 +502,7 @@ void TTelebankingDialoog::BetalingenVerwerken() {
         werk_.BetalingenVerwerken(DataMod_Ord->EDBDatabase.Connection(), [this](int p) { ProgressBar->setValue(p); });
     Memo_Overzicht->setPlainText(r.Rapport);
     Memo_Overzicht->setVisible(true);
+    plekRapport_->setVisible(false);
     Button_Afdrukken->setVisible(true);
   } catch (...) {
     // Nothing was booked; the links stay to try again.

@@ -104,6 +104,7 @@ class TTelebankingDialoog : public QDialog {
   TTelebankingLijstModel* transacties_ = nullptr;
   TTelebankingLijstModel* facturen_ = nullptr;
   TTelebankingLijstModel* koppelingen_ = nullptr;
+  QWidget* plekRapport_ = nullptr;
 };
 
 class TTelebankingCSVInstellingenDialoog : public QDialog {

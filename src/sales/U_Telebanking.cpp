@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 namespace brevanto {
@@ -145,13 +144,13 @@ class TPatroonZoeker {
     int knoop = 0;
     for (const QChar c : patroon) {
       const quint64 sleutel = Sleutel(knoop, c);
-      const auto it = overgang_.find(sleutel);
-      if (it != overgang_.end()) {
-        knoop = it->second;
+      const int gevonden = overgang_.Zoek(sleutel);
+      if (gevonden >= 0) {
+        knoop = gevonden;
       } else {
         const int nieuw = static_cast<int>(knopen_.size());
         knopen_.push_back({});
-        overgang_.emplace(sleutel, nieuw);
+        overgang_.Zet(sleutel, nieuw);
         kinderen_.push_back({knoop, c.unicode(), nieuw});
         knoop = nieuw;
       }
@@ -174,9 +173,9 @@ class TPatroonZoeker {
       int f = k.ouder == 0 ? -1 : knopen_[k.ouder].fail;
       int doel = 0;
       while (f >= 0) {
-        const auto it = overgang_.find(Sleutel(f, QChar(k.teken)));
-        if (it != overgang_.end()) {
-          doel = it->second;
+        const int gevonden = overgang_.Zoek(Sleutel(f, QChar(k.teken)));
+        if (gevonden >= 0) {
+          doel = gevonden;
           break;
         }
         f = f == 0 ? -1 : knopen_[f].fail;
@@ -192,9 +191,9 @@ class TPatroonZoeker {
     int knoop = 0;
     for (const QChar c : tekst) {
       for (;;) {
-        const auto it = overgang_.find(Sleutel(knoop, c));
-        if (it != overgang_.end()) {
-          knoop = it->second;
+        const int gevonden = overgang_.Zoek(Sleutel(knoop, c));
+        if (gevonden >= 0) {
+          knoop = gevonden;
           break;
         }
         if (knoop == 0)
@@ -221,7 +220,51 @@ class TPatroonZoeker {
 
   std::vector<rKnoop> knopen_{rKnoop{}};
   std::vector<rKind> kinderen_;
-  std::unordered_map<quint64, int> overgang_;
+  // The transitions (node, character) -> node in one open-addressed table:
+  // a million of them are looked up for every statement, and a node-based
+  // map spends that time in following pointers.
+  class TOvergangen {
+   public:
+    int Zoek(quint64 sleutel) const {
+      for (size_t i = Plek(sleutel);; i = (i + 1) & masker_) {
+        if (vakken_[i].waarde < 0)
+          return -1;
+        if (vakken_[i].sleutel == sleutel)
+          return vakken_[i].waarde;
+      }
+    }
+    void Zet(quint64 sleutel, int waarde) {
+      if ((aantal_ + 1) * 2 > vakken_.size())
+        Groeien();
+      size_t i = Plek(sleutel);
+      while (vakken_[i].waarde >= 0)
+        i = (i + 1) & masker_;
+      vakken_[i] = {sleutel, waarde};
+      ++aantal_;
+    }
+
+   private:
+    struct rVak {
+      quint64 sleutel = 0;
+      int waarde = -1;
+    };
+    size_t Plek(quint64 sleutel) const {
+      return static_cast<size_t>((sleutel * 0x9E3779B97F4A7C15ULL) >> 20) & masker_;
+    }
+    void Groeien() {
+      std::vector<rVak> oud = std::move(vakken_);
+      vakken_.assign(std::max<size_t>(1024, oud.size() * 2), rVak{});
+      masker_ = vakken_.size() - 1;
+      aantal_ = 0;
+      for (const rVak& v : oud)
+        if (v.waarde >= 0)
+          Zet(v.sleutel, v.waarde);
+    }
+    std::vector<rVak> vakken_ = std::vector<rVak>(1024);
+    size_t masker_ = 1023;
+    size_t aantal_ = 0;
+  };
+  TOvergangen overgang_;
   int aantal_ = 0;
 };
 
@@ -561,12 +604,31 @@ bool TTelebankingWerk::Koppelen(int t, int f, const TKoppelVraag& vraag) {
   return true;
 }
 
+namespace {
+
+// Sorts by key, stable, moving each row once: the rows are large and the
+// lists long, so an order of positions is sorted instead of the rows.
+template <class T, class K>
+void OpSleutelSorteren(QList<T>& lijst, K sleutel) {
+  std::vector<qsizetype> volgorde(static_cast<size_t>(lijst.size()));
+  for (size_t i = 0; i < volgorde.size(); ++i)
+    volgorde[i] = static_cast<qsizetype>(i);
+  std::stable_sort(volgorde.begin(), volgorde.end(),
+                   [&](qsizetype a, qsizetype b) { return sleutel(lijst[a]) < sleutel(lijst[b]); });
+  if (std::is_sorted(volgorde.begin(), volgorde.end()))
+    return;
+  QList<T> gesorteerd;
+  gesorteerd.reserve(lijst.size());
+  for (const qsizetype i : volgorde)
+    gesorteerd.append(std::move(lijst[i]));
+  lijst = std::move(gesorteerd);
+}
+
+}  // namespace
+
 void TTelebankingWerk::LijstenSorteren() {
-  std::stable_sort(Transacties.begin(), Transacties.end(),
-                   [](const rTransactie& a, const rTransactie& b) { return a.Referentie < b.Referentie; });
-  std::stable_sort(Facturen.begin(), Facturen.end(), [](const rOpenFactuur& a, const rOpenFactuur& b) {
-    return a.Referentienummer < b.Referentienummer;
-  });
+  OpSleutelSorteren(Transacties, [](const rTransactie& t) -> const QString& { return t.Referentie; });
+  OpSleutelSorteren(Facturen, [](const rOpenFactuur& f) -> const QString& { return f.Referentienummer; });
 }
 
 bool TTelebankingWerk::Ontkoppelen(int k) {

@@ -5,6 +5,8 @@
 
 #include "sales/U_Telebanking.h"
 
+#include "benchdata/U_BenchAfschrift.h"
+
 #include "catalogue/U_Prijs.h"
 #include "data/settings/U_Instellingen.h"
 #include "platform/db/U_DbConnection.h"
@@ -466,6 +468,22 @@ TEST(TelebankingKoppelen, ManualLinkAsksWhenAmountsDifferAndUnlinkPutsBack) {
   EXPECT_FALSE(leeg.Ontkoppelen(0));
 }
 
+TEST(TelebankingKoppelen, TheListsStandInTheGridsOrderTiesAsRead) {
+  TTelebankingWerk w;
+  w.Facturen = {Factuur(1, "1", "B", "1"), Factuur(2, "2", "", "1"), Factuur(3, "3", "A", "1"),
+                Factuur(4, "4", "", "1"), Factuur(5, "5", "A", "1")};
+  w.Transacties = {Transactie("1", "t1", "R2"), Transactie("1", "t2", "R1"), Transactie("1", "t3", "R2")};
+  w.LijstenSorteren();
+  QList<int> f;
+  for (const rOpenFactuur& x : w.Facturen)
+    f << x.Internfactuurnummer;
+  EXPECT_EQ(f, QList<int>({2, 4, 3, 5, 1}));
+  QStringList t;
+  for (const rTransactie& x : w.Transacties)
+    t << x.Omschrijving;
+  EXPECT_EQ(t, QStringList({"t2", "t1", "t3"}));
+}
+
 // Random invoices and statements, with short numbers that occur inside
 // longer ones, shared references, cents off and parts; both matchers must
 // make the same links in the same order and leave the same rows.
@@ -517,8 +535,50 @@ TEST(TelebankingKoppelen, TheIndexedSearchMakesTheLinksOfThePlainWalk) {
   }
 }
 
+// The benchmark's statement in both formats reads back alike, and linking
+// it finds the payments it was written with.
+TEST(TelebankingKoppelen, TheBenchmarksStatementInBothFormats) {
+  std::vector<bench::rAfschriftFactuur> facturen;
+  TTelebankingWerk w;
+  for (int i = 1; i <= 2000; ++i) {
+    rOpenFactuur f = Factuur(i, "0", "", "0");
+    f.Factuurnummer = Currency::FromInteger(100000 + i);
+    f.Referentienummer = QStringLiteral("REF-%1").arg(i, 6, 10, QLatin1Char('0'));
+    f.Openstaand = f.Totaal = Currency::FromRaw((i % 97 + 1) * 12345LL * 100);
+    facturen.push_back({f.FactuurnummerTekst(), f.Referentienummer, f.Openstaand});
+    w.Facturen << f;
+  }
+  const bench::rBenchAfschrift a = bench::SchrijfAfschrift(facturen, 500, 3);
+  const rAfschrift credit = Mt940Lezen(a.mt940, false);
+  const rAfschrift debit = Mt940Lezen(a.mt940, true);
+  ASSERT_FALSE(credit.Fout.has_value());
+  EXPECT_EQ(credit.Gelezen, 500);
+  EXPECT_EQ(debit.Transacties.size(), a.debet);
+  rCsvIndeling in;
+  const QList<rTransactie> csv = CsvLezen(a.csv, in);
+  ASSERT_EQ(csv.size(), 501);  // with its header line
+  int c = 0, d = 0;
+  for (int i = 1; i < csv.size(); ++i) {
+    const bool af = csv[i].Bedrag.IsNegative();
+    const rTransactie& m = af ? debit.Transacties[d++] : credit.Transacties[c++];
+    EXPECT_EQ(csv[i].Bedrag.Abs(), m.Bedrag) << i;
+    EXPECT_EQ(csv[i].Datum, m.Datum) << i;
+    EXPECT_EQ(csv[i].Referentie, m.Referentie) << i;
+  }
+  // Every payment by number, reference or in full is found; a cent off only
+  // after the question; nobody's payments never.
+  w.Transacties = credit.Transacties;
+  int vragen = 0;
+  w.AutomatischKoppelen(false, true, [&](const rTransactie&, const rOpenFactuur&) {
+    ++vragen;
+    return true;
+  });
+  EXPECT_EQ(w.Koppelingen.size(), a.opNummer + a.opReferentie + a.centVerschil);
+  EXPECT_EQ(vragen, a.centVerschil);
+}
+
 // Booking on an administration of real size: its invoices are open.
-constexpr test::rBenchGrootte kGrootte{.articles = 200, .customers = 100, .salesLines = 400, .invoices = true};
+constexpr test::rBenchGrootte kGrootte{.articles = 200, .customers = 100, .salesLines = 100, .openInvoices = 60};
 
 class TelebankingBoeken : public test::TBenchAdministratieTest {
  protected:

@@ -178,6 +178,8 @@ class Factuurzoeken : public test::TVerkoopTest {
 TEST_P(Factuurzoeken, PartOfTheNumberFindsItAnywhereInOrder) {
   class TFactuurzoekenDialoog d(nullptr);
   EXPECT_EQ(Gevonden(d, "12"), QStringList({"12", "112", "120", "1200"}));
+  // The grid shows the number as the invoice prints it.
+  EXPECT_EQ(d.Grid_FactuurnummerZoeken->model()->index(1, 0).data().toString(), QStringLiteral("112"));
   // The whole number's text: "0" is not in "12.0000".
   EXPECT_EQ(Gevonden(d, "0"), QStringList({"120", "1200"}));
   EXPECT_EQ(Gevonden(d, ""), QStringList({"7", "12", "99", "112", "120", "1200"}));
@@ -225,7 +227,7 @@ TEST_P(Factuurzoeken, AcceptMakesTheCustomerAndTheSaleCurrent) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, Factuurzoeken, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
-constexpr test::rBenchGrootte kGrootte{.articles = 200, .customers = 100, .salesLines = 300, .invoices = true};
+constexpr test::rBenchGrootte kGrootte{.articles = 200, .customers = 100, .salesLines = 100, .openInvoices = 60};
 
 class TelebankingVenster : public test::TBenchAdministratieTest {
  protected:

@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -481,10 +482,21 @@ TEST_P(Verkoopregels, TheDeliveredQuantityCanOnlyBeLowered) {
   EXPECT_EQ(Veld("AantalGeleverd").AsFloat(), 3);
   GeleverdWijzigenToepassen(1, QStringLiteral("2"));
   EXPECT_EQ(Tekst("SELECT AantalGeleverd FROM Verkoop WHERE Nummer = 82"), "2");
-  // The dialogs are still to come: the commands change nothing.
+  // Cancelled dialogs change nothing.
+  scope->AnswerForm(kMrCancel);
   Action_Verkopen_Regel_GeleverdWijzigenExecute();
+  scope->AnswerForm(kMrCancel);
   Action_Verkopen_Regel_PrijsPerStukWijzigenExecute();
   EXPECT_EQ(Tekst("SELECT AantalGeleverd FROM Verkoop WHERE Nummer = 82"), "2");
+  // Through the quantity window, the delivered quantity is lowered.
+  scope->AnswerForm(kMrOk, [](QDialog& form) {
+    auto* nieuw = form.findChild<QLineEdit*>(QStringLiteral("Edit_NieuwAantal"));
+    ASSERT_TRUE(nieuw);
+    EXPECT_EQ(nieuw->text(), QStringLiteral("2"));
+    nieuw->setText(QStringLiteral("1"));
+  });
+  Action_Verkopen_Regel_GeleverdWijzigenExecute();
+  EXPECT_EQ(Tekst("SELECT AantalGeleverd FROM Verkoop WHERE Nummer = 82"), "1");
   // No invoice: no document.
   const int voor = NotBuiltYetCalls("TVerkoophandelingUitvoerenDialoog.FaktuurAanmaken");
   Action_Verkopen_CopieFactuurExecute();
