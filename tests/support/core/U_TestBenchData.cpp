@@ -28,6 +28,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--catalogue-extras");
   if (grootte.customerExtras)
     argumenten << QStringLiteral("--customer-extras");
+  if (grootte.shopAccounts)
+    argumenten << QStringLiteral("--shop-accounts");
   if (grootte.coupons > 0)
     argumenten << QStringLiteral("--coupons") << QString::number(grootte.coupons);
   if (grootte.saleTotals)
@@ -50,10 +52,10 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool>, rSjabloon> gemaakt;
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool>, rSjabloon> gemaakt;
   rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
                           grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock,
-                          grootte.catalogueExtras, grootte.customerExtras}];
+                          grootte.catalogueExtras, grootte.customerExtras, grootte.shopAccounts}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);
