@@ -238,7 +238,7 @@ TKlantBepalenDialoog3::TKlantBepalenDialoog3(QWidget* owner) : QDialog(owner), T
       });
   // The copy actions write the order's value unchanged.
   const auto kopie = [this, &actie](const char* naam, std::function<TDataSet*()> tabel,
-                            std::function<void(TDataSet&)> schrijven, std::function<void()> daarna) {
+                                    std::function<void(TDataSet&)> schrijven, std::function<void()> daarna) {
     return actie(naam, QStringLiteral(">"), [this, tabel, schrijven, daarna] {
       TDataSet* t = tabel();
       if (!t || !t->Active() || t->IsEmpty())
@@ -435,24 +435,14 @@ TKlantBepalenDialoog3::TKlantBepalenDialoog3(QWidget* owner) : QDialog(owner), T
   });
   Grid_KlantenView->installEventFilter(this);
 
-  Button_Zoeken = new QPushButton(this);
-  Button_Zoeken->setObjectName(QStringLiteral("Button_Zoeken"));
-  Button_Zoeken->setText(Action_Klant_Zoeken->text());
+  Button_Zoeken = DialoogKnop(Action_Klant_Zoeken->text(), "Button_Zoeken", this);
   connect(Button_Zoeken, &QPushButton::clicked, Action_Klant_Zoeken, &QAction::trigger);
-  Button_Toevoegen = new QPushButton(this);
-  Button_Toevoegen->setObjectName(QStringLiteral("Button_Toevoegen"));
-  Button_Toevoegen->setText(Action_Klant_Toevoegen->text());
+  Button_Toevoegen = DialoogKnop(Action_Klant_Toevoegen->text(), "Button_Toevoegen", this);
   connect(Button_Toevoegen, &QPushButton::clicked, Action_Klant_Toevoegen, &QAction::trigger);
-  Button_Klanten = new QPushButton(QStringLiteral("&Klanten"), this);
-  Button_Klanten->setObjectName(QStringLiteral("Button_Klanten"));
+  Button_Klanten = DialoogKnop(QStringLiteral("&Klanten"), "Button_Klanten", this);
   connect(Button_Klanten, &QPushButton::clicked, Action_Klanten, &QAction::trigger);
-  Button_Accepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
-  Button_Accepteren->setObjectName(QStringLiteral("Button_Accepteren"));
-  Button_Accepteren->setDefault(true);
-  Button_Annuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
-  Button_Annuleren->setObjectName(QStringLiteral("Button_Annuleren"));
-  for (QPushButton* b : {Button_Zoeken, Button_Toevoegen, Button_Klanten, Button_Annuleren})
-    b->setAutoDefault(false);
+  Button_Accepteren = DialoogKnop(QStringLiteral("A&ccepteren"), "Button_Accepteren", this, true);
+  Button_Annuleren = DialoogKnop(QStringLiteral("A&nnuleren"), "Button_Annuleren", this);
   connect(Button_Accepteren, &QPushButton::clicked, this, &TKlantBepalenDialoog3::Button_AccepterenClick);
   connect(Button_Annuleren, &QPushButton::clicked, this, &TKlantBepalenDialoog3::reject);
 
@@ -741,6 +731,10 @@ bool KlantToevoegenUpdaten(const rInkomendeKlant& klant, bool cAutomaticDetermin
   return KlantBepalenDialoog3Maken().KlantToevoegenUpdaten(klant, cAutomaticDetermination, vFactAddressID,
                                                            vDeliveryAddressID, vFactContactPersonID,
                                                            vDeliveryContactPersonID);
+}
+
+void TKlantBepalenDialoog3::reject() {
+  done(kMrCancel);
 }
 
 }  // namespace brevanto

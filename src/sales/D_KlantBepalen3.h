@@ -32,6 +32,8 @@ class TcxGridDBTableView;
 class TKlantBepalenDialoog3 : public QDialog, public TKlantBepaling {
   Q_OBJECT
  public:
+  // Esc and the close box answer as "A&nnuleren" (Cancel).
+  void reject() override;
   explicit TKlantBepalenDialoog3(QWidget* owner = nullptr);
   ~TKlantBepalenDialoog3() override;
 

@@ -73,12 +73,8 @@ TKlantMatchenDialoog::TKlantMatchenDialoog(QWidget* owner) : QDialog(owner) {
   GridView->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridView->setSelectionMode(QAbstractItemView::SingleSelection);
   GridView->setTabKeyNavigation(false);
-  Button_Accepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
-  Button_Accepteren->setObjectName(QStringLiteral("Button_Accepteren"));
-  Button_Accepteren->setDefault(true);
-  Button_Annuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
-  Button_Annuleren->setObjectName(QStringLiteral("Button_Annuleren"));
-  Button_Annuleren->setAutoDefault(false);
+  Button_Accepteren = DialoogKnop(QStringLiteral("A&ccepteren"), "Button_Accepteren", this, true);
+  Button_Annuleren = DialoogKnop(QStringLiteral("A&nnuleren"), "Button_Annuleren", this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(Grid, 1);
@@ -155,6 +151,10 @@ void TKlantMatchenDialoog::done(int result) {
   // A run still pending does nothing once the window closes.
   Timer1->stop();
   QDialog::done(result);
+}
+
+void TKlantMatchenDialoog::reject() {
+  done(kMrCancel);
 }
 
 }  // namespace brevanto

@@ -37,6 +37,8 @@ rKlantMatchVoorwaarde KlantMatchenVoorwaarde(const QString& adres, const QString
 class TKlantMatchenDialoog : public QDialog {
   Q_OBJECT
  public:
+  // Esc and the close box answer as "A&nnuleren" (Cancel).
+  void reject() override;
   explicit TKlantMatchenDialoog(QWidget* owner = nullptr);
   ~TKlantMatchenDialoog() override;
 
