@@ -7,6 +7,7 @@
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
+#include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbText.h"
 #include "platform/ui/U_GridTableView.h"
@@ -130,8 +131,10 @@ class TKlantBepalenDialoog3::TKlantVolger : public TDataLink {
     QPointer<TKlantBepalenDialoog3> v(&venster_);
     QTimer::singleShot(0, &venster_, [this, v] {
       gepland_ = false;
-      if (v)
-        v->AfleverViewsBegrenzen();
+      if (!v)
+        return;
+      v->AfleverViewsBegrenzen();
+      v->GridOpKlant();
     });
   }
   TKlantBepalenDialoog3& venster_;
@@ -508,6 +511,21 @@ void TKlantBepalenDialoog3::AfleverViewsBegrenzen() {
     t->SetRange({kRelatieKlant, klant}, {kRelatieKlant, klant});
   }
   GegevensTonen();
+}
+
+void TKlantBepalenDialoog3::GridOpKlant() {
+  // The grid shows the customer the search or an addition made current, so
+  // that what the user sees highlighted is what "A&ccepteren" takes.
+  TDataSetModel* model = Grid_KlantenView->Model();
+  QAbstractItemModel* rijen = Grid_KlantenView->model();
+  if (!model || !rijen)
+    return;
+  const int rij = model->CurrentRow();
+  if (rij < 0 || rij >= rijen->rowCount() || Grid_KlantenView->currentIndex().row() == rij)
+    return;
+  const int kolom = std::max(0, Grid_KlantenView->currentIndex().column());
+  Grid_KlantenView->setCurrentIndex(rijen->index(rij, kolom));
+  Grid_KlantenView->scrollTo(Grid_KlantenView->currentIndex());
 }
 
 void TKlantBepalenDialoog3::LabelsTonen() {

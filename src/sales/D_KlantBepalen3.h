@@ -90,6 +90,8 @@ class TKlantBepalenDialoog3 : public QDialog, public TKlantBepaling {
   void MarkeringenTonen(bool zichtbaar);
   // The two views limited to the current customer again.
   void AfleverViewsBegrenzen();
+  // The customers grid on the data module's current customer.
+  void GridOpKlant();
 
   void done(int result) override;
 

@@ -72,6 +72,8 @@ TEST_P(KlantBepalingBeeld, TheSelectWindowAfterItsSearchAndTheMatchWindow) {
   test::Bekijken(d, "klant-selecteren");
   Wachten(400);  // its own search ran
   EXPECT_TRUE(d.Button_Accepteren->isEnabled());
+  // The grid stands on the customer found.
+  EXPECT_EQ(d.Grid_KlantenView->currentIndex().row(), 6);
   test::Bekijken(d, "klant-selecteren-gezocht");
   d.reject();
   TKlantMatchenDialoog m;
