@@ -566,10 +566,11 @@ void Wachten(int ms) {
 class KlantMatchen : public KlantBepaling {};
 
 TEST_P(KlantMatchen, ResemblingCustomersAreListedAndTheChosenOneBecomesCurrent) {
-  Db().Execute(QStringLiteral("INSERT INTO Klanten (Bedrijfsnaam, StraatNummer, Postcode, Telefoon, EMail) VALUES "
-                              "('Zelfde Straat', 'Kerkstraat 5', '9999 XX', '', ''), ('Telefoon', 'Dorpsweg 9', "
-                              "'2222 BB', '0612345678', ''), ('Wildcard', 'Dorpsweg 1', '1111 AA', '', "
-                              "'x@y.example')"));
+  Db().Execute(
+      QStringLiteral("INSERT INTO Klanten (Bedrijfsnaam, StraatNummer, Postcode, Telefoon, EMail) VALUES "
+                     "('Zelfde Straat', 'Kerkstraat 5', '9999 XX', '', ''), ('Telefoon', 'Dorpsweg 9', "
+                     "'2222 BB', '0612345678', ''), ('Wildcard', 'Dorpsweg 1', '1111 AA', '', "
+                     "'x@y.example')"));
   const int zelfde = Getal("SELECT Nummer FROM Klanten WHERE Bedrijfsnaam = 'Zelfde Straat'");
   Dm().Klanten_Table->Refresh();
   TKlantMatchenDialoog v;
@@ -885,9 +886,16 @@ TEST_P(KlantBepalingGroot, ADeterminationCostsTheSameAt1000And100000Customers) {
     TDataMod_Ord& dm = admin->DataMod();
     TDbConnection& db = dm.EDBDatabase.Connection();
     ASSERT_EQ(db.Execute(QStringLiteral("SELECT COUNT(*) FROM Klanten")).Scalar().ToInt64(), groottes[g]);
-    for (TMBTable* t : {dm.Klanten_Table, dm.Adressen_Table, dm.Contactpersonen_Table, dm.Valuta_Table})
-      if (!t->Active())
-        t->Open();
+    // Opened as the program opens it: its tables, and the indexes it makes.
+    ASSERT_TRUE(dm.BestandenOpenen(false, false));
+    // The identifier and the account name are read through their indexes.
+    ASSERT_TRUE(db.IndexExists(QStringLiteral("Klanten"), QStringLiteral("ZoekLiUuid")));
+    for (const char* sql : {"SELECT Nummer, li_uuid FROM Klanten WHERE li_uuid = ? ORDER BY Nummer",
+                            "SELECT Nummer FROM Klanten WHERE ShopCode = ? ORDER BY Nummer LIMIT 1"}) {
+      const QString plan = db.QueryPlan(QString::fromLatin1(sql), {QStringLiteral("abc")});
+      EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan"))) << plan.toStdString();
+      EXPECT_FALSE(plan.contains(QLatin1String("SCAN Klanten"), Qt::CaseInsensitive)) << plan.toStdString();
+    }
     int verwacht = -1;
     const rInkomendeKlant bekende = KoperUitAdministratie(db, verwacht);
     ASSERT_GT(verwacht, 0);
