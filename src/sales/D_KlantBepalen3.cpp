@@ -475,9 +475,8 @@ TKlantBepalenDialoog3::TKlantBepalenDialoog3(QWidget* owner) : QDialog(owner), T
       Action_Klant_ZoekenExecute();
   });
 
-  // On creation: the two views open, the four numbers -1.
-  for (TMBTable* t : {AfleverAdressen_Table.get(), AflContactpersonen_Table.get()})
-    t->Open();
+  // On creation: the two views open (AfleverViewsBegrenzen), the four
+  // numbers -1.
   volger_ = std::make_unique<TKlantVolger>(*this);
   dm_.Klanten_Table->AddLink(volger_.get());
   AfleverViewsBegrenzen();
@@ -500,7 +499,15 @@ void TKlantBepalenDialoog3::AfleverViewsBegrenzen() {
       dm_.Klanten_Table->Active() && !dm_.Klanten_Table->IsEmpty() && dm_.Klanten_Table->State() != dsInsert
           ? dm_.Klanten_Table->FieldByName(kNummer).AsInteger()
           : -1;
-  if (klant == begrensdOp_)
+  // The window lives for the run: an administration opened since then
+  // closed its views with the database, and they open again on it.
+  bool heropend = false;
+  for (TMBTable* t : {AfleverAdressen_Table.get(), AflContactpersonen_Table.get()})
+    if (!t->Active() && dm_.EDBDatabase.Connected()) {
+      t->Open();
+      heropend = true;
+    }
+  if (klant == begrensdOp_ && !heropend)
     return;
   begrensdOp_ = klant;
   for (TMBTable* t : {AfleverAdressen_Table.get(), AflContactpersonen_Table.get()}) {

@@ -773,6 +773,28 @@ TEST_P(KlantBepalingVenster, TheCopyActionsWriteTheOrdersValuesUnchanged) {
       QDate(1980, 12, 31));
 }
 
+TEST_P(KlantBepalingVenster, TheDeliveryViewsOpenAgainAfterTheDatabaseClosedThemAndFollowTheCustomer) {
+  TKlantBepalenDialoog3& v = *venster;
+  Db().Execute(QStringLiteral("INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Straat) VALUES "
+                              "('K', ?, 'A', 2, 'Afleverweg')"),
+               {bekend});
+  v.AfleverAdressen_Table->Close();
+  v.AflContactpersonen_Table->Close();
+  ASSERT_TRUE(Dm().Klant_Vinden(bekend));
+  v.AfleverViewsBegrenzen();
+  ASSERT_TRUE(v.AfleverAdressen_Table->Active());
+  ASSERT_TRUE(v.AflContactpersonen_Table->Active());
+  EXPECT_EQ(v.AfleverAdressen_Table->RecordCount(), 2);
+  EXPECT_EQ(v.AflContactpersonen_Table->RecordCount(), 1);
+  // Another customer: the views follow it.
+  Db().Execute(QStringLiteral("INSERT INTO Klanten (Bedrijfsnaam) VALUES ('Zonder rijen')"));
+  Dm().Klanten_Table->Refresh();
+  ASSERT_TRUE(Dm().Klant_Vinden(Getal("SELECT Nummer FROM Klanten WHERE Bedrijfsnaam = 'Zonder rijen'")));
+  Wachten(100);
+  EXPECT_EQ(v.AfleverAdressen_Table->RecordCount(), 0);
+  EXPECT_EQ(v.AflContactpersonen_Table->RecordCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, KlantBepalingVenster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 TEST(KlantBepalingRegels, AddressContactAndRegistrationPredicates) {
