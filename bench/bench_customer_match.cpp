@@ -17,11 +17,13 @@
 
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "foundation/U_files.h"
 #include "sales/U_KlantBepaling.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <stdexcept>
@@ -106,6 +108,19 @@ struct rMeting {
 };
 
 rMeting Meten(TCentralModule& central, bool postgres, int klanten) {
+  // Every run on a fresh copy: the parties add customers, and a second run
+  // must meet the administration the generator made.
+  const QString bron = central.AdminFolder;
+  QTemporaryDir kopie(bron + QStringLiteral("-run-XXXXXX"));
+  if (!kopie.isValid() || !CopyFolderTree(bron, kopie.path(), true))
+    throw std::runtime_error("the administration could not be copied");
+  // The administration the loop gave, back once the copy's module is gone.
+  struct TTerug {
+    TCentralModule& central;
+    QString map;
+    ~TTerug() { central.SetAdminFolder(map); }
+  } terug{central, bron};
+  central.SetAdminFolder(kopie.path());
   bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("customermatch"), QString::number(klanten));
   TDataMod_Ord& dm = open.dm;
   for (TMBTable* t : {dm.Klanten_Table, dm.Adressen_Table, dm.Contactpersonen_Table, dm.Valuta_Table})
