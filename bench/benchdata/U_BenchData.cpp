@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -55,6 +56,25 @@ QString Pick(std::mt19937& rng, const char* const (&list)[N]) {
 
 int Between(std::mt19937& rng, int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+// A shop's customer identifier, the same for the same place in the list
+// (the form of a UUID; lower-case hex).
+QString ShopUuid(int i) {
+  const QByteArray h = QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha1).toHex();
+  return QString::fromLatin1(h.left(8) + '-' + h.mid(8, 4) + '-' + h.mid(12, 4) + '-' + h.mid(16, 4) + '-' +
+                             h.mid(20, 12));
+}
+
+// An account name as shops keep them: the names in mixed case, unique by the
+// place in the list.
+QString ShopAccount(const QString& first, const QString& last, int i) {
+  QString naam = first + QString(last).remove(u' ');
+  if (i % 3 == 0)
+    naam = naam.toLower();
+  else if (i % 3 == 1)
+    naam[0] = naam[0].toUpper();
+  return naam + QString::number(i);
 }
 
 // An amount between low and high euros, in cents.
@@ -655,7 +675,7 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     TDbTransaction tx(db);
     TBulkInsert ins(db, "Klanten",
                     {"Bedrijfsnaam", "Trefwoord", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land",
-                     "Telefoon", "EMail", "Taalcode", "Debiteurnr", "Barcode"});
+                     "Telefoon", "EMail", "Taalcode", "Debiteurnr", "Barcode", "li_uuid", "ShopCode"});
     for (int i = 0; i < options.customers; ++i) {
       const QString first = Pick(rng, kFirstNames);
       const QString last = Pick(rng, kLastNames);
@@ -669,7 +689,9 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
                QStringLiteral("06-%1").arg(Between(rng, 10000000, 99999999)),
                QStringLiteral("%1.%2%3@example.com").arg(first.toLower(), QString(last).remove(u' ').toLower()).arg(i),
                QStringLiteral("NL"), 10000 + i,
-               options.lookupExtras ? TDbValue(QStringLiteral("K%1").arg(10000 + i)) : TDbValue()});
+               options.lookupExtras ? TDbValue(QStringLiteral("K%1").arg(10000 + i)) : TDbValue(),
+               options.shopAccounts && i % 10 < 6 ? TDbValue(ShopUuid(i)) : TDbValue(),
+               options.shopAccounts && i % 10 >= 3 ? TDbValue(ShopAccount(first, last, i)) : TDbValue()});
       if ((i + 1) % 100000 == 0)
         say(QStringLiteral("customers: %1").arg(i + 1));
     }

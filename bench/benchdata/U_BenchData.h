@@ -99,6 +99,11 @@ struct rBenchDataOptions {
   // Drawn from a random stream of their own: the other rows stay as they
   // were without this option.
   bool customerExtras = false;
+  // Shop accounts: "li_uuid" (a 36-character identifier) on six customers in
+  // ten and "ShopCode" (an account name in mixed case, unique) on seven in
+  // ten, taken from the customer's place in the list, not from the random
+  // stream, so that the other rows stay as they were without this option.
+  bool shopAccounts = false;
   // The till: two tills with card-payment credentials, the payment forms
   // "Contant", "Pin" (the card payment) and "Cadeaubon", five head cashiers
   // with codes "HC1001" to "HC1005" in their protected form (the fifth

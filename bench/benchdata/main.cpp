@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
       QStringLiteral("customer-extras"),
       QStringLiteral("Also per customer one to three addresses, contact persons, criteria, tasks, free-field "
                      "values and contact moments, with standard criteria and free-field definitions."));
+  const QCommandLineOption shopAccounts(
+      QStringLiteral("shop-accounts"),
+      QStringLiteral("Also shop accounts: a shop customer identifier on 60 % of the customers and an account name "
+                     "(mixed case) on 70 %."));
   const QCommandLineOption catalogueExtras(
       QStringLiteral("catalogue-extras"),
       QStringLiteral("Also shop languages, option lists with language rows, dates, exclusions, library choices, "
@@ -90,9 +94,9 @@ int main(int argc, char** argv) {
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
-  parser.addOptions({folder,       articles,    customers, salesLines,      sales,          seed,       server,
-                     lookupExtras, priceExtras, invoices,  catalogueExtras, customerExtras, stock,      recentLines,
-                     coupons,      saleTotals,  till,      orders,          openInvoices,   uploadFiles});
+  parser.addOptions({folder, articles, customers, salesLines, sales, seed, server, lookupExtras, priceExtras, invoices,
+                     catalogueExtras, customerExtras, shopAccounts, stock, recentLines, coupons, saleTotals, till,
+                     orders, openInvoices, uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
   options.invoices = parser.isSet(invoices);
   options.catalogueExtras = parser.isSet(catalogueExtras);
   options.customerExtras = parser.isSet(customerExtras);
+  options.shopAccounts = parser.isSet(shopAccounts);
   options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
   options.till = parser.isSet(till);

@@ -3,11 +3,14 @@
 #include "relations/D_RTFViewer.h"
 
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_AfdrukkenRelatieLabels.h"
+#include "relations/D_Bedrijfsbibliotheek.h"
 #include "relations/D_Criteria.h"
+#include "relations/D_CustomerSupplierSelection.h"
 #include "relations/D_DymoWizard.h"
 #include "relations/D_Klanten.h"
 #include "relations/D_KlantenOpCriteriaZoeken.h"
@@ -56,9 +59,32 @@ int TAutomatischeMailCampagnesDialoog() {
   return 0;
 }
 
+namespace {
+QDialog* BedrijfsbibliotheekDialoog = nullptr;
+QDialog* CustomerSupplierSelectionDialoog = nullptr;
+}  // namespace
+
 int TBedrijfsbibliotheek_Dialoog() {
-  BR_NOT_BUILT_YET("TBedrijfsbibliotheek_Dialoog");
-  return 0;
+  // The switch of the one caller that chooses a file decides the mode.
+  const bool kiezen = BedrijfsbibliotheekKiezen;
+  return RunDialog(
+      FormSlot(BedrijfsbibliotheekDialoog),
+      [kiezen](QWidget* owner) -> QDialog* { return new class TBedrijfsbibliotheek_Dialoog(owner, kiezen); },
+      /*freeAfter=*/true, /*tag=*/0);
+}
+
+QString BedrijfsbibliotheekBestandKiezen() {
+  BedrijfsbibliotheekGekozenBestand.clear();
+  BedrijfsbibliotheekKiezen = true;
+  int resultaat = 0;
+  try {
+    resultaat = TBedrijfsbibliotheek_Dialoog();
+  } catch (...) {
+    BedrijfsbibliotheekKiezen = false;
+    throw;
+  }
+  BedrijfsbibliotheekKiezen = false;
+  return resultaat == kMrOk ? BedrijfsbibliotheekGekozenBestand : QString();
 }
 
 int TContracttypeDialoog() {
@@ -157,9 +183,11 @@ int TdlgSjabloonBeheer() {
   return 0;
 }
 
-int TCustomerSupplierSelectionDialoog() {
-  BR_NOT_BUILT_YET("TCustomerSupplierSelectionDialoog");
-  return 0;
+int TCustomerSupplierSelectionDialoog(int cTag) {
+  return RunDialog(
+      FormSlot(CustomerSupplierSelectionDialoog),
+      [cTag](QWidget* owner) -> QDialog* { return new class TCustomerSupplierSelectionDialoog(owner, cTag); },
+      /*freeAfter=*/true, cTag);
 }
 
 int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType) {

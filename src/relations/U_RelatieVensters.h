@@ -66,7 +66,9 @@ int TTaakstatusDialoog();
 int TTaaktypeDialoog();
 int TTakenDialoog();
 int TdlgSjabloonBeheer();
-int TCustomerSupplierSelectionDialoog();
+// The relation selection: tag 0 customers, 1 suppliers; 1 when accepted
+// (the data module then stands on the chosen or new relation).
+int TCustomerSupplierSelectionDialoog(int cTag = 0);
 int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType);
 int TMailVersturenDialoog(bool cNieuwsbrief, bool cArchiveren, bool cBijlageArchiveren);
 // The chooser of stored mail texts. Choosing: the file chosen, empty when

@@ -67,6 +67,8 @@ const QList<rInterneIndex>& InterneIndexen() {
   static const QList<rInterneIndex> lijst{
       {"Artikelbarcodes", "ZoekBarcode", {QStringLiteral("Barcode")}},
       {"Klanten", "ZoekBarcode", {QStringLiteral("Barcode")}},
+      // An imported order's buyer is found by the shop's customer identifier.
+      {"Klanten", "ZoekLiUuid", {QStringLiteral("li_uuid")}},
       {"Verkoophandelingen", "ZoekVerkoopcode", {QStringLiteral("Verkoopcode")}},
       {"Verkoophandelingen", "ZoekIntegratorID", {QStringLiteral("integrator_name"), QStringLiteral("integrator_id")}},
       {"Verkoophandelingen",

@@ -234,7 +234,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Leveringsvoorwaarden", "TLeveringsvoorwaardenDialoog"},
       {"Bewerken_Documentteksten", "TDocumenttekstenDialoog"},
       {"Bewerken_Status", "TStatus_Dialoog"},
-      {"Bewerken_Bedrijfsbibliotheek", "TBedrijfsbibliotheek_Dialoog"},
       {"Bewerken_ExtraHeffingen", "TEcoTaxesDialoog"},
       {"Bewerken_Fabrikanten", "TFabrikantenDialoog"},
       {"Bewerken_Attributen", "TAttributenDialoog"},
@@ -300,7 +299,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Kassa_Standaardcoupures", "=StandaardcoupuresDialoog"},
       {"Kassa_Dagverslag", "TKassadagverslagDialoog"},
       {"Kassa_HoofdCaissieres", "=KassaHoofdcassieresDialoog"},
-      {"Kassa_KlantZoeken", "TCustomerSupplierSelectionDialoog"},
       {"Bewerken_DownloadBestanden", "TDownloadBestandenDialoog"},
       {"Webwinkel_Bestellingenverwerken", "TBestellingenVerwerken5Dialoog"},
       {"Webwinkel_Voorraadweergave", "TVoorraadweergaveOnlineDialoog"},
@@ -375,6 +373,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Correspondentie_Leveranciers", "=SjabloonGebruikenDialoog"},
       {"Verkopen_FactuurZoeken", "=FactuurzoekenDialoog"},
       {"Extra_Telebanking", "=TelebankingDialoog"},
+      {"Bewerken_Bedrijfsbibliotheek", "=Bedrijfsbibliotheek_Dialoog"},
+      {"Kassa_KlantZoeken", "=CustomerSupplierSelectionDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };

@@ -3,6 +3,7 @@
 // all customers, the publication list of articles with their shortcut
 // targets and variants, a group's VAT rate, location labels.
 #include "data/datamodule/MBTable.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_DymoWizard.h"
@@ -218,6 +219,7 @@ TEST_P(CommandosEigen, TheCommandsOwnStepsOnTheDataModulesTables) {
   ASSERT_TRUE(Dm().Klant_Vinden(klant));
   Dm().Verkoophandelingen_Table->Refresh();
   ASSERT_TRUE(Dm().Verkoophandeling_Vinden(klant, 901));
+  scope->AnswerForm(kMrCancel);
   admin.Central().ActionExecute(admin.Central().Actie("Action_Kassa_KlantZoeken"));
   EXPECT_EQ(Waarde("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = 901").ToInt64(), klant);
   EXPECT_EQ(Dm().Klanten_Table->FieldByName("Nummer").AsInteger(), klant);

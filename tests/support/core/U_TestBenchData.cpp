@@ -28,6 +28,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--catalogue-extras");
   if (grootte.customerExtras)
     argumenten << QStringLiteral("--customer-extras");
+  if (grootte.shopAccounts)
+    argumenten << QStringLiteral("--shop-accounts");
   if (grootte.coupons > 0)
     argumenten << QStringLiteral("--coupons") << QString::number(grootte.coupons);
   if (grootte.saleTotals)
@@ -54,10 +56,12 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, int, int>, rSjabloon> gemaakt;
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int>, rSjabloon>
+      gemaakt;
   rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
                           grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock,
-                          grootte.catalogueExtras, grootte.customerExtras, grootte.orders, grootte.openInvoices}];
+                          grootte.catalogueExtras, grootte.customerExtras, grootte.shopAccounts, grootte.orders,
+                          grootte.openInvoices}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

@@ -47,6 +47,8 @@ struct rBenchGrootte {
   // Also the customers' further addresses, contact persons, criteria,
   // tasks, free fields and contact moments (--customer-extras).
   bool customerExtras = false;
+  // Also the customers' shop identifiers and account names (--shop-accounts).
+  bool shopAccounts = false;
   // Also orders to carry out (--orders) and open invoices (--open-invoices).
   int orders = 0;
   int openInvoices = 0;

@@ -1,0 +1,599 @@
+#include "sales/U_KlantBepaling.h"
+
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_RelatieOpzoeken.h"
+#include "data/datamodule/U_TabellenTransactie.h"
+#include "data/settings/U_Instellingen.h"
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
+#include "foundation/U_TextHelpers.h"
+#include "platform/db/U_DbConnection.h"
+
+#include <exception>
+#include <optional>
+
+namespace brevanto {
+namespace {
+
+const QString kNummer = QStringLiteral("Nummer");
+
+bool InBewerking(const TDataSet& ds) {
+  return ds.State() == dsEdit || ds.State() == dsInsert;
+}
+
+void Vastleggen(TDataSet& ds) {
+  if (ds.Active() && InBewerking(ds))
+    ds.Post();
+}
+
+QString Tekst(const TDataSet& ds, const char* veld) {
+  return ds.FieldByName(QString::fromLatin1(veld)).AsString();
+}
+
+void Zet(TDataSet& ds, const char* veld, const QString& waarde) {
+  TDataMod_Ord::SetStringFieldValue(ds, QString::fromLatin1(veld), waarde);
+}
+
+void Log(const char* regel) {
+  WriteLogLine(kLogWebOrders, QString::fromLatin1(regel));
+}
+
+// Gives a switch of the data module back as it found it, on every path.
+class TVlagHerstel {
+ public:
+  TVlagHerstel(bool& vlag, bool waarde) : vlag_(vlag), vorig_(vlag) { vlag_ = waarde; }
+  ~TVlagHerstel() { vlag_ = vorig_; }
+  TVlagHerstel(const TVlagHerstel&) = delete;
+  TVlagHerstel& operator=(const TVlagHerstel&) = delete;
+
+ private:
+  bool& vlag_;
+  bool vorig_;
+};
+
+// Puts a table back on the row it stood on, on every path: a pending edit
+// is given up (a failed post leaves one), then the row located again.
+class TRijHerstel {
+ public:
+  explicit TRijHerstel(TDataSet& ds) : ds_(ds) {
+    if (ds_.Active() && !ds_.IsEmpty() && ds_.State() != dsInsert)
+      nummer_ = ds_.FieldByName(kNummer).AsInteger();
+  }
+  ~TRijHerstel() {
+    try {
+      if (!ds_.Active())
+        return;
+      if (std::uncaught_exceptions() > uitzonderingen_ && InBewerking(ds_))
+        ds_.Cancel();
+      if (nummer_ >= 0 && !InBewerking(ds_))
+        ds_.Locate(kNummer, {nummer_});
+    } catch (...) {
+      // The row is gone (the failed determination made it): the table
+      // stays where it is.
+    }
+  }
+  TRijHerstel(const TRijHerstel&) = delete;
+  TRijHerstel& operator=(const TRijHerstel&) = delete;
+
+ private:
+  TDataSet& ds_;
+  int nummer_ = -1;
+  int uitzonderingen_ = std::uncaught_exceptions();
+};
+
+}  // namespace
+
+// --- the pure rules ---------------------------------------------------------------------------
+
+QString KlantBepalingSleutel(const QString& tekst) {
+  QString s;
+  s.reserve(tekst.size());
+  for (const QChar c : tekst)
+    if (!c.isSpace())
+      s.append(c);
+  return s.toLower();
+}
+
+bool AdresKomtOvereen(const QString& straat, const QString& huisnummer, const QString& toevoeging,
+                      const QString& postcode, const QString& plaats, const QString& inStraat, const QString& inNummer,
+                      const QString& inToevoeging, const QString& inPostcode, const QString& inPlaats) {
+  return KlantBepalingSleutel(postcode) == KlantBepalingSleutel(inPostcode) &&
+         KlantBepalingSleutel(plaats) == KlantBepalingSleutel(inPlaats) &&
+         KlantBepalingSleutel(straat + huisnummer + toevoeging) ==
+             KlantBepalingSleutel(inStraat + inNummer + inToevoeging);
+}
+
+bool ContactKomtOvereen(const QString& voornaam, const QString& achternaam, const QString& inVoornaam,
+                        const QString& inAchternaam) {
+  return KlantBepalingSleutel(voornaam) == KlantBepalingSleutel(inVoornaam) &&
+         KlantBepalingSleutel(achternaam) == KlantBepalingSleutel(inAchternaam);
+}
+
+bool RegistratieControleren(bool automatisch, const QString& username) {
+  return automatisch && !username.isEmpty();
+}
+
+bool UuidKomtOvereen(const QString& opgeslagen, const QString& uuid) {
+  return !uuid.isEmpty() && opgeslagen == uuid;
+}
+
+QString AanhefVoorGeslacht(tBRGender gender) {
+  switch (gender) {
+    case brgMale:
+      return WoordSnelVertalen(QStringLiteral("Dhr."));
+    case brgFemale:
+      return WoordSnelVertalen(QStringLiteral("Mevr."));
+    case brgUnspecified:
+      break;
+  }
+  return {};
+}
+
+void ContactUitNamen(const QString& voornaam, const QString& achternaam, const QString& volledig, QString& label,
+                     QString& vVoornaam, QString& vAchternaam) {
+  if (!voornaam.isEmpty() || !achternaam.isEmpty()) {
+    label = voornaam + QLatin1Char(' ') + achternaam;
+    vVoornaam = voornaam;
+    vAchternaam = achternaam;
+  } else {
+    label = volledig;
+    vVoornaam.clear();
+    vAchternaam = volledig;
+  }
+}
+
+void LabelsOpmaken(rKlantBepalingLabels& l, rKlantBepalingNamen& n) {
+  for (QString* naam : {&n.Contactpersoon_Firstname, &n.Contactpersoon_LastName, &n.AflContactpersoon_Firstname,
+                        &n.AflContactpersoon_LastName})
+    *naam = ProperCase(*naam, true);
+  l.ContactPersoon = n.Contactpersoon_Firstname + QLatin1Char(' ') + n.Contactpersoon_LastName;
+  l.AflContactPersoon = n.AflContactpersoon_Firstname + QLatin1Char(' ') + n.AflContactpersoon_LastName;
+  for (QString* tekst : {&l.Straat, &l.Plaats, &l.AflStraat, &l.AflPlaats})
+    *tekst = ProperCase(*tekst, true);
+  l.Postcode = l.Postcode.toUpper();
+  l.AflPostcode = l.AflPostcode.toUpper();
+}
+
+QString TrefwoordNieuweKlant(const QString& bedrijf, const QString& achternaam) {
+  return (bedrijf.isEmpty() ? achternaam : bedrijf).toUpper();
+}
+
+// --- the determination ------------------------------------------------------------------------
+
+TKlantBepaling::TKlantBepaling(TDataMod_Ord& dm) : dm_(dm) {}
+
+int TKlantBepaling::KlantNummer() const {
+  TMBTable& k = *dm_.Klanten_Table;
+  if (!k.Active() || k.IsEmpty())
+    return -1;
+  return k.FieldByName(kNummer).AsInteger();
+}
+
+void TKlantBepaling::Vullen(const rInkomendeKlant& k) {
+  Factuuradres = Afleveradres = FactuuradresContactpersson = AfleveradresContactpersson = -1;
+  rKlantBepalingLabels& l = Labels;
+  l = {};
+  Namen = {};
+  l.Naam = k.Company;
+  l.BTWnummer = k.VatNumber;
+  l.KVKnummer = k.CompanyNumber;
+  ContactUitNamen(k.FirstName, k.LastName, k.FirstAndLastName, l.ContactPersoon, Namen.Contactpersoon_Firstname,
+                  Namen.Contactpersoon_LastName);
+  Namen.Contactpersoon_Gender = k.Gender;
+  Namen.Contactpersoon_Salutation = AanhefVoorGeslacht(k.Gender);
+  l.Geboortedatum = k.BirthDate.isValid() ? k.BirthDate : QDate();
+  Username = k.Username;
+  Uuid = k.Uuid;
+  l.Straat = k.FactStreet;
+  l.Nummer = k.FactNumber;
+  l.NummerAddition = k.FactSuffix;
+  l.Postcode = k.FactZipcode;
+  l.Plaats = k.FactTown;
+  l.Land = k.FactCountry;
+  l.LandISO = k.FactCountryIso;
+  l.Telefoon = k.FactPhone;
+  l.MobTelefoon = k.FactMobile;
+  l.EMail = k.FactEmail;
+  l.AflShipmethod = k.DeliveryShipmethodDescription;
+  l.AflNaam = k.DeliveryCompany;
+  ContactUitNamen(k.DeliveryFirstName, k.DeliveryLastName, k.DeliveryFirstAndLastName, l.AflContactPersoon,
+                  Namen.AflContactpersoon_Firstname, Namen.AflContactpersoon_LastName);
+  Namen.AflContactpersoon_Gender = k.DeliveryGender;
+  Namen.AflContactpersoon_Salutation = AanhefVoorGeslacht(k.DeliveryGender);
+  l.AflStraat = k.DeliveryStreet;
+  l.AflNummer = k.DeliveryNumber;
+  l.AflNummerAddition = k.DeliverySuffix;
+  l.AflPostcode = k.DeliveryZipcode;
+  l.AflPlaats = k.DeliveryTown;
+  l.AflLand = k.DeliveryCountry;
+  l.AflLandISO = k.DeliveryCountryIso;
+  l.AflTelefoon = k.DeliveryPhone;
+  l.AflMobTelefoon = k.DeliveryMobile;
+  l.AflEMail = k.DeliveryEmail;
+}
+
+void TKlantBepaling::FormatLabels() {
+  if (GetEOrders_FormatAddressOnProcOnlineOrder())
+    LabelsOpmaken(Labels, Namen);
+}
+
+int TKlantBepaling::GeregistreerdeKlant() const {
+  // Through the identifier's own index: the engine compares the column
+  // without regard to case, the identifier is taken only when exactly alike.
+  if (!Uuid.isEmpty()) {
+    const TDbResult r = dm_.EDBDatabase.Connection().Execute(
+        QStringLiteral("SELECT Nummer, li_uuid FROM Klanten WHERE li_uuid = ? ORDER BY Nummer"), {Uuid});
+    for (const TDbRow& rij : r.rows)
+      if (UuidKomtOvereen(rij[1].ToText(), Uuid))
+        return static_cast<int>(rij[0].ToInt64());
+  }
+  if (Username.isEmpty())
+    return -1;
+  // The account name as the column compares it: without regard to case.
+  const TDbResult r = dm_.EDBDatabase.Connection().Execute(
+      QStringLiteral("SELECT Nummer FROM Klanten WHERE ShopCode = ? ORDER BY Nummer LIMIT 1"), {Username});
+  return r.IsEmpty() ? -1 : static_cast<int>(r.rows[0][0].ToInt64());
+}
+
+void TKlantBepaling::InTransactie(const std::function<void()>& werk) {
+  const int vorigeKlant = KlantNummer();
+  // Posted in this order before the commit: the customer last, since its
+  // post settles its copy of the address.
+  TabellenInTransactie(dm_.EDBDatabase.Connection(),
+                       {dm_.Adressen_Table, dm_.Contactpersonen_Table, dm_.Valuta_Table, dm_.Klanten_Table}, werk,
+                       [this, vorigeKlant] {
+                         if (vorigeKlant >= 0 && dm_.Klant_Vinden(vorigeKlant)) {
+                           dm_.ZetRangeOpAdressen(true);
+                           dm_.ZetRangeOpContactpersonen(true);
+                         }
+                       });
+}
+
+bool TKlantBepaling::KlantToevoegenUpdaten(const rInkomendeKlant& klant, bool cAutomaticDetermination,
+                                           int& vFactAddressID, int& vDeliveryAddressID, int& vFactContactPersonID,
+                                           int& vDeliveryContactPersonID) {
+  Vullen(klant);
+  const auto uit = [&] {
+    vFactAddressID = Factuuradres;
+    vDeliveryAddressID = Afleveradres;
+    vFactContactPersonID = FactuuradresContactpersson;
+    vDeliveryContactPersonID = AfleveradresContactpersson;
+  };
+  const bool geregistreerd = RegistratieControleren(cAutomaticDetermination, Username) && GeregistreerdeKlant() >= 0;
+  if (geregistreerd) {
+    bool gevonden = false;
+    InTransactie([&] { gevonden = GegevensGeregistreerdeKlantBepalen(); });
+    if (gevonden) {
+      Log(kKlantBekend);
+      uit();
+      return true;
+    }
+  }
+  Log(kKlantOnbekend);
+  FormatLabels();
+  if (cAutomaticDetermination) {
+    InTransactie([&] { KlantToevoegen(true); });
+    Log(kKlantAutomatischToegevoegd);
+    uit();
+    return true;
+  }
+  const int resultaat = VensterTonen();
+  if (resultaat == kKlantBepalingOK) {
+    uit();
+    Log(kKlantHandmatigGeaccepteerd);
+    return true;
+  }
+  if (resultaat == kKlantBepalingAnnuleren)
+    Log(kKlantHandmatigGeannuleerd);
+  return false;
+}
+
+bool TKlantBepaling::GegevensGeregistreerdeKlantBepalen() {
+  TBusyCursor busy;
+  const int nummer = GeregistreerdeKlant();
+  if (nummer < 0)
+    return false;
+  dm_.KlantenZoekFilterUitschakelen();
+  if (!dm_.Klant_Vinden(nummer))
+    return false;
+  dm_.ZetRangeOpAdressen(true);
+  dm_.ZetRangeOpContactpersonen(true);
+  const bool bijwerken = !GetEOrders_Order_IgnoreOnlineAccountEdits();
+  if (bijwerken) {
+    KlantBTWnrToevoegen();
+    KlantEMailToevoegen();
+  }
+  const rKlantBepalingLabels& l = Labels;
+  // The invoice address: the first of the customer's addresses alike,
+  // whatever its kind.
+  if (AdresZoeken(l.Straat, l.Nummer, l.NummerAddition, l.Postcode, l.Plaats) >= 0) {
+    TMBTable& a = *dm_.Adressen_Table;
+    if (Tekst(a, "Land") != l.Land)
+      LandToekennenAandHuidgAdres(l.LandISO, l.Land);
+    if (bijwerken)
+      AdresTelefoonsBijwerken(l.Telefoon, l.MobTelefoon);
+    Vastleggen(a);
+    Factuuradres = a.FieldByName(kNummer).AsInteger();
+  } else {
+    FormatLabels();
+    Factuuradres = FactuuradresToevoegen();
+  }
+  if (AdresZoeken(l.AflStraat, l.AflNummer, l.AflNummerAddition, l.AflPostcode, l.AflPlaats) >= 0) {
+    TMBTable& a = *dm_.Adressen_Table;
+    if (Tekst(a, "Land") != l.AflLand)
+      LandToekennenAandHuidgAdres(l.AflLandISO, l.AflLand);
+    if (bijwerken)
+      AdresTelefoonsBijwerken(l.AflTelefoon, QString());
+    Vastleggen(a);
+    Afleveradres = a.FieldByName(kNummer).AsInteger();
+    AfleverAdresGetoond(Afleveradres);
+  } else {
+    FormatLabels();
+    Afleveradres = AfleveradresToevoegen(false);
+  }
+  // The data module's addresses stand on the invoice address again.
+  dm_.Adressen_Table->Locate(kNummer, {Factuuradres});
+  const int contact = ContactZoeken(Namen.Contactpersoon_Firstname, Namen.Contactpersoon_LastName);
+  if (contact >= 0)
+    FactuuradresContactpersson = contact;
+  else
+    ContactpersoonToevoegen();
+  if (Namen.Contactpersoon_Firstname.isEmpty() && Namen.Contactpersoon_LastName.isEmpty()) {
+    AfleveradresContactpersson = FactuuradresContactpersson;
+    return true;
+  }
+  const int aflContact = ContactZoeken(Namen.AflContactpersoon_Firstname, Namen.AflContactpersoon_LastName);
+  if (aflContact >= 0) {
+    AfleveradresContactpersson = aflContact;
+    AflContactGetoond(aflContact);
+  } else {
+    AflevercontactToevoegen();
+  }
+  dm_.Contactpersonen_Table->Locate(kNummer, {FactuuradresContactpersson});
+  return true;
+}
+
+int TKlantBepaling::AdresZoeken(const QString& straat, const QString& nummer, const QString& toevoeging,
+                                const QString& postcode, const QString& plaats) {
+  TMBTable& a = *dm_.Adressen_Table;
+  if (!a.Active())
+    a.Open();
+  Vastleggen(a);
+  dm_.ZetRangeOpAdressen(true);
+  // The customer's own rows only: the range holds them.
+  for (a.First(); !a.Eof(); a.Next())
+    if (AdresKomtOvereen(Tekst(a, "Straat"), Tekst(a, "Huisnummer"), Tekst(a, "Huisnrtoevoeging"), Tekst(a, "Postcode"),
+                         Tekst(a, "Plaats"), straat, nummer, toevoeging, postcode, plaats))
+      return a.FieldByName(kNummer).AsInteger();
+  return -1;
+}
+
+int TKlantBepaling::ContactZoeken(const QString& voornaam, const QString& achternaam) {
+  TMBTable& c = *dm_.Contactpersonen_Table;
+  if (!c.Active())
+    c.Open();
+  Vastleggen(c);
+  dm_.ZetRangeOpContactpersonen(true);
+  for (c.First(); !c.Eof(); c.Next())
+    if (ContactKomtOvereen(Tekst(c, "Voornaam"), Tekst(c, "Achternaam"), voornaam, achternaam))
+      return c.FieldByName(kNummer).AsInteger();
+  return -1;
+}
+
+void TKlantBepaling::KlantVastleggen() {
+  Vastleggen(*dm_.Klanten_Table);
+}
+
+void TKlantBepaling::KlantBTWnrToevoegen() {
+  if (Labels.BTWnummer.isEmpty() && Labels.KVKnummer.isEmpty())
+    return;
+  TMBTable& k = *dm_.Klanten_Table;
+  if (!InBewerking(k))
+    k.Edit();
+  if (!Labels.BTWnummer.isEmpty())
+    Zet(k, "BTWnr", Labels.BTWnummer);
+  if (!Labels.KVKnummer.isEmpty())
+    Zet(k, "Kvk", Labels.KVKnummer);
+  k.Post();
+}
+
+void TKlantBepaling::KlantEMailToevoegen() {
+  if (Labels.EMail.isEmpty())
+    return;
+  WriteLogLine(kLogWebOrders, QString::fromLatin1(kKlantBekend));
+  TMBTable& k = *dm_.Klanten_Table;
+  if (!InBewerking(k))
+    k.Edit();
+  Zet(k, "EMail", Labels.EMail);
+  k.Post();
+}
+
+void TKlantBepaling::AdresTelefoonsBijwerken(const QString& telefoon, const QString& mobiel) {
+  TMBTable& a = *dm_.Adressen_Table;
+  const bool telefoonAnders = !telefoon.isEmpty() && telefoon != Tekst(a, "Telefoon");
+  const bool mobielAnders = !mobiel.isEmpty() && mobiel != Tekst(a, "MobieleTelefoon");
+  if (!telefoonAnders && !mobielAnders)
+    return;
+  if (!InBewerking(a))
+    a.Edit();
+  if (telefoonAnders)
+    Zet(a, "Telefoon", telefoon);
+  if (mobielAnders)
+    Zet(a, "MobieleTelefoon", mobiel);
+  a.Post();
+}
+
+void TKlantBepaling::LandToekennenAandHuidgAdres(const QString& cISO, const QString& cLand) {
+  TDbConnection& db = dm_.EDBDatabase.Connection();
+  QString land;
+  // The country list is small and read by its values, bound.
+  if (!cISO.isEmpty()) {
+    const TDbResult r =
+        db.Execute(QStringLiteral("SELECT Land, ISOLandcode FROM Valuta WHERE ISOLandcode = ? ORDER BY Land"), {cISO});
+    for (const TDbRow& rij : r.rows)
+      if (rij[1].ToText() == cISO) {
+        land = rij[0].ToText();
+        break;
+      }
+  }
+  if (land.isEmpty() && !cLand.isEmpty()) {
+    const TDbResult r =
+        db.Execute(QStringLiteral("SELECT Land FROM Valuta WHERE Land = ? ORDER BY Land"), {cLand.left(50)});
+    for (const TDbRow& rij : r.rows)
+      if (rij[0].ToText() == cLand.left(50)) {
+        land = rij[0].ToText();
+        break;
+      }
+    if (land.isEmpty()) {
+      TMBTable& v = *dm_.Valuta_Table;
+      if (!v.Active())
+        v.Open();
+      v.Append();
+      Zet(v, "Land", cLand);
+      Zet(v, "ISOLandcode", cISO);
+      v.FieldByName(QStringLiteral("Basisvaluta")).SetAsBoolean(false);
+      v.Post();
+      land = Tekst(v, "Land");
+    }
+  }
+  if (land.isEmpty())
+    return;
+  TMBTable& a = *dm_.Adressen_Table;
+  if (!InBewerking(a))
+    a.Edit();
+  Zet(a, "Land", land);
+}
+
+void TKlantBepaling::NieuwAdresVullen(TDataSet& a, bool factuur) {
+  const rKlantBepalingLabels& l = Labels;
+  a.FieldByName(QStringLiteral("Adrestype")).SetAsString(factuur ? QStringLiteral("F") : QStringLiteral("A"));
+  Zet(a, "Omschrijving", factuur ? WoordSnelVertalen(QStringLiteral("Factuuradres")) : l.AflNaam);
+  Zet(a, "voornaam", factuur ? Namen.Contactpersoon_Firstname : Namen.AflContactpersoon_Firstname);
+  Zet(a, "achternaam", factuur ? Namen.Contactpersoon_LastName : Namen.AflContactpersoon_LastName);
+  Zet(a, "Straat", factuur ? l.Straat : l.AflStraat);
+  Zet(a, "Huisnummer", factuur ? l.Nummer : l.AflNummer);
+  Zet(a, "Huisnrtoevoeging", factuur ? l.NummerAddition : l.AflNummerAddition);
+  Zet(a, "Postcode", factuur ? l.Postcode : l.AflPostcode);
+  Zet(a, "Plaats", factuur ? l.Plaats : l.AflPlaats);
+  LandToekennenAandHuidgAdres(factuur ? l.LandISO : l.AflLandISO, factuur ? l.Land : l.AflLand);
+  Zet(a, "Telefoon", factuur ? l.Telefoon : l.AflTelefoon);
+  Zet(a, "MobieleTelefoon", factuur ? l.MobTelefoon : l.AflMobTelefoon);
+  Zet(a, "email", factuur ? l.EMail : l.AflEMail);
+  a.FieldByName(QStringLiteral("gender"))
+      .SetAsInteger(static_cast<int>(factuur ? Namen.Contactpersoon_Gender : Namen.AflContactpersoon_Gender));
+  a.Post();
+}
+
+int TKlantBepaling::FactuuradresToevoegen() {
+  TMBTable& a = *dm_.Adressen_Table;
+  if (!dm_.Valuta_Table->Active())
+    dm_.Valuta_Table->Open();
+  dm_.Adressen_Toevoegen(kRelatieKlant, KlantNummer(), aatInvoice);
+  NieuwAdresVullen(a, true);
+  Factuuradres = a.FieldByName(kNummer).AsInteger();
+  return Factuuradres;
+}
+
+int TKlantBepaling::AfleveradresToevoegen(bool cAutomatic) {
+  TMBTable& a = *dm_.Adressen_Table;
+  if (!dm_.Valuta_Table->Active())
+    dm_.Valuta_Table->Open();
+  std::optional<TRijHerstel> herstel;
+  std::optional<TBusyCursor> busy;
+  if (!cAutomatic) {
+    herstel.emplace(a);
+    busy.emplace();
+  }
+  dm_.Adressen_Toevoegen(kRelatieKlant, KlantNummer(), aatDelivery);
+  NieuwAdresVullen(a, false);
+  const int nummer = a.FieldByName(kNummer).AsInteger();
+  if (!cAutomatic)
+    AfleverAdresGetoond(nummer);
+  return nummer;
+}
+
+void TKlantBepaling::ContactpersoonToevoegen() {
+  FormatLabels();
+  TMBTable& c = *dm_.Contactpersonen_Table;
+  dm_.Contactpersonen_Toevoegen(kRelatieKlant, KlantNummer());
+  Zet(c, "Trefwoord", Namen.Contactpersoon_LastName);
+  Zet(c, "Adresaanhef", Namen.Contactpersoon_Salutation);
+  c.FieldByName(QStringLiteral("gender")).SetAsInteger(static_cast<int>(Namen.Contactpersoon_Gender));
+  Zet(c, "Voornaam", Namen.Contactpersoon_Firstname);
+  Zet(c, "Achternaam", Namen.Contactpersoon_LastName);
+  if (Labels.Geboortedatum.isValid())
+    c.FieldByName(QStringLiteral("Geboortedatum")).SetAsDate(Labels.Geboortedatum);
+  c.Post();
+  FactuuradresContactpersson = c.FieldByName(kNummer).AsInteger();
+}
+
+void TKlantBepaling::AflevercontactToevoegen() {
+  TMBTable& c = *dm_.Contactpersonen_Table;
+  TRijHerstel herstel(c);
+  FormatLabels();
+  dm_.Contactpersonen_Toevoegen(kRelatieKlant, KlantNummer());
+  Zet(c, "Trefwoord", Namen.AflContactpersoon_LastName);
+  Zet(c, "Adresaanhef", Namen.AflContactpersoon_Salutation);
+  c.FieldByName(QStringLiteral("gender")).SetAsInteger(static_cast<int>(Namen.AflContactpersoon_Gender));
+  Zet(c, "Voornaam", Namen.AflContactpersoon_Firstname);
+  Zet(c, "Achternaam", Namen.AflContactpersoon_LastName);
+  c.Post();
+  AfleveradresContactpersson = c.FieldByName(kNummer).AsInteger();
+  AflContactGetoond(AfleveradresContactpersson);
+}
+
+void TKlantBepaling::KlantToevoegen(bool cAutomatic) {
+  dm_.KlantenZoekFilterUitschakelen();
+  TMBTable& k = *dm_.Klanten_Table;
+  if (!k.Active())
+    k.Open();
+  TBusyCursor busy;
+  {
+    k.DisableControls();
+    struct TWeer {
+      TDataSet& ds;
+      ~TWeer() { ds.EnableControls(); }
+    } weer{k};
+    k.Append();
+    Zet(k, "Bedrijfsnaam", Labels.Naam);
+    Zet(k, "BTWnr", Labels.BTWnummer);
+    Zet(k, "Kvk", Labels.KVKnummer);
+    Zet(k, "Contactpersoon", Labels.ContactPersoon);
+    Zet(k, "EMail", Labels.EMail);
+    Zet(k, "Trefwoord", TrefwoordNieuweKlant(Labels.Naam, Namen.Contactpersoon_LastName));
+    k.Post();
+  }
+  dm_.ZetRangeOpAdressen(true);
+  dm_.ZetRangeOpContactpersonen(true);
+  ContactpersoonToevoegen();
+  const rKlantBepalingNamen& n = Namen;
+  const bool aflGegeven = !n.AflContactpersoon_Firstname.isEmpty() || !n.AflContactpersoon_LastName.isEmpty() ||
+                          !n.AflContactpersoon_Salutation.isEmpty();
+  const bool aflAnders = n.AflContactpersoon_Firstname != n.Contactpersoon_Firstname ||
+                         n.AflContactpersoon_LastName != n.Contactpersoon_LastName ||
+                         n.AflContactpersoon_Salutation != n.Contactpersoon_Salutation;
+  if (aflGegeven && aflAnders)
+    AflevercontactToevoegen();
+  else
+    AfleveradresContactpersson = FactuuradresContactpersson;
+  // The customer's copy of its address is refreshed once, after both
+  // addresses, also when adding one fails.
+  try {
+    TVlagHerstel uit(dm_.AdresVanKlantVerversen_Eanbled, false);
+    FactuuradresToevoegen();
+    Afleveradres = AfleveradresToevoegen(cAutomatic);
+  } catch (...) {
+    try {
+      dm_.AdresVanKlantVerversen();
+    } catch (...) {
+    }
+    throw;
+  }
+  dm_.AdresVanKlantVerversen();
+  KlantVastleggen();
+  NaToevoegen();
+}
+
+}  // namespace brevanto
