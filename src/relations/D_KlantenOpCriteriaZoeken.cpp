@@ -117,6 +117,7 @@ TKlantenOpCriteriaZoekenVenster::TKlantenOpCriteriaZoekenVenster(QWidget* owner)
 
   Button_Zoeken = new QPushButton(QStringLiteral("&Zoeken"), this);
   Button_Zoeken->setObjectName(QStringLiteral("Button_Zoeken"));
+  Button_Zoeken->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setRange(0, 0);
@@ -163,6 +164,7 @@ TKlantenOpCriteriaZoekenVenster::TKlantenOpCriteriaZoekenVenster(QWidget* owner)
   auto* zoeken = new QHBoxLayout;
   zoeken->addWidget(Button_Zoeken);
   zoeken->addWidget(ProgressBar, 1);
+  zoeken->addStretch(0);
   auto* acties = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{Button_Filteren, Button_Relatielabels, Button_Dymo,
                                                     Button_Correspondentie, Button_Exporteren})
