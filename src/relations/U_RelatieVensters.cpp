@@ -16,6 +16,7 @@
 #include "relations/D_ShowImage.h"
 #include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
+#include "relations/U_DataMod_Print.h"
 #include "relations/U_MailTekstVenster.h"
 
 #include <QApplication>
@@ -247,18 +248,34 @@ int TShowImageDialoog(const QString& cBestand) {
   return Presenter().ShowModalForm(venster);
 }
 
-void TDataMod_Print_OpenNieuweLabel(tTypeLabel /*cType*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenNieuweLabel");
+void TDataMod_Print_OpenNieuweLabel(tTypeLabel cType) {
+  if (DataMod_Print)
+    DataMod_Print->OpenNieuweLabel(cType);
 }
 
-void TDataMod_Print_OpenLabel(const QString& /*cBestand*/, tTypeLabel /*cType*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenLabel");
+void TDataMod_Print_OpenLabel(const QString& cBestand, tTypeLabel cType) {
+  if (DataMod_Print)
+    DataMod_Print->OpenLabel(cType, cBestand);
 }
 
-bool TDataMod_Print_PrintLabel(tTypeLabel /*cType*/, const QString& /*cBestand*/,
-                               const QList<rLocatieLabel>& /*cLabels*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.PrintLabel");
-  return false;
+bool TDataMod_Print_PrintLabel(tTypeLabel cType, const QString& cBestand, const QList<rLocatieLabel>& cLabels) {
+  if (!DataMod_Print)
+    return false;
+  // The location labels' rows come with the call; other kinds arrive with
+  // their dataset filled.
+  if (cType == tlLocaties) {
+    TPrintDataset& ds = DataMod_Print->LocatieLabels;
+    ds.Close();
+    ds.Open();
+    for (const rLocatieLabel& l : cLabels) {
+      ds.Append();
+      ds.FieldByName(QStringLiteral("locCode")).SetAsString(l.locCode);
+      ds.FieldByName(QStringLiteral("locDescription")).SetAsString(l.locDescription);
+      ds.FieldByName(QStringLiteral("locBarcode")).SetAsString(l.locBarcode);
+      ds.Post();
+    }
+  }
+  return DataMod_Print->PrintLabel(cType, cBestand, -1, -1, -1, /*DirectPrint=*/false);
 }
 
 }  // namespace brevanto
