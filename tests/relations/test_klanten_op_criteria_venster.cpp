@@ -12,6 +12,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_MBQuery.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbPagedQuery.h"
 #include "platform/ui/U_GridTableView.h"
 #include "support/U_TestEnvironment.h"
@@ -284,6 +285,38 @@ TEST_P(KlantenOpCriteriaVenster, LooksWholeAndWalksWithTheKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantenOpCriteriaVenster, ::testing::Values(deSQLite, dePostgreSQL),
                          test::EngineName);
+
+class KlantenOpCriteriaGroot : public test::TBenchAdministratieTest {
+ protected:
+  KlantenOpCriteriaGroot() : TBenchAdministratieTest({.customers = 100000, .customerExtras = true}) {}
+};
+
+TEST_P(KlantenOpCriteriaGroot, AHundredThousandCustomersAreFoundWithoutReadingTheirRows) {
+  qint64 rijen = 0;
+  qint64 nummers = 0;
+  Db().SetStatementHook([&](const QString& sql, const TDbResult& r) {
+    if (sql.startsWith(QLatin1String("SELECT Nummer FROM (")))
+      nummers += static_cast<qint64>(r.rows.size());
+    else if (!sql.contains(QLatin1String("StdCriteria")) && !sql.contains(QLatin1String("Valuta")))
+      rijen += static_cast<qint64>(r.rows.size());
+  });
+  TKlantenOpCriteriaZoekenVenster v;
+  v.show();
+  QApplication::processEvents();
+  // Opening lists the current customer: a few rows of the layer's own, no
+  // more than a block of a grid.
+  EXPECT_LE(rijen, TDataSetModel::kBlock) << "opening reads the current customer";
+  v.Button_Zoeken->click();
+  QApplication::processEvents();
+  Db().SetStatementHook({});
+  EXPECT_EQ(v.Resultaat().size(), 100000);
+  EXPECT_EQ(nummers, 100000) << "the numbers, one column, once";
+  EXPECT_EQ(v.GroupBox_Resultaat->title(), QStringLiteral("Resultaat - 100000"));
+  // The list itself reads a window of rows, not the result.
+  EXPECT_LE(rijen, TDataSetModel::kMaxWindow + 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KlantenOpCriteriaGroot, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 TEST(KlantenOpCriteriaVensterOpX, TheWindowOnXvfbWithOpenbox) {
   test::OpXvfbHerhalen("Engines/KlantenOpCriteriaVenster.LooksWhole*/SQLite", {"klanten-op-criteria"});
