@@ -54,6 +54,8 @@ int HuidigeKlant() {
 // bound values within what both engines take.
 constexpr int kStuk = 500;
 
+constexpr qsizetype kFilterMaximum = 60000;
+
 }  // namespace
 
 TKlantenOpCriteriaZoekenVenster::TKlantenOpCriteriaZoekenVenster(QWidget* owner) : QDialog(owner) {
@@ -331,6 +333,14 @@ void TKlantenOpCriteriaZoekenVenster::Filteren() {
   TDataMod_Ord* dm = DataMod_Ord;
   if (!dm || !dm->Klanten_Table)
     return;
+  // The customer list's filter binds every number to its condition, and a
+  // statement takes at most 65,535 values on a database server: a larger
+  // result is refused in words instead of failing in the list.
+  if (resultaat_.size() > kFilterMaximum) {
+    ShowMessageDialog(windowTitle(), 32111, QString::number(resultaat_.size()), QString::number(kFilterMaximum),
+                      kMsgInformatie);
+    return;
+  }
   if (!dm->KlantenFilter)
     dm->KlantenFilter = std::make_unique<QStringList>();
   dm->KlantenFilter->clear();

@@ -314,6 +314,13 @@ TEST_P(KlantenOpCriteriaGroot, AHundredThousandCustomersAreFoundWithoutReadingTh
   EXPECT_EQ(v.GroupBox_Resultaat->title(), QStringLiteral("Resultaat - 100000"));
   // The list itself reads a window of rows, not the result.
   EXPECT_LE(rijen, TDataSetModel::kMaxWindow + 64);
+  // More customers than the customer list's filter can bind: refused in
+  // words, the list left as it was.
+  scope->AnswerButton(1);
+  v.Button_Filteren->click();
+  EXPECT_TRUE(scope->Shown(32111));
+  EXPECT_FALSE(v.Gefilterd);
+  EXPECT_FALSE(admin->DataMod().Klanten_Table->Filtered());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantenOpCriteriaGroot, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
