@@ -6,10 +6,10 @@
 #include "data/datamodule/U_MBQuery.h"
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "foundation/U_BusyCursor.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "relations/D_KlantenOpCriteriaZoeken.h"
+#include "relations/U_DataMod_Print.h"
 #include "relations/U_LabelBestanden.h"
 
 #include <QFile>
@@ -198,10 +198,11 @@ void TAfdrukkenRelatieLabelsVenster::Afdrukken() {
   TDataSet* tabel = Relaties();
   if (tabel && tabel->Active() && (tabel->State() == dsEdit || tabel->State() == dsInsert))
     tabel->Post();
-  // The marked relations on the layout, through the print dialog: the
-  // label printing of the print module (number -2, no addresses, not
-  // direct) is not in this version yet.
-  BR_NOT_BUILT_YET("TDataMod_Print.PrintLabel");
+  // The marked relations (number -2, no addresses) through the print
+  // dialog.
+  if (DataMod_Print)
+    DataMod_Print->PrintLabel(Werknemers(AfdrukRelatieType) ? tlEmployees : tlCustomers, bestand, -2, -1, -1,
+                              /*DirectPrint=*/false);
 }
 
 }  // namespace brevanto

@@ -180,7 +180,9 @@ void TdlgDocumentSamenvoegen::showEvent(QShowEvent* event) {
             kop->moveSection(kop->visualIndex(kolom), plaats++);
         }
       }
-      Grid_Klanten->SetColumnCaption(QStringLiteral("Selected"), QString());
+      // The tick column is a narrow box without a caption of its own.
+      Grid_Klanten->SetColumnCaption(QStringLiteral("Selected"), QStringLiteral(" "));
+      Grid_Klanten->setColumnWidth(Grid_Klanten->ColumnOfField(QStringLiteral("Selected")), 28);
       Grid_Klanten->SetColumnCaption(QStringLiteral("EMail"), WoordSnelVertalen(QStringLiteral("E-mail")));
     }
     GroupBox_Klanten->setTitle(WoordSnelVertalen(QStringLiteral("Klanten")));

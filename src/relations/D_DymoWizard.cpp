@@ -3,8 +3,8 @@
 #include "data/administrations/U_Mappen.h"
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "foundation/U_BusyCursor.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_KnoppenRij.h"
+#include "relations/U_DataMod_Print.h"
 #include "relations/U_LabelBestanden.h"
 
 #include <QCheckBox>
@@ -188,14 +188,36 @@ void TDymoWizardVenster::LabelVerwijderen() {
 void TDymoWizardVenster::Afdrukken(bool direct) {
   // Enter reaches the default button even while it is disabled.
   const QString bestand = GekozenLabelBestand(ShellListView_Labels);
-  if (bestand.isEmpty())
+  if (bestand.isEmpty() || !DataMod_Print)
     return;
   TBusyCursor bezig;
-  (void)direct;
-  // The rows go into the print module's DYMO dataset and onto the layout
-  // through the print module's label printing, which this version does not
-  // have yet.
-  BR_NOT_BUILT_YET("TDataMod_Print.PrintLabel");
+  // The rows into the print module's DYMO dataset, emptied first, with
+  // their lines broken as a label shows them.
+  const auto regels = [](QString tekst) {
+    return tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  };
+  TPrintDataset& ds = DataMod_Print->DymoLabels;
+  ds.Close();
+  ds.Open();
+  if (LabelType == ltArticle) {
+    // One label: the first row is its text, the second its barcode value.
+    if (!adressen_.isEmpty()) {
+      ds.Append();
+      ds.FieldByName(QStringLiteral("dymAddress")).SetAsString(regels(adressen_[0]));
+      ds.FieldByName(QStringLiteral("dymText")).SetAsString(regels(adressen_[0]));
+      if (adressen_.size() > 1)
+        ds.FieldByName(QStringLiteral("dymBarcode")).SetAsString(adressen_[1].trimmed());
+      ds.Post();
+    }
+  } else {
+    for (const QString& adres : adressen_) {
+      ds.Append();
+      ds.FieldByName(QStringLiteral("dymAddress")).SetAsString(regels(adres));
+      ds.Post();
+    }
+  }
+  ds.First();
+  DataMod_Print->PrintLabel(tlDymo, bestand, -2, -1, -1, direct);
 }
 
 }  // namespace brevanto

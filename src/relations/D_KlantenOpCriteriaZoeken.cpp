@@ -54,6 +54,8 @@ int HuidigeKlant() {
 // bound values within what both engines take.
 constexpr int kStuk = 500;
 
+constexpr qsizetype kFilterMaximum = 60000;
+
 }  // namespace
 
 TKlantenOpCriteriaZoekenVenster::TKlantenOpCriteriaZoekenVenster(QWidget* owner) : QDialog(owner) {
@@ -117,6 +119,7 @@ TKlantenOpCriteriaZoekenVenster::TKlantenOpCriteriaZoekenVenster(QWidget* owner)
 
   Button_Zoeken = new QPushButton(QStringLiteral("&Zoeken"), this);
   Button_Zoeken->setObjectName(QStringLiteral("Button_Zoeken"));
+  Button_Zoeken->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setRange(0, 0);
@@ -163,6 +166,7 @@ TKlantenOpCriteriaZoekenVenster::TKlantenOpCriteriaZoekenVenster(QWidget* owner)
   auto* zoeken = new QHBoxLayout;
   zoeken->addWidget(Button_Zoeken);
   zoeken->addWidget(ProgressBar, 1);
+  zoeken->addStretch(0);
   auto* acties = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{Button_Filteren, Button_Relatielabels, Button_Dymo,
                                                     Button_Correspondentie, Button_Exporteren})
@@ -329,6 +333,14 @@ void TKlantenOpCriteriaZoekenVenster::Filteren() {
   TDataMod_Ord* dm = DataMod_Ord;
   if (!dm || !dm->Klanten_Table)
     return;
+  // The customer list's filter binds every number to its condition, and a
+  // statement takes at most 65,535 values on a database server: a larger
+  // result is refused in words instead of failing in the list.
+  if (resultaat_.size() > kFilterMaximum) {
+    ShowMessageDialog(windowTitle(), 32111, QString::number(resultaat_.size()), QString::number(kFilterMaximum),
+                      kMsgInformatie);
+    return;
+  }
   if (!dm->KlantenFilter)
     dm->KlantenFilter = std::make_unique<QStringList>();
   dm->KlantenFilter->clear();

@@ -4,6 +4,7 @@
 // a spreadsheet program.
 #include "relations/D_KlantenOpCriteriaZoeken.h"
 
+#include "relations/D_AfdrukkenRelatieLabels.h"
 #include "relations/D_DymoWizard.h"
 #include "relations/D_SjabloonGebruiken.h"
 
@@ -11,8 +12,10 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_MBQuery.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbPagedQuery.h"
 #include "platform/ui/U_GridTableView.h"
+#include "support/U_TestEnvironment.h"
 #include "support/U_TestLibreOffice.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
@@ -124,11 +127,19 @@ TEST_P(KlantenOpCriteriaVenster, RelationLabelsMarkExactlyTheCustomersFound) {
   auto v = Venster(true);
   const QList<int> gevonden = v->Resultaat();
   ASSERT_GT(gevonden.size(), 1000) << "more than two chunks of numbers";
-  const int voor = NotBuiltYetCalls("TAfdrukkenRelatieLabelsDialoog");
+  // The labels window follows, for customers, and keeps the marks: this
+  // window still exists.
+  tAfdrukRelatieType soort = artEmployees;
+  qint64 gemarkeerdInVenster = -1;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& f) {
+    auto& l = dynamic_cast<TAfdrukkenRelatieLabelsVenster&>(f);
+    soort = l.AfdrukRelatieType;
+    gemarkeerdInVenster = Gemarkeerd().size();
+  });
   v->Relatielabels();
   EXPECT_EQ(Gemarkeerd(), QSet<int>(gevonden.begin(), gevonden.end()));
-  // The labels window follows (it says so while it is not there).
-  EXPECT_EQ(NotBuiltYetCalls("TAfdrukkenRelatieLabelsDialoog"), voor + 1);
+  EXPECT_EQ(soort, artCustomers);
+  EXPECT_EQ(gemarkeerdInVenster, gevonden.size());
   // The customer list sees the marks and stands on its first row.
   Dm().Klanten_Table->First();
   const int eerste = HuidigeKlant();
@@ -220,8 +231,11 @@ TEST_P(KlantenOpCriteriaVenster, ExportIsUtf8CsvThatASpreadsheetReadsCellByCell)
     QFile uit(tekst);
     ASSERT_TRUE(uit.open(QIODevice::ReadOnly));
     const QString eerste = QString::fromUtf8(uit.readAll()).section(QLatin1Char('\n'), 0, 0);
-    const QStringList cellen = eerste.split(QLatin1Char('\t'));
+    QStringList cellen = eerste.split(QLatin1Char('\t'));
     ASSERT_GE(cellen.size(), 8) << eerste.toStdString();
+    // Its own export quotes a cell with a quote in it.
+    if (cellen[0].startsWith(QLatin1Char('"')) && cellen[0].endsWith(QLatin1Char('"')))
+      cellen[0] = cellen[0].mid(1, cellen[0].size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
     EXPECT_EQ(cellen[0], QStringLiteral("A;B \"de\" C"));
     EXPECT_EQ(cellen[1], QStringLiteral("1"));
   }
@@ -236,19 +250,18 @@ TEST_P(KlantenOpCriteriaVenster, ExportIsUtf8CsvThatASpreadsheetReadsCellByCell)
   const QByteArray regels = c.readAll();
   EXPECT_EQ(static_cast<size_t>(regels.count("\r\n")), Db().Execute(q.sql, q.waarden).rows.size());
 
-  // A cancelled save window writes nothing; a folder that cannot be written
-  // says so.
+  // A cancelled save window writes nothing; a target that cannot be
+  // written says so (a folder that is a file: the tests may run as the
+  // super-user, for whom a read-only folder is writable).
   scope->CancelFileDialog();
   EXPECT_FALSE(v->Exporteren(false));
-  QDir(map.path()).mkdir(QStringLiteral("alleenlezen"));
-  const QString ro = map.filePath(QStringLiteral("alleenlezen"));
-  QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  scope->AnswerFileDialog({ro + QStringLiteral("/x.csv")});
+  const QString geenMap = map.filePath(QStringLiteral("geen-map"));
+  test::WriteFile(geenMap, QByteArrayLiteral("x"));
+  scope->AnswerFileDialog({geenMap + QStringLiteral("/x.csv")});
   scope->AnswerButton(1);
   EXPECT_FALSE(v->Exporteren(false));
   EXPECT_TRUE(scope->Shown(32110));
-  EXPECT_FALSE(QFile::exists(ro + QStringLiteral("/x.csv")));
-  QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(test::ReadFile(geenMap), QByteArrayLiteral("x"));
 }
 
 TEST_P(KlantenOpCriteriaVenster, LooksWholeAndWalksWithTheKeyboard) {
@@ -272,6 +285,45 @@ TEST_P(KlantenOpCriteriaVenster, LooksWholeAndWalksWithTheKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantenOpCriteriaVenster, ::testing::Values(deSQLite, dePostgreSQL),
                          test::EngineName);
+
+class KlantenOpCriteriaGroot : public test::TBenchAdministratieTest {
+ protected:
+  KlantenOpCriteriaGroot() : TBenchAdministratieTest({.customers = 100000, .customerExtras = true}) {}
+};
+
+TEST_P(KlantenOpCriteriaGroot, AHundredThousandCustomersAreFoundWithoutReadingTheirRows) {
+  qint64 rijen = 0;
+  qint64 nummers = 0;
+  Db().SetStatementHook([&](const QString& sql, const TDbResult& r) {
+    if (sql.startsWith(QLatin1String("SELECT Nummer FROM (")))
+      nummers += static_cast<qint64>(r.rows.size());
+    else if (!sql.contains(QLatin1String("StdCriteria")) && !sql.contains(QLatin1String("Valuta")))
+      rijen += static_cast<qint64>(r.rows.size());
+  });
+  TKlantenOpCriteriaZoekenVenster v;
+  v.show();
+  QApplication::processEvents();
+  // Opening lists the current customer: a few rows of the layer's own, no
+  // more than a block of a grid.
+  EXPECT_LE(rijen, TDataSetModel::kBlock) << "opening reads the current customer";
+  v.Button_Zoeken->click();
+  QApplication::processEvents();
+  Db().SetStatementHook({});
+  EXPECT_EQ(v.Resultaat().size(), 100000);
+  EXPECT_EQ(nummers, 100000) << "the numbers, one column, once";
+  EXPECT_EQ(v.GroupBox_Resultaat->title(), QStringLiteral("Resultaat - 100000"));
+  // The list itself reads a window of rows, not the result.
+  EXPECT_LE(rijen, TDataSetModel::kMaxWindow + 64);
+  // More customers than the customer list's filter can bind: refused in
+  // words, the list left as it was.
+  scope->AnswerButton(1);
+  v.Button_Filteren->click();
+  EXPECT_TRUE(scope->Shown(32111));
+  EXPECT_FALSE(v.Gefilterd);
+  EXPECT_FALSE(admin->DataMod().Klanten_Table->Filtered());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KlantenOpCriteriaGroot, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 TEST(KlantenOpCriteriaVensterOpX, TheWindowOnXvfbWithOpenbox) {
   test::OpXvfbHerhalen("Engines/KlantenOpCriteriaVenster.LooksWhole*/SQLite", {"klanten-op-criteria"});

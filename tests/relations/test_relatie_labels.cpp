@@ -12,8 +12,12 @@
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/print/U_LabelLayout.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/U_DataMod_Print.h"
+#include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestLezers.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -24,7 +28,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -136,14 +142,18 @@ TEST_P(RelatieLabels, TheLayoutListAndItsButtons) {
   EXPECT_TRUE(d.Button_Openen->isEnabled());
   EXPECT_TRUE(d.Button_Verwijderen->isEnabled());
 
-  // Printing posts a pending edit of the customer first.
+  // Printing posts a pending edit of the customer first; this file is no
+  // layout, which the label printing says.
+  std::unique_ptr<TDataMod_Print> print;
+  if (!DataMod_Print)
+    print = std::make_unique<TDataMod_Print>();
   TMBTable& k = *admin->DataMod().Klanten_Table;
   k.Edit();
   k.FieldByName(QStringLiteral("Plaats")).SetAsString(QStringLiteral("Labeldorp"));
-  const int voor = NotBuiltYetCalls("TDataMod_Print.PrintLabel");
+  scope->AnswerButton(1);
   d.Button_Afdrukken->click();
   EXPECT_EQ(k.State(), dsBrowse);
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.PrintLabel"), voor + 1);
+  EXPECT_TRUE(scope->Shown(32090) || scope->Shown(32091)) << scope->MessageNumbers().join(u' ').toStdString();
   EXPECT_EQ(Db().Execute(QStringLiteral("SELECT COUNT(*) FROM Klanten WHERE Plaats = 'Labeldorp'")).Scalar().ToInt64(),
             1);
 
@@ -159,6 +169,68 @@ TEST_P(RelatieLabels, TheLayoutListAndItsButtons) {
   EXPECT_TRUE(QFile::exists(GeefMapLabelsCustomers() + QStringLiteral("/Adres.LBL")));
   EXPECT_EQ(Namen(d.ShellListView_Labels), (QStringList{"winkel", "schap.lbl"}));
   test::Bekijken(d, "relatielabels");
+}
+
+// A layout of three by eight labels on A4 for the queue, each label the
+// customer's number after a "K".
+void AdresLayout(const QString& pad, tTypeLabel soort, const QString& wachtrij, const QString& tekst) {
+  rLabelLayout l;
+  l.soort = soort;
+  l.pagina.formaat = QStringLiteral("A4");
+  l.raster.label = QSizeF(70, 37);
+  l.raster.kolommen = 3;
+  l.raster.rijen = 8;
+  l.raster.hPitch = 70;
+  l.raster.vPitch = 37;
+  l.wachtrij = wachtrij;
+  rLabelItem item;
+  item.vak = QRectF(4, 4, 62, 29);
+  item.tekst = tekst;
+  l.items << item;
+  QString fout;
+  ASSERT_TRUE(LabelLayoutSchrijven(pad, l, &fout)) << fout.toStdString();
+}
+
+// The print dialog of label printing answered "print" while it lives.
+struct rAfdrukkenZonderVraag {
+  rAfdrukkenZonderVraag() {
+    TDataMod_Print::LabelPrintDialoogHook() = [](QPrinter&) { return true; };
+  }
+  ~rAfdrukkenZonderVraag() { TDataMod_Print::LabelPrintDialoogHook() = nullptr; }
+};
+
+TEST_P(RelatieLabels, AfterSelectAllEveryCustomerGetsOneLabel) {
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Etiketten"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  std::unique_ptr<TDataMod_Print> print;
+  if (!DataMod_Print)
+    print = std::make_unique<TDataMod_Print>();
+  AdresLayout(GeefMapLabelsCustomers() + QStringLiteral("/adres.lbl"), tlCustomers, QStringLiteral("Etiketten"),
+              QStringLiteral("K\\Cust:[Number]\\"));
+  rAfdrukkenZonderVraag zonderVraag;
+  TAfdrukkenRelatieLabelsVenster d;
+  Tonen(d);
+  d.Button_SelecteerAlles->click();
+  ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
+  d.Button_Afdrukken->click();
+  qsizetype gezien = 0;
+  QString document;
+  const auto job = cups.VolgendeJob(gezien, &document, 60000);
+  ASSERT_NE(job.id, 0) << "no job reached the queue";
+  EXPECT_EQ(job.wachtrij, QStringLiteral("Etiketten"));
+  // 3,000 customers, 24 to a sheet, each once.
+  EXPECT_TRUE(test::PdfInfo(document).contains(QRegularExpression(QStringLiteral("Pages:\\s+125\\b"))))
+      << test::PdfInfo(document).toStdString();
+  const QString tekst = test::PdfTekst(document);
+  QSet<int> nummers;
+  int labels = 0;
+  for (auto it = QRegularExpression(QStringLiteral("\\bK(\\d+)\\b")).globalMatch(tekst); it.hasNext(); ++labels)
+    nummers << it.next().captured(1).toInt();
+  EXPECT_EQ(labels, 3000);
+  EXPECT_EQ(nummers.size(), 3000);
+  EXPECT_TRUE(nummers.contains(1) && nummers.contains(3000));
 }
 
 class DymoWizard : public RelatieLabels {};
@@ -188,9 +260,6 @@ TEST_P(DymoWizard, TheWindowListsItsAddressesAndTheDymoLayouts) {
   EXPECT_FALSE(d.Button_AfdrukkenKeuze->isEnabled());
   ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("schap.lbl")));
   EXPECT_TRUE(d.Button_DirectAfdrukken->isEnabled());
-  const int voor = NotBuiltYetCalls("TDataMod_Print.PrintLabel");
-  d.Button_AfdrukkenKeuze->click();
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.PrintLabel"), voor + 1);
   test::Bekijken(d, "dymo-labels");
   d.Button_Vorige->click();
   EXPECT_EQ(d.PageControl->currentIndex(), 0);
@@ -203,6 +272,56 @@ TEST_P(DymoWizard, TheWindowListsItsAddressesAndTheDymoLayouts) {
   EXPECT_EQ(d.Grid_Adressen->count(), 500);
 }
 
+TEST_P(DymoWizard, AddressesAndAnArticlePrintOnTheLayoutsQueue) {
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Dymo"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  std::unique_ptr<TDataMod_Print> print;
+  if (!DataMod_Print)
+    print = std::make_unique<TDataMod_Print>();
+  AdresLayout(GeefMapLabelsDymo() + QStringLiteral("/adres.lbl"), tlDymo, QStringLiteral("Dymo"),
+              QStringLiteral("\\[dymAddress]\\"));
+  AdresLayout(GeefMapLabelsDymo() + QStringLiteral("/artikel.lbl"), tlDymo, QStringLiteral("Dymo"),
+              QStringLiteral("\\[dymText]\\ code \\[dymBarcode]\\"));
+  qsizetype gezien = 0;
+  QString document;
+  {
+    TDymoWizardVenster d;
+    d.AdressenZetten(
+        {QStringLiteral("Bakker B.V.\rDorpsstraat 1\r1234 AB Ede"), QStringLiteral("Jansen\r9999 ZZ Urk")});
+    Tonen(d);
+    d.Button_Label->click();
+    ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
+    // Direct: no print dialog is asked.
+    d.Button_DirectAfdrukken->click();
+    const auto job = cups.VolgendeJob(gezien, &document, 30000);
+    ASSERT_NE(job.id, 0);
+    const QString tekst = test::PdfTekst(document);
+    EXPECT_EQ(tekst.count(QStringLiteral("Bakker B.V.")), 1) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(
+        QRegularExpression(QStringLiteral("Bakker B\\.V\\.[^\\n]*\\n\\s*Dorpsstraat 1[^\\n]*\\n\\s*1234 AB Ede"))))
+        << "one line per address line: " << tekst.toStdString();
+    EXPECT_EQ(tekst.count(QStringLiteral("9999 ZZ Urk")), 1);
+  }
+  {
+    TDymoWizardVenster d;
+    d.LabelType = ltArticle;
+    d.AdressenZetten({QStringLiteral("Jas XL"), QStringLiteral("8710000000001")});
+    Tonen(d);
+    d.Button_Label->click();
+    ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("artikel.lbl")));
+    rAfdrukkenZonderVraag zonderVraag;
+    d.Button_AfdrukkenKeuze->click();
+    const auto job = cups.VolgendeJob(gezien, &document, 30000);
+    ASSERT_NE(job.id, 0);
+    const QString tekst = test::PdfTekst(document);
+    // One label of the text and its barcode value, not two labels.
+    EXPECT_EQ(tekst.count(QStringLiteral("Jas XL code 8710000000001")), 1) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("8710000000001 code")));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RelatieLabels, ::testing::Values(deSQLite), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, DymoWizard, ::testing::Values(deSQLite), test::EngineName);
 
@@ -211,7 +330,7 @@ TEST(RelatieLabelsOpX, TheWindowOnXvfbWithOpenbox) {
 }
 
 TEST(DymoWizardOpX, TheWindowOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("Engines/DymoWizard.*/SQLite", {"dymo-adressen", "dymo-labels"});
+  test::OpXvfbHerhalen("Engines/DymoWizard.TheWindow*/SQLite", {"dymo-adressen", "dymo-labels"});
 }
 
 }  // namespace
