@@ -9,6 +9,7 @@
 #include "platform/db/U_DbError.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <array>
 
@@ -71,6 +72,11 @@ TMBTable* KopInBewerking(int verkoophandelingnr) {
     return nullptr;
   return &h;
 }
+
+// How often, and how far apart, a counter is tried while another
+// workstation raises it (2 s in all).
+constexpr int kTellerPogingen = 40;
+constexpr int kTellerPauzeMs = 50;
 
 // Runs work in the caller's transaction, else in one of its own.
 template <typename F>
@@ -145,7 +151,7 @@ int DocumentVolgnummerOphogen(TDbConnection& db, int verkoophandelingnr, TVerkoo
     kop->Post();
     return nieuw;
   }
-  return InTransactie(db, [&] {
+  const auto ophogen = [&] {
     VerkoophandelingVastzetten(db, verkoophandelingnr);
     db.Execute(QStringLiteral("UPDATE Verkoophandelingen SET %1 = COALESCE(%1, 0) + 1 WHERE Nummer = ?").arg(kolom),
                {verkoophandelingnr});
@@ -153,7 +159,25 @@ int DocumentVolgnummerOphogen(TDbConnection& db, int verkoophandelingnr, TVerkoo
                                        {verkoophandelingnr})
                                 .Scalar()
                                 .ToInt64());
-  });
+  };
+  if (db.InCallerTransaction())
+    return ophogen();
+  // The counter's own transaction lasts milliseconds: a second workstation
+  // raising the same sale's counter at that moment waits its turn and gets
+  // the next number, rather than being told the sale is busy. A sale held
+  // for longer (being invoiced, or in edit elsewhere) is reported busy.
+  for (int poging = 1;; ++poging) {
+    try {
+      TDbTransaction t(db);
+      const int nummer = ophogen();
+      t.Commit();
+      return nummer;
+    } catch (const EDatabaseError& e) {
+      if (e.ErrorCode() != dbeLocked || poging >= kTellerPogingen)
+        throw;
+    }
+    QThread::msleep(kTellerPauzeMs);
+  }
 }
 
 QString AantekeningenMetCommentaar(const QString& oud, TVerkoopdocumentType soort, const QDate& datum,

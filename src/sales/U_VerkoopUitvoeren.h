@@ -83,7 +83,9 @@ QString VerkoophandelingVastzetten(TDbConnection& db, int verkoophandelingnr);
 
 // Raises the counter of the kind (Orderbevnr, Lijstbestnr or Afleverbonnr)
 // by one in a small transaction of its own under the header row and gives
-// its new value; -1 for a kind without a counter. A header this workstation
+// its new value; -1 for a kind without a counter. Another workstation
+// raising it at the same moment is waited for (2 s at most, then dbeLocked);
+// no number is given twice. A header this workstation
 // holds in edit in the data module is raised there and posted, so its post
 // does not find the row changed.
 int DocumentVolgnummerOphogen(TDbConnection& db, int verkoophandelingnr, TVerkoopdocumentType soort);

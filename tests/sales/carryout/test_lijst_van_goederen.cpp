@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 using namespace brevanto;
 
 namespace {
@@ -233,6 +237,37 @@ TEST_P(LijstVanGoederen, CountersRaiseByOneAndAreReadBackAlsoThroughAHeaderInEdi
   EXPECT_EQ(Waarde("SELECT Afleverbonnr FROM Verkoophandelingen WHERE Nummer = ?", {nr}).ToInt64(), 1);
 }
 
+TEST_P(LijstVanGoederen, TwoWorkstationsRaisingOneSalesCounterAtOnceNeverGetOneNumberTwice) {
+  const int nr = Verkoop("Bestelling");
+  constexpr int kPerWerkplek = 25;
+  QList<int> nummers[2];
+  QString fouten[2];
+  std::vector<std::unique_ptr<TDbConnection>> verbindingen;
+  verbindingen.push_back(Db().Clone());
+  verbindingen.push_back(Db().Clone());
+  std::vector<std::thread> werkplekken;
+  for (int w = 0; w < 2; ++w)
+    werkplekken.emplace_back([&, w] {
+      try {
+        for (int i = 0; i < kPerWerkplek; ++i)
+          nummers[w] << DocumentVolgnummerOphogen(*verbindingen[w], nr, otOrderbevestiging);
+      } catch (const std::exception& e) {
+        fouten[w] = QString::fromUtf8(e.what());
+      }
+    });
+  for (std::thread& t : werkplekken)
+    t.join();
+  EXPECT_EQ(fouten[0], "");
+  EXPECT_EQ(fouten[1], "");
+  QList<int> alle = nummers[0] + nummers[1];
+  std::sort(alle.begin(), alle.end());
+  QList<int> verwacht;
+  for (int i = 1; i <= 2 * kPerWerkplek; ++i)
+    verwacht << i;
+  EXPECT_EQ(alle, verwacht);
+  EXPECT_EQ(Waarde("SELECT Orderbevnr FROM Verkoophandelingen WHERE Nummer = ?", {nr}).ToInt64(), 2 * kPerWerkplek);
+}
+
 TEST_P(LijstVanGoederen, ACommentIsAppendedToTheNotesOfAPicklistButNotOfAQuote) {
   const int nr = Verkoop("Bestelling");
   Db().Execute("UPDATE Verkoophandelingen SET Aantekeningen = 'Oud' WHERE Nummer = ?", {nr});
@@ -302,6 +337,13 @@ TEST_P(LijstVanGoederen, ASaleHeldByAnotherWorkstationBooksNoDeliveries) {
   try {
     NaDocumentBoeken(Db(), nr, otAfleveringsbon, "Opmerking", &lijst);
     ADD_FAILURE() << "booked under another workstation's lock";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeLocked);
+  }
+  // A counter waits a moment for the sale, then reports it busy.
+  try {
+    DocumentVolgnummerOphogen(Db(), nr, otAfleveringsbon);
+    ADD_FAILURE() << "a counter raised under another workstation's lock";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.ErrorCode(), dbeLocked);
   }
