@@ -288,7 +288,10 @@ TDataMod_Print::TDataMod_Print(QObject* owner) : QObject(owner) {
   setObjectName(QStringLiteral("DataMod_Print"));
   for (TPrintDataset* ds : Datasets())
     ds->SetOwner(this);
+  for (TPrintDataset* ds : LabelDatasets())
+    ds->SetOwner(this);
   DatasetsDeclareren();
+  LabelDatasetsDeclareren();
   if (!DataMod_Print)
     DataMod_Print = this;
 }
@@ -324,6 +327,8 @@ QStringList TDataMod_Print::EKRtfVars() const {
 
 void TDataMod_Print::AlleBestandenSluiten() {
   for (TPrintDataset* ds : Datasets())
+    ds->Close();
+  for (TPrintDataset* ds : LabelDatasets())
     ds->Close();
   Factrecnr = -1;
   Purcrecnr = -1;

@@ -379,6 +379,54 @@ class TDataMod_Print : public QObject {
 
   // --- end of purchase documents, production lists, posted forms and letters -----------
 
+  // --- labels ------------------------------------------------------------------------
+  // (their routines live in U_DataMod_Print_Labels.cpp)
+
+  // The datasets of the label kinds that have no relation dataset of their
+  // own: article labels (filled by the article-label window), location
+  // labels, DYMO labels (one address, or one article text with its
+  // barcode, per row) and order-picking labels.
+  TPrintDataset ArtikelLabels{QStringLiteral("ArtikelLabels")};
+  TPrintDataset LocatieLabels{QStringLiteral("LocatieLabels")};
+  TPrintDataset DymoLabels{QStringLiteral("DymoLabels")};
+  TPrintDataset OrderpickingLabels{QStringLiteral("OrderpickingLabels")};
+  // The four above, in that order.
+  QList<TPrintDataset*> LabelDatasets();
+  // The dataset a label kind prints: Cust, ArtikelLabels, LocatieLabels,
+  // DymoLabels, OrderpickingLabels or Employee.
+  TPrintDataset& LabelDataset(tTypeLabel soort);
+  // The kind's label folder in the open administration (made when missing).
+  static QString LabelMap(tTypeLabel soort);
+
+  // Asks for the name of a new label of the kind ("Nieuwe label", "Naam
+  // label"; a base name, ".lbl" added) and opens it in the designer, with
+  // the kind's dataset emptied so that it offers the fields without rows.
+  void OpenNieuweLabel(tTypeLabel LabelType);
+  // Opens a label file in the designer (its dataset emptied first). A file
+  // that is not a layout of this program is reported and not opened.
+  void OpenLabel(tTypeLabel LabelType, const QString& LabelName);
+  // Loads the kind's data and prints the label file with it: employees
+  // through Data_GetAll_Employee, article labels as ArtikelLabels holds
+  // them, every other kind through Data_GetAll_Cust (Klantnr, HfdAdresNr,
+  // AflAdresNr; -2 the selected customers). DirectPrint prints on the
+  // layout's queue (the default one when it is gone) without asking,
+  // otherwise the print dialog opens with that queue chosen. False when
+  // nothing was printed (an empty name, a layout that cannot be read, no
+  // rows, cancelled, the print system refused): reported, except an empty
+  // name and a cancel.
+  bool PrintLabel(tTypeLabel LabelType, const QString& LabelName, int Klantnr, int HfdAdresNr, int AflAdresNr,
+                  bool DirectPrint);
+  // Prints the label file with the data the kind's dataset already holds,
+  // through the print dialog.
+  bool PrintLabelVrij(tTypeLabel LabelType, const QString& LabelName);
+
+  // Test hook: the print dialog of PrintLabel. Given the printer as the
+  // layout chose it, it answers whether to print (the printer changed as
+  // the user chose); unset, the real dialog is shown.
+  static std::function<bool(class QPrinter& printer)>& LabelPrintDialoogHook();
+
+  // --- end of labels -----------------------------------------------------------------
+
   // Test hook: the module's pauses (between copies, after extra documents,
   // before a retry) go to it instead of the clock when set.
   struct tTestHook {
@@ -403,6 +451,8 @@ class TDataMod_Print : public QObject {
   // The header whose Factnr is Factrecnr, made current; false when gone.
   bool NaarHuidigeFact();
   void BarcodesToekennen(int interneNummer);
+  void LabelDatasetsDeclareren();
+  bool LabelAfdrukken(tTypeLabel soort, const QString& bestand, bool direct);
   void BetaallinkToekennen(const rFactgegevens& g);
   bool ProduceerFact(const rPrintFact& p);
 

@@ -6,13 +6,17 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/D_AfdrukkenRelatieLabels.h"
 #include "relations/D_Criteria.h"
+#include "relations/D_DymoWizard.h"
 #include "relations/D_Klanten.h"
+#include "relations/D_KlantenOpCriteriaZoeken.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
 #include "relations/D_ShowImage.h"
 #include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
+#include "relations/U_DataMod_Print.h"
 #include "relations/U_MailTekstVenster.h"
 
 #include <QApplication>
@@ -90,8 +94,9 @@ int TKlantenDialoog() {
 }
 
 int TKlantenOpCriteriaZoekenDialoog() {
-  BR_NOT_BUILT_YET("TKlantenOpCriteriaZoekenDialoog");
-  return 0;
+  TKlantenOpCriteriaZoekenVenster venster(QApplication::activeWindow());
+  Presenter().ShowModalForm(venster);
+  return venster.Gefilterd ? 1 : 0;
 }
 
 int TKlantenOmzettenNaarContactpersonen_Dialoog() {
@@ -156,9 +161,10 @@ int TCustomerSupplierSelectionDialoog() {
   return 0;
 }
 
-int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType /*cAfdrukRelatieType*/) {
-  BR_NOT_BUILT_YET("TAfdrukkenRelatieLabelsDialoog");
-  return 0;
+int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType) {
+  TAfdrukkenRelatieLabelsVenster venster(QApplication::activeWindow());
+  venster.AfdrukRelatieType = cAfdrukRelatieType;
+  return Presenter().ShowModalForm(venster);
 }
 
 int TMailVersturenDialoog(bool /*cNieuwsbrief*/, bool /*cArchiveren*/, bool /*cBijlageArchiveren*/) {
@@ -212,9 +218,11 @@ int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& c
   return Presenter().ShowModalForm(venster);
 }
 
-int TDymoWizardDialoog(tLabelTypes /*cLabelType*/, const QStringList& /*cAdressen*/) {
-  BR_NOT_BUILT_YET("TDymoWizardDialoog");
-  return 0;
+int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen) {
+  TDymoWizardVenster venster(QApplication::activeWindow());
+  venster.LabelType = cLabelType;
+  venster.AdressenZetten(cAdressen);
+  return Presenter().ShowModalForm(venster);
 }
 
 void MailVersturenAan(const QString& /*cAdres*/) {
@@ -240,18 +248,34 @@ int TShowImageDialoog(const QString& cBestand) {
   return Presenter().ShowModalForm(venster);
 }
 
-void TDataMod_Print_OpenNieuweLabel(tTypeLabel /*cType*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenNieuweLabel");
+void TDataMod_Print_OpenNieuweLabel(tTypeLabel cType) {
+  if (DataMod_Print)
+    DataMod_Print->OpenNieuweLabel(cType);
 }
 
-void TDataMod_Print_OpenLabel(const QString& /*cBestand*/, tTypeLabel /*cType*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenLabel");
+void TDataMod_Print_OpenLabel(const QString& cBestand, tTypeLabel cType) {
+  if (DataMod_Print)
+    DataMod_Print->OpenLabel(cType, cBestand);
 }
 
-bool TDataMod_Print_PrintLabel(tTypeLabel /*cType*/, const QString& /*cBestand*/,
-                               const QList<rLocatieLabel>& /*cLabels*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.PrintLabel");
-  return false;
+bool TDataMod_Print_PrintLabel(tTypeLabel cType, const QString& cBestand, const QList<rLocatieLabel>& cLabels) {
+  if (!DataMod_Print)
+    return false;
+  // The location labels' rows come with the call; other kinds arrive with
+  // their dataset filled.
+  if (cType == tlLocaties) {
+    TPrintDataset& ds = DataMod_Print->LocatieLabels;
+    ds.Close();
+    ds.Open();
+    for (const rLocatieLabel& l : cLabels) {
+      ds.Append();
+      ds.FieldByName(QStringLiteral("locCode")).SetAsString(l.locCode);
+      ds.FieldByName(QStringLiteral("locDescription")).SetAsString(l.locDescription);
+      ds.FieldByName(QStringLiteral("locBarcode")).SetAsString(l.locBarcode);
+      ds.Post();
+    }
+  }
+  return DataMod_Print->PrintLabel(cType, cBestand, -1, -1, -1, /*DirectPrint=*/false);
 }
 
 }  // namespace brevanto

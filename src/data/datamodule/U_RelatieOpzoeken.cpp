@@ -2,9 +2,9 @@
 
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_Opzoeken.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "data/settings/U_Instellingen.h"
-#include "data/datamodule/U_Opzoeken.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_TextHelpers.h"
 #include "platform/db/U_DataSet.h"
@@ -205,6 +205,21 @@ bool GeefRelatieAdressen(TDataSet& klant, rRelatieAdres& adres) {
   adres.mobiel = a[8].ToText();
   adres.fax = a[9].ToText();
   return true;
+}
+
+QString KlantAdresLabelTekst(TDataSet& klant) {
+  rRelatieAdres adres;
+  GeefRelatieAdressen(klant, adres);
+  QStringList regels;
+  for (const char* veld : {"Bedrijfsnaam", "Contactpersoon"})
+    if (const QString tekst = klant.FieldByName(QLatin1String(veld)).AsString(); !tekst.isEmpty())
+      regels << tekst;
+  if (!adres.straatEnNummer.isEmpty())
+    regels << adres.straatEnNummer;
+  regels << adres.postcode + QLatin1Char(' ') + adres.plaats;
+  if (!adres.land.isEmpty())
+    regels << adres.land;
+  return regels.join(QLatin1Char('\r'));
 }
 
 namespace {

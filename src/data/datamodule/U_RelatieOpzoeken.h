@@ -58,6 +58,10 @@ struct rRelatieAdres {
   QString straatEnNummer, postcode, plaats, land, telefoon, mobiel, fax;
 };
 bool GeefRelatieAdressen(TDataSet& klant, rRelatieAdres& adres);
+// The customer's address label: its company name and contact person when
+// filled, the street line of its first address when filled, always the
+// postcode and place, then the country when filled, joined by CR.
+QString KlantAdresLabelTekst(TDataSet& klant);
 
 // The customer's e-mail address (for invoices its invoice address when it
 // has one) and a name for it; empty when there is no address.

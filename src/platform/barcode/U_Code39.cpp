@@ -89,13 +89,11 @@ QString Code39Uitgebreid(const QString& tekst) {
   return uit;
 }
 
-QImage Code39Afbeelding(const QString& tekst, int moduleBreedte, bool gedraaid, double dpi) {
+QList<int> Code39Elementen(const QString& tekst) {
   const QString tekens = Code39Uitgebreid(tekst);
-  if (tekens.isEmpty() || moduleBreedte < 1 || !(dpi >= 24.0 && dpi <= 2400.0))
+  if (tekens.isEmpty())
     return {};
-
-  // The elements as runs of modules, from the first bar to the last.
-  QList<int> elementen;  // widths in modules; even indexes are bars
+  QList<int> elementen;
   const QString symbool = QLatin1Char('*') + tekens + QLatin1Char('*');
   elementen.reserve(symbool.size() * 10);
   for (qsizetype i = 0; i < symbool.size(); ++i) {
@@ -105,6 +103,15 @@ QImage Code39Afbeelding(const QString& tekst, int moduleBreedte, bool gedraaid, 
     for (int k = 0; k < 9; ++k)
       elementen.append(e[k] == '1' ? kBreed : 1);
   }
+  return elementen;
+}
+
+QImage Code39Afbeelding(const QString& tekst, int moduleBreedte, bool gedraaid, double dpi) {
+  if (moduleBreedte < 1 || !(dpi >= 24.0 && dpi <= 2400.0))
+    return {};
+  const QList<int> elementen = Code39Elementen(tekst);
+  if (elementen.isEmpty())
+    return {};
   int symboolModules = 0;
   for (int w : elementen)
     symboolModules += w;

@@ -5,6 +5,7 @@
 // text under the bars in a 12-point font, without a border.
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 namespace brevanto {
@@ -17,6 +18,12 @@ namespace brevanto {
 // A null image for an empty text, a character outside ASCII, a module width
 // below 1 or a resolution outside 24 ... 2400 dpi.
 QImage Code39Afbeelding(const QString& tekst, int moduleBreedte, bool gedraaid, double dpi);
+
+// The symbol's elements from the first bar to the last (start and stop
+// characters included) as widths in narrow modules; even indexes are bars,
+// odd ones spaces. Empty when a character is outside ASCII or the text is
+// empty.
+QList<int> Code39Elementen(const QString& tekst);
 
 // The Code 39 characters that encode the text in the extended set (without
 // the start and stop characters); empty when a character is outside ASCII.
