@@ -142,11 +142,15 @@ TVerkoophandelingUitvoerenDialoog::TVerkoophandelingUitvoerenDialoog(TDbConnecti
   TeBestellenGoederenStringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   for (int k : {TLijstVanGoederen::kNummer, TLijstVanGoederen::kArtikelnr, TLijstVanGoederen::kLeeg})
     TeBestellenGoederenStringGrid->setColumnHidden(k, true);
+  // The widths of the list, the quantities and the unit at least as wide
+  // as their translated headers.
   const int breedtes[] = {0, 100, 190, 75, 75, 75};
   for (int k = TLijstVanGoederen::kArtikelcode; k <= TLijstVanGoederen::kDeel; ++k)
     TeBestellenGoederenStringGrid->setColumnWidth(k, breedtes[k]);
-  TeBestellenGoederenStringGrid->horizontalHeader()->setSectionResizeMode(TLijstVanGoederen::kOmschrijving,
-                                                                          QHeaderView::Stretch);
+  QHeaderView* kop = TeBestellenGoederenStringGrid->horizontalHeader();
+  kop->setSectionResizeMode(TLijstVanGoederen::kOmschrijving, QHeaderView::Stretch);
+  for (int k : {TLijstVanGoederen::kEenheid, TLijstVanGoederen::kTeLeveren, TLijstVanGoederen::kDeel})
+    kop->setSectionResizeMode(k, QHeaderView::ResizeToContents);
   (new QVBoxLayout(TabSheet_Deellevering))->addWidget(TeBestellenGoederenStringGrid);
 
   TabSheet_Afdruk = new QWidget;
@@ -191,7 +195,7 @@ TVerkoophandelingUitvoerenDialoog::TVerkoophandelingUitvoerenDialoog(TDbConnecti
   Button_Afdrukken = knop("Button_Afdrukken", "Af&drukken");
   Button_Afdrukken->setDefault(true);
   Button_Mailen = knop("Button_Mailen", "&Mailen");
-  Button_MailenAfdrukken = knop("Button_MailenAfdrukken", "Mailen en af&drukken");
+  Button_MailenAfdrukken = knop("Button_MailenAfdrukken", "Mailen &en afdrukken");
   Button_MailenCP = knop("Button_MailenCP", "Mailen aan &contactpersonen");
   Button_Annuleren = knop("Button_Annuleren", "A&nnuleren");
 

@@ -5,8 +5,10 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/U_MessageDialog.h"
 #include "relations/U_DataMod_Print.h"
 #include "sales/D_VerkoophandelingUitvoeren.h"
+#include "sales/U_Factureren.h"
 #include "sales/support/U_VerkoopTest.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestNetwork.h"
@@ -87,6 +89,30 @@ TEST_P(VerkoopUitvoerenVenster, EachKindAtItsMinimumSize) {
   }
 }
 
+TEST_P(VerkoopUitvoerenVenster, TheInvoiceProposesTheNextNumberAndAsksBeforeUsingOneThatExists) {
+  LaatsteFactuurnummerZetten(Db(), 41);
+  Db().Execute("INSERT INTO Factuur (Factuurnummer, Verkoophandelingnr) VALUES (42, ?)", {verkoop});
+  class TVerkoophandelingUitvoerenDialoog d(Db());
+  d.Run().OrderType = otFactuur;
+  test::Bekijken(d, "uitvoeren-factuur");
+  EXPECT_TRUE(d.Tabs()->isTabVisible(0));
+  EXPECT_EQ(d.NummerVeld()->text(), "43") << "the proposal steps past the number that exists";
+  EXPECT_FALSE(d.NietGeleverdVak()->isHidden());
+  EXPECT_TRUE(d.NietGeleverdVak()->isChecked()) << "nothing of the sale was delivered";
+  // A number that exists: asked; no puts the next free number back and
+  // makes nothing.
+  d.SjabloonVeld()->setText("[admin_path]/documents/nl/afleveringsbon.rtf");
+  d.NummerVeld()->setText("42");
+  const qint64 facturen = Waarde("SELECT COUNT(*) FROM Factuur").ToInt64();
+  scope->AnswerButton(kMrNo);
+  d.Printen(d.AfdrukkenKnop());
+  EXPECT_TRUE(scope->Shown(30808));
+  EXPECT_EQ(d.NummerVeld()->text(), "43");
+  EXPECT_FALSE(d.Run().globForceInvoiceNr);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Factuur").ToInt64(), facturen);
+  d.reject();
+}
+
 TEST_P(VerkoopUitvoerenVenster, NothingChosenOrNoTemplateProducesNothing) {
   class TVerkoophandelingUitvoerenDialoog d(Db());
   d.Run().OrderType = otAfleveringsbon;
@@ -141,7 +167,8 @@ TEST_P(VerkoopUitvoerenVenster, TheKeyboardOnARealDisplay) {
 INSTANTIATE_TEST_SUITE_P(Engines, VerkoopUitvoerenVenster, ::testing::Values(deSQLite), test::EngineName);
 
 TEST(VerkoopUitvoerenVensterOpX, TheSameWindowOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("Engines/VerkoopUitvoerenVenster.*", {"uitvoeren-orderbevestiging", "uitvoeren-afleveringsbon"});
+  test::OpXvfbHerhalen("Engines/VerkoopUitvoerenVenster.*",
+                       {"uitvoeren-orderbevestiging", "uitvoeren-afleveringsbon", "uitvoeren-factuur"});
 }
 
 }  // namespace
