@@ -24,6 +24,7 @@
 #include "relations/U_DataMod_Print.h"
 #include "sales/U_VerkoopUitvoeren.h"
 #include "sales/U_VerkoopdocumentInhoud.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "schema/U_DataVersion.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
       central.SetAdminFolder(folder);
       bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("carryout"), QStringLiteral("1000"));
       QDir().mkpath(GeefAdminTempMap());
+      TDataMod_Mut voorraad;
       TDataMod_Print print;
       const rMeting m = Meten(open.dm, folder, sjabloon, aantal);
       std::printf("carry-out (%s): %.1f invoices/s for %d orders with documents; ratio to the merge alone %.2f\n",

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -111,6 +112,34 @@ TEST_P(VerkoopUitvoerenVenster, TheInvoiceProposesTheNextNumberAndAsksBeforeUsin
   EXPECT_FALSE(d.Run().globForceInvoiceNr);
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Factuur").ToInt64(), facturen);
   d.reject();
+}
+
+TEST_P(VerkoopUitvoerenVenster, ASaleWithoutFixedDeliveryOrPaymentClosesTheShownWindowOnly) {
+  Db().Execute(
+      "UPDATE Verkoophandelingen SET Bezorgvormnr = 1, Bezorgvormvast = FALSE, Betalingswijzenr = 1, "
+      "Betalingswijzevast = FALSE WHERE Nummer = ?",
+      {verkoop});
+  Dm().Verkoophandelingen_Table->Refresh();
+  ASSERT_TRUE(Dm().Verkoophandelingen_Table->Locate("Nummer", {verkoop}));
+  // Prepared without being shown (as the till and the status actions do):
+  // no start check.
+  {
+    class TVerkoophandelingUitvoerenDialoog verborgen(Db());
+    verborgen.Run().OrderType = otOrderbevestiging;
+    verborgen.GegevensZetten();
+    QCoreApplication::processEvents();
+    test::WaitUntil([] { return false; }, 50);
+    EXPECT_TRUE(scope->Dialogs().isEmpty());
+  }
+  scope->AcceptInformation(7025);
+  scope->AcceptInformation(7026);
+  class TVerkoophandelingUitvoerenDialoog d(Db());
+  d.Run().OrderType = otOrderbevestiging;
+  d.show();
+  ASSERT_TRUE(test::WaitUntil([&] { return !d.isVisible(); }, 5000)) << "the window stayed open";
+  EXPECT_TRUE(scope->Shown(7025));
+  EXPECT_TRUE(scope->Shown(7026));
+  EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
 TEST_P(VerkoopUitvoerenVenster, NothingChosenOrNoTemplateProducesNothing) {
