@@ -237,6 +237,26 @@ TEST_P(VerkoopUitvoeren, ASaleWithoutLinesMakesNothingAndSaysNothing) {
   EXPECT_EQ(run.GemaakteFactuur, -1);
 }
 
+TEST_P(VerkoopUitvoeren, ASaleHeldByAnotherWorkstationIsReportedBusyAndNothingIsMade) {
+  if (GetParam() != dePostgreSQL)
+    GTEST_SKIP() << "SQLite's second writer waits for the first; the row lock is the server's";
+  const int nr = Order();
+  const int regel = Regel(artikelen[0], "5");
+  const qint64 facturen = Waarde("SELECT COUNT(*) FROM Factuur").ToInt64();
+  auto ander = Db().Clone();
+  ander->StartTransaction();
+  ander->Execute("SELECT Nummer FROM Verkoophandelingen WHERE Nummer = ? FOR UPDATE", {nr});
+  scope->AcceptInformation(31591);
+  TVerkoopUitvoeren run(Db());
+  run.VerkoopdocumentCreeren(otFactuur, false, false, {}, {}, {}, {}, false, {});
+  EXPECT_TRUE(scope->Shown(31591));
+  EXPECT_EQ(run.GemaakteFactuur, -1);
+  ander->Rollback();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Factuur").ToInt64(), facturen);
+  EXPECT_EQ(Dec(Waarde("SELECT Aantal FROM Verkoop WHERE Nummer = ?", {regel})), C("5"));
+  EXPECT_TRUE(Archief(otFactuur, nr).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VerkoopUitvoeren, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 }  // namespace
