@@ -34,7 +34,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -54,8 +56,36 @@ struct rMeting {
   double samenvoegen = 0;    // documents per second, PrintFact alone
 };
 
+// With --statements: the time from one statement's end to the next one's
+// end, summed per statement text, the largest printed after the run (where
+// a run spends its time).
+struct TStatementTijden {
+  QElapsedTimer klok;
+  QHash<QString, std::pair<qint64, int>> tijden;
+  void Aan(TDbConnection& db) {
+    klok.start();
+    db.SetStatementHook([this](const QString& sql, const TDbResult&) {
+      auto& t = tijden[sql.left(160)];
+      t.first += klok.nsecsElapsed();
+      ++t.second;
+      klok.restart();
+    });
+  }
+  void Printen() const {
+    std::vector<std::pair<qint64, QString>> lijst;
+    for (auto i = tijden.cbegin(); i != tijden.cend(); ++i)
+      lijst.emplace_back(i.value().first, QStringLiteral("%1x %2").arg(i.value().second).arg(i.key()));
+    std::sort(lijst.rbegin(), lijst.rend());
+    for (std::size_t i = 0; i < lijst.size() && i < 12; ++i)
+      std::printf("  %8.1f ms  %s\n", lijst[i].first / 1e6, qPrintable(lijst[i].second));
+  }
+};
+
+bool StatementsTonen = false;
+
 rMeting Meten(TDataMod_Ord& dm, const QString& folder, const QString& sjabloon, int aantal) {
   TDbConnection& db = dm.EDBDatabase.Connection();
+  TStatementTijden tijden;
   const TDbResult r = db.Execute(
       QStringLiteral("SELECT Klantnr, Nummer FROM Verkoophandelingen WHERE Referentienummer LIKE 'ORDER-%' ORDER BY "
                      "Referentienummer"));
@@ -71,6 +101,8 @@ rMeting Meten(TDataMod_Ord& dm, const QString& folder, const QString& sjabloon, 
 
   rMeting m;
   std::vector<int> facturen;
+  if (StatementsTonen)
+    tijden.Aan(db);
   QElapsedTimer klok;
   qint64 totaal = 0;
   for (const rOrder& o : orders) {
@@ -87,6 +119,10 @@ rMeting Meten(TDataMod_Ord& dm, const QString& folder, const QString& sjabloon, 
   if (facturen.empty())
     throw std::runtime_error("no invoice was made");
   m.metDocumenten = m.facturen / (totaal / 1e9);
+  if (StatementsTonen) {
+    db.SetStatementHook({});
+    tijden.Printen();
+  }
 
   // The merge alone: the same invoices filled again, only PrintFact timed.
   qint64 samen = 0;
@@ -130,8 +166,11 @@ int main(int argc, char** argv) {
                                         QStringLiteral("N"), QStringLiteral("1000"));
   const QCommandLineOption engineOption(QStringLiteral("engine"), QStringLiteral("sqlite or postgresql alone."),
                                         QStringLiteral("ENGINE"));
-  parser.addOptions({workOption, ordersOption, engineOption});
+  const QCommandLineOption statementsOption(QStringLiteral("statements"),
+                                            QStringLiteral("Print where the run spends its time."));
+  parser.addOptions({workOption, ordersOption, engineOption, statementsOption});
   parser.process(app);
+  StatementsTonen = parser.isSet(statementsOption);
   bench::InstallProgramIni(work);
   bench::InstallBenchPresenter();
   const int aantal = std::max(1, parser.value(ordersOption).toInt());

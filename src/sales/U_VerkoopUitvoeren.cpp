@@ -19,6 +19,7 @@
 #include "shell/startup/U_ApplicationEvents.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <array>
@@ -633,8 +634,18 @@ bool TVerkoopUitvoeren::FaktuurAanmaken(TAfdrukType afdrukType, const QStringLis
           QStringLiteral("\r") + WoordSnelVertalen(QStringLiteral("Factuurnummer")) + QStringLiteral(": ") + nummer;
     ShowMessageDialog(Bijschrift, 11010, QString(), QString(), kMsgInformatie, -2, tekst);
   }
-  if (DataMod_Ord && OrderType != otKassabon)
+  if (DataMod_Ord && OrderType != otKassabon) {
+    // The shortcuts of the articles the run moved are brought up to date
+    // article by article: a refresh of every article (-1) would walk the
+    // whole catalogue after each document.
+    QSet<int> bewogen;
+    for (const rGoederenRegel& g : Lijst.Regels())
+      if (g.Artikelnr >= 0)
+        bewogen.insert(g.Artikelnr);
+    for (int artikel : std::as_const(bewogen))
+      DataMod_Ord->UpdateSnelkoppelingen(artikel, 1);
     DataMod_Ord->UpdateSnelkoppelingen(-1, 1);
+  }
   if (cLastSalesOfDocument)
     DataMod_Print->FactBestandenSluiten();
   vordering.reset();
