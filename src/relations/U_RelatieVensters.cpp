@@ -13,6 +13,7 @@
 #include "relations/D_KlantenOpCriteriaZoeken.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
+#include "relations/D_RelatiesExporteren.h"
 #include "relations/D_ShowImage.h"
 #include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
@@ -132,8 +133,8 @@ int TOutlookSynchroniserenMetAgendaDialoog() {
 }
 
 int TRelatiesExporterenNaarOutlook() {
-  BR_NOT_BUILT_YET("TRelatiesExporterenNaarOutlook");
-  return 0;
+  TRelatiesExporterenVenster venster(QApplication::activeWindow());
+  return Presenter().ShowModalForm(venster);
 }
 
 int TTaakstatusDialoog() {

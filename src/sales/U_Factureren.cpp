@@ -14,8 +14,11 @@
 #include "sales/stock/U_DataMod_Mut.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace brevanto {
 
@@ -110,10 +113,12 @@ qint64 VolgendVrijFactuurnummer(TDbConnection& db) {
 }
 
 qint64 VolgendKassabonnummer(TDbConnection& db) {
-  const TDbValue v =
-      db.Execute(QStringLiteral("SELECT MAX(CAST(Factuurnummer AS BIGINT)) FROM Factuur WHERE Kassanummer > 0"))
-          .Scalar();
-  return v.IsNull() ? 1 : v.ToInt64() + 1;
+  // From the top of the number index down to the first receipt: a till's
+  // receipts are the newest numbers, so the walk is short.
+  const TDbValue v = db.Execute(QStringLiteral("SELECT Factuurnummer FROM Factuur WHERE Kassanummer > 0 AND "
+                                               "Factuurnummer IS NOT NULL ORDER BY Factuurnummer DESC LIMIT 1"))
+                         .Scalar();
+  return v.IsNull() ? 1 : AlsBedrag(v).RoundedToInteger() + 1;
 }
 
 bool FactuurnummerToekennen(TDbConnection& db, QString& datum, QString& nummer) {
@@ -366,9 +371,11 @@ void VerkoopregelFactureren(TDbConnection& db, const rKop& kop, const TDbRow& r,
        r[16]});
 
   const int artikelnr = static_cast<int>(artikel.ToInt64());
+  const bool bestelling = kop.type.compare(QLatin1String("BESTELLING"), Qt::CaseInsensitive) == 0;
   int locatie = -1;
   QDateTime tht;
-  if (artikelnr > 0) {
+  // The location is looked up only for a line whose stock moves.
+  if (artikelnr > 0 && (nietGeleverd || bestelling)) {
     locatie = GeefLocatieOmschrijvingVanArtikel(r[11].ToText(), artikelnr);
     tht = r[12].IsNull() ? QDateTime() : QDateTime(r[12].ToDate(), QTime(0, 0));
   }
@@ -384,7 +391,6 @@ void VerkoopregelFactureren(TDbConnection& db, const rKop& kop, const TDbRow& r,
   // Invoiced after delivery, the delivered quantity goes with the invoice
   // and no stock moves; before delivery the order no longer plans it.
   const Currency nieuwGeleverd = nietGeleverd ? geleverd : geleverd - g;
-  const bool bestelling = kop.type.compare(QLatin1String("BESTELLING"), Qt::CaseInsensitive) == 0;
   if (bestelling && artikelnr > 0 && nietGeleverd && nieuwAantal != aantal)
     Mutatie_WijzigingVerkoopAantal(artikelnr, vovVerhoging, nieuwAantal - aantal, Currency(), nullptr, locatie, tht,
                                    true, false);
@@ -440,11 +446,10 @@ rFactuurResultaat FactuurBoeken(const rFactuurOpdracht& o) {
     const rKop kop = KopLezen(db, o.Verkoophandelingnr);
     Punt("verkoop");
 
-    // The list against the lines as they stand now, under the sale's lock.
+    // The list against the lines as they stand now, under the sale's lock:
+    // the sale's lines in one read.
     QList<QPair<TDbRow, Currency>> teVerplaatsen;
-    for (const rTeFacturerenRegel& regel : o.Regels) {
-      if (regel.Aantal.IsZero())
-        continue;
+    if (std::any_of(o.Regels.begin(), o.Regels.end(), [](const rTeFacturerenRegel& r) { return !r.Aantal.IsZero(); })) {
       const TDbResult r = db.Execute(
           QStringLiteral(
               "SELECT v.Nummer, v.Artikelnr, v.Aantal, v.AantalGeleverd, v.Bedrag, v.commission, v.Extrainfo, "
@@ -454,15 +459,22 @@ rFactuurResultaat FactuurBoeken(const rFactuurOpdracht& o) {
               "b.Omschrijving, bv.Hoogte, b.Hoogte, a.Grootboeknummer, a.Nummer "
               "FROM Verkoop v LEFT JOIN Artikels a ON a.Nummer = v.Artikelnr "
               "LEFT JOIN BTW b ON b.Naam = a.BTWTarief LEFT JOIN BTW bv ON bv.Naam = v.btwnaam "
-              "WHERE v.Nummer = ? AND v.Verkoophandelingnr = ?"),
-          {regel.Verkoopregelnr, o.Verkoophandelingnr});
-      if (r.IsEmpty() || AlsBedrag(r.rows[0][2]) != regel.VerwachtAantal ||
-          AlsBedrag(r.rows[0][3]) != regel.VerwachtGeleverd)
-        throw EFactuurGeweigerd{
-            GeefBericht(QStringLiteral("32010"),
-                        RegelOmschrijving(r.IsEmpty() ? TDbRow() : r.rows[0], regel.Verkoopregelnr)),
-            regel.Verkoopregelnr};
-      teVerplaatsen.append({r.rows[0], regel.Aantal});
+              "WHERE v.Verkoophandelingnr = ?"),
+          {o.Verkoophandelingnr});
+      QHash<qint64, const TDbRow*> regels;
+      for (const TDbRow& rij : r.rows)
+        regels.insert(rij[0].ToInt64(), &rij);
+      for (const rTeFacturerenRegel& regel : o.Regels) {
+        if (regel.Aantal.IsZero())
+          continue;
+        // A line listed twice would be invoiced twice: it is taken once.
+        const TDbRow* rij = regels.take(regel.Verkoopregelnr);
+        if (!rij || AlsBedrag((*rij)[2]) != regel.VerwachtAantal || AlsBedrag((*rij)[3]) != regel.VerwachtGeleverd)
+          throw EFactuurGeweigerd{
+              GeefBericht(QStringLiteral("32010"), RegelOmschrijving(rij ? *rij : TDbRow(), regel.Verkoopregelnr)),
+              regel.Verkoopregelnr};
+        teVerplaatsen.append({*rij, regel.Aantal});
+      }
     }
 
     const TDbResult aantalFacturen =

@@ -111,7 +111,10 @@ struct rFactuurResultaat {
 
 // Writes the invoice, till invoice or till receipt of the order on the
 // central data module's connection, in one transaction: nothing of it stays
-// when any step fails, and a busy sale or numbering writes nothing.
+// when any step fails, and a busy sale or numbering writes nothing. It
+// leaves the stored last number alone: the run stores it after the
+// document (LaatsteFactuurnummerOpslaan), as the proposal it made, and
+// refreshes the data module's tables of the sale.
 rFactuurResultaat FactuurBoeken(const rFactuurOpdracht& opdracht);
 
 // For tests of what another workstation or a crash does halfway through an

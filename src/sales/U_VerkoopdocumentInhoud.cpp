@@ -272,6 +272,62 @@ class TRijQuery : public TDbQuery {
 
 }  // namespace
 
+rSamenstelling SamenstellingBepalen(TVerkoopdocumentType soort) {
+  struct rSleutels {
+    tInstellingNr moeder, moederPrefix, kind, kindPrefix;
+  };
+  using N = tInstellingNr;
+  std::optional<rSleutels> k;
+  switch (soort) {
+    case otPrijsofferte:
+      k = rSleutels{N::Sales_Quotation_ArtCompositionAddMotherArt, N::Sales_Quotation_ArtCompositionMotherArtPrefixes,
+                    N::Sales_Quotation_ArtCompositionAddChildArt, N::Sales_Quotation_ArtCompositionChildArtPrefixes};
+      break;
+    case otOrderbevestiging:
+      k = rSleutels{
+          N::Sales_Confirmation_ArtCompositionAddMotherArt, N::Sales_Confirmation_ArtCompositionMotherArtPrefixes,
+          N::Sales_Confirmation_ArtCompositionAddChildArt, N::Sales_Confirmation_ArtCompositionChildArtPrefixes};
+      break;
+    case otPicklijst:
+    case otGroupedPicklist:
+      k = rSleutels{N::Sales_List_ArtCompositionAddMotherArt, N::Sales_List_ArtCompositionMotherArtPrefixes,
+                    N::Sales_List_ArtCompositionAddChildArt, N::Sales_List_ArtCompositionChildArtPrefixes};
+      break;
+    case otAfleveringsbon:
+      k = rSleutels{
+          N::Sales_Deliverynote_ArtCompositionAddMotherArt, N::Sales_Deliverynote_ArtCompositionMotherArtPrefixes,
+          N::Sales_Deliverynote_ArtCompositionAddChildArt, N::Sales_Deliverynote_ArtCompositionChildArtPrefixes};
+      break;
+    case otCopieFactuur:
+      k = rSleutels{
+          N::Sales_InvoiceCopy_ArtCompositionAddMotherArt, N::Sales_InvoiceCopy_ArtCompositionMotherArtPrefixes,
+          N::Sales_InvoiceCopy_ArtCompositionAddChildArt, N::Sales_InvoiceCopy_ArtCompositionChildArtPrefixes};
+      break;
+    case otFactuurHerinnering:
+      k = rSleutels{
+          N::Sales_InvoiceReminder_ArtCompositionAddMotherArt, N::Sales_InvoiceReminder_ArtCompositionMotherArtPrefixes,
+          N::Sales_InvoiceReminder_ArtCompositionAddChildArt, N::Sales_InvoiceReminder_ArtCompositionChildArtPrefixes};
+      break;
+    case otFactuur:
+    case otKassabon:
+    case otKassaFactuur:
+      k = rSleutels{N::Sales_Invoice_ArtCompositionAddMotherArt, N::Sales_Invoice_ArtCompositionMotherArtPrefixes,
+                    N::Sales_Invoice_ArtCompositionAddChildArt, N::Sales_Invoice_ArtCompositionChildArtPrefixes};
+      break;
+    case otArticleGroupedPicklist:
+    case otExtraDocument:
+      break;
+  }
+  rSamenstelling s;
+  if (!k || !GetEOrders_CompPartialDelivery())
+    return s;
+  s.MoederOpnemen = InstellingNrOphalen(k->moeder, QString(), true);
+  s.MoederPrefix = InstellingNrOphalenTekst(k->moederPrefix, QString(), QString());
+  s.KindOpnemen = InstellingNrOphalen(k->kind, QString(), true);
+  s.KindPrefix = InstellingNrOphalenTekst(k->kindPrefix, QString(), QString());
+  return s;
+}
+
 rRegelBedragen RegelBedragen(Currency bedrag, Currency aantal, Currency korting, Currency tarief, Currency q,
                              Currency artikelPrijs, bool exBtw) {
   rRegelBedragen b;
@@ -354,6 +410,8 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
     const TDbValue klantnr = verkoop.FieldByName(QStringLiteral("Klantnr")).Value();
     TRijQuery klant(db, QStringLiteral("SELECT * FROM Klanten WHERE Nummer = ?"), {klantnr});
     std::optional<TRijQuery> factuur;
+    if (IsFactuurSoort(o.Soort) && !voorbeeld && o.Factuurnr < 0)
+      throw std::runtime_error("An invoice document needs its invoice.");
     if (factuurKop) {
       factuur.emplace(db, QStringLiteral("SELECT * FROM Factuur WHERE Nummer = ?"), QList<TDbValue>{o.Factuurnr});
       if (factuur->IsEmpty())
@@ -369,8 +427,14 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
 
     // The lines in the document's order.
     const rRegelvolgorde volgorde = SorteringZetten(o.Soort);
-    const std::vector<rRegel> regels = factuurKop ? FactuurRegels(db, o.Factuurnr, volgorde.FactuurartikelIndex)
-                                                  : VerkoopRegels(db, o.Verkoophandelingnr, volgorde.VerkoopIndex);
+    const std::vector<rRegel> regels =
+        factuurKop
+            ? FactuurRegels(db, o.Factuurnr,
+                            o.FactuurartikelIndex.isEmpty() ? volgorde.FactuurartikelIndex : o.FactuurartikelIndex)
+            : VerkoopRegels(db, o.Verkoophandelingnr,
+                            o.VerkoopIndex.isEmpty() ? volgorde.VerkoopIndex : o.VerkoopIndex);
+    // Only a document that books may hand out a discount form.
+    const bool kortingsvormGeven = !voorbeeld && o.Soort != otCopieFactuur && o.Soort != otFactuurHerinnering;
 
     // Which rows the list decides, and with what quantity.
     const bool uitLijst = o.Soort == otPicklijst || o.Soort == otAfleveringsbon ||
@@ -423,7 +487,8 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
           pm.NieuweFactline(rFactline());  // the separator before the rest group
           eersteB = false;
         }
-        KortingsvormToekennen(db, r, klantnr, o.VensterTitel);
+        if (kortingsvormGeven)
+          KortingsvormToekennen(db, r, klantnr, o.VensterTitel);
         const Currency tarief = Bedrag(r.Btwhoogte);
         const rRegelBedragen b = RegelBedragen(r.Bedrag, r.Aantal, r.Korting, tarief, *q, r.Prijs, exBtw);
         if (extraDocs && r.HeeftArtikel) {
@@ -457,14 +522,10 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
         if (r.HeeftArtikel) {
           f.Location = r.Locatie;
           if (!r.Locatie.isEmpty()) {
+            // Lines share few locations: each is looked up once a document.
             auto it = locatieCodes.find(r.Locatie);
             if (it == locatieCodes.end())
-              it = locatieCodes.insert(
-                  r.Locatie,
-                  Tekst(db.Execute(QStringLiteral("SELECT Code FROM Locatie WHERE Omschrijving = ? ORDER BY Locatienr "
-                                                  "LIMIT 1"),
-                                   {r.Locatie})
-                            .Scalar()));
+              it = locatieCodes.insert(r.Locatie, GeefLocatieOmschrijvingVanCode(r.Locatie));
             f.LocationCode = *it;
           }
           f.Stock = GetalTekst(r.Voorraad);
@@ -512,7 +573,9 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
       const Currency rate = Currency::FromDouble(GeefBTWHoogteVanNaam(r.Btwhoogte, r.Btwnaam)).RoundedTo(4);
       if (rate.IsZero())
         continue;
-      const Currency a = r.Aantal.IsZero() ? Currency() : Verhouding({*q, r.Bedrag}, {r.Aantal}, 4);
+      // The line's amount as the line prints it, so that the rows of a rate
+      // add up to the lines of that rate.
+      const Currency a = r.Aantal.IsZero() ? Currency() : Verhouding({*q, r.Bedrag}, {r.Aantal}, 2);
       auto it = std::find_if(tarieven.begin(), tarieven.end(), [&](const rBtwTarief& t) { return t.Hoogte == rate; });
       if (it == tarieven.end()) {
         tarieven.push_back({rate, Currency()});

@@ -36,6 +36,11 @@ struct rSamenstelling {
   QString KindPrefix;
 };
 
+// The composition settings of a kind: read only when partial delivery of
+// composite articles is on (EOrders_CompPartialDelivery); otherwise, and
+// always for kinds 4 and 11, both parts without prefixes.
+rSamenstelling SamenstellingBepalen(TVerkoopdocumentType soort);
+
 struct rDocumentInhoudOpdracht {
   TVerkoopdocumentType Soort = otFactuur;
   TAfdrukType AfdrukType = atNietAfdrukken;  // a preview reads the sale, not an invoice
@@ -57,6 +62,9 @@ struct rDocumentInhoudOpdracht {
   QString TerminalTicket;      // the payment terminal's receipt
   QString VarNaam, VarWaarde;  // one extra merge variable; empty name: none
   QString VensterTitel;        // the caption of the discount-form question
+  // The line order as index names of the sale lines and the invoice lines;
+  // empty: the kind's order by the settings.
+  QString VerkoopIndex, FactuurartikelIndex;
 };
 
 // Fills the print data module with the document: FactBestandenOpenen,
@@ -64,7 +72,8 @@ struct rDocumentInhoudOpdracht {
 // empty line), the VAT rows, the header and, with extra documents on, the
 // articles' extra documents. The discount form of a bought article is given
 // to the customer on the way (asked first when it replaces another form; its
-// write is a small transaction of its own). False, with the reason in fout,
+// write is a small transaction of its own); a preview, a copy and a reminder
+// write nothing, so they give none. False, with the reason in fout,
 // when the document could not be made: the unfinished document is dropped
 // (AnnuleerFact).
 bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout);

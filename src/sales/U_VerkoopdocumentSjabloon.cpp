@@ -1,8 +1,11 @@
 #include "sales/U_VerkoopdocumentSjabloon.h"
 
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_OpenSaveAbstract.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbSchema.h"
@@ -160,6 +163,14 @@ rRegelvolgorde SorteringZetten(TVerkoopdocumentType soort, TDataMod_Ord* dm) {
         tabel->SetIndexName(index);
   }
   return v;
+}
+
+bool SjabloonKiezen(QString& sjabloon) {
+  TBROpenDialog open(GeefAdminDocumentenMap(true), ocdtRTF, WoordSnelVertalen(QStringLiteral("Basisbestand")), false);
+  if (!open.Execute(false) || open.fFileName.isEmpty())
+    return false;
+  sjabloon = open.fFileName;
+  return true;
 }
 
 QString IndexVolgordeSql(TDbConnection& db, const QString& tabel, const QString& index, const QString& alias) {

@@ -50,6 +50,13 @@ struct rRegelvolgorde {
 // when it differs, so an unchanged order does not reread the table).
 rRegelvolgorde SorteringZetten(TVerkoopdocumentType soort, TDataMod_Ord* dm = nullptr);
 
+// The "Openen" button of the template field: the program's open window in
+// the administration's documents folder with the language sub-folder; the
+// chosen file (in the "[admin_path]" form when it lies in the
+// administration) replaces sjabloon. False, sjabloon unchanged, when
+// nothing was chosen.
+bool SjabloonKiezen(QString& sjabloon);
+
 // The ORDER BY terms (without the words) that read a table's rows in the
 // order of its index, each column qualified by alias when given, the key
 // last as tie-breaker; the key alone for an index the table lacks.

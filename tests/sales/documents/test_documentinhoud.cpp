@@ -9,9 +9,12 @@
 
 #include "catalogue/U_Prijs.h"
 #include "data/administrations/U_Archief.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
 #include "relations/U_DataMod_Print.h"
+#include "sales/U_Factureren.h"
 #include "sales/support/U_VerkoopTest.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestFileSystem.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +382,35 @@ TEST_P(DocumentInhoud, CompositeArticlesByTheKindsSettings) {
   EXPECT_EQ(btw[0]["Incamount"], T("42.00"));
 }
 
+TEST_P(DocumentInhoud, CompositionSettingsOfEachKind) {
+  using N = tInstellingNr;
+  InstellingNrOpslaanBool(N::Sales_Deliverynote_ArtCompositionAddMotherArt, QString(), false);
+  InstellingNrOpslaanTekst(N::Sales_Deliverynote_ArtCompositionChildArtPrefixes, QString(), QStringLiteral("> "));
+  InstellingNrOpslaanTekst(N::Sales_Invoice_ArtCompositionMotherArtPrefixes, QString(), QStringLiteral("* "));
+  InstellingNrOpslaanBool(N::Sales_List_ArtCompositionAddChildArt, QString(), false);
+  // Off: everything, no prefixes, whatever the kind's settings say.
+  for (TVerkoopdocumentType soort : {otAfleveringsbon, otFactuur, otPicklijst}) {
+    const rSamenstelling s = SamenstellingBepalen(soort);
+    EXPECT_TRUE(s.MoederOpnemen && s.KindOpnemen && s.MoederPrefix.isEmpty() && s.KindPrefix.isEmpty());
+  }
+  SetEOrders_CompPartialDelivery(true);
+  const rSamenstelling levering = SamenstellingBepalen(otAfleveringsbon);
+  EXPECT_FALSE(levering.MoederOpnemen);
+  EXPECT_TRUE(levering.KindOpnemen);
+  EXPECT_EQ(levering.KindPrefix, QStringLiteral("> "));
+  // Till receipts and till invoices follow the invoice's settings, grouped
+  // picklists the picklist's.
+  for (TVerkoopdocumentType soort : {otFactuur, otKassabon, otKassaFactuur})
+    EXPECT_EQ(SamenstellingBepalen(soort).MoederPrefix, QStringLiteral("* ")) << int(soort);
+  EXPECT_FALSE(SamenstellingBepalen(otGroupedPicklist).KindOpnemen);
+  EXPECT_TRUE(SamenstellingBepalen(otCopieFactuur).MoederPrefix.isEmpty());
+  // Kinds 4 and 11 always show both parts.
+  InstellingNrOpslaanBool(N::Sales_Quotation_ArtCompositionAddMotherArt, QString(), false);
+  EXPECT_FALSE(SamenstellingBepalen(otPrijsofferte).MoederOpnemen);
+  EXPECT_TRUE(SamenstellingBepalen(otArticleGroupedPicklist).MoederOpnemen);
+  EXPECT_TRUE(SamenstellingBepalen(otExtraDocument).MoederOpnemen);
+}
+
 TEST_P(DocumentInhoud, DiscountFormOfABoughtArticleAskedWhenItReplacesAnother) {
   Db().Execute("INSERT INTO Kortingsvormen (Naam) VALUES ('GOUD')");
   const int kaart = NieuwArtikel("Klantenkaart", {{"discountformlink", TDbValue(true)},
@@ -401,6 +434,22 @@ TEST_P(DocumentInhoud, DiscountFormOfABoughtArticleAskedWhenItReplacesAnother) {
   EXPECT_EQ(vorm(), "GOUD");
   EXPECT_EQ(Waarde("SELECT discountformend FROM Klanten WHERE Nummer = ?", {klant}).ToDate(),
             QDate::currentDate().addDays(31));
+
+  // A preview or a copy books nothing: no form, no question.
+  Db().Execute("UPDATE Klanten SET Kortingsvorm = 'ZILVER' WHERE Nummer = ?", {klant});
+  for (TVerkoopdocumentType soort : {otCopieFactuur, otFactuurHerinnering}) {
+    dm.FactBestandenSluiten();
+    Vullen(Opdracht(soort, f));
+  }
+  const int regel = Verkoopregel(kaart, "1", "0", "5.00", "Hoog", "21");
+  rDocumentInhoudOpdracht voorbeeld = Opdracht(otFactuur);
+  voorbeeld.AfdrukType = atAfdrukvoorbeeld;
+  voorbeeld.Lijst = {{regel, C("1")}};
+  dm.FactBestandenSluiten();
+  Vullen(voorbeeld);
+  EXPECT_EQ(regels.size(), 1);
+  EXPECT_EQ(vorm(), "ZILVER");
+  EXPECT_EQ(scope->Dialogs().size(), 2);
 
   // Already the article's form, or none yet: no question.
   dm.FactBestandenSluiten();
@@ -441,6 +490,105 @@ TEST_P(DocumentInhoud, ExtraDocumentsFreeFieldsTillRoundingAndSecondCurrency) {
   EXPECT_EQ(Kop("InvPaymentChange"), T("-9.98"));
 }
 
+TEST_P(DocumentInhoud, LinesInTheOrderOfTheSettingOrTheCallersIndex) {
+  const int f = Factuur();
+  Factuurregel(f, "Tulpen", "1", "1.00", "21", "Hoog");
+  Factuurregel(f, "Anemonen", "1", "1.00", "21", "Hoog");
+  Factuurregel(f, "Lelies", "1", "1.00", "21", "Hoog");
+  auto namen = [&] {
+    QStringList n;
+    for (const tRij& r : regels)
+      n << r["Name"];
+    return n.join(QLatin1Char(' '));
+  };
+  InstellingOpslaan("Common_Sales_SortArticles", QStringLiteral("0"));  // by description
+  Vullen(Opdracht(otFactuur, f));
+  EXPECT_EQ(namen(), QStringLiteral("Anemonen Lelies Tulpen"));
+  InstellingOpslaan("Common_Sales_SortArticles", QStringLiteral("1"));  // as entered
+  dm.FactBestandenSluiten();
+  Vullen(Opdracht(otFactuur, f));
+  EXPECT_EQ(namen(), QStringLiteral("Tulpen Anemonen Lelies"));
+  rDocumentInhoudOpdracht o = Opdracht(otFactuur, f);
+  o.FactuurartikelIndex = QStringLiteral("FReferentieArtikelindex");
+  dm.FactBestandenSluiten();
+  Vullen(o);
+  EXPECT_EQ(namen(), QStringLiteral("Anemonen Lelies Tulpen"));
+}
+
+TEST_P(DocumentInhoud, MediaBlocksByTheSettingAndTheArticlesPictures) {
+  const int a = NieuwArtikel("Roos", {{"FotoGroot", TDbValue("roos.png")}, {"FotoKlein", TDbValue("weg.png")}});
+  QImage beeld(8, 8, QImage::Format_RGB32);
+  beeld.fill(Qt::red);
+  ASSERT_TRUE(QDir().mkpath(GeefMapPicturesArticlesBig()));
+  ASSERT_TRUE(beeld.save(GeefMapPicturesArticlesBig() + QStringLiteral("/roos.png")));
+  const QString map = admin.Folder() + QStringLiteral("/mediablocks/articles/%1/").arg(a);
+  test::WriteFile(map + QStringLiteral("l/mediastructure.txt"), "lang.rvf\r\n");
+  test::WriteFile(map + QStringLiteral("l/lang.rvf"), "{\\rtf1 Lange tekst}");
+  test::WriteFile(map + QStringLiteral("s/mediastructure.txt"), "kort.rvf\r\n");
+  test::WriteFile(map + QStringLiteral("s/kort.rvf"), "{\\rtf1 Korte tekst}");
+  Verkoopregel(a, "1", "0", "2.00", "Hoog", "21");
+  auto veld = [&](const char* naam) {
+    dm.Factlines.First();
+    return dm.Factlines.FieldByName(QString::fromLatin1(naam)).AsString();
+  };
+  // Setting 0: a quote carries the blocks, an order confirmation not.
+  Vullen(Opdracht(otPrijsofferte));
+  EXPECT_TRUE(veld("Longdescription").contains(QStringLiteral("Lange tekst"))) << veld("Longdescription").toStdString();
+  EXPECT_TRUE(veld("Shortdescription").contains(QStringLiteral("Korte tekst")));
+  EXPECT_FALSE(dm.Factlines.FieldByName(QStringLiteral("ImageBig")).AsBytes().isEmpty());
+  EXPECT_TRUE(dm.Factlines.FieldByName(QStringLiteral("ImageSmall")).AsBytes().isEmpty());
+  dm.FactBestandenSluiten();
+  Vullen(Opdracht(otOrderbevestiging));
+  EXPECT_TRUE(veld("Longdescription").isEmpty());
+  // Setting 1: every kind; 2: none.
+  InstellingNrOpslaanInt(tInstellingNr::Sales_Common_GenerateMediablocks, QString(), 1);
+  dm.FactBestandenSluiten();
+  Vullen(Opdracht(otOrderbevestiging));
+  EXPECT_TRUE(veld("Longdescription").contains(QStringLiteral("Lange tekst")));
+  InstellingNrOpslaanInt(tInstellingNr::Sales_Common_GenerateMediablocks, QString(), 2);
+  dm.FactBestandenSluiten();
+  Vullen(Opdracht(otPrijsofferte));
+  EXPECT_TRUE(veld("Longdescription").isEmpty());
+}
+
+TEST_P(DocumentInhoud, TheDocumentOfAnInvoiceJustBooked) {
+  const int vaas = NieuwArtikel("Vaas", {{"BTWTarief", QString("Hoog")}, {"Artikelcode", QString("V-1")}});
+  TMBTable& v = *Dm().Verkoop_Table;
+  v.Append();
+  v.FieldByName("Artikelnr").SetAsInteger(vaas);
+  v.FieldByName("Aantal").SetAsCurrency(C("3"));
+  v.FieldByName("AantalGeleverd").SetAsCurrency(C("3"));
+  v.FieldByName("Bedrag").SetAsCurrency(C("10.00"));
+  v.Post();
+  const int regel = v.FieldByName("Nummer").AsInteger();
+  ASSERT_TRUE(LaatsteFactuurnummerZetten(Db(), 102));
+  rFactuurOpdracht fo;
+  fo.Verkoophandelingnr = verkoop;
+  fo.Datum = QDate(2026, 12, 28);
+  // One of three pieces: the invoice line's amount has three decimals.
+  fo.Regels = {{regel, C("1"), C("3"), C("3")}};
+  const rFactuurResultaat f = FactuurBoeken(fo);
+  ASSERT_TRUE(f.Gemaakt) << f.Fout.toStdString();
+  EXPECT_EQ(f.Factuurnummer, QStringLiteral("103"));
+
+  rDocumentInhoudOpdracht o = Opdracht(otFactuur, f.Factuurnr);
+  o.Documentnummer = f.Factuurnummer;
+  Vullen(o);
+  ASSERT_EQ(regels.size(), 1);
+  EXPECT_EQ(regels[0]["Name"], "Vaas");
+  EXPECT_EQ(regels[0]["Articlecode"], "V-1");
+  EXPECT_EQ(regels[0]["Number"], "1");
+  EXPECT_EQ(regels[0]["Amountincvat"], T("3.33"));
+  ASSERT_EQ(btw.size(), 1);
+  EXPECT_EQ(btw[0]["Percentage"], "21");
+  EXPECT_EQ(btw[0]["Amount"], T("0.58"));
+  EXPECT_EQ(Kop("InvNumber"), "103");
+  EXPECT_EQ(Kop("InvTotalamountincvat"), T("3.33"));
+  EXPECT_EQ(Kop("InvTotalamountexvat"), T("2.75"));
+  const TFormatSettings fs = UserFormatSettings();
+  EXPECT_EQ(Kop("InvDate"), FormatDate(fs.ShortDateFormat, QDate(2026, 12, 28), fs));
+}
+
 TEST_P(DocumentInhoud, AMissingSaleDropsTheUnfinishedDocument) {
   rDocumentInhoudOpdracht o = Opdracht(otOrderbevestiging);
   o.Verkoophandelingnr = 987654;
@@ -449,6 +597,68 @@ TEST_P(DocumentInhoud, AMissingSaleDropsTheUnfinishedDocument) {
   EXPECT_FALSE(fout.isEmpty());
   EXPECT_TRUE(dm.Fact.IsEmpty());
   EXPECT_TRUE(dm.Factlines.IsEmpty());
+  // An invoice document without its invoice is refused, not made from the
+  // sale.
+  Verkoopregel(NieuwArtikel("Roos"), "1", "0", "1.00", "Hoog", "21");
+  fout.clear();
+  EXPECT_FALSE(VerkoopdocumentInhoudVullen(Opdracht(otFactuur), &fout));
+  EXPECT_FALSE(fout.isEmpty());
+  EXPECT_TRUE(dm.Factlines.IsEmpty());
+}
+
+// An amount text read back.
+Currency Lees(const QString& tekst) {
+  const TFormatSettings fs = UserFormatSettings();
+  QString t = tekst;
+  t.remove(fs.ThousandSeparator);
+  t.replace(fs.DecimalSeparator, QLatin1Char('.'));
+  return Currency::FromText(t);
+}
+
+TEST_P(DocumentInhoud, ManyOddLinesAddUpInBothPriceBases) {
+  for (const bool exBtw : {false, true}) {
+    InstellingOpslaan("Common_Money_ExTax", exBtw ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    InstellingenCacheWissen();
+    InstellingenIniCacheWissen();
+    ASSERT_EQ(GetCommon_Money_ExTax(), exBtw);
+    const int f = Factuur();
+    const char* tarieven[] = {"21", "9", "0"};
+    for (int i = 0; i < 40; ++i) {
+      const QByteArray aantal = QByteArray::number(1 + (i * 7) % 13);
+      // Amounts of a line invoiced in parts carry three decimals.
+      const QByteArray bedrag = QByteArray::number((i * 37913) % 99731 / 1000.0 + 0.001, 'f', 3);
+      Factuurregel(f, QStringLiteral("Regel %1").arg(i), aantal.constData(), bedrag.constData(), tarieven[i % 3],
+                   i % 3 == 0 ? "Hoog" : (i % 3 == 1 ? "Laag" : "Nul"), i % 5 == 0 ? "12.5" : "0");
+    }
+    dm.FactBestandenSluiten();
+    Vullen(Opdracht(otFactuur, f));
+    ASSERT_EQ(regels.size(), 40);
+    Currency ex, inc, netEx, netInc, btwSom;
+    for (const tRij& r : regels) {
+      ex += Lees(r["Amountexvat"]);
+      inc += Lees(r["Amountincvat"]);
+      netEx += Lees(r["AmountExdiscExvat"]);
+      netInc += Lees(r["AmountExdiscIncvat"]);
+    }
+    for (const tRij& b : btw) {
+      btwSom += Lees(b["Amount"]);
+      EXPECT_EQ(Lees(b["AmountBasis"]) + Lees(b["Amount"]), Lees(b["Incamount"]));
+    }
+    ASSERT_EQ(btw.size(), 2) << "the 0 % lines make no row";
+    EXPECT_EQ(Lees(Kop("InvSubtotalamountexvat")), ex);
+    EXPECT_EQ(Lees(Kop("InvSubtotalamountincvat")), inc);
+    EXPECT_EQ(Lees(Kop("InvSubtotExdiscExvat")), netEx);
+    EXPECT_EQ(Lees(Kop("InvSubtotExdiscIncvat")), netInc);
+    // The total of the stored basis is the lines' own; the other one differs
+    // from it by the VAT rows exactly.
+    const Currency totEx = Lees(Kop("InvTotalamountexvat"));
+    const Currency totInc = Lees(Kop("InvTotalamountincvat"));
+    EXPECT_EQ(exBtw ? totEx : totInc, exBtw ? netEx : netInc);
+    EXPECT_EQ(totEx + btwSom, totInc);
+    // Subtotal less discount is the total, in both bases.
+    EXPECT_EQ(ex + Lees(Kop("InvTotalreductionamountex")), totEx);
+    EXPECT_EQ(inc + Lees(Kop("InvTotalreductionamountin")), totInc);
+  }
 }
 
 TEST_P(DocumentInhoud, InvoiceMergedIntoTheShippedTemplateReadByLibreOffice) {

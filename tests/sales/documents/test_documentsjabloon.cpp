@@ -98,6 +98,40 @@ TEST_P(DocumentSjabloon, KindSettingThenTheShopsOwnTemplateKeptWithItsMacro) {
   EXPECT_EQ(Sjabloon(otGroupedPicklist), picklijst);
 }
 
+TEST_P(DocumentSjabloon, AShopTemplateThatIsNoFileOrWhoseMacroIsNotLeading) {
+  const QString offerte = Bestand("offerte eigen.rtf");
+  InstellingOpslaan("Sales_Quotation_BasicFile", offerte);
+  SaleVanShop("3");
+  // The macro expands only at the start: elsewhere it names no file.
+  Bestand("midden.rtf");
+  ShopSjabloon(1, QStringLiteral("x/[admin_path]/documents/midden.rtf"));
+  EXPECT_EQ(Sjabloon(otPrijsofferte), offerte);
+  // A folder is no template.
+  QDir().mkpath(map + QStringLiteral("/map.rtf"));
+  ShopSjabloon(2, QStringLiteral("[admin_path]/documents/map.rtf"));
+  InstellingOpslaan("Sales_Confirmation_BasicFile", offerte);
+  EXPECT_EQ(Sjabloon(otOrderbevestiging), offerte);
+  // An empty template of the shop: the kind's setting.
+  ShopSjabloon(3, QString());
+  InstellingOpslaan("Sales_List_BasicFile", offerte);
+  EXPECT_EQ(Sjabloon(otPicklijst), offerte);
+}
+
+TEST_P(DocumentSjabloon, OpeningATemplateStartsInTheLanguageFolder) {
+  const QString gekozen = Bestand("gekozen.rtf");
+  QString veld = QStringLiteral("oud.rtf");
+  scope->CancelFileDialog();
+  EXPECT_FALSE(SjabloonKiezen(veld));
+  EXPECT_EQ(veld, QStringLiteral("oud.rtf"));
+  scope->AnswerFileDialog({ExpandCompanyFolderMacro(gekozen)});
+  ASSERT_TRUE(SjabloonKiezen(veld));
+  // Inside the administration the field keeps the folder macro.
+  EXPECT_EQ(QDir::cleanPath(ExpandCompanyFolderMacro(veld)), QDir::cleanPath(ExpandCompanyFolderMacro(gekozen)));
+  EXPECT_TRUE(veld.startsWith(QStringLiteral("[admin_path]")));
+  ASSERT_EQ(scope->FileDialogs().size(), 2);
+  EXPECT_EQ(QDir::cleanPath(scope->FileDialogs().first().folder), QDir::cleanPath(GeefAdminDocumentenMap(true)));
+}
+
 TEST_P(DocumentSjabloon, GroupedPicklistDefaultAndKindsWithoutTemplate) {
   EXPECT_EQ(Sjabloon(otGroupedPicklist), QStringLiteral("[admin_path]\\documents\\nl\\picklistgrouped.rtf"));
   EXPECT_TRUE(Sjabloon(otArticleGroupedPicklist).isEmpty());

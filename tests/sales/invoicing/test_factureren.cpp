@@ -322,6 +322,11 @@ TEST_P(FacturerenTest, AListThatNoLongerFitsWritesNothing) {
   EXPECT_FALSE(f.Gemaakt);
   EXPECT_EQ(f.Regelfout, r2);
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuur"), facturen);
+  // A line listed twice is not invoiced twice.
+  f = FactuurBoeken(Opdracht(h, {l1, l1}));
+  EXPECT_FALSE(f.Gemaakt);
+  EXPECT_EQ(f.Regelfout, r1);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuur"), facturen);
   // The list made again from the lines as they stand goes through.
   f = FactuurBoeken(Opdracht(h, {Lijst(r1, "5")}));
   EXPECT_TRUE(f.Gemaakt) << f.Fout.toStdString();
@@ -334,16 +339,21 @@ TEST_P(FacturerenTest, TakenNumberIsSteppedPastAndAForcedOneIsKept) {
   Factuur(101);
   rFactuurOpdracht o = Opdracht(h, {Lijst(r, "1")});
   o.Factuurnummer = QStringLiteral("101");
+  const qsizetype geluiden = scope->Sounds().size();
   rFactuurResultaat f = FactuurBoeken(o);
   ASSERT_TRUE(f.Gemaakt) << f.Fout.toStdString();
   EXPECT_EQ(f.Factuurnummer, "102");
   EXPECT_TRUE(f.NummerVerschoven);
+  // One exclamation for the move, however far it went.
+  ASSERT_EQ(scope->Sounds().size(), geluiden + 1);
+  EXPECT_EQ(scope->Sounds().last(), tSystemSound::ssExclamation);
   o = Opdracht(h, {Lijst(r, "1")});
   o.ForceFactuurnummer = QStringLiteral("101");
   f = FactuurBoeken(o);
   ASSERT_TRUE(f.Gemaakt) << f.Fout.toStdString();
   EXPECT_EQ(f.Factuurnummer, "101");
   EXPECT_FALSE(f.NummerVerschoven);
+  EXPECT_EQ(scope->Sounds().size(), geluiden + 1);
   EXPECT_EQ(FactuurnummerAantal(Db(), 101), 2);
 }
 
@@ -430,6 +440,45 @@ TEST_P(FacturerenTest, CampaignMailQueuedOncePerInvoicedArticle) {
   EXPECT_EQ(c.rows[0][3].ToText(), "jansen@example.org");
   EXPECT_EQ(c.rows[0][4].ToInt64(), 6);
   EXPECT_EQ(c.rows[0][5].ToInt64(), 1);
+}
+
+TEST_P(FacturerenTest, ABusySaleOrNumberingWritesNothing) {
+  const int h = Verkoop("Bestelling");
+  const int r = Regel(vaas, "2", "2", "20");
+  const qint64 facturen = Aantal("SELECT COUNT(*) FROM Factuur");
+  auto ander = Db().Clone();
+  {
+    // Another workstation carrying out the same sale holds its row (on
+    // SQLite: the writer lock).
+    ander->StartTransaction();
+    ander->Execute(
+        QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Nummer = ?") + ander->LockRowsNowaitClause(), {h});
+    if (GetParam() == deSQLite)
+      ander->Execute("UPDATE Verkoophandelingen SET Status = Status WHERE Nummer = ?", {h});
+    const rFactuurResultaat f = FactuurBoeken(Opdracht(h, {Lijst(r, "1")}));
+    ander->Rollback();
+    EXPECT_FALSE(f.Gemaakt);
+    EXPECT_EQ(f.FoutCode, 300) << f.Fout.toStdString();
+  }
+  {
+    // Another workstation is drawing a number and does not let go within
+    // the layer's wait.
+    ander->StartTransaction();
+    ander->TransactionLock(FactuurnummerSlotNaam());
+    if (GetParam() == deSQLite)
+      ander->Execute("UPDATE Factuurnummer SET Factuurnummer = Factuurnummer");
+    const rFactuurResultaat f = FactuurBoeken(Opdracht(h, {Lijst(r, "1")}));
+    ander->Rollback();
+    EXPECT_FALSE(f.Gemaakt);
+    EXPECT_EQ(f.FoutCode, 300) << f.Fout.toStdString();
+  }
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuur"), facturen);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuurartikel"), 0);
+  EXPECT_EQ(Dec(Waarde("SELECT Aantal FROM Verkoop WHERE Nummer = ?", {r})), C("2"));
+  // Once they let go it goes through.
+  const rFactuurResultaat f = FactuurBoeken(Opdracht(h, {Lijst(r, "1")}));
+  EXPECT_TRUE(f.Gemaakt) << f.Fout.toStdString();
+  EXPECT_EQ(f.Factuurnummer, "101");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FactuurnummerTest, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -323,7 +323,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Overzichten_LeverbareVerkoopbestellingen", "LeverbareBackordersTonen"},
       {"Overzichten_LeverbareVerkoopbestellingenHuidigeLeveranci", "LeverbareBackordersTonen"},
       {"Overzichten_OmzetsnelheidEnOmzetduur", "TStockTurnoverDialog"},
-      {"Extra_RelatiesNaarOutlook", "TRelatiesExporterenNaarOutlook"},
+      {"Extra_RelatiesNaarOutlook", "=RelatiesExporterenNaarOutlook"},
       {"Extra_ImporterenKlanten", "TImportKlantenDialoog"},
       {"Extra_ExportBoekhouding", "TExportNaarBoekhoudingDialoog"},
       {"Extra_Nieuwsbrief", "TMailVersturenDialoog"},
