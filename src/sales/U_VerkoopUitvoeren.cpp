@@ -281,42 +281,6 @@ bool AdresControleren(TDbConnection& db, int verkoophandelingnr, TVerkoopdocumen
 
 namespace {
 
-#define BR_SAMENSTELLING(p)                                                                          \
-  rSamenstelling {                                                                                   \
-    InstellingNrOphalen(tInstellingNr::p##_ArtCompositionAddMotherArt, QString(), true),             \
-        InstellingNrOphalenTekst(tInstellingNr::p##_ArtCompositionMotherArtPrefixes, QString(), {}), \
-        InstellingNrOphalen(tInstellingNr::p##_ArtCompositionAddChildArt, QString(), true),          \
-        InstellingNrOphalenTekst(tInstellingNr::p##_ArtCompositionChildArtPrefixes, QString(), {})   \
-  }
-
-// Which parts of a composite article the kind shows, and their prefixes.
-rSamenstelling SamenstellingVan(TVerkoopdocumentType soort) {
-  if (!GetEOrders_CompPartialDelivery())
-    return {};
-  switch (soort) {
-    case otPrijsofferte:
-      return BR_SAMENSTELLING(Sales_Quotation);
-    case otOrderbevestiging:
-      return BR_SAMENSTELLING(Sales_Confirmation);
-    case otPicklijst:
-    case otGroupedPicklist:
-      return BR_SAMENSTELLING(Sales_List);
-    case otAfleveringsbon:
-      return BR_SAMENSTELLING(Sales_Deliverynote);
-    case otCopieFactuur:
-      return BR_SAMENSTELLING(Sales_InvoiceCopy);
-    case otFactuurHerinnering:
-      return BR_SAMENSTELLING(Sales_InvoiceReminder);
-    case otFactuur:
-    case otKassabon:
-    case otKassaFactuur:
-      return BR_SAMENSTELLING(Sales_Invoice);
-    default:
-      return {};
-  }
-}
-#undef BR_SAMENSTELLING
-
 int HuidigeRij(TMBTable* t) {
   if (!t || !t->Active() || t->IsEmpty())
     return -1;
@@ -577,7 +541,7 @@ bool TVerkoopUitvoeren::FaktuurAanmaken(TAfdrukType afdrukType, const QStringLis
     if (s.Regels == tDocumentRegels::Gekozen || (voorbeeld && HeeftFactuurlijst(OrderType)))
       for (int i = 0; i < Lijst.Regels().size(); ++i)
         o.Lijst << rDocumentRegelAantal{Lijst.Regels()[i].Nummer, Lijst.DeelAantal(i)};
-    o.Samenstelling = SamenstellingVan(OrderType);
+    o.Samenstelling = SamenstellingBepalen(OrderType);
     o.Commentaar = Commentaar;
     o.Koers = globKoersBijVerkoop;
     o.Betaalomschrijving = betalingsvormen;
