@@ -1,9 +1,11 @@
 // The small edit dialogs of a sales line are made with the sales windows.
 #include "sales/D_RegelWijzigen.h"
 
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "sales/D_AantalWijzigen.h"
+#include "sales/U_VerkoopUitvoeren.h"
 
 #include <QLineEdit>
 
@@ -56,9 +58,16 @@ int TPercentageWijzigenDialoog(const QString&, QString&) {
   return 0;
 }
 
-bool TVerkoophandelingUitvoerenDialoogFaktuurAanmaken(bool) {
-  BR_NOT_BUILT_YET("TVerkoophandelingUitvoerenDialoog.FaktuurAanmaken");
-  return false;
+bool TVerkoophandelingUitvoerenDialoogFaktuurAanmaken(bool kopieFactuur) {
+  // The copy or reminder of the current invoice, for its printer, without
+  // a window.
+  if (!DataMod_Ord)
+    return false;
+  TVerkoopUitvoeren run(DataMod_Ord->EDBDatabase.Connection());
+  run.OrderType = kopieFactuur ? otCopieFactuur : otFactuurHerinnering;
+  run.GegevensZetten();
+  return run.FaktuurAanmaken(atAfdrukken, {}, QString(), Currency(), Currency(), true, false, QString(), QString(),
+                             QString());
 }
 
 }  // namespace brevanto

@@ -2,15 +2,28 @@
 
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_RelatieOpzoeken.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/D_Vordering.h"
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
+#include "foundation/U_MessageDialog.h"
 #include "platform/base/U_FormatSettings.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbError.h"
+#include "relations/U_DataMod_Print.h"
+#include "sales/U_Factureren.h"
+#include "sales/U_VerkoopdocumentInhoud.h"
+#include "sales/U_VerkoopdocumentSjabloon.h"
+#include "shell/startup/U_ApplicationEvents.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
 
 #include <array>
+#include <optional>
 
 namespace brevanto {
 
@@ -71,6 +84,11 @@ TMBTable* KopInBewerking(int verkoophandelingnr) {
     return nullptr;
   return &h;
 }
+
+// How often, and how far apart, a counter is tried while another
+// workstation raises it (2 s in all).
+constexpr int kTellerPogingen = 40;
+constexpr int kTellerPauzeMs = 50;
 
 // Runs work in the caller's transaction, else in one of its own.
 template <typename F>
@@ -145,7 +163,7 @@ int DocumentVolgnummerOphogen(TDbConnection& db, int verkoophandelingnr, TVerkoo
     kop->Post();
     return nieuw;
   }
-  return InTransactie(db, [&] {
+  const auto ophogen = [&] {
     VerkoophandelingVastzetten(db, verkoophandelingnr);
     db.Execute(QStringLiteral("UPDATE Verkoophandelingen SET %1 = COALESCE(%1, 0) + 1 WHERE Nummer = ?").arg(kolom),
                {verkoophandelingnr});
@@ -153,7 +171,25 @@ int DocumentVolgnummerOphogen(TDbConnection& db, int verkoophandelingnr, TVerkoo
                                        {verkoophandelingnr})
                                 .Scalar()
                                 .ToInt64());
-  });
+  };
+  if (db.InCallerTransaction())
+    return ophogen();
+  // The counter's own transaction lasts milliseconds: a second workstation
+  // raising the same sale's counter at that moment waits its turn and gets
+  // the next number, rather than being told the sale is busy. A sale held
+  // for longer (being invoiced, or in edit elsewhere) is reported busy.
+  for (int poging = 1;; ++poging) {
+    try {
+      TDbTransaction t(db);
+      const int nummer = ophogen();
+      t.Commit();
+      return nummer;
+    } catch (const EDatabaseError& e) {
+      if (e.ErrorCode() != dbeLocked || poging >= kTellerPogingen)
+        throw;
+    }
+    QThread::msleep(kTellerPauzeMs);
+  }
 }
 
 QString AantekeningenMetCommentaar(const QString& oud, TVerkoopdocumentType soort, const QDate& datum,
@@ -239,6 +275,403 @@ bool AdresControleren(TDbConnection& db, int verkoophandelingnr, TVerkoopdocumen
                : s.Controle == tAdresControle::Afleveradres ? 7024
                                                             : 7023;
   return goed;
+}
+
+// --- the run ------------------------------------------------------------------------
+
+namespace {
+
+int HuidigeRij(TMBTable* t) {
+  if (!t || !t->Active() || t->IsEmpty())
+    return -1;
+  const TField& nummer = t->FieldByName(QStringLiteral("Nummer"));
+  return nummer.IsNull() ? -1 : nummer.AsInteger();
+}
+
+// The layer's busy message for a sale or numbering held elsewhere.
+void BezigMelden(const QString& tekst) {
+  ApplicationException(std::make_exception_ptr(EDatabaseError(dbeLocked, tekst)));
+}
+
+}  // namespace
+
+TVerkoopUitvoeren::TVerkoopUitvoeren(TDbConnection& db) : db_(db) {}
+
+QString TVerkoopUitvoeren::DocumentNummer(int teller) const {
+  const rDocumentSoort& s = DocumentSoort(OrderType);
+  const QString code =
+      db_.Execute(QStringLiteral("SELECT Verkoopcode FROM Verkoophandelingen WHERE Nummer = ?"), {Verkoophandelingnr})
+          .Scalar()
+          .ToText();
+  switch (s.Nummer) {
+    case tDocumentNummer::Verkoopcode:
+      return code;
+    case tDocumentNummer::MetTeller:
+      return code + QLatin1Char('-') + QString::number(teller);
+    case tDocumentNummer::Voorbeeld:
+      return QLatin1Char('[') + WoordSnelVertalen(QStringLiteral("Voorbeeld")) + QLatin1Char(']');
+    case tDocumentNummer::Factuurnummer:
+      return Factuurnummer;
+    case tDocumentNummer::HuidigeFactuur:
+      return QString::number(
+          db_.Execute(QStringLiteral("SELECT Factuurnummer FROM Factuur WHERE Nummer = ?"), {Factuurnr})
+              .Scalar()
+              .ToInt64());
+  }
+  return code;
+}
+
+int TVerkoopUitvoeren::KopieAantal() const {
+  bool ok = false;
+  const int n = Kopieen.trimmed().toInt(&ok);
+  return ok ? n : 1;
+}
+
+void TVerkoopUitvoeren::GegevensZetten() {
+  globForceInvoiceNr = false;
+  StartcontroleGewapend = true;
+  GemaakteFactuur = -1;
+  BlijftOpen = false;
+  Verkoophandelingnr = DataMod_Ord ? HuidigeRij(DataMod_Ord->Verkoophandelingen_Table) : -1;
+  Factuurnr = DataMod_Ord ? HuidigeRij(DataMod_Ord->Factuur_Table) : -1;
+  const TDbValue koers =
+      db_.Execute(QStringLiteral("SELECT KoersBijVerkoop FROM Valuta WHERE Land = ?"), {GetCommon_Valuta_1()}).Scalar();
+  globKoersBijVerkoop = koers.IsNull() ? Currency() : Currency::FromRaw(koers.ToDecimalRaw());
+  const rDocumentSoort& s = DocumentSoort(OrderType);
+  FactuurTab = OrderType == otFactuur || OrderType == otKassaFactuur;
+  DeelleveringTab = false;
+  const TFormatSettings fs = UserFormatSettings();
+  Datum = FormatDate(fs.ShortDateFormat, QDate::currentDate(), fs);
+  Commentaar = CommentaarTekst;
+  Factuurnummer.clear();
+  NietGeleverdFactureren = false;
+  NietGeleverdZichtbaar = false;
+  KnoppenZichtbaar = false;
+  const TDbResult klant = db_.Execute(
+      QStringLiteral("SELECT k.EMail, k.emailvoorfactuur FROM Klanten k JOIN Verkoophandelingen v ON k.Nummer = "
+                     "v.Klantnr WHERE v.Nummer = ?"),
+      {Verkoophandelingnr});
+  MailMogelijk = !klant.IsEmpty() &&
+                 (!klant.rows[0][0].ToText().trimmed().isEmpty() || !klant.rows[0][1].ToText().trimmed().isEmpty());
+  Sjabloon = BasisbestandBepalen(db_, OrderType, {Verkoophandelingnr, Factuurnr});
+  Printer = PrinterBepalen(OrderType);
+  Kopieen = QStringLiteral("1");
+  if (OrderType == otGroupedPicklist)
+    Kopieen = QString::number(InstellingNrOphalenInt(tInstellingNr::Sales_List_GroupedPicklistPrints, QString(), 1));
+  else if (s.Kopieen && OrderType != otKassabon)
+    Kopieen = InstellingOphalen(QString::fromLatin1(s.Kopieen));
+  if (Kopieen.trimmed().isEmpty())
+    Kopieen = QStringLiteral("1");
+  Bijschrift = WoordSnelVertalen(QString::fromLatin1(s.Document));
+  Lijst.MaakLijstVanTeLeverenGoederen(db_, -1);
+  switch (OrderType) {
+    case otPrijsofferte:
+    case otOrderbevestiging:
+      KnoppenZichtbaar = true;
+      break;
+    case otPicklijst:
+    case otGroupedPicklist:
+    case otAfleveringsbon:
+      DeelleveringTab = true;
+      Lijst.MaakLijstVanTeLeverenGoederen(db_, Verkoophandelingnr);
+      KnoppenZichtbaar = true;
+      break;
+    case otFactuur:
+    case otCopieFactuur:
+    case otFactuurHerinnering:
+    case otKassabon:
+    case otKassaFactuur:
+      KnoppenZichtbaar = true;
+      if (FactuurTab) {
+        DeelleveringTab = true;
+        NietGeleverdFactureren =
+            db_.Execute(QStringLiteral("SELECT Nummer FROM Verkoop WHERE Verkoophandelingnr = ? AND AantalGeleverd "
+                                       "IS NOT NULL AND AantalGeleverd <> 0"),
+                        {Verkoophandelingnr})
+                .IsEmpty();
+        MaakLijstVanTeFacturerenGoederen();
+        FactuurnummerToekennen();
+        const bool abonnement =
+            db_.Execute(QStringLiteral("SELECT hassubscription FROM Verkoophandelingen WHERE Nummer = ?"),
+                        {Verkoophandelingnr})
+                .Scalar()
+                .ToBool();
+        if (abonnement)
+          NietGeleverdFactureren = false;
+        NietGeleverdZichtbaar = !abonnement;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool TVerkoopUitvoeren::MaakLijstVanTeFacturerenGoederen() {
+  return Lijst.MaakLijstVanTeFacturerenGoederen(db_, Verkoophandelingnr, NietGeleverdFactureren, OrderType);
+}
+
+bool TVerkoopUitvoeren::FactuurnummerToekennen() {
+  for (int poging = 0; poging < 21; ++poging) {
+    if (poging > 0)
+      Delay(400, true);
+    if (::brevanto::FactuurnummerToekennen(db_, Datum, Factuurnummer))
+      return true;
+  }
+  return false;
+}
+
+bool TVerkoopUitvoeren::Startcontrole() {
+  StartcontroleGewapend = false;
+  bool open = true;
+  if (DataMod_Ord && !DataMod_Ord->Verkoophandelingen_BezorgvormVastgelegd()) {
+    ShowMessageDialog(Bijschrift, 7025, QString(), QString(), kMsgInformatie);
+    open = false;
+  }
+  if (DataMod_Ord && !DataMod_Ord->Verkoophandelingen_BetalingswijzeVastgelegd()) {
+    ShowMessageDialog(Bijschrift, 7026, QString(), QString(), kMsgInformatie);
+    open = false;
+  }
+  return open;
+}
+
+void TVerkoopUitvoeren::Sluiten() {
+  ClosingForm = true;
+  if (DataMod_Ord && DataMod_Ord->Factuurnummer_Table) {
+    TMBTable& t = *DataMod_Ord->Factuurnummer_Table;
+    if (t.State() == dsEdit || t.State() == dsInsert)
+      t.Cancel();
+  }
+}
+
+bool TVerkoopUitvoeren::FactuurMaken(TAfdrukType afdrukType, const QStringList& lijstBetaalwijzen, QString& nummer) {
+  (void)afdrukType;
+  rFactuurOpdracht op;
+  op.Verkoophandelingnr = Verkoophandelingnr;
+  op.Soort = OrderType;
+  QDate datum;
+  const TFormatSettings fs = UserFormatSettings();
+  if (TryStrToDate(Datum, fs, datum))
+    op.Datum = datum;
+  if (globForceInvoiceNr)
+    op.ForceFactuurnummer = Factuurnummer;
+  else
+    op.Factuurnummer = Factuurnummer;
+  for (int i = 0; i < Lijst.Regels().size(); ++i) {
+    const rGoederenRegel& g = Lijst.Regels()[i];
+    op.Regels << rTeFacturerenRegel{g.Nummer, Lijst.DeelAantal(i), g.Aantal, g.AantalGeleverd};
+  }
+  op.Betalingen = lijstBetaalwijzen.join(QLatin1Char('\n'));
+  op.Commentaar = QString(Commentaar).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace('\n', '\r');
+  op.NietGeleverdeArtikelenFactureren = NietGeleverdFactureren;
+  const rFactuurResultaat r = FactuurBoeken(op);
+  if (r.Gemaakt) {
+    GemaakteFactuur = r.Factuurnr;
+    Factuurnummer = nummer = r.Factuurnummer;
+    return true;
+  }
+  if (r.FoutCode == dbeLocked) {
+    BezigMelden(r.Fout);
+  } else if (r.Regelfout > 0) {
+    QString regel = QString::number(r.Regelfout);
+    for (const rGoederenRegel& g : Lijst.Regels())
+      if (g.Nummer == r.Regelfout)
+        regel = g.Artikelcode.isEmpty() ? g.Omschrijving : g.Artikelcode + QStringLiteral(" ") + g.Omschrijving;
+    ShowMessageDialog(Bijschrift, 32030, regel, QString(), kMsgInformatie);
+    MaakLijstVanTeFacturerenGoederen();
+  } else if (OrderType != otKassabon) {
+    BlijftOpen = true;
+    ShowMessageDialog(Bijschrift, 7016, QString(), QString(), kMsgInformatie, -2, r.Fout);
+  } else {
+    ShowMessageDialog(Bijschrift, 11010, QString(), QString(), kMsgInformatie, -2, r.Fout);
+  }
+  return false;
+}
+
+bool TVerkoopUitvoeren::FaktuurAanmaken(TAfdrukType afdrukType, const QStringList& lijstBetaalwijzen,
+                                        const QString& betalingsvormen, Currency totaal, Currency resterend,
+                                        bool cLastSalesOfDocument, bool cMultiFacts, const QString& cVarFieldName1,
+                                        const QString& cVarFieldValue1, const QString& cPayterminalTicket) {
+  GemaakteFactuur = -1;
+  BlijftOpen = false;
+  const bool voorbeeld = afdrukType == atAfdrukvoorbeeld;
+  const bool factuur = MaaktFactuur(OrderType) && !voorbeeld;
+  int melding = 0;
+  if (!AdresControleren(db_, Verkoophandelingnr, OrderType, &melding)) {
+    ShowMessageDialog(Bijschrift, melding, QString(), QString(), kMsgInformatie);
+    StatusNaDocumentZetten(db_, Verkoophandelingnr, OrderType);
+    return false;
+  }
+  const rDocumentSoort& s = DocumentSoort(OrderType);
+  if (OrderType == otCopieFactuur || OrderType == otFactuurHerinnering || OrderType == otKassabon)
+    Sjabloon = BasisbestandBepalen(db_, OrderType, {Verkoophandelingnr, Factuurnr});
+  std::optional<TVordering> vordering;
+  if (!cMultiFacts)
+    vordering.emplace(7014);
+  if (DataMod_Ord)
+    DataMod_Ord->UpdateSnelkoppelingen(-1, 2);
+  bool gemaakt = false;
+  QString nummer;
+  try {
+    int teller = -1;
+    if (factuur) {
+      if (!FactuurMaken(afdrukType, lijstBetaalwijzen, nummer))
+        throw EAbort();
+    } else if (!voorbeeld) {
+      teller = DocumentVolgnummerOphogen(db_, Verkoophandelingnr, OrderType);
+    }
+    if (!factuur)
+      nummer = (voorbeeld && MaaktFactuur(OrderType))
+                   ? QLatin1Char('[') + WoordSnelVertalen(QStringLiteral("Voorbeeld")) + QLatin1Char(']')
+                   : DocumentNummer(teller);
+    const TDbResult kop = db_.Execute(
+        QStringLiteral("SELECT v.taaliso, v.multishopnr, k.Nummer, k.geenautoreview, k.EMail FROM Verkoophandelingen "
+                       "v LEFT JOIN Klanten k ON k.Nummer = v.Klantnr WHERE v.Nummer = ?"),
+        {Verkoophandelingnr});
+    const TDbRow leeg(5);
+    const TDbRow& rij = kop.IsEmpty() ? leeg : kop.rows[0];
+    rDocumentInhoudOpdracht o;
+    o.Soort = OrderType;
+    o.AfdrukType = afdrukType;
+    o.Verkoophandelingnr = Verkoophandelingnr;
+    o.Factuurnr = factuur ? GemaakteFactuur : (s.Regels == tDocumentRegels::HuidigeFactuur ? Factuurnr : -1);
+    o.Documentnummer = nummer;
+    o.Sjabloon = Sjabloon;
+    o.Kopieen = KopieAantal();
+    o.Taal = rij[0].ToText();
+    if (s.Regels == tDocumentRegels::Gekozen || (voorbeeld && HeeftFactuurlijst(OrderType)))
+      for (int i = 0; i < Lijst.Regels().size(); ++i)
+        o.Lijst << rDocumentRegelAantal{Lijst.Regels()[i].Nummer, Lijst.DeelAantal(i)};
+    o.Samenstelling = SamenstellingBepalen(OrderType);
+    o.Commentaar = Commentaar;
+    o.Koers = globKoersBijVerkoop;
+    o.Betaalomschrijving = betalingsvormen;
+    o.Ontvangen = totaal;
+    o.Wisselgeld = resterend;
+    o.TerminalTicket = cPayterminalTicket;
+    o.VarNaam = cVarFieldName1;
+    o.VarWaarde = cVarFieldValue1;
+    o.VensterTitel = Bijschrift;
+    QString fout;
+    if (!VerkoopdocumentInhoudVullen(o, &fout))
+      throw std::runtime_error(fout.toStdString());
+    if (GetCM_UseExtraDocs()) {
+      try {
+        DataMod_Print->VoegExtraDocsToe(ExtraDocumenten);
+      } catch (const std::exception&) {
+        // A failing extra document leaves the document itself as it is.
+      }
+    }
+    if (cLastSalesOfDocument) {
+      rPrintFact p;
+      p.AfdrukType = afdrukType;
+      p.DocType = OrderType;
+      p.Klantnr = rij[2].IsNull() ? -1 : static_cast<int>(rij[2].ToInt64());
+      p.Verkoophandelingnr = Verkoophandelingnr;
+      p.Docnummer = nummer;
+      p.GeenAutoReview = rij[3].ToBool();
+      p.DeEmail = rij[4].ToText();
+      p.NaamPrinter = Printer;
+      rContactTekst contact;
+      if (DataMod_Ord && HuidigeRij(DataMod_Ord->Verkoophandelingen_Table) == Verkoophandelingnr &&
+          GeefContactpersoonVoorVerkoop(*DataMod_Ord->Verkoophandelingen_Table, contact)) {
+        p.cVoornaam = contact.voornaam;
+        p.cAchternaam = QStringList{contact.tussenvoegsel, contact.achternaam}.join(QLatin1Char(' ')).trimmed();
+      }
+      p.cDocNummer = nummer;
+      p.cTaalISO = rij[0].ToText();
+      p.cMultishop = rij[1].ToText();
+      p.cMultiFacts = cMultiFacts;
+      const bool geprint = DataMod_Print->PrintFact(p);
+      DataMod_Print->DeleteFact();
+      ExtraDocumenten.clear();
+      gemaakt = geprint;
+    } else {
+      gemaakt = true;
+    }
+  } catch (const EAbort&) {
+    DataMod_Print->AnnuleerFact();
+  } catch (const std::exception& e) {
+    DataMod_Print->AnnuleerFact();
+    QString tekst = QString::fromUtf8(e.what());
+    if (GemaakteFactuur >= 0)
+      tekst +=
+          QStringLiteral("\r") + WoordSnelVertalen(QStringLiteral("Factuurnummer")) + QStringLiteral(": ") + nummer;
+    ShowMessageDialog(Bijschrift, 11010, QString(), QString(), kMsgInformatie, -2, tekst);
+  }
+  if (DataMod_Ord && OrderType != otKassabon) {
+    // The shortcuts of the articles the run moved are brought up to date
+    // article by article: a refresh of every article (-1) would walk the
+    // whole catalogue after each document.
+    QSet<int> bewogen;
+    for (const rGoederenRegel& g : Lijst.Regels())
+      if (g.Artikelnr >= 0)
+        bewogen.insert(g.Artikelnr);
+    for (int artikel : std::as_const(bewogen))
+      DataMod_Ord->UpdateSnelkoppelingen(artikel, 1);
+    DataMod_Ord->UpdateSnelkoppelingen(-1, 1);
+  }
+  if (cLastSalesOfDocument)
+    DataMod_Print->FactBestandenSluiten();
+  vordering.reset();
+  if (BlijftOpen)
+    return true;
+  if (gemaakt && !voorbeeld && !MaaktFactuur(OrderType)) {
+    try {
+      NaDocumentBoeken(db_, Verkoophandelingnr, OrderType, Commentaar,
+                       OrderType == otAfleveringsbon ? &Lijst : nullptr);
+      if (OrderType == otAfleveringsbon)
+        Lijst.MaakLijstVanTeLeverenGoederen(db_, Verkoophandelingnr);
+    } catch (const EDatabaseError&) {
+      ApplicationException(std::current_exception());
+      gemaakt = false;
+    }
+  }
+  if (GemaakteFactuur >= 0 && (OrderType == otFactuur || OrderType == otKassaFactuur))
+    LaatsteFactuurnummerOpslaan(db_, Factuurnummer.toLongLong());
+  if (gemaakt) {
+    try {
+      StatusNaDocumentZetten(db_, Verkoophandelingnr, OrderType);
+    } catch (const EDatabaseError&) {
+      ApplicationException(std::current_exception());
+    }
+  }
+  if (DataMod_Ord)
+    for (TMBTable* t : {DataMod_Ord->Verkoophandelingen_Table, DataMod_Ord->Verkoop_Table})
+      if (t && t->Active() && t->State() == dsBrowse)
+        t->Refresh();
+  return true;
+}
+
+bool TVerkoopUitvoeren::VerkoopdocumentCreeren(TVerkoopdocumentType cOrderType, bool cPrinten, bool cMailen,
+                                               const QStringList& cLijstBetaalwijzen, const QString& cBetalingsvormen,
+                                               Currency cTotaal, Currency cResterend, bool cZetIndex,
+                                               const QString& cPayterminalTicket) {
+  OrderType = cOrderType;
+  GegevensZetten();
+  if (cOrderType == otKassaFactuur && Factuurnummer.isEmpty())
+    FactuurnummerToekennen();
+  NietGeleverdFactureren = true;
+  WriteLogLine(4, QStringLiteral("Before MaakLijstVanTeFacturerenGoederen"));
+  if (!MaakLijstVanTeFacturerenGoederen())
+    return false;
+  const TAfdrukType soort = !cPrinten ? atNietAfdrukken : (cMailen ? atVerzendViaEMail : atAfdrukken);
+  TMBTable* regels = DataMod_Ord ? DataMod_Ord->Verkoop_Table : nullptr;
+  TMBTable* factuurregels = DataMod_Ord ? DataMod_Ord->Factuurartikel_Table : nullptr;
+  const QString oudRegels = regels ? regels->IndexName() : QString();
+  const QString oudFactuur = factuurregels ? factuurregels->IndexName() : QString();
+  WriteLogLine(4, QStringLiteral("Before Faktuuraanmaken"));
+  TFinally terug{[&] {
+    if (regels && regels->IndexName() != oudRegels)
+      regels->SetIndexName(oudRegels);
+    if (factuurregels && factuurregels->IndexName() != oudFactuur)
+      factuurregels->SetIndexName(oudFactuur);
+  }};
+  if (cZetIndex)
+    SorteringZetten(cOrderType, DataMod_Ord);
+  const bool uitkomst = FaktuurAanmaken(soort, cLijstBetaalwijzen, cBetalingsvormen, cTotaal, -cResterend, true, false,
+                                        QString(), QString(), cPayterminalTicket);
+  WriteLogLine(4, QStringLiteral("After Faktuuraanmaken"));
+  return uitkomst;
 }
 
 }  // namespace brevanto

@@ -83,7 +83,9 @@ QString VerkoophandelingVastzetten(TDbConnection& db, int verkoophandelingnr);
 
 // Raises the counter of the kind (Orderbevnr, Lijstbestnr or Afleverbonnr)
 // by one in a small transaction of its own under the header row and gives
-// its new value; -1 for a kind without a counter. A header this workstation
+// its new value; -1 for a kind without a counter. Another workstation
+// raising it at the same moment is waited for (2 s at most, then dbeLocked);
+// no number is given twice. A header this workstation
 // holds in edit in the data module is raised there and posted, so its post
 // does not find the row changed.
 int DocumentVolgnummerOphogen(TDbConnection& db, int verkoophandelingnr, TVerkoopdocumentType soort);
@@ -111,5 +113,90 @@ bool StatusNaDocumentZetten(TDbConnection& db, int verkoophandelingnr, TVerkoopd
 // the address the kind needs; otherwise the message number (7022, 7023 or
 // 7024) in melding.
 bool AdresControleren(TDbConnection& db, int verkoophandelingnr, TVerkoopdocumentType soort, int* melding);
+
+// --- the run ------------------------------------------------------------------------
+
+// One carry-out of the current sale: the fields the window shows (and the
+// callers without a window fill through GegevensZetten) and the steps that
+// make the document.
+class TVerkoopUitvoeren {
+ public:
+  explicit TVerkoopUitvoeren(TDbConnection& db);
+
+  TDbConnection& Db() const { return db_; }
+
+  // Set by the caller before the preparation.
+  TVerkoopdocumentType OrderType = otFactuur;
+  QString CommentaarTekst;
+  // The extra documents collected during a run, until its document is printed.
+  QStringList ExtraDocumenten;
+  // The number in Factuurnummer is used although it exists (the user's yes
+  // to 30808); false after each preparation.
+  bool globForceInvoiceNr = false;
+  // The second currency's exchange rate; 0 when none.
+  Currency globKoersBijVerkoop;
+  bool ClosingForm = false;
+
+  // --- what the window shows ----------------------------------------------------------
+  int Verkoophandelingnr = -1;
+  int Factuurnr = -1;  // the current invoice (copies and reminders); -1: none
+  QString Bijschrift;
+  QString Sjabloon;
+  QString Printer;
+  QString Kopieen;
+  QString Datum;
+  QString Factuurnummer;
+  QString Commentaar;
+  bool NietGeleverdFactureren = false;
+  bool NietGeleverdZichtbaar = false;
+  bool FactuurTab = false;
+  bool DeelleveringTab = false;
+  bool KnoppenZichtbaar = false;  // preview and the three mail buttons
+  bool MailMogelijk = false;
+  // The start check waits for its first tick (only a shown window runs it).
+  bool StartcontroleGewapend = false;
+  TLijstVanGoederen Lijst;
+
+  // After a run: the invoice made (its key, -1: none), and whether the
+  // window must stay open (no number could be given).
+  int GemaakteFactuur = -1;
+  bool BlijftOpen = false;
+
+  // --- the steps ----------------------------------------------------------------------
+  // Prepares the fields for OrderType and the data module's current sale
+  // (and current invoice).
+  void GegevensZetten();
+  // The invoice list (kinds 6 to 10); false when the sale has no lines.
+  bool MaakLijstVanTeFacturerenGoederen();
+  // Today and the next free invoice number in the fields: tried once and,
+  // while it fails, up to 20 more times 400 ms apart.
+  bool FactuurnummerToekennen();
+  // The copies field as a number; 1 when it is not one.
+  int KopieAantal() const;
+  // The document of OrderType for the sale. True when the sale passed the
+  // address check.
+  bool FaktuurAanmaken(TAfdrukType afdrukType, const QStringList& lijstBetaalwijzen, const QString& betalingsvormen,
+                       Currency totaal, Currency resterend, bool cLastSalesOfDocument, bool cMultiFacts,
+                       const QString& cVarFieldName1, const QString& cVarFieldValue1,
+                       const QString& cPayterminalTicket);
+  // One document of the kind without a window: prepared, the invoice list
+  // built with the undelivered goods, made. False when there is no list.
+  bool VerkoopdocumentCreeren(TVerkoopdocumentType cOrderType, bool cPrinten, bool cMailen,
+                              const QStringList& cLijstBetaalwijzen, const QString& cBetalingsvormen, Currency cTotaal,
+                              Currency cResterend, bool cZetIndex, const QString& cPayterminalTicket);
+  // The start check: messages 7025 and 7026; false when the window must
+  // close with Cancel.
+  bool Startcontrole();
+  // Closing: a pending change of the stored last number is dropped.
+  void Sluiten();
+
+  // The number the print data module gets for the kind: counter the
+  // raised counter (kinds 1, 2 and 5).
+  QString DocumentNummer(int teller) const;
+
+ private:
+  bool FactuurMaken(TAfdrukType afdrukType, const QStringList& lijstBetaalwijzen, QString& nummer);
+  TDbConnection& db_;
+};
 
 }  // namespace brevanto

@@ -6,6 +6,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "sales/D_Factuurzoeken.h"
 #include "sales/D_Telebanking.h"
+#include "sales/D_VerkoophandelingUitvoeren.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Locaties.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
@@ -170,9 +171,23 @@ int TTNTParcelwareDialoog(int /*cVervoerder*/) {
   return 0;
 }
 
-int TVerkoophandelingUitvoerenDialoog(TVerkoopdocumentType /*cOrderType*/) {
-  BR_NOT_BUILT_YET("TVerkoophandelingUitvoerenDialoog");
-  return 0;
+// The carry-out window's one instance (its class shares the runner's name).
+class TVerkoophandelingUitvoerenDialoog* VerkoophandelingUitvoerenDialoog = nullptr;
+
+int TVerkoophandelingUitvoerenDialoog(TVerkoopdocumentType cOrderType) {
+  if (!DataMod_Ord)
+    return 0;
+  const rFormSlot slot = FormSlot(VerkoophandelingUitvoerenDialoog);
+  CreateDialogForm(
+      slot,
+      [](QWidget* owner) -> QDialog* {
+        return new class TVerkoophandelingUitvoerenDialoog(DataMod_Ord->EDBDatabase.Connection(), owner);
+      },
+      /*freeAfter=*/true, /*ownedByApplication=*/false);
+  if (!VerkoophandelingUitvoerenDialoog)
+    return 0;
+  VerkoophandelingUitvoerenDialoog->Run().OrderType = cOrderType;
+  return ShowDialogModal(slot, /*freeAfter=*/true);
 }
 
 void TStockTurnoverDialog_RefreshStockTurnoverOfPurchases() {

@@ -15,54 +15,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 using namespace brevanto;
 
 namespace {
 
 using test::C;
 
-Currency Dec(const TDbValue& v) {
-  return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
-}
+using test::Dec;
 
-class LijstVanGoederen : public test::TBenchAdministratieTest {
+class LijstVanGoederen : public test::TVerkoopBenchTest {
  protected:
-  LijstVanGoederen() : TBenchAdministratieTest({300, 20, 0, false, 0, false, false, -1, true}) {}
-  void SetUp() override {
-    TBenchAdministratieTest::SetUp();
-    if (HasFatalFailure() || IsSkipped())
-      return;
-    const TDbResult r = Db().Execute(
-        "SELECT Nummer FROM Artikels WHERE (IsSnelkoppeling IS NULL OR IsSnelkoppeling = FALSE) AND Artikelgroep >= 0 "
-        "ORDER BY Nummer");
-    for (std::size_t i = 0; i < r.rows.size() && artikelen.size() < 4; ++i)
-      artikelen << static_cast<int>(r.rows[i][0].ToInt64());
-    ASSERT_EQ(artikelen.size(), 4);
-  }
   void TearDown() override {
     InstellingNrOpslaanBool(tInstellingNr::Common_AmountNullOnInput, QString(), false);
-    TBenchAdministratieTest::TearDown();
+    TVerkoopBenchTest::TearDown();
   }
-  TDataMod_Ord& Dm() { return admin->DataMod(); }
-  TDbValue Waarde(const QString& sql, const QList<TDbValue>& p = {}) { return Db().Execute(sql, p).Scalar(); }
-  // A new sale of the data module's current customer, current.
   int Verkoop(const char* type) { return test::NieuweVerkoop(Dm(), type); }
-  // A line posted through the data module (an order's line books its stock).
-  int Regel(int artikel, const char* aantal, const char* geleverd = "0") {
-    TMBTable& r = *Dm().Verkoop_Table;
-    r.Append();
-    r.FieldByName("Artikelnr").SetAsInteger(artikel);
-    r.FieldByName("Aantal").SetAsCurrency(C(aantal));
-    r.FieldByName("AantalGeleverd").SetAsCurrency(C(geleverd));
-    r.FieldByName("Bedrag").SetAsCurrency(C("10"));
-    r.Post();
-    return r.FieldByName("Nummer").AsInteger();
-  }
-  Currency Artikel(int art, const char* kolom) {
-    return Dec(Waarde(QStringLiteral("SELECT %1 FROM Artikels WHERE Nummer = ?").arg(kolom), {art}));
-  }
   Currency Geleverd(int regel) { return Dec(Waarde("SELECT AantalGeleverd FROM Verkoop WHERE Nummer = ?", {regel})); }
-  QList<int> artikelen;
 };
 
 TEST_P(LijstVanGoederen, TheDeliveryListShowsWhatIsLeftToDeliverAndStartsFull) {
@@ -170,8 +142,7 @@ TEST_P(LijstVanGoederen, ADeliveryNoteOfThreeOfFiveBooksThreeDeliveredAndPassesO
   const int r1 = Regel(art, "5");
   const int r2 = Regel(artikelen[1], "2");
   const int r3 = Regel(artikelen[2], "4");
-  for (int n = admin->DataMut().VoorraadQueueVerwerken(); n > 0; n = admin->DataMut().VoorraadQueueVerwerken()) {
-  }
+  QueueLeeg();
   const Currency voorraad = Artikel(art, "Voorraad");
   const Currency gepland = Artikel(art, "GeplandUitgaand");
   const Currency log = Dec(Waarde("SELECT SUM(mutatie) FROM voorraadmutaties WHERE artikelnr = ?", {art}));
@@ -231,6 +202,37 @@ TEST_P(LijstVanGoederen, CountersRaiseByOneAndAreReadBackAlsoThroughAHeaderInEdi
   EXPECT_EQ(Waarde("SELECT Orderbevnr FROM Verkoophandelingen WHERE Nummer = ?", {nr}).ToInt64(), 3);
   EXPECT_EQ(Waarde("SELECT Projectnaam FROM Verkoophandelingen WHERE Nummer = ?", {nr}).ToText(), "Tuin");
   EXPECT_EQ(Waarde("SELECT Afleverbonnr FROM Verkoophandelingen WHERE Nummer = ?", {nr}).ToInt64(), 1);
+}
+
+TEST_P(LijstVanGoederen, TwoWorkstationsRaisingOneSalesCounterAtOnceNeverGetOneNumberTwice) {
+  const int nr = Verkoop("Bestelling");
+  constexpr int kPerWerkplek = 25;
+  QList<int> nummers[2];
+  QString fouten[2];
+  std::vector<std::unique_ptr<TDbConnection>> verbindingen;
+  verbindingen.push_back(Db().Clone());
+  verbindingen.push_back(Db().Clone());
+  std::vector<std::thread> werkplekken;
+  for (int w = 0; w < 2; ++w)
+    werkplekken.emplace_back([&, w] {
+      try {
+        for (int i = 0; i < kPerWerkplek; ++i)
+          nummers[w] << DocumentVolgnummerOphogen(*verbindingen[w], nr, otOrderbevestiging);
+      } catch (const std::exception& e) {
+        fouten[w] = QString::fromUtf8(e.what());
+      }
+    });
+  for (std::thread& t : werkplekken)
+    t.join();
+  EXPECT_EQ(fouten[0], "");
+  EXPECT_EQ(fouten[1], "");
+  QList<int> alle = nummers[0] + nummers[1];
+  std::sort(alle.begin(), alle.end());
+  QList<int> verwacht;
+  for (int i = 1; i <= 2 * kPerWerkplek; ++i)
+    verwacht << i;
+  EXPECT_EQ(alle, verwacht);
+  EXPECT_EQ(Waarde("SELECT Orderbevnr FROM Verkoophandelingen WHERE Nummer = ?", {nr}).ToInt64(), 2 * kPerWerkplek);
 }
 
 TEST_P(LijstVanGoederen, ACommentIsAppendedToTheNotesOfAPicklistButNotOfAQuote) {
@@ -302,6 +304,13 @@ TEST_P(LijstVanGoederen, ASaleHeldByAnotherWorkstationBooksNoDeliveries) {
   try {
     NaDocumentBoeken(Db(), nr, otAfleveringsbon, "Opmerking", &lijst);
     ADD_FAILURE() << "booked under another workstation's lock";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), dbeLocked);
+  }
+  // A counter waits a moment for the sale, then reports it busy.
+  try {
+    DocumentVolgnummerOphogen(Db(), nr, otAfleveringsbon);
+    ADD_FAILURE() << "a counter raised under another workstation's lock";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.ErrorCode(), dbeLocked);
   }

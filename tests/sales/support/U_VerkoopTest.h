@@ -5,7 +5,9 @@
 // and the header's stored figures.
 
 #include "data/datamodule/MBTable.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "support/core/U_DataModTest.h"
+#include "support/core/U_TestBenchData.h"
 
 namespace brevanto::test {
 
@@ -46,6 +48,51 @@ class TVerkoopTest : public TDataModTest {
         Waarde(QStringLiteral("SELECT %1 FROM Verkoophandelingen WHERE Nummer = ?").arg(kolom), {Handeling()});
     return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
   }
+};
+
+inline Currency Dec(const TDbValue& v) {
+  return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
+}
+
+// A sale's run on an administration of real size with stock, once per
+// engine: the first four plain articles (no shortcuts, not archived), lines
+// posted through the data module's components (an order's line books its
+// stock) and the articles' figures as stored.
+class TVerkoopBenchTest : public TBenchAdministratieTest {
+ protected:
+  TVerkoopBenchTest() : TBenchAdministratieTest({300, 20, 0, false, 0, false, false, -1, true}) {}
+  void SetUp() override {
+    TBenchAdministratieTest::SetUp();
+    if (HasFatalFailure() || IsSkipped())
+      return;
+    const TDbResult r = Db().Execute(
+        "SELECT Nummer FROM Artikels WHERE (IsSnelkoppeling IS NULL OR IsSnelkoppeling = FALSE) AND Artikelgroep >= 0 "
+        "ORDER BY Nummer");
+    for (std::size_t i = 0; i < r.rows.size() && artikelen.size() < 4; ++i)
+      artikelen << static_cast<int>(r.rows[i][0].ToInt64());
+    ASSERT_EQ(artikelen.size(), 4);
+  }
+  TDataMod_Ord& Dm() { return admin->DataMod(); }
+  TDbValue Waarde(const QString& sql, const QList<TDbValue>& p = {}) { return Db().Execute(sql, p).Scalar(); }
+  int Regel(int artikel, const char* aantal, const char* geleverd = "0", const char* bedrag = "10") {
+    TMBTable& r = *Dm().Verkoop_Table;
+    r.Append();
+    r.FieldByName("Artikelnr").SetAsInteger(artikel);
+    r.FieldByName("Aantal").SetAsCurrency(C(aantal));
+    r.FieldByName("AantalGeleverd").SetAsCurrency(C(geleverd));
+    r.FieldByName("Bedrag").SetAsCurrency(C(bedrag));
+    r.Post();
+    return r.FieldByName("Nummer").AsInteger();
+  }
+  Currency Artikel(int art, const char* kolom) {
+    return Dec(Waarde(QStringLiteral("SELECT %1 FROM Artikels WHERE Nummer = ?").arg(kolom), {art}));
+  }
+  // The stock queue worked off.
+  void QueueLeeg() {
+    for (int n = admin->DataMut().VoorraadQueueVerwerken(); n > 0; n = admin->DataMut().VoorraadQueueVerwerken()) {
+    }
+  }
+  QList<int> artikelen;
 };
 
 }  // namespace brevanto::test

@@ -497,10 +497,10 @@ TEST_P(Verkoopregels, TheDeliveredQuantityCanOnlyBeLowered) {
   });
   Action_Verkopen_Regel_GeleverdWijzigenExecute();
   EXPECT_EQ(Tekst("SELECT AantalGeleverd FROM Verkoop WHERE Nummer = 82"), "1");
-  // No invoice: no document.
-  const int voor = NotBuiltYetCalls("TVerkoophandelingUitvoerenDialoog.FaktuurAanmaken");
+  // No invoice: no document, and nothing is asked or told.
+  const qsizetype dialogen = scope->Dialogs().size();
   Action_Verkopen_CopieFactuurExecute();
-  EXPECT_EQ(NotBuiltYetCalls("TVerkoophandelingUitvoerenDialoog.FaktuurAanmaken"), voor);
+  EXPECT_EQ(scope->Dialogs().size(), dialogen);
 }
 
 // --- other commands ------------------------------------------------------------------------------
