@@ -21,6 +21,8 @@
 #include "relations/U_DataMod_Print_Brieven.h"
 #include "relations/U_DataMod_Print_Inkoop.h"
 
+class QPrinter;
+
 namespace brevanto {
 
 // Closes every dataset of the print data module.
@@ -423,7 +425,7 @@ class TDataMod_Print : public QObject {
   // Test hook: the print dialog of PrintLabel. Given the printer as the
   // layout chose it, it answers whether to print (the printer changed as
   // the user chose); unset, the real dialog is shown.
-  static std::function<bool(class QPrinter& printer)>& LabelPrintDialoogHook();
+  static std::function<bool(QPrinter& printer)>& LabelPrintDialoogHook();
 
   // --- end of labels -----------------------------------------------------------------
 

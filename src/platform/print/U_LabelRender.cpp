@@ -475,8 +475,13 @@ QPageLayout PaginaVan(const rLabelLayout& l) {
   QPageSize maat;
   QPageLayout::Orientation stand = QPageLayout::Portrait;
   if (l.pagina.wachtrijMedia) {
-    // A roll label lies as the printer feeds it: its width across.
-    maat = QPageSize(l.raster.label, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    // A roll printer names its label sizes upright (28 x 89 mm), the way it
+    // feeds them; a label read across lies on it in landscape. The queue's
+    // own size of those measures is then the one chosen.
+    const QSizeF s = l.raster.label;
+    maat = QPageSize(s.width() <= s.height() ? s : s.transposed(), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+    stand = s.width() > s.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
   } else if (!l.pagina.formaat.isEmpty()) {
     maat = QPageSize(LabelPaginaFormaat(l.pagina.formaat));
     stand = l.pagina.liggend ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -486,7 +491,10 @@ QPageLayout PaginaVan(const rLabelLayout& l) {
                      QPageSize::ExactMatch);
     stand = s.width() > s.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
   }
-  return QPageLayout(maat, stand, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  QPageLayout pagina(maat, stand, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  // Labels are measured from the paper's edge: no printer margin moves them.
+  pagina.setMode(QPageLayout::FullPageMode);
+  return pagina;
 }
 
 }  // namespace
