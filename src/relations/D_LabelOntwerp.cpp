@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -57,8 +58,12 @@ double Afgerond(double mm) {
 
 QString Omschrijving(const rLabelItem& item) {
   switch (item.soort) {
-    case tLabelItemSoort::likTekst:
-      return item.tekst;
+    case tLabelItemSoort::likTekst: {
+      // Markers shown by their field: \ArtikelLabels:[ArtName]\ as [ArtName].
+      static const QRegularExpression marker(QStringLiteral(R"(\\(?:\w+[:.])?\[?(\w+)\]?\\)"));
+      QString t = item.tekst;
+      return t.replace(marker, QStringLiteral("[\\1]"));
+    }
     case tLabelItemSoort::likVeld:
       return QLatin1Char('[') + item.veld + QLatin1Char(']');
     case tLabelItemSoort::likBarcode:
@@ -386,6 +391,7 @@ void TLabelOntwerpDialoog::Opbouwen() {
   scroll->setWidget(rechts);
   scroll->setWidgetResizable(true);
   scroll->setMinimumWidth(rechts->sizeHint().width() + 24);
+  scroll->setMaximumWidth(rechts->sizeHint().width() + 24);
   hoofd->addWidget(scroll);
 
   // Every change in a panel is one step.

@@ -291,7 +291,37 @@ TEST_P(LabelOntwerp, TheWindowAtItsMinimumSize) {
   d.reject();
 }
 
+TEST_P(LabelOntwerp, TheDesignersKeyboardOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  TLabelOntwerpDialoog d(nullptr, pad, Twee(), dm.ArtikelLabels);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.View) << test::FocusNaam();
+  // Tab picks the first item, the arrows move it.
+  test::XToetsen({"key", "Tab"});
+  EXPECT_EQ(d.Geselecteerd(), 0);
+  test::XToetsen({"key", "Right"});
+  test::XToetsen({"key", "shift+Down"});
+  EXPECT_EQ(d.Layout().items[0].vak.topLeft(), QPointF(3, 2.1));
+  test::XToetsen({"key", "Tab"});
+  EXPECT_EQ(d.Geselecteerd(), 1);
+  // Past the last item Tab leaves the label for the panels.
+  test::XToetsen({"key", "Tab"});
+  EXPECT_NE(QApplication::focusWidget(), d.View) << test::FocusNaam();
+  // Esc asks before the moves are dropped.
+  scope->AnswerButton(101);
+  test::XToetsen({"key", "Escape"});
+  EXPECT_TRUE(scope->Shown(32097));
+  EXPECT_FALSE(d.isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LabelOntwerp, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(LabelOntwerpOpX, TheDesignerOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/LabelOntwerp.*", {"labelontwerp", "labelontwerp-1024"});
+}
 
 }  // namespace
 }  // namespace brevanto
