@@ -226,6 +226,48 @@ TEST_P(PrintLabel, ADymoAddressLabelPrintsOnTheLabelWritersOwnSize) {
   EXPECT_TRUE(tekst.contains("1011 AA Amsterdam"));
 }
 
+TEST_P(PrintLabel, EmployeeLabelsOfTheSelectedEmployeesAndFiveHundredDymoLabels) {
+  Db().Execute(
+      "INSERT INTO Werknemers (Naam, Functie, Barcode, Geselecteerd) VALUES ('Anna Smit', 'Verkoop', "
+      "'EMP1', ?), ('Piet Vos', 'Magazijn', 'EMP2', ?), ('Kees Bos', 'Kassa', 'EMP3', ?)",
+      {true, false, true});
+  const QString werknemers = TDataMod_Print::LabelMap(tlEmployees) + "/werknemers.lbl";
+  ASSERT_TRUE(QFile::copy(test::SourcePath("share/documents/labels/employees/werknemers-3x8.lbl"), werknemers));
+  ASSERT_TRUE(dm.PrintLabel(tlEmployees, werknemers, -1, -1, -1, true));
+  QString pdf;
+  ASSERT_NE(Job(&pdf).id, 0);
+  const QString tekst = test::PdfTekst(pdf);
+  EXPECT_TRUE(tekst.contains("Anna Smit"));
+  EXPECT_TRUE(tekst.contains("Kees Bos"));
+  EXPECT_FALSE(tekst.contains("Piet Vos"));
+
+  // 500 address rows, some of them empty, on the LabelWriter: one label
+  // each, an empty one blank.
+  ASSERT_TRUE(cups.DymoWachtrijToevoegen("LabelWriter")) << cups.Error().toStdString();
+  const QString dymo = TDataMod_Print::LabelMap(tlDymo) + "/adres.lbl";
+  ASSERT_TRUE(QFile::copy(test::SourcePath("share/documents/labels/dymo/adres-30252.lbl"), dymo));
+  rLabelLayout l;
+  ASSERT_TRUE(LabelLayoutLezen(dymo, l, nullptr));
+  l.wachtrij = "LabelWriter";
+  ASSERT_TRUE(LabelLayoutSchrijven(dymo, l, nullptr));
+  dm.DymoLabels.Close();
+  dm.DymoLabels.Open();
+  for (int i = 1; i <= 500; ++i) {
+    dm.DymoLabels.Append();
+    if (i % 50 != 0)
+      dm.DymoLabels.FieldByName("dymAddress").SetAsString(QStringLiteral("Klant %1\nStraat %1\n1000 AA Stad").arg(i));
+    dm.DymoLabels.Post();
+  }
+  ASSERT_TRUE(dm.PrintLabel(tlDymo, dymo, -2, -1, -1, true));
+  const auto job = Job(&pdf);
+  ASSERT_NE(job.id, 0);
+  EXPECT_EQ(job.wachtrij, "LabelWriter");
+  EXPECT_TRUE(test::PdfInfo(pdf).contains(QRegularExpression("Pages:\\s+500\\b"))) << test::PdfInfo(pdf).toStdString();
+  const QString adressen = test::PdfTekst(pdf);
+  EXPECT_TRUE(adressen.contains("Klant 499"));
+  EXPECT_FALSE(adressen.contains("Klant 500"));
+}
+
 TEST_P(PrintLabel, LabelsThatCannotBePrintedSayWhy) {
   Klant(1, "Alfa", true);
   const QString map = TDataMod_Print::LabelMap(tlCustomers);
