@@ -30,5 +30,7 @@ function(brevanto_add_test_folder name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    # A bound for a test that hangs, not a speed check: the tests on a real
+    # administration take minutes on a machine that runs every core at once.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()

@@ -18,10 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -139,6 +142,8 @@ void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
                             const std::function<void(const QString&)>& say);
 void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
                         const std::function<void(const QString&)>& say);
+void FillOrdersAndOpenInvoices(TDbConnection& db, const rBenchDataOptions& options,
+                               const std::function<void(const QString&)>& say);
 
 // The plain articles of the catalogue extras' picture node.
 constexpr int kPictureNode = 1000;
@@ -396,7 +401,7 @@ void MakeBenchAdministration(const rBenchDataOptions& options, const std::functi
   if (progress)
     progress(QStringLiteral("administration at the current version"));
   if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0 && options.coupons <= 0 &&
-      !options.saleTotals && !options.till)
+      !options.saleTotals && !options.till && options.orders <= 0 && options.openInvoices <= 0)
     return;
   FillDatabase(*db, options, progress);
 }
@@ -1007,6 +1012,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     FillDiscountsAndTotals(db, options, say);
   if (options.till)
     FillTill(db, options, say);
+  if (options.orders > 0 || options.openInvoices > 0)
+    FillOrdersAndOpenInvoices(db, options, say);
 }
 
 namespace {
@@ -1350,5 +1357,211 @@ QStringList WriteUploadFiles(const QString& folder, int count, qint64 fileSize, 
   paths << large;
   return paths;
 }
+
+}  // namespace brevanto::bench
+
+namespace brevanto::bench {
+
+namespace {
+
+// Orders to carry out and open invoices (see the options).
+void FillOrdersAndOpenInvoices(TDbConnection& db, const rBenchDataOptions& options,
+                               const std::function<void(const QString&)>& say) {
+  // A stream of its own, so that every other row is drawn as without it.
+  std::mt19937 rng(options.seed * 2246822519u + 55);
+  const std::vector<qint64> articles = Numbers(db, "Artikels", "Nummer");
+  const std::vector<qint64> customers = Numbers(db, "Klanten", "Nummer");
+  if (articles.empty() || customers.empty())
+    throw std::runtime_error("orders and open invoices need articles and customers");
+  const auto article = [&] { return articles[static_cast<size_t>(Between(rng, 0, int(articles.size()) - 1))]; };
+  const auto customer = [&] { return customers[static_cast<size_t>(Between(rng, 0, int(customers.size()) - 1))]; };
+  TDbTransaction tx(db);
+  if (options.orders > 0) {
+    db.Execute(QStringLiteral("INSERT INTO Bezorgvormen (Omschrijving, Prijs) VALUES ('Bench bezorging', 0)"));
+    const TDbValue vorm =
+        db.Execute(QStringLiteral("SELECT MAX(VormID) FROM Bezorgvormen WHERE Omschrijving = 'Bench bezorging'"))
+            .Scalar();
+    db.Execute(QStringLiteral("INSERT INTO Betalingswijzen (Omschrijving, Prijs) VALUES ('Bench betaling', 0)"));
+    const TDbValue wijze =
+        db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Betalingswijzen WHERE Omschrijving = 'Bench betaling'"))
+            .Scalar();
+    // The customers of the orders, each once, with the addresses and the
+    // contact person a document needs.
+    std::vector<qint64> orderCustomers;
+    QSet<qint64> seen;
+    for (int i = 0; i < options.orders; ++i) {
+      const qint64 c = customer();
+      orderCustomers.push_back(c);
+      seen.insert(c);
+    }
+    QHash<qint64, qint64> postAddress;
+    for (const auto& row :
+         db.Execute(QStringLiteral("SELECT Relatienummer, MIN(Nummer) FROM Adressen WHERE Relatietype = 'K' AND "
+                                   "Adrestype = 'P' GROUP BY Relatienummer"))
+             .rows)
+      postAddress.insert(row[0].ToInt64(), row[1].ToInt64());
+    QSet<qint64> withInvoiceAddress, withContact;
+    for (const auto& row : db.Execute(QStringLiteral("SELECT DISTINCT Relatienummer FROM Adressen WHERE "
+                                                     "Relatietype = 'K' AND Adrestype = 'F'"))
+                               .rows)
+      withInvoiceAddress.insert(row[0].ToInt64());
+    for (const auto& row :
+         db.Execute(QStringLiteral("SELECT DISTINCT Relatienummer FROM Contactpersonen WHERE Relatietype = 'K'")).rows)
+      withContact.insert(row[0].ToInt64());
+    {
+      TBulkInsert adr(db, "Adressen",
+                      {"Relatietype", "Relatienummer", "Adrestype", "Volgorde", "Straat", "Huisnummer", "Postcode",
+                       "Plaats", "Land"});
+      TBulkInsert con(db, "Contactpersonen",
+                      {"Relatietype", "Relatienummer", "Volgorde", "Aanhef", "Voornaam", "Achternaam", "EMail"});
+      QList<qint64> sorted(seen.begin(), seen.end());
+      std::sort(sorted.begin(), sorted.end());
+      for (qint64 c : sorted) {
+        for (const char* type : {"F", "P"}) {
+          if ((type[0] == 'F' && withInvoiceAddress.contains(c)) || (type[0] == 'P' && postAddress.contains(c)))
+            continue;
+          adr.Add({QStringLiteral("K"), c, QString::fromLatin1(type), 2, Pick(rng, kStreets),
+                   QString::number(Between(rng, 1, 250)), QStringLiteral("%1 CD").arg(Between(rng, 1000, 9999)),
+                   Pick(rng, kTowns), QStringLiteral("Nederland")});
+        }
+        if (!withContact.contains(c))
+          con.Add({QStringLiteral("K"), c, 1, QStringLiteral("Geachte heer"), Pick(rng, kFirstNames),
+                   Pick(rng, kLastNames), QStringLiteral("inkoop%1@example.com").arg(c)});
+      }
+      adr.Flush();
+      con.Flush();
+    }
+    for (const auto& row :
+         db.Execute(QStringLiteral("SELECT Relatienummer, MIN(Nummer) FROM Adressen WHERE Relatietype = 'K' AND "
+                                   "Adrestype = 'P' GROUP BY Relatienummer"))
+             .rows)
+      postAddress.insert(row[0].ToInt64(), row[1].ToInt64());
+
+    struct rLine {
+      qint64 article;
+      int quantity, delivered;
+      TDbValue amount;
+    };
+    std::vector<std::vector<rLine>> lines(static_cast<size_t>(options.orders));
+    QMap<qint64, qint64> planned;
+    for (int i = 0; i < options.orders; ++i) {
+      const bool part = i % 2 == 1;
+      for (int l = Between(rng, 1, 5); l > 0; --l) {
+        const int q = Between(rng, 1, 6);
+        const int d = part ? Between(rng, 0, q - 1) : 0;
+        const qint64 a = article();
+        lines[static_cast<size_t>(i)].push_back({a, q, d, Amount(rng, 100 * q, 25000 * q)});
+        planned[a] += q - d;
+      }
+    }
+    const qint64 firstSale =
+        db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Verkoophandelingen")).Scalar().ToInt64();
+    {
+      TBulkInsert ins(db, "Verkoophandelingen",
+                      {"Klantnr", "Werknemersnr", "Datum", "Tijd", "Type", "Betaald", "Status", "Bedrag",
+                       "NogBehandelen", "Postadresnr", "Referentienummer", "Bezorgvormnr", "Bezorgvormvast",
+                       "Betalingswijzenr", "Betalingswijzevast", "Levering"});
+      const QDate today = QDate::currentDate();
+      for (int i = 0; i < options.orders; ++i) {
+        std::int64_t total = 0;
+        for (const rLine& l : lines[static_cast<size_t>(i)])
+          total += l.amount.DecimalRaw();
+        const qint64 c = orderCustomers[static_cast<size_t>(i)];
+        ins.Add({c, 1, today.addDays(-(i % 30)), QTime(9, 0), QStringLiteral("Bestelling"), false, 1,
+                 TDbValue::Decimal(total), true, postAddress.value(c),
+                 QStringLiteral("ORDER-%1").arg(i + 1, 6, 10, QChar(u'0')), vorm, true, wijze, true, 0});
+      }
+      ins.Flush();
+    }
+    const TDbResult orderRows =
+        db.Execute(QStringLiteral("SELECT Nummer, Klantnr FROM Verkoophandelingen WHERE Nummer > ? AND Type = "
+                                  "'Bestelling' ORDER BY Nummer"),
+                   {firstSale});
+    TBulkInsert ins(db, "Verkoop",
+                    {"Klantnr", "Artikelnr", "Aantal", "AantalGeleverd", "Verkoophandelingnr", "Bedrag", "btwnaam",
+                     "btwhoogte", "Verleendekorting", "Artikelindexering"});
+    for (size_t i = 0; i < orderRows.rows.size() && i < lines.size(); ++i)
+      for (const rLine& l : lines[i])
+        ins.Add({orderRows.rows[i][1], l.article, TDbValue::Decimal(l.quantity * 10000LL),
+                 TDbValue::Decimal(l.delivered * 10000LL), orderRows.rows[i][0], l.amount, QStringLiteral("Hoog"),
+                 TDbValue::Decimal(210000), TDbValue::Decimal(0), Pick(rng, kWords)});
+    ins.Flush();
+    for (auto it = planned.cbegin(); it != planned.cend(); ++it)
+      db.Execute(QStringLiteral("UPDATE Artikels SET GeplandUitgaand = COALESCE(GeplandUitgaand, 0) + ?, netstock = "
+                                "netstock - ? WHERE Nummer = ?"),
+                 {TDbValue::Decimal(it.value() * 10000), TDbValue::Decimal(it.value() * 10000), it.key()});
+    say(QStringLiteral("orders: %1").arg(orderRows.rows.size()));
+  }
+  if (options.openInvoices > 0) {
+    const qint64 firstSale =
+        db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Verkoophandelingen")).Scalar().ToInt64();
+    const qint64 firstInvoiceKey = db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Factuur")).Scalar().ToInt64();
+    const qint64 firstNumber =
+        db.Execute(QStringLiteral("SELECT MAX(CAST(Factuurnummer AS BIGINT)) FROM Factuur")).Scalar().ToInt64();
+    struct rLine {
+      qint64 article;
+      int quantity;
+      TDbValue amount;
+      bool low;
+    };
+    std::vector<std::vector<rLine>> lines(static_cast<size_t>(options.openInvoices));
+    std::vector<std::int64_t> totals(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+      for (int l = Between(rng, 1, 3); l > 0; --l) {
+        const int q = Between(rng, 1, 4);
+        const rLine line{article(), q, Amount(rng, 100 * q, 25000 * q), Between(rng, 0, 3) == 0};
+        lines[i].push_back(line);
+        totals[i] += line.amount.DecimalRaw();
+      }
+    const QDate today = QDate::currentDate();
+    {
+      TBulkInsert sale(db, "Verkoophandelingen",
+                       {"Klantnr", "Werknemersnr", "Datum", "Tijd", "Type", "Betaald", "Status", "Bedrag",
+                        "NogBehandelen", "Referentienummer", "Levering"});
+      for (size_t i = 0; i < lines.size(); ++i)
+        sale.Add({customer(), 1, today.addDays(-static_cast<int>(i % 365)), QTime(10, 0), QStringLiteral("Factuur"),
+                  false, 1, TDbValue::Decimal(totals[i]), false,
+                  QStringLiteral("REF-%1").arg(i + 1, 6, 10, QChar(u'0')), 0});
+      sale.Flush();
+    }
+    const TDbResult sales = db.Execute(
+        QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Nummer > ? ORDER BY Nummer"), {firstSale});
+    {
+      TBulkInsert fact(db, "Factuur",
+                       {"Verkoophandelingnr", "Factuurnummer", "Datum", "Tijd", "Levering", "Betaald", "BedragBetaald",
+                        "Referentienummer", "Processing"});
+      for (size_t i = 0; i < lines.size() && i < sales.rows.size(); ++i) {
+        // One in ten is paid in part: a third of its amount, to the cent.
+        const bool part = i % 10 == 3;
+        fact.Add({TDbValue::Decimal(sales.rows[i][0].ToInt64() * 10000),
+                  TDbValue::Decimal((firstNumber + static_cast<qint64>(i) + 1) * 10000),
+                  today.addDays(-static_cast<int>(i % 365)), QTime(10, 0), 0, false,
+                  part ? TDbValue::Decimal(totals[i] / 3 / 100 * 100) : TDbValue::Decimal(0),
+                  QStringLiteral("REF-%1").arg(i + 1, 6, 10, QChar(u'0')), false});
+      }
+      fact.Flush();
+    }
+    const TDbResult invoices =
+        db.Execute(QStringLiteral("SELECT Nummer FROM Factuur WHERE Nummer > ? ORDER BY Nummer"), {firstInvoiceKey});
+    TBulkInsert regels(db, "Factuurartikel",
+                       {"FactuurReferentieNummer", "Artikelnr", "Aantal", "Bedrag", "Prijs", "BTWNaam", "BTWHoogte",
+                        "Datum", "Omschrijving"});
+    for (size_t i = 0; i < lines.size() && i < invoices.rows.size(); ++i)
+      for (const rLine& l : lines[i])
+        regels.Add({TDbValue::Decimal(invoices.rows[i][0].ToInt64() * 10000), l.article,
+                    TDbValue::Decimal(l.quantity * 10000LL), l.amount,
+                    TDbValue::Decimal(l.amount.DecimalRaw() / l.quantity),
+                    l.low ? QStringLiteral("Laag") : QStringLiteral("Hoog"), TDbValue::Decimal(l.low ? 90000 : 210000),
+                    today, Pick(rng, kWords)});
+    regels.Flush();
+    const qint64 last = firstNumber + static_cast<qint64>(invoices.rows.size());
+    db.Execute(QStringLiteral("DELETE FROM Factuurnummer"));
+    db.Execute(QStringLiteral("INSERT INTO Factuurnummer (Factuurnummer) VALUES (?)"), {last});
+    say(QStringLiteral("open invoices: %1, last invoice number %2").arg(invoices.rows.size()).arg(last));
+  }
+  tx.Commit();
+}
+
+}  // namespace
 
 }  // namespace brevanto::bench

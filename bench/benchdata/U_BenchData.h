@@ -107,6 +107,19 @@ struct rBenchDataOptions {
   // ("Pos_StdCustomer"), an employee limited to the till and three cashiers
   // with badges, and one article in ten with a till colour.
   bool till = false;
+  // Orders to carry out: this many sales of type "Bestelling" of one to five
+  // lines (one order in two nothing delivered, the others part of each line),
+  // each with a fixed delivery and payment method ("Bench bezorging",
+  // "Bench betaling"), on customers that have an invoice address "F", a
+  // post address and a contact person; the articles plan the undelivered
+  // quantities. Their references are "ORDER-000001" and on. Drawn from a
+  // random stream of their own.
+  int orders = 0;
+  // Open invoices: this many unpaid invoices of one to three lines (VAT 21 %
+  // or 9 %), each with a sale of its own, numbered on from the highest
+  // invoice, referenced "REF-000001" and on; one in ten partly paid. The
+  // stored last invoice number becomes the highest invoice number.
+  int openInvoices = 0;
 };
 
 // The files of a publication's upload: count files of fileSize bytes named

@@ -78,12 +78,21 @@ int main(int argc, char** argv) {
       QStringLiteral("till"),
       QStringLiteral("Also tills, till payment forms, head cashiers, denominations, the standard till customer, "
                      "cashiers with badges and till colours for one article in ten."));
+  const QCommandLineOption orders(QStringLiteral("orders"),
+                                  QStringLiteral("Number of orders of 1 to 5 lines to carry out (nothing or part "
+                                                 "delivered, fixed delivery and payment methods)."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption openInvoices(
+      QStringLiteral("open-invoices"),
+      QStringLiteral("Number of unpaid invoices of 1 to 3 lines with references, one in ten partly paid."),
+      QStringLiteral("N"), QStringLiteral("0"));
   const QCommandLineOption uploadFiles(
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
-  parser.addOptions({folder, articles, customers, salesLines, sales, seed, server, lookupExtras, priceExtras, invoices,
-                     catalogueExtras, customerExtras, stock, recentLines, coupons, saleTotals, till, uploadFiles});
+  parser.addOptions({folder,       articles,    customers, salesLines,      sales,          seed,       server,
+                     lookupExtras, priceExtras, invoices,  catalogueExtras, customerExtras, stock,      recentLines,
+                     coupons,      saleTotals,  till,      orders,          openInvoices,   uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -117,6 +126,13 @@ int main(int argc, char** argv) {
   options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
   options.till = parser.isSet(till);
+  bool ordersOk = false, openInvoicesOk = false;
+  options.orders = parser.value(orders).toInt(&ordersOk);
+  options.openInvoices = parser.value(openInvoices).toInt(&openInvoicesOk);
+  if (!ordersOk || !openInvoicesOk || options.orders < 0 || options.openInvoices < 0) {
+    std::fprintf(stderr, "brevanto-benchdata: --orders and --open-invoices take a whole number of 0 or more\n");
+    return 2;
+  }
   bool couponsOk = false;
   options.coupons = parser.value(coupons).toInt(&couponsOk);
   if (!couponsOk || options.coupons < 0) {

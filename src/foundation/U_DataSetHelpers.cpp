@@ -54,11 +54,20 @@ void SetFieldTextTruncated(TField& field, const QString& text) {
   field.SetAsString(field.Size() > 0 ? text.left(field.Size()) : text);
 }
 
-void DataSetToCsvFile(TDataSet& dataSet, const QString& fileName, int separatorKind, bool header) {
+void DataSetToCsvFile(TDataSet& dataSet, const QString& fileName, int separatorKind, bool header,
+                      const rCsvOpties& opties) {
   const QString separator = separatorKind == 0   ? QStringLiteral(",")
                             : separatorKind == 2 ? QStringLiteral("|")
                             : separatorKind == 3 ? QStringLiteral("\t")
                                                  : QStringLiteral(";");
+  const auto waarde = [&](const QString& v) {
+    if (!opties.aanhalenWaarNodig ||
+        (!v.contains(separator) && !v.contains(u'"') && !v.contains(u'\r') && !v.contains(u'\n')))
+      return v;
+    QString q = v;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+  };
   QStringList lines;
   const int last = dataSet.FieldCount() - 1;
   const auto line = [&](const std::function<QString(const TField&)>& text) {
@@ -67,7 +76,7 @@ void DataSetToCsvFile(TDataSet& dataSet, const QString& fileName, int separatorK
       const TField& f = dataSet.Fields(i);
       if (!f.Visible())
         continue;
-      l += text(f);
+      l += waarde(text(f));
       if (i != last)
         l += separator;
     }
@@ -94,7 +103,7 @@ void DataSetToCsvFile(TDataSet& dataSet, const QString& fileName, int separatorK
   QString text;
   for (const QString& l : lines)
     text += l + QStringLiteral("\r\n");
-  SaveBytes(fileName, EncodeWindows1252(text));
+  SaveBytes(fileName, opties.utf8MetBom ? QByteArray("\xef\xbb\xbf") + text.toUtf8() : EncodeWindows1252(text));
   if (failure)
     std::rethrow_exception(failure);
 }

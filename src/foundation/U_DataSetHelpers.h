@@ -32,7 +32,18 @@ void SetFieldTextTruncated(TField& field, const QString& text);
 // invisible last field leaves a trailing separator). The dataset ends on its
 // first record with its controls on; what was written is saved also when
 // an error interrupted the export (the error then reaches the caller).
-void DataSetToCsvFile(TDataSet& dataSet, const QString& fileName, int separatorKind, bool header);
+//
+// The options change two of those rules for a caller that asks: UTF-8 with
+// a byte-order mark instead of Windows-1252 (which writes "?" for a letter
+// outside it), and a value holding the separator, a double quote, CR or LF
+// quoted with its quotes doubled (a clean value stays as it is), so that a
+// spreadsheet program reads every value back into its own cell.
+struct rCsvOpties {
+  bool utf8MetBom = false;
+  bool aanhalenWaarNodig = false;
+};
+void DataSetToCsvFile(TDataSet& dataSet, const QString& fileName, int separatorKind, bool header,
+                      const rCsvOpties& opties = {});
 // The memory table as UTF-8 (with byte-order mark) ";"-delimited text, values
 // quoted when they hold the delimiter, a quote, a space or a control
 // character; field names as header when asked. The table's active state is

@@ -48,6 +48,7 @@ enum tOpenSaveDialogType {
   ocdtPPK,
   ocdtSpreadsheet,
   ocdtGridProfile,
+  ocdtVCard,
 };
 
 // The filter of a kind as the program writes it: caption and pattern pairs

@@ -6,10 +6,14 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/D_AfdrukkenRelatieLabels.h"
 #include "relations/D_Criteria.h"
+#include "relations/D_DymoWizard.h"
 #include "relations/D_Klanten.h"
+#include "relations/D_KlantenOpCriteriaZoeken.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
+#include "relations/D_RelatiesExporteren.h"
 #include "relations/D_ShowImage.h"
 #include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
@@ -93,8 +97,9 @@ int TKlantenDialoog() {
 }
 
 int TKlantenOpCriteriaZoekenDialoog() {
-  BR_NOT_BUILT_YET("TKlantenOpCriteriaZoekenDialoog");
-  return 0;
+  TKlantenOpCriteriaZoekenVenster venster(QApplication::activeWindow());
+  Presenter().ShowModalForm(venster);
+  return venster.Gefilterd ? 1 : 0;
 }
 
 int TKlantenOmzettenNaarContactpersonen_Dialoog() {
@@ -130,8 +135,8 @@ int TOutlookSynchroniserenMetAgendaDialoog() {
 }
 
 int TRelatiesExporterenNaarOutlook() {
-  BR_NOT_BUILT_YET("TRelatiesExporterenNaarOutlook");
-  return 0;
+  TRelatiesExporterenVenster venster(QApplication::activeWindow());
+  return Presenter().ShowModalForm(venster);
 }
 
 int TTaakstatusDialoog() {
@@ -159,9 +164,10 @@ int TCustomerSupplierSelectionDialoog() {
   return 0;
 }
 
-int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType /*cAfdrukRelatieType*/) {
-  BR_NOT_BUILT_YET("TAfdrukkenRelatieLabelsDialoog");
-  return 0;
+int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType) {
+  TAfdrukkenRelatieLabelsVenster venster(QApplication::activeWindow());
+  venster.AfdrukRelatieType = cAfdrukRelatieType;
+  return Presenter().ShowModalForm(venster);
 }
 
 int TMailVersturenDialoog(bool /*cNieuwsbrief*/, bool /*cArchiveren*/, bool /*cBijlageArchiveren*/) {
@@ -215,9 +221,11 @@ int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& c
   return Presenter().ShowModalForm(venster);
 }
 
-int TDymoWizardDialoog(tLabelTypes /*cLabelType*/, const QStringList& /*cAdressen*/) {
-  BR_NOT_BUILT_YET("TDymoWizardDialoog");
-  return 0;
+int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen) {
+  TDymoWizardVenster venster(QApplication::activeWindow());
+  venster.LabelType = cLabelType;
+  venster.AdressenZetten(cAdressen);
+  return Presenter().ShowModalForm(venster);
 }
 
 void MailVersturenAan(const QString& /*cAdres*/) {

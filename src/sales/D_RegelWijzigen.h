@@ -9,8 +9,11 @@ namespace brevanto {
 
 // The quantity dialog: the old value in its first edit and, to start with,
 // in its second; the new value may not go below minimum nor, when a maximum
-// is given, above it. The modal result (1 OK), the new text in nieuw.
-int TAantalWijzigenDialoog(const QString& oud, double minimum, const double* maximum, QString& nieuw);
+// is given, above it; with the minimum check unticked it may go down to the
+// ultimate minimum when one is given. The modal result (1 OK), the new text
+// in nieuw.
+int TAantalWijzigenDialoog(const QString& oud, double minimum, const double* maximum, QString& nieuw,
+                           const double* uiterstMinimum = nullptr);
 // The amount and the percentage dialog, the same way.
 int TBedragWijzigenDialoog(const QString& oud, QString& nieuw);
 int TPercentageWijzigenDialoog(const QString& oud, QString& nieuw);

@@ -4,6 +4,8 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "sales/D_Factuurzoeken.h"
+#include "sales/D_Telebanking.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Locaties.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
@@ -29,9 +31,14 @@ int TBetalingstermijnenDialoog() {
   return 0;
 }
 
+// The window's one instance (its class shares the runner's name).
+class TFactuurzoekenDialoog* FactuurzoekenDialoog = nullptr;
+
 int TFactuurzoekenDialoog() {
-  BR_NOT_BUILT_YET("TFactuurzoekenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(FactuurzoekenDialoog), [](QWidget* owner) -> QDialog* { return new class TFactuurzoekenDialoog(owner); },
+      /*freeAfter=*/true,
+      /*tag=*/0);
 }
 
 // The main-locations window's one instance (its class shares the runner's
@@ -114,9 +121,13 @@ int TStockTurnoverDialog() {
   return 0;
 }
 
+// The window's one instance (its class shares the runner's name).
+class TTelebankingDialoog* TelebankingDialoog = nullptr;
+
 int TTelebankingDialoog() {
-  BR_NOT_BUILT_YET("TTelebankingDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(TelebankingDialoog), [](QWidget* owner) -> QDialog* { return new class TTelebankingDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TVerkoophandelingDialoog() {

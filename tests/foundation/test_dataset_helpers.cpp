@@ -61,6 +61,32 @@ TEST_F(DataSetHelpers, ExportsVisibleFieldsWithTheOriginalsSeparators) {
   EXPECT_TRUE(m->Bof());
 }
 
+TEST_F(DataSetHelpers, ExportsInUtf8QuotingOnlyWhatWouldBreakTheLine) {
+  auto m = ThreeFields();
+  m->Append();
+  m->FieldByName(QStringLiteral("A")).SetAsString(QString::fromUtf8("=1+1"));
+  m->FieldByName(QStringLiteral("B")).SetAsString(QString::fromUtf8("regel\r\ntwee"));
+  m->FieldByName(QStringLiteral("C")).SetAsString(QString::fromUtf8("\xc4\x8d\xc5\x82 x\ny"));
+  m->Post();
+  DataSetToCsvFile(*m, Path("u.csv"), 1, false, {.utf8MetBom = true, .aanhalenWaarNodig = true});
+  // Clean values as they are (a space, a leading "=" included); ";", a
+  // quote, CR and LF quoted with the quote doubled; letters outside
+  // Windows-1252 kept.
+  EXPECT_EQ(test::ReadFile(Path("u.csv")), QByteArray("\xef\xbb\xbf"
+                                                      "een;1.5;x y\r\n"
+                                                      "tw\xc3\xa9\xe2\x82\xac;-2;\"z;\"\"q\"\"\"\r\n"
+                                                      "=1+1;\"regel\r\ntwee\";\"\xc4\x8d\xc5\x82 x\ny\"\r\n"));
+  // Without the options the same rows keep the old form: no mark, no
+  // quotes, "?" for what Windows-1252 lacks.
+  DataSetToCsvFile(*m, Path("w.csv"), 1, false);
+  EXPECT_TRUE(test::ReadFile(Path("w.csv")).startsWith(QByteArray("een;1.5;x y\r\ntw\xe9\x80;-2;z;\"q\"\r\n")));
+  EXPECT_TRUE(test::ReadFile(Path("w.csv")).endsWith(QByteArray("?? x\ny\r\n")));
+  // The separator that is quoted is the one in use: "," with kind 0.
+  DataSetToCsvFile(*m, Path("k.csv"), 0, false, {.utf8MetBom = false, .aanhalenWaarNodig = true});
+  EXPECT_TRUE(test::ReadFile(Path("k.csv")).startsWith(QByteArray("een,1.5,x y\r\n")));
+  EXPECT_TRUE(test::ReadFile(Path("k.csv")).contains(QByteArray(",\"z;\"\"q\"\"\"\r\n")));
+}
+
 TEST_F(DataSetHelpers, ExportsAMemoryTableQuotedInUtf8) {
   auto m = ThreeFields();
   m->Close();

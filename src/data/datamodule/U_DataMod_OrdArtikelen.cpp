@@ -90,6 +90,8 @@ const QList<rInterneIndex>& InterneIndexen() {
        "ZoekGroepVolgorde",
        {QStringLiteral("Artikelgroep"), QStringLiteral("Categorie"), QStringLiteral("Subcategorie"),
         QStringLiteral("Volgorde"), QStringLiteral("Nummer")}},
+      // Every stock booking refreshes the shortcuts of its article.
+      {"Artikels", "ZoekSnelkoppeling", {QStringLiteral("Snelkoppeling")}},
   };
   return lijst;
 }

@@ -2,9 +2,9 @@
 
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_Opzoeken.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "data/settings/U_Instellingen.h"
-#include "data/datamodule/U_Opzoeken.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_TextHelpers.h"
 #include "platform/db/U_DataSet.h"
@@ -181,21 +181,18 @@ void GeefContactpersoonVolledigeNaam(int klantnummer, QString& volledigeNaam, QS
   voornaam = c[1].ToText();
 }
 
-bool GeefRelatieAdressen(TDataSet& klant, rRelatieAdres& adres) {
+bool RelatieAdresKiezen(const TDbRow* const* rijen, qsizetype aantal, rRelatieAdres& adres) {
   adres = {};
-  const TDbResult r = OpzoekRijen(
-      QStringLiteral("SELECT Adrestype, Straat, Huisnummer, Huisnrtoevoeging, Postcode, Plaats, Land, Telefoon, "
-                     "MobieleTelefoon, Fax FROM Adressen WHERE Relatietype = 'K' AND Relatienummer = ? ORDER BY "
-                     "Volgorde, Nummer"),
-      {klant.FieldByName(QStringLiteral("Nummer")).Value()});
-  if (r.IsEmpty())
+  if (aantal == 0)
     return false;
-  const TDbRow* gekozen = &r.rows[0];
-  for (const TDbRow& a : r.rows)
+  const TDbRow* gekozen = rijen[0];
+  for (qsizetype i = 0; i < aantal; ++i) {
+    const TDbRow& a = *rijen[i];
     if (a[0].ToText().toUpper() == QLatin1String("P") && !a[1].ToText().isEmpty() && !a[4].ToText().isEmpty()) {
       gekozen = &a;
       break;
     }
+  }
   const TDbRow& a = *gekozen;
   adres.straatEnNummer = AdresRegelSamenstellen(a[1].ToText(), a[2].ToText(), a[3].ToText());
   adres.postcode = a[4].ToText();
@@ -205,6 +202,32 @@ bool GeefRelatieAdressen(TDataSet& klant, rRelatieAdres& adres) {
   adres.mobiel = a[8].ToText();
   adres.fax = a[9].ToText();
   return true;
+}
+
+bool GeefRelatieAdressen(TDataSet& klant, rRelatieAdres& adres) {
+  const TDbResult r = OpzoekRijen(QStringLiteral("SELECT ") + kRelatieAdresKolommen +
+                                      QStringLiteral(" FROM Adressen WHERE Relatietype = 'K' AND Relatienummer = ? "
+                                                     "ORDER BY Volgorde, Nummer"),
+                                  {klant.FieldByName(QStringLiteral("Nummer")).Value()});
+  std::vector<const TDbRow*> rijen;
+  for (const TDbRow& rij : r.rows)
+    rijen.push_back(&rij);
+  return RelatieAdresKiezen(rijen.data(), static_cast<qsizetype>(rijen.size()), adres);
+}
+
+QString KlantAdresLabelTekst(TDataSet& klant) {
+  rRelatieAdres adres;
+  GeefRelatieAdressen(klant, adres);
+  QStringList regels;
+  for (const char* veld : {"Bedrijfsnaam", "Contactpersoon"})
+    if (const QString tekst = klant.FieldByName(QLatin1String(veld)).AsString(); !tekst.isEmpty())
+      regels << tekst;
+  if (!adres.straatEnNummer.isEmpty())
+    regels << adres.straatEnNummer;
+  regels << adres.postcode + QLatin1Char(' ') + adres.plaats;
+  if (!adres.land.isEmpty())
+    regels << adres.land;
+  return regels.join(QLatin1Char('\r'));
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // prints a customer the same way. Missing rows give false, -1 or empty texts,
 // never an error.
 
+#include "platform/db/U_DbValue.h"
+
 #include <QString>
 
 namespace brevanto {
@@ -58,6 +60,16 @@ struct rRelatieAdres {
   QString straatEnNummer, postcode, plaats, land, telefoon, mobiel, fax;
 };
 bool GeefRelatieAdressen(TDataSet& klant, rRelatieAdres& adres);
+// The columns of Adressen that choice reads, in order; and the choice among
+// one customer's address rows of those columns in Volgorde order (false
+// when there are none).
+inline constexpr const char* kRelatieAdresKolommen =
+    "Adrestype, Straat, Huisnummer, Huisnrtoevoeging, Postcode, Plaats, Land, Telefoon, MobieleTelefoon, Fax";
+bool RelatieAdresKiezen(const TDbRow* const* rijen, qsizetype aantal, rRelatieAdres& adres);
+// The customer's address label: its company name and contact person when
+// filled, the street line of its first address when filled, always the
+// postcode and place, then the country when filled, joined by CR.
+QString KlantAdresLabelTekst(TDataSet& klant);
 
 // The customer's e-mail address (for invoices its invoice address when it
 // has one) and a name for it; empty when there is no address.

@@ -170,6 +170,9 @@ void CopyDatabase(TDbConnection& source, TDbConnection& target,
     transaction.Commit();
     if (snapshot)
       source.Commit();
+    // Without statistics the planner guesses a hundred rows per key in
+    // every table of the copy until the server's own analysis comes by.
+    target.Analyze();
     if (progress)
       progress(QString(), done, static_cast<int>(tables.size()));
   } catch (...) {

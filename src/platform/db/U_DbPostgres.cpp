@@ -186,12 +186,15 @@ QString DefaultSql(const TDbColumnDef& c) {
 // The session's settings, given at connection time: local time for
 // LOCALTIMESTAMP, ISO dates, all float digits, and how long to wait for locks.
 QByteArray SessionOptions(const TDbConnectionParams& p) {
+  // Every statement of the program is short: a server that compiles one
+  // whose estimate looks large (a refresh with many subqueries on a table
+  // without statistics yet) spends far longer compiling than running it.
   QString tz = QString::fromUtf8(QTimeZone::systemTimeZoneId());
   if (tz.isEmpty() || tz.contains(u' '))
     tz = QStringLiteral("UTC");
   return QStringLiteral(
              "-c TimeZone=%1 -c DateStyle=ISO,YMD -c extra_float_digits=3 -c client_min_messages=warning "
-             "-c lock_timeout=%2 -c IntervalStyle=iso_8601")
+             "-c lock_timeout=%2 -c IntervalStyle=iso_8601 -c jit=off")
       .arg(tz)
       .arg(p.lockTimeoutMs)
       .toUtf8();

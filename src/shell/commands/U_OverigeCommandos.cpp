@@ -1,12 +1,12 @@
 // Commands with logic of their own.
 #include "shell/commands/U_OverigeCommandos.h"
 
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "data/settings/U_Instellingen.h"
-#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_RelatieOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/D_InputBoxWithFormat.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
@@ -115,19 +115,7 @@ QString KlantDymolabelTekst() {
   TDataSet* klant = DataMod_Ord->Klanten_Table;
   if (!HeeftRij(klant))
     return {};
-  rRelatieAdres adres;
-  GeefRelatieAdressen(*klant, adres);
-  QString tekst;
-  if (const QString naam = Veld(*klant, "Bedrijfsnaam"); !naam.isEmpty())
-    tekst = naam;
-  if (const QString contact = Veld(*klant, "Contactpersoon"); !contact.isEmpty())
-    Toevoegen(tekst, contact);
-  if (!adres.straatEnNummer.isEmpty())
-    Toevoegen(tekst, adres.straatEnNummer);
-  Toevoegen(tekst, adres.postcode + QLatin1Char(' ') + adres.plaats);
-  if (!adres.land.isEmpty())
-    Toevoegen(tekst, adres.land);
-  return tekst;
+  return KlantAdresLabelTekst(*klant);
 }
 
 QStringList ArtikelDymolabelTeksten() {

@@ -11,6 +11,7 @@
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
 #include "platform/ui/U_StandaardKnop.h"
+#include "relations/D_DocumentSamenvoegen.h"
 #include "relations/U_DataMod_Print.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
@@ -45,6 +46,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   std::unique_ptr<TDataMod_Ord> dataModOrd;
   std::unique_ptr<TDataMod_Mut> dataModMut;
   std::unique_ptr<TDataMod_Print> dataModPrint;
+  std::unique_ptr<TdlgDocumentSamenvoegen> documentSamenvoegen;
   try {
     PrescribedWait(10);
     centralModule = std::make_unique<TCentralModule>();
@@ -60,6 +62,8 @@ int BrevantoStarten(TBrevantoApplication& app) {
     dataModMut = std::make_unique<TDataMod_Mut>();
     // The print module's documents read both.
     dataModPrint = std::make_unique<TDataMod_Print>();
+    // The recipients window keeps its state between the mailings of a run.
+    documentSamenvoegen = std::make_unique<TdlgDocumentSamenvoegen>();
     PrescribedWait(1500);
   } catch (...) {
     if (BedrijfSelecterenDialoog)
@@ -74,6 +78,7 @@ int BrevantoStarten(TBrevantoApplication& app) {
   const int result = HoofdschermDraaien(*hoofdscherm);
   FreeAndNilSafe(BedrijfSelecterenDialoog);
   FreeAndNilSafe(VerwijderUitDB_OrdDialoog);
+  documentSamenvoegen.reset();
   hoofdscherm.reset();
   dataModPrint.reset();
   dataModMut.reset();

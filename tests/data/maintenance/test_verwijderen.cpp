@@ -450,11 +450,11 @@ TEST_P(Verwijderen, AnOrderLineCannotGoUntilItsStockCanBeCorrectedAQuotationLine
       {k});
   Db().Execute(
       "INSERT INTO Verkoop (Nummer, Verkoophandelingnr, Klantnr, Artikelnr, Aantal, AantalGeleverd, "
-      "Artikelindexering) VALUES (11, 9301, ?, 1, 3, 1, 1)",
+      "Artikelindexering) VALUES (11, 9301, ?, 9401, 3, 1, 1)",
       {k});
   Db().Execute(
       "INSERT INTO Verkoop (Nummer, Verkoophandelingnr, Klantnr, Artikelnr, Aantal, AantalGeleverd, "
-      "Artikelindexering) VALUES (12, 9302, ?, 1, 3, 0, 1)",
+      "Artikelindexering) VALUES (12, 9302, ?, 9401, 3, 0, 1)",
       {k});
   ASSERT_TRUE(NaarKlant(k));
   TMBTable& handelingen = *Dm().Verkoophandelingen_Table;
@@ -465,14 +465,16 @@ TEST_P(Verwijderen, AnOrderLineCannotGoUntilItsStockCanBeCorrectedAQuotationLine
   ASSERT_TRUE(handelingen.Locate("Nummer", {9301}));
   ASSERT_TRUE(regels.Locate("Nummer", {11}));
   // The order's line goes with its stock: what was still planned is given
-  // back and what was delivered returns to the shelf, in one step.
-  Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Voorraad, GeplandUitgaand) VALUES (1, 'Bol', 10, 2)");
+  // back and what was delivered returns to the shelf, in one step. (A number
+  // of its own: the administration's standard articles hold the low ones.)
+  ASSERT_EQ(Aantal("Artikels", "Nummer = 9401"), 0);
+  Db().Execute("INSERT INTO Artikels (Nummer, Omschrijving, Voorraad, GeplandUitgaand) VALUES (9401, 'Bol', 10, 2)");
   VerwijderUitDB_OrdDialoog->PermissionToDelete = true;
   regels.Delete();
   VerwijderUitDB_OrdDialoog->PermissionToDelete = false;
   EXPECT_EQ(Aantal("Verkoop", "Nummer = 11"), 0);
-  EXPECT_EQ(Db().Execute("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = 1").Scalar().ToDouble(), 0.0);
-  EXPECT_EQ(Db().Execute("SELECT Voorraad FROM Artikels WHERE Nummer = 1").Scalar().ToDouble(), 11.0);
+  EXPECT_EQ(Db().Execute("SELECT GeplandUitgaand FROM Artikels WHERE Nummer = 9401").Scalar().ToDouble(), 0.0);
+  EXPECT_EQ(Db().Execute("SELECT Voorraad FROM Artikels WHERE Nummer = 9401").Scalar().ToDouble(), 11.0);
   EXPECT_FALSE(Dm().EDBDatabase.InTransaction());
 
   ASSERT_TRUE(handelingen.Locate("Nummer", {9302}));

@@ -17,6 +17,15 @@ inline TDbValue D(const char* text) {
   return TDbValue::Decimal(C(text).Raw());
 }
 
+// A new sale of the data module's current customer, current; its number.
+inline int NieuweVerkoop(TDataMod_Ord& dm, const char* type) {
+  TMBTable& h = *dm.Verkoophandelingen_Table;
+  h.Append();
+  h.FieldByName("Type").SetAsString(type);
+  h.Post();
+  return h.FieldByName("Nummer").AsInteger();
+}
+
 class TVerkoopTest : public TDataModTest {
  protected:
   void SetUp() override {
@@ -29,13 +38,7 @@ class TVerkoopTest : public TDataModTest {
     k.Post();
   }
   // A new sale of the current customer, current.
-  int Verkoop(const char* type) {
-    TMBTable& h = *Dm().Verkoophandelingen_Table;
-    h.Append();
-    h.FieldByName("Type").SetAsString(type);
-    h.Post();
-    return h.FieldByName("Nummer").AsInteger();
-  }
+  int Verkoop(const char* type) { return NieuweVerkoop(Dm(), type); }
   int Handeling() { return Dm().Verkoophandelingen_Table->FieldByName("Nummer").AsInteger(); }
   // A figure of the current sale's header as stored.
   Currency Kop(const char* kolom) {

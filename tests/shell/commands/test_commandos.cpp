@@ -214,8 +214,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
   };
   const rDoel doelen[] = {
       {"Bestand_AfdrukkenArtikelsLabels", "TAfdrukkenArtikelLabelsDialoog"},
-      {"Bestand_AfdrukkenRelatielabels", "TAfdrukkenRelatieLabelsDialoog"},
-      {"Bestand_AfdrukkenWerknemerslabels", "TAfdrukkenRelatieLabelsDialoog"},
+      {"Bestand_AfdrukkenRelatielabels", "=AfdrukkenRelatieLabelsDialoog"},
+      {"Bestand_AfdrukkenWerknemerslabels", "=AfdrukkenRelatieLabelsDialoog"},
       {"Bestand_Eigenschappen", "TWizardCatalogusDialoog"},
       {"Bewerken_SpecialeKlantgroepen", "TPrijssoortDialoog"},
       {"Bewerken_DocumentenBijz", "TDocumentenBijz_Dialoog"},
@@ -259,7 +259,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Verkopen_Orderbevestiging", "TVerkoophandelingUitvoerenDialoog"},
       {"Verkopen_Afleveringsbon", "TVerkoophandelingUitvoerenDialoog"},
       {"Verkopen_Picklijst", "TVerkoophandelingUitvoerenDialoog"},
-      {"Verkopen_FactuurZoeken", "TFactuurzoekenDialoog"},
       {"Verkopen_Inkoophandelingmaken", "TInkoopOrdersGenererenDialoog"},
       {"Verkopen_Verkopen", "TVerkoophandelingDialoog"},
       {"Verkopen_PrijzenWijzigen", "TVerkoophandelingPrijzenAanpassenDialoog"},
@@ -324,12 +323,11 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Overzichten_LeverbareVerkoopbestellingen", "LeverbareBackordersTonen"},
       {"Overzichten_LeverbareVerkoopbestellingenHuidigeLeveranci", "LeverbareBackordersTonen"},
       {"Overzichten_OmzetsnelheidEnOmzetduur", "TStockTurnoverDialog"},
-      {"Extra_RelatiesNaarOutlook", "TRelatiesExporterenNaarOutlook"},
+      {"Extra_RelatiesNaarOutlook", "=RelatiesExporterenNaarOutlook"},
       {"Extra_ImporterenKlanten", "TImportKlantenDialoog"},
       {"Extra_ExportBoekhouding", "TExportNaarBoekhoudingDialoog"},
       {"Extra_Nieuwsbrief", "TMailVersturenDialoog"},
       {"Extra_ImportUpdateArtikelen", "TSMIWizardDlg"},
-      {"Extra_Telebanking", "TTelebankingDialoog"},
       {"Extra_ArtikelgegevensExporteren", "TExportDialoog"},
       {"Extra_HomePaginaPubliceren", "SiteAanmakenUitvoeren"},
       {"Extra_PrijzenWijzigen", "TPrijzenWijzigenDialoog"},
@@ -375,6 +373,8 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bestand_RTF", "=RTFViewerDialoog"},
       {"Correspondentie_Klanten", "=SjabloonGebruikenDialoog"},
       {"Correspondentie_Leveranciers", "=SjabloonGebruikenDialoog"},
+      {"Verkopen_FactuurZoeken", "=FactuurzoekenDialoog"},
+      {"Extra_Telebanking", "=TelebankingDialoog"},
       // The agenda's commands and the translator's editor are tested with
       // their windows.
   };

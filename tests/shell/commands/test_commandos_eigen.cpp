@@ -5,6 +5,7 @@
 #include "data/datamodule/MBTable.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "platform/ui/U_GridTableView.h"
+#include "relations/D_DymoWizard.h"
 #include "relations/D_SjabloonGebruiken.h"
 #include "relations/U_RelatieVensters.h"
 #include "shell/commands/U_CommandosEigenLogica.h"
@@ -73,9 +74,13 @@ TEST_P(CommandosEigen, ASaleGivesOneLabelOrTwoWhenItIsDeliveredElsewhere) {
         << label.toStdString();
 
   // The command hands the labels to the DYMO window.
-  const int voor = NotBuiltYetCalls("TDymoWizardDialoog");
+  QStringList getoond;
+  scope->AnswerForm(QDialog::Rejected, [&getoond](QDialog& f) {
+    if (auto* w = dynamic_cast<TDymoWizardVenster*>(&f))
+      getoond = w->Adressen();
+  });
   admin.Central().ActionExecute(admin.Central().Actie("Action_Verkopen_DymolabelMetReferentienrafdrukken"));
-  EXPECT_EQ(NotBuiltYetCalls("TDymoWizardDialoog"), voor + 1);
+  EXPECT_EQ(getoond, metReferentie);
 }
 
 TEST_P(CommandosEigen, TheContactPersonsOfEveryCustomerAreRefreshedAndThePositionKept) {

@@ -36,6 +36,10 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--invoices");
   if (grootte.recentLines >= 0)
     argumenten << QStringLiteral("--recent-lines") << QString::number(grootte.recentLines);
+  if (grootte.orders > 0)
+    argumenten << QStringLiteral("--orders") << QString::number(grootte.orders);
+  if (grootte.openInvoices > 0)
+    argumenten << QStringLiteral("--open-invoices") << QString::number(grootte.openInvoices);
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -50,10 +54,10 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool>, rSjabloon> gemaakt;
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, int, int>, rSjabloon> gemaakt;
   rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
                           grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock,
-                          grootte.catalogueExtras, grootte.customerExtras}];
+                          grootte.catalogueExtras, grootte.customerExtras, grootte.orders, grootte.openInvoices}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

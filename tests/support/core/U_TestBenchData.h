@@ -47,6 +47,9 @@ struct rBenchGrootte {
   // Also the customers' further addresses, contact persons, criteria,
   // tasks, free fields and contact moments (--customer-extras).
   bool customerExtras = false;
+  // Also orders to carry out (--orders) and open invoices (--open-invoices).
+  int orders = 0;
+  int openInvoices = 0;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

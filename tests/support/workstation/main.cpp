@@ -53,6 +53,19 @@
 //               ContactMomentToevoegen (every other one with FILE as its
 //               attachment when given): "relations N", or "error TEXT" at
 //               the first that failed
+//   invoice KIND SALES FILE
+//               carries out each sale of SALES (comma-separated) in turn
+//               as an invoice (KIND 6), till receipt (9) or till invoice
+//               (10) through FactuurBoeken, with a list of all its lines as
+//               they stand: the delivered quantities when some line has
+//               one, else everything, invoiced before delivery; after each
+//               invoice the last number is stored. Before each sale it
+//               appends "pending SALE" to FILE, after it "done SALE NUMBER
+//               KEY" or "refused SALE CODE LINE": "invoiced N refused M"
+//   invoicepoint POINT K ACTION
+//               at the K-th pass of FactuurBoeken's point POINT: "kill"
+//               ends the process at once (SIGKILL), "pause:MS" waits MS
+//               milliseconds: "armed"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -63,6 +76,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_Presenter.h"
+#include "sales/U_Factureren.h"
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
@@ -390,6 +404,66 @@ int main(int argc, char** argv) {
         std::printf("relations %d\n", aantal);
       else
         std::printf("error %s\n", qPrintable(fout));
+    } else if (command.startsWith(QLatin1String("invoice "))) {
+      const auto soort = static_cast<TVerkoopdocumentType>(command.section(QLatin1Char(' '), 1, 1).toInt());
+      QFile voortgang(command.section(QLatin1Char(' '), 3));
+      voortgang.open(QIODevice::Append | QIODevice::Unbuffered);
+      TDbConnection& db = dm.EDBDatabase.Connection();
+      int gemaakt = 0;
+      int geweigerd = 0;
+      try {
+        for (const QString& nr : command.section(QLatin1Char(' '), 2, 2).split(QLatin1Char(','))) {
+          rFactuurOpdracht o;
+          o.Verkoophandelingnr = nr.toInt();
+          o.Soort = soort;
+          o.Datum = QDate::currentDate();
+          if (soort == otKassabon)
+            o.Betalingen = QStringLiteral("1=10.00");
+          const TDbResult regels =
+              db.Execute(QStringLiteral("SELECT Nummer, Aantal, AantalGeleverd FROM Verkoop WHERE Verkoophandelingnr "
+                                        "= ? ORDER BY Nummer"),
+                         {o.Verkoophandelingnr});
+          const auto bedrag = [](const TDbValue& v) {
+            return v.IsNull() ? Currency() : Currency::FromRaw(v.ToDecimalRaw());
+          };
+          bool geleverd = false;
+          for (const TDbRow& r : regels.rows)
+            geleverd = geleverd || !bedrag(r[2]).IsZero();
+          o.NietGeleverdeArtikelenFactureren = !geleverd;
+          for (const TDbRow& r : regels.rows)
+            o.Regels.append(
+                {static_cast<int>(r[0].ToInt64()), geleverd ? bedrag(r[2]) : bedrag(r[1]), bedrag(r[1]), bedrag(r[2])});
+          voortgang.write(QStringLiteral("pending %1\n").arg(nr).toUtf8());
+          const rFactuurResultaat f = FactuurBoeken(o);
+          if (f.Gemaakt) {
+            ++gemaakt;
+            if (soort != otKassabon)
+              LaatsteFactuurnummerZetten(db, f.Factuurnummer.toLongLong());
+            voortgang.write(QStringLiteral("done %1 %2 %3\n").arg(nr, f.Factuurnummer).arg(f.Factuurnr).toUtf8());
+          } else {
+            ++geweigerd;
+            voortgang.write(QStringLiteral("refused %1 %2 %3\n").arg(nr).arg(f.FoutCode).arg(f.Regelfout).toUtf8());
+            std::fprintf(stderr, "refused %s: %s\n", qPrintable(nr), qPrintable(f.Fout));
+          }
+          QCoreApplication::processEvents();
+        }
+        std::printf("invoiced %d refused %d\n", gemaakt, geweigerd);
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
+    } else if (command.startsWith(QLatin1String("invoicepoint "))) {
+      const QByteArray punt = command.section(QLatin1Char(' '), 1, 1).toUtf8();
+      auto teller = std::make_shared<int>(command.section(QLatin1Char(' '), 2, 2).toInt());
+      const QString actie = command.section(QLatin1Char(' '), 3, 3);
+      const int ms = actie.startsWith(QLatin1String("pause:")) ? actie.mid(6).toInt() : -1;
+      Factureren_SetTestHook([punt, teller, ms](const char* hier) {
+        if (punt != hier || --*teller > 0)
+          return;
+        if (ms < 0)
+          std::raise(SIGKILL);
+        QThread::msleep(static_cast<unsigned long>(ms));
+      });
+      std::printf("armed\n");
     } else if (command == QLatin1String("quit")) {
       break;
     }
