@@ -17,9 +17,12 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_Constanten.h"
 #include "platform/db/U_MemTable.h"
+#include "platform/print/U_LabelLayout.h"
 #include "platform/print/U_Print.h"
 #include "relations/U_DataMod_Print_Brieven.h"
 #include "relations/U_DataMod_Print_Inkoop.h"
+
+class QPrinter;
 
 namespace brevanto {
 
@@ -420,10 +423,14 @@ class TDataMod_Print : public QObject {
   // through the print dialog.
   bool PrintLabelVrij(tTypeLabel LabelType, const QString& LabelName);
 
+  // The layout a new label of the kind starts with: three by eight on A4,
+  // a DYMO address label on its roll.
+  static rLabelLayout NieuweLabelLayout(tTypeLabel soort);
+
   // Test hook: the print dialog of PrintLabel. Given the printer as the
   // layout chose it, it answers whether to print (the printer changed as
   // the user chose); unset, the real dialog is shown.
-  static std::function<bool(class QPrinter& printer)>& LabelPrintDialoogHook();
+  static std::function<bool(QPrinter& printer)>& LabelPrintDialoogHook();
 
   // --- end of labels -----------------------------------------------------------------
 
@@ -453,6 +460,7 @@ class TDataMod_Print : public QObject {
   void BarcodesToekennen(int interneNummer);
   void LabelDatasetsDeclareren();
   bool LabelAfdrukken(tTypeLabel soort, const QString& bestand, bool direct);
+  void LabelOntwerpen(tTypeLabel soort, const QString& pad, const rLabelLayout& layout);
   void BetaallinkToekennen(const rFactgegevens& g);
   bool ProduceerFact(const rPrintFact& p);
 

@@ -15,10 +15,11 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/print/U_LabelLayout.h"
 #include "platform/print/U_LabelRender.h"
+#include "platform/ui/U_Presenter.h"
+#include "relations/D_LabelOntwerp.h"
 #include "relations/U_DataMod_Print.h"
 
 namespace brevanto {
@@ -135,12 +136,88 @@ std::function<bool(QPrinter&)>& TDataMod_Print::LabelPrintDialoogHook() {
   return hook;
 }
 
-void TDataMod_Print::OpenNieuweLabel(tTypeLabel /*LabelType*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenNieuweLabel");
+namespace {
+
+constexpr int kMsgBestandBestaat = 5008;  // @@1 exists: overwrite?
+// Longer names make paths some file systems refuse.
+constexpr int kMaxNaam = 200;
+
+// A plain file name for a new label: no folder, no way out of the
+// kind's folder, no hidden file.
+bool GeldigeLabelNaam(const QString& naam) {
+  return !naam.isEmpty() && naam.size() <= kMaxNaam && !naam.contains(QLatin1Char('/')) &&
+         !naam.contains(QLatin1Char('\\')) && !naam.contains(QLatin1String("..")) && !naam.startsWith(QLatin1Char('.'));
 }
 
-void TDataMod_Print::OpenLabel(tTypeLabel /*LabelType*/, const QString& /*LabelName*/) {
-  BR_NOT_BUILT_YET("TDataMod_Print.OpenLabel");
+}  // namespace
+
+rLabelLayout TDataMod_Print::NieuweLabelLayout(tTypeLabel soort) {
+  rLabelLayout l;
+  l.soort = soort;
+  if (soort == tlDymo) {
+    // The address label of a LabelWriter roll, read across.
+    l.pagina.wachtrijMedia = true;
+    l.raster = {QSizeF(89, 28), 1, 1, 0, 0, 89, 28};
+  } else {
+    l.pagina.formaat = QStringLiteral("A4");
+    l.raster = {QSizeF(70, 37), 3, 8, 0, 0.5, 70, 37};
+  }
+  return l;
+}
+
+void TDataMod_Print::OpenNieuweLabel(tTypeLabel LabelType) {
+  QString naam;
+  InputBoxWithFormatShort(WoordSnelVertalen(QStringLiteral("Nieuwe label")), QString(),
+                          WoordSnelVertalen(QStringLiteral("Naam label")), QString(), ifAnyText, false, false,
+                          QString(), naam);
+  naam = naam.trimmed();
+  if (naam.isEmpty())
+    return;
+  if (!GeldigeLabelNaam(naam)) {
+    ShowMessageDialog(QString(), kMsgLabelNaam, naam, QString(), kMsgWaarschuwing);
+    return;
+  }
+  if (!naam.endsWith(QLatin1String(".lbl"), Qt::CaseInsensitive))
+    naam += QStringLiteral(".lbl");
+  const QString pad = LabelMap(LabelType) + QLatin1Char('/') + naam;
+  if (QFileInfo::exists(pad) && ShowMessageDialog(QString(), kMsgBestandBestaat, naam, QString(), kMsgJaNee) != kMrYes)
+    return;
+  LabelOntwerpen(LabelType, pad, NieuweLabelLayout(LabelType));
+}
+
+void TDataMod_Print::OpenLabel(tTypeLabel LabelType, const QString& LabelName) {
+  if (LabelName.trimmed().isEmpty())
+    return;
+  const QString pad = ExpandCompanyFolderMacro(LabelName);
+  const QString naam = QFileInfo(pad).fileName();
+  rLabelLayout layout;
+  QString fout;
+  tLabelLeesFout leesFout = tLabelLeesFout::llGeen;
+  if (LabelLayoutLezen(pad, layout, &fout, &leesFout)) {
+    LabelOntwerpen(LabelType, pad, layout);
+    return;
+  }
+  if (leesFout != tLabelLeesFout::llVreemdProject) {
+    ShowMessageDialog(QString(), kMsgLabelOnleesbaar, naam, fout, kMsgWaarschuwing);
+    return;
+  }
+  // Another program's project: it is drawn again here, and the old file is
+  // replaced only when the user agrees.
+  ShowMessageDialog(QString(), kMsgVreemdLabel, naam, QString(), kMsgWaarschuwing);
+  if (ShowMessageDialog(QString(), kMsgBestandBestaat, naam, QString(), kMsgJaNee) == kMrYes)
+    LabelOntwerpen(LabelType, pad, NieuweLabelLayout(LabelType));
+}
+
+void TDataMod_Print::LabelOntwerpen(tTypeLabel soort, const QString& pad, const rLabelLayout& layout) {
+  // The designer offers the kind's fields without rows.
+  TPrintDataset& ds = LabelDataset(soort);
+  ds.Close();
+  ds.Open();
+  QDir().mkpath(QFileInfo(pad).path());
+  rLabelLayout l = layout;
+  l.soort = soort;
+  TLabelOntwerpDialoog venster(QApplication::activeWindow(), pad, l, ds);
+  Presenter().ShowModalForm(venster);
 }
 
 bool TDataMod_Print::PrintLabel(tTypeLabel LabelType, const QString& LabelName, int Klantnr, int HfdAdresNr,

@@ -27,6 +27,8 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace brevanto {
 
 QDialog* KlantenDialoog = nullptr;
@@ -277,23 +279,31 @@ int TShowImageDialoog(const QString& cBestand) {
   return Presenter().ShowModalForm(venster);
 }
 
+namespace {
+// The program's print module; where none was made (a part started on its
+// own) one for this call.
+TDataMod_Print& PrintModule(std::optional<TDataMod_Print>& eigen) {
+  return DataMod_Print ? *DataMod_Print : eigen.emplace();
+}
+}  // namespace
+
 void TDataMod_Print_OpenNieuweLabel(tTypeLabel cType) {
-  if (DataMod_Print)
-    DataMod_Print->OpenNieuweLabel(cType);
+  std::optional<TDataMod_Print> eigen;
+  PrintModule(eigen).OpenNieuweLabel(cType);
 }
 
 void TDataMod_Print_OpenLabel(const QString& cBestand, tTypeLabel cType) {
-  if (DataMod_Print)
-    DataMod_Print->OpenLabel(cType, cBestand);
+  std::optional<TDataMod_Print> eigen;
+  PrintModule(eigen).OpenLabel(cType, cBestand);
 }
 
 bool TDataMod_Print_PrintLabel(tTypeLabel cType, const QString& cBestand, const QList<rLocatieLabel>& cLabels) {
-  if (!DataMod_Print)
-    return false;
+  std::optional<TDataMod_Print> eigen;
+  TDataMod_Print& dm = PrintModule(eigen);
   // The location labels' rows come with the call; other kinds arrive with
   // their dataset filled.
   if (cType == tlLocaties) {
-    TPrintDataset& ds = DataMod_Print->LocatieLabels;
+    TPrintDataset& ds = dm.LocatieLabels;
     ds.Close();
     ds.Open();
     for (const rLocatieLabel& l : cLabels) {
@@ -304,7 +314,7 @@ bool TDataMod_Print_PrintLabel(tTypeLabel cType, const QString& cBestand, const 
       ds.Post();
     }
   }
-  return DataMod_Print->PrintLabel(cType, cBestand, -1, -1, -1, /*DirectPrint=*/false);
+  return dm.PrintLabel(cType, cBestand, -1, -1, -1, /*DirectPrint=*/false);
 }
 
 }  // namespace brevanto

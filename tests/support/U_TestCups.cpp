@@ -291,14 +291,44 @@ bool TTestCups::WachtrijToevoegen(const QString& naam) {
 }
 
 bool TTestCups::CaptureWachtrijToevoegen(const QString& naam) {
-  return CaptureWachtrij(naam, true);
+  return CaptureWachtrij(naam, PpdPad());
 }
 
 bool TTestCups::CaptureWachtrijZonderPpdToevoegen(const QString& naam) {
-  return CaptureWachtrij(naam, false);
+  return CaptureWachtrij(naam, QString());
 }
 
-bool TTestCups::CaptureWachtrij(const QString& naam, bool metPpd) {
+bool TTestCups::DymoWachtrijToevoegen(const QString& naam, const QString& model) {
+  if (!ready_)
+    return false;
+  // The driver program hands out its PPDs itself; lpinfo would need a
+  // scheduler helper cups-daemon does not ship.
+  const QString driver = QStringLiteral("/usr/lib/cups/driver/dymo");
+  QProcess p;
+  p.start(driver, {QStringLiteral("cat"), QStringLiteral("dymo:0/cups/model/") + model});
+  if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    error_ = QStringLiteral("%1 is needed for the DYMO queue (printer-driver-dymo); run tools/deps").arg(driver);
+    return false;
+  }
+  // Its raster filter writes the printer's own protocol, which nothing can
+  // read back: the capture PPD's pass-through filters take its place, so
+  // the job arrives as the PDF it was, on the label size it was sent with.
+  QStringList regels;
+  for (const QString& regel : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    if (!regel.startsWith(QLatin1String("*cupsFilter")))
+      regels << regel;
+  for (const QString& regel : QString::fromUtf8(kCapturePpd).split(QLatin1Char('\n')))
+    if (regel.startsWith(QLatin1String("*cupsFilter:")))
+      regels << regel;
+  const QString ppd = folder_.path() + QStringLiteral("/dymo-") + model;
+  if (!Schrijven(ppd, regels.join(QLatin1Char('\n')))) {
+    error_ = QStringLiteral("could not write ") + ppd;
+    return false;
+  }
+  return CaptureWachtrij(naam, ppd);
+}
+
+bool TTestCups::CaptureWachtrij(const QString& naam, const QString& ppd) {
   if (!ready_)
     return false;
   QString fout;
@@ -309,8 +339,8 @@ bool TTestCups::CaptureWachtrij(const QString& naam, bool metPpd) {
                          QStringLiteral("-E"),
                          QStringLiteral("-v"),
                          QStringLiteral("capture:") + CaptureMap()};
-  if (metPpd)
-    argumenten << QStringLiteral("-P") << PpdPad();
+  if (!ppd.isEmpty())
+    argumenten << QStringLiteral("-P") << ppd;
   if (!RunTool(FindTool(QStringLiteral("lpadmin")), argumenten, &fout)) {
     error_ = fout;
     return false;

@@ -59,6 +59,12 @@ class TTestCups {
   // The same without a driver description (a raw queue): it tells nothing
   // of paper or duplex, and prints by its own "-default" options.
   bool CaptureWachtrijZonderPpdToevoegen(const QString& naam);
+  // A capture queue with a DYMO LabelWriter's own PPD (of
+  // printer-driver-dymo, "lw450.ppd" by default): the print system lists
+  // its real label sizes ("30252 Address" is 28 x 89 mm). Its raster filter
+  // is replaced by the pass-through ones, so the captured document is the
+  // PDF as sent. False with the reason in Error().
+  bool DymoWachtrijToevoegen(const QString& naam, const QString& model = QStringLiteral("lw450.ppd"));
   QString CaptureMap() const;
   // The PPD the capture queues are made with.
   QString PpdPad() const;
@@ -100,7 +106,8 @@ class TTestCups {
 
  private:
   bool ProgrammaMapMaken(QString* fout);
-  bool CaptureWachtrij(const QString& naam, bool metPpd);
+  // A capture queue with that PPD (empty: none).
+  bool CaptureWachtrij(const QString& naam, const QString& ppd);
   QTemporaryDir folder_;
   QProcess process_;
   quint16 port_ = 0;

@@ -120,6 +120,9 @@ struct rItem {
   TField* veld = nullptr;  // field, barcode, picture
   bool veldOnbekend = false;
   QFont font;
+  // The font's measures, taken once: every label asks for them.
+  double hoogte = 0, ascent = 0, descent = 0;
+  std::optional<QFontMetricsF> maten;
   QImage bestandsbeeld;  // picture from a file, loaded once
 };
 
@@ -157,9 +160,8 @@ void TekstTekenen(QPainter& p, const QRectF& vak, const QString& tekst, const rI
     case tLabelPassen::lpVerkleinen: {
       QString regel = tekst;
       regel.replace(QLatin1Char('\n'), QLatin1Char(' '));
-      const QFontMetricsF fm(item.font);
-      const double breedte = fm.horizontalAdvance(regel);
-      const double hoogte = fm.height();
+      const double breedte = item.maten->horizontalAdvance(regel);
+      const double hoogte = item.hoogte;
       const double factor = std::min({1.0, breedte > 0 ? vak.width() / breedte : 1.0, vak.height() / hoogte});
       if (factor >= 0.999) {
         p.setFont(item.font);
@@ -174,10 +176,17 @@ void TekstTekenen(QPainter& p, const QRectF& vak, const QString& tekst, const rI
   }
 }
 
+// One brush for every bar and module: a colour passed by name would make
+// a brush per rectangle.
+const QBrush& Zwart() {
+  static const QBrush zwart(Qt::black);
+  return zwart;
+}
+
 // Bars as runs on whole pixels: x and width in pixels from the symbol's
 // left edge.
 void Balk(QPainter& p, double x0, double y, int van, int breedte, int hoogte) {
-  p.fillRect(QRectF(x0 + van, y, breedte, hoogte), Qt::black);
+  p.fillRect(QRectF(x0 + van, y, breedte, hoogte), Zwart());
 }
 
 // The number of pixels per module that lets `modules` fit into `beschikbaar`
@@ -201,8 +210,7 @@ bool Code39Tekenen(QPainter& p, const QRectF& vak, const QString& waarde, const 
     *reden = QStringLiteral("the box is too narrow for the Code 39 of \"%1\"").arg(waarde);
     return false;
   }
-  const QFontMetricsF fm(item.font);
-  const double tekstHoogte = item.bron->tekstOnder ? fm.height() : 0.0;
+  const double tekstHoogte = item.bron->tekstOnder ? item.hoogte : 0.0;
   const int hoogte = static_cast<int>(std::floor(vak.height() - tekstHoogte));
   if (hoogte < 1) {
     *reden = QStringLiteral("the box is too low for a barcode");
@@ -238,10 +246,9 @@ bool Ean13Tekenen(QPainter& p, const QRectF& vak, const QString& waarde, const r
     return false;
   }
   const bool tekst = item.bron->tekstOnder;
-  const QFontMetricsF fm(item.font);
-  const double tekstHoogte = tekst ? fm.ascent() : 0.0;
+  const double tekstHoogte = tekst ? item.ascent : 0.0;
   const int guardExtra = tekst ? static_cast<int>(std::round(tekstHoogte / 2)) : 0;
-  const int hoogte = static_cast<int>(std::floor(vak.height() - tekstHoogte - (tekst ? fm.descent() : 0.0)));
+  const int hoogte = static_cast<int>(std::floor(vak.height() - tekstHoogte - (tekst ? item.descent : 0.0)));
   if (hoogte < 1) {
     *reden = QStringLiteral("the box is too low for a barcode");
     return false;
@@ -299,7 +306,7 @@ bool QrTekenen(QPainter& p, const QRectF& vak, const QString& waarde, QString* r
       int e = x;
       while (e < n && qRed(lijn[e]) < 128)
         ++e;
-      p.fillRect(QRectF(x0 + x * m, y0 + y * m, (e - x) * m, m), Qt::black);
+      p.fillRect(QRectF(x0 + x * m, y0 + y * m, (e - x) * m, m), Zwart());
       x = e;
     }
   }
@@ -329,6 +336,10 @@ class TRun {
       rItem it;
       it.bron = &b;
       it.font = FontVan(b.lettertype, p.device());
+      it.maten.emplace(it.font);
+      it.hoogte = it.maten->height();
+      it.ascent = it.maten->ascent();
+      it.descent = it.maten->descent();
       switch (b.soort) {
         case tLabelItemSoort::likTekst:
           it.stukken = TekstOntleden(b.tekst, ds, o.variabelen);
@@ -443,21 +454,21 @@ class TRun {
         const double dikte = std::max(1.0, b.lijndikte * schaal_.px);
         // Along the box's longer side, through its middle.
         if (vak.width() >= vak.height())
-          p_.fillRect(QRectF(vak.left(), vak.center().y() - dikte / 2, vak.width(), dikte), Qt::black);
+          p_.fillRect(QRectF(vak.left(), vak.center().y() - dikte / 2, vak.width(), dikte), Zwart());
         else
-          p_.fillRect(QRectF(vak.center().x() - dikte / 2, vak.top(), dikte, vak.height()), Qt::black);
+          p_.fillRect(QRectF(vak.center().x() - dikte / 2, vak.top(), dikte, vak.height()), Zwart());
         return;
       }
       case tLabelItemSoort::likRechthoek: {
         if (b.gevuld) {
-          p_.fillRect(vak, Qt::black);
+          p_.fillRect(vak, Zwart());
           return;
         }
         const double d = std::max(1.0, b.lijndikte * schaal_.px);
-        p_.fillRect(QRectF(vak.left(), vak.top(), vak.width(), d), Qt::black);
-        p_.fillRect(QRectF(vak.left(), vak.bottom() - d, vak.width(), d), Qt::black);
-        p_.fillRect(QRectF(vak.left(), vak.top(), d, vak.height()), Qt::black);
-        p_.fillRect(QRectF(vak.right() - d, vak.top(), d, vak.height()), Qt::black);
+        p_.fillRect(QRectF(vak.left(), vak.top(), vak.width(), d), Zwart());
+        p_.fillRect(QRectF(vak.left(), vak.bottom() - d, vak.width(), d), Zwart());
+        p_.fillRect(QRectF(vak.left(), vak.top(), d, vak.height()), Zwart());
+        p_.fillRect(QRectF(vak.right() - d, vak.top(), d, vak.height()), Zwart());
         return;
       }
     }
@@ -475,8 +486,13 @@ QPageLayout PaginaVan(const rLabelLayout& l) {
   QPageSize maat;
   QPageLayout::Orientation stand = QPageLayout::Portrait;
   if (l.pagina.wachtrijMedia) {
-    // A roll label lies as the printer feeds it: its width across.
-    maat = QPageSize(l.raster.label, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    // A roll printer names its label sizes upright (28 x 89 mm), the way it
+    // feeds them; a label read across lies on it in landscape. The queue's
+    // own size of those measures is then the one chosen.
+    const QSizeF s = l.raster.label;
+    maat = QPageSize(s.width() <= s.height() ? s : s.transposed(), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+    stand = s.width() > s.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
   } else if (!l.pagina.formaat.isEmpty()) {
     maat = QPageSize(LabelPaginaFormaat(l.pagina.formaat));
     stand = l.pagina.liggend ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -486,7 +502,10 @@ QPageLayout PaginaVan(const rLabelLayout& l) {
                      QPageSize::ExactMatch);
     stand = s.width() > s.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
   }
-  return QPageLayout(maat, stand, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  QPageLayout pagina(maat, stand, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  // Labels are measured from the paper's edge: no printer margin moves them.
+  pagina.setMode(QPageLayout::FullPageMode);
+  return pagina;
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Purchases_RefreshStockTurnoverOfPurchases", "TStockTurnoverDialog.RefreshStockTurnoverOfPurchases"},
       {"Voorraad_Partijvoorraden", "=SpreadSheetDialoog"},
       {"Voorraad_Inventarisatie", "TVoorraadInventarisatieDialoog"},
-      {"Locaties_Label_NieuwSjabloon", "TDataMod_Print.OpenNieuweLabel"},
+      {"Locaties_Label_NieuwSjabloon", "=InputBoxWithFormatDialoog"},
       {"Klanten_OmzettenNaarContactpersonen", "TKlantenOmzettenNaarContactpersonen_Dialoog"},
       {"Klanten_EMailberichtVersturen", "TMailVersturenDialoog"},
       {"Klanten_VrijeVeldenVoorKlanten", "TKlantenVrijeveldenDefinitieDialoog"},

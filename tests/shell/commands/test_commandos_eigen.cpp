@@ -180,10 +180,10 @@ TEST_P(CommandosEigen, ALocationLabelHoldsCodeDescriptionAndBarcode) {
   scope->AnswerFileDialog({admin.Folder() + "/bestaat-niet.lbl"});
   admin.Central().ActionExecute(admin.Central().Actie("Action_Locaties_Label_Afdrukken"));
   EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.PrintLabel"), voor);
-  const int open = NotBuiltYetCalls("TDataMod_Print.OpenLabel");
   scope->AnswerFileDialog({admin.Folder() + "/bestaat-niet.lbl"});
   admin.Central().ActionExecute(admin.Central().Actie("Action_Locaties_Label_OpenSjabloon"));
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenLabel"), open);
+  EXPECT_TRUE(scope->Forms().isEmpty()) << scope->Forms().join(", ").toStdString();
+  EXPECT_TRUE(scope->MessageNumbers().isEmpty()) << scope->MessageNumbers().join(", ").toStdString();
 }
 
 TEST_P(CommandosEigen, TheCommandsOwnStepsOnTheDataModulesTables) {

@@ -290,10 +290,20 @@ TEST_P(InstellingenDocumenten, EditOpensTheTemplateInTheEditorOrSaysItIsNotThere
 
 TEST_P(InstellingenDocumenten, TheLabelAndTheMailTextGoToTheirOwnWindows) {
   Tonen();
-  const int labels = NotBuiltYetCalls("TDataMod_Print.OpenLabel");
+  // The shipped order-picking layout, as a new administration receives it,
+  // opens in the label designer.
+  const QString layout = admin.Folder() + QStringLiteral("/documents/labels/orderpicking/orderpicking.lbl");
+  QDir().mkpath(QFileInfo(layout).path());
+  QFile::remove(layout);
+  ASSERT_TRUE(
+      QFile::copy(test::SourcePath(QStringLiteral("share/documents/labels/orderpicking/orderpicking.lbl")), layout));
+  QString ontwerper;
+  scope->AnswerForm(QDialog::Rejected,
+                    [&](QDialog& form) { ontwerper = form.objectName() + ' ' + form.windowTitle(); });
   const int mailvenster = NotBuiltYetCalls("TMailVersturenDialoog");
   Knop("Button_Sales_List_OrderpickingLabelFile_Bewerken")->click();
-  EXPECT_EQ(NotBuiltYetCalls("TDataMod_Print.OpenLabel"), labels + 1);
+  EXPECT_TRUE(ontwerper.startsWith(QStringLiteral("LabelOntwerpDialoog "))) << ontwerper.toStdString();
+  EXPECT_TRUE(ontwerper.endsWith(QStringLiteral("orderpicking.lbl"))) << ontwerper.toStdString();
   auto* mail = Control<QLineEdit>("Edit_Sales_Invoice_MailingFile");
   mail->setText(QStringLiteral("[admin_path]/texts/factuur.rvf"));
   // The chooser of stored mail texts, cancelled: nothing chosen, unchanged.
@@ -315,8 +325,9 @@ TEST_P(InstellingenDocumenten, TheLabelAndTheMailTextGoToTheirOwnWindows) {
   Knop("Button_Sales_Invoice_MailingFile_Bewerken")->click();
   EXPECT_EQ(NotBuiltYetCalls("TMailVersturenDialoog"), mailvenster + 1);
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
-  EXPECT_EQ(scope->Forms(), (QStringList{QStringLiteral("MailVersturenOpenenOpslaanDialoog"),
-                                         QStringLiteral("MailVersturenOpenenOpslaanDialoog")}));
+  EXPECT_EQ(scope->Forms(),
+            (QStringList{QStringLiteral("LabelOntwerpDialoog"), QStringLiteral("MailVersturenOpenenOpslaanDialoog"),
+                         QStringLiteral("MailVersturenOpenenOpslaanDialoog")}));
 }
 
 TEST_P(InstellingenDocumenten, ComposedArticlesShowOnlyWhileTheArticlesPageSaysSoAndAreSavedAllTheSame) {
