@@ -8,8 +8,10 @@
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_Klanten.h"
+#include "relations/D_KlantenOmzetten.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
+#include "relations/D_RelatieOpzoeklijsten.h"
 #include "relations/D_ShowImage.h"
 #include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
@@ -62,18 +64,15 @@ int TContracttypeDialoog() {
 }
 
 int TDocumentenBijz_Dialoog() {
-  BR_NOT_BUILT_YET("TDocumentenBijz_Dialoog");
-  return 0;
+  return RunDialog(DocumentenBijz_Dialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TDocumenttekstenDialoog() {
-  BR_NOT_BUILT_YET("TDocumenttekstenDialoog");
-  return 0;
+  return RunDialog(DocumenttekstenDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKlantAfleverdagenuitsluiten_Dialoog() {
-  BR_NOT_BUILT_YET("TKlantAfleverdagenuitsluiten_Dialoog");
-  return 0;
+  return RunDialog(KlantAfleverdagenuitsluiten_Dialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKlantcontractDialoog() {
@@ -95,8 +94,7 @@ int TKlantenOpCriteriaZoekenDialoog() {
 }
 
 int TKlantenOmzettenNaarContactpersonen_Dialoog() {
-  BR_NOT_BUILT_YET("TKlantenOmzettenNaarContactpersonen_Dialoog");
-  return 0;
+  return RunDialog(KlantenOmzettenNaarContactpersonen_Dialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKlantenVrijeveldenDefinitieDialoog() {
@@ -117,8 +115,7 @@ int TLeveranciersDialoog() {
 }
 
 int TOnlineLoginLog_Dialoog() {
-  BR_NOT_BUILT_YET("TOnlineLoginLog_Dialoog");
-  return 0;
+  return RunDialog(OnlineLoginLog_Dialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TOutlookSynchroniserenMetAgendaDialoog() {
@@ -132,13 +129,11 @@ int TRelatiesExporterenNaarOutlook() {
 }
 
 int TTaakstatusDialoog() {
-  BR_NOT_BUILT_YET("TTaakstatusDialoog");
-  return 0;
+  return RunDialog(TaakstatusDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TTaaktypeDialoog() {
-  BR_NOT_BUILT_YET("TTaaktypeDialoog");
-  return 0;
+  return RunDialog(TaaktypeDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TTakenDialoog() {

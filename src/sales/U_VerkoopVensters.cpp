@@ -4,6 +4,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "sales/D_Voorwaarden.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Locaties.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
@@ -25,8 +26,7 @@ int TBestelhistorie_Dialoog2() {
 }
 
 int TBetalingstermijnenDialoog() {
-  BR_NOT_BUILT_YET("TBetalingstermijnenDialoog");
-  return 0;
+  return RunDialog(BetalingstermijnenDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TFactuurzoekenDialoog() {
@@ -82,8 +82,7 @@ int TInkopenBestellenCorrectieDialoog() {
 }
 
 int TLeveringsvoorwaardenDialoog() {
-  BR_NOT_BUILT_YET("TLeveringsvoorwaardenDialoog");
-  return 0;
+  return RunDialog(LeveringsvoorwaardenDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TLocatieDialoog2() {

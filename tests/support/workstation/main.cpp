@@ -53,6 +53,14 @@
 //               ContactMomentToevoegen (every other one with FILE as its
 //               attachment when given): "relations N", or "error TEXT" at
 //               the first that failed
+//   holdsale NR puts that sale in edit through Verkoophandelingen_Table:
+//               "holding" or "error CODE"
+//   releasesale cancels that edit: "released"
+//   merge SOURCES TARGET [POINT]
+//               merges the customers SOURCES (comma-separated) into TARGET;
+//               with POINT the process ends at once (SIGKILL) at that point
+//               of the first source's merge: "merged N" (the sources merged)
+//               or "failed CODE N"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -63,6 +71,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/U_KlantenSamenvoegen.h"
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
@@ -246,9 +255,13 @@ int main(int argc, char** argv) {
         houder->Rollback();
       houder.reset();
       std::printf("released\n");
-    } else if (command.startsWith(QLatin1String("hold "))) {
-      TMBTable& t = *dm.Artikels_Table;
+    } else if (command.startsWith(QLatin1String("hold ")) || command.startsWith(QLatin1String("holdsale "))) {
+      // An article, or a sale, held in edit as a user at this workstation
+      // would.
+      TMBTable& t = command.startsWith(QLatin1String("hold ")) ? *dm.Artikels_Table : *dm.Verkoophandelingen_Table;
       try {
+        if (!t.Active())
+          t.Open();
         t.Refresh();
         if (!t.Locate(QStringLiteral("Nummer"), {name.toInt()})) {
           std::printf("missing\n");
@@ -259,8 +272,8 @@ int main(int argc, char** argv) {
       } catch (const EDatabaseError& e) {
         std::printf("error %d\n", e.ErrorCode());
       }
-    } else if (command == QLatin1String("release")) {
-      dm.Artikels_Table->Cancel();
+    } else if (command == QLatin1String("release") || command == QLatin1String("releasesale")) {
+      (command == QLatin1String("release") ? dm.Artikels_Table : dm.Verkoophandelingen_Table)->Cancel();
       QCoreApplication::processEvents();
       std::printf("released\n");
     } else if (command.startsWith(QLatin1String("crash "))) {
@@ -390,6 +403,23 @@ int main(int argc, char** argv) {
         std::printf("relations %d\n", aantal);
       else
         std::printf("error %s\n", qPrintable(fout));
+    } else if (command.startsWith(QLatin1String("merge "))) {
+      QList<int> bronnen;
+      for (const QString& b : command.section(QLatin1Char(' '), 1, 1).split(QLatin1Char(',')))
+        bronnen << b.toInt();
+      const int doel = command.section(QLatin1Char(' '), 2, 2).toInt();
+      const QByteArray punt = command.section(QLatin1Char(' '), 3, 3).toUtf8();
+      if (!punt.isEmpty())
+        KlantenSamenvoegen_SetTestHook([punt](const char* hier) {
+          if (punt == hier)
+            std::raise(SIGKILL);
+        });
+      const rSamenvoegUitkomst uit = KlantenSamenvoegen(dm.EDBDatabase.Connection(), bronnen, doel);
+      KlantenSamenvoegen_SetTestHook({});
+      if (uit.Gelukt())
+        std::printf("merged %d\n", static_cast<int>(uit.samengevoegd.size()));
+      else
+        std::printf("failed %d %d\n", uit.foutCode, static_cast<int>(uit.samengevoegd.size()));
     } else if (command == QLatin1String("quit")) {
       break;
     }
