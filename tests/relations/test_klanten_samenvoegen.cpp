@@ -14,10 +14,12 @@
 #include "relations/U_RelatieVensters.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestFileSystem.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestWerkplek.h"
 
 #include <QApplication>
@@ -429,6 +431,44 @@ TEST_P(KlantenSamenvoegenKlein, TheCommandRunsTheWizard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantenSamenvoegenKlein, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// How the wizard looks and walks with the keyboard.
+class KlantenSamenvoegenBeeld : public KlantenSamenvoegenKlein {};
+
+TEST_P(KlantenSamenvoegenBeeld, HowItLooks) {
+  class TKlantenOmzettenNaarContactpersonen_Dialoog d(nullptr);
+  test::Bekijken(d, "klanten-omzetten-1");
+  d.Volgende();
+  test::Bekijken(d, "klanten-omzetten-2");
+  d.reject();
+}
+
+TEST_P(KlantenSamenvoegenBeeld, TheWizardOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  class TKlantenOmzettenNaarContactpersonen_Dialoog d(nullptr);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.ViewVan) << test::FocusNaam();
+  test::XToetsen({"key", "Return"});
+  EXPECT_EQ(d.Paginas->currentIndex(), 1) << "Enter pressed Volgende";
+  EXPECT_EQ(QApplication::focusWidget(), d.ViewNaar) << test::FocusNaam();
+  // Enter on the second step never merges.
+  test::XToetsen({"key", "Return"});
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << "no question was asked";
+  EXPECT_EQ(RijenVan(kBron1)["Klanten"], 1);
+  test::XToetsen({"key", "Tab"});
+  EXPECT_NE(QApplication::focusWidget(), nullptr);
+  test::XToetsen({"key", "Escape"});
+  EXPECT_FALSE(d.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KlantenSamenvoegenBeeld, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(KlantenSamenvoegenBeeldOpX, TheSameWindowOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/KlantenSamenvoegenBeeld.*", {"klanten-omzetten-1", "klanten-omzetten-2"});
+}
 
 // A source of 10,000 sales merged by another process that is killed at a
 // point of the merge: afterwards the source is whole, and a merge here

@@ -11,10 +11,12 @@
 #include "relations/D_RelatieOpzoeklijsten.h"
 #include "relations/U_RelatieVensters.h"
 #include "support/U_TestEnvironment.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestReferentielijst.h"
+#include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestVerwijderen.h"
 
 #include <QApplication>
@@ -237,5 +239,52 @@ TEST_P(Opzoeklijsten, TheCommandsRunTheirWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Opzoeklijsten, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+class OpzoeklijstenBeeld : public test::TReferentielijstTest {};
+
+TEST_P(OpzoeklijstenBeeld, HowTheyLook) {
+  Db().Execute(
+      "INSERT INTO onlineloginlog (login, datetime, company) VALUES ('jan@x.nl', '2026-12-24 09:00', 'Slager')");
+  Db().Execute("INSERT INTO Klanten (Nummer, Bedrijfsnaam, Trefwoord) VALUES (501, 'Bakker', 'BAKKER')");
+  Db().Execute("INSERT INTO Taaktype (Omschrijving) VALUES ('Bellen')");
+  Bekijk<class TTaaktypeDialoog>("taaktype");
+  Bekijk<class TTaakstatusDialoog>("taakstatus");
+  Bekijk<class TDocumenttekstenDialoog>("voetnootteksten");
+  Bekijk<class TDocumentenBijz_Dialoog>("afwijkende-documenten");
+  Bekijk<class TKlantAfleverdagenuitsluiten_Dialoog>("afleverdagen-uitsluiten");
+  Bekijk<class TOnlineLoginLog_Dialoog>("inlog-acties");
+}
+
+TEST_P(OpzoeklijstenBeeld, ANewRowByKeyboardOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  auto& d = Open<class TTaaktypeDialoog>();
+  d.activateWindow();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << test::FocusNaam();
+  test::XToetsen({"key", "ctrl+n"});
+  EXPECT_EQ(QApplication::focusWidget(), d.edtOmschrijving) << test::FocusNaam();
+  test::XToetsen({"type", "Bezoek"});
+  test::XToetsen({"key", "Escape"});
+  EXPECT_TRUE(d.isVisible()) << "the first Esc cancels the new row";
+  EXPECT_FALSE(d.Bewerkt());
+  test::XToetsen({"key", "ctrl+n"});
+  test::XToetsen({"type", "Bellen"});
+  test::XToetsen({"key", "Return"});
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Taaktype WHERE Omschrijving = 'Bellen'").ToInt64(), 1);
+  d.GridView()->setFocus();
+  test::XToetsen({"key", "Escape"});
+  if (d.isVisible())
+    test::XToetsen({"key", "Escape"});  // the first one may only clear the list's search
+  EXPECT_FALSE(d.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OpzoeklijstenBeeld, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(OpzoeklijstenBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/OpzoeklijstenBeeld.*",
+                       {"taaktype", "taakstatus", "voetnootteksten", "afwijkende-documenten", "afleverdagen-uitsluiten",
+                        "inlog-acties"});
+}
 
 }  // namespace

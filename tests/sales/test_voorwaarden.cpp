@@ -8,10 +8,12 @@
 #include "platform/ui/U_GridTableView.h"
 #include "sales/D_Voorwaarden.h"
 #include "sales/U_VerkoopVensters.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestReferentielijst.h"
+#include "support/core/U_TestVensterBeeld.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,12 @@ namespace {
 
 class Voorwaarden : public test::TReferentielijstTest {
  protected:
+  // Terms written behind the data module's back: its table reads them anew.
+  void Termijn(const QString& omschrijving, int dagen) {
+    Db().Execute("INSERT INTO Betalingstermijnen (Omschrijving, TermijnInDagen) VALUES (?, ?)", {omschrijving, dagen});
+    if (Dm().Betalingstermijnen_Table->Active())
+      Dm().Betalingstermijnen_Table->Refresh();
+  }
   qint64 Nummer(const QString& omschrijving) {
     return Waarde("SELECT Nummer FROM Betalingstermijnen WHERE Omschrijving = ?", {omschrijving}).ToInt64();
   }
@@ -59,7 +67,7 @@ TEST_P(Voorwaarden, DeliveryTermsLeaveTheTableAsTheyFoundIt) {
 }
 
 TEST_P(Voorwaarden, TickingTheBoxOnANewTermStoresItAndMakesItTheStandard) {
-  Db().Execute("INSERT INTO Betalingstermijnen (Omschrijving, TermijnInDagen) VALUES ('30 dagen', 30)");
+  Termijn("30 dagen", 30);
   SetCommon_StdPaymentTerm(static_cast<int>(Nummer("30 dagen")));
   auto& d = Open<class TBetalingstermijnenDialoog>();
   EXPECT_EQ(d.windowTitle(), "Betaaltermijnen");
@@ -101,7 +109,7 @@ TEST_P(Voorwaarden, TickingTheBoxOnANewTermStoresItAndMakesItTheStandard) {
 }
 
 TEST_P(Voorwaarden, TickingOnATermWhosePostIsRefusedLeavesTheStandardAlone) {
-  Db().Execute("INSERT INTO Betalingstermijnen (Omschrijving, TermijnInDagen) VALUES ('30 dagen', 30)");
+  Termijn("30 dagen", 30);
   const qint64 dertig = Nummer("30 dagen");
   SetCommon_StdPaymentTerm(static_cast<int>(dertig));
   auto& d = Open<class TBetalingstermijnenDialoog>();
@@ -134,5 +142,40 @@ TEST_P(Voorwaarden, TheCommandsRunTheirWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Voorwaarden, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+class VoorwaardenBeeld : public Voorwaarden {};
+
+TEST_P(VoorwaardenBeeld, HowTheyLook) {
+  Db().Execute("INSERT INTO levvoorw (Omschrijving, Beschrijving) VALUES ('Franco', 'Vanaf 100 euro')");
+  Termijn("30 dagen", 30);
+  Bekijk<class TLeveringsvoorwaardenDialoog>("leveringsvoorwaarden");
+  Bekijk<class TBetalingstermijnenDialoog>("betaaltermijnen");
+}
+
+TEST_P(VoorwaardenBeeld, PaymentTermsByKeyboardOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  Termijn("30 dagen", 30);
+  auto& d = Open<class TBetalingstermijnenDialoog>();
+  d.activateWindow();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.edtOmschrijving) << test::FocusNaam();
+  test::XToetsen({"key", "ctrl+n"});
+  EXPECT_EQ(QApplication::focusWidget(), d.edtOmschrijving) << test::FocusNaam();
+  test::XToetsen({"type", "Direct"});
+  test::XToetsen({"key", "Tab"});
+  EXPECT_EQ(QApplication::focusWidget(), d.edtTermijn) << test::FocusNaam();
+  test::XToetsen({"key", "Escape"});
+  EXPECT_TRUE(d.isVisible()) << "the first Esc cancels the new term";
+  EXPECT_FALSE(d.Bewerkt());
+  test::XToetsen({"key", "Escape"});
+  EXPECT_FALSE(d.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, VoorwaardenBeeld, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(VoorwaardenBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/VoorwaardenBeeld.*", {"leveringsvoorwaarden", "betaaltermijnen"});
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/referencelists/D_Referentielijst.h"
 #include "foundation/U_FormRunner.h"
 #include "support/core/U_DataModTest.h"
+#include "support/core/U_TestVensterBeeld.h"
 
 #include <QApplication>
 
@@ -33,6 +34,14 @@ class TReferentielijstTest : public TDataModTest {
     venster->show();
     QApplication::processEvents();
     return static_cast<TVenster&>(*venster);
+  }
+  // A window of the kind as the user sees it (see U_TestVensterBeeld.h).
+  template <class TVenster>
+  void Bekijk(const QString& naam) {
+    venster.reset();
+    venster = std::make_unique<TVenster>(nullptr);
+    Bekijken(*venster, naam);
+    venster->reject();
   }
 
   std::unique_ptr<TReferentielijstDialoog> venster;
