@@ -7,8 +7,10 @@
 #include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_Criteria.h"
+#include "relations/D_Klantcontract.h"
 #include "relations/D_Klanten.h"
 #include "relations/D_KlantenOmzetten.h"
+#include "relations/D_KlantenVrijevelden.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
 #include "relations/D_RelatieOpzoeklijsten.h"
@@ -59,8 +61,7 @@ int TBedrijfsbibliotheek_Dialoog() {
 }
 
 int TContracttypeDialoog() {
-  BR_NOT_BUILT_YET("TContracttypeDialoog");
-  return 0;
+  return RunDialog(ContracttypeDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TDocumentenBijz_Dialoog() {
@@ -76,8 +77,7 @@ int TKlantAfleverdagenuitsluiten_Dialoog() {
 }
 
 int TKlantcontractDialoog() {
-  BR_NOT_BUILT_YET("TKlantcontractDialoog");
-  return 0;
+  return RunDialog(KlantcontractDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKlantenDialoog() {
@@ -98,8 +98,7 @@ int TKlantenOmzettenNaarContactpersonen_Dialoog() {
 }
 
 int TKlantenVrijeveldenDefinitieDialoog() {
-  BR_NOT_BUILT_YET("TKlantenVrijeveldenDefinitieDialoog");
-  return 0;
+  return RunDialog(KlantenVrijeveldenDefinitieDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TCriteriaToekennenDialoog(int cTag) {

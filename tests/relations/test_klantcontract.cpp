@@ -3,14 +3,26 @@
 // alone, all in one transaction; and the grid footer's count of ticked
 // values, made by the engine.
 #include "data/datamodule/MBTable.h"
+#include "foundation/U_FormRunner.h"
+#include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_Klantcontract.h"
+#include "relations/U_RelatieVensters.h"
+#include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestReferentielijst.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +113,78 @@ TEST_P(KlantcontractVerlengen, TheFooterCountsTheTickedValuesOfAYesNoColumn) {
   const QList<TDbValue> totalen = t.Aggregates({{TDataSet::agCount, t.FieldByName("opgezegd").Index()}});
   ASSERT_EQ(totalen.size(), 1);
   EXPECT_EQ(totalen[0].ToInt64(), 2);
+}
+
+class KlantcontractTypen : public test::TReferentielijstTest {};
+
+TEST_P(KlantcontractTypen, ATypeIsAddedWithItsTermsInMonths) {
+  auto& d = Open<class TContracttypeDialoog>();
+  EXPECT_EQ(d.windowTitle(), "Contracttype");
+  EXPECT_EQ(d.GridView()->ColumnCaption("waarshuwingindagen"), "Waarschuwing (maanden)");
+  test::Toets(&d, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(d.focusWidget(), d.edtOmschrijving);
+  test::Typen(d.edtOmschrijving, "Onderhoud");
+  d.edtDuur->setFocus();
+  test::Typen(d.edtDuur, "12");
+  d.edtWaarschuwing->setFocus();
+  test::Typen(d.edtWaarschuwing, "2");
+  d.reject();
+  const auto r = Db().Execute("SELECT omschrijving, duurinmaanden, waarshuwingindagen FROM cvontracttype").rows;
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0][0].ToText(), "Onderhoud");
+  EXPECT_EQ(r[0][1].ToInt64(), 12);
+  EXPECT_EQ(r[0][2].ToInt64(), 2);
+  scope->AnswerForm(QDialog::Rejected);
+  TContracttypeDialoog();
+  ASSERT_FALSE(scope->Forms().isEmpty());
+  EXPECT_EQ(scope->Forms().last(), "ContracttypeDialoog");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KlantcontractTypen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+TEST_P(KlantcontractVerlengen, TheWindowExtendsTheSelectedContractsAndFiltersTheDueOnes) {
+  FormRunnerWaits() = {1, 1};
+  Db().Execute(
+      "INSERT INTO Klanten (Nummer, Bedrijfsnaam, Contactpersoon, Plaats) VALUES (1, 'Bakker', 'Jan', "
+      "'Zwolle')");
+  const int jaar = Type(12);
+  const QDate vandaag = QDate::currentDate();
+  const int verlopen = Contract(jaar, QDateTime(vandaag.addDays(-3), QTime(0, 0)), true);
+  const int later = Contract(jaar, QDateTime(vandaag.addYears(2), QTime(0, 0)));
+  const int derde = Contract(jaar, QDateTime(vandaag.addYears(3), QTime(0, 0)), true);
+  if (Dm().Klantcontract_Table->Active())
+    Dm().Klantcontract_Table->Close();
+  auto venster = std::make_unique<class TKlantcontractDialoog>(nullptr);
+  class TKlantcontractDialoog& d = *venster;
+  d.show();
+  QApplication::processEvents();
+  EXPECT_EQ(d.windowTitle(), "Klantcontract");
+  EXPECT_EQ(d.focusWidget(), d.View);
+  EXPECT_TRUE(d.lblKlant->text().contains("Bakker")) << d.lblKlant->text().toStdString();
+  d.View->RecalcFooter();
+  EXPECT_TRUE(d.View->FooterText("opgezegd").endsWith(": 2")) << d.View->FooterText("opgezegd").toStdString();
+  // Two of the three rows selected: each extended once.
+  for (int r = 0; r < d.View->Model()->rowCount(); ++r) {
+    const qint64 n = d.View->Model()->RowValue(r, "nummer").ToInt64();
+    if (n == later || n == derde)
+      d.View->selectionModel()->select(d.View->Model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  EXPECT_EQ(d.GekozenContracten().size(), 2);
+  d.btnVerlengen->click();
+  EXPECT_EQ(Periode(later).second, vandaag.addYears(3));
+  EXPECT_EQ(Periode(derde).second, vandaag.addYears(4));
+  EXPECT_EQ(Periode(verlopen).second, vandaag.addDays(-3));
+  // Due: only the contract whose end has passed.
+  d.FilterCheckBox->click();
+  TMBTable& t = *Dm().Klantcontract_Table;
+  QList<qint64> getoond;
+  for (t.First(); !t.Eof(); t.Next())
+    getoond << t.FieldByName("nummer").AsInteger();
+  EXPECT_EQ(getoond, QList<qint64>{verlopen});
+  d.reject();
+  venster.reset();
+  EXPECT_FALSE(Dm().Klantcontract_Table->Active()) << "closed again, as the window found it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantcontractVerlengen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
