@@ -4,6 +4,7 @@
 // extra-documents box following its setting.
 #include "data/datamodule/MBTable.h"
 #include "data/settings/U_Instellingen.h"
+#include "relations/D_Klantcontract.h"
 #include "relations/D_KlantenVrijevelden.h"
 #include "relations/U_RelatieVensters.h"
 #include "support/U_TestToetsen.h"
@@ -123,5 +124,23 @@ TEST_P(KlantenVrijevelden, TheCommandRunsTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantenVrijevelden, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+class KlantenVrijeveldenBeeld : public KlantenVrijevelden {};
+
+TEST_P(KlantenVrijeveldenBeeld, HowTheyLook) {
+  Velden();
+  Bekijk<class TKlantenVrijeveldenDefinitieDialoog>("vrije-velden-klanten");
+  Db().Execute("INSERT INTO cvontracttype (omschrijving, duurinmaanden, waarshuwingindagen) VALUES ('Jaar', 12, 1)");
+  Bekijk<class TContracttypeDialoog>("contracttype");
+  class TKlantcontractDialoog d(nullptr);
+  test::Bekijken(d, "klantcontract");
+  d.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KlantenVrijeveldenBeeld, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(KlantenVrijeveldenBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/KlantenVrijeveldenBeeld.*", {"vrije-velden-klanten", "contracttype", "klantcontract"});
+}
 
 }  // namespace
