@@ -12,10 +12,14 @@
 #include "relations/D_Criteria.h"
 #include "relations/D_CustomerSupplierSelection.h"
 #include "relations/D_DymoWizard.h"
+#include "relations/D_Klantcontract.h"
 #include "relations/D_Klanten.h"
+#include "relations/D_KlantenOmzetten.h"
 #include "relations/D_KlantenOpCriteriaZoeken.h"
+#include "relations/D_KlantenVrijevelden.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
+#include "relations/D_RelatieOpzoeklijsten.h"
 #include "relations/D_RelatiesExporteren.h"
 #include "relations/D_ShowImage.h"
 #include "relations/D_SjabloonGebruiken.h"
@@ -90,28 +94,23 @@ QString BedrijfsbibliotheekBestandKiezen() {
 }
 
 int TContracttypeDialoog() {
-  BR_NOT_BUILT_YET("TContracttypeDialoog");
-  return 0;
+  return RunDialog(ContracttypeDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TDocumentenBijz_Dialoog() {
-  BR_NOT_BUILT_YET("TDocumentenBijz_Dialoog");
-  return 0;
+  return RunDialog(DocumentenBijz_Dialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TDocumenttekstenDialoog() {
-  BR_NOT_BUILT_YET("TDocumenttekstenDialoog");
-  return 0;
+  return RunDialog(DocumenttekstenDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKlantAfleverdagenuitsluiten_Dialoog() {
-  BR_NOT_BUILT_YET("TKlantAfleverdagenuitsluiten_Dialoog");
-  return 0;
+  return RunDialog(KlantAfleverdagenuitsluiten_Dialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKlantcontractDialoog() {
-  BR_NOT_BUILT_YET("TKlantcontractDialoog");
-  return 0;
+  return RunDialog(KlantcontractDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKlantenDialoog() {
@@ -129,13 +128,11 @@ int TKlantenOpCriteriaZoekenDialoog() {
 }
 
 int TKlantenOmzettenNaarContactpersonen_Dialoog() {
-  BR_NOT_BUILT_YET("TKlantenOmzettenNaarContactpersonen_Dialoog");
-  return 0;
+  return RunDialog(KlantenOmzettenNaarContactpersonen_Dialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKlantenVrijeveldenDefinitieDialoog() {
-  BR_NOT_BUILT_YET("TKlantenVrijeveldenDefinitieDialoog");
-  return 0;
+  return RunDialog(KlantenVrijeveldenDefinitieDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TCriteriaToekennenDialoog(int cTag) {
@@ -151,8 +148,7 @@ int TLeveranciersDialoog() {
 }
 
 int TOnlineLoginLog_Dialoog() {
-  BR_NOT_BUILT_YET("TOnlineLoginLog_Dialoog");
-  return 0;
+  return RunDialog(OnlineLoginLog_Dialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TOutlookSynchroniserenMetAgendaDialoog() {
@@ -166,13 +162,11 @@ int TRelatiesExporterenNaarOutlook() {
 }
 
 int TTaakstatusDialoog() {
-  BR_NOT_BUILT_YET("TTaakstatusDialoog");
-  return 0;
+  return RunDialog(TaakstatusDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TTaaktypeDialoog() {
-  BR_NOT_BUILT_YET("TTaaktypeDialoog");
-  return 0;
+  return RunDialog(TaaktypeDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TTakenDialoog() {

@@ -7,6 +7,7 @@
 #include "sales/D_Factuurzoeken.h"
 #include "sales/D_Telebanking.h"
 #include "sales/D_VerkoophandelingUitvoeren.h"
+#include "sales/D_Voorwaarden.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Locaties.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
@@ -28,8 +29,7 @@ int TBestelhistorie_Dialoog2() {
 }
 
 int TBetalingstermijnenDialoog() {
-  BR_NOT_BUILT_YET("TBetalingstermijnenDialoog");
-  return 0;
+  return RunDialog(BetalingstermijnenDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 // The window's one instance (its class shares the runner's name).
@@ -90,8 +90,7 @@ int TInkopenBestellenCorrectieDialoog() {
 }
 
 int TLeveringsvoorwaardenDialoog() {
-  BR_NOT_BUILT_YET("TLeveringsvoorwaardenDialoog");
-  return 0;
+  return RunDialog(LeveringsvoorwaardenDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TLocatieDialoog2() {

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
 #include "relations/D_KlantOpschonen.h"
+#include "support/U_TestFileSystem.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
@@ -53,20 +53,6 @@ bool Schrijven(const QString& pad, const QByteArray& inhoud) {
   QFile f(pad);
   return f.open(QIODevice::WriteOnly) && f.write(inhoud) == inhoud.size();
 }
-
-// A folder made immutable for the test's time (root may remove anything
-// else): its content cannot be removed.
-struct rVastgezet {
-  QString map;
-  bool gelukt = false;
-  explicit rVastgezet(const QString& m) : map(m) {
-    gelukt = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), map}) == 0;
-  }
-  ~rVastgezet() {
-    if (gelukt)
-      QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), map});
-  }
-};
 
 class KlantOpschonen : public test::TDataModTest {
  protected:
@@ -352,8 +338,8 @@ TEST_P(KlantOpschonen, ACustomerDeletedByAnotherWorkstationMeanwhile) {
 
 TEST_P(KlantOpschonen, AFolderThatCannotBeRemovedIsReportedAfterTheCommit) {
   const QString entry = GeefArchiefMapContactdocs(1, 125) + QStringLiteral("1250");
-  rVastgezet vast(entry);
-  if (!vast.gelukt)
+  test::TVastgezetteMap vast(entry);
+  if (!vast.Ok())
     GTEST_SKIP() << "chattr +i is not allowed here";
   const rOpschoonUitkomst u = KlantenOpschonen(Db(), {125}, OpschoonPlanMaken(Alleen({ooContactmomenten}), Vertaal));
   ASSERT_TRUE(u.gelukt) << u.fout.toStdString();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -46,6 +47,15 @@ bool TSmallFileSystem::FillLeaving(qint64 bytes) {
   if (rest > 0)
     fill.write(QByteArray(rest, 'x'));
   return fill.flush();
+}
+
+TVastgezetteMap::TVastgezetteMap(const QString& map) : map_(map) {
+  gelukt_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), map_}) == 0;
+}
+
+TVastgezetteMap::~TVastgezetteMap() {
+  if (gelukt_)
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), map_});
 }
 
 }  // namespace brevanto::test

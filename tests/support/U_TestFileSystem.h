@@ -1,6 +1,7 @@
 #pragma once
 // A small file system of its own for the tests of a full disk: a tmpfs of the
-// given size mounted on a new folder, unmounted and removed afterwards.
+// given size mounted on a new folder, unmounted and removed afterwards; and
+// a folder whose contents nobody, root included, can remove for a while.
 
 #include <QString>
 
@@ -25,6 +26,22 @@ class TSmallFileSystem {
  private:
   QString path_;
   bool mounted_ = false;
+};
+
+// A folder made immutable (chattr +i) while this lives: nothing in it can be
+// removed or added, also by root. Ok() is false where the file system or
+// the account does not allow it.
+class TVastgezetteMap {
+ public:
+  explicit TVastgezetteMap(const QString& map);
+  ~TVastgezetteMap();
+  TVastgezetteMap(const TVastgezetteMap&) = delete;
+  TVastgezetteMap& operator=(const TVastgezetteMap&) = delete;
+  bool Ok() const { return gelukt_; }
+
+ private:
+  QString map_;
+  bool gelukt_ = false;
 };
 
 }  // namespace brevanto::test

@@ -212,18 +212,21 @@ bool AllesAangekomen(const QString& bron, const QString& doel) {
 
 }  // namespace
 
+bool ArchiefMapVerplaatsen(const QString& bron, const QString& doel) {
+  if (bron.isEmpty() || !QFileInfo(bron).isDir())
+    return true;
+  // The whole tree moves, attachments in subfolders included; the source
+  // goes only once every file arrived: a failed copy leaves the documents
+  // where they were.
+  return ForceFolder(doel) && CopyFolderTree(bron, doel, true) && AllesAangekomen(bron, doel) &&
+         DirPurge(bron, false, true);
+}
+
 void ArchiefMappenVerplaatsen(int oudeKlantnummer, int nieuweKlantnummer, int verkoopnummer) {
   for (int soort = otPrijsofferte; soort <= otExtraDocument; ++soort) {
     const auto kind = static_cast<TVerkoopdocumentType>(soort);
-    const QString bron = GeefArchiefMap(kind, oudeKlantnummer, verkoopnummer);
-    const QString doel = GeefArchiefMap(kind, nieuweKlantnummer, verkoopnummer);
-    if (bron.isEmpty() || !QFileInfo(bron).isDir())
-      continue;
-    // The whole tree moves, attachments in subfolders included; the source
-    // goes only once every file arrived: a failed copy leaves the documents
-    // where they were.
-    if (ForceFolder(doel) && CopyFolderTree(bron, doel, true) && AllesAangekomen(bron, doel))
-      DirPurge(bron, false, true);
+    ArchiefMapVerplaatsen(GeefArchiefMap(kind, oudeKlantnummer, verkoopnummer),
+                          GeefArchiefMap(kind, nieuweKlantnummer, verkoopnummer));
   }
 }
 

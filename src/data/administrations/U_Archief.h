@@ -38,6 +38,11 @@ QString GeefArchiefBestandsnaamContact(int relatiesoort, int relatienummer, int 
 // only after every file arrived; a kind whose copy fails is left and the
 // next one is moved.
 void ArchiefMappenVerplaatsen(int oudeKlantnummer, int nieuweKlantnummer, int verkoopnummer);
+// Moves one folder with everything below it to another place (made when
+// missing, files of the same name replaced); the original goes only after
+// every file arrived. False when something stayed behind; a missing source
+// is nothing to move.
+bool ArchiefMapVerplaatsen(const QString& bron, const QString& doel);
 
 // --- database backups ---------------------------------------------------------------
 // Generation 1 (newest), 2 or 3; any other generation gives the first name.

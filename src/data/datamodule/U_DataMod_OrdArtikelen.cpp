@@ -87,6 +87,9 @@ const QList<rInterneIndex>& InterneIndexen() {
       {"Inkoophandelingen", "ZoekNogBehandelen", {QStringLiteral("NogBehandelen")}},
       // The till's empty sale of today, among all sales of its customer.
       {"Verkoophandelingen", "ZoekKlantDatum", {QStringLiteral("Klantnr"), QStringLiteral("Datum")}},
+      // Merging customers moves a customer's sale lines and appointments.
+      {"Verkoop", "ZoekKlantnr", {QStringLiteral("Klantnr")}},
+      {"Agenda", "ZoekContactnummer", {QStringLiteral("Contactnummer")}},
       // The article window's grid of a node sorted on the manual order.
       {"Artikels",
        "ZoekGroepVolgorde",

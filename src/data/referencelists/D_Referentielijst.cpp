@@ -163,6 +163,36 @@ void TReferentielijstDialoog::TabellenSluiten() {
   }
 }
 
+QLineEdit* TReferentielijstDialoog::TekstEditor(const char* objectName, const QString& label) {
+  auto* e = new QLineEdit(this);
+  e->setObjectName(QString::fromLatin1(objectName));
+  editors_->addRow(label, e);
+  return e;
+}
+
+QPlainTextEdit* TReferentielijstDialoog::MemoEditor(const char* objectName, const QString& label) {
+  auto* m = new QPlainTextEdit(this);
+  m->setObjectName(QString::fromLatin1(objectName));
+  // Tab walks on to the next control instead of typing a tab.
+  m->setTabChangesFocus(true);
+  editors_->addRow(label, m);
+  return m;
+}
+
+QAction* TReferentielijstDialoog::CommandoToevoegen(const char* objectName, const QString& caption,
+                                                    QPushButton*& button) {
+  auto* a = new QAction(caption, this);
+  a->setObjectName(QString::fromLatin1(objectName));
+  addAction(a);
+  button = new QPushButton(caption, this);
+  button->setObjectName(QStringLiteral("btn") + QString::fromLatin1(objectName).mid(3));
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, a, &QAction::trigger);
+  // Before the stretch that ends the bar.
+  commandos_->insertWidget(commandos_->count() - 1, button);
+  return a;
+}
+
 QMenu* TReferentielijstDialoog::MenuToevoegen(const QString& titel) {
   menuBalk_->setVisible(true);
   return menuBalk_->addMenu(titel);
@@ -276,7 +306,9 @@ void TReferentielijstDialoog::Bijwerken() {}
 
 void TReferentielijstDialoog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (view_)
+  if (focusBijTonen_)
+    focusBijTonen_->setFocus(Qt::OtherFocusReason);
+  else if (view_)
     view_->setFocus(Qt::OtherFocusReason);
   CommandosBijwerken();
 }

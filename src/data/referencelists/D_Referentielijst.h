@@ -41,8 +41,10 @@ class QAction;
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace brevanto {
@@ -109,8 +111,18 @@ class TReferentielijstDialoog : public QDialog {
   // The editors' area: a form beside the list. Bind editors through
   // Velden() and add them here.
   QFormLayout* Editors() const { return editors_; }
+  // A line or a text editor with its label added to the editors' area
+  // (bound through Velden() once the table is set).
+  QLineEdit* TekstEditor(const char* objectName, const QString& label);
+  QPlainTextEdit* MemoEditor(const char* objectName, const QString& label);
+  // The editor that has the focus when the window shows, instead of the
+  // list.
+  void FocusBijTonen(QWidget* editor) { focusBijTonen_ = editor; }
   // The command bar: a member may add buttons after the standard ones.
   QHBoxLayout* Commandobalk() const { return commandos_; }
+  // A command of the member's own: an action with its button on the
+  // command bar, after the others.
+  QAction* CommandoToevoegen(const char* objectName, const QString& caption, QPushButton*& button);
   // Adds a menu to the window's menu bar (shown once it has one).
   QMenu* MenuToevoegen(const QString& titel);
 
@@ -152,6 +164,7 @@ class TReferentielijstDialoog : public QDialog {
   QFormLayout* editors_ = nullptr;
   QHBoxLayout* commandos_ = nullptr;
   QWidget* gridPlaats_ = nullptr;
+  QWidget* focusBijTonen_ = nullptr;
   QList<TDataSet*> geopend_;
   QString vorigeIndexName_;
   QString vorigeIndexFieldNames_;

@@ -1607,6 +1607,9 @@ struct TTotals {
     ++rows;
     for (int i = 0; i < aggregates.size(); ++i) {
       const auto& a = aggregates[i];
+      // A count over a yes/no field counts the rows that say yes.
+      if (a.kind == TDataSet::agCount && a.field >= 0 && !row[a.field].IsNull() && row[a.field].ToBool())
+        ++filled[i];
       if (a.field < 0 || a.kind == TDataSet::agCount || a.kind == TDataSet::agNone)
         continue;
       const TDbValue& v = row[a.field];
@@ -1641,7 +1644,7 @@ struct TTotals {
       TDbValue raw;
       switch (a.kind) {
         case TDataSet::agCount:
-          raw = TDbValue(static_cast<std::int64_t>(rows));
+          raw = TDbValue(static_cast<std::int64_t>(a.field >= 0 ? filled[i] : rows));
           break;
         case TDataSet::agMin:
         case TDataSet::agMax:

@@ -416,7 +416,7 @@ class TDataSet {
   enum tAggregate : std::uint8_t { agNone, agSum, agMin, agMax, agCount, agAverage };
   struct TAggregate {
     tAggregate kind = agNone;
-    int field = -1;  // agCount counts rows and needs no field
+    int field = -1;  // agCount counts rows and needs no field; over a yes/no field it counts the yes rows
   };
   // A field and the value it holds in the rows of one group (NULL: no value).
   struct TFieldValue {

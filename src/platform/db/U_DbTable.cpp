@@ -1375,7 +1375,10 @@ QStringList TDbTable::AggregateTerms(const QList<TAggregate>& aggregates) const 
         terms << QStringLiteral("max(%1)").arg(col);
         break;
       case agCount:
-        terms << QStringLiteral("count(*)");
+        // Over a yes/no field: the rows that say yes.
+        terms << (a.field >= 0 && Field(a.field)->DataType() == ftBoolean
+                      ? QStringLiteral("count(CASE WHEN %1 THEN 1 END)").arg(col)
+                      : QStringLiteral("count(*)"));
         break;
       case agAverage:
         // The engines average whole numbers differently (PostgreSQL as an

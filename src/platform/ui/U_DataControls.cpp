@@ -1,5 +1,6 @@
 #include "platform/ui/U_DataControls.h"
 
+#include "platform/db/U_DbError.h"
 #include "platform/ui/U_DBLookupEdit.h"
 #include "platform/ui/U_LookupCombo.h"
 
@@ -107,8 +108,25 @@ void TDataControls::Koppelen(QLineEdit* edit, const QString& field, TTekstOmzett
     if (bezig_)
       return;
     bezig_ = true;
-    if (TField* veld = Schrijfbaar(*veldNaam))
-      veld->SetAsString(opslaan(tekst));
+    try {
+      if (TField* veld = Schrijfbaar(*veldNaam)) {
+        const QString waarde = opslaan(tekst);
+        // A number half typed ("-") or wiped is no value yet: an empty text
+        // empties the field, one that is no value of it leaves the field as
+        // it was until it is.
+        const tDbFieldType soort = veld->DataType();
+        if (waarde.trimmed().isEmpty() &&
+            (IsNumericType(soort) || soort == ftDate || soort == ftTime || soort == ftDateTime))
+          veld->Clear();
+        else
+          veld->SetAsString(waarde);
+      }
+    } catch (const EDatabaseError& e) {
+      bezig_ = false;
+      if (e.ErrorCode() != dbeInvalidValue)
+        throw;
+      return;
+    }
     bezig_ = false;
   });
 }

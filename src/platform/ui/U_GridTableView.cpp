@@ -1360,7 +1360,8 @@ QList<TDataSet::TAggregate> TcxGridDBTableView::AggregatesOf(const QHash<QString
     const TField* f = dataSet_ ? dataSet_->FindField(t.key()) : nullptr;
     if (f == nullptr || !TDataSet::AggregateAllowed(t.value(), f) || t.value() == TDataSet::agNone)
       continue;
-    vraag.append({t.value(), t.value() == TDataSet::agCount ? -1 : f->Index()});
+    // A count is of rows, except under a yes/no column: the ticked ones.
+    vraag.append({t.value(), t.value() == TDataSet::agCount && f->DataType() != ftBoolean ? -1 : f->Index()});
     if (fields)
       *fields << t.key();
   }

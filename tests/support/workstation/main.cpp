@@ -66,6 +66,14 @@
 //               at the K-th pass of FactuurBoeken's point POINT: "kill"
 //               ends the process at once (SIGKILL), "pause:MS" waits MS
 //               milliseconds: "armed"
+//   holdsale NR puts that sale in edit through Verkoophandelingen_Table:
+//               "holding" or "error CODE"
+//   releasesale cancels that edit: "released"
+//   merge SOURCES TARGET [POINT]
+//               merges the customers SOURCES (comma-separated) into TARGET;
+//               with POINT the process ends at once (SIGKILL) at that point
+//               of the first source's merge: "merged N" (the sources merged)
+//               or "failed CODE N"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -76,6 +84,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/U_KlantenSamenvoegen.h"
 #include "sales/U_Factureren.h"
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
@@ -260,9 +269,13 @@ int main(int argc, char** argv) {
         houder->Rollback();
       houder.reset();
       std::printf("released\n");
-    } else if (command.startsWith(QLatin1String("hold "))) {
-      TMBTable& t = *dm.Artikels_Table;
+    } else if (command.startsWith(QLatin1String("hold ")) || command.startsWith(QLatin1String("holdsale "))) {
+      // An article, or a sale, held in edit as a user at this workstation
+      // would.
+      TMBTable& t = command.startsWith(QLatin1String("hold ")) ? *dm.Artikels_Table : *dm.Verkoophandelingen_Table;
       try {
+        if (!t.Active())
+          t.Open();
         t.Refresh();
         if (!t.Locate(QStringLiteral("Nummer"), {name.toInt()})) {
           std::printf("missing\n");
@@ -273,8 +286,8 @@ int main(int argc, char** argv) {
       } catch (const EDatabaseError& e) {
         std::printf("error %d\n", e.ErrorCode());
       }
-    } else if (command == QLatin1String("release")) {
-      dm.Artikels_Table->Cancel();
+    } else if (command == QLatin1String("release") || command == QLatin1String("releasesale")) {
+      (command == QLatin1String("release") ? dm.Artikels_Table : dm.Verkoophandelingen_Table)->Cancel();
       QCoreApplication::processEvents();
       std::printf("released\n");
     } else if (command.startsWith(QLatin1String("crash "))) {
@@ -464,6 +477,23 @@ int main(int argc, char** argv) {
         QThread::msleep(static_cast<unsigned long>(ms));
       });
       std::printf("armed\n");
+    } else if (command.startsWith(QLatin1String("merge "))) {
+      QList<int> bronnen;
+      for (const QString& b : command.section(QLatin1Char(' '), 1, 1).split(QLatin1Char(',')))
+        bronnen << b.toInt();
+      const int doel = command.section(QLatin1Char(' '), 2, 2).toInt();
+      const QByteArray punt = command.section(QLatin1Char(' '), 3, 3).toUtf8();
+      if (!punt.isEmpty())
+        KlantenSamenvoegen_SetTestHook([punt](const char* hier) {
+          if (punt == hier)
+            std::raise(SIGKILL);
+        });
+      const rSamenvoegUitkomst uit = KlantenSamenvoegen(dm.EDBDatabase.Connection(), bronnen, doel);
+      KlantenSamenvoegen_SetTestHook({});
+      if (uit.Gelukt())
+        std::printf("merged %d\n", static_cast<int>(uit.samengevoegd.size()));
+      else
+        std::printf("failed %d %d\n", uit.foutCode, static_cast<int>(uit.samengevoegd.size()));
     } else if (command == QLatin1String("quit")) {
       break;
     }
