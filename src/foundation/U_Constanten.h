@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include "foundation/U_Currency.h"
+#include "platform/print/U_LabelSoort.h"
 
 namespace brevanto {
 
@@ -182,7 +183,6 @@ enum tTrueFalseUndefined : std::uint8_t { tfuTrue, tfuFalse, tfuUndefined };
 
 enum TCustomerMailType : std::uint8_t { ketStandard, ketInvoice, ketNone };
 enum tMailSjablonen : std::uint8_t { msKlanten, msContactpersonen, msLeveranciers };
-enum tTypeLabel : std::uint8_t { tlCustomers, tlArtikelen, tlLocaties, tlDymo, tlOrderpicking, tlEmployees };
 enum TVoorraadWergaveType : std::uint8_t { vwtExact, vwtIndicatief };
 enum TVoorraadIndicatieveWergaveType : std::uint8_t { viwtTekstueel, viwtAfbeelding, viwtHTMLcode };
 enum tWebwinkelInlogType : std::uint8_t { witGeenInlog, witKlantenKunnenInloggen, witKlantenMoetenInloggen };

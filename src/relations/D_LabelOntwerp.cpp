@@ -34,6 +34,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_OpenSaveAbstract.h"
+#include "foundation/U_files.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/print/U_LabelRender.h"
 #include "platform/ui/U_Presenter.h"
@@ -744,6 +745,7 @@ QImage TLabelOntwerpDialoog::Voorbeeld(int dpi) {
   {
     QPdfWriter w(pdf);
     rLabelRenderOpties o;
+    o.bestandPad = ExpandCompanyFolderMacro;
     o.veldnamenAlsVoorbeeld = true;
     o.maxVellen = 1;
     QString fout;

@@ -300,6 +300,7 @@ bool TDataMod_Print::LabelAfdrukken(tTypeLabel soort, const QString& bestand, bo
   QStringList meldingen;
   bool geannuleerd = false;
   rLabelRenderOpties opties;
+  opties.bestandPad = ExpandCompanyFolderMacro;
   opties.meldingen = &meldingen;
   opties.geannuleerd = &geannuleerd;
   for (const tMergeVariabele& v : MergeVariabelen)

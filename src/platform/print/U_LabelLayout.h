@@ -15,7 +15,7 @@
 #include <QSizeF>
 #include <QString>
 
-#include "foundation/U_Constanten.h"
+#include "platform/print/U_LabelSoort.h"
 
 namespace brevanto {
 

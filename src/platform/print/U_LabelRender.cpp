@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include "foundation/U_files.h"
 #include "platform/barcode/U_Code39.h"
 #include "platform/barcode/U_Ean13.h"
 #include "platform/barcode/U_QRCode.h"
@@ -354,7 +353,7 @@ class TRun {
             it.veld = ds.FindField(b.veld);
             it.veldOnbekend = !it.veld;
           } else if (!b.bestand.isEmpty()) {
-            const QString pad = ExpandCompanyFolderMacro(b.bestand);
+            const QString pad = o.bestandPad ? o.bestandPad(b.bestand) : b.bestand;
             if (!QFileInfo(pad).isFile() || !it.bestandsbeeld.load(pad))
               Melding(0, QStringLiteral("the picture \"%1\" cannot be read").arg(b.bestand), true);
           }

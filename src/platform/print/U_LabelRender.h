@@ -35,6 +35,9 @@ struct rLabelRenderOpties {
   // Whether the device's page size and margins are set from the layout
   // (off when the caller has chosen them, as a print dialog does).
   bool paginaInstellen = true;
+  // The file a picture item names, as the program finds it (a leading
+  // "[admin_path]" expanded); without it the name is taken as it stands.
+  std::function<QString(const QString&)> bestandPad;
 };
 
 // Renders every row of the dataset (from its first) as a label. voortgang
