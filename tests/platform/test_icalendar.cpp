@@ -4,8 +4,11 @@
 // the bad files a user may pick.
 #include "platform/calendar/U_ICalendar.h"
 
+#include "platform/calendar/U_AgendaKalender.h"
+
 #include "platform/ui/U_SchedulerStorage.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -320,6 +323,129 @@ TEST_F(ICalendar, BadFilesAreRefusedOrReadSoundly) {
   // The last of the two events of one key holds.
   EXPECT_EQ(a[QStringLiteral("dubbel")].samenvatting, QStringLiteral("tweede"));
   EXPECT_EQ(a[QStringLiteral("lang")].samenvatting, QString(1000, QLatin1Char('y')));
+}
+
+class ICalendarAgenda : public ICalendar {};
+
+TEST_F(ICalendarAgenda, RowsBecomeAFileAndTheFileTheSameRows) {
+  // A weekly pattern of employee 3 with its second occurrence deleted and
+  // its fourth moved, a customer and a reminder; beside it a single
+  // all-day appointment without a customer.
+  TSchedulerEvent patroon;
+  patroon.id = 41;
+  patroon.type = setPattern;
+  patroon.caption = QStringLiteral("Inkoopoverleg, week; \\ x");
+  patroon.location = QStringLiteral("Kantoor");
+  patroon.message = QStringLiteral("Regel een\nregel twee");
+  patroon.start = Lokaal(2027, 3, 22, 9, 0);
+  patroon.finish = Lokaal(2027, 3, 22, 10, 30);
+  patroon.recurrenceInfo = "FREQ=WEEKLY;COUNT=6";
+  patroon.options = kSchedulerOptieHerinnering;
+  patroon.reminderMinutes = 30;
+  patroon.resourceId = 3;
+  patroon.custom.insert(QStringLiteral("Contactnummer"), 812);
+  patroon.custom.insert(QStringLiteral("EntryID"), QStringLiteral("BREntryID_41"));
+  TSchedulerEvent weg;
+  weg.type = setDeletedOccurrence;
+  weg.parentId = 41;
+  weg.recurrenceIndex = 1;
+  TSchedulerEvent verzet = patroon;
+  verzet.id = 43;
+  verzet.type = setChangedOccurrence;
+  verzet.parentId = 41;
+  verzet.recurrenceIndex = 3;
+  verzet.caption = QStringLiteral("Verzet");
+  verzet.start = Lokaal(2027, 4, 13, 14, 0);  // after the summer-time switch
+  verzet.finish = Lokaal(2027, 4, 13, 15, 0);
+  TSchedulerEvent dag;
+  dag.id = 50;
+  dag.caption = QStringLiteral("Inventaris");
+  dag.start = Lokaal(2027, 5, 3, 0, 0);
+  dag.finish = Lokaal(2027, 5, 4, 0, 0);
+  dag.options = kSchedulerOptieHeleDag;
+  dag.resourceId = 3;
+
+  const rKalenderItem item = AgendaNaarKalender(patroon, {weg, verzet});
+  ASSERT_EQ(item.uitzonderingen.size(), 2);
+  EXPECT_EQ(Iso(item.uitzonderingen[0].origineel), QStringLiteral("2027-03-29T09:00:00"));
+  EXPECT_EQ(Iso(item.uitzonderingen[1].origineel), QStringLiteral("2027-04-12T09:00:00"));
+  const rKalenderItem dagItem = AgendaNaarKalender(dag, {});
+  // A row not yet given a key is written with the one its post gives it.
+  EXPECT_EQ(dagItem.afspraak.uid, QStringLiteral("BREntryID_50"));
+
+  TICalendarSchrijver w;
+  const rKalenderLezing l = ICalendarLezen(w.Begin() + w.Item(item) + w.Item(dagItem) + w.Einde());
+  ASSERT_TRUE(l.gelezen);
+  ASSERT_EQ(l.items.size(), 2);
+  // Imported by employee 7: every row is stamped with that employee.
+  const rAgendaRijen rijen = KalenderNaarAgenda(l.items[0], 7);
+  EXPECT_EQ(rijen.hoofd.type, setPattern);
+  EXPECT_EQ(rijen.hoofd.recurrenceInfo, QByteArray("FREQ=WEEKLY;COUNT=6"));
+  EXPECT_EQ(rijen.hoofd.caption.toStdString(), patroon.caption.toStdString());
+  EXPECT_EQ(rijen.hoofd.location, patroon.location);
+  EXPECT_EQ(rijen.hoofd.message, patroon.message);
+  EXPECT_EQ(Iso(rijen.hoofd.start), Iso(patroon.start));
+  EXPECT_EQ(Iso(rijen.hoofd.finish), Iso(patroon.finish));
+  EXPECT_TRUE(rijen.hoofd.ReminderOn());
+  EXPECT_EQ(rijen.hoofd.reminderMinutes, 30);
+  EXPECT_EQ(rijen.hoofd.resourceId, 7);
+  EXPECT_EQ(rijen.hoofd.Contactnummer(), 812);
+  EXPECT_EQ(rijen.hoofd.custom.value(QStringLiteral("EntryID")).toString(), QStringLiteral("BREntryID_41"));
+  ASSERT_EQ(rijen.uitzonderingen.size(), 2);
+  EXPECT_EQ(rijen.uitzonderingen[0].type, setDeletedOccurrence);
+  EXPECT_EQ(rijen.uitzonderingen[0].recurrenceIndex, 1);
+  EXPECT_EQ(rijen.uitzonderingen[1].type, setChangedOccurrence);
+  EXPECT_EQ(rijen.uitzonderingen[1].recurrenceIndex, 3);
+  EXPECT_EQ(rijen.uitzonderingen[1].caption, QStringLiteral("Verzet"));
+  EXPECT_EQ(Iso(rijen.uitzonderingen[1].start), QStringLiteral("2027-04-13T14:00:00"));
+  for (const TSchedulerEvent& e : rijen.uitzonderingen)
+    EXPECT_EQ(e.resourceId, 7);
+  const rAgendaRijen dagRijen = KalenderNaarAgenda(l.items[1], 7);
+  EXPECT_EQ(dagRijen.hoofd.type, setSingle);
+  EXPECT_TRUE(dagRijen.hoofd.AllDay());
+  EXPECT_EQ(dagRijen.hoofd.start.date(), QDate(2027, 5, 3));
+  EXPECT_EQ(dagRijen.hoofd.finish.date(), QDate(2027, 5, 4));
+  // No customer: an empty number, not 0.
+  EXPECT_TRUE(dagRijen.hoofd.custom.value(QStringLiteral("Contactnummer")).isNull());
+  EXPECT_TRUE(dagRijen.uitzonderingen.isEmpty());
+}
+
+TEST_F(ICalendarAgenda, AKeyLongerThanTheColumnIsStoredAsItsHash) {
+  EXPECT_EQ(AgendaSleutel(QString(50, QLatin1Char('k'))), QString(50, QLatin1Char('k')));
+  const QString lang(120, QLatin1Char('u'));
+  const QString sleutel = AgendaSleutel(lang);
+  EXPECT_EQ(sleutel,
+            QStringLiteral("h:") +
+                QString::fromLatin1(QCryptographicHash::hash(lang.toUtf8(), QCryptographicHash::Sha1).toHex()));
+  EXPECT_LE(sleutel.size(), kAgendaSleutelLengte);
+  EXPECT_EQ(AgendaSleutel(lang), sleutel);
+  EXPECT_NE(AgendaSleutel(lang + QLatin1Char('x')), sleutel);
+  rKalenderItem item;
+  item.afspraak.uid = lang;
+  item.afspraak.start = Lokaal(2027, 1, 1, 9, 0);
+  item.afspraak.einde = item.afspraak.start;
+  EXPECT_EQ(KalenderNaarAgenda(item, 2).hoofd.custom.value(QStringLiteral("EntryID")).toString(), sleutel);
+}
+
+TEST_F(ICalendarAgenda, AnExceptionTheRuleDoesNotHaveIsDropped) {
+  rKalenderItem item;
+  item.afspraak.uid = QStringLiteral("r");
+  item.afspraak.start = Lokaal(2027, 1, 4, 10, 0);
+  item.afspraak.einde = Lokaal(2027, 1, 4, 11, 0);
+  item.afspraak.regel = QStringLiteral("FREQ=WEEKLY;COUNT=3");
+  rKalenderUitzondering buiten;
+  buiten.verwijderd = true;
+  buiten.origineel = Lokaal(2027, 1, 5, 10, 0);  // a Tuesday: no occurrence
+  rKalenderUitzondering na;
+  na.verwijderd = true;
+  na.origineel = Lokaal(2027, 1, 25, 10, 0);  // after the third
+  rKalenderUitzondering goed;
+  goed.verwijderd = true;
+  goed.origineel = Lokaal(2027, 1, 18, 10, 0);
+  item.uitzonderingen = {buiten, na, goed};
+  const rAgendaRijen rijen = KalenderNaarAgenda(item, 1);
+  ASSERT_EQ(rijen.uitzonderingen.size(), 1);
+  EXPECT_EQ(rijen.uitzonderingen[0].recurrenceIndex, 2);
 }
 
 }  // namespace
