@@ -93,13 +93,20 @@ rAgendaRijen KalenderNaarAgenda(const rKalenderItem& item, int medewerker) {
         SchedulerRecurrence::Voorkomens(regel, item.afspraak.start, k.origineel, k.origineel.addSecs(1));
     if (voorkomens.isEmpty())
       continue;
-    TSchedulerEvent e = k.verwijderd ? Rij(item.afspraak, sleutel, medewerker) : Rij(k.afspraak, sleutel, medewerker);
-    e.type = k.verwijderd ? setDeletedOccurrence : setChangedOccurrence;
-    e.recurrenceIndex = voorkomens.first().index;
+    // A deleted occurrence is a bare row, as the agenda writes one; each
+    // exception gets a key of its own from its post.
+    TSchedulerEvent e;
     if (k.verwijderd) {
+      e.type = setDeletedOccurrence;
       e.start = voorkomens.first().start;
       e.finish = e.start.addSecs(item.afspraak.start.secsTo(item.afspraak.einde));
+      e.resourceId = medewerker;
+    } else {
+      e = Rij(k.afspraak, sleutel, medewerker);
+      e.type = setChangedOccurrence;
+      e.custom.remove(kEntryID);
     }
+    e.recurrenceIndex = voorkomens.first().index;
     uit.uitzonderingen.append(e);
   }
   return uit;
