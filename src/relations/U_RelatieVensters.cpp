@@ -7,6 +7,7 @@
 #include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_AfdrukkenRelatieLabels.h"
+#include "relations/D_AgendaSynchroniseren.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_DymoWizard.h"
 #include "relations/D_Klanten.h"
@@ -128,8 +129,8 @@ int TOnlineLoginLog_Dialoog() {
 }
 
 int TOutlookSynchroniserenMetAgendaDialoog() {
-  BR_NOT_BUILT_YET("TOutlookSynchroniserenMetAgendaDialoog");
-  return 0;
+  TAgendaSynchroniserenVenster venster(QApplication::activeWindow());
+  return Presenter().ShowModalForm(venster);
 }
 
 int TRelatiesExporterenNaarOutlook() {

@@ -6,14 +6,20 @@
 // calendar changing nothing.
 #include "relations/U_AgendaNaarICalendar.h"
 
+#include "relations/D_AgendaSynchroniseren.h"
+
+#include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_SchedulerStorage.h"
+#include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,6 +170,76 @@ TEST_P(AgendaSynchroniseren, AnExportReadsBackIntoASecondAdministrationAsTheSame
   }
   EXPECT_TRUE(Zelfde(Rijen(db, 7), verwacht));
   EXPECT_EQ(db.Execute(QStringLiteral("SELECT COUNT(*) FROM Agenda")).Scalar().ToInt64(), verwacht.size());
+}
+
+TEST_P(AgendaSynchroniseren, TheWindowExportsFirstThenImportsForTheLoggedInEmployee) {
+  test::TScriptedPresenterScope scope;
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.OpenenOp(GetParam()));
+  TSchedulerStorage& storage = *admin.DataMod().SchedulerDBStorage.storage;
+  TDbConnection& db = admin.DataMod().EDBDatabase.Connection();
+  admin.DataMod().Agenda_Table->Open();
+  storage.Lezen(Om(1, 1, 0), Om(12, 31, 0));
+  for (int medewerker : {1, 2}) {
+    TSchedulerEvent e;
+    e.caption = QStringLiteral("Van %1").arg(medewerker);
+    e.start = Om(2, 1, 9);
+    e.finish = Om(2, 1, 10);
+    e.resourceId = medewerker;
+    storage.RijBewaren(e);
+  }
+  const int oudeMedewerker = LoggedInEmployeeNumber;
+  LoggedInEmployeeNumber = 2;
+  const QString uit = dir.filePath(QStringLiteral("agenda.ics"));
+  const QString in = dir.filePath(QStringLiteral("in.ics"));
+  {
+    QFile f(in);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:van-buiten\r\n"
+        "SUMMARY:Van buiten\r\nDTSTART:20270301T120000\r\nDTEND:20270301T130000\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+  }
+  TAgendaSynchroniserenVenster venster;
+  venster.show();
+  EXPECT_TRUE(venster.cxButton1->isDefault());
+  venster.CheckBox_Export->setChecked(true);
+  venster.CheckBox_Import->setChecked(true);
+  scope->AnswerFileDialog({uit});
+  scope->AnswerFileDialog({in});
+  venster.cxButton1Click();
+  EXPECT_EQ(venster.result(), QDialog::Accepted);
+  ASSERT_EQ(scope->FileDialogs().size(), 2);
+  EXPECT_EQ(scope->FileDialogs()[0].fileName, QStringLiteral("agenda.ics"));
+  EXPECT_TRUE(scope->FileDialogs()[0].nameFilters.join(QString()).contains(QStringLiteral("*.ics")));
+  // The export ran first: it holds the employee's own appointment, not the
+  // one the import brought in, nor another employee's.
+  QFile f(uit);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray tekst = f.readAll();
+  EXPECT_TRUE(tekst.contains("SUMMARY:Van 2\r\n"));
+  EXPECT_FALSE(tekst.contains("SUMMARY:Van 1\r\n"));
+  EXPECT_FALSE(tekst.contains("Van buiten"));
+  EXPECT_EQ(db.Execute(QStringLiteral("SELECT ResourceID FROM Agenda WHERE EntryID = ?"), {TDbValue("van-buiten")})
+                .Scalar()
+                .ToBytes(),
+            QByteArray("2"));
+
+  // A file that is no calendar: the message says so, the agenda is as it was.
+  const qint64 rijen = db.Execute(QStringLiteral("SELECT COUNT(*) FROM Agenda")).Scalar().ToInt64();
+  {
+    QFile kapot(in);
+    ASSERT_TRUE(kapot.open(QIODevice::WriteOnly));
+    kapot.write("%PDF-1.4\n");
+  }
+  TAgendaSynchroniserenVenster tweede;
+  tweede.CheckBox_Import->setChecked(true);
+  scope->AnswerFileDialog({in});
+  scope->AnswerButton(1);
+  tweede.cxButton1Click();
+  EXPECT_TRUE(scope->Shown(32190));
+  EXPECT_EQ(db.Execute(QStringLiteral("SELECT COUNT(*) FROM Agenda")).Scalar().ToInt64(), rijen);
+  LoggedInEmployeeNumber = oudeMedewerker;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgendaSynchroniseren, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
