@@ -48,9 +48,10 @@ const char* const kFilters[] = {
     "Excel workbook (*.xlsx)|*.xlsx|Comma delimited (*.csv)|*.csv|Excel workbook 97-2003 (*.xls)|*.xls",
     "Brevanto Grid Profile (*.brgp)|*.brgp",
     "vCard (*.vcf)|*.vcf",
+    "iCalendar (*.ics)|*.ics",
 };
 constexpr int kKinds = sizeof(kFilters) / sizeof(kFilters[0]);
-static_assert(kKinds == ocdtVCard + 1, "one filter per dialog kind");
+static_assert(kKinds == ocdtICalendar + 1, "one filter per dialog kind");
 
 QStringList PatternsOf(const QString& patterns) {
   QStringList result;

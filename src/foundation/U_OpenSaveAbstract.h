@@ -49,6 +49,7 @@ enum tOpenSaveDialogType {
   ocdtSpreadsheet,
   ocdtGridProfile,
   ocdtVCard,
+  ocdtICalendar,
 };
 
 // The filter of a kind as the program writes it: caption and pattern pairs

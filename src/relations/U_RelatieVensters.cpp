@@ -8,6 +8,7 @@
 #include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
 #include "relations/D_AfdrukkenRelatieLabels.h"
+#include "relations/D_AgendaSynchroniseren.h"
 #include "relations/D_Bedrijfsbibliotheek.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_CustomerSupplierSelection.h"
@@ -152,8 +153,8 @@ int TOnlineLoginLog_Dialoog() {
 }
 
 int TOutlookSynchroniserenMetAgendaDialoog() {
-  BR_NOT_BUILT_YET("TOutlookSynchroniserenMetAgendaDialoog");
-  return 0;
+  TAgendaSynchroniserenVenster venster(QApplication::activeWindow());
+  return Presenter().ShowModalForm(venster);
 }
 
 int TRelatiesExporterenNaarOutlook() {

@@ -446,6 +446,25 @@ int TSchedulerStorage::Bewaren(const TSchedulerEvent& event) {
   return id;
 }
 
+int TSchedulerStorage::RijBewaren(const TSchedulerEvent& event) {
+  if (!events_ || !events_->Active())
+    return -1;
+  try {
+    if (event.id >= 0 && NaarRij(event.id))
+      events_->Edit();
+    else
+      events_->Append();
+    RijSchrijven(event);
+    events_->Post();
+  } catch (...) {
+    if (events_->State() == dsEdit || events_->State() == dsInsert)
+      events_->Cancel();
+    throw;
+  }
+  const TField* f = events_->FindField(Veld("ID"));
+  return f ? f->AsInteger() : -1;
+}
+
 void TSchedulerStorage::Verwijderen(const TSchedulerEvent& event) {
   if (!events_ || !events_->Active())
     return;

@@ -158,6 +158,16 @@ class TSchedulerStorage : public QObject {
   // The pattern of an occurrence, read from its row.
   bool PatroonLezen(const TSchedulerEvent& occurrence, TSchedulerEvent& patroon);
 
+  // --- bulk work ---------------------------------------------------------------------
+  // The row form for work on many rows in the caller's transaction (a
+  // calendar file): the column of a field ("ID", "Start", ...), a row of a
+  // query over the table read as an appointment, and a row written as is
+  // (id -1 inserted, else that row updated; no pattern's exceptions
+  // touched, the shown range not read again). The id of the row written.
+  QString Kolom(const char* wat) const { return Veld(wat); }
+  TSchedulerEvent RijNaarEvent(const TDataSet& ds) const { return RijLezen(ds); }
+  int RijBewaren(const TSchedulerEvent& event);
+
   // --- reminders -------------------------------------------------------------------
   // The reminders due at now that the alert handler did not mark handled;
   // each is shown by the reminder window. OnShowReminderWindow runs when
