@@ -228,7 +228,8 @@ void TAfdrukkenArtikelLabelsVenster::showEvent(QShowEvent* event) {
     if (dm) {
       const QSignalBlocker stil(TreeView_Groepen);
       GroepenTreeVullen(TreeView_Groepen, dm->ArtikelgroepenNG_Table, dm->CategorieenNG_Table,
-                        dm->SubcategorieenNG_Table, false, false, Artikelen(), true, true, false, QString());
+                        dm->SubcategorieenNG_Table, false, false, Artikelen(), true, /*eersteSelecteren=*/false, false,
+                        QString());
     }
     // The search settings follow the articles window when it is searching.
     class TArtikelenDialoog* venster = ArtikelenVenster();
@@ -240,6 +241,8 @@ void TAfdrukkenArtikelLabelsVenster::showEvent(QShowEvent* event) {
       ArtikelZoekargumentenFrame->Edit_ZoekenOp->setText(bron->Edit_ZoekenOp->text());
       PageControl->setCurrentWidget(TabSheet_Zoeken);
     } else {
+      // Without a node chosen elsewhere nothing is selected, so that the
+      // grid starts with every article rather than the first special node's.
       PageControl->setCurrentWidget(TabSheet_Groepen);
       if (const QTreeWidgetItem* node = GeselecteerdeGroepNode()) {
         const QSignalBlocker stil(TreeView_Groepen);

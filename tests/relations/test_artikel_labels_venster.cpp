@@ -22,6 +22,7 @@
 #include "support/U_TestNetwork.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -235,6 +236,7 @@ TEST_P(ArtikelLabelsVenster, TheKeyboardAndTheCountColumn) {
   EXPECT_GE(spin->value(), 0);
   EXPECT_LE(spin->value(), 1000);
 
+  test::Bekijken(venster, "artikellabels");
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&venster, &esc);
   QApplication::processEvents();
@@ -263,6 +265,8 @@ TEST_P(ArtikelLabelsVenster, TheListOfQueuedArticles) {
     EXPECT_EQ(lijst.Grid_Lijst->ColumnVisible(QStringLiteral("AantalLabels")), soort == ltLabels);
     EXPECT_EQ(lijst.Grid_Lijst->ColumnCaption(QStringLiteral("AantalLabels")), QStringLiteral("Aantal"));
     EXPECT_TRUE(lijst.Grid_Lijst->ColumnVisible(QStringLiteral("Omschrijving")));
+    if (soort == ltLabels)
+      test::Bekijken(lijst, "artikellabels-lijst");
     lijst.SetLijst(nullptr);
   }
 }
@@ -320,6 +324,10 @@ TEST_P(ArtikelLabelsVenster, PrintingTheQueueToTheTestPrinter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtikelLabelsVenster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+TEST(ArtikelLabelsOpX, TheWindowsOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/ArtikelLabelsVenster.The*/SQLite", {"artikellabels", "artikellabels-lijst"});
+}
 
 }  // namespace
 }  // namespace brevanto
