@@ -254,6 +254,12 @@ Currency PrijsIncBTWBasistarief(Currency prijs) {
   return tarief ? MetBtw(prijs, *tarief) : prijs;
 }
 
+rPrijsMetEnZonderBtw PrijsMetEnZonderBtw(Currency prijs, bool prijzenExBtw, Currency tarief) {
+  if (prijzenExBtw)
+    return {MetBtw(prijs, tarief), prijs};
+  return {prijs, ZonderBtw(prijs, tarief)};
+}
+
 Currency BedragExBTW(Currency bedrag, Currency tarief) {
   return PrijzenExBtw() ? bedrag : ZonderBtw(bedrag, tarief);
 }

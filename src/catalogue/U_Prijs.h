@@ -182,6 +182,14 @@ Currency PrijsExBTWBasistarief(Currency prijs);
 // prices are stored with VAT.
 Currency PrijsIncBTWVanArtikel(int artikelnummer, Currency prijs);
 Currency PrijsIncBTWBasistarief(Currency prijs);
+// A stored price with and without VAT at a rate (0 for none): a price stored
+// without VAT gains the rate for the first, one stored with VAT loses it for
+// the second.
+struct rPrijsMetEnZonderBtw {
+  Currency incBtw;
+  Currency exBtw;
+};
+rPrijsMetEnZonderBtw PrijsMetEnZonderBtw(Currency prijs, bool prijzenExBtw, Currency tarief);
 // An amount without VAT at a rate; unchanged when prices are stored without VAT.
 Currency BedragExBTW(Currency bedrag, Currency tarief);
 // An amount with the VAT of the named rate re-based on another rate;

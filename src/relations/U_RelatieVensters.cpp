@@ -7,6 +7,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/D_AfdrukkenArtikelLabels.h"
 #include "relations/D_AfdrukkenRelatieLabels.h"
 #include "relations/D_AgendaSynchroniseren.h"
 #include "relations/D_Bedrijfsbibliotheek.h"
@@ -57,8 +58,8 @@ int AgendaEventEditorKlantnr = -1;
 bool MailVersturen_Nieuwsbrief = false;
 
 int TAfdrukkenArtikelLabelsDialoog() {
-  BR_NOT_BUILT_YET("TAfdrukkenArtikelLabelsDialoog");
-  return 0;
+  TAfdrukkenArtikelLabelsVenster venster(QApplication::activeWindow());
+  return Presenter().ShowModalForm(venster);
 }
 
 int TAutomatischeMailCampagnesDialoog() {

@@ -213,7 +213,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
     const char* doel;  // the routine still to be built, or "=" and the built window's object name
   };
   const rDoel doelen[] = {
-      {"Bestand_AfdrukkenArtikelsLabels", "TAfdrukkenArtikelLabelsDialoog"},
+      {"Bestand_AfdrukkenArtikelsLabels", "=AfdrukkenArtikelLabelsDialoog"},
       {"Bestand_AfdrukkenRelatielabels", "=AfdrukkenRelatieLabelsDialoog"},
       {"Bestand_AfdrukkenWerknemerslabels", "=AfdrukkenRelatieLabelsDialoog"},
       {"Bestand_Eigenschappen", "TWizardCatalogusDialoog"},

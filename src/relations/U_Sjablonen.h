@@ -1,0 +1,35 @@
+#pragma once
+// Letter templates: the starter lines of a new template of each kind, written
+// as an RTF document by the program's own writer, and the texts the field
+// list shows and copies.
+
+#include <QString>
+#include <QStringList>
+
+#include "foundation/U_Constanten.h"
+#include "platform/db/U_DbValue.h"
+
+namespace brevanto {
+
+// The merge codes a new template of the kind starts with, one per line.
+QStringList SjabloonStartregels(tMailSjablonen soort);
+
+// Writes a new template of the kind to the path (replacing a file there),
+// each starter line a paragraph; false with the reason in fout.
+bool SjabloonStarterSchrijven(const QString& pad, tMailSjablonen soort, QString* fout);
+
+// The name a user gave a template as a file name in its kind's folder:
+// empty when it is not a plain base name ("", "/", "\", ".." or a leading
+// "." refused); ".rtf" added.
+QString SjabloonBestandsnaam(const QString& naam);
+
+// The type name the field list shows for a field's data type.
+QString SjabloonVeldTypeNaam(tDbFieldType type);
+
+// What copying a field puts on the clipboard: "\Cust:[CustName]\" for a
+// dataset's field, "\Name\" for a common variable given as its definition
+// ("Name=value").
+QString SjabloonVeldCode(const QString& dataset, const QString& veld);
+QString SjabloonVariabeleCode(const QString& definitie);
+
+}  // namespace brevanto
