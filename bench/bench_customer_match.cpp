@@ -206,7 +206,7 @@ void AdresErbij(TRuweSchrijver& w, rVolgende& v, qint64 klant, int volgorde, boo
 void ContactErbij(TRuweSchrijver& w, rVolgende& v, qint64 klant, int volgorde, const QString& voornaam,
                   const QString& achternaam, tBRGender gender) {
   w.Schrijf(rsContactErbij, {QByteArray::number(klant), QByteArray::number(volgorde), QByteArray::number(v.contact++),
-                             U8(achternaam), U8(AanhefVoorGeslacht(gender)),
+                             U8(achternaam.left(10)), U8(AanhefVoorGeslacht(gender)),
                              QByteArray::number(static_cast<int>(gender)), U8(voornaam), U8(achternaam)});
 }
 
@@ -258,10 +258,11 @@ void BekendeSchrijven(TRuweSchrijver& w, rVolgende& v, qint64 klant, const rInko
 void NieuweSchrijven(TRuweSchrijver& w, rVolgende& v, const rInkomendeKlant& p, const QString& land) {
   const qint64 klant = v.klant++;
   const QString contactpersoon = p.FirstName + QLatin1Char(' ') + p.LastName;
-  w.Schrijf(rsKlantErbij, {QByteArray::number(klant), U8(p.Company), U8(p.VatNumber), U8(p.CompanyNumber),
-                           U8(contactpersoon), U8(p.FactEmail), U8(TrefwoordNieuweKlant(p.Company, p.LastName)),
-                           U8(p.FactStreet + QLatin1Char(' ') + p.FactNumber + p.FactSuffix), U8(p.FactZipcode),
-                           U8(p.FactTown), U8(land)});
+  w.Schrijf(
+      rsKlantErbij,
+      {QByteArray::number(klant), U8(p.Company), U8(p.VatNumber), U8(p.CompanyNumber), U8(contactpersoon),
+       U8(p.FactEmail), U8(TrefwoordNieuweKlant(p.Company, p.LastName).left(10)),
+       U8(p.FactStreet + QLatin1Char(' ') + p.FactNumber + p.FactSuffix), U8(p.FactZipcode), U8(p.FactTown), U8(land)});
   ContactErbij(w, v, klant, 1, p.FirstName, p.LastName, p.Gender);
   if (p.DeliveryFirstName != p.FirstName || p.DeliveryLastName != p.LastName || p.DeliveryGender != p.Gender)
     ContactErbij(w, v, klant, 2, p.DeliveryFirstName, p.DeliveryLastName, p.DeliveryGender);
