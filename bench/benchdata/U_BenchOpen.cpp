@@ -150,7 +150,7 @@ QString BenchAdministratie(const QString& work, int n, const tBenchAdminOpties& 
 }
 
 int SizeBenchLoop(int argc, char** argv, const char* naam, const QString& defaultWork, const tBenchAdminOpties& opties,
-                  const tBenchEngineRun& run) {
+                  const tBenchEngineRun& run, int kleinAantal) {
   const QString work = PrepareBenchPlaces(argc, argv, defaultWork);
   QApplication app(argc, argv);
   InstallProgramIni(work);
@@ -158,7 +158,7 @@ int SizeBenchLoop(int argc, char** argv, const char* naam, const QString& defaul
   TCentralModule central;
   int rc = 0;
   try {
-    const QString klein = BenchAdministratie(work, 1000, opties);
+    const QString klein = BenchAdministratie(work, kleinAantal, opties);
     const QString groot = BenchAdministratie(work, 100000, opties);
     for (const bool postgres : {false, true}) {
       if (!EngineMeten(postgres))

@@ -70,34 +70,36 @@ using tBenchAdminOpties = std::function<void(rBenchDataOptions& options, int n)>
 // program's data version, or made now.
 QString BenchAdministratie(const QString& work, int n, const tBenchAdminOpties& opties);
 
-// What one engine's run does with the two administrations (1,000 and
-// 100,000 records): measures and prints.
+// What one engine's run does with the two administrations (the small one,
+// 1,000 records unless told, and 100,000): measures and prints.
 using tBenchEngineRun =
     std::function<void(TCentralModule& central, bool postgres, const QString& klein, const QString& groot)>;
 
-// The main of the benchmarks that compare 1,000 with 100,000 records on both
-// engines: the work folder, the application, the program's settings and the
-// presenter, the two administrations, then each engine in turn ("--engine
-// sqlite" or "--engine postgresql" runs that one alone). A failure is printed
-// after the benchmark's name and makes the result 1.
+// The main of the benchmarks that compare a small administration (klein
+// records, 1,000 unless told) with one of 100,000 records on both engines: the work folder, the application, the
+// program's settings and the presenter, the two administrations, then each engine in turn ("--engine sqlite" or
+// "--engine postgresql" runs that one alone). A failure is printed after the benchmark's name and makes the result 1.
 int SizeBenchLoop(int argc, char** argv, const char* naam, const QString& defaultWork, const tBenchAdminOpties& opties,
-                  const tBenchEngineRun& run);
+                  const tBenchEngineRun& run, int klein = 1000);
 
 // SizeBenchLoop with a measurement R per administration: meten(central,
 // postgres, n) with the central module on the administration of n, then
-// printen(at 1,000, at 100,000, postgres).
+// printen(at the small size, at 100,000, postgres).
 template <class R>
 int SizeBenchMain(int argc, char** argv, const char* naam, const QString& defaultWork, const tBenchAdminOpties& opties,
                   const std::function<R(TCentralModule& central, bool postgres, int n)>& meten,
-                  const std::function<void(const R& klein, const R& groot, bool postgres)>& printen) {
-  return SizeBenchLoop(argc, argv, naam, defaultWork, opties,
-                       [&](TCentralModule& central, bool postgres, const QString& klein, const QString& groot) {
-                         central.SetAdminFolder(klein);
-                         const R k = meten(central, postgres, 1000);
-                         central.SetAdminFolder(groot);
-                         const R g = meten(central, postgres, 100000);
-                         printen(k, g, postgres);
-                       });
+                  const std::function<void(const R& klein, const R& groot, bool postgres)>& printen,
+                  int kleinAantal = 1000) {
+  return SizeBenchLoop(
+      argc, argv, naam, defaultWork, opties,
+      [&](TCentralModule& central, bool postgres, const QString& klein, const QString& groot) {
+        central.SetAdminFolder(klein);
+        const R k = meten(central, postgres, kleinAantal);
+        central.SetAdminFolder(groot);
+        const R g = meten(central, postgres, 100000);
+        printen(k, g, postgres);
+      },
+      kleinAantal);
 }
 
 }  // namespace brevanto::bench
