@@ -24,7 +24,6 @@ namespace brevanto {
 
 namespace {
 
-using i128 = __int128;
 
 TDbValue Dec(Currency c) {
   return TDbValue::Decimal(c.Raw());
@@ -186,23 +185,8 @@ QString DeelfactVoor(int n) {
 }
 
 Currency DeelBedrag(Currency bedrag, Currency aantal, Currency g) {
-  if (aantal.IsZero())
-    return {};
-  // bedrag x g / aantal in ten-thousandths, rounded once to a multiple of
-  // ten (three decimals), halves away from zero.
-  const i128 teller = static_cast<i128>(bedrag.Raw()) * g.Raw();
-  i128 noemer = static_cast<i128>(aantal.Raw()) * 10;
-  i128 t = teller;
-  if (noemer < 0) {
-    noemer = -noemer;
-    t = -t;
-  }
-  const bool negatief = t < 0;
-  const i128 a = negatief ? -t : t;
-  i128 q = a / noemer;
-  if ((a % noemer) * 2 >= noemer)
-    ++q;
-  return Currency::FromRaw(static_cast<std::int64_t>((negatief ? -q : q) * 10));
+  // bedrag x g / aantal, rounded once to three decimals.
+  return CurrencyVerhouding({bedrag, g}, {aantal}, 3);
 }
 
 // --- invoice records ------------------------------------------------------

@@ -61,52 +61,6 @@ QString BedragTekst(Currency c) {
   return BedragNaarTekst(2, c);
 }
 
-// a1 x a2 x ... / (b1 x b2 x ...) on a 128-bit intermediate, rounded once to
-// that many decimals (halves away from zero). Every factor carries the
-// amount scale; the scales of numerator and denominator cancel when both
-// have as many factors, else they are made up here.
-Currency Verhouding(std::initializer_list<Currency> teller, std::initializer_list<Currency> noemer, int decimalen) {
-  using i128 = __int128;
-  i128 t = 1, n = 1;
-  auto vermenigvuldig = [](i128& acc, i128 factor) {
-    i128 uit = 0;
-    if (__builtin_mul_overflow(acc, factor, &uit))
-      throw ECurrencyOverflow("document amount out of range");
-    acc = uit;
-  };
-  for (Currency c : teller)
-    vermenigvuldig(t, c.Raw());
-  for (Currency c : noemer)
-    vermenigvuldig(n, c.Raw());
-  if (n == 0)
-    return Currency();
-  // Value = t / n x scale^(|noemer| - |teller|); wanted: raw at 'decimalen'
-  // decimals, i.e. value x 10^decimalen.
-  int schaal = static_cast<int>(noemer.size()) - static_cast<int>(teller.size()) + 1;  // result raw x scale
-  i128 stap = 1;
-  for (int i = 0; i < Currency::kDecimals - decimalen; ++i)
-    stap *= 10;
-  // raw(result) = t x scale^schaal / n; rounded to a multiple of stap.
-  for (; schaal > 0; --schaal)
-    vermenigvuldig(t, Currency::kScale);
-  for (; schaal < 0; ++schaal)
-    vermenigvuldig(n, Currency::kScale);
-  vermenigvuldig(n, stap);
-  if (n < 0) {
-    t = -t;
-    n = -n;
-  }
-  const bool negatief = t < 0;
-  const i128 a = negatief ? -t : t;
-  i128 q = a / n;
-  if ((a % n) * 2 >= n)
-    ++q;
-  i128 raw = (negatief ? -q : q) * stap;
-  if (raw > INT64_MAX || raw < INT64_MIN)
-    throw ECurrencyOverflow("document amount out of range");
-  return Currency::FromRaw(static_cast<std::int64_t>(raw));
-}
-
 // A line of the document's dataset, with its article.
 struct rRegel {
   int Nummer = -1;
@@ -339,14 +293,14 @@ rRegelBedragen RegelBedragen(Currency bedrag, Currency aantal, Currency korting,
     // Given away: the gross price is the article's, the net price 0.
     if (exBtw) {
       b.Priceexvat = artikelPrijs.RoundedTo(2);
-      b.Priceincvat = Verhouding({artikelPrijs, btwFactor}, {kHonderd}, 2);
-      b.Amountexvat = Verhouding({q, artikelPrijs}, {}, 2);
-      b.Amountincvat = Verhouding({q, artikelPrijs, btwFactor}, {kHonderd}, 2);
+      b.Priceincvat = CurrencyVerhouding({artikelPrijs, btwFactor}, {kHonderd}, 2);
+      b.Amountexvat = CurrencyVerhouding({q, artikelPrijs}, {}, 2);
+      b.Amountincvat = CurrencyVerhouding({q, artikelPrijs, btwFactor}, {kHonderd}, 2);
     } else {
       b.Priceincvat = artikelPrijs.RoundedTo(2);
-      b.Priceexvat = Verhouding({artikelPrijs, kHonderd}, {btwFactor}, 2);
-      b.Amountincvat = Verhouding({q, artikelPrijs}, {}, 2);
-      b.Amountexvat = Verhouding({q, artikelPrijs, kHonderd}, {btwFactor}, 2);
+      b.Priceexvat = CurrencyVerhouding({artikelPrijs, kHonderd}, {btwFactor}, 2);
+      b.Amountincvat = CurrencyVerhouding({q, artikelPrijs}, {}, 2);
+      b.Amountexvat = CurrencyVerhouding({q, artikelPrijs, kHonderd}, {btwFactor}, 2);
     }
     return b;
   }
@@ -354,19 +308,19 @@ rRegelBedragen RegelBedragen(Currency bedrag, Currency aantal, Currency korting,
   // Bedrag / Aantal; each amount is q times one of them, with or without
   // the VAT factor, taken in one step.
   if (exBtw) {
-    b.Priceexvat = Verhouding({bedrag, kHonderd}, {aantal, kortingFactor}, 2);
-    b.Priceincvat = Verhouding({bedrag, btwFactor}, {aantal, kortingFactor}, 2);
-    b.Amountexvat = Verhouding({q, bedrag, kHonderd}, {aantal, kortingFactor}, 2);
-    b.Amountincvat = Verhouding({q, bedrag, btwFactor}, {aantal, kortingFactor}, 2);
-    b.AmountExdiscExvat = Verhouding({q, bedrag}, {aantal}, 2);
-    b.AmountExdiscIncvat = Verhouding({q, bedrag, btwFactor}, {aantal, kHonderd}, 2);
+    b.Priceexvat = CurrencyVerhouding({bedrag, kHonderd}, {aantal, kortingFactor}, 2);
+    b.Priceincvat = CurrencyVerhouding({bedrag, btwFactor}, {aantal, kortingFactor}, 2);
+    b.Amountexvat = CurrencyVerhouding({q, bedrag, kHonderd}, {aantal, kortingFactor}, 2);
+    b.Amountincvat = CurrencyVerhouding({q, bedrag, btwFactor}, {aantal, kortingFactor}, 2);
+    b.AmountExdiscExvat = CurrencyVerhouding({q, bedrag}, {aantal}, 2);
+    b.AmountExdiscIncvat = CurrencyVerhouding({q, bedrag, btwFactor}, {aantal, kHonderd}, 2);
   } else {
-    b.Priceincvat = Verhouding({bedrag, kHonderd}, {aantal, kortingFactor}, 2);
-    b.Priceexvat = Verhouding({bedrag, kHonderd, kHonderd}, {aantal, kortingFactor, btwFactor}, 2);
-    b.Amountincvat = Verhouding({q, bedrag, kHonderd}, {aantal, kortingFactor}, 2);
-    b.Amountexvat = Verhouding({q, bedrag, kHonderd, kHonderd}, {aantal, kortingFactor, btwFactor}, 2);
-    b.AmountExdiscIncvat = Verhouding({q, bedrag}, {aantal}, 2);
-    b.AmountExdiscExvat = Verhouding({q, bedrag, kHonderd}, {aantal, btwFactor}, 2);
+    b.Priceincvat = CurrencyVerhouding({bedrag, kHonderd}, {aantal, kortingFactor}, 2);
+    b.Priceexvat = CurrencyVerhouding({bedrag, kHonderd, kHonderd}, {aantal, kortingFactor, btwFactor}, 2);
+    b.Amountincvat = CurrencyVerhouding({q, bedrag, kHonderd}, {aantal, kortingFactor}, 2);
+    b.Amountexvat = CurrencyVerhouding({q, bedrag, kHonderd, kHonderd}, {aantal, kortingFactor, btwFactor}, 2);
+    b.AmountExdiscIncvat = CurrencyVerhouding({q, bedrag}, {aantal}, 2);
+    b.AmountExdiscExvat = CurrencyVerhouding({q, bedrag, kHonderd}, {aantal, btwFactor}, 2);
   }
   return b;
 }
@@ -575,7 +529,7 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
         continue;
       // The line's amount as the line prints it, so that the rows of a rate
       // add up to the lines of that rate.
-      const Currency a = r.Aantal.IsZero() ? Currency() : Verhouding({*q, r.Bedrag}, {r.Aantal}, 2);
+      const Currency a = r.Aantal.IsZero() ? Currency() : CurrencyVerhouding({*q, r.Bedrag}, {r.Aantal}, 2);
       auto it = std::find_if(tarieven.begin(), tarieven.end(), [&](const rBtwTarief& t) { return t.Hoogte == rate; });
       if (it == tarieven.end()) {
         tarieven.push_back({rate, Currency()});
@@ -587,11 +541,11 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
     for (const rBtwTarief& t : tarieven) {
       Currency btw, inc;
       if (exBtw) {
-        btw = Verhouding({t.Grondslag, t.Hoogte}, {kHonderd}, 2);
+        btw = CurrencyVerhouding({t.Grondslag, t.Hoogte}, {kHonderd}, 2);
         inc = t.Grondslag.RoundedTo(2) + btw;
       } else {
         inc = t.Grondslag.RoundedTo(2);
-        btw = Verhouding({t.Grondslag, t.Hoogte}, {kHonderd + t.Hoogte}, 2);
+        btw = CurrencyVerhouding({t.Grondslag, t.Hoogte}, {kHonderd + t.Hoogte}, 2);
       }
       btwTotaal += btw;
       if (levering == 0 && !btw.IsZero())
@@ -605,8 +559,8 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
     Currency btwVanRegels;
     for (const auto& [rate, net] : netPerTarief) {
       const Currency hoogte = Currency::FromRaw(rate);
-      btwVanRegels +=
-          exBtw ? Verhouding({net, hoogte}, {kHonderd}, 2) : Verhouding({net, hoogte}, {kHonderd + hoogte}, 2);
+      btwVanRegels += exBtw ? CurrencyVerhouding({net, hoogte}, {kHonderd}, 2)
+                            : CurrencyVerhouding({net, hoogte}, {kHonderd + hoogte}, 2);
     }
     const Currency totEx = exBtw ? netEx : netInc - btwVanRegels;
     const Currency totIncMetBtw = exBtw ? netEx + btwVanRegels : netInc;
@@ -679,8 +633,8 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
     if (!o.Koers.IsZero()) {
       const int decimalen = GetCommon_Valuta_1_Rounding();
       const int d = decimalen < 0 ? 0 : (decimalen > 4 ? 4 : decimalen);
-      g.InvTotalamountcur2exvat = BedragNaarTekst(d, Verhouding({totEx, o.Koers}, {}, d));
-      g.InvTotalamountcur2incvat = BedragNaarTekst(d, Verhouding({totInc, o.Koers}, {}, d));
+      g.InvTotalamountcur2exvat = BedragNaarTekst(d, CurrencyVerhouding({totEx, o.Koers}, {}, d));
+      g.InvTotalamountcur2incvat = BedragNaarTekst(d, CurrencyVerhouding({totInc, o.Koers}, {}, d));
     }
     g.InvTotalreductionamountexvat = BedragTekst(-kortingEx);
     g.InvTotalreductionamountincvat = BedragTekst(-kortingInc);

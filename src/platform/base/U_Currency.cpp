@@ -444,4 +444,51 @@ std::ostream& operator<<(std::ostream& out, Currency value) {
   return out << value.ToText().toStdString();
 }
 
+// a1 x a2 x ... / (b1 x b2 x ...) on a 128-bit intermediate, rounded once to
+// that many decimals (halves away from zero). Every factor carries the
+// amount scale; the scales of numerator and denominator cancel when both
+// have as many factors, else they are made up here.
+Currency CurrencyVerhouding(std::initializer_list<Currency> teller, std::initializer_list<Currency> noemer,
+                            int decimalen) {
+  using i128 = __int128;
+  i128 t = 1, n = 1;
+  auto vermenigvuldig = [](i128& acc, i128 factor) {
+    i128 uit = 0;
+    if (__builtin_mul_overflow(acc, factor, &uit))
+      throw ECurrencyOverflow("amount out of range");
+    acc = uit;
+  };
+  for (Currency c : teller)
+    vermenigvuldig(t, c.Raw());
+  for (Currency c : noemer)
+    vermenigvuldig(n, c.Raw());
+  if (n == 0)
+    return Currency();
+  // Value = t / n x scale^(|noemer| - |teller|); wanted: raw at 'decimalen'
+  // decimals, i.e. value x 10^decimalen.
+  int schaal = static_cast<int>(noemer.size()) - static_cast<int>(teller.size()) + 1;  // result raw x scale
+  i128 stap = 1;
+  for (int i = 0; i < Currency::kDecimals - decimalen; ++i)
+    stap *= 10;
+  // raw(result) = t x scale^schaal / n; rounded to a multiple of stap.
+  for (; schaal > 0; --schaal)
+    vermenigvuldig(t, Currency::kScale);
+  for (; schaal < 0; ++schaal)
+    vermenigvuldig(n, Currency::kScale);
+  vermenigvuldig(n, stap);
+  if (n < 0) {
+    t = -t;
+    n = -n;
+  }
+  const bool negatief = t < 0;
+  const i128 a = negatief ? -t : t;
+  i128 q = a / n;
+  if ((a % n) * 2 >= n)
+    ++q;
+  i128 raw = (negatief ? -q : q) * stap;
+  if (raw > INT64_MAX || raw < INT64_MIN)
+    throw ECurrencyOverflow("amount out of range");
+  return Currency::FromRaw(static_cast<std::int64_t>(raw));
+}
+
 }  // namespace brevanto

@@ -20,6 +20,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -157,6 +158,13 @@ class Currency {
 
 // For test output and diagnostics: the shortest "." text.
 std::ostream& operator<<(std::ostream& out, Currency value);
+
+// a1 x a2 x ... / (b1 x b2 x ...) computed exactly on a 128-bit
+// intermediate and rounded once to that many decimals (halves away from
+// zero): a line's share of an amount without rounding each step. Zero for a
+// zero denominator; ECurrencyOverflow when the result does not fit.
+Currency CurrencyVerhouding(std::initializer_list<Currency> teller, std::initializer_list<Currency> noemer,
+                            int decimalen);
 
 }  // namespace brevanto
 

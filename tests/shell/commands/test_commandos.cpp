@@ -331,7 +331,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_PrijzenWijzigen", "TPrijzenWijzigenDialoog"},
       {"Extra_ImportBeelden", "TImportBeeldenDialoog"},
       {"Extra_Feeds", "TVergelijkingsites2Dialoog"},
-      {"Extra_AgendaSynchroniseren", "TOutlookSynchroniserenMetAgendaDialoog"},
+      {"Extra_AgendaSynchroniseren", "=OutlookSynchroniserenMetAgendaDialoog"},
       {"Extra_ImporterenLeveranciers", "TImportLeveranciersDialoog"},
       {"Extra_EmailVersturen", "MailVersturenAan"},
       {"Extra_AutomatischeTaken", "TAutoTasksDialoog"},
@@ -415,10 +415,10 @@ TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage)
   FormRunnerWaits() = {1, 1};
   TNeeScope nee;
   TCentralModule& central = admin.Central();
-  QAction* etiketten = central.Actie("Action_Bestand_AfdrukkenArtikelsLabels");
-  ASSERT_TRUE(etiketten);
-  const QString opschrift = etiketten->text().remove('&');
-  central.ActionExecute(etiketten);
+  QAction* nieuwsbrief = central.Actie("Action_Extra_Nieuwsbrief");
+  ASSERT_TRUE(nieuwsbrief);
+  const QString opschrift = nieuwsbrief->text().remove('&');
+  central.ActionExecute(nieuwsbrief);
   ASSERT_EQ(nee->berichten.size(), 1) << nee->berichten.join("\n").toStdString();
   EXPECT_TRUE(nee->berichten.first().contains("31596")) << nee->berichten.first().toStdString();
   EXPECT_TRUE(nee->berichten.first().endsWith(QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opschrift)))
