@@ -8,6 +8,7 @@
 #include "support/core/U_TestDatabase.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -27,9 +28,12 @@ TEST_P(BrievenBench, AllCustomersAreReadAWindowAtATimeNeverPerCustomer) {
   const QRegularExpression klantTabellen(QStringLiteral(R"(\b(klanten|adressen|contactpersonen)\b)"),
                                          QRegularExpression::CaseInsensitiveOption);
   int lezingen = 0;
+  QMap<QString, int> soorten;  // the statements by their text, for a failure
   Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
-    if (klantTabellen.match(sql).hasMatch())
+    if (klantTabellen.match(sql).hasMatch()) {
       ++lezingen;
+      ++soorten[sql.left(160)];
+    }
   });
   dm.Data_GetAll_Cust(-1, -1, -1, false);
   Db().SetStatementHook({});
@@ -37,7 +41,14 @@ TEST_P(BrievenBench, AllCustomersAreReadAWindowAtATimeNeverPerCustomer) {
   ASSERT_GE(klanten, 100000);
   EXPECT_EQ(dm.Cust.RecordCount(), klanten);
   // A count, then three statements for each window of a thousand.
-  EXPECT_LE(lezingen, 1 + 3 * (klanten / 1000 + 1)) << "statements on the customer tables";
+  EXPECT_LE(lezingen, 1 + 3 * (klanten / 1000 + 1))
+      << "statements on the customer tables:\n"
+      << [&] {
+           std::string tekst;
+           for (auto it = soorten.cbegin(); it != soorten.cend(); ++it)
+             tekst += std::to_string(it.value()) + " x " + it.key().toStdString() + "\n";
+           return tekst;
+         }();
   // Every customer has its main address row: the street is filled.
   int zonderStraat = 0;
   for (dm.Cust.First(); !dm.Cust.Eof(); dm.Cust.Next())
