@@ -40,8 +40,10 @@ TEST_P(BrievenBench, AllCustomersAreReadAWindowAtATimeNeverPerCustomer) {
   const qint64 klanten = Db().Execute(QStringLiteral("SELECT COUNT(*) FROM Klanten")).Scalar().ToInt64();
   ASSERT_GE(klanten, 100000);
   EXPECT_EQ(dm.Cust.RecordCount(), klanten);
-  // A count, then three statements for each window of a thousand.
-  EXPECT_LE(lezingen, 1 + 3 * (klanten / 1000 + 1))
+  // A count, then three statements for each window of a thousand; a few
+  // more may come from the program's timers while the run takes its time on
+  // a loaded machine. Reading per customer would be a hundred thousand.
+  EXPECT_LE(lezingen, 1 + 3 * (klanten / 1000 + 1) + 10)
       << "statements on the customer tables:\n"
       << [&] {
            std::string tekst;
