@@ -42,6 +42,8 @@ class VerkoopUitvoeren : public test::TVerkoopBenchTest {
     if (HasFatalFailure())
       return;
     print = std::make_unique<TDataMod_Print>();
+    // Only the print module's pauses between its steps are skipped; the
+    // merge, archive and print run as they do for a user.
     TDataMod_Print::TestHook().opWachten = [](int) {};
     // The shipped templates in the administration's documents folder.
     const QString map = admin->Folder() + QStringLiteral("/documents/nl");
