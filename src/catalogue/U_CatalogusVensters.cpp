@@ -2,6 +2,7 @@
 
 #include "catalogue/D_ArtFreeFieldsDefinition.h"
 #include "catalogue/D_Artikelen.h"
+#include "catalogue/D_Kortingsschemas.h"
 #include "foundation/U_FormRunner.h"
 
 #include "foundation/U_MessageDialog.h"
@@ -102,8 +103,10 @@ int TGewijzigdePrijzenDialoog() {
 }
 
 int TKortingschemasDialoog() {
-  BR_NOT_BUILT_YET("TKortingschemasDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(KortingschemasDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TKortingschemasDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TPrijssoortDialoog() {

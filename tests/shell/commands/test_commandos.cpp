@@ -224,7 +224,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_BTWTarieven", "TBTWPercentageDialoog2"},
       {"Bewerken_Valuta", "TValutaDialoog2"},
       {"Bewerken_Klanten", "=KlantenDialoog"},
-      {"Bewerken_Kortingen", "TKortingschemasDialoog"},
+      {"Bewerken_Kortingen", "=KortingschemasDialoog"},
       {"Bewerken_Betalingswijzen", "TBetalingswijzenDialoog"},
       {"Bewerken_Bezorgvormen", "TBezorgvormen2Dialoog"},
       {"Bewerken_Betalingstermijnen", "=BetalingstermijnenDialoog"},

@@ -38,6 +38,11 @@
 //   pause POINT MS  waits MS milliseconds at the coupon point POINT: "armed"
 //   coupon SALE CODE  applies the coupon to that sale through the data
 //               module: "applied", or "refused N" with the message shown
+//   couponpause MS  waits MS milliseconds after a new coupon's code was
+//               counted, under the code's lock: "armed"
+//   newcoupon CODE  inserts a coupon with that code through
+//               Kortingsbonnen_Table and stores it as the coupon dialog
+//               does: "stored", or "taken" (the coupon cancelled)
 //   apicredentials
 //               re-reads the settings, as a workstation that has just
 //               opened, then reads the shop API's id and secret (drawn when
@@ -78,6 +83,7 @@
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
 // answered as closed, so that a refused opening ends instead of waiting.
+#include "catalogue/U_Kortingsbonnen.h"
 #include "data/administrations/U_ExclusieveToegang.h"
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
@@ -365,6 +371,27 @@ int main(int argc, char** argv) {
         std::printf("saleposted\n");
       } catch (const EDatabaseError& e) {
         std::printf("error %d\n", e.ErrorCode());
+      }
+    } else if (command.startsWith(QLatin1String("couponpause "))) {
+      const int ms = name.toInt();
+      Kortingsbonnen_SetTestHook([ms](const char* hier) {
+        if (QByteArray(hier) == "geteld")
+          QThread::msleep(static_cast<unsigned long>(ms));
+      });
+      std::printf("armed\n");
+    } else if (command.startsWith(QLatin1String("newcoupon "))) {
+      TMBTable& t = *dm.Kortingsbonnen_Table;
+      try {
+        if (!t.Active())
+          t.Open();
+        t.Insert();
+        t.FieldByName(QStringLiteral("Boncode")).SetAsString(name);
+        const bool opgeslagen = KortingsbonOpslaan(t, QString());
+        if (!opgeslagen)
+          t.Cancel();
+        std::printf(opgeslagen ? "stored\n" : "taken\n");
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
       }
     } else if (command == QLatin1String("apicredentials")) {
       if (!Settings_Table) {
