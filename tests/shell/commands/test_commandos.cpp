@@ -291,7 +291,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Klanten_Afleverdagenuitsluiten", "=KlantAfleverdagenuitsluiten_Dialoog"},
       {"Klanten_OverzichtInlogActies", "=OnlineLoginLog_Dialoog"},
       {"Klanten_Artikelgroepenuitsluiten", "TPrijssoortartgrpuitlsuiten_Dialoog"},
-      {"Correspondetie_Sjabloonbeheer", "TdlgSjabloonBeheer"},
+      {"Correspondetie_Sjabloonbeheer", "=dlgSjabloonBeheer"},
       {"Kassa_Kassas", "=KassasDialoog"},
       {"Kassa_Kassabetalingsvormen", "=KassabetalingenDialoog"},
       {"Kassa_KassabonnenNaarFactuur", "TKassabonnenNaarFactuurDialoog"},

@@ -41,8 +41,11 @@
 #include "relations/D_Klanten.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_RichViewEditDialoog.h"
+#include "relations/D_SjabloonBeheer.h"
 #include "relations/D_SjabloonGebruiken.h"
+#include "relations/D_SjabloonNieuw.h"
 #include "relations/D_Taken.h"
+#include "relations/D_TemplateVelden.h"
 #include "relations/D_VoortgangReportOpbouw.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
@@ -434,6 +437,20 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
   {
     TSjabloonGebruikenVenster d;
     Bekijk(d, "template use");
+  }
+  {
+    TSjabloonBeheerVenster d;
+    Bekijk(d, "template management");
+  }
+  {
+    TSjabloonNieuwVenster d;
+    Bekijk(d, "new template");
+  }
+  {
+    TTemplateVeldenVenster d;
+    d.DataSourceNr = dsKlanten;
+    d.show();
+    Bekijk(d, "template fields");
   }
   {
     TdlgVoortgangReportOpbouw d;
