@@ -17,6 +17,7 @@
 #include "foundation/U_ShopTalen.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbError.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
@@ -548,8 +549,8 @@ void TArtikelgroepen2Dialoog::TreeVullen() {
   const bool markeren = WinkelTab();
   const QString winkel = markeren ? MultiShop->GetSelectedMultiShop(TabControl_Shops) : QString();
   GroepenTreeVullen(TreeView_Groepen, dm->ArtikelgroepenNG_Table, dm->CategorieenNG_Table, dm->SubcategorieenNG_Table,
-                    /*alleenGroepen=*/markeren, false, nullptr, /*specialeNodes=*/false, /*eersteSelecteren=*/false,
-                    markeren, markeren ? GetEOrders_SelectedGroups(winkel) : QString());
+                    /*alleenGroepen=*/markeren, false, dm->Artikels_Table, /*specialeNodes=*/false,
+                    /*eersteSelecteren=*/false, markeren, markeren ? GetEOrders_SelectedGroups(winkel) : QString());
 }
 
 void TArtikelgroepen2Dialoog::KnoopSelecteren(int nummer, int niveau) {
@@ -814,11 +815,11 @@ void TArtikelgroepen2Dialoog::Nieuw() {
   const int niveau = std::max(Niveau(), 0);
   const int gekozen = Niveau() < 0 ? 0 : Nummer();
   int nieuw = -1;
+  TMBTable* t = niveau == gnGroep       ? dm->ArtikelgroepenNG_Table
+                : niveau == gnCategorie ? dm->CategorieenNG_Table
+                                        : dm->SubcategorieenNG_Table;
   try {
     const int v = VolgordeVoorNieuweNode(Db(), static_cast<tGroepNiveau>(niveau), gekozen);
-    TMBTable* t = niveau == gnGroep       ? dm->ArtikelgroepenNG_Table
-                  : niveau == gnCategorie ? dm->CategorieenNG_Table
-                                          : dm->SubcategorieenNG_Table;
     OpenAlsDicht(t);
     TDbResult ouders;
     if (niveau == gnCategorie)
@@ -845,7 +846,13 @@ void TArtikelgroepen2Dialoog::Nieuw() {
     } else {
       nieuw = t->FieldByName(Paginas[niveau].nummerVeld).AsInteger();
     }
+  } catch (const EAbort&) {
+    // Refused by the level's key, which has said so (30729).
+    if (InBewerking(t))
+      t->Cancel();
   } catch (const std::exception& e) {
+    if (InBewerking(t))
+      t->Cancel();
     ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1, QString::fromUtf8(e.what()));
   }
   VolgordeHernummeren();
@@ -893,6 +900,9 @@ void TArtikelgroepen2Dialoog::NieuweSubgroep() {
       t->Cancel();
     else
       nieuw = t->FieldByName(Paginas[niveau + 1].nummerVeld).AsInteger();
+  } catch (const EAbort&) {
+    if (InBewerking(t))
+      t->Cancel();
   } catch (const std::exception& e) {
     if (InBewerking(t))
       t->Cancel();
@@ -1025,12 +1035,11 @@ void TArtikelgroepen2Dialoog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TArtikelgroepen2Dialoog::closeEvent(QCloseEvent* event) {
-  // Subcategories, categories, groups, each with its language rows first.
-  if (!PendingPosten()) {
-    event->ignore();
+void TArtikelgroepen2Dialoog::done(int r) {
+  // Subcategories, categories, groups, each with its language rows first; a
+  // refused post keeps the window open.
+  if (!PendingPosten())
     return;
-  }
   vorigeWinkelTab_ = TabControl_Shops->currentIndex();
   WinkelGroepenOpslaan();
   QTreeWidgetItem* node = TreeView_Groepen->currentItem();
@@ -1052,7 +1061,7 @@ void TArtikelgroepen2Dialoog::closeEvent(QCloseEvent* event) {
     p.MediaBlokken->UnsetAll();
     p.TaalMediaBlokken->UnsetAll();
   }
-  QDialog::closeEvent(event);
+  QDialog::done(r);
 }
 
 }  // namespace brevanto

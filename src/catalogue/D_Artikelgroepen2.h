@@ -163,7 +163,7 @@ class TArtikelgroepen2Dialoog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void done(int r) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
