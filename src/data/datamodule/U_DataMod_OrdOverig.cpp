@@ -312,12 +312,6 @@ void TDataMod_Ord::Klantcontract_TableAfterPost(TDataSet& ds) {
   ContractLoggen(ds, QStringLiteral("After changes  |"));
 }
 
-void TDataMod_Ord::Klantcontract_TableFilterRecord(TDataSet& ds, bool& accept) {
-  const QDateTime einde = ds.FieldByName(QStringLiteral("einde")).AsDateTime();
-  const TField* waarschuwing = ds.FindField(QStringLiteral("waarschuwingindagen"));
-  accept = QDateTime::currentDateTime() >= einde.addMonths(waarschuwing ? -waarschuwing->AsInteger() : 0);
-}
-
 // --- option variants ------------------------------------------------------------------------------
 
 void TDataMod_Ord::GenereerArtikelOptieVarianten() {
