@@ -222,6 +222,11 @@ TEST_P(KlantcontractVerlengen, TheWindowExtendsTheSelectedContractsAndFiltersThe
   EXPECT_EQ(d.windowTitle(), "Klantcontract");
   EXPECT_EQ(d.focusWidget(), d.View);
   EXPECT_TRUE(d.lblKlant->text().contains("Bakker")) << d.lblKlant->text().toStdString();
+  // The type's term and warning period beside each contract, in months.
+  EXPECT_EQ(d.View->ColumnCaption("waarschuwingindagen"), "Waarschuwing (maanden)");
+  EXPECT_EQ(d.View->ColumnCaption("Contractduurinmaanden"), "Duur (maanden)");
+  EXPECT_EQ(d.View->Model()->RowValue(0, "Klantnaam").ToText(), "Bakker");
+  EXPECT_EQ(d.View->Model()->RowValue(0, "Contractduurinmaanden").ToInt64(), 12);
   d.View->RecalcFooter();
   EXPECT_TRUE(d.View->FooterText("opgezegd").endsWith(": 2")) << d.View->FooterText("opgezegd").toStdString();
   // Two of the three rows selected: each extended once.

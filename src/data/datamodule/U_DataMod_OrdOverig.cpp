@@ -293,6 +293,10 @@ void ContractLoggen(TDataSet& ds, const QString& voorvoegsel) {
   QString tekst;
   for (int i = 0; i < ds.FieldCount(); ++i) {
     const TField& f = ds.Fields(i);
+    // The contract's own columns; its customer's and type's details beside
+    // it are not the contract's to log.
+    if (f.IsCalculated())
+      continue;
     AppendCommaSeparated(tekst, QStringLiteral(" ") + f.FieldName() + QStringLiteral(": ") + f.AsString());
   }
   WriteLogLine(15, voorvoegsel + tekst);
