@@ -11,7 +11,9 @@
 #include "support/core/U_TestVensterBeeld.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -48,6 +50,8 @@ TEST_P(AfspraakEditorBeeld, AtItsMinimumSizeAndAt1024By768) {
   // Made as large as the screen allows, nothing overlaps either.
   d.resize(QSize(1024, 768).boundedTo(d.maximumSize()) - QSize(40, 80));
   QApplication::processEvents();
+  EXPECT_TRUE(d.grab().save(test::AfdrukMap() +
+                            QStringLiteral("/%1-afspraakeditor-groot.png").arg(QGuiApplication::platformName())));
   EXPECT_TRUE(test::Afgesneden(d).isEmpty()) << test::Afgesneden(d).join(QStringLiteral(", ")).toStdString();
   d.reject();
 }
