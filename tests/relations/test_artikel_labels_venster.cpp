@@ -26,8 +26,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRectF>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -311,11 +313,25 @@ TEST_P(ArtikelLabelsVenster, PrintingTheQueueToTheTestPrinter) {
   EXPECT_EQ(tekst.count(QStringLiteral("Schapartikel 3")), 1);
   QTemporaryDir beelden;
   QStringList codes;
-  for (const QString& pagina : test::PdfPaginaBeelden(document, 300, beelden.path()))
-    codes << test::GescandeCodes(pagina);
-  // Every article's EAN-13 and a QR code per label.
-  for (const QString& ean : eans)
-    EXPECT_TRUE(codes.contains(ean)) << ean.toStdString() << ": " << codes.join(", ").toStdString();
+  // Each label's cell is read on its own: zbarimg reports a linear symbol
+  // once per picture however often it stands there (it adds the scan lines
+  // of equal symbols together), so a page read whole hides a second label
+  // of the same article.
+  for (const QString& pagina : test::PdfPaginaBeelden(document, 300, beelden.path())) {
+    const QImage beeld(pagina);
+    ASSERT_FALSE(beeld.isNull()) << pagina.toStdString();
+    const double px = beeld.width() / 210.0;  // A4 is 210 mm across
+    for (int rij = 0; rij < 8; ++rij)
+      for (int kolom = 0; kolom < 3; ++kolom) {
+        const QRect cel =
+            QRectF(kolom * 70.0 * px, (0.5 + rij * 37.0) * px, 70.0 * px, 37.0 * px).toAlignedRect() & beeld.rect();
+        codes << test::GescandeCodes(beeld.copy(cel), beelden.path());
+      }
+  }
+  // Every label's EAN-13 and QR code.
+  EXPECT_EQ(codes.count(eans[0]), 2) << codes.join(", ").toStdString();
+  EXPECT_EQ(codes.count(eans[1]), 1) << codes.join(", ").toStdString();
+  EXPECT_EQ(codes.count(eans[2]), 1) << codes.join(", ").toStdString();
   EXPECT_EQ(codes.count(QStringLiteral("QR-1")), 2) << codes.join(", ").toStdString();
   EXPECT_EQ(codes.count(QStringLiteral("QR-2")), 1) << codes.join(", ").toStdString();
   EXPECT_EQ(codes.count(QStringLiteral("QR-3")), 1) << codes.join(", ").toStdString();
