@@ -16,6 +16,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "relations/U_ArtikelLabels.h"
 #include "relations/U_DataMod_Print.h"
+#include "support/U_TestBomen.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestLezers.h"
@@ -49,15 +50,7 @@ QString Ean13(const QString& twaalf) {
   return twaalf + QChar(u'0' + (10 - som % 10) % 10);
 }
 
-bool Kies(QTreeWidget* t, const QString& naam) {
-  for (QTreeWidgetItemIterator it(t); *it; ++it)
-    if ((*it)->text(0) == naam) {
-      t->setCurrentItem(*it);
-      (*it)->setSelected(true);
-      return true;
-    }
-  return false;
-}
+using test::BoomKiezen;
 
 class ArtikelLabelsVenster : public test::TBenchAdministratieTest {
  protected:
@@ -211,7 +204,7 @@ TEST_P(ArtikelLabelsVenster, TheKeyboardAndTheCountColumn) {
   EXPECT_TRUE(venster.Button_Afdrukken->isDefault());
   EXPECT_FALSE(venster.Button_Afdrukken->isEnabled());
   EXPECT_TRUE(venster.CheckBox_NoMediaBlocks->isChecked());
-  ASSERT_TRUE(Kies(venster.ShellListView_Labels, QStringLiteral("schap.lbl")));
+  ASSERT_TRUE(BoomKiezen(venster.ShellListView_Labels, QStringLiteral("schap.lbl")));
   EXPECT_TRUE(venster.Button_Afdrukken->isEnabled());
   EXPECT_TRUE(venster.Button_Openen->isEnabled());
 
@@ -299,7 +292,7 @@ TEST_P(ArtikelLabelsVenster, PrintingTheQueueToTheTestPrinter) {
 
   TAfdrukkenArtikelLabelsVenster venster;
   Tonen(venster);
-  ASSERT_TRUE(Kies(venster.ShellListView_Labels, QStringLiteral("schap.lbl")));
+  ASSERT_TRUE(BoomKiezen(venster.ShellListView_Labels, QStringLiteral("schap.lbl")));
   qsizetype gezien = 0;
   ASSERT_TRUE(venster.Afdrukken());
   QString document;

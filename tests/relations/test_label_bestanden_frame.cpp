@@ -5,6 +5,7 @@
 #include "data/administrations/U_Mappen.h"
 #include "relations/Frame_LabelBestanden.h"
 #include "relations/U_DataMod_Print.h"
+#include "support/U_TestBomen.h"
 #include "support/U_TestEnvironment.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -13,29 +14,14 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
 namespace brevanto {
 namespace {
 
-QStringList Namen(QTreeWidget* t) {
-  QStringList namen;
-  for (QTreeWidgetItemIterator it(t); *it; ++it)
-    namen << (*it)->text(0);
-  return namen;
-}
-
-bool Kies(QTreeWidget* t, const QString& naam) {
-  for (QTreeWidgetItemIterator it(t); *it; ++it)
-    if ((*it)->text(0) == naam) {
-      t->setCurrentItem(*it);
-      (*it)->setSelected(true);
-      return true;
-    }
-  return false;
-}
+using test::BoomKiezen;
+using test::BoomTeksten;
 
 class LabelBestandenFrame : public test::TDataModTest {};
 
@@ -50,27 +36,27 @@ TEST_P(LabelBestandenFrame, ListsTheKindsFolderAndTellsTheChoice) {
   QList<bool> gehoord;
   QObject::connect(&frame, &TLabelBestandenFrame::KeuzeGewijzigd, [&](bool gekozen) { gehoord << gekozen; });
   frame.LabelsLezen();
-  EXPECT_EQ(Namen(frame.ShellListView_Labels), (QStringList{"winkel", "schap.lbl", "adres.lbl"}));
+  EXPECT_EQ(BoomTeksten(frame.ShellListView_Labels), (QStringList{"winkel", "schap.lbl", "adres.lbl"}));
   EXPECT_EQ(gehoord, QList<bool>{false});
   EXPECT_FALSE(frame.Button_Openen->isEnabled());
   EXPECT_FALSE(frame.Button_Verwijderen->isEnabled());
   EXPECT_TRUE(frame.Button_Nieuw->isEnabled());
 
-  ASSERT_TRUE(Kies(frame.ShellListView_Labels, QStringLiteral("schap.lbl")));
+  ASSERT_TRUE(BoomKiezen(frame.ShellListView_Labels, QStringLiteral("schap.lbl")));
   EXPECT_EQ(frame.GekozenBestand(), GeefMapLabelsCustomers() + QStringLiteral("/winkel/schap.lbl"));
   EXPECT_TRUE(gehoord.last());
   EXPECT_TRUE(frame.Button_Openen->isEnabled());
   EXPECT_TRUE(frame.Button_Verwijderen->isEnabled());
-  ASSERT_TRUE(Kies(frame.ShellListView_Labels, QStringLiteral("winkel")));
+  ASSERT_TRUE(BoomKiezen(frame.ShellListView_Labels, QStringLiteral("winkel")));
   EXPECT_FALSE(gehoord.last()) << "a folder is no layout";
   EXPECT_TRUE(frame.GekozenBestand().isEmpty());
 
   // The kind switched: the other folder, the choice gone.
-  ASSERT_TRUE(Kies(frame.ShellListView_Labels, QStringLiteral("adres.lbl")));
+  ASSERT_TRUE(BoomKiezen(frame.ShellListView_Labels, QStringLiteral("adres.lbl")));
   frame.Soort = tlEmployees;
   frame.LabelsLezen();
   EXPECT_EQ(frame.LabelMap(), GeefMapLabelsEmployees());
-  EXPECT_EQ(Namen(frame.ShellListView_Labels), QStringList{"pas.lbl"});
+  EXPECT_EQ(BoomTeksten(frame.ShellListView_Labels), QStringList{"pas.lbl"});
   EXPECT_FALSE(gehoord.last());
   EXPECT_FALSE(frame.Button_Verwijderen->isEnabled());
 }
