@@ -43,6 +43,7 @@ TSjabloonBeheerVenster::TSjabloonBeheerVenster(QWidget* owner) : QDialog(owner) 
   ShellListView = new QListWidget(this);
   ShellListView->setObjectName(QStringLiteral("ShellListView"));
   ShellListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  ShellListView->setProperty("RijenVanTabel", true);  // file names, no words
 
   Button_Nieuw = DialoogKnop(QStringLiteral("&Nieuw"), "Button_Nieuw", this);
   Button_Bewerken = DialoogKnop(QStringLiteral("Be&werken"), "Button_Bewerken", this, /*standaard=*/true);

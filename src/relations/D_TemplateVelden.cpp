@@ -1,6 +1,7 @@
 #include "relations/D_TemplateVelden.h"
 
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_DataMod_Print_Brieven.h"
@@ -76,6 +77,9 @@ TTemplateVeldenVenster::TTemplateVeldenVenster(QWidget* owner)
   ListBoxVelden = new QListWidget(this);
   ListBoxVelden->setObjectName(QStringLiteral("ListBoxVelden"));
   ListBoxVelden->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // Filled in the user's language when a group is chosen, long after the
+  // window's own texts were translated.
+  ListBoxVelden->setProperty("RijenVanTabel", true);
 
   auto* details = new QGroupBox(this);
   details->setObjectName(QStringLiteral("GroupBox_Details"));
@@ -102,14 +106,14 @@ TTemplateVeldenVenster::TTemplateVeldenVenster(QWidget* owner)
   Button_Sluiten = DialoogKnop(QStringLiteral("&Sluiten"), "Button_Sluiten", this);
 
   auto* midden = new QHBoxLayout;
-  midden->addWidget(pcSoortTemplate, 2);
-  midden->addWidget(ListBoxVelden, 3);
+  midden->addWidget(pcSoortTemplate, 1);
+  midden->addWidget(ListBoxVelden, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(midden, 1);
   layout->addWidget(details);
   layout->addLayout(KnoppenRij({Button_Kopieren, Button_Sluiten}));
-  setMinimumSize(360, 380);
-  resize(400, 460);
+  setMinimumSize(460, 400);
+  resize(480, 480);
 
   connect(ListBoxVelden, &QListWidget::currentItemChanged, this, &TTemplateVeldenVenster::VeldGekozen);
   connect(ListBoxVelden, &QListWidget::itemSelectionChanged, this, &TTemplateVeldenVenster::VeldGekozen);
@@ -171,7 +175,7 @@ void TTemplateVeldenVenster::GroepKiezen(const QString& nodeTekst) {
     const QStringList definities = dmGenereerDocumenten2->EKRtfVars();
     const QStringList& omschrijvingen = dmGenereerDocumenten2->EKRtfVarsOmschrijving;
     for (qsizetype i = 0; i < omschrijvingen.size() && i < definities.size(); ++i) {
-      auto* item = new QListWidgetItem(omschrijvingen[i], ListBoxVelden);
+      auto* item = new QListWidgetItem(WoordSnelVertalen(omschrijvingen[i]), ListBoxVelden);
       item->setData(kVariabeleRol, definities[i]);
     }
   } else {
@@ -181,7 +185,7 @@ void TTemplateVeldenVenster::GroepKiezen(const QString& nodeTekst) {
       for (const rPrintVeld& veld : ds->Velden()) {
         if (veld.verborgen || veld.omschrijving.isEmpty())
           continue;
-        auto* item = new QListWidgetItem(veld.omschrijving, ListBoxVelden);
+        auto* item = new QListWidgetItem(WoordSnelVertalen(veld.omschrijving), ListBoxVelden);
         item->setData(kVeldRol, veld.naam);
       }
     }
@@ -200,8 +204,8 @@ const rPrintVeld* TTemplateVeldenVenster::GekozenVeld() const {
 }
 
 void TTemplateVeldenVenster::DetailsTonen(const rPrintVeld* veld) {
-  Label_Naam->setText(veld ? veld->omschrijving : QString());
-  Label_Type->setText(veld ? SjabloonVeldTypeNaam(veld->type) : QString());
+  Label_Naam->setText(veld ? WoordSnelVertalen(veld->omschrijving) : QString());
+  Label_Type->setText(veld ? WoordSnelVertalen(SjabloonVeldTypeNaam(veld->type)) : QString());
   Label_Lengte->setText(veld ? (veld->grootte == 0 ? QStringLiteral("-") : QString::number(veld->grootte)) : QString());
   Label_Veld->setText(veld ? veld->naam : QString());
 }

@@ -14,10 +14,12 @@
 #include "relations/D_TemplateVelden.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_Sjablonen.h"
+#include "support/U_TestBomen.h"
 #include "support/U_TestDesktop.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestLibreOffice.h"
 #include "support/U_TestNetwork.h"
+#include "support/U_TestRichText.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -50,26 +52,18 @@ constexpr int kNee = 101;
 constexpr int kSluiten = 100;
 
 QStringList Items(const QListWidget* lijst) {
-  QStringList uit;
-  for (int i = 0; i < lijst->count(); ++i)
-    uit << lijst->item(i)->text();
-  return uit;
+  return test::LijstTeksten(lijst);
 }
 
 void Kies(QListWidget* lijst, const QString& tekst) {
-  const auto items = lijst->findItems(tekst, Qt::MatchExactly);
-  ASSERT_EQ(items.size(), 1) << tekst.toStdString() << " in " << Items(lijst).join(u'|').toStdString();
-  lijst->setCurrentItem(items.first());
-  items.first()->setSelected(true);
+  ASSERT_TRUE(test::LijstKiezen(lijst, tekst))
+      << tekst.toStdString() << " in " << Items(lijst).join(u'|').toStdString();
 }
 
 QStringList Alineas(const QString& pad) {
   TRichDocument doc;
   EXPECT_TRUE(ReadRtf(test::ReadFile(pad), doc)) << pad.toStdString();
-  QStringList uit;
-  for (QTextBlock b = doc.Doc().begin(); b.isValid(); b = b.next())
-    uit << b.text();
-  return uit;
+  return test::BlockTexts(doc.Doc());
 }
 
 // The field lists the window owns, newest last.

@@ -69,6 +69,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
@@ -451,6 +452,14 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
     d.DataSourceNr = dsKlanten;
     d.show();
     Bekijk(d, "template fields");
+    // The fields of a group chosen later are listed in the language too.
+    d.Tree_Klanten->setCurrentItem(d.Tree_Klanten->topLevelItem(1));
+    QStringList velden;
+    for (int i = 0; i < d.ListBoxVelden->count(); ++i)
+      velden << d.ListBoxVelden->item(i)->text();
+    EXPECT_FALSE(velden.isEmpty());
+    EXPECT_EQ(Nieuw().toStdString(), std::string()) << "template fields";
+    EXPECT_EQ(NogNederlands(velden).join(" | ").toStdString(), std::string()) << "template fields: stayed Dutch";
   }
   {
     TdlgVoortgangReportOpbouw d;
