@@ -101,6 +101,17 @@ QString GetalOpslaan(const QString& getypt) {
   return ok ? QString::number(n) : QString();
 }
 
+// Stores the scheme in edit and stays on it: its name is part of the key, so
+// a renamed scheme is found again by its number.
+void SchemaOpslaan(TDataSet* s) {
+  if (!InBewerking(s))
+    return;
+  const TDbValue nummer = s->FieldByName(QStringLiteral("Nummer")).Value();
+  s->Post();
+  if (!nummer.IsNull() && s->FieldByName(QStringLiteral("Nummer")).Value() != nummer)
+    s->Locate(QStringLiteral("Nummer"), {nummer});
+}
+
 }  // namespace
 
 QList<int> ArtikelnummersUitKeuze(const QString& keuze) {
@@ -620,9 +631,13 @@ bool TKortingschemasDialoog::FormCloseQuery() {
   }
   TDataMod_Ord& dm = Dm();
   try {
+    // A scheme's rows before the scheme: storing it moves its rows along.
     for (TMBTable* t :
-         {dm.Kortingschema_Table, dm.Kortingschemaregels_Table, dm.Kortingsvormen_Table, dm.Kortingsbonnen_Table}) {
-      Opslaan(t);
+         {dm.Kortingschemaregels_Table, dm.Kortingschema_Table, dm.Kortingsvormen_Table, dm.Kortingsbonnen_Table}) {
+      if (t == dm.Kortingschema_Table)
+        SchemaOpslaan(t);
+      else
+        Opslaan(t);
       // A post the table refused (a duplicate name) keeps the window open
       // on the row as typed.
       if (InBewerking(t))
@@ -702,8 +717,8 @@ void TKortingschemasDialoog::ActiesBijwerken() {
 
 void TKortingschemasDialoog::SchemaNieuw() {
   TMBTable* s = Dm().Kortingschema_Table;
-  Opslaan(s);
   Opslaan(Dm().Kortingschemaregels_Table);
+  SchemaOpslaan(s);
   // The data module stores the new scheme at once and gives it its first
   // row.
   s->Insert();
@@ -725,11 +740,12 @@ void TKortingschemasDialoog::SchemaOngedaanMaken() {
 }
 
 void TKortingschemasDialoog::RegelNieuw() {
-  Opslaan(Dm().Kortingschema_Table);
+  // The row first: storing its scheme moves the rows along with it.
   TMBTable* r = Dm().Kortingschemaregels_Table;
   Opslaan(r);
   if (InBewerking(r))
     return;  // the row as it stands was refused: named already
+  SchemaOpslaan(Dm().Kortingschema_Table);
   r->Insert();
   edtVan->setFocus(Qt::OtherFocusReason);
   edtVan->selectAll();
