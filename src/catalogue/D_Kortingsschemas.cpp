@@ -101,6 +101,14 @@ QString GetalOpslaan(const QString& getypt) {
   return ok ? QString::number(n) : QString();
 }
 
+// The grid a view is shown in.
+QWidget* RasterVan(TcxGridDBTableView* view) {
+  QWidget* w = view;
+  while (w && !qobject_cast<TbrcxGrid*>(w))
+    w = w->parentWidget();
+  return w ? w : view;
+}
+
 // Stores the scheme in edit and stays on it: its name is part of the key, so
 // a renamed scheme is found again by its number.
 void SchemaOpslaan(TDataSet* s) {
@@ -337,7 +345,7 @@ void TKortingschemasDialoog::PaginaSchemas() {
   regelKnoppen->addStretch(1);
   auto* rg = new QVBoxLayout(grpRegels);
   rg->addLayout(regelKnoppen);
-  rg->addWidget(viewRegels->parentWidget(), 1);
+  rg->addWidget(RasterVan(viewRegels), 1);
   rg->addLayout(regelForm);
 
   auto* links = new QVBoxLayout;
@@ -347,7 +355,7 @@ void TKortingschemasDialoog::PaginaSchemas() {
   knoppen->addWidget(Knop(Action_Bewerken_Kortingschema_OngedaanMaken, tabKortingsschemas));
   knoppen->addStretch(1);
   links->addLayout(knoppen);
-  links->addWidget(viewSchemas->parentWidget(), 1);
+  links->addWidget(RasterVan(viewSchemas), 1);
   auto* naam = new QFormLayout;
   naam->addRow(QStringLiteral("Omschrijving:"), edtSchemaNaam);
   links->addLayout(naam);
@@ -406,7 +414,7 @@ void TKortingschemasDialoog::PaginaVormen() {
   knoppen->addStretch(1);
   auto* links = new QVBoxLayout;
   links->addLayout(knoppen);
-  links->addWidget(viewVormen->parentWidget(), 1);
+  links->addWidget(RasterVan(viewVormen), 1);
   auto* rechts = new QVBoxLayout;
   rechts->addLayout(form);
   rechts->addWidget(geldig);
@@ -514,7 +522,7 @@ void TKortingschemasDialoog::PaginaBonnen() {
     auto* pv = new QVBoxLayout(paneel);
     pv->setContentsMargins(0, 0, 0, 0);
     pv->addLayout(k);
-    pv->addWidget(view->parentWidget(), 1);
+    pv->addWidget(RasterVan(view), 1);
     auto* tv = new QVBoxLayout(tab);
     tv->addWidget(vink);
     tv->addWidget(paneel, 1);
@@ -545,7 +553,7 @@ void TKortingschemasDialoog::PaginaBonnen() {
 
   auto* gv = new QVBoxLayout(grpKortingsbonnen);
   gv->addLayout(knoppen);
-  gv->addWidget(viewBonnen->parentWidget(), 2);
+  gv->addWidget(RasterVan(viewBonnen), 2);
   gv->addWidget(tabsBonDetail, 1);
   connect(chkKortingsbonnenGebruiken, &QCheckBox::toggled, grpKortingsbonnen, &QWidget::setVisible);
   auto* v = new QVBoxLayout(tabKortingsbonnen);
@@ -579,8 +587,8 @@ void TKortingschemasDialoog::PaginaCadeau() {
     k->addStretch(1);
     auto* v = new QVBoxLayout(box);
     v->addLayout(k);
-    view->parentWidget()->setParent(box);
-    v->addWidget(view->parentWidget(), 1);
+    RasterVan(view)->setParent(box);
+    v->addWidget(RasterVan(view), 1);
     return box;
   };
   auto* h = new QHBoxLayout(tabCadeauArtikelen);
@@ -674,6 +682,16 @@ bool TKortingschemasDialoog::Sluiten() {
 
 void TKortingschemasDialoog::reject() {
   Sluiten();
+}
+
+void TKortingschemasDialoog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The list of the page it opens on has the keys first.
+  // Set once the page and its grid are on screen: the tab widget picks a
+  // focus of its own while it shows its page.
+  QTimer::singleShot(0, this, [this] {
+    (PageControl->currentWidget() == tabKortingsbonnen ? viewBonnen : viewSchemas)->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void TKortingschemasDialoog::closeEvent(QCloseEvent* event) {

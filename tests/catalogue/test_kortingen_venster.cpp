@@ -368,7 +368,9 @@ TEST_P(KortingenBeeld, TheKeysOnARealDisplay) {
   d.show();
   d.activateWindow();
   ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
-  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.viewSchemas)) << test::FocusNaam();
+  EXPECT_TRUE(test::WaitUntil([&] { return QApplication::focusWidget() == static_cast<QWidget*>(d.viewSchemas); }, 2000))
+      << test::FocusNaam() << " policy " << int(d.viewSchemas->focusPolicy()) << " enabled "
+      << d.viewSchemas->isEnabled() << " visible " << d.viewSchemas->isVisible();
   // Enter in the grid never closes; no button is the default.
   test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());
