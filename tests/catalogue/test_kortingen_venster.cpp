@@ -152,6 +152,37 @@ TEST_P(KortingenVenster, ANewRowGoesToTheSchemeJustRenamedAmongOthers) {
   d.reject();
 }
 
+TEST_P(KortingenVenster, AFormsNameIsTypedOnlyWhenNewAndADuplicateKeepsItInEdit) {
+  TKortingschemasDialoog d(nullptr);
+  TMBTable& v = *Dm().Kortingsvormen_Table;
+  d.Action_Kortingsvormen_Nieuw->trigger();
+  d.ActiesBijwerken();
+  EXPECT_FALSE(d.edtVormNaam->isReadOnly());
+  Invullen(d.edtVormNaam, QStringLiteral("Vast"));
+  Invullen(d.edtCategorie[0], QStringLiteral("7.5"));
+  ASSERT_TRUE(d.FormCloseQuery());
+  EXPECT_EQ(Waarde("SELECT HoogteLevendMat FROM Kortingsvormen WHERE Naam = 'Vast'").ToDecimalRaw(),
+            Currency::FromText(u"7.5").Raw());
+  d.ActiesBijwerken();
+  EXPECT_TRUE(d.edtVormNaam->isReadOnly()) << "a stored form keeps its name";
+  EXPECT_TRUE(d.Action_Kortingsvormen_Verwijderen->isEnabled());
+  // The same name again, in other case: the table's duplicate message, the
+  // row kept as typed and the window open.
+  d.Action_Kortingsvormen_Nieuw->trigger();
+  Invullen(d.edtVormNaam, QStringLiteral("VAST"));
+  scope->Answer({});
+  EXPECT_FALSE(d.FormCloseQuery());
+  EXPECT_TRUE(scope->Shown(30753));
+  EXPECT_EQ(v.State(), dsInsert);
+  EXPECT_EQ(d.edtVormNaam->text(), QStringLiteral("VAST"));
+  d.ActiesBijwerken();
+  ASSERT_TRUE(d.Action_Kortingsvormen_OngedaanMaken->isEnabled());
+  d.Action_Kortingsvormen_OngedaanMaken->trigger();
+  EXPECT_EQ(v.State(), dsBrowse);
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Kortingsvormen"), 1);
+  d.reject();
+}
+
 TEST_P(KortingenVenster, TheTotalAmountStepsAreReadAndWrittenExactly) {
   QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
   InstellingOpslaan("Discount_OnTotalAmount_From", "100");
