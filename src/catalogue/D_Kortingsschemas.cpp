@@ -101,6 +101,25 @@ QString GetalOpslaan(const QString& getypt) {
   return ok ? QString::number(n) : QString();
 }
 
+// The grid a view is shown in.
+QWidget* RasterVan(TcxGridDBTableView* view) {
+  QWidget* w = view;
+  while (w && !qobject_cast<TbrcxGrid*>(w))
+    w = w->parentWidget();
+  return w ? w : view;
+}
+
+// Stores the scheme in edit and stays on it: its name is part of the key, so
+// a renamed scheme is found again by its number.
+void SchemaOpslaan(TDataSet* s) {
+  if (!InBewerking(s))
+    return;
+  const TDbValue nummer = s->FieldByName(QStringLiteral("Nummer")).Value();
+  s->Post();
+  if (!nummer.IsNull() && s->FieldByName(QStringLiteral("Nummer")).Value() != nummer)
+    s->Locate(QStringLiteral("Nummer"), {nummer});
+}
+
 }  // namespace
 
 QList<int> ArtikelnummersUitKeuze(const QString& keuze) {
@@ -326,7 +345,7 @@ void TKortingschemasDialoog::PaginaSchemas() {
   regelKnoppen->addStretch(1);
   auto* rg = new QVBoxLayout(grpRegels);
   rg->addLayout(regelKnoppen);
-  rg->addWidget(viewRegels->parentWidget(), 1);
+  rg->addWidget(RasterVan(viewRegels), 1);
   rg->addLayout(regelForm);
 
   auto* links = new QVBoxLayout;
@@ -336,7 +355,7 @@ void TKortingschemasDialoog::PaginaSchemas() {
   knoppen->addWidget(Knop(Action_Bewerken_Kortingschema_OngedaanMaken, tabKortingsschemas));
   knoppen->addStretch(1);
   links->addLayout(knoppen);
-  links->addWidget(viewSchemas->parentWidget(), 1);
+  links->addWidget(RasterVan(viewSchemas), 1);
   auto* naam = new QFormLayout;
   naam->addRow(QStringLiteral("Omschrijving:"), edtSchemaNaam);
   links->addLayout(naam);
@@ -395,7 +414,7 @@ void TKortingschemasDialoog::PaginaVormen() {
   knoppen->addStretch(1);
   auto* links = new QVBoxLayout;
   links->addLayout(knoppen);
-  links->addWidget(viewVormen->parentWidget(), 1);
+  links->addWidget(RasterVan(viewVormen), 1);
   auto* rechts = new QVBoxLayout;
   rechts->addLayout(form);
   rechts->addWidget(geldig);
@@ -503,7 +522,7 @@ void TKortingschemasDialoog::PaginaBonnen() {
     auto* pv = new QVBoxLayout(paneel);
     pv->setContentsMargins(0, 0, 0, 0);
     pv->addLayout(k);
-    pv->addWidget(view->parentWidget(), 1);
+    pv->addWidget(RasterVan(view), 1);
     auto* tv = new QVBoxLayout(tab);
     tv->addWidget(vink);
     tv->addWidget(paneel, 1);
@@ -534,7 +553,7 @@ void TKortingschemasDialoog::PaginaBonnen() {
 
   auto* gv = new QVBoxLayout(grpKortingsbonnen);
   gv->addLayout(knoppen);
-  gv->addWidget(viewBonnen->parentWidget(), 2);
+  gv->addWidget(RasterVan(viewBonnen), 2);
   gv->addWidget(tabsBonDetail, 1);
   connect(chkKortingsbonnenGebruiken, &QCheckBox::toggled, grpKortingsbonnen, &QWidget::setVisible);
   auto* v = new QVBoxLayout(tabKortingsbonnen);
@@ -568,8 +587,8 @@ void TKortingschemasDialoog::PaginaCadeau() {
     k->addStretch(1);
     auto* v = new QVBoxLayout(box);
     v->addLayout(k);
-    view->parentWidget()->setParent(box);
-    v->addWidget(view->parentWidget(), 1);
+    RasterVan(view)->setParent(box);
+    v->addWidget(RasterVan(view), 1);
     return box;
   };
   auto* h = new QHBoxLayout(tabCadeauArtikelen);
@@ -620,9 +639,13 @@ bool TKortingschemasDialoog::FormCloseQuery() {
   }
   TDataMod_Ord& dm = Dm();
   try {
+    // A scheme's rows before the scheme: storing it moves its rows along.
     for (TMBTable* t :
-         {dm.Kortingschema_Table, dm.Kortingschemaregels_Table, dm.Kortingsvormen_Table, dm.Kortingsbonnen_Table}) {
-      Opslaan(t);
+         {dm.Kortingschemaregels_Table, dm.Kortingschema_Table, dm.Kortingsvormen_Table, dm.Kortingsbonnen_Table}) {
+      if (t == dm.Kortingschema_Table)
+        SchemaOpslaan(t);
+      else
+        Opslaan(t);
       // A post the table refused (a duplicate name) keeps the window open
       // on the row as typed.
       if (InBewerking(t))
@@ -659,6 +682,16 @@ bool TKortingschemasDialoog::Sluiten() {
 
 void TKortingschemasDialoog::reject() {
   Sluiten();
+}
+
+void TKortingschemasDialoog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The list of the page it opens on has the keys first.
+  // Set once the page and its grid are on screen: the tab widget picks a
+  // focus of its own while it shows its page.
+  QTimer::singleShot(0, this, [this] {
+    (PageControl->currentWidget() == tabKortingsbonnen ? viewBonnen : viewSchemas)->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void TKortingschemasDialoog::closeEvent(QCloseEvent* event) {
@@ -702,8 +735,8 @@ void TKortingschemasDialoog::ActiesBijwerken() {
 
 void TKortingschemasDialoog::SchemaNieuw() {
   TMBTable* s = Dm().Kortingschema_Table;
-  Opslaan(s);
   Opslaan(Dm().Kortingschemaregels_Table);
+  SchemaOpslaan(s);
   // The data module stores the new scheme at once and gives it its first
   // row.
   s->Insert();
@@ -725,11 +758,12 @@ void TKortingschemasDialoog::SchemaOngedaanMaken() {
 }
 
 void TKortingschemasDialoog::RegelNieuw() {
-  Opslaan(Dm().Kortingschema_Table);
+  // The row first: storing its scheme moves the rows along with it.
   TMBTable* r = Dm().Kortingschemaregels_Table;
   Opslaan(r);
   if (InBewerking(r))
     return;  // the row as it stands was refused: named already
+  SchemaOpslaan(Dm().Kortingschema_Table);
   r->Insert();
   edtVan->setFocus(Qt::OtherFocusReason);
   edtVan->selectAll();

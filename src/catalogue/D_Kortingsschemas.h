@@ -141,6 +141,7 @@ class TKortingschemasDialoog : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QAction* Actie(const char* naam, const QString& tekst, void (TKortingschemasDialoog::*uitvoeren)());

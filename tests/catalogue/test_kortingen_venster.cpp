@@ -95,9 +95,15 @@ TEST_P(KortingenVenster, ASchemeMadeHereIsPricedAtOnceAndItsRowsNeedAllThreeFiel
   r.Edit();
   Invullen(d.edtVan, QStringLiteral("5"));
   Invullen(d.edtKorting, QStringLiteral("10"));
-  r.Post();
+  // The scheme renamed meanwhile: both are stored by the next row.
+  s.Edit();
+  Invullen(d.edtSchemaNaam, QStringLiteral("Klein"));
   // A new row left without "t/m" is named and not stored.
   d.Action_Kortingsschemas_Kortingen_Nieuw->trigger();
+  EXPECT_EQ(Waarde("SELECT Naam FROM Kortingschema WHERE Nummer = ?", {schema}).ToText(), QStringLiteral("Klein"));
+  EXPECT_EQ(Getal("SELECT Van FROM Kortingschemaregels WHERE Schemanummer = ?", {schema}), 5);
+  EXPECT_EQ(Waarde("SELECT Korting FROM Kortingschemaregels WHERE Schemanummer = ?", {schema}).ToDecimalRaw(),
+            Currency::FromInteger(10).Raw());
   ASSERT_EQ(r.State(), dsInsert);
   EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : d.focusWidget(), d.edtVan);
   Invullen(d.edtVan, QStringLiteral("100"));
@@ -120,6 +126,60 @@ TEST_P(KortingenVenster, ASchemeMadeHereIsPricedAtOnceAndItsRowsNeedAllThreeFiel
   EXPECT_EQ(vijf.bedrag, Currency::FromInteger(9));
   EXPECT_DOUBLE_EQ(vijf.kortingspercentage, 10.0);
   ASSERT_TRUE(d.FormCloseQuery());
+  d.reject();
+}
+
+TEST_P(KortingenVenster, ANewRowGoesToTheSchemeJustRenamedAmongOthers) {
+  TKortingschemasDialoog d(nullptr);
+  TMBTable& s = *Dm().Kortingschema_Table;
+  TMBTable& r = *Dm().Kortingschemaregels_Table;
+  QList<int> nummers;
+  for (const char* naam : {"Anker", "Zeef", "Bout"}) {
+    d.Action_Bestand_Kortingschema_Nieuw->trigger();
+    Invullen(d.edtSchemaNaam, QString::fromLatin1(naam));
+    nummers << s.FieldByName(QStringLiteral("Nummer")).AsInteger();
+    // Its name is part of the key: the next row stays with it.
+    d.Action_Kortingsschemas_Kortingen_Nieuw->trigger();
+    EXPECT_EQ(s.FieldByName(QStringLiteral("Nummer")).AsInteger(), nummers.last()) << naam;
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Schemanummer")).AsInteger(), nummers.last()) << naam;
+    Invullen(d.edtVan, QStringLiteral("10"));
+    Invullen(d.edtTm, QStringLiteral("20"));
+    Invullen(d.edtKorting, QStringLiteral("3"));
+  }
+  ASSERT_TRUE(d.FormCloseQuery());
+  for (int n : nummers)
+    EXPECT_EQ(Getal("SELECT COUNT(*) FROM Kortingschemaregels WHERE Schemanummer = ?", {n}), 2) << n;
+  d.reject();
+}
+
+TEST_P(KortingenVenster, AFormsNameIsTypedOnlyWhenNewAndADuplicateKeepsItInEdit) {
+  TKortingschemasDialoog d(nullptr);
+  TMBTable& v = *Dm().Kortingsvormen_Table;
+  d.Action_Kortingsvormen_Nieuw->trigger();
+  d.ActiesBijwerken();
+  EXPECT_FALSE(d.edtVormNaam->isReadOnly());
+  Invullen(d.edtVormNaam, QStringLiteral("Vast"));
+  Invullen(d.edtCategorie[0], QStringLiteral("7.5"));
+  ASSERT_TRUE(d.FormCloseQuery());
+  EXPECT_EQ(Waarde("SELECT HoogteLevendMat FROM Kortingsvormen WHERE Naam = 'Vast'").ToDecimalRaw(),
+            Currency::FromText(u"7.5").Raw());
+  d.ActiesBijwerken();
+  EXPECT_TRUE(d.edtVormNaam->isReadOnly()) << "a stored form keeps its name";
+  EXPECT_TRUE(d.Action_Kortingsvormen_Verwijderen->isEnabled());
+  // The same name again, in other case: the table's duplicate message, the
+  // row kept as typed and the window open.
+  d.Action_Kortingsvormen_Nieuw->trigger();
+  Invullen(d.edtVormNaam, QStringLiteral("VAST"));
+  scope->Answer({});
+  EXPECT_FALSE(d.FormCloseQuery());
+  EXPECT_TRUE(scope->Shown(30753));
+  EXPECT_EQ(v.State(), dsInsert);
+  EXPECT_EQ(d.edtVormNaam->text(), QStringLiteral("VAST"));
+  d.ActiesBijwerken();
+  ASSERT_TRUE(d.Action_Kortingsvormen_OngedaanMaken->isEnabled());
+  d.Action_Kortingsvormen_OngedaanMaken->trigger();
+  EXPECT_EQ(v.State(), dsBrowse);
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Kortingsvormen"), 1);
   d.reject();
 }
 
@@ -339,7 +399,9 @@ TEST_P(KortingenBeeld, TheKeysOnARealDisplay) {
   d.show();
   d.activateWindow();
   ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
-  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d.viewSchemas)) << test::FocusNaam();
+  EXPECT_TRUE(test::WaitUntil([&] { return QApplication::focusWidget() == static_cast<QWidget*>(d.viewSchemas); }, 2000))
+      << test::FocusNaam() << " policy " << int(d.viewSchemas->focusPolicy()) << " enabled "
+      << d.viewSchemas->isEnabled() << " visible " << d.viewSchemas->isVisible();
   // Enter in the grid never closes; no button is the default.
   test::XToetsen({"key", "Return"});
   EXPECT_TRUE(d.isVisible());
