@@ -2,6 +2,9 @@
 
 #include "catalogue/D_ArtFreeFieldsDefinition.h"
 #include "catalogue/D_Artikelen.h"
+#include "catalogue/D_GewijzigdePrijzen.h"
+#include "catalogue/D_PrijzenWijzigen.h"
+#include "catalogue/U_ArtikelenBulk.h"
 #include "foundation/U_FormRunner.h"
 
 #include "foundation/U_MessageDialog.h"
@@ -97,8 +100,10 @@ int TFabrikantenDialoog() {
 }
 
 int TGewijzigdePrijzenDialoog() {
-  BR_NOT_BUILT_YET("TGewijzigdePrijzenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(GewijzigdePrijzenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TGewijzigdePrijzenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKortingschemasDialoog() {
@@ -117,8 +122,10 @@ int TPrijssoortartgrpuitlsuiten_Dialoog() {
 }
 
 int TPrijzenWijzigenDialoog() {
-  BR_NOT_BUILT_YET("TPrijzenWijzigenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(PrijzenWijzigenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TPrijzenWijzigenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TPromotieGenererenDialoog() {
@@ -196,12 +203,13 @@ int TArtikelSamengesteldDeelleveringDialoog() {
   return kMrCancel;
 }
 
-void ArtikelenBulkWijzigen(int /*soort*/, const QList<int>& /*artikelen*/) {
-  BR_NOT_BUILT_YET("ArtikelenBulkWijzigen");
+void ArtikelenBulkWijzigen(int soort, const QList<int>& artikelen) {
+  ArtikelenBulkVlagWijzigen(soort, artikelen);
 }
 
 void ArtikelMargesBepalen(const QList<int>& /*artikelen*/) {
-  BR_NOT_BUILT_YET("ArtikelMargesBepalen");
+  // The margins are those of every article, whatever the grid selects.
+  ArtikelMargesBepalenUitvoeren();
 }
 
 void TArtikelenDialoog_ArtikelenVrijeVeldenTonen() {

@@ -52,6 +52,9 @@ struct rBenchGrootte {
   // Also orders to carry out (--orders) and open invoices (--open-invoices).
   int orders = 0;
   int openInvoices = 0;
+  // Also discount schemes, quantity tiers, price types and levies
+  // (--price-extras).
+  bool priceExtras = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder
