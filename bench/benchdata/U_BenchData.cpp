@@ -479,6 +479,21 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     const std::vector<qint64> subNumbers = Numbers(db, "Subcategorieen", "Subcategorienr");
     for (size_t i = 0; i < subNumbers.size(); ++i)
       subs.push_back({categoryOfGroup[i / 3].first, categoryOfGroup[i / 3].second, subNumbers[i]});
+    // Margins on every level (a percentage on the purchase price); one
+    // category in three and one subcategory in four without one, so that a
+    // price from the margin meets a level that has none. Computed from the
+    // position, not drawn: the rest of the data stays as it was.
+    for (size_t g = 0; g < groups.size(); ++g)
+      db.Execute(QStringLiteral("UPDATE Artikelgroepen SET Marge = ? WHERE Artikelgroepnr = ?"),
+                 {TDbValue::Decimal(static_cast<std::int64_t>(20 + (g % 5) * 10) * 10000), groups[g]});
+    for (size_t c = 0; c < categories.size(); ++c)
+      db.Execute(
+          QStringLiteral("UPDATE Categorieen SET Marge = ? WHERE Categorienr = ?"),
+          {TDbValue::Decimal(c % 3 == 0 ? 0 : static_cast<std::int64_t>(25 + (c % 4) * 5) * 10000), categories[c]});
+    for (size_t i = 0; i < subNumbers.size(); ++i)
+      db.Execute(QStringLiteral("UPDATE Subcategorieen SET Marge = ? WHERE Subcategorienr = ?"),
+                 {TDbValue::Decimal(i % 4 == 0 ? 0 : static_cast<std::int64_t>(30 + (i % 6) * 5) * 10000 + 5000),
+                  subNumbers[i]});
     tx.Commit();
   }
 
@@ -554,7 +569,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
                         "Prijs",        "Inkoopprijs",
                         "Voorraad",     "MinimumVoorraad",
                         "Gewicht",      "KorteOmschrijving",
-                        "Artikelcode2", "Leverancier"};
+                        "Artikelcode2", "Leverancier",
+                        "OudePrijs"};
     if (!locations.empty())
       columns << QStringLiteral("Locatie") << QStringLiteral("articletype") << QStringLiteral("Comvoorraad")
               << QStringLiteral("netstock") << QStringLiteral("GeplandUitgaand") << QStringLiteral("GeplandInkomend");
@@ -575,6 +591,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
       const std::int64_t stock = static_cast<std::int64_t>(Between(rng, 0, 500)) * 10000;
       const TDbValue minimum = TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 0, 20)) * 10000);
       const TDbValue weight = TDbValue::Decimal(static_cast<std::int64_t>(Between(rng, 50, 50000)) * 10);
+      // The price at the last check: one article in ten has changed since.
+      const TDbValue oldPrice = i % 10 == 4 ? TDbValue::Decimal(price.DecimalRaw() * 9 / 10 / 100 * 100) : price;
       QList<TDbValue> row{
           name,
           size,
@@ -591,7 +609,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
           weight,
           QStringLiteral("Artikel %1").arg(i + 1),
           QStringLiteral("B%1").arg(100000 + i),
-          suppliers.empty() ? TDbValue() : TDbValue(suppliers[static_cast<size_t>(i) % suppliers.size()])};
+          suppliers.empty() ? TDbValue() : TDbValue(suppliers[static_cast<size_t>(i) % suppliers.size()]),
+          oldPrice};
       if (!locations.empty()) {
         row << locationNames[locationOf(i)] << (perishable(i) ? 1 : 0) << TDbValue::Decimal(stock)
             << TDbValue::Decimal(stock) << TDbValue::Decimal(0) << TDbValue::Decimal(0);

@@ -3,6 +3,7 @@
 #include "catalogue/Frame_ArtikelZoekargumenten.h"
 #include "catalogue/Frame_GroepZoekPaneel.h"
 #include "catalogue/U_ArtikelZijlijsten.h"
+#include "catalogue/U_ArtikelenBulk.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
 #include "catalogue/mediablocks/Frame_MediaBlocks.h"
@@ -46,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -196,6 +198,55 @@ void TArtikelenDialoog::GroepPaneelMaken(QWidget* ouder) {
 
   connect(LG_ArticlegroupsTabs, &QTabWidget::currentChanged, this, [this] { LG_ArticlegroupsTabsTabChanged(); });
   connect(_TreeView_Artikelen, &QTreeWidget::currentItemChanged, this, [this] { _TreeView_ArtikelenChange(); });
+  _TreeView_Artikelen->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(_TreeView_Artikelen, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& plek) { GroepenMenuTonen(plek); });
+}
+
+void TArtikelenDialoog::GroepenMenuMaken() {
+  GroepenMenu = new QMenu(this);
+  GroepenMenu->setObjectName(QStringLiteral("GroepenMenu"));
+  GroepenMenu->addAction(ActieMaken(QStringLiteral("Action_Groepen_Artikelgroepen"),
+                                    QStringLiteral("Artikelgroepen bewerken"), [] { TArtikelgroepen2Dialoog(); }));
+  QAction* webwinkel = ActieMaken(QStringLiteral("Action_Groepen_OpnemenInOnlineshop"),
+                                  QStringLiteral("Artikelen opnemen in webwinkel"), [this] {
+                                    TDataSet* ds = Artikelen();
+                                    if (ds && ds->Active())
+                                      GridArtikelenWebwinkelOmzetten(*ds, webwinkelAangevinkt_);
+                                  });
+  webwinkel->setCheckable(true);
+  GroepenMenu->addAction(webwinkel);
+  QMenu* extra = GroepenMenu->addMenu(QStringLiteral("Extra"));
+  extra->addAction(ActieMaken(QStringLiteral("Action_Groepen_AlleArtikelenUitWebwinkel"),
+                              QStringLiteral("Alle artikelen uit de webwinkel halen"),
+                              [] { AlleArtikelenUitWebwinkel(); }));
+  extra->addAction(ActieMaken(QStringLiteral("Action_Groepen_AlleArtikelenInWebwinkel"),
+                              QStringLiteral("Alle artikelen in de webwinkel opnemen"),
+                              [] { AlleArtikelenInWebwinkel(); }));
+}
+
+void TArtikelenDialoog::GroepenMenuBijwerken() {
+  if (!GroepenMenu)
+    GroepenMenuMaken();
+  // The tick says whether an article of the grid (shortcuts aside) is in
+  // the shop: one query over the grid's own rows.
+  webwinkelAangevinkt_ = false;
+  TDataSet* ds = Artikelen();
+  bool leesbaar = false;
+  try {
+    leesbaar = ds && ds->Active() && GridArtikelenInWebwinkel(*ds, webwinkelAangevinkt_);
+  } catch (const std::exception&) {
+    leesbaar = false;
+  }
+  if (QAction* a = Actie(QStringLiteral("Action_Groepen_OpnemenInOnlineshop"))) {
+    a->setChecked(webwinkelAangevinkt_);
+    a->setEnabled(leesbaar);
+  }
+}
+
+void TArtikelenDialoog::GroepenMenuTonen(const QPoint& plek) {
+  GroepenMenuBijwerken();
+  GroepenMenu->popup(_TreeView_Artikelen->viewport()->mapToGlobal(plek));
 }
 
 QWidget* TArtikelenDialoog::PaginaMaken(QTabWidget* tabs, const QString& titel, const QString& naam) {
@@ -1637,11 +1688,30 @@ void TArtikelenDialoog::Button2Click() {
 }
 
 void TArtikelenDialoog::Action_Voorraden_VerplaatsenExecute() {
-  TVoorraadverplaatsenDialoog(0);
+  VoorraadVerplaatsen(0);
 }
 
 void TArtikelenDialoog::Action_Voorraden_VerplaatsenAlleartikelenExecute() {
-  TVoorraadverplaatsenDialoog(1);
+  VoorraadVerplaatsen(1);
+}
+
+void TArtikelenDialoog::VoorraadVerplaatsen(int tag) {
+  // The grid hears nothing while the stock moves, then the stock per
+  // location shows what was booked.
+  TDataSet* ds = Artikelen();
+  if (ds)
+    ds->DisableControls();
+  try {
+    TVoorraadverplaatsenDialoog(tag);
+  } catch (...) {
+    if (ds)
+      ds->EnableControls();
+    throw;
+  }
+  if (ds)
+    ds->EnableControls();
+  if (DataMod_Ord && DataMod_Ord->artikelvoorraad_Table && DataMod_Ord->artikelvoorraad_Table->Active())
+    DataMod_Ord->artikelvoorraad_Table->Refresh();
 }
 
 void TArtikelenDialoog::BulkWijzigen(int soort) {

@@ -145,10 +145,18 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Button2Click();
   void Action_Voorraden_VerplaatsenExecute();
   void Action_Voorraden_VerplaatsenAlleartikelenExecute();
+  // The stock-move window (tag 0: the current article, 1: all articles).
+  void VoorraadVerplaatsen(int tag);
   // The bulk field changes of the ribbon (soort: the row of the change table).
   void BulkWijzigen(int soort);
   void Action_Wijzigen_AttributenToekennenExecute();
   void Action_Bewerken_MargesBepalenExecute();
+  // The group tree's menu: the groups editor, the shop inclusion of the
+  // grid's articles (a tick) and of the whole catalogue.
+  void GroepenMenuMaken();
+  void GroepenMenuBijwerken();
+  void GroepenMenuTonen(const QPoint& plek);
+  QMenu* GroepenMenu = nullptr;
 
   // --- manual order and drags (D_Artikelen_Volgorde.cpp) ---
   // The data of a drag of grid rows: the article numbers, comma-separated.
@@ -323,6 +331,7 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   QSplitter* midden_ = nullptr;
   // The ribbon's height with its groups shown, as last seen.
   int ribbonMetGroepen_ = 0;
+  bool webwinkelAangevinkt_ = false;
   QList<QWidget*> feedprijs_;
   bool wachtOpActief_ = false;
   int aantekeningenArtikel_ = -1;

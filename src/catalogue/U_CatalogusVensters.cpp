@@ -6,8 +6,11 @@
 #include "catalogue/D_Artikelgroepen2.h"
 #include "catalogue/D_Artikeltags.h"
 #include "catalogue/D_Attributen.h"
+#include "catalogue/D_GewijzigdePrijzen.h"
 #include "catalogue/D_Kortingsschemas.h"
+#include "catalogue/D_PrijzenWijzigen.h"
 #include "catalogue/D_Selectie.h"
+#include "catalogue/U_ArtikelenBulk.h"
 #include "foundation/U_FormRunner.h"
 
 #include "foundation/U_MessageDialog.h"
@@ -109,8 +112,10 @@ int TFabrikantenDialoog() {
 }
 
 int TGewijzigdePrijzenDialoog() {
-  BR_NOT_BUILT_YET("TGewijzigdePrijzenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(GewijzigdePrijzenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TGewijzigdePrijzenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKortingschemasDialoog() {
@@ -131,8 +136,10 @@ int TPrijssoortartgrpuitlsuiten_Dialoog() {
 }
 
 int TPrijzenWijzigenDialoog() {
-  BR_NOT_BUILT_YET("TPrijzenWijzigenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(PrijzenWijzigenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TPrijzenWijzigenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TPromotieGenererenDialoog() {
@@ -211,12 +218,13 @@ int TArtikelSamengesteldDeelleveringDialoog() {
   return kMrCancel;
 }
 
-void ArtikelenBulkWijzigen(int /*soort*/, const QList<int>& /*artikelen*/) {
-  BR_NOT_BUILT_YET("ArtikelenBulkWijzigen");
+void ArtikelenBulkWijzigen(int soort, const QList<int>& artikelen) {
+  ArtikelenBulkVlagWijzigen(soort, artikelen);
 }
 
 void ArtikelMargesBepalen(const QList<int>& /*artikelen*/) {
-  BR_NOT_BUILT_YET("ArtikelMargesBepalen");
+  // The margins are those of every article, whatever the grid selects.
+  ArtikelMargesBepalenUitvoeren();
 }
 
 void TArtikelenDialoog_ArtikelenVrijeVeldenTonen() {

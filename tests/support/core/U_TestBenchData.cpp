@@ -26,6 +26,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--stock");
   if (grootte.catalogueExtras)
     argumenten << QStringLiteral("--catalogue-extras");
+  if (grootte.priceExtras)
+    argumenten << QStringLiteral("--price-extras");
   if (grootte.customerExtras)
     argumenten << QStringLiteral("--customer-extras");
   if (grootte.shopAccounts)
@@ -58,13 +60,13 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int>,
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int, bool>,
                   rSjabloon>
       gemaakt;
   rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
                           grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock,
                           grootte.catalogueExtras, grootte.customerExtras, grootte.shopAccounts, grootte.orders,
-                          grootte.openInvoices, grootte.appointments}];
+                          grootte.openInvoices, grootte.appointments, grootte.priceExtras}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

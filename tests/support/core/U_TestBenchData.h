@@ -54,6 +54,9 @@ struct rBenchGrootte {
   int openInvoices = 0;
   // Also appointments of five employees of their own (--appointments).
   int appointments = 0;
+  // Also discount schemes, quantity tiers, price types and levies
+  // (--price-extras).
+  bool priceExtras = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

@@ -24,6 +24,10 @@
 //               commit "done K": "finished"
 //   hold ART    puts that article in edit: "holding" or "error CODE"
 //   release     cancels that edit: "released"
+//   holdedit ART  puts that article in edit through the article table also
+//               in the second form: "holding" or "error CODE"
+//   holdsave TEXT  gives the held article that description and posts it:
+//               "saved" or "error CODE"
 //   crash POINT K  ends the process at once (SIGKILL) at the K-th pass of
 //               the stock module's point POINT: "armed"
 //   drain       works the stock queue until nothing is applied: "drained N"
@@ -286,10 +290,11 @@ int main(int argc, char** argv) {
         houder->Rollback();
       houder.reset();
       std::printf("released\n");
-    } else if (command.startsWith(QLatin1String("hold ")) || command.startsWith(QLatin1String("holdsale "))) {
+    } else if (command.startsWith(QLatin1String("hold ")) || command.startsWith(QLatin1String("holdedit ")) ||
+               command.startsWith(QLatin1String("holdsale "))) {
       // An article, or a sale, held in edit as a user at this workstation
       // would.
-      TMBTable& t = command.startsWith(QLatin1String("hold ")) ? *dm.Artikels_Table : *dm.Verkoophandelingen_Table;
+      TMBTable& t = command.startsWith(QLatin1String("holdsale ")) ? *dm.Verkoophandelingen_Table : *dm.Artikels_Table;
       try {
         if (!t.Active())
           t.Open();
@@ -300,6 +305,14 @@ int main(int argc, char** argv) {
           t.Edit();
           std::printf("holding\n");
         }
+      } catch (const EDatabaseError& e) {
+        std::printf("error %d\n", e.ErrorCode());
+      }
+    } else if (command.startsWith(QLatin1String("holdsave "))) {
+      try {
+        dm.Artikels_Table->FieldByName(QStringLiteral("Omschrijving")).SetAsString(command.mid(9));
+        dm.Artikels_Table->Post();
+        std::printf("saved\n");
       } catch (const EDatabaseError& e) {
         std::printf("error %d\n", e.ErrorCode());
       }
