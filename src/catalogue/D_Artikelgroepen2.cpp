@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -218,11 +219,20 @@ TArtikelgroepen2Dialoog::TArtikelgroepen2Dialoog(QWidget* owner) : QDialog(owner
       OpenAlsDicht(t);
   }
 
+  // The pages scroll rather than push the window past a small screen (the
+  // media-block editors ask for much room).
+  auto* rechts = new QScrollArea(this);
+  rechts->setObjectName(QStringLiteral("ScrollBox_Paginas"));
+  rechts->setWidgetResizable(true);
+  rechts->setFrameShape(QFrame::NoFrame);
+  rechts->setWidget(PageControl);
   auto* splitter = new QSplitter(this);
   splitter->addWidget(links);
-  splitter->addWidget(PageControl);
+  splitter->addWidget(rechts);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 3);
+  links->setMinimumWidth(200);
+  splitter->setSizes({240, 700});
   auto* hoofd = new QVBoxLayout(this);
   hoofd->setMenuBar(MenuBalk);
   hoofd->addLayout(werkbalk);

@@ -15,6 +15,7 @@
 #include "platform/ui/U_LookupCombo.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 
 #include <QAction>
@@ -329,6 +330,77 @@ TEST_P(AfbeeldingbibliotheekVenster, ACancelledLibraryChoiceLeavesNoRowAndAnAcce
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AfbeeldingbibliotheekVenster, ::testing::Values(deSQLite, dePostgreSQL),
+                         test::EngineName);
+
+}  // namespace
+
+// --- the editor on a tree of real size ------------------------------------
+
+namespace {
+
+test::rBenchGrootte GroteBoom() {
+  test::rBenchGrootte g{2000, 20, 200};
+  g.groupTree = "300,20,10";
+  return g;
+}
+
+class Artikelgroepen2EchteGrootte : public test::TBenchAdministratieTest {
+ protected:
+  Artikelgroepen2EchteGrootte() : TBenchAdministratieTest(GroteBoom()) {}
+  void SetUp() override {
+    test::TBenchAdministratieTest::SetUp();
+    FormRunnerWaits() = {1, 1};
+  }
+  qint64 Getal(const QString& sql, const QList<TDbValue>& p = {}) { return Db().Execute(sql, p).Scalar().ToInt64(); }
+};
+
+TEST_P(Artikelgroepen2EchteGrootte, OpensOnThreeHundredGroupsRenumberedAndInsertsInPlace) {
+  ASSERT_NE(admin, nullptr);
+  ASSERT_EQ(Getal("SELECT COUNT(*) FROM Subcategorieen"), 60000);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  // Every level numbered 1..n under its parent (the generator adds a group
+  // of its own to the 300).
+  const qint64 groepen = Getal("SELECT COUNT(*) FROM Artikelgroepen");
+  ASSERT_GE(groepen, 300);
+  EXPECT_EQ(Getal("SELECT MIN(Volgorde) FROM Artikelgroepen"), 1);
+  EXPECT_EQ(Getal("SELECT MAX(Volgorde) FROM Artikelgroepen"), groepen);
+  EXPECT_EQ(Getal("SELECT COUNT(DISTINCT Volgorde) FROM Artikelgroepen"), groepen);
+  const qint64 categorieen = Getal("SELECT COUNT(*) FROM Categorieen");
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM (SELECT Artikelgroep, Volgorde FROM Categorieen GROUP BY Artikelgroep, "
+                  "Volgorde) x"),
+            categorieen)
+      << "no two categories of a group share a place";
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Categorieen c WHERE Volgorde < 1 OR Volgorde > "
+                  "(SELECT COUNT(*) FROM Categorieen d WHERE d.Artikelgroep = c.Artikelgroep)"),
+            0);
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Subcategorieen WHERE Volgorde BETWEEN 1 AND 10"),
+            Getal("SELECT COUNT(*) FROM Subcategorieen"));
+  ASSERT_EQ(d.TreeView_Groepen->topLevelItemCount(), groepen);
+  QTreeWidgetItem* midden = d.TreeView_Groepen->topLevelItem(149);
+  ASSERT_EQ(midden->childCount(), 20);
+  EXPECT_EQ(midden->child(0)->childCount(), 10);
+
+  // A new group after the 150th: it is the 151st, the rest one place on.
+  const int na = GroepNodeNummer(midden);
+  const int volgende = GroepNodeNummer(d.TreeView_Groepen->topLevelItem(150));
+  GroepNodeFocussen(d.TreeView_Groepen, na, 0);
+  scope->AnswerForm(kMrOk, [](QDialog& venster) {
+    auto& naam = static_cast<TNieuwArtikelgroepDialoog&>(venster);
+    naam.Edit_Omschrijving->setText(QStringLiteral("Nieuwe groep"));
+    naam.Button_AccepterenClick();
+  });
+  d.Action_Bestand_Nieuw->trigger();
+  EXPECT_EQ(Getal("SELECT Volgorde FROM Artikelgroepen WHERE Omschrijving = 'Nieuwe groep'"), 151);
+  EXPECT_EQ(Getal("SELECT Volgorde FROM Artikelgroepen WHERE Artikelgroepnr = ?", {volgende}), 152);
+  EXPECT_EQ(Getal("SELECT COUNT(DISTINCT Volgorde) FROM Artikelgroepen"), groepen + 1);
+  ASSERT_EQ(d.TreeView_Groepen->topLevelItemCount(), groepen + 1);
+  EXPECT_EQ(d.TreeView_Groepen->topLevelItem(150)->text(0), "Nieuwe groep");
+  d.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Artikelgroepen2EchteGrootte, ::testing::Values(deSQLite, dePostgreSQL),
                          test::EngineName);
 
 }  // namespace
