@@ -12,7 +12,9 @@
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
+#include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_LookupCombo.h"
+#include "shopconfig/U_MultiShop.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestBenchData.h"
@@ -212,6 +214,49 @@ TEST_P(Artikelgroepen2Venster, TheFeedCategoryOffersTheBaseLanguagesTaxonomyAndK
   EXPECT_EQ(google->currentText(), "Eigen categorie") << "free text is kept";
   d.reject();
   QFile::remove(f.fileName());
+}
+
+TEST_P(Artikelgroepen2Venster, AShopsTabMarksItsGroupsAndStoresThemInTreeOrder) {
+  SetEOrders_MultiShop_On(true);
+  Db().Execute("DELETE FROM Catduplicates");
+  Db().Execute("INSERT INTO Catduplicates (Nummer, Naam) VALUES (1001, 'Noord')");
+  if (Dm().Catduplicates_Table->Active())
+    Dm().Catduplicates_Table->Refresh();
+  std::unique_ptr<TMultiShopEigenaar> winkels;
+  if (MultiShop == nullptr)
+    winkels = std::make_unique<TMultiShopEigenaar>();
+  const int eerste = Groep("Eerste", 2);
+  const int tweede = Groep("Tweede", 1);
+  Groep("Derde", 3);
+  SetEOrders_SelectedGroups(QString(), QStringLiteral("1001"));
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(d.TabControl_Shops->isVisible()) << "several shops: a tab per shop";
+  ASSERT_EQ(d.TabControl_Shops->count(), 2);
+  d.TabControl_Shops->setCurrentIndex(1);
+  EXPECT_TRUE(d.WinkelTab());
+  EXPECT_FALSE(d.Action_Bestand_Nieuw->isEnabled()) << "no new groups while choosing a shop's";
+  EXPECT_FALSE(d.PageControl->isVisibleTo(&d)) << "the level pages are hidden";
+  // The user clicks the first and the second group (in that order).
+  for (const int g : {eerste, tweede}) {
+    GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+    emit d.TreeView_Groepen->itemClicked(d.TreeView_Groepen->currentItem(), 0);
+  }
+  EXPECT_TRUE(d.MultiShop_GroepSelectieChanged);
+  d.TabControl_Shops->setCurrentIndex(0);
+  EXPECT_EQ(GetEOrders_SelectedGroups(QStringLiteral("1001")), QStringLiteral("%1,%2").arg(tweede).arg(eerste))
+      << "stored in tree order when the tab changes";
+  EXPECT_FALSE(d.MultiShop_GroepSelectieChanged);
+  EXPECT_TRUE(d.PageControl->isVisibleTo(&d));
+  // Back in the shop's tab the two are marked again; a click takes one off.
+  d.TabControl_Shops->setCurrentIndex(1);
+  GroepNodeFocussen(d.TreeView_Groepen, eerste, 0);
+  EXPECT_TRUE(GroepNodeGemarkeerd(d.TreeView_Groepen->currentItem()));
+  emit d.TreeView_Groepen->itemClicked(d.TreeView_Groepen->currentItem(), 0);
+  d.reject();
+  EXPECT_EQ(GetEOrders_SelectedGroups(QStringLiteral("1001")), QString::number(tweede)) << "stored on closing";
+  SetEOrders_MultiShop_On(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Artikelgroepen2Venster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
