@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,25 @@ QLineEdit* Tekst(QWidget* ouder, const QString& naam, int lengte) {
 
 TDbConnection& Db() {
   return DataMod_Ord->EDBDatabase.Connection();
+}
+
+void BeschadigdPlaatjeWissen(TDataSet* t) {
+  if (t == nullptr || !t->Active() || t->IsEmpty())
+    return;
+  TField* plaatje = t->FindField(QStringLiteral("Graphic"));
+  if (plaatje == nullptr || plaatje->IsNull())
+    return;
+  QImage beeld;
+  if (beeld.loadFromData(plaatje->AsBytes()))
+    return;
+  try {
+    t->Edit();
+    plaatje->SetValue(TDbValue());
+    t->Post();
+  } catch (const std::exception&) {
+    if (InBewerking(t))
+      t->Cancel();
+  }
 }
 
 }  // namespace
@@ -217,6 +237,10 @@ TArtikelgroepen2Dialoog::TArtikelgroepen2Dialoog(QWidget* owner) : QDialog(owner
          {static_cast<TDataSet*>(dm->ArtikelgroepenNG_Table), static_cast<TDataSet*>(dm->CategorieenNG_Table),
           static_cast<TDataSet*>(dm->SubcategorieenNG_Table)})
       OpenAlsDicht(t);
+    // A damaged old picture in a current row must not break the pages: it
+    // is cleared.
+    for (const rNiveauPagina& p : Paginas)
+      BeschadigdPlaatjeWissen(p.tabel);
   }
 
   // The pages scroll rather than push the window past a small screen (the

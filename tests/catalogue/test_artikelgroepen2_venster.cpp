@@ -10,9 +10,9 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
-#include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_LookupCombo.h"
 #include "shopconfig/U_MultiShop.h"
 #include "support/core/U_DataModTest.h"
@@ -214,6 +214,25 @@ TEST_P(Artikelgroepen2Venster, TheFeedCategoryOffersTheBaseLanguagesTaxonomyAndK
   EXPECT_EQ(google->currentText(), "Eigen categorie") << "free text is kept";
   d.reject();
   QFile::remove(f.fileName());
+}
+
+TEST_P(Artikelgroepen2Venster, ADamagedPictureOfTheCurrentCategoryIsClearedOnOpening) {
+  const int g = Groep("Kleding", 1);
+  const int c = Categorie(g, "Jassen", 1);
+  Db().Execute("UPDATE Categorieen SET Graphic = ? WHERE Categorienr = ?", {TDbValue(QByteArray("geen beeld")), c});
+  TMBTable& groepen = *Dm().ArtikelGroepen_Table;
+  TMBTable& cats = *Dm().Categorieen_Table;
+  if (!groepen.Active())
+    groepen.Open();
+  groepen.Refresh();
+  ASSERT_TRUE(groepen.Locate("Artikelgroepnr", {g}));
+  if (!cats.Active())
+    cats.Open();
+  cats.Refresh();
+  ASSERT_TRUE(cats.Locate("Categorienr", {c}));
+  class TArtikelgroepen2Dialoog d;
+  EXPECT_TRUE(Waarde("SELECT Graphic FROM Categorieen WHERE Categorienr = ?", {c}).IsNull());
+  d.reject();
 }
 
 TEST_P(Artikelgroepen2Venster, AShopsTabMarksItsGroupsAndStoresThemInTreeOrder) {
