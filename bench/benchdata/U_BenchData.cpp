@@ -447,7 +447,10 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
   std::vector<rSub> subs;
   if (options.articles > 0) {
     TDbTransaction tx(db);
-    const int groupCount = std::max(1, std::min(40, options.articles / 200 + 3));
+    const int groupCount =
+        options.treeGroups > 0 ? options.treeGroups : std::max(1, std::min(40, options.articles / 200 + 3));
+    const int perGroup = options.treeGroups > 0 ? std::max(1, options.treeCategories) : 5;
+    const int perCategory = options.treeGroups > 0 ? std::max(1, options.treeSubcategories) : 3;
     {
       TBulkInsert ins(db, "Artikelgroepen", {"Omschrijving", "StandaardBTW", "Volgorde", "Publicatiestatus"});
       for (int g = 0; g < groupCount; ++g)
@@ -459,17 +462,17 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
       TBulkInsert ins(db, "Categorieen", {"Artikelgroep", "Categorie", "Volgorde"});
       int n = 0;
       for (qint64 g : groups)
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < perGroup; ++c)
           ins.Add({g, Pick(rng, kWords) + QStringLiteral(" %1").arg(++n), c});
       ins.Flush();
     }
     categories = Numbers(db, "Categorieen", "Categorienr");
     for (size_t i = 0; i < categories.size(); ++i)
-      categoryOfGroup.push_back({groups[i / 5], categories[i]});
+      categoryOfGroup.push_back({groups[i / perGroup], categories[i]});
     {
       TBulkInsert ins(db, "Subcategorieen", {"Artikelgroep", "Categorie", "Omschrijving", "Volgorde"});
       for (const auto& [g, c] : categoryOfGroup)
-        for (int s = 0; s < 3; ++s)
+        for (int s = 0; s < perCategory; ++s)
           ins.Add({g, c, QStringLiteral("%1 %2").arg(Pick(rng, kColours)).arg(s + 1), s});
       ins.Flush();
     }
@@ -478,7 +481,7 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
                  {true, groups.back()});
     const std::vector<qint64> subNumbers = Numbers(db, "Subcategorieen", "Subcategorienr");
     for (size_t i = 0; i < subNumbers.size(); ++i)
-      subs.push_back({categoryOfGroup[i / 3].first, categoryOfGroup[i / 3].second, subNumbers[i]});
+      subs.push_back({categoryOfGroup[i / perCategory].first, categoryOfGroup[i / perCategory].second, subNumbers[i]});
     // Margins on every level (a percentage on the purchase price); one
     // category in three and one subcategory in four without one, so that a
     // price from the margin meets a level that has none. Computed from the

@@ -25,6 +25,12 @@ struct rBenchDataOptions {
   // Verkoophandelingen), as evenly as they divide, instead of one to five a
   // sale; at most one sale a line.
   int sales = 0;
+  // The catalogue tree's size when set (groups, categories per group,
+  // subcategories per category); else 3 to 40 groups by the articles, of
+  // five categories of three subcategories.
+  int treeGroups = 0;
+  int treeCategories = 0;
+  int treeSubcategories = 0;
   quint32 seed = 1;
   // What the till's lookups meet as well: one article in ten with an extra
   // barcode, one in fifty with a shortcut elsewhere (copying its barcode and

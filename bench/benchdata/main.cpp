@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
                      "variant articles, lightbox rows, cross-marketing, delivery exclusions, attributes, tags, "
                      "multishop prices, free fields, and a node of 1,000 articles with picture files and "
                      "media-block folders."));
+  const QCommandLineOption groupTree(
+      QStringLiteral("group-tree"),
+      QStringLiteral("The catalogue tree's size: groups, categories per group and subcategories per category "
+                     "(\"300,20,10\")."),
+      QStringLiteral("g,c,s"));
   const QCommandLineOption stock(
       QStringLiteral("stock"),
       QStringLiteral("Also main locations, locations, a standard location per article, perishable articles and "
@@ -99,10 +104,10 @@ int main(int argc, char** argv) {
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
-  parser.addOptions({folder,       articles,     customers,    salesLines, sales,           seed,
-                     server,       lookupExtras, priceExtras,  invoices,   catalogueExtras, customerExtras,
-                     shopAccounts, stock,        recentLines,  coupons,    saleTotals,      till,
-                     orders,       openInvoices, appointments, uploadFiles});
+  parser.addOptions({folder,       articles,     customers,    salesLines,  sales,           seed,
+                     server,       lookupExtras, priceExtras,  invoices,    catalogueExtras, customerExtras,
+                     shopAccounts, stock,        recentLines,  coupons,     saleTotals,      till,
+                     orders,       openInvoices, appointments, uploadFiles, groupTree});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -137,6 +142,14 @@ int main(int argc, char** argv) {
   options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
   options.till = parser.isSet(till);
+  if (parser.isSet(groupTree)) {
+    const QStringList maat = parser.value(groupTree).split(QLatin1Char(','));
+    if (maat.size() == 3) {
+      options.treeGroups = maat[0].toInt();
+      options.treeCategories = maat[1].toInt();
+      options.treeSubcategories = maat[2].toInt();
+    }
+  }
   bool ordersOk = false, openInvoicesOk = false;
   options.orders = parser.value(orders).toInt(&ordersOk);
   options.openInvoices = parser.value(openInvoices).toInt(&openInvoicesOk);

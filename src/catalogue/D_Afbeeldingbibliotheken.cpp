@@ -363,7 +363,8 @@ TOptieAfbeeldingenToevoegenDialoog::TOptieAfbeeldingenToevoegenDialoog(QWidget* 
   CheckBox_Verplicht->setObjectName(QStringLiteral("CheckBox_Verplicht"));
   btnAccepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
   btnAccepteren->setObjectName(QStringLiteral("btnAccepteren"));
-  btnAccepteren->setDefault(true);
+  // No default button: Enter in a field closes nothing.
+  btnAccepteren->setAutoDefault(false);
   btnAnnuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
   btnAnnuleren->setObjectName(QStringLiteral("btnAnnuleren"));
   btnAnnuleren->setAutoDefault(false);

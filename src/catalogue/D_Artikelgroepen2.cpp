@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -81,6 +83,25 @@ QLineEdit* Tekst(QWidget* ouder, const QString& naam, int lengte) {
 
 TDbConnection& Db() {
   return DataMod_Ord->EDBDatabase.Connection();
+}
+
+void BeschadigdPlaatjeWissen(TDataSet* t) {
+  if (t == nullptr || !t->Active() || t->IsEmpty())
+    return;
+  TField* plaatje = t->FindField(QStringLiteral("Graphic"));
+  if (plaatje == nullptr || plaatje->IsNull())
+    return;
+  QImage beeld;
+  if (beeld.loadFromData(plaatje->AsBytes()))
+    return;
+  try {
+    t->Edit();
+    plaatje->SetValue(TDbValue());
+    t->Post();
+  } catch (const std::exception&) {
+    if (InBewerking(t))
+      t->Cancel();
+  }
 }
 
 }  // namespace
@@ -216,13 +237,26 @@ TArtikelgroepen2Dialoog::TArtikelgroepen2Dialoog(QWidget* owner) : QDialog(owner
          {static_cast<TDataSet*>(dm->ArtikelgroepenNG_Table), static_cast<TDataSet*>(dm->CategorieenNG_Table),
           static_cast<TDataSet*>(dm->SubcategorieenNG_Table)})
       OpenAlsDicht(t);
+    // A damaged old picture in a current row must not break the pages: it
+    // is cleared.
+    for (const rNiveauPagina& p : Paginas)
+      BeschadigdPlaatjeWissen(p.tabel);
   }
 
+  // The pages scroll rather than push the window past a small screen (the
+  // media-block editors ask for much room).
+  auto* rechts = new QScrollArea(this);
+  rechts->setObjectName(QStringLiteral("ScrollBox_Paginas"));
+  rechts->setWidgetResizable(true);
+  rechts->setFrameShape(QFrame::NoFrame);
+  rechts->setWidget(PageControl);
   auto* splitter = new QSplitter(this);
   splitter->addWidget(links);
-  splitter->addWidget(PageControl);
+  splitter->addWidget(rechts);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 3);
+  links->setMinimumWidth(200);
+  splitter->setSizes({240, 700});
   auto* hoofd = new QVBoxLayout(this);
   hoofd->setMenuBar(MenuBalk);
   hoofd->addLayout(werkbalk);

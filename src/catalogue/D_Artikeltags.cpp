@@ -31,6 +31,7 @@ QTabWidget* MasterPaginasMaken(QWidget* eigenaar, const QString& naam, QLineEdit
   omschrijving->setObjectName(QStringLiteral("Edit_Omschrijving") + naam);
   omschrijving->setMaxLength(50);
   auto* vorm = new QFormLayout(algemeen);
+  vorm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   vorm->addRow(QStringLiteral("Omschrijving:"), omschrijving);
   pagina->addTab(algemeen, QStringLiteral("Algemeen"));
 
@@ -46,6 +47,7 @@ QTabWidget* MasterPaginasMaken(QWidget* eigenaar, const QString& naam, QLineEdit
   taalOmschrijving->setObjectName(QStringLiteral("Edit_TaalOmschrijving") + naam);
   taalOmschrijving->setMaxLength(50);
   auto* panelVorm = new QFormLayout(panel);
+  panelVorm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   panelVorm->addRow(kop);
   panelVorm->addRow(QStringLiteral("Omschrijving:"), taalOmschrijving);
   auto* rij = new QHBoxLayout(talen);

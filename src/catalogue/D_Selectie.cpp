@@ -87,7 +87,6 @@ TSelectieDialoog::TSelectieDialoog(QWidget* owner)
       done(kMrOk);
   });
   connect(Action_Annuleren, &QAction::triggered, this, [this] { done(kMrCancel); });
-  btnAccepteren->setDefault(true);
 
   connect(View_Beschikbaar, &QAbstractItemView::doubleClicked, this, [this] { Toevoegen(); });
   connect(View_Geselecteerd, &QAbstractItemView::doubleClicked, this, [this] { Verwijderen(); });
@@ -119,6 +118,10 @@ TSelectieDialoog::TSelectieDialoog(QWidget* owner)
 TSelectieDialoog::~TSelectieDialoog() {
   if (SelectieDialoog == this)
     SelectieDialoog = nullptr;
+}
+
+void TSelectieDialoog::reject() {
+  done(kMrCancel);  // nothing written
 }
 
 void TSelectieDialoog::keyPressEvent(QKeyEvent* event) {

@@ -65,6 +65,10 @@ class TSelectieDialoog : public QDialog {
   QPushButton* btnAccepteren = nullptr;
   QPushButton* btnAnnuleren = nullptr;
 
+ public slots:
+  // Esc and the close box are "A&nnuleren".
+  void reject() override;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace brevanto {
 
 namespace {
@@ -105,6 +109,7 @@ QStringList GoogleTaxonomieLaden(const QString& map, const QString& basisTaal) {
 
 void VolgordeHernummeren(TDbConnection& db) {
   TDbTransaction transactie(db);
+  std::vector<std::pair<qint64, int>> wijzigingen;  // (number, new order) of one level
   for (tGroepNiveau n : {gnGroep, gnCategorie, gnSubcategorie}) {
     const rNiveau& niveau = Niveau(n);
     const QString tabel = db.Quote(QString::fromLatin1(niveau.tabel));
@@ -135,8 +140,28 @@ void VolgordeHernummeren(TDbConnection& db) {
       ++plaats;
       if (!r[k + 1].IsNull() && r[k + 1].ToInt64() == plaats)
         continue;
-      db.Execute(QStringLiteral("UPDATE %1 SET Volgorde = ? WHERE %2 = ?").arg(tabel, nummer), {plaats, r[k]});
+      wijzigingen.push_back({r[k].ToInt64(), plaats});
     }
+    // Written by key in batches: one statement per few hundred rows rather
+    // than per row.
+    constexpr size_t kPerKeer = 400;
+    for (size_t begin = 0; begin < wijzigingen.size(); begin += kPerKeer) {
+      const size_t eind = std::min(wijzigingen.size(), begin + kPerKeer);
+      QString gevallen;
+      QStringList sleutels;
+      QList<TDbValue> p;
+      QList<TDbValue> inLijst;
+      for (size_t i = begin; i < eind; ++i) {
+        gevallen += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
+        p << TDbValue(wijzigingen[i].first) << TDbValue(static_cast<std::int64_t>(wijzigingen[i].second));
+        sleutels << QStringLiteral("?");
+        inLijst << TDbValue(wijzigingen[i].first);
+      }
+      db.Execute(QStringLiteral("UPDATE %1 SET Volgorde = CASE %2%3 END WHERE %2 IN (%4)")
+                     .arg(tabel, nummer, gevallen, sleutels.join(QLatin1Char(','))),
+                 p + inLijst);
+    }
+    wijzigingen.clear();
   }
   transactie.Commit();
 }

@@ -10,11 +10,14 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/ui/U_LookupCombo.h"
+#include "shopconfig/U_MultiShop.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 
 #include <QAction>
@@ -213,6 +216,68 @@ TEST_P(Artikelgroepen2Venster, TheFeedCategoryOffersTheBaseLanguagesTaxonomyAndK
   QFile::remove(f.fileName());
 }
 
+TEST_P(Artikelgroepen2Venster, ADamagedPictureOfTheCurrentCategoryIsClearedOnOpening) {
+  const int g = Groep("Kleding", 1);
+  const int c = Categorie(g, "Jassen", 1);
+  Db().Execute("UPDATE Categorieen SET Graphic = ? WHERE Categorienr = ?", {TDbValue(QByteArray("geen beeld")), c});
+  TMBTable& groepen = *Dm().ArtikelGroepen_Table;
+  TMBTable& cats = *Dm().Categorieen_Table;
+  if (!groepen.Active())
+    groepen.Open();
+  groepen.Refresh();
+  ASSERT_TRUE(groepen.Locate("Artikelgroepnr", {g}));
+  if (!cats.Active())
+    cats.Open();
+  cats.Refresh();
+  ASSERT_TRUE(cats.Locate("Categorienr", {c}));
+  class TArtikelgroepen2Dialoog d;
+  EXPECT_TRUE(Waarde("SELECT Graphic FROM Categorieen WHERE Categorienr = ?", {c}).IsNull());
+  d.reject();
+}
+
+TEST_P(Artikelgroepen2Venster, AShopsTabMarksItsGroupsAndStoresThemInTreeOrder) {
+  SetEOrders_MultiShop_On(true);
+  Db().Execute("DELETE FROM Catduplicates");
+  Db().Execute("INSERT INTO Catduplicates (Nummer, Naam) VALUES (1001, 'Noord')");
+  if (Dm().Catduplicates_Table->Active())
+    Dm().Catduplicates_Table->Refresh();
+  std::unique_ptr<TMultiShopEigenaar> winkels;
+  if (MultiShop == nullptr)
+    winkels = std::make_unique<TMultiShopEigenaar>();
+  const int eerste = Groep("Eerste", 2);
+  const int tweede = Groep("Tweede", 1);
+  Groep("Derde", 3);
+  SetEOrders_SelectedGroups(QString(), QStringLiteral("1001"));
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(d.TabControl_Shops->isVisible()) << "several shops: a tab per shop";
+  ASSERT_EQ(d.TabControl_Shops->count(), 2);
+  d.TabControl_Shops->setCurrentIndex(1);
+  EXPECT_TRUE(d.WinkelTab());
+  EXPECT_FALSE(d.Action_Bestand_Nieuw->isEnabled()) << "no new groups while choosing a shop's";
+  EXPECT_FALSE(d.PageControl->isVisibleTo(&d)) << "the level pages are hidden";
+  // The user clicks the first and the second group (in that order).
+  for (const int g : {eerste, tweede}) {
+    GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+    emit d.TreeView_Groepen->itemClicked(d.TreeView_Groepen->currentItem(), 0);
+  }
+  EXPECT_TRUE(d.MultiShop_GroepSelectieChanged);
+  d.TabControl_Shops->setCurrentIndex(0);
+  EXPECT_EQ(GetEOrders_SelectedGroups(QStringLiteral("1001")), QStringLiteral("%1,%2").arg(tweede).arg(eerste))
+      << "stored in tree order when the tab changes";
+  EXPECT_FALSE(d.MultiShop_GroepSelectieChanged);
+  EXPECT_TRUE(d.PageControl->isVisibleTo(&d));
+  // Back in the shop's tab the two are marked again; a click takes one off.
+  d.TabControl_Shops->setCurrentIndex(1);
+  GroepNodeFocussen(d.TreeView_Groepen, eerste, 0);
+  EXPECT_TRUE(GroepNodeGemarkeerd(d.TreeView_Groepen->currentItem()));
+  emit d.TreeView_Groepen->itemClicked(d.TreeView_Groepen->currentItem(), 0);
+  d.reject();
+  EXPECT_EQ(GetEOrders_SelectedGroups(QStringLiteral("1001")), QString::number(tweede)) << "stored on closing";
+  SetEOrders_MultiShop_On(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Artikelgroepen2Venster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 // --- the picture libraries ----------------------------------------------
@@ -329,6 +394,77 @@ TEST_P(AfbeeldingbibliotheekVenster, ACancelledLibraryChoiceLeavesNoRowAndAnAcce
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AfbeeldingbibliotheekVenster, ::testing::Values(deSQLite, dePostgreSQL),
+                         test::EngineName);
+
+}  // namespace
+
+// --- the editor on a tree of real size ------------------------------------
+
+namespace {
+
+test::rBenchGrootte GroteBoom() {
+  test::rBenchGrootte g{2000, 20, 200};
+  g.groupTree = "300,20,10";
+  return g;
+}
+
+class Artikelgroepen2EchteGrootte : public test::TBenchAdministratieTest {
+ protected:
+  Artikelgroepen2EchteGrootte() : TBenchAdministratieTest(GroteBoom()) {}
+  void SetUp() override {
+    test::TBenchAdministratieTest::SetUp();
+    FormRunnerWaits() = {1, 1};
+  }
+  qint64 Getal(const QString& sql, const QList<TDbValue>& p = {}) { return Db().Execute(sql, p).Scalar().ToInt64(); }
+};
+
+TEST_P(Artikelgroepen2EchteGrootte, OpensOnThreeHundredGroupsRenumberedAndInsertsInPlace) {
+  ASSERT_NE(admin, nullptr);
+  ASSERT_EQ(Getal("SELECT COUNT(*) FROM Subcategorieen"), 60000);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  // Every level numbered 1..n under its parent (the generator adds a group
+  // of its own to the 300).
+  const qint64 groepen = Getal("SELECT COUNT(*) FROM Artikelgroepen");
+  ASSERT_GE(groepen, 300);
+  EXPECT_EQ(Getal("SELECT MIN(Volgorde) FROM Artikelgroepen"), 1);
+  EXPECT_EQ(Getal("SELECT MAX(Volgorde) FROM Artikelgroepen"), groepen);
+  EXPECT_EQ(Getal("SELECT COUNT(DISTINCT Volgorde) FROM Artikelgroepen"), groepen);
+  const qint64 categorieen = Getal("SELECT COUNT(*) FROM Categorieen");
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM (SELECT Artikelgroep, Volgorde FROM Categorieen GROUP BY Artikelgroep, "
+                  "Volgorde) x"),
+            categorieen)
+      << "no two categories of a group share a place";
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Categorieen c WHERE Volgorde < 1 OR Volgorde > "
+                  "(SELECT COUNT(*) FROM Categorieen d WHERE d.Artikelgroep = c.Artikelgroep)"),
+            0);
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Subcategorieen WHERE Volgorde BETWEEN 1 AND 10"),
+            Getal("SELECT COUNT(*) FROM Subcategorieen"));
+  ASSERT_EQ(d.TreeView_Groepen->topLevelItemCount(), groepen);
+  QTreeWidgetItem* midden = d.TreeView_Groepen->topLevelItem(149);
+  ASSERT_EQ(midden->childCount(), 20);
+  EXPECT_EQ(midden->child(0)->childCount(), 10);
+
+  // A new group after the 150th: it is the 151st, the rest one place on.
+  const int na = GroepNodeNummer(midden);
+  const int volgende = GroepNodeNummer(d.TreeView_Groepen->topLevelItem(150));
+  GroepNodeFocussen(d.TreeView_Groepen, na, 0);
+  scope->AnswerForm(kMrOk, [](QDialog& venster) {
+    auto& naam = static_cast<TNieuwArtikelgroepDialoog&>(venster);
+    naam.Edit_Omschrijving->setText(QStringLiteral("Nieuwe groep"));
+    naam.Button_AccepterenClick();
+  });
+  d.Action_Bestand_Nieuw->trigger();
+  EXPECT_EQ(Getal("SELECT Volgorde FROM Artikelgroepen WHERE Omschrijving = 'Nieuwe groep'"), 151);
+  EXPECT_EQ(Getal("SELECT Volgorde FROM Artikelgroepen WHERE Artikelgroepnr = ?", {volgende}), 152);
+  EXPECT_EQ(Getal("SELECT COUNT(DISTINCT Volgorde) FROM Artikelgroepen"), groepen + 1);
+  ASSERT_EQ(d.TreeView_Groepen->topLevelItemCount(), groepen + 1);
+  EXPECT_EQ(d.TreeView_Groepen->topLevelItem(150)->text(0), "Nieuwe groep");
+  d.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Artikelgroepen2EchteGrootte, ::testing::Values(deSQLite, dePostgreSQL),
                          test::EngineName);
 
 }  // namespace

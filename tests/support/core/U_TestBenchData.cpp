@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--lookup-extras");
   if (grootte.stock)
     argumenten << QStringLiteral("--stock");
+  if (grootte.groupTree != nullptr)
+    argumenten << QStringLiteral("--group-tree") << QString::fromLatin1(grootte.groupTree);
   if (grootte.catalogueExtras)
     argumenten << QStringLiteral("--catalogue-extras");
   if (grootte.priceExtras)
@@ -60,13 +63,15 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int, bool>,
-                  rSjabloon>
+  static std::map<
+      std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int, bool, std::string>,
+      rSjabloon>
       gemaakt;
-  rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
-                          grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock,
-                          grootte.catalogueExtras, grootte.customerExtras, grootte.shopAccounts, grootte.orders,
-                          grootte.openInvoices, grootte.appointments, grootte.priceExtras}];
+  rSjabloon& s =
+      gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras, grootte.coupons,
+               grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock, grootte.catalogueExtras,
+               grootte.customerExtras, grootte.shopAccounts, grootte.orders, grootte.openInvoices, grootte.appointments,
+               grootte.priceExtras, std::string(grootte.groupTree ? grootte.groupTree : "")}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

@@ -41,6 +41,9 @@ struct rBenchGrootte {
   // Also locations, perishable articles and stock rows that add up to each
   // article's stock (--stock).
   bool stock = false;
+  // The catalogue tree's size (--group-tree groups,categories,subcategories);
+  // none leaves the generator's own.
+  const char* groupTree = nullptr;
   // Also the catalogue's side rows, variants, media-block folders and the
   // picture node with its files (--catalogue-extras).
   bool catalogueExtras = false;
