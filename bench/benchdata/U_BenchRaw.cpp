@@ -77,6 +77,35 @@ void RawTwinsWeg(TDbConnection& db, std::span<const char* const> tabellen) {
     db.Execute(QStringLiteral("DROP TABLE IF EXISTS raw_%1").arg(QString::fromLatin1(tabel).toLower()));
 }
 
+void RawTellersGelijkZetten(TDbConnection& db, std::span<const char* const> tabellen) {
+  for (const char* t : tabellen) {
+    const QString tabel = QString::fromLatin1(t).toLower();
+    if (db.Engine() == deSQLite) {
+      // Only tables with AUTOINCREMENT keep a counter apart from their rows
+      // (the others number on from their highest row, as their twins do).
+      if (db.Execute(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).IsEmpty())
+        return;
+      const TDbResult r = db.Execute(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name) = ?"), {tabel});
+      if (r.IsEmpty())
+        continue;
+      const QString twin = QStringLiteral("raw_") + tabel;
+      db.Execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {twin});
+      db.Execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {twin, r.Scalar()});
+      continue;
+    }
+    for (const TDbRow& k : db.Execute(QStringLiteral("SELECT a.attname FROM pg_attribute a WHERE a.attrelid = "
+                                                     "to_regclass(?) AND a.attidentity <> ''"),
+                                      {tabel})
+                               .rows) {
+      const QString origineel =
+          db.Execute(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"), {tabel, k[0].ToText()}).Scalar().ToText();
+      const TDbResult stand = db.Execute(QStringLiteral("SELECT last_value, is_called FROM %1").arg(origineel));
+      db.Execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?, ?)"),
+                 {QStringLiteral("raw_") + tabel, k[0].ToText(), stand.rows[0][0], stand.rows[0][1]});
+    }
+  }
+}
+
 QByteArray PgPlaatshouders(const char* sql) {
   QByteArray uit;
   int n = 0;

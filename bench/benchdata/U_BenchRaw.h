@@ -23,6 +23,11 @@ namespace brevanto::bench {
 // earlier run are dropped first.
 void RawTwinsMaken(TDbConnection& db, std::span<const char* const> tabellen);
 void RawTwinsWeg(TDbConnection& db, std::span<const char* const> tabellen);
+// The twins' counters where the tables' own stand, so that a row the twin
+// numbers itself gets the number the layer's table gives its next row: a
+// raw loop that replays the layer's statements then finds the rows they
+// name. Tables without a counter are left alone.
+void RawTellersGelijkZetten(TDbConnection& db, std::span<const char* const> tabellen);
 
 // A statement with "?" placeholders in PostgreSQL's $n form.
 QByteArray PgPlaatshouders(const char* sql);

@@ -27,6 +27,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/barcode/U_Code39.h"
+#include "platform/barcode/U_GrijsPng.h"
 #include "platform/barcode/U_QRCode.h"
 #include "platform/base/U_FormatSettings.h"
 #include "platform/rtf/U_RichPrint.h"
@@ -65,18 +66,11 @@ QString Correspondentiedatum(const QDate& datum) {
          QLatin1Char(' ') + QString::number(datum.year());
 }
 
-// Barcodes and QR codes are black on white: as grey levels, lightly
-// compressed, their PNG is a quarter of the bytes and quick to write, which
-// counts with four barcodes on every document of a batch.
+// Barcodes and QR codes are black on white: as grey levels, written by the
+// code pictures' own PNG writer, which counts with four barcodes on every
+// document of a batch.
 QByteArray AlsPng(const QImage& beeld) {
-  if (beeld.isNull())
-    return {};
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!beeld.convertToFormat(QImage::Format_Grayscale8).save(&buffer, "PNG", 90))
-    return {};
-  return bytes;
+  return GrijsPng(beeld);
 }
 
 bool IsFactuursoort(TVerkoopdocumentType soort) {
@@ -426,8 +420,13 @@ void TDataMod_Print::BarcodesToekennen(int interneNummer) {
   if (!sjabloon.isEmpty() && !Engine().TekstBevat(sjabloon, QStringLiteral("InvReferenceorderBarcode")))
     return;
   const QString tekst = DocumentBarcodeText(interneNummer);
+  QImage recht;
   for (const rBeeld& b : beelden) {
-    const QByteArray png = AlsPng(Code39Afbeelding(tekst, b.module, b.gedraaid, kBarcodeDpi));
+    // The turned picture is the straight one of the same size turned: drawn
+    // once for both.
+    if (!b.gedraaid)
+      recht = Code39Afbeelding(tekst, b.module, false, kBarcodeDpi);
+    const QByteArray png = AlsPng(b.gedraaid ? Code39Gedraaid(recht) : recht);
     if (png.isEmpty()) {
       // One picture that cannot be drawn leaves all four empty.
       for (const rBeeld& leeg : beelden)

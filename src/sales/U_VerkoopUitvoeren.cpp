@@ -445,8 +445,7 @@ void TVerkoopUitvoeren::Sluiten() {
   }
 }
 
-bool TVerkoopUitvoeren::FactuurMaken(TAfdrukType afdrukType, const QStringList& lijstBetaalwijzen, QString& nummer) {
-  (void)afdrukType;
+rFactuurOpdracht TVerkoopUitvoeren::FactuurOpdracht(const QStringList& lijstBetaalwijzen) const {
   rFactuurOpdracht op;
   op.Verkoophandelingnr = Verkoophandelingnr;
   op.Soort = OrderType;
@@ -465,7 +464,12 @@ bool TVerkoopUitvoeren::FactuurMaken(TAfdrukType afdrukType, const QStringList& 
   op.Betalingen = lijstBetaalwijzen.join(QLatin1Char('\n'));
   op.Commentaar = QString(Commentaar).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace('\n', '\r');
   op.NietGeleverdeArtikelenFactureren = NietGeleverdFactureren;
-  const rFactuurResultaat r = FactuurBoeken(op);
+  return op;
+}
+
+bool TVerkoopUitvoeren::FactuurMaken(TAfdrukType afdrukType, const QStringList& lijstBetaalwijzen, QString& nummer) {
+  (void)afdrukType;
+  const rFactuurResultaat r = FactuurBoeken(FactuurOpdracht(lijstBetaalwijzen));
   if (r.Gemaakt) {
     GemaakteFactuur = r.Factuurnr;
     Factuurnummer = nummer = r.Factuurnummer;

@@ -21,6 +21,7 @@
 #include "foundation/U_Constanten.h"
 #include "foundation/U_Currency.h"
 #include "platform/db/U_DbValue.h"
+#include "sales/U_Factureren.h"
 #include "sales/U_LijstVanGoederen.h"
 
 namespace brevanto {
@@ -193,6 +194,10 @@ class TVerkoopUitvoeren {
   bool Startcontrole();
   // Closing: a pending change of the stored last number is dropped.
   void Sluiten();
+
+  // What the run's invoice transaction is asked to write: the sale, the
+  // date and number of the fields, the list's quantities and the payments.
+  rFactuurOpdracht FactuurOpdracht(const QStringList& lijstBetaalwijzen) const;
 
   // The number the print data module gets for the kind: counter the
   // raised counter (kinds 1, 2 and 5).

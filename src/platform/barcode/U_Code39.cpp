@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace brevanto {
 
@@ -136,41 +137,59 @@ QImage Code39Afbeelding(const QString& tekst, int moduleBreedte, bool gedraaid, 
   const int tussenruimte = static_cast<int>(std::lround(2.0 * schaal));
   const int hoogte = barHoogte + tussenruimte + tekstHoogte;
 
-  QImage beeld(breedte, hoogte, QImage::Format_RGB32);
+  // Grey levels from the start: the bars are pure black and white, and a
+  // quarter of the bytes of a colour picture is a quarter of the work to
+  // fill, turn and store (a document carries four of these).
+  QImage beeld(breedte, hoogte, QImage::Format_Grayscale8);
   const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
   beeld.setDotsPerMeterX(dpm);
   beeld.setDotsPerMeterY(dpm);
-  beeld.fill(Qt::white);
+  beeld.fill(0xFF);
 
+  // Every row of the bars is the same: drawn once, copied down.
   const int links = (breedte - barsBreedte) / 2;
-  const QRgb zwart = qRgb(0, 0, 0);
-  int module = kRustzone;
-  for (qsizetype i = 0; i < elementen.size(); ++i) {
-    const int van = links + pixel(module);
-    module += elementen.at(i);
-    if (i % 2 != 0)
-      continue;
-    const int tot = links + pixel(module);
-    for (int y = 0; y < barHoogte; ++y) {
-      QRgb* regel = reinterpret_cast<QRgb*>(beeld.scanLine(y));
-      for (int x = van; x < tot; ++x)
-        regel[x] = zwart;
+  if (barHoogte > 0) {
+    uchar* eerste = beeld.scanLine(0);
+    int module = kRustzone;
+    for (qsizetype i = 0; i < elementen.size(); ++i) {
+      const int van = links + pixel(module);
+      module += elementen.at(i);
+      if (i % 2 != 0)
+        continue;
+      const int tot = links + pixel(module);
+      std::memset(eerste + van, 0, static_cast<std::size_t>(tot - van));
     }
+    for (int y = 1; y < barHoogte; ++y)
+      std::memcpy(beeld.scanLine(y), eerste, static_cast<std::size_t>(breedte));
   }
 
-  {
-    QPainter p(&beeld);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(0, barHoogte + tussenruimte, breedte, tekstHoogte), Qt::AlignHCenter | Qt::AlignTop, tekst);
+  // The text is smoothed in colour and only its band turned into grey
+  // levels, which gives the levels a colour picture of the whole would.
+  if (tekstHoogte > 0) {
+    QImage band(breedte, tekstHoogte, QImage::Format_RGB32);
+    band.fill(Qt::white);
+    {
+      QPainter p(&band);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(QRectF(0, 0, breedte, tekstHoogte), Qt::AlignHCenter | Qt::AlignTop, tekst);
+    }
+    const QImage grijs = band.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < tekstHoogte; ++y)
+      std::memcpy(beeld.scanLine(barHoogte + tussenruimte + y), grijs.constScanLine(y),
+                  static_cast<std::size_t>(breedte));
   }
 
-  if (gedraaid) {
-    beeld = beeld.transformed(QTransform().rotate(-90), Qt::FastTransformation);
-    beeld.setDotsPerMeterX(dpm);
-    beeld.setDotsPerMeterY(dpm);
-  }
-  return beeld;
+  return gedraaid ? Code39Gedraaid(beeld) : beeld;
+}
+
+QImage Code39Gedraaid(const QImage& beeld) {
+  if (beeld.isNull())
+    return {};
+  QImage gedraaid = beeld.transformed(QTransform().rotate(-90), Qt::FastTransformation);
+  gedraaid.setDotsPerMeterX(beeld.dotsPerMeterX());
+  gedraaid.setDotsPerMeterY(beeld.dotsPerMeterY());
+  return gedraaid;
 }
 
 }  // namespace brevanto

@@ -16,8 +16,13 @@ namespace brevanto {
 // pixels (never smoothed). gedraaid turns the picture by -90 degrees (bars
 // horizontal, the text reading upward). The image carries the resolution.
 // A null image for an empty text, a character outside ASCII, a module width
-// below 1 or a resolution outside 24 ... 2400 dpi.
+// below 1 or a resolution outside 24 ... 2400 dpi. The picture is in grey
+// levels.
 QImage Code39Afbeelding(const QString& tekst, int moduleBreedte, bool gedraaid, double dpi);
+
+// A barcode picture drawn straight, turned as gedraaid turns it (its
+// resolution kept): for a caller that needs both, without drawing twice.
+QImage Code39Gedraaid(const QImage& beeld);
 
 // The symbol's elements from the first bar to the last (start and stop
 // characters included) as widths in narrow modules; even indexes are bars,

@@ -1,4 +1,5 @@
 #include "platform/db/U_DbBatch.h"
+#include "platform/db/U_DbEngineHook.h"
 
 #include <algorithm>
 
@@ -131,6 +132,7 @@ void TDbBatch::Run() {
         c.rowsReturned_ += static_cast<qint64>(results_[i].rows.size());
         if (c.statementHook_)
           c.statementHook_(items_[i].sql, results_[i]);
+        EngineStatementSeen(c, items_[i].translated, items_[i].params);
       }
   };
   // The transaction that holds the edit locks becomes the caller's as its

@@ -1,4 +1,5 @@
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbEngineHook.h"
 
 #include "platform/db/U_DbPostgres.h"
 #include "platform/db/U_DbSQLite.h"
@@ -96,6 +97,7 @@ TDbResult TDbConnection::ExecuteTranslated(const QString& sql, const TDbTranslat
   rowsReturned_ += static_cast<qint64>(result.rows.size());
   if (statementHook_)
     statementHook_(sql, result);
+  EngineStatementSeen(*this, translated, values);
   if (translated.changesSchema)
     ForgetCatalogue();
   // Outside the caller's transaction a write takes effect at once, also
