@@ -610,9 +610,17 @@ bool TransactiePastBijFactuur(const rTransactie& t, const rOpenFactuur& f, bool 
   return past(t.Omschrijving, nr) || past(t.Omschrijving, ref) || past(t.Referentie, nr) || past(t.Referentie, ref);
 }
 
+namespace {
+
+// Whether an open amount is a transaction's amount in cents, or one cent off.
+bool OpenBedragPast(Currency open, Currency centen) {
+  return open == centen || open == centen + kEenCent || open == centen - kEenCent;
+}
+
+}  // namespace
+
 bool BedragPast(const rTransactie& t, const rOpenFactuur& f) {
-  const Currency b = OpCent(t.Bedrag);
-  return f.Openstaand == b || f.Openstaand == b + kEenCent || f.Openstaand == b - kEenCent;
+  return OpenBedragPast(f.Openstaand, OpCent(t.Bedrag));
 }
 
 bool TTelebankingWerk::Koppelen(int t, int f, const TKoppelVraag& vraag) {
@@ -730,6 +738,14 @@ int TTelebankingWerk::AutomatischKoppelen(bool exact, bool bedragControle, const
 
   std::vector<char> tWeg(static_cast<size_t>(nT), 0);
   std::vector<char> fWeg(static_cast<size_t>(Facturen.size()), 0);
+  // Each transaction's amount in cents once, not once per invoice it is
+  // tried against.
+  std::vector<Currency> centen;
+  if (bedragControle) {
+    centen.reserve(static_cast<size_t>(nT));
+    for (const rTransactie& t : Transacties)
+      centen.push_back(OpCent(t.Bedrag));
+  }
   int gemaakt = 0;
   for (int f = 0; f < Facturen.size(); ++f) {
     const rOpenFactuur& factuur = Facturen[f];
@@ -743,7 +759,7 @@ int TTelebankingWerk::AutomatischKoppelen(bool exact, bool bedragControle, const
           break;
         if (tWeg[static_cast<size_t>(t)])
           continue;
-        if (bedragControle && !BedragPast(Transacties[t], factuur))
+        if (bedragControle && !OpenBedragPast(factuur.Openstaand, centen[static_cast<size_t>(t)]))
           continue;
         beste = t;
         break;
