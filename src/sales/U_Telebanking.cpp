@@ -517,57 +517,79 @@ QList<rTransactie> CsvLezen(const QByteArray& bytes, const rCsvIndeling& in) {
 }
 
 QList<rOpenFactuur> OpenFacturenLaden(TDbConnection& db, bool exclusiefBtw) {
-  // One row per invoice and VAT rate of its lines; an invoice without lines
-  // has one row with a null rate.
-  const TDbResult r = db.Execute(QStringLiteral(
-      "SELECT F.Nummer, F.Factuurnummer, F.Datum, K.Bedrijfsnaam, K.Contactpersoon, K.StraatNummer, K.Plaats, "
-      "V.Referentienummer, F.BedragBetaald, S.Hoogte, S.Som "
-      "FROM Factuur F "
-      "INNER JOIN Verkoophandelingen V ON V.Nummer = CAST(F.Verkoophandelingnr AS INTEGER) "
-      "INNER JOIN Klanten K ON K.Nummer = V.Klantnr "
-      "LEFT JOIN (SELECT A.FactuurReferentieNummer AS Ref, COALESCE(A.BTWHoogte, 0) AS Hoogte, "
-      "SUM(A.Bedrag) AS Som FROM Factuurartikel A INNER JOIN Factuur G ON A.FactuurReferentieNummer = G.Nummer "
-      "WHERE COALESCE(G.Betaald, FALSE) = FALSE "
-      "GROUP BY A.FactuurReferentieNummer, COALESCE(A.BTWHoogte, 0)) S ON S.Ref = F.Nummer "
-      "WHERE COALESCE(F.Betaald, FALSE) = FALSE ORDER BY F.Nummer"));
-  QList<rOpenFactuur> lijst;
-  lijst.reserve(static_cast<qsizetype>(r.rows.size()));
-  Currency betaald;
-  const auto afronden = [&] {
-    if (lijst.isEmpty())
-      return;
-    rOpenFactuur& f = lijst.last();
-    f.Totaal = OpCent(f.Totaal);
-    f.Openstaand = OpCent(f.Totaal - betaald);
+  // Two reads of one moment, each handed on row by row as the engine reads
+  // it: the lines of the open invoices as bare numbers (invoice, rate,
+  // amount), then the open invoices in key order, each taking the sums of
+  // its lines per rate. Neither is grouped or joined by the engine, so the
+  // load grows with the invoices and lines it reads, and no statement's
+  // result is held beside the list.
+  const bool eigenMoment = !db.InTransaction();
+  if (eigenMoment)
+    db.StartSnapshot();
+  TFinally einde{[&] {
+    if (eigenMoment && db.InTransaction())
+      db.Rollback();
+  }};
+  struct rRegelsom {
+    qint64 factuur;
+    qint64 hoogte;  // VAT rate, raw
+    qint64 bedrag;  // raw
   };
-  for (const TDbRow& rij : r.rows) {
-    const int nummer = static_cast<int>(rij[0].ToInt64());
-    if (lijst.isEmpty() || lijst.last().Internfactuurnummer != nummer) {
-      afronden();
-      rOpenFactuur f;
-      f.Internfactuurnummer = nummer;
-      f.Factuurnummer = rij[1].IsNull() ? Currency() : Currency::FromRaw(rij[1].ToDecimalRaw());
-      f.Datum = rij[2].ToDate();
-      f.Bedrijfsnaam = rij[3].ToText();
-      f.Contactpersoon = rij[4].ToText();
-      f.StraatNummer = rij[5].ToText();
-      f.Plaats = rij[6].ToText();
-      f.Referentienummer = rij[7].ToText();
-      betaald = rij[8].IsNull() ? Currency() : Currency::FromRaw(rij[8].ToDecimalRaw());
-      lijst << f;
+  std::vector<rRegelsom> regels;
+  const auto raw = [](const TDbValue& v) { return v.IsNull() ? qint64(0) : v.ToDecimalRaw(); };
+  db.ExecuteEach(QStringLiteral("SELECT A.FactuurReferentieNummer, A.BTWHoogte, A.Bedrag FROM Factuurartikel A "
+                                "INNER JOIN Factuur G ON A.FactuurReferentieNummer = G.Nummer "
+                                "WHERE COALESCE(G.Betaald, FALSE) = FALSE AND A.Bedrag IS NOT NULL"),
+                 {}, [&](TDbRow& rij) {
+                   regels.push_back({rij[0].ToInt64(), raw(rij[1]), raw(rij[2])});
+                 });
+  // By invoice, then rate: each rate's lines next to each other.
+  std::sort(regels.begin(), regels.end(), [](const rRegelsom& x, const rRegelsom& y) {
+    return x.factuur != y.factuur ? x.factuur < y.factuur : x.hoogte < y.hoogte;
+  });
+  std::size_t volgende = 0;
+  // The invoice's total from its lines: the amounts as stored, and without
+  // VAT in the amounts the VAT of a rate once over its lines, as the
+  // invoice prints it.
+  const auto totaal = [&](qint64 factuur) {
+    while (volgende < regels.size() && regels[volgende].factuur < factuur)
+      ++volgende;
+    Currency t;
+    while (volgende < regels.size() && regels[volgende].factuur == factuur) {
+      const qint64 hoogte = regels[volgende].hoogte;
+      Currency som;
+      for (; volgende < regels.size() && regels[volgende].factuur == factuur && regels[volgende].hoogte == hoogte;
+           ++volgende)
+        som += Currency::FromRaw(regels[volgende].bedrag);
+      t += som;
+      if (exclusiefBtw)
+        t += OpCent(som * Currency::FromRaw(hoogte) / 100);
     }
-    if (rij[10].IsNull())
-      continue;
-    const Currency som = Currency::FromRaw(rij[10].ToDecimalRaw());
-    Currency regel = som;
-    if (exclusiefBtw) {
-      const Currency hoogte = Currency::FromRaw(rij[9].ToDecimalRaw());
-      // The VAT of a rate once over its lines, as the invoice prints it.
-      regel += OpCent(som * hoogte / 100);
-    }
-    lijst.last().Totaal += regel;
-  }
-  afronden();
+    return OpCent(t);
+  };
+  QList<rOpenFactuur> lijst;
+  db.ExecuteEach(
+      QStringLiteral(
+          "SELECT F.Nummer, F.Factuurnummer, F.Datum, K.Bedrijfsnaam, K.Contactpersoon, K.StraatNummer, K.Plaats, "
+          "V.Referentienummer, F.BedragBetaald FROM Factuur F "
+          "INNER JOIN Verkoophandelingen V ON V.Nummer = CAST(F.Verkoophandelingnr AS INTEGER) "
+          "INNER JOIN Klanten K ON K.Nummer = V.Klantnr "
+          "WHERE COALESCE(F.Betaald, FALSE) = FALSE ORDER BY F.Nummer"),
+      {}, [&](TDbRow& rij) {
+        rOpenFactuur& f = lijst.emplace_back();
+        f.Internfactuurnummer = static_cast<int>(rij[0].ToInt64());
+        f.Factuurnummer = Currency::FromRaw(raw(rij[1]));
+        f.Datum = rij[2].ToDate();
+        f.Bedrijfsnaam = rij[3].ToText();
+        f.Contactpersoon = rij[4].ToText();
+        f.StraatNummer = rij[5].ToText();
+        f.Plaats = rij[6].ToText();
+        f.Referentienummer = rij[7].ToText();
+        f.Totaal = totaal(rij[0].ToInt64());
+        f.Openstaand = OpCent(f.Totaal - Currency::FromRaw(raw(rij[8])));
+      });
+  if (eigenMoment)
+    db.Commit();
   return lijst;
 }
 
@@ -588,9 +610,17 @@ bool TransactiePastBijFactuur(const rTransactie& t, const rOpenFactuur& f, bool 
   return past(t.Omschrijving, nr) || past(t.Omschrijving, ref) || past(t.Referentie, nr) || past(t.Referentie, ref);
 }
 
+namespace {
+
+// Whether an open amount is a transaction's amount in cents, or one cent off.
+bool OpenBedragPast(Currency open, Currency centen) {
+  return open == centen || open == centen + kEenCent || open == centen - kEenCent;
+}
+
+}  // namespace
+
 bool BedragPast(const rTransactie& t, const rOpenFactuur& f) {
-  const Currency b = OpCent(t.Bedrag);
-  return f.Openstaand == b || f.Openstaand == b + kEenCent || f.Openstaand == b - kEenCent;
+  return OpenBedragPast(f.Openstaand, OpCent(t.Bedrag));
 }
 
 bool TTelebankingWerk::Koppelen(int t, int f, const TKoppelVraag& vraag) {
@@ -708,6 +738,14 @@ int TTelebankingWerk::AutomatischKoppelen(bool exact, bool bedragControle, const
 
   std::vector<char> tWeg(static_cast<size_t>(nT), 0);
   std::vector<char> fWeg(static_cast<size_t>(Facturen.size()), 0);
+  // Each transaction's amount in cents once, not once per invoice it is
+  // tried against.
+  std::vector<Currency> centen;
+  if (bedragControle) {
+    centen.reserve(static_cast<size_t>(nT));
+    for (const rTransactie& t : Transacties)
+      centen.push_back(OpCent(t.Bedrag));
+  }
   int gemaakt = 0;
   for (int f = 0; f < Facturen.size(); ++f) {
     const rOpenFactuur& factuur = Facturen[f];
@@ -721,7 +759,7 @@ int TTelebankingWerk::AutomatischKoppelen(bool exact, bool bedragControle, const
           break;
         if (tWeg[static_cast<size_t>(t)])
           continue;
-        if (bedragControle && !BedragPast(Transacties[t], factuur))
+        if (bedragControle && !OpenBedragPast(factuur.Openstaand, centen[static_cast<size_t>(t)]))
           continue;
         beste = t;
         break;

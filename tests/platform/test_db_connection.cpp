@@ -501,6 +501,51 @@ TEST_P(DbConnectionTest, PreparesEachStatementOnceAndTakesNamedParameters) {
   EXPECT_EQ(u.rowsAffected, 2);
 }
 
+TEST_P(DbConnectionTest, HandsTheRowsOfASelectOnOneByOneAsExecuteReadsThem) {
+  for (int i = 0; i < 300; ++i)
+    Db().Execute(QStringLiteral("INSERT INTO Artikels (Omschrijving, Artikelgroep, Prijs, Datum) VALUES (?, ?, ?, ?)"),
+                 {QStringLiteral("Artikel %1 \u00e9").arg(i, 3, 10, QLatin1Char('0')), i % 7,
+                  TDbValue::Decimal(12345 * i), i % 5 ? TDbValue(QDate(2024, 1, 1).addDays(i)) : TDbValue()});
+  const QString sql = QStringLiteral(
+      "SELECT Omschrijving, Artikelgroep, Prijs, Datum, Artikelgroep * 2 AS Dubbel FROM Artikels WHERE Artikelgroep "
+      "<> ? ORDER BY Omschrijving");
+  const TDbResult alles = Db().Execute(sql, {3});
+  ASSERT_GT(alles.rows.size(), 200u);
+  QList<TDbResultColumn> kolommen;
+  qint64 gezien = -1;
+  Db().SetStatementHook([&](const QString&, const TDbResult& r) {
+    kolommen = r.columns;
+    gezien = r.rowsAffected;
+  });
+  std::vector<TDbRow> rijen;
+  const qint64 n = Db().ExecuteEach(sql, {3}, [&](TDbRow& rij) { rijen.push_back(std::move(rij)); });
+  Db().SetStatementHook({});
+  EXPECT_EQ(n, static_cast<qint64>(alles.rows.size()));
+  EXPECT_EQ(gezien, n);
+  ASSERT_EQ(kolommen.size(), alles.columns.size());
+  EXPECT_EQ(kolommen[0].name, alles.columns[0].name);
+  EXPECT_EQ(kolommen[0].size, 100);
+  // A row moved out by the reader is filled again for the next one.
+  ASSERT_EQ(rijen.size(), alles.rows.size());
+  for (size_t i = 0; i < rijen.size(); ++i)
+    ASSERT_EQ(rijen[i], alles.rows[i]) << "row " << i;
+  // The bound value counts; an empty result calls nothing; a write or a
+  // wrong count of values is refused.
+  EXPECT_EQ(Db().ExecuteEach(sql, {-1}, [](TDbRow&) {}), static_cast<qint64>(alles.rows.size()) + 43);
+  int aanroepen = 0;
+  EXPECT_EQ(Db().ExecuteEach(QStringLiteral("SELECT Nummer FROM Artikels WHERE Artikelgroep > 100"), {},
+                             [&](TDbRow&) { ++aanroepen; }),
+            0);
+  EXPECT_EQ(aanroepen, 0);
+  EXPECT_EQ(ErrorCodeOf([&] {
+              Db().ExecuteEach(QStringLiteral("UPDATE Artikels SET Artikelgroep = 1 RETURNING Nummer"), {},
+                               [](TDbRow&) {});
+            }),
+            dbeInvalidState);
+  EXPECT_EQ(ErrorCodeOf([&] { Db().ExecuteEach(sql, {}, [](TDbRow&) {}); }), dbeInvalidState);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Artikels WHERE Artikelgroep = 1")), 300 / 7 + 1);
+}
+
 TEST_P(DbConnectionTest, OpeningAMissingDatabaseCreatesNothing) {
   TDbConnectionParams p = Params();
   p.file += QStringLiteral(".missing");

@@ -198,14 +198,23 @@ const TDbTranslatedSql& TDbConnection::Translated(const QString& sql) {
   return *it;
 }
 
-TDbResult TDbConnection::Execute(const QString& sql, const QList<TDbValue>& params) {
-  const TDbTranslatedSql& t = Translated(sql);
+namespace {
+
+// A statement with "?" placeholders gets one value for each, and names none.
+void PositionalCheck(const TDbTranslatedSql& t, qsizetype values) {
   if (!t.names.isEmpty())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("parameter :%1 has no value").arg(t.names.first()));
-  if (t.positionalCount != params.size())
-    throw EDatabaseError(dbeInvalidState, QStringLiteral("the statement has %1 parameters, %2 values were given")
-                                              .arg(t.positionalCount)
-                                              .arg(params.size()));
+  if (t.positionalCount != values)
+    throw EDatabaseError(
+        dbeInvalidState,
+        QStringLiteral("the statement has %1 parameters, %2 values were given").arg(t.positionalCount).arg(values));
+}
+
+}  // namespace
+
+TDbResult TDbConnection::Execute(const QString& sql, const QList<TDbValue>& params) {
+  const TDbTranslatedSql& t = Translated(sql);
+  PositionalCheck(t, params.size());
   return ExecuteTranslated(sql, t, params);
 }
 
@@ -228,6 +237,36 @@ TDbResult TDbConnection::ExecuteNamed(const QString& sql, const QList<QPair<QStr
       throw EDatabaseError(dbeInvalidState, QStringLiteral("parameter :%1 has no value").arg(slot.name));
   }
   return ExecuteTranslated(sql, t, values);
+}
+
+qint64 TDbConnection::ExecuteEach(const QString& sql, const QList<TDbValue>& params, const tRowReader& perRow) {
+  const TDbTranslatedSql& t = Translated(sql);
+  PositionalCheck(t, params.size());
+  // Rows handed on while they are read leave no room for the writes and
+  // schema work that Execute follows up.
+  if (t.controlsTransaction || t.changesSchema || !t.returnsRows ||
+      !sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    throw EDatabaseError(dbeInvalidState, QStringLiteral("only a SELECT hands its rows on: %1").arg(sql.left(80)));
+  CheckTransactionUsable(sql);
+  std::optional<TDbGuardedStatements> alone;
+  if (editTransaction_)
+    alone.emplace(*this);
+  TDbResult result;
+  result.rowsAffected = RunEach(t, sql, params, result.columns, perRow);
+  ++statementCount_;
+  rowsReturned_ += result.rowsAffected;
+  if (statementHook_)
+    statementHook_(sql, result);
+  return result.rowsAffected;
+}
+
+qint64 TDbConnection::RunEach(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values,
+                              QList<TDbResultColumn>& columns, const tRowReader& perRow) {
+  TDbResult r = Run(sql, original, values);
+  columns = r.columns;
+  for (TDbRow& row : r.rows)
+    perRow(row);
+  return static_cast<qint64>(r.rows.size());
 }
 
 void TDbConnection::ExecuteScript(const QString& script) {

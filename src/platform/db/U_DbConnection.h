@@ -120,6 +120,15 @@ class TDbConnection {
   TDbResult Execute(const QString& sql, const QList<TDbValue>& params = {});
   // The same with named parameters (":Name"), names without regard to case.
   TDbResult ExecuteNamed(const QString& sql, const QList<QPair<QString, TDbValue>>& params);
+  // Runs a SELECT and hands its rows to perRow one at a time, in the order
+  // the engine gives them, without collecting them into a result: for reads
+  // of many rows straight into the caller's own structures. The row lives
+  // only for the call (the reader may move its values out) and runs no
+  // statement on this connection, whose engine is still reading. The number of
+  // rows. The statement hook sees the columns and the count (rowsAffected),
+  // not the rows.
+  using tRowReader = std::function<void(TDbRow& row)>;
+  qint64 ExecuteEach(const QString& sql, const QList<TDbValue>& params, const tRowReader& perRow);
   // Runs a script of several statements one by one (schema work).
   void ExecuteScript(const QString& script);
 
@@ -402,6 +411,10 @@ class TDbConnection {
   // One statement already translated for the engine, with its parameter
   // values in order.
   virtual TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) = 0;
+  // The same for ExecuteEach: the rows handed to perRow as they are read,
+  // the columns in columns. By default from Run's result.
+  virtual qint64 RunEach(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values,
+                         QList<TDbResultColumn>& columns, const tRowReader& perRow);
   virtual void Begin() = 0;
   virtual void BeginSnapshot() = 0;
   virtual void CommitWork() = 0;

@@ -642,6 +642,15 @@ class TPostgresConnection final : public TDbConnection {
   // A statement's rows and count as the layer gives them back (used: the
   // name it ran under).
   TDbResult ResultOf(const TDbTranslatedSql& sql, const QByteArray& used, const PGresult* r);
+  // The result's columns and the engine's type of each.
+  std::vector<Oid> ColumnsOf(const TDbTranslatedSql& sql, const QByteArray& used, const PGresult* r,
+                             QList<TDbResultColumn>& columns);
+  // The statement run as Run runs it: the engine's result and the name of
+  // the prepared statement that gave it.
+  std::pair<TPgResult, QByteArray> Executed(const TDbTranslatedSql& sql, const QString& original,
+                                            const QList<TDbValue>& values);
+  qint64 RunEach(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values,
+                 QList<TDbResultColumn>& columns, const tRowReader& perRow) override;
   bool RunBatchInOneTrip(TDbBatch& batch) override;
 
   [[noreturn]] void ThrowConnectionLost() {
@@ -1222,8 +1231,8 @@ void TPostgresConnection::SendBound(const QByteArray& name, const TBound& b) {
     ThrowConnectionLost();
 }
 
-TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& original,
-                                   const QList<TDbValue>& values) {
+std::pair<TPgResult, QByteArray> TPostgresConnection::Executed(const TDbTranslatedSql& sql, const QString& original,
+                                                               const QList<TDbValue>& values) {
   const TPrepared& p = Prepare(sql, original);
   const TBound bound = Bind(p, values);
   const auto execute = [&](const QByteArray& name) {
@@ -1250,23 +1259,67 @@ TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& o
     used = Prepare(sql, original).name;
     results = execute(used);
   }
-  return ResultOf(sql, used, results.front().r);
+  return {std::move(results.front()), used};
+}
+
+TDbResult TPostgresConnection::Run(const TDbTranslatedSql& sql, const QString& original,
+                                   const QList<TDbValue>& values) {
+  const auto [result, used] = Executed(sql, original, values);
+  return ResultOf(sql, used, result.r);
+}
+
+qint64 TPostgresConnection::RunEach(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values,
+                                    QList<TDbResultColumn>& columns, const tRowReader& perRow) {
+  // The engine's text of the rows stays in its result; each row becomes
+  // values only while the reader takes it.
+  const auto [result, used] = Executed(sql, original, values);
+  const std::vector<Oid> types = ColumnsOf(sql, used, result.r, columns);
+  const int fields = static_cast<int>(types.size());
+  const int rows = PQntuples(result.r);
+  TDbRow row;
+  for (int i = 0; i < rows; ++i) {
+    // Sized again: the reader may have moved the row itself out.
+    row.resize(static_cast<size_t>(fields));
+    for (int c = 0; c < fields; ++c)
+      row[static_cast<size_t>(c)] = CellValue(result.r, i, c, types[static_cast<size_t>(c)]);
+    perRow(row);
+  }
+  return rows;
 }
 
 TDbResult TPostgresConnection::ResultOf(const TDbTranslatedSql& sql, const QByteArray& used, const PGresult* r) {
   TDbResult result;
+  const std::vector<Oid> types = ColumnsOf(sql, used, r, result.columns);
+  const int fields = static_cast<int>(types.size());
+  const int rows = PQntuples(r);
+  result.rows.reserve(rows);
+  for (int row = 0; row < rows; ++row) {
+    TDbRow values_;
+    values_.reserve(fields);
+    for (int c = 0; c < fields; ++c)
+      values_.push_back(CellValue(r, row, c, types[c]));
+    result.rows.push_back(std::move(values_));
+  }
+  const char* tuples = PQcmdTuples(const_cast<PGresult*>(r));
+  result.rowsAffected = tuples && *tuples ? QByteArray(tuples).toLongLong() : rows;
+  return result;
+}
+
+std::vector<Oid> TPostgresConnection::ColumnsOf(const TDbTranslatedSql& sql, const QByteArray& used, const PGresult* r,
+                                                QList<TDbResultColumn>& columns) {
+  columns.clear();
   const int fields = PQnfields(r);
   std::vector<Oid> types;
   const auto known = prepared_.constFind(sql.text);
   if (known != prepared_.constEnd() && known->name == used && known->described &&
       static_cast<int>(known->resultTypes.size()) == fields) {
     types = known->resultTypes;
-    result.columns = known->resultColumns;
+    columns = known->resultColumns;
   } else {
     types.resize(fields);
     for (int c = 0; c < fields; ++c) {
       types[c] = PQftype(r, c);
-      result.columns.append({QString::fromUtf8(PQfname(r, c)), FieldTypeOf(types[c])});
+      columns.append({QString::fromUtf8(PQfname(r, c)), FieldTypeOf(types[c])});
     }
     // Text columns read straight from a table keep that column's size and collation.
     for (int c = 0; c < fields; ++c) {
@@ -1276,15 +1329,15 @@ TDbResult TPostgresConnection::ResultOf(const TDbTranslatedSql& sql, const QByte
           (types[c] != citextOid_ && types[c] != oidText && types[c] != oidVarchar))
         continue;
       const auto info = ColumnInfo(table, column);
-      result.columns[c].type = info.first > 0 ? ftString : ftMemo;
-      result.columns[c].size = info.first;
-      result.columns[c].uniCi = info.second;
+      columns[c].type = info.first > 0 ? ftString : ftMemo;
+      columns[c].size = info.first;
+      columns[c].uniCi = info.second;
     }
     // The engine folds the names it reports: a column read from a table
     // under its own name takes the schema's spelling, as the embedded engine
     // reports it; any other takes the statement's spelling.
     for (int c = 0; c < fields; ++c) {
-      QString& name = result.columns[c].name;
+      QString& name = columns[c].name;
       const Oid table = PQftable(r, c);
       const int column = PQftablecol(r, c);
       // The engine's own catalogs (below the first user oid) have no
@@ -1306,21 +1359,10 @@ TDbResult TPostgresConnection::ResultOf(const TDbTranslatedSql& sql, const QByte
     if (again != prepared_.end() && again->name == used) {
       again->described = true;
       again->resultTypes = types;
-      again->resultColumns = result.columns;
+      again->resultColumns = columns;
     }
   }
-  const int rows = PQntuples(r);
-  result.rows.reserve(rows);
-  for (int row = 0; row < rows; ++row) {
-    TDbRow values_;
-    values_.reserve(fields);
-    for (int c = 0; c < fields; ++c)
-      values_.push_back(CellValue(r, row, c, types[c]));
-    result.rows.push_back(std::move(values_));
-  }
-  const char* tuples = PQcmdTuples(const_cast<PGresult*>(r));
-  result.rowsAffected = tuples && *tuples ? QByteArray(tuples).toLongLong() : rows;
-  return result;
+  return types;
 }
 
 bool TPostgresConnection::RunBatchInOneTrip(TDbBatch& batch) {

@@ -496,7 +496,10 @@ class TSQLiteConnection final : public TDbConnection {
   }
 
   // --- statements ---------------------------------------------------------------
-  TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override {
+  // Binds the values, steps through the statement and hands each row to
+  // onRow(statement, cached); the cached statement, reset when this returns.
+  template <typename F>
+  auto& Stepped(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values, F&& onRow) {
     TCached& c = Prepare(sql.changesSchema ? sql.text : IdentityFilled(sql.text), original);
     sqlite3_stmt* st = c.stmt;
     struct TReset {
@@ -508,7 +511,6 @@ class TSQLiteConnection final : public TDbConnection {
     } reset{st};
     for (int i = 0; i < values.size(); ++i)
       Bind(db_, st, i + 1, values[i]);
-    TDbResult result;
     // The columns are known only after the first step: a statement that
     // another connection's schema change made SQLite prepare again may have
     // other columns than when it was cached.
@@ -518,18 +520,9 @@ class TSQLiteConnection final : public TDbConnection {
       ReadColumns(c);
       c.reprepared = reprepared;
     }
-    const int n = sqlite3_column_count(st);
-    // Shared with the cached statement: a read of a wide row makes no names.
-    result.columns = c.columns;
-    for (bool first = true;; first = false) {
-      if (!first)
-        rc = sqlite3_step(st);
+    for (;; rc = sqlite3_step(st)) {
       if (rc == SQLITE_ROW) {
-        TDbRow row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-          row.push_back(ValueOfColumn(st, i, c.declared[i]));
-        result.rows.push_back(std::move(row));
+        onRow(st, c);
         continue;
       }
       if (rc == SQLITE_DONE)
@@ -543,6 +536,23 @@ class TSQLiteConnection final : public TDbConnection {
       }
       ThrowSqlite(db_, rc, original);
     }
+    return c;
+  }
+
+  TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override {
+    TDbResult result;
+    TCached& c = Stepped(sql, original, values, [&](sqlite3_stmt* st, const TCached& cached) {
+      const int n = sqlite3_column_count(st);
+      TDbRow row;
+      row.reserve(n);
+      for (int i = 0; i < n; ++i)
+        row.push_back(ValueOfColumn(st, i, cached.declared[i]));
+      result.rows.push_back(std::move(row));
+    });
+    sqlite3_stmt* st = c.stmt;
+    const int n = sqlite3_column_count(st);
+    // Shared with the cached statement: a read of a wide row makes no names.
+    result.columns = c.columns;
     // Columns of expressions take the type of their first value.
     for (int i = 0; i < n; ++i) {
       // Read without writing: the columns stay shared with the statement's.
@@ -572,6 +582,24 @@ class TSQLiteConnection final : public TDbConnection {
     result.rowsAffected =
         n == 0 || !sqlite3_stmt_readonly(st) ? sqlite3_changes64(db_) : static_cast<qint64>(result.rows.size());
     return result;
+  }
+
+  // The rows stepped one at a time into one row that is filled again for
+  // each: nothing of the result is kept.
+  qint64 RunEach(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values,
+                 QList<TDbResultColumn>& columns, const tRowReader& perRow) override {
+    qint64 rows = 0;
+    TDbRow row;
+    TCached& c = Stepped(sql, original, values, [&](sqlite3_stmt* st, const TCached& cached) {
+      // Sized again: the reader may have moved the row itself out.
+      row.resize(static_cast<size_t>(sqlite3_column_count(st)));
+      for (size_t i = 0; i < row.size(); ++i)
+        row[i] = ValueOfColumn(st, static_cast<int>(i), cached.declared[i]);
+      ++rows;
+      perRow(row);
+    });
+    columns = c.columns;
+    return rows;
   }
 
   void Begin() override {
