@@ -1678,7 +1678,8 @@ void FillAppointments(TDbConnection& db, const rBenchDataOptions& options, const
       if (pattern) {
         const int kind = Between(rng, 0, 3);
         const int count = kind == 3 ? 0 : Between(rng, 4, 26);
-        rule = QString::fromLatin1(kRules[kind]).arg(count).toLatin1();
+        const QString text = QString::fromLatin1(kRules[kind]);
+        rule = (count ? text.arg(count) : text).toLatin1();
         patterns.push_back({start, minutes, kind == 0 ? 7 : kind == 1 ? 2 : kind == 2 ? 0 : 14, count, resource});
       }
       const QList<TDbValue> row{pattern ? setPattern : setSingle,

@@ -135,8 +135,8 @@ struct rBenchDataOptions {
   // (logging in, "agenda1" to "agenda5"), spread over 2026 and 2027: one in
   // twenty all day, one in ten a series (weekly, every other day or monthly
   // with a count, or every other week without end), one series in three
-  // with a deleted and a changed occurrence (rows of their own beyond the
-  // count), one in three on a customer, labels, done ones before December
+  // with a deleted and a changed occurrence (rows of their own, besides
+  // the count asked), one in three on a customer, labels, done ones before December
   // 2026 and reminders only from July 2027 on; each row with the key the
   // program gives it ("BREntryID_" and its ID). Drawn from a random stream
   // of their own.

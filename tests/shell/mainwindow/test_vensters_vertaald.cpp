@@ -35,6 +35,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_InterfaceTaal.h"
 #include "platform/ui/U_Scheduler.h"
+#include "relations/D_AfspraakEditor.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_InvoerDocumentOmschrijving.h"
 #include "relations/D_KlantOpschonen.h"
@@ -478,6 +479,10 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
   {
     TSchedulerEventEditor d;
     Bekijk(d, "event editor");
+  }
+  {
+    TSchedulerEventEditorDialoog d;
+    Bekijk(d, "appointment editor with its customer");
   }
   {
     TSchedulerRecurrenceDialog d;
