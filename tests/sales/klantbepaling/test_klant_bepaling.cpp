@@ -17,6 +17,8 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestWerkplek.h"
+#include "support/workstation/U_WerkplekKoper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +27,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -549,6 +553,45 @@ TEST_P(KlantBepaling, TidyingTheLabelsTwiceChangesNothingFurther) {
   b.Vullen(k);
   b.FormatLabels();
   EXPECT_EQ(b.Labels.Straat, "KERKSTRAAT");
+}
+
+// Two workstations importing an order of the same new web buyer at once:
+// the other one is held inside its determination, the buyer found unknown
+// and its customer not yet written, while this one determines the same
+// buyer (its account name in other case). One customer is added, and both
+// orders land on it.
+TEST_P(KlantBepaling, TwoWorkstationsDeterminingOneNewBuyerAtOnceAddOneCustomer) {
+  if (GetParam() != dePostgreSQL)
+    GTEST_SKIP() << "one workstation at a time on the embedded engine";
+  QTemporaryDir map;
+  const QString punten = map.filePath(QStringLiteral("punten"));
+  test::TTestWerkplek ander(test::WerkplekDatabaseArgumenten(Dm().EDBDatabase.Params()));
+  ASSERT_EQ(ander.Antwoord(), "ready");
+  ASSERT_EQ(ander.Opdracht("tables " + admin.Folder()), "ready");
+  ander.Zenden(QStringLiteral("determine racer nieuw 1500 %1").arg(punten));
+  QElapsedTimer klok;
+  klok.start();
+  while (!QFileInfo::exists(punten) && klok.elapsed() < 30000)
+    QThread::msleep(5);
+  ASSERT_TRUE(QFileInfo::exists(punten)) << ander.Antwoord().toStdString();
+
+  // The same buyer as the other workstation has it, its account name in
+  // other case.
+  const rInkomendeKlant k = test::WerkplekKoper(QStringLiteral("RACER"));
+  TKlantBepaling b(Dm());
+  const rUitkomst hier = Bepalen(b, k, true);
+  ASSERT_TRUE(hier.bepaald);
+  const int klantHier = HuidigeKlant();
+
+  const QString daar = ander.Antwoord();
+  ASSERT_TRUE(daar.startsWith(QLatin1String("determined "))) << daar.toStdString();
+  EXPECT_EQ(daar.section(QLatin1Char(' '), 1).toInt(), klantHier);
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Klanten WHERE ShopCode = ?", {QStringLiteral("racer")}), 1);
+  // This determination found the other's rows instead of adding its own.
+  EXPECT_EQ(Rijen("Adressen", klantHier), 2);
+  EXPECT_EQ(Rijen("Contactpersonen", klantHier), 1);
+  EXPECT_TRUE(AdresVan(hier.fa, klantHier));
+  EXPECT_TRUE(ContactVan(hier.fc, klantHier));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantBepaling, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
