@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -252,6 +253,48 @@ TEST_P(KlantBepaling, AnAccountNameInAnotherCaseFindsTheCustomerAndItsRowsDespit
   EXPECT_GE(log.Aantal(kKlantBekend), 1);
   EXPECT_EQ(log.Aantal(kKlantOnbekend), 0);
   EXPECT_EQ(b.getoond, 0);
+}
+
+// A known buyer whose addresses and contact are all there: every statement
+// is a round trip to a shared server, so the customer's rows are read once
+// (not again after each post of the customer), the customer is written once
+// for its e-mail, VAT number and address copy together, and the debtor
+// number it keeps is not looked up again.
+TEST_P(KlantBepaling, AKnownBuyerReadsItsRowsOnceAndWritesTheCustomerOnce) {
+  TTestBepaling b(Dm());
+  QStringList adressen, contacten, klantWrites, debiteur;
+  const QRegularExpression leesAdres(QStringLiteral("^SELECT .* FROM \"?adressen\"? WHERE"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression leesContact(QStringLiteral("^SELECT .* FROM \"?contactpersonen\"? WHERE"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression schrijfKlant(QStringLiteral("^UPDATE \"?klanten\"? "),
+                                        QRegularExpression::CaseInsensitiveOption);
+  Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
+    if (leesAdres.match(sql).hasMatch())
+      adressen << sql;
+    if (leesContact.match(sql).hasMatch())
+      contacten << sql;
+    if (schrijfKlant.match(sql).hasMatch())
+      klantWrites << sql;
+    if (sql.contains(QLatin1String("Debiteurnr = ?"), Qt::CaseInsensitive))
+      debiteur << sql;
+  });
+  const auto u = Bepalen(b, BekendeKoper(), true);
+  Db().SetStatementHook({});
+  ASSERT_TRUE(u.bepaald);
+  ASSERT_EQ(u.fa, bekendAdres);
+  ASSERT_EQ(u.fc, bekendContact);
+  // The range of the table and of its lookup copy, the locates, and the
+  // customer's address copy after each address post: a few, where every
+  // post of the customer read the ranges again (more than twenty).
+  EXPECT_LE(adressen.size(), 8) << adressen.join(QLatin1Char('\n')).toStdString();
+  EXPECT_LE(contacten.size(), 3) << contacten.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(klantWrites.size(), 1) << klantWrites.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(debiteur.isEmpty()) << debiteur.join(QLatin1Char('\n')).toStdString();
+  // What was written together is all there.
+  EXPECT_EQ(Tekst("SELECT BTWnr FROM Klanten WHERE Nummer = ?", {bekend}), "NL001234567B01");
+  EXPECT_EQ(Tekst("SELECT EMail FROM Klanten WHERE Nummer = ?", {bekend}), "jan@jansen.example");
+  EXPECT_EQ(Tekst("SELECT Telefoon FROM Klanten WHERE Nummer = ?", {bekend}), "030-1234567");
 }
 
 TEST_P(KlantBepaling, TheIdentifierIsComparedExactlyAndTriedBeforeTheAccountName) {
