@@ -115,8 +115,13 @@ void TDataMod_Ord::ZetRangeOpAdressen() {
   if (DetailHerlezenOpgeschort > 0 && RangeStaatOpKlant(a, KlantNummer(*this)))
     return;
   TBesturing besturing(a);
-  const int huidig = a.IsEmpty() ? -1 : a.FieldByName(QStringLiteral("Nummer")).AsInteger();
-  RangeOpKlant(a, KlantNummer(*this));
+  const int klant = KlantNummer(*this);
+  // The address stood on stays current when it is one of this customer's;
+  // another customer's range never holds it, so it is not looked for.
+  const bool vanKlant = !a.IsEmpty() && a.FieldByName(QStringLiteral("Relatietype")).AsString() == kRelatieKlant &&
+                        a.FieldByName(QStringLiteral("Relatienummer")).AsInteger() == klant;
+  const int huidig = vanKlant ? a.FieldByName(QStringLiteral("Nummer")).AsInteger() : -1;
+  RangeOpKlant(a, klant);
   if (!a.IsEmpty() && huidig != -1)
     a.Locate(QStringLiteral("Nummer"), {huidig});
 }
