@@ -45,6 +45,16 @@ std::function<void(const char*)>& TestHaak() {
   return haak;
 }
 
+// The settings the determination reads, held until the settings change.
+struct rBepalingInstellingen {
+  std::optional<bool> opmaken, negeren;
+};
+
+TGehoudenInstellingen<rBepalingInstellingen>& GehoudenInstellingen() {
+  static TGehoudenInstellingen<rBepalingInstellingen> gehouden;
+  return gehouden;
+}
+
 void KlantBepalingTestPunt(const char* punt) {
   if (TestHaak())
     TestHaak()(punt);
@@ -298,15 +308,22 @@ bool TKlantBepaling::KlantToevoegenUpdaten(const rInkomendeKlant& klant, bool cA
                                            int& vFactAddressID, int& vDeliveryAddressID, int& vFactContactPersonID,
                                            int& vDeliveryContactPersonID) {
   Vullen(klant);
-  // The two settings the rules ask several times are read once per
-  // determination.
+  // The two settings the rules ask several times are held for every
+  // determination until the settings change: an import of many orders asks
+  // the engine once.
   struct TInstellingen {
     std::optional<bool>& a;
     std::optional<bool>& b;
     ~TInstellingen() { a.reset(), b.reset(); }
   } instellingen{opmaken_, negeren_};
-  opmaken_ = GetEOrders_FormatAddressOnProcOnlineOrder();
-  negeren_ = GetEOrders_Order_IgnoreOnlineAccountEdits();
+  rBepalingInstellingen& gehouden = GehoudenInstellingen().Actueel();
+  if (!gehouden.opmaken || !gehouden.negeren) {
+    gehouden.opmaken = GetEOrders_FormatAddressOnProcOnlineOrder();
+    gehouden.negeren = GetEOrders_Order_IgnoreOnlineAccountEdits();
+    GehoudenInstellingen().Gelezen();
+  }
+  opmaken_ = gehouden.opmaken;
+  negeren_ = gehouden.negeren;
   const auto uit = [&] {
     vFactAddressID = Factuuradres;
     vDeliveryAddressID = Afleveradres;
