@@ -2,10 +2,17 @@
 
 # Copies a folder of shipped files (translations, templates) next to a target's
 # executable whenever the target is built, so a build tree runs like an install.
+# One copying target per destination: several executables linking at once
+# each copying the same folder raced on its files and failed the build.
 function(brevanto_copy_shipped_files target from to)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${from} ${to}
-    VERBATIM)
+  string(MD5 hash "${to}")
+  set(copier "brevanto_shipped_${hash}")
+  if(NOT TARGET ${copier})
+    add_custom_target(${copier}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${from} ${to}
+      VERBATIM)
+  endif()
+  add_dependencies(${target} ${copier})
 endfunction()
 
 # One GoogleTest executable per tested folder: tests/<name>/**/*.cpp (its

@@ -5,6 +5,7 @@
 #include "data/administrations/U_Modules.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "platform/ui/U_SchedulerStorage.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
@@ -164,6 +165,8 @@ void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, con
                         const std::function<void(const QString&)>& say);
 void FillOrdersAndOpenInvoices(TDbConnection& db, const rBenchDataOptions& options,
                                const std::function<void(const QString&)>& say);
+void FillAppointments(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
+                      const std::function<void(const QString&)>& say);
 
 // The plain articles of the catalogue extras' picture node.
 constexpr int kPictureNode = 1000;
@@ -421,7 +424,8 @@ void MakeBenchAdministration(const rBenchDataOptions& options, const std::functi
   if (progress)
     progress(QStringLiteral("administration at the current version"));
   if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0 && options.coupons <= 0 &&
-      !options.saleTotals && !options.till && options.orders <= 0 && options.openInvoices <= 0)
+      !options.saleTotals && !options.till && options.orders <= 0 && options.openInvoices <= 0 &&
+      options.appointments <= 0)
     return;
   FillDatabase(*db, options, progress);
 }
@@ -723,6 +727,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
   }
   if (options.customerExtras && !customers.empty())
     FillCustomerExtras(db, options, customers, say);
+  if (options.appointments > 0)
+    FillAppointments(db, options, customers, say);
 
   if (options.priceExtras && !articles.empty()) {
     TDbTransaction tx(db);
@@ -1582,6 +1588,137 @@ void FillOrdersAndOpenInvoices(TDbConnection& db, const rBenchDataOptions& optio
     say(QStringLiteral("open invoices: %1, last invoice number %2").arg(invoices.rows.size()).arg(last));
   }
   tx.Commit();
+}
+
+void FillAppointments(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
+                      const std::function<void(const QString&)>& say) {
+  // A stream of its own, so that every other row is drawn as without it.
+  std::mt19937 rng(options.seed * 2654435761u + 60);
+  static const char* const kCaptions[] = {
+      "Overleg", "Leverancier", "Klant op bezoek",     "Inventaris",    "Etalage wisselen",
+      "Beurs",   "Bezorging",   "Telefonisch overleg", "Inkoopgesprek", "Personeelsoverleg"};
+  static const char* const kMessages[] = {"Monsters meenemen", "Offerte bespreken; prijzen, levertijd",
+                                          "Zie de mail van vorige week", "Parkeren achter de winkel", ""};
+  // The weekly, every-other-day and monthly rules start on a day below the
+  // 29th, so that each occurrence lies a fixed step on (the month's day
+  // exists in every month).
+  static const char* const kRules[] = {"FREQ=WEEKLY;COUNT=%1", "FREQ=DAILY;INTERVAL=2;COUNT=%1",
+                                       "FREQ=MONTHLY;COUNT=%1", "FREQ=WEEKLY;INTERVAL=2"};
+  TDbTransaction tx(db);
+  std::vector<qint64> employees;
+  {
+    TBulkInsert ins(db, "Werknemers", {"Naam", "Trefwoord", "Inloggen", "Inlognaam"});
+    for (int i = 1; i <= 5; ++i)
+      ins.Add({QStringLiteral("Agenda %1").arg(i), QStringLiteral("AGENDA%1").arg(i), true,
+               QStringLiteral("agenda%1").arg(i)});
+    ins.Flush();
+    for (const auto& row :
+         db.Execute(QStringLiteral("SELECT Nummer FROM Werknemers WHERE Inlognaam LIKE 'agenda%' ORDER BY Nummer"))
+             .rows)
+      employees.push_back(row[0].ToInt64());
+  }
+  const QDate first(2026, 1, 5);  // a Monday
+  const QDate reminders(2027, 7, 1);
+  struct rPattern {
+    QDateTime start;
+    int minutes;
+    int step;  // days (0: months)
+    int count;
+    QByteArray resource;
+  };
+  std::vector<rPattern> patterns;
+  const QStringList columns{"Type",         "ParentID",        "RecurrenceIndex", "Caption",
+                            "Location",     "Message",         "Start",           "Finish",
+                            "Options",      "LabelColor",      "RecurrenceInfo",  "ResourceID",
+                            "ReminderDate", "ReminderMinutes", "Voltooid",        "Contactnummer"};
+  {
+    // The series in batches of their own: their numbers then follow the
+    // order they were drawn in, which the exceptions below rely on.
+    TBulkInsert singles(db, "Agenda", columns);
+    TBulkInsert series(db, "Agenda", columns);
+    for (int i = 0; i < options.appointments; ++i) {
+      const bool pattern = i % 10 == 9;
+      const bool allDay = !pattern && i % 20 == 3;
+      QDate day = first.addDays(Between(rng, 0, 729));
+      if (pattern && day.day() > 28)
+        day = day.addDays(-3);
+      const QDateTime start =
+          allDay ? QDateTime(day, QTime(0, 0)) : QDateTime(day, QTime(Between(rng, 16, 35) / 2, i % 2 ? 30 : 0));
+      const int minutes = allDay ? 24 * 60 * Between(rng, 1, 2) : 30 * Between(rng, 1, 4);
+      const QByteArray resource = QByteArray::number(employees[static_cast<size_t>(Between(rng, 0, 4))]);
+      const int label = Between(rng, 0, 9) < 6 ? 0 : Between(rng, 1, 5);
+      const bool reminder = !allDay && day >= reminders && Between(rng, 0, 4) == 0;
+      const TDbValue klant =
+          !customers.empty() && Between(rng, 0, 2) == 0
+              ? TDbValue(customers[static_cast<size_t>(Between(rng, 0, static_cast<int>(customers.size()) - 1))])
+              : TDbValue();
+      QByteArray rule;
+      if (pattern) {
+        const int kind = Between(rng, 0, 3);
+        const int count = kind == 3 ? 0 : Between(rng, 4, 26);
+        rule = QString::fromLatin1(kRules[kind]).arg(count).toLatin1();
+        patterns.push_back({start, minutes, kind == 0 ? 7 : kind == 1 ? 2 : kind == 2 ? 0 : 14, count, resource});
+      }
+      const QList<TDbValue> row{pattern ? setPattern : setSingle,
+                                TDbValue(),
+                                TDbValue(),
+                                Pick(rng, kCaptions),
+                                Pick(rng, kTowns),
+                                Pick(rng, kMessages),
+                                start,
+                                start.addSecs(60LL * minutes),
+                                (allDay ? kSchedulerOptieHeleDag : 0) | (reminder ? kSchedulerOptieHerinnering : 0),
+                                kSchedulerLabelKleuren[label],
+                                pattern ? TDbValue(rule) : TDbValue(),
+                                TDbValue(resource),
+                                reminder ? TDbValue(start.addSecs(-15 * 60)) : TDbValue(),
+                                15,
+                                !pattern && day < QDate(2026, 12, 1) && Between(rng, 0, 2) == 0,
+                                klant};
+      (pattern ? series : singles).Add(row);
+    }
+    series.Flush();
+    singles.Flush();
+  }
+  // Some series with exceptions: one occurrence deleted, another moved two
+  // hours on, each a row of its own pointing at its pattern.
+  const TDbResult ids =
+      db.Execute(QStringLiteral("SELECT ID FROM Agenda WHERE Type = ? AND ParentID IS NULL ORDER BY ID"), {setPattern});
+  TBulkInsert exceptions(db, "Agenda", columns);
+  int deleted = 0, changed = 0;
+  for (size_t p = 0; p < patterns.size() && p < ids.rows.size(); ++p) {
+    if (p % 3 != 0)
+      continue;
+    const rPattern& s = patterns[p];
+    const auto occurrence = [&s](int k) {
+      return s.step ? s.start.addDays(static_cast<qint64>(k) * s.step) : s.start.addMonths(k);
+    };
+    const int last = s.count ? s.count - 1 : 20;
+    const int gone = Between(rng, 1, last / 2);
+    const int moved = Between(rng, last / 2 + 1, last);
+    const qint64 pattern = ids.rows[p][0].ToInt64();
+    const QDateTime weg = occurrence(gone);
+    exceptions.Add({setDeletedOccurrence, pattern, gone, TDbValue(), TDbValue(), TDbValue(), weg,
+                    weg.addSecs(60LL * s.minutes), 0, 0, TDbValue(), TDbValue(s.resource), TDbValue(), 15, false,
+                    TDbValue()});
+    const QDateTime verzet = occurrence(moved).addSecs(2 * 3600);
+    exceptions.Add({setChangedOccurrence, pattern, moved, QStringLiteral("Verzet"), Pick(rng, kTowns), QString(),
+                    verzet, verzet.addSecs(60LL * s.minutes), 0, 0, TDbValue(), TDbValue(s.resource), TDbValue(), 15,
+                    false, TDbValue()});
+    ++deleted;
+    ++changed;
+  }
+  exceptions.Flush();
+  // The key every row gets after its post in the program.
+  db.Execute(
+      QStringLiteral("UPDATE Agenda SET EntryID = 'BREntryID_' || CAST(ID AS VARCHAR(20)) WHERE EntryID IS NULL"));
+  tx.Commit();
+  say(QStringLiteral("appointments: %1 (%2 recurring, %3 deleted and %4 changed occurrences) of %5 employees")
+          .arg(options.appointments)
+          .arg(patterns.size())
+          .arg(deleted)
+          .arg(changed)
+          .arg(employees.size()));
 }
 
 }  // namespace

@@ -125,6 +125,16 @@ struct rBenchDataOptions {
   // invoice, referenced "REF-000001" and on; one in ten partly paid. The
   // stored last invoice number becomes the highest invoice number.
   int openInvoices = 0;
+  // Appointments: this many in the agenda of five employees of their own
+  // (logging in, "agenda1" to "agenda5"), spread over 2026 and 2027: one in
+  // twenty all day, one in ten a series (weekly, every other day or monthly
+  // with a count, or every other week without end), one series in three
+  // with a deleted and a changed occurrence (rows of their own beyond the
+  // count), one in three on a customer, labels, done ones before December
+  // 2026 and reminders only from July 2027 on; each row with the key the
+  // program gives it ("BREntryID_" and its ID). Drawn from a random stream
+  // of their own.
+  int appointments = 0;
 };
 
 // The files of a publication's upload: count files of fileSize bytes named

@@ -51,7 +51,7 @@ QString MakeBenchAdministrationOnServer(const rBenchDataOptions& options, const 
   NewAdministrationMarks(*db, folder);
   if (progress)
     progress(QStringLiteral("administration made on %1:%2: %3").arg(host).arg(port).arg(folder));
-  if (options.articles > 0 || options.customers > 0 || options.salesLines > 0)
+  if (options.articles > 0 || options.customers > 0 || options.salesLines > 0 || options.appointments > 0)
     FillDatabase(*db, options, progress);
   return id;
 }

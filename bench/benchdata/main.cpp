@@ -1,6 +1,6 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--sales N] [--seed S]
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
-//                    [--recent-lines N] [--coupons N] [--sale-totals] [--till]
+//                    [--recent-lines N] [--coupons N] [--sale-totals] [--till] [--appointments N]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
 // Makes a test administration in DIR the way the program makes one and fills
@@ -90,13 +90,19 @@ int main(int argc, char** argv) {
       QStringLiteral("open-invoices"),
       QStringLiteral("Number of unpaid invoices of 1 to 3 lines with references, one in ten partly paid."),
       QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption appointments(
+      QStringLiteral("appointments"),
+      QStringLiteral("Number of appointments of five employees (one in ten a series, some with a deleted and a "
+                     "changed occurrence)."),
+      QStringLiteral("N"), QStringLiteral("0"));
   const QCommandLineOption uploadFiles(
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
       QStringLiteral("DIR"));
-  parser.addOptions({folder, articles, customers, salesLines, sales, seed, server, lookupExtras, priceExtras, invoices,
-                     catalogueExtras, customerExtras, shopAccounts, stock, recentLines, coupons, saleTotals, till,
-                     orders, openInvoices, uploadFiles});
+  parser.addOptions({folder,       articles,     customers,    salesLines, sales,           seed,
+                     server,       lookupExtras, priceExtras,  invoices,   catalogueExtras, customerExtras,
+                     shopAccounts, stock,        recentLines,  coupons,    saleTotals,      till,
+                     orders,       openInvoices, appointments, uploadFiles});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -136,6 +142,12 @@ int main(int argc, char** argv) {
   options.openInvoices = parser.value(openInvoices).toInt(&openInvoicesOk);
   if (!ordersOk || !openInvoicesOk || options.orders < 0 || options.openInvoices < 0) {
     std::fprintf(stderr, "brevanto-benchdata: --orders and --open-invoices take a whole number of 0 or more\n");
+    return 2;
+  }
+  bool appointmentsOk = false;
+  options.appointments = parser.value(appointments).toInt(&appointmentsOk);
+  if (!appointmentsOk || options.appointments < 0) {
+    std::fprintf(stderr, "brevanto-benchdata: --appointments takes a whole number of 0 or more\n");
     return 2;
   }
   bool couponsOk = false;

@@ -1,7 +1,13 @@
 #include "catalogue/U_CatalogusVensters.h"
 
+#include "catalogue/D_Afbeeldingbibliotheken.h"
 #include "catalogue/D_ArtFreeFieldsDefinition.h"
 #include "catalogue/D_Artikelen.h"
+#include "catalogue/D_Artikelgroepen2.h"
+#include "catalogue/D_Artikeltags.h"
+#include "catalogue/D_Attributen.h"
+#include "catalogue/D_Kortingsschemas.h"
+#include "catalogue/D_Selectie.h"
 #include "foundation/U_FormRunner.h"
 
 #include "foundation/U_MessageDialog.h"
@@ -12,8 +18,10 @@ namespace brevanto {
 QDialog* ArtikelenDialoog = nullptr;
 
 int TAfbeeldingbiblithekenDialoog() {
-  BR_NOT_BUILT_YET("TAfbeeldingbiblithekenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(AfbeeldingbiblithekenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TAfbeeldingbiblithekenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtFreeFieldsDefinitionDialoog() {
@@ -47,8 +55,10 @@ int TArtikelgegevensOvernemenInOverigeTalenDialoog() {
 }
 
 int TArtikelgroepen2Dialoog() {
-  BR_NOT_BUILT_YET("TArtikelgroepen2Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(Artikelgroepen2Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtikelgroepen2Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikeloverzichtDialoog() {
@@ -62,8 +72,9 @@ int TArtikelreviewsDialoog() {
 }
 
 int TArtikeltagsDialoog() {
-  BR_NOT_BUILT_YET("TArtikeltagsDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(ArtikeltagsDialoog), [](QWidget* owner) -> QDialog* { return new class TArtikeltagsDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TAssortimentuitsluitingenDialoog() {
@@ -72,8 +83,9 @@ int TAssortimentuitsluitingenDialoog() {
 }
 
 int TAttributenDialoog() {
-  BR_NOT_BUILT_YET("TAttributenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(AttributenDialoog), [](QWidget* owner) -> QDialog* { return new class TAttributenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TBeschikbaarheidDialoog() {
@@ -102,8 +114,10 @@ int TGewijzigdePrijzenDialoog() {
 }
 
 int TKortingschemasDialoog() {
-  BR_NOT_BUILT_YET("TKortingschemasDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(KortingschemasDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TKortingschemasDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TPrijssoortDialoog() {
@@ -167,13 +181,14 @@ int Tkel_onderdeellabels_Dialoog() {
 }
 
 int TOptieAfbeeldingenToevoegenDialoog() {
-  BR_NOT_BUILT_YET("TOptieAfbeeldingenToevoegenDialoog");
-  return kMrCancel;
+  return RunDialog(
+      FormSlot(OptieAfbeeldingenToevoegenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TOptieAfbeeldingenToevoegenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
-int TSelectieDialoog(int /*modus*/) {
-  BR_NOT_BUILT_YET("TSelectieDialoog");
-  return kMrCancel;
+int TSelectieDialoog(int modus) {
+  return SelectieTonen(static_cast<tSelectieDialoogType>(modus));
 }
 
 int TSpecialePrijzenWijzigenDialoog() {

@@ -248,6 +248,19 @@ void Markeren(QTreeWidget* tree, const QString& lijst) {
   }
 }
 
+}  // namespace
+
+void GroepNodeMarkeren(QTreeWidgetItem* node, bool aan) {
+  if (node != nullptr)
+    AfbeeldingenZetten(node, aan ? 12 : 14, aan ? 13 : 15);
+}
+
+bool GroepNodeGemarkeerd(const QTreeWidgetItem* node) {
+  return GroepNodeAfbeelding(node) == 12;
+}
+
+namespace {
+
 QTreeWidget* HoofdschermTree() {
   return Hoofdscherm ? Hoofdscherm->TreeView_Artikelen : nullptr;
 }

@@ -92,6 +92,10 @@ void GroepNodeNaarSleutels(const QTreeWidgetItem* node, TDataSet* categorieen, T
 // The same through the data module's second components.
 void GroepNodeNaarSleutels(const QTreeWidgetItem* node, TDbValue& groep, TDbValue& categorie, TDbValue& subcategorie);
 
+// A node of a tree filled for marking marked or unmarked (its pictures), and
+// whether it is marked.
+void GroepNodeMarkeren(QTreeWidgetItem* node, bool aan);
+bool GroepNodeGemarkeerd(const QTreeWidgetItem* node);
 // Makes the first node of that level with that number the current one;
 // nothing when there is none.
 void GroepNodeFocussen(QTreeWidget* tree, int nummer, int niveau);

@@ -14,15 +14,14 @@
 #include "foundation/U_DataSetHelpers.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_KnoppenRij.h"
+#include "relations/Frame_LabelBestanden.h"
 #include "relations/U_ArtikelLabels.h"
 #include "relations/U_DataMod_Print.h"
-#include "relations/U_LabelBestanden.h"
 #include "relations/U_RelatieVensters.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -119,12 +118,11 @@ TAfdrukkenArtikelLabelsVenster::TAfdrukkenArtikelLabelsVenster(QWidget* owner) :
   Grid_Artikelen->Editing = true;  // the count only: every other column is read-only
   ArtikelZoekargumentenFrame->DeView = Grid_Artikelen;
 
-  ShellListView_Labels = new QTreeWidget(this);
-  ShellListView_Labels->setObjectName(QStringLiteral("ShellListView_Labels"));
-  ShellListView_Labels->setHeaderHidden(true);
-  Button_Nieuw = knop("Nieuw", "Button_Nieuw");
-  Button_Openen = knop("Openen", "Button_Openen");
-  Button_Verwijderen = knop("Verwijderen", "Button_Verwijderen");
+  Frame_Labels = new TLabelBestandenFrame(tlArtikelen, tItemsToDelete::LabelKlant, Qt::Horizontal, this);
+  ShellListView_Labels = Frame_Labels->ShellListView_Labels;
+  Button_Nieuw = Frame_Labels->Button_Nieuw;
+  Button_Openen = Frame_Labels->Button_Openen;
+  Button_Verwijderen = Frame_Labels->Button_Verwijderen;
   CheckBox_NoMediaBlocks =
       new QCheckBox(QStringLiteral("Mediablokken uitsluiten (versnelt het proces en verbruikt minder geheugen)"), this);
   CheckBox_NoMediaBlocks->setObjectName(QStringLiteral("CheckBox_NoMediaBlocks"));
@@ -135,16 +133,10 @@ TAfdrukkenArtikelLabelsVenster::TAfdrukkenArtikelLabelsVenster(QWidget* owner) :
   Button_Afdrukken->setDefault(true);
   Button_Sluiten = knop("&Sluiten", "Button_Sluiten");
 
-  auto* rechts = new QVBoxLayout;
-  rechts->addWidget(ShellListView_Labels, 1);
-  auto* labelKnoppen = new QHBoxLayout;
-  for (QPushButton* b : {Button_Nieuw, Button_Openen, Button_Verwijderen})
-    labelKnoppen->addWidget(b);
-  rechts->addLayout(labelKnoppen);
   auto* midden = new QHBoxLayout;
   midden->addWidget(PageControl, 2);
   midden->addWidget(Grid_Artikelen, 5);
-  midden->addLayout(rechts, 2);
+  midden->addWidget(Frame_Labels, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(midden, 1);
   layout->addWidget(CheckBox_NoMediaBlocks);
@@ -162,15 +154,11 @@ TAfdrukkenArtikelLabelsVenster::TAfdrukkenArtikelLabelsVenster(QWidget* owner) :
   setTabOrder(PageControl, Grid_Artikelen);
   setTabOrder(Grid_Artikelen, ShellListView_Labels);
 
-  connect(Button_Nieuw, &QPushButton::clicked, this, &TAfdrukkenArtikelLabelsVenster::Nieuw);
-  connect(Button_Openen, &QPushButton::clicked, this, &TAfdrukkenArtikelLabelsVenster::Openen);
-  connect(Button_Verwijderen, &QPushButton::clicked, this, &TAfdrukkenArtikelLabelsVenster::Verwijderen);
   connect(Button_Lijst, &QPushButton::clicked, this, &TAfdrukkenArtikelLabelsVenster::Lijst);
   connect(Button_Opschonen, &QPushButton::clicked, this, &TAfdrukkenArtikelLabelsVenster::Opschonen);
   connect(Button_Afdrukken, &QPushButton::clicked, this, [this] { Afdrukken(); });
   connect(Button_Sluiten, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ShellListView_Labels, &QTreeWidget::itemSelectionChanged, this, &TAfdrukkenArtikelLabelsVenster::Inschakelen);
-  connect(ShellListView_Labels, &QTreeWidget::currentItemChanged, this, &TAfdrukkenArtikelLabelsVenster::Inschakelen);
+  connect(Frame_Labels, &TLabelBestandenFrame::KeuzeGewijzigd, Button_Afdrukken, &QPushButton::setEnabled);
   connect(TreeView_Groepen, &QTreeWidget::itemSelectionChanged, this, &TAfdrukkenArtikelLabelsVenster::GroepGekozen);
   connect(PageControl, &QTabWidget::currentChanged, this, &TAfdrukkenArtikelLabelsVenster::PaginaGewisseld);
 
@@ -345,39 +333,24 @@ void TAfdrukkenArtikelLabelsVenster::Lijst() {
 }
 
 void TAfdrukkenArtikelLabelsVenster::LabelsLezen() {
-  LabelBestandenVullen(ShellListView_Labels, GeefMapLabelsArticles());
-  Inschakelen();
-}
-
-void TAfdrukkenArtikelLabelsVenster::Inschakelen() {
-  const bool gekozen = !GekozenLabelBestand(ShellListView_Labels).isEmpty();
-  Button_Openen->setEnabled(gekozen);
-  Button_Verwijderen->setEnabled(gekozen);
-  Button_Afdrukken->setEnabled(gekozen);
+  Frame_Labels->LabelsLezen();
 }
 
 void TAfdrukkenArtikelLabelsVenster::Nieuw() {
-  TDataMod_Print_OpenNieuweLabel(tlArtikelen);
-  LabelsLezen();
+  Frame_Labels->Nieuw();
 }
 
 void TAfdrukkenArtikelLabelsVenster::Openen() {
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
-  if (!bestand.isEmpty())
-    TDataMod_Print_OpenLabel(bestand, tlArtikelen);
+  Frame_Labels->Openen();
 }
 
 void TAfdrukkenArtikelLabelsVenster::Verwijderen() {
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
-  if (bestand.isEmpty() || !SuccesfulDeletionOfRecord(tItemsToDelete::LabelKlant))
-    return;
-  QFile::remove(bestand);
-  LabelsLezen();
+  Frame_Labels->Verwijderen();
 }
 
 bool TAfdrukkenArtikelLabelsVenster::Afdrukken() {
   // Enter reaches the default button even while it is disabled.
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
+  const QString bestand = Frame_Labels->GekozenBestand();
   TDataMod_Ord* dm = DataMod_Ord;
   if (bestand.isEmpty() || !dm || !DataMod_Print)
     return false;

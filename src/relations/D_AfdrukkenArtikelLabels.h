@@ -18,6 +18,7 @@ namespace brevanto {
 
 class TArtikelZoekargumentenFrame;
 class TDataSet;
+class TLabelBestandenFrame;
 class TMBQuery;
 class TcxGridDBTableView;
 
@@ -38,6 +39,7 @@ class TAfdrukkenArtikelLabelsVenster : public QDialog {
   QTreeWidget* TreeView_Groepen = nullptr;
   TArtikelZoekargumentenFrame* ArtikelZoekargumentenFrame = nullptr;
   TcxGridDBTableView* Grid_Artikelen = nullptr;
+  TLabelBestandenFrame* Frame_Labels = nullptr;
   QTreeWidget* ShellListView_Labels = nullptr;
   QPushButton* Button_Nieuw = nullptr;
   QPushButton* Button_Openen = nullptr;
@@ -71,7 +73,6 @@ class TAfdrukkenArtikelLabelsVenster : public QDialog {
  private:
   void GroepGekozen();
   void PaginaGewisseld();
-  void Inschakelen();
   void ArtikelenBijwerken();
   void KolommenInrichten();
   bool opstarten_ = true;

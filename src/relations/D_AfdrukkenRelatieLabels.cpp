@@ -9,14 +9,12 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "relations/D_KlantenOpCriteriaZoeken.h"
+#include "relations/Frame_LabelBestanden.h"
 #include "relations/U_DataMod_Print.h"
-#include "relations/U_LabelBestanden.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace brevanto {
@@ -42,12 +40,11 @@ TAfdrukkenRelatieLabelsVenster::TAfdrukkenRelatieLabelsVenster(QWidget* owner) :
   };
   Button_SelecteerAlles = knop("Selecteer alles", "Button_SelecteerAlles");
   Button_VerwijderSelectie = knop("Verwijder selectie", "Button_VerwijderSelectie");
-  ShellListView_Labels = new QTreeWidget(this);
-  ShellListView_Labels->setObjectName(QStringLiteral("ShellListView_Labels"));
-  ShellListView_Labels->setHeaderHidden(true);
-  Button_Nieuw = knop("Nieuw", "Button_Nieuw");
-  Button_Openen = knop("Openen", "Button_Openen");
-  Button_Verwijderen = knop("Verwijderen", "Button_Verwijderen");
+  Frame_Labels = new TLabelBestandenFrame(tlCustomers, tItemsToDelete::LabelKlant, Qt::Horizontal, this);
+  ShellListView_Labels = Frame_Labels->ShellListView_Labels;
+  Button_Nieuw = Frame_Labels->Button_Nieuw;
+  Button_Openen = Frame_Labels->Button_Openen;
+  Button_Verwijderen = Frame_Labels->Button_Verwijderen;
   Button_Afdrukken = knop("Af&drukken", "Button_Afdrukken");
   Button_Afdrukken->setDefault(true);
   Button_Sluiten = knop("&Sluiten", "Button_Sluiten");
@@ -59,15 +56,9 @@ TAfdrukkenRelatieLabelsVenster::TAfdrukkenRelatieLabelsVenster(QWidget* owner) :
   selectie->addWidget(Button_VerwijderSelectie);
   selectie->addStretch(1);
   links->addLayout(selectie);
-  auto* rechts = new QVBoxLayout;
-  rechts->addWidget(ShellListView_Labels, 1);
-  auto* labels = new QHBoxLayout;
-  for (QPushButton* b : {Button_Nieuw, Button_Openen, Button_Verwijderen})
-    labels->addWidget(b);
-  rechts->addLayout(labels);
   auto* midden = new QHBoxLayout;
   midden->addLayout(links, 3);
-  midden->addLayout(rechts, 2);
+  midden->addWidget(Frame_Labels, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(midden, 1);
   layout->addLayout(KnoppenRij({Button_Afdrukken, Button_Sluiten}));
@@ -76,14 +67,10 @@ TAfdrukkenRelatieLabelsVenster::TAfdrukkenRelatieLabelsVenster(QWidget* owner) :
 
   connect(Button_SelecteerAlles, &QPushButton::clicked, this, &TAfdrukkenRelatieLabelsVenster::SelecteerAlles);
   connect(Button_VerwijderSelectie, &QPushButton::clicked, this, &TAfdrukkenRelatieLabelsVenster::VerwijderSelectie);
-  connect(Button_Nieuw, &QPushButton::clicked, this, &TAfdrukkenRelatieLabelsVenster::Nieuw);
-  connect(Button_Openen, &QPushButton::clicked, this, &TAfdrukkenRelatieLabelsVenster::Openen);
-  connect(Button_Verwijderen, &QPushButton::clicked, this, &TAfdrukkenRelatieLabelsVenster::Verwijderen);
   connect(Button_Afdrukken, &QPushButton::clicked, this, &TAfdrukkenRelatieLabelsVenster::Afdrukken);
   connect(Button_Sluiten, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ShellListView_Labels, &QTreeWidget::itemSelectionChanged, this, &TAfdrukkenRelatieLabelsVenster::Inschakelen);
-  connect(ShellListView_Labels, &QTreeWidget::currentItemChanged, this, &TAfdrukkenRelatieLabelsVenster::Inschakelen);
-  Inschakelen();
+  connect(Frame_Labels, &TLabelBestandenFrame::KeuzeGewijzigd, Button_Afdrukken, &QPushButton::setEnabled);
+  Button_Afdrukken->setEnabled(false);
 }
 
 TAfdrukkenRelatieLabelsVenster::~TAfdrukkenRelatieLabelsVenster() {
@@ -98,12 +85,19 @@ TDataSet* TAfdrukkenRelatieLabelsVenster::Relaties() const {
 }
 
 QString TAfdrukkenRelatieLabelsVenster::LabelMap() const {
-  return Werknemers(AfdrukRelatieType) ? GeefMapLabelsEmployees() : GeefMapLabelsCustomers();
+  return TDataMod_Print::LabelMap(Werknemers(AfdrukRelatieType) ? tlEmployees : tlCustomers);
+}
+
+void TAfdrukkenRelatieLabelsVenster::SoortZetten() {
+  // The kind follows the caller's choice, made after the window.
+  const bool werknemers = Werknemers(AfdrukRelatieType);
+  Frame_Labels->Soort = werknemers ? tlEmployees : tlCustomers;
+  Frame_Labels->VerwijderItem = werknemers ? tItemsToDelete::LabelWerknemer : tItemsToDelete::LabelKlant;
 }
 
 void TAfdrukkenRelatieLabelsVenster::LabelsLezen() {
-  LabelBestandenVullen(ShellListView_Labels, LabelMap());
-  Inschakelen();
+  SoortZetten();
+  Frame_Labels->LabelsLezen();
 }
 
 void TAfdrukkenRelatieLabelsVenster::showEvent(QShowEvent* event) {
@@ -161,38 +155,24 @@ void TAfdrukkenRelatieLabelsVenster::VerwijderSelectie() {
   Markeren(false);
 }
 
-void TAfdrukkenRelatieLabelsVenster::Inschakelen() {
-  const bool gekozen = !GekozenLabelBestand(ShellListView_Labels).isEmpty();
-  Button_Openen->setEnabled(gekozen);
-  Button_Verwijderen->setEnabled(gekozen);
-  Button_Afdrukken->setEnabled(gekozen);
-}
-
 void TAfdrukkenRelatieLabelsVenster::Nieuw() {
-  TDataMod_Print_OpenNieuweLabel(Werknemers(AfdrukRelatieType) ? tlEmployees : tlCustomers);
-  LabelsLezen();
+  SoortZetten();
+  Frame_Labels->Nieuw();
 }
 
 void TAfdrukkenRelatieLabelsVenster::Openen() {
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
-  if (!bestand.isEmpty())
-    TDataMod_Print_OpenLabel(bestand, Werknemers(AfdrukRelatieType) ? tlEmployees : tlCustomers);
+  SoortZetten();
+  Frame_Labels->Openen();
 }
 
 void TAfdrukkenRelatieLabelsVenster::Verwijderen() {
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
-  if (bestand.isEmpty())
-    return;
-  if (!SuccesfulDeletionOfRecord(Werknemers(AfdrukRelatieType) ? tItemsToDelete::LabelWerknemer
-                                                               : tItemsToDelete::LabelKlant))
-    return;
-  QFile::remove(bestand);
-  LabelsLezen();
+  SoortZetten();
+  Frame_Labels->Verwijderen();
 }
 
 void TAfdrukkenRelatieLabelsVenster::Afdrukken() {
   // Enter reaches the default button even while it is disabled.
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
+  const QString bestand = Frame_Labels->GekozenBestand();
   if (bestand.isEmpty())
     return;
   TDataSet* tabel = Relaties();

@@ -14,6 +14,7 @@ class QTreeWidget;
 namespace brevanto {
 
 class TDataSet;
+class TLabelBestandenFrame;
 class TcxGridDBTableView;
 
 class TAfdrukkenRelatieLabelsVenster : public QDialog {
@@ -28,6 +29,7 @@ class TAfdrukkenRelatieLabelsVenster : public QDialog {
   TcxGridDBTableView* Grid_Relaties = nullptr;
   QPushButton* Button_SelecteerAlles = nullptr;
   QPushButton* Button_VerwijderSelectie = nullptr;
+  TLabelBestandenFrame* Frame_Labels = nullptr;
   QTreeWidget* ShellListView_Labels = nullptr;
   QPushButton* Button_Nieuw = nullptr;
   QPushButton* Button_Openen = nullptr;
@@ -52,7 +54,7 @@ class TAfdrukkenRelatieLabelsVenster : public QDialog {
 
  private:
   void Markeren(bool aan);
-  void Inschakelen();
+  void SoortZetten();
 };
 
 }  // namespace brevanto

@@ -4,11 +4,10 @@
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "foundation/U_BusyCursor.h"
 #include "platform/ui/U_KnoppenRij.h"
+#include "relations/Frame_LabelBestanden.h"
 #include "relations/U_DataMod_Print.h"
-#include "relations/U_LabelBestanden.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -61,25 +60,18 @@ TDymoWizardVenster::TDymoWizardVenster(QWidget* owner) : QDialog(owner) {
 
   auto* labelPagina = new QWidget(PageControl);
   labelPagina->setObjectName(QStringLiteral("TabSheet_Labels"));
-  ShellListView_Labels = new QTreeWidget(labelPagina);
-  ShellListView_Labels->setObjectName(QStringLiteral("ShellListView_Labels"));
-  ShellListView_Labels->setHeaderHidden(true);
-  Button_Nieuw = knop("Nieuw", "Button_Nieuw", labelPagina);
-  Button_LabelVerwijderen = knop("Verwijderen", "Button_LabelVerwijderen", labelPagina);
-  Button_Openen = knop("Openen", "Button_Openen", labelPagina);
+  Frame_Labels =
+      new TLabelBestandenFrame(tlDymo, tItemsToDelete::LabelDymo, Qt::Vertical, labelPagina, "Button_LabelVerwijderen");
+  ShellListView_Labels = Frame_Labels->ShellListView_Labels;
+  Button_Nieuw = Frame_Labels->Button_Nieuw;
+  Button_LabelVerwijderen = Frame_Labels->Button_Verwijderen;
+  Button_Openen = Frame_Labels->Button_Openen;
   Button_DirectAfdrukken = knop("Direct afdrukken", "Button_DirectAfdrukken", labelPagina);
   Button_AfdrukkenKeuze = knop("Afdrukken (printer keuze)", "Button_AfdrukkenKeuze", labelPagina);
   Button_Vorige = knop("&Vorige", "Button_Vorige", labelPagina);
   Button_Sluiten2 = knop("&Sluiten", "Button_Sluiten2", labelPagina);
   auto* label = new QVBoxLayout(labelPagina);
-  auto* lijst = new QHBoxLayout;
-  lijst->addWidget(ShellListView_Labels, 1);
-  auto* beheer = new QVBoxLayout;
-  for (QPushButton* b : {Button_Nieuw, Button_Openen, Button_LabelVerwijderen})
-    beheer->addWidget(b);
-  beheer->addStretch(1);
-  lijst->addLayout(beheer);
-  label->addLayout(lijst, 1);
+  label->addWidget(Frame_Labels, 1);
   auto* afdrukken = new QHBoxLayout;
   afdrukken->addWidget(Button_DirectAfdrukken);
   afdrukken->addWidget(Button_AfdrukkenKeuze);
@@ -98,15 +90,11 @@ TDymoWizardVenster::TDymoWizardVenster(QWidget* owner) : QDialog(owner) {
   connect(Button_Sluiten, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button_Vorige, &QPushButton::clicked, this, &TDymoWizardVenster::NaarAdressen);
   connect(Button_Sluiten2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Button_Nieuw, &QPushButton::clicked, this, &TDymoWizardVenster::Nieuw);
-  connect(Button_Openen, &QPushButton::clicked, this, &TDymoWizardVenster::Openen);
-  connect(Button_LabelVerwijderen, &QPushButton::clicked, this, &TDymoWizardVenster::LabelVerwijderen);
   connect(Button_DirectAfdrukken, &QPushButton::clicked, this, [this] { Afdrukken(true); });
   connect(Button_AfdrukkenKeuze, &QPushButton::clicked, this, [this] { Afdrukken(false); });
-  connect(ShellListView_Labels, &QTreeWidget::itemSelectionChanged, this, &TDymoWizardVenster::Inschakelen);
-  connect(ShellListView_Labels, &QTreeWidget::currentItemChanged, this, &TDymoWizardVenster::Inschakelen);
+  connect(Frame_Labels, &TLabelBestandenFrame::KeuzeGewijzigd, this, &TDymoWizardVenster::Inschakelen);
   AantalBijwerken();
-  Inschakelen();
+  Inschakelen(false);
 }
 
 void TDymoWizardVenster::AdressenZetten(const QStringList& adressen) {
@@ -154,40 +142,29 @@ void TDymoWizardVenster::NaarAdressen() {
 }
 
 void TDymoWizardVenster::LabelsLezen() {
-  LabelBestandenVullen(ShellListView_Labels, GeefMapLabelsDymo());
-  Inschakelen();
+  Frame_Labels->LabelsLezen();
 }
 
-void TDymoWizardVenster::Inschakelen() {
-  const bool gekozen = !GekozenLabelBestand(ShellListView_Labels).isEmpty();
-  Button_Openen->setEnabled(gekozen);
-  Button_LabelVerwijderen->setEnabled(gekozen);
+void TDymoWizardVenster::Inschakelen(bool gekozen) {
   Button_DirectAfdrukken->setEnabled(gekozen);
   Button_AfdrukkenKeuze->setEnabled(gekozen);
 }
 
 void TDymoWizardVenster::Nieuw() {
-  TDataMod_Print_OpenNieuweLabel(tlDymo);
-  LabelsLezen();
+  Frame_Labels->Nieuw();
 }
 
 void TDymoWizardVenster::Openen() {
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
-  if (!bestand.isEmpty())
-    TDataMod_Print_OpenLabel(bestand, tlDymo);
+  Frame_Labels->Openen();
 }
 
 void TDymoWizardVenster::LabelVerwijderen() {
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
-  if (bestand.isEmpty() || !SuccesfulDeletionOfRecord(tItemsToDelete::LabelDymo))
-    return;
-  QFile::remove(bestand);
-  LabelsLezen();
+  Frame_Labels->Verwijderen();
 }
 
 void TDymoWizardVenster::Afdrukken(bool direct) {
   // Enter reaches the default button even while it is disabled.
-  const QString bestand = GekozenLabelBestand(ShellListView_Labels);
+  const QString bestand = Frame_Labels->GekozenBestand();
   if (bestand.isEmpty() || !DataMod_Print)
     return;
   TBusyCursor bezig;

@@ -19,6 +19,8 @@ class QTreeWidget;
 
 namespace brevanto {
 
+class TLabelBestandenFrame;
+
 class TDymoWizardVenster : public QDialog {
   Q_OBJECT
 
@@ -36,6 +38,7 @@ class TDymoWizardVenster : public QDialog {
   QPushButton* Button_Verwijderen = nullptr;
   QPushButton* Button_Sluiten = nullptr;
   // The layout page.
+  TLabelBestandenFrame* Frame_Labels = nullptr;
   QTreeWidget* ShellListView_Labels = nullptr;
   QPushButton* Button_Nieuw = nullptr;
   QPushButton* Button_LabelVerwijderen = nullptr;
@@ -61,7 +64,7 @@ class TDymoWizardVenster : public QDialog {
 
  private:
   void AantalBijwerken();
-  void Inschakelen();
+  void Inschakelen(bool gekozen);
 
   QStringList adressen_;
 };

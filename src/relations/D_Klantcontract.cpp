@@ -155,6 +155,19 @@ TKlantcontractDialoog::TKlantcontractDialoog(QWidget* owner) : QDialog(owner) {
   View->ShowFooter = true;
   View->SetSummary(QStringLiteral("opgezegd"), TDataSet::agCount);
   View->SetColumnCaption(QStringLiteral("opzegginggaatinop"), QStringLiteral("Opzegging gaat in op"));
+  // The contract's customer and type beside it; the term and the warning
+  // period count months, whatever the stored column's name says.
+  const std::pair<const char*, const char*> koppen[] = {{"Klantnaam", "Klant"},
+                                                        {"Klantcontactpersoon", "Contactpersoon"},
+                                                        {"Email", "E-mail"},
+                                                        {"BTWnummer", "BTW-nummer"},
+                                                        {"Intracommunautaire", "Intracommunautair"},
+                                                        {"contracttype", "Contracttype"},
+                                                        {"Contractduurinmaanden", "Duur (maanden)"},
+                                                        {"waarschuwingindagen", "Waarschuwing (maanden)"},
+                                                        {"artikelnr", "Artikel"}};
+  for (const auto& [veld, kop] : koppen)
+    View->SetColumnCaption(QString::fromLatin1(veld), QString::fromUtf8(kop));
   View->UpdateStrips();
   Grid->Loaded();
   lblKlant = new QLabel(this);

@@ -8,6 +8,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "relations/U_DataMod_Print.h"
+#include "relations/U_Sjablonen.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,17 +24,6 @@
 namespace brevanto {
 
 namespace {
-
-TDataSourceType Soort(tMailSjablonen type) {
-  switch (type) {
-    case msContactpersonen:
-      return dsContactPersonen;
-    case msLeveranciers:
-      return dsLeveranciers;
-    default:
-      return dsKlanten;
-  }
-}
 
 TDataSet* RelatieTabel(tMailSjablonen type) {
   if (!DataMod_Ord)
@@ -110,19 +100,7 @@ TSjabloonGebruikenVenster::TSjabloonGebruikenVenster(QWidget* owner) : QDialog(o
 }
 
 QString TSjabloonGebruikenVenster::SjabloonMap() const {
-  QString map;
-  switch (TypeSjabloon) {
-    case msContactpersonen:
-      map = GeefMapMailtemplatesContact();
-      break;
-    case msLeveranciers:
-      map = GeefMapMailtemplatesSupplier();
-      break;
-    default:
-      map = GeefMapMailtemplatesCustomer();
-      break;
-  }
-  return map.isEmpty() || map.endsWith(QLatin1Char('/')) ? map : map + QLatin1Char('/');
+  return brevanto::SjabloonMap(TypeSjabloon);
 }
 
 void TSjabloonGebruikenVenster::MapLezen() {
@@ -131,9 +109,7 @@ void TSjabloonGebruikenVenster::MapLezen() {
   const QString map = SjabloonMap();
   if (map.isEmpty())
     return;
-  const QDir dir(map);
-  for (const QString& naam : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-    FileList->addItem(naam);
+  FileList->addItems(SjabloonBestanden(map));
   BestandGekozen();
 }
 
@@ -189,7 +165,7 @@ bool TSjabloonGebruikenVenster::BriefMaken(const QString& sjabloon, bool afdrukk
   if (!DataMod_Print)
     return false;
   const int relatie = HuidigeRelatie(TypeSjabloon);
-  const TDataSourceType soort = Soort(TypeSjabloon);
+  const TDataSourceType soort = SjabloonDataSource(TypeSjabloon);
   QString uitvoer = QDir(GeefAdminTempMap()).filePath(QFileInfo(sjabloon).fileName());
   {
     TBusyCursor bezig;

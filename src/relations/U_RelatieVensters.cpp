@@ -24,6 +24,7 @@
 #include "relations/D_RelatieOpzoeklijsten.h"
 #include "relations/D_RelatiesExporteren.h"
 #include "relations/D_ShowImage.h"
+#include "relations/D_SjabloonBeheer.h"
 #include "relations/D_SjabloonGebruiken.h"
 #include "relations/D_Taken.h"
 #include "relations/U_DataMod_Print.h"
@@ -177,8 +178,8 @@ int TTakenDialoog() {
 }
 
 int TdlgSjabloonBeheer() {
-  BR_NOT_BUILT_YET("TdlgSjabloonBeheer");
-  return 0;
+  TSjabloonBeheerVenster venster(QApplication::activeWindow());
+  return Presenter().ShowModalForm(venster);
 }
 
 int TCustomerSupplierSelectionDialoog(int cTag) {

@@ -1,13 +1,48 @@
 #include "relations/U_Sjablonen.h"
 
+#include <QDir>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "data/administrations/U_Mappen.h"
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_Rtf.h"
 
 namespace brevanto {
+
+QString SjabloonMap(tMailSjablonen soort) {
+  QString map;
+  switch (soort) {
+    case msContactpersonen:
+      map = GeefMapMailtemplatesContact();
+      break;
+    case msLeveranciers:
+      map = GeefMapMailtemplatesSupplier();
+      break;
+    default:
+      map = GeefMapMailtemplatesCustomer();
+      break;
+  }
+  return map.isEmpty() || map.endsWith(QLatin1Char('/')) ? map : map + QLatin1Char('/');
+}
+
+TDataSourceType SjabloonDataSource(tMailSjablonen soort) {
+  switch (soort) {
+    case msContactpersonen:
+      return dsContactPersonen;
+    case msLeveranciers:
+      return dsLeveranciers;
+    default:
+      return dsKlanten;
+  }
+}
+
+QStringList SjabloonBestanden(const QString& map) {
+  if (map.isEmpty())
+    return {};
+  return QDir(map).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
 
 QStringList SjabloonStartregels(tMailSjablonen soort) {
   switch (soort) {

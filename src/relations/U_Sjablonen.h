@@ -6,10 +6,20 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_Constanten.h"
 #include "platform/db/U_DbValue.h"
 
 namespace brevanto {
+
+// The kind's template folder in the open administration, ending in "/"
+// (made when missing); empty without an administration.
+QString SjabloonMap(tMailSjablonen soort);
+// The relation kind a template of the kind merges.
+TDataSourceType SjabloonDataSource(tMailSjablonen soort);
+// The files of a template folder (no folders), by name without regard to
+// case.
+QStringList SjabloonBestanden(const QString& map);
 
 // The merge codes a new template of the kind starts with, one per line.
 QStringList SjabloonStartregels(tMailSjablonen soort);

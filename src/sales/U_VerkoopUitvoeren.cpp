@@ -37,38 +37,39 @@ using N = tDocumentNummer;
 const std::array<rDocumentSoort, 12> kSoorten = {{
   {otPrijsofferte, "Prijsofferte", "Sales_Quotation_BasicFile", nullptr, false, 1, 0, nullptr, nullptr,
    "Sales_Quotation_Printer", "Sales_Quotation_NumberOfPrints", A::Postadres, R::Alle, N::Verkoopcode, nullptr,
-   nullptr},
+   nullptr, "Prijsofferte"},
   {otOrderbevestiging, "Orderbevestiging", "Sales_Confirmation_BasicFile", nullptr, false, 2, 0, nullptr, nullptr,
    "Sales_Confirmation_Printer", "Sales_Confirmation_NumberOfPrints", A::Postadres, R::Alle, N::MetTeller,
-   "Orderbevnr", "Sales_Common_StateOnConfirmation"},
+   "Orderbevnr", "Sales_Common_StateOnConfirmation", "Orderbevestiging"},
   {otPicklijst, "Picklijst", "Sales_List_BasicFile", nullptr, false, 3, 0, nullptr, nullptr, "Sales_List_Printer",
    "Sales_List_NumberOfPrints", A::Postadres, R::Gekozen, N::MetTeller, "Lijstbestnr",
-   "Sales_Common_StateOnSaleslist"},
+   "Sales_Common_StateOnSaleslist", "Picklijst"},
   {otGroupedPicklist, "Gegroepeerde picklijst", "Sales_List_GroupedPicklistFile", nullptr, true, 11, 0, nullptr,
    nullptr, "Sales_List_GroupedPicklistPrinter", "Sales_List_GroupedPicklistPrints", A::Postadres, R::Alle,
-   N::Voorbeeld, nullptr, "Sales_Common_StateOnSaleslist"},
+   N::Voorbeeld, nullptr, "Sales_Common_StateOnSaleslist", "Picklijst"},
   {otArticleGroupedPicklist, "Picklijst", nullptr, nullptr, false, 0, 0, nullptr, nullptr, "Sales_Quotation_Printer",
-   nullptr, A::Klantadres, R::Alle, N::Voorbeeld, nullptr, nullptr},
+   nullptr, A::Klantadres, R::Alle, N::Voorbeeld, nullptr, nullptr, nullptr},
   {otAfleveringsbon, "Afleveringsbon", "Sales_Deliverynote_BasicFile", nullptr, false, 4, 0, nullptr, nullptr,
    "Sales_Deliverynote_Printer", "Sales_Deliverynote_NumberOfPrints", A::Afleveradres, R::Gekozen, N::MetTeller,
-   "Afleverbonnr", "Sales_Common_StateOnDeliverynote"},
+   "Afleverbonnr", "Sales_Common_StateOnDeliverynote", "Afleveringsbon"},
   {otFactuur, "Factuur", "Sales_Invoice_BasicFile", "Sales_Invoice_BasicFileIntraCom", false, 5, 8, "Fact",
    "FactIntra", "Sales_Invoice_Printer", "Sales_Invoice_NumberOfPrints", A::Klantadres, R::NieuweFactuur,
-   N::Factuurnummer, nullptr, "Sales_Common_StateOnInvoice"},
+   N::Factuurnummer, nullptr, "Sales_Common_StateOnInvoice", "Factuur"},
   {otCopieFactuur, "Factuur", "Sales_InvoiceCopy_BasicFile", "Sales_InvoiceCopy_BasicFileIntraCom", false, 6, 9,
    "Factcopy", "FactcopyIntra", "Sales_InvoiceCopy_Printer", "Sales_InvoiceCopy_NumberOfPrints", A::Klantadres,
-   R::HuidigeFactuur, N::HuidigeFactuur, nullptr, nullptr},
+   R::HuidigeFactuur, N::HuidigeFactuur, nullptr, nullptr, nullptr},
   {otFactuurHerinnering, "Factuur", "Sales_InvoiceReminder_BasicFile", "Sales_InvoiceReminder_BasicFileIntraCom",
    false, 7, 10, "Factherinnering", "FactherinneringIntra", "Sales_InvoiceReminder_Printer",
-   "Sales_InvoiceReminder_NumberOfPrints", A::Klantadres, R::HuidigeFactuur, N::HuidigeFactuur, nullptr, nullptr},
+   "Sales_InvoiceReminder_NumberOfPrints", A::Klantadres, R::HuidigeFactuur, N::HuidigeFactuur, nullptr, nullptr,
+   nullptr},
   {otKassabon, "Factuur", "Sales_POSInvoice_BasicFile", nullptr, false, 0, 0, nullptr, nullptr,
    "Sales_POSInvoice_Printer", nullptr, A::Klantadres, R::NieuweFactuur, N::Factuurnummer, nullptr,
-   "Sales_Common_StateOnInvoice"},
+   "Sales_Common_StateOnInvoice", nullptr},
   {otKassaFactuur, "Factuur", "Sales_Invoice_BasicFile", "Sales_Invoice_BasicFileIntraCom", false, 5, 8, "Fact",
    "FactIntra", "Sales_Invoice_Printer", "Sales_Invoice_NumberOfPrints", A::Klantadres, R::NieuweFactuur,
-   N::Factuurnummer, nullptr, "Sales_Common_StateOnInvoice"},
+   N::Factuurnummer, nullptr, "Sales_Common_StateOnInvoice", "Factuur"},
   {otExtraDocument, "Picklijst", nullptr, nullptr, false, 0, 0, nullptr, nullptr, "Sales_Quotation_Printer", nullptr,
-   A::Klantadres, R::Alle, N::Voorbeeld, nullptr, nullptr},
+   A::Klantadres, R::Alle, N::Voorbeeld, nullptr, nullptr, nullptr},
 }};
 // clang-format on
 
@@ -362,7 +363,8 @@ void TVerkoopUitvoeren::GegevensZetten() {
     Kopieen = InstellingOphalen(QString::fromLatin1(s.Kopieen));
   if (Kopieen.trimmed().isEmpty())
     Kopieen = QStringLiteral("1");
-  Bijschrift = WoordSnelVertalen(QString::fromLatin1(s.Document));
+  Bijschrift =
+      WoordSnelVertalen(s.Bijschrift ? QString::fromLatin1(s.Bijschrift) : QStringLiteral("Verkoop uitvoeren"));
   Lijst.MaakLijstVanTeLeverenGoederen(db_, -1);
   switch (OrderType) {
     case otPrijsofferte:
@@ -487,6 +489,41 @@ bool TVerkoopUitvoeren::FactuurMaken(TAfdrukType afdrukType, const QStringList& 
   return false;
 }
 
+TDbRow TVerkoopUitvoeren::KopRij() const {
+  const TDbResult kop = db_.Execute(
+      QStringLiteral("SELECT v.taaliso, v.multishopnr, k.Nummer, k.geenautoreview, k.EMail FROM Verkoophandelingen "
+                     "v LEFT JOIN Klanten k ON k.Nummer = v.Klantnr WHERE v.Nummer = ?"),
+      {Verkoophandelingnr});
+  return kop.IsEmpty() ? TDbRow(5) : kop.rows[0];
+}
+
+bool TVerkoopUitvoeren::DocumentAfdrukken(TAfdrukType afdrukType, const QString& nummer, bool cMultiFacts,
+                                          const TDbRow& kop) {
+  rPrintFact p;
+  p.AfdrukType = afdrukType;
+  p.DocType = OrderType;
+  p.Klantnr = kop[2].IsNull() ? -1 : static_cast<int>(kop[2].ToInt64());
+  p.Verkoophandelingnr = Verkoophandelingnr;
+  p.Docnummer = nummer;
+  p.GeenAutoReview = kop[3].ToBool();
+  p.DeEmail = kop[4].ToText();
+  p.NaamPrinter = Printer;
+  rContactTekst contact;
+  if (DataMod_Ord && HuidigeRij(DataMod_Ord->Verkoophandelingen_Table) == Verkoophandelingnr &&
+      GeefContactpersoonVoorVerkoop(*DataMod_Ord->Verkoophandelingen_Table, contact)) {
+    p.cVoornaam = contact.voornaam;
+    p.cAchternaam = QStringList{contact.tussenvoegsel, contact.achternaam}.join(QLatin1Char(' ')).trimmed();
+  }
+  p.cDocNummer = nummer;
+  p.cTaalISO = kop[0].ToText();
+  p.cMultishop = kop[1].ToText();
+  p.cMultiFacts = cMultiFacts;
+  const bool geprint = DataMod_Print->PrintFact(p);
+  DataMod_Print->DeleteFact();
+  ExtraDocumenten.clear();
+  return geprint;
+}
+
 bool TVerkoopUitvoeren::FaktuurAanmaken(TAfdrukType afdrukType, const QStringList& lijstBetaalwijzen,
                                         const QString& betalingsvormen, Currency totaal, Currency resterend,
                                         bool cLastSalesOfDocument, bool cMultiFacts, const QString& cVarFieldName1,
@@ -498,6 +535,20 @@ bool TVerkoopUitvoeren::FaktuurAanmaken(TAfdrukType afdrukType, const QStringLis
   int melding = 0;
   if (!AdresControleren(db_, Verkoophandelingnr, OrderType, &melding)) {
     ShowMessageDialog(Bijschrift, melding, QString(), QString(), kMsgInformatie);
+    // The sales collected before this last one still make their document:
+    // left open, it would be lost, and the next document would take them
+    // along.
+    if (cLastSalesOfDocument && cMultiFacts && DataMod_Print && DataMod_Print->Fact.Active()) {
+      if (!DataMod_Print->Fact.IsEmpty()) {
+        try {
+          DocumentAfdrukken(afdrukType, DocumentNummer(-1), cMultiFacts, KopRij());
+        } catch (const std::exception& e) {
+          DataMod_Print->AnnuleerFact();
+          ShowMessageDialog(Bijschrift, 11010, QString(), QString(), kMsgInformatie, -2, QString::fromUtf8(e.what()));
+        }
+      }
+      DataMod_Print->FactBestandenSluiten();
+    }
     StatusNaDocumentZetten(db_, Verkoophandelingnr, OrderType);
     return false;
   }
@@ -523,12 +574,7 @@ bool TVerkoopUitvoeren::FaktuurAanmaken(TAfdrukType afdrukType, const QStringLis
       nummer = (voorbeeld && MaaktFactuur(OrderType))
                    ? QLatin1Char('[') + WoordSnelVertalen(QStringLiteral("Voorbeeld")) + QLatin1Char(']')
                    : DocumentNummer(teller);
-    const TDbResult kop = db_.Execute(
-        QStringLiteral("SELECT v.taaliso, v.multishopnr, k.Nummer, k.geenautoreview, k.EMail FROM Verkoophandelingen "
-                       "v LEFT JOIN Klanten k ON k.Nummer = v.Klantnr WHERE v.Nummer = ?"),
-        {Verkoophandelingnr});
-    const TDbRow leeg(5);
-    const TDbRow& rij = kop.IsEmpty() ? leeg : kop.rows[0];
+    const TDbRow rij = KopRij();
     rDocumentInhoudOpdracht o;
     o.Soort = OrderType;
     o.AfdrukType = afdrukType;
@@ -562,29 +608,7 @@ bool TVerkoopUitvoeren::FaktuurAanmaken(TAfdrukType afdrukType, const QStringLis
       }
     }
     if (cLastSalesOfDocument) {
-      rPrintFact p;
-      p.AfdrukType = afdrukType;
-      p.DocType = OrderType;
-      p.Klantnr = rij[2].IsNull() ? -1 : static_cast<int>(rij[2].ToInt64());
-      p.Verkoophandelingnr = Verkoophandelingnr;
-      p.Docnummer = nummer;
-      p.GeenAutoReview = rij[3].ToBool();
-      p.DeEmail = rij[4].ToText();
-      p.NaamPrinter = Printer;
-      rContactTekst contact;
-      if (DataMod_Ord && HuidigeRij(DataMod_Ord->Verkoophandelingen_Table) == Verkoophandelingnr &&
-          GeefContactpersoonVoorVerkoop(*DataMod_Ord->Verkoophandelingen_Table, contact)) {
-        p.cVoornaam = contact.voornaam;
-        p.cAchternaam = QStringList{contact.tussenvoegsel, contact.achternaam}.join(QLatin1Char(' ')).trimmed();
-      }
-      p.cDocNummer = nummer;
-      p.cTaalISO = rij[0].ToText();
-      p.cMultishop = rij[1].ToText();
-      p.cMultiFacts = cMultiFacts;
-      const bool geprint = DataMod_Print->PrintFact(p);
-      DataMod_Print->DeleteFact();
-      ExtraDocumenten.clear();
-      gemaakt = geprint;
+      gemaakt = DocumentAfdrukken(afdrukType, nummer, cMultiFacts, rij);
     } else {
       gemaakt = true;
     }

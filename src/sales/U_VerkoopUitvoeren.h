@@ -20,6 +20,7 @@
 
 #include "foundation/U_Constanten.h"
 #include "foundation/U_Currency.h"
+#include "platform/db/U_DbValue.h"
 #include "sales/U_LijstVanGoederen.h"
 
 namespace brevanto {
@@ -62,6 +63,9 @@ struct rDocumentSoort {
   tDocumentNummer Nummer;
   const char* Teller;  // the header's counter raised for the document; null: none
   const char* Status;  // the status setting after the document; null: none
+  // The window's caption (translated); null: "Verkoop uitvoeren", for the
+  // kinds only callers without the window make.
+  const char* Bijschrift;
 };
 
 // The row of a kind (every member of TVerkoopdocumentType has one, in order).
@@ -196,6 +200,12 @@ class TVerkoopUitvoeren {
 
  private:
   bool FactuurMaken(TAfdrukType afdrukType, const QStringList& lijstBetaalwijzen, QString& nummer);
+  // The sale's language, shop and customer (Nummer, geenautoreview, EMail),
+  // for the print data module; nulls when the sale is gone.
+  TDbRow KopRij() const;
+  // The document collected so far merged, archived and printed as the kind
+  // and afdrukType say, then let go. True when it was made.
+  bool DocumentAfdrukken(TAfdrukType afdrukType, const QString& nummer, bool cMultiFacts, const TDbRow& kop);
   TDbConnection& db_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "relations/U_ArtikelLabels.h"
 #include "relations/U_DataMod_Print.h"
+#include "support/U_TestBomen.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestLezers.h"
@@ -26,8 +27,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRectF>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -47,15 +50,7 @@ QString Ean13(const QString& twaalf) {
   return twaalf + QChar(u'0' + (10 - som % 10) % 10);
 }
 
-bool Kies(QTreeWidget* t, const QString& naam) {
-  for (QTreeWidgetItemIterator it(t); *it; ++it)
-    if ((*it)->text(0) == naam) {
-      t->setCurrentItem(*it);
-      (*it)->setSelected(true);
-      return true;
-    }
-  return false;
-}
+using test::BoomKiezen;
 
 class ArtikelLabelsVenster : public test::TBenchAdministratieTest {
  protected:
@@ -209,7 +204,7 @@ TEST_P(ArtikelLabelsVenster, TheKeyboardAndTheCountColumn) {
   EXPECT_TRUE(venster.Button_Afdrukken->isDefault());
   EXPECT_FALSE(venster.Button_Afdrukken->isEnabled());
   EXPECT_TRUE(venster.CheckBox_NoMediaBlocks->isChecked());
-  ASSERT_TRUE(Kies(venster.ShellListView_Labels, QStringLiteral("schap.lbl")));
+  ASSERT_TRUE(BoomKiezen(venster.ShellListView_Labels, QStringLiteral("schap.lbl")));
   EXPECT_TRUE(venster.Button_Afdrukken->isEnabled());
   EXPECT_TRUE(venster.Button_Openen->isEnabled());
 
@@ -297,7 +292,7 @@ TEST_P(ArtikelLabelsVenster, PrintingTheQueueToTheTestPrinter) {
 
   TAfdrukkenArtikelLabelsVenster venster;
   Tonen(venster);
-  ASSERT_TRUE(Kies(venster.ShellListView_Labels, QStringLiteral("schap.lbl")));
+  ASSERT_TRUE(BoomKiezen(venster.ShellListView_Labels, QStringLiteral("schap.lbl")));
   qsizetype gezien = 0;
   ASSERT_TRUE(venster.Afdrukken());
   QString document;
@@ -311,11 +306,25 @@ TEST_P(ArtikelLabelsVenster, PrintingTheQueueToTheTestPrinter) {
   EXPECT_EQ(tekst.count(QStringLiteral("Schapartikel 3")), 1);
   QTemporaryDir beelden;
   QStringList codes;
-  for (const QString& pagina : test::PdfPaginaBeelden(document, 300, beelden.path()))
-    codes << test::GescandeCodes(pagina);
-  // Every article's EAN-13 and a QR code per label.
-  for (const QString& ean : eans)
-    EXPECT_TRUE(codes.contains(ean)) << ean.toStdString() << ": " << codes.join(", ").toStdString();
+  // Each label's cell is read on its own: zbarimg reports a linear symbol
+  // once per picture however often it stands there (it adds the scan lines
+  // of equal symbols together), so a page read whole hides a second label
+  // of the same article.
+  for (const QString& pagina : test::PdfPaginaBeelden(document, 300, beelden.path())) {
+    const QImage beeld(pagina);
+    ASSERT_FALSE(beeld.isNull()) << pagina.toStdString();
+    const double px = beeld.width() / 210.0;  // A4 is 210 mm across
+    for (int rij = 0; rij < 8; ++rij)
+      for (int kolom = 0; kolom < 3; ++kolom) {
+        const QRect cel =
+            QRectF(kolom * 70.0 * px, (0.5 + rij * 37.0) * px, 70.0 * px, 37.0 * px).toAlignedRect() & beeld.rect();
+        codes << test::GescandeCodes(beeld.copy(cel), beelden.path());
+      }
+  }
+  // Every label's EAN-13 and QR code.
+  EXPECT_EQ(codes.count(eans[0]), 2) << codes.join(", ").toStdString();
+  EXPECT_EQ(codes.count(eans[1]), 1) << codes.join(", ").toStdString();
+  EXPECT_EQ(codes.count(eans[2]), 1) << codes.join(", ").toStdString();
   EXPECT_EQ(codes.count(QStringLiteral("QR-1")), 2) << codes.join(", ").toStdString();
   EXPECT_EQ(codes.count(QStringLiteral("QR-2")), 1) << codes.join(", ").toStdString();
   EXPECT_EQ(codes.count(QStringLiteral("QR-3")), 1) << codes.join(", ").toStdString();

@@ -115,6 +115,67 @@ TEST_P(KlantcontractVerlengen, TheFooterCountsTheTickedValuesOfAYesNoColumn) {
   EXPECT_EQ(totalen[0].ToInt64(), 2);
 }
 
+TEST_P(KlantcontractVerlengen, AContractIsDueFromItsTypesWarningMonthsBeforeItsEnd) {
+  Db().Execute(
+      "INSERT INTO Klanten (Nummer, Bedrijfsnaam, Contactpersoon, EMail, Plaats, Land, Levering) VALUES "
+      "(1, 'Bakker', 'Jan', 'jan@bakker.nl', 'Zwolle', 'Nederland', 2)");
+  const auto type = [this](const char* naam, int maanden, int waarschuwing) {
+    Db().Execute(
+        "INSERT INTO cvontracttype (omschrijving, duurinmaanden, waarshuwingindagen, artikelnr) VALUES (?, ?, "
+        "?, 77)",
+        {QString::fromLatin1(naam), maanden, waarschuwing});
+    return static_cast<int>(Waarde("SELECT MAX(nummer) FROM cvontracttype").ToInt64());
+  };
+  const int drie = type("Drie", 12, 3);
+  const int twee = type("Twee", 12, 2);
+  const QDate vandaag = QDate::currentDate();
+  const auto op = [](const QDate& d) { return TDbValue(QDateTime(d, QTime(0, 0))); };
+  const int binnenDrie = Contract(drie, op(vandaag.addMonths(3)));
+  const int buitenTwee = Contract(twee, op(vandaag.addMonths(3)));
+  const int binnenTwee = Contract(twee, op(vandaag.addMonths(2).addDays(-1)));
+  const int verlopen = Contract(twee, op(vandaag.addDays(-1)));
+  const int zonderEinde = Contract(drie, TDbValue());
+  // A type that is gone: no warning, due once its end has passed.
+  const int zonderType = Contract(999, op(vandaag.addDays(10)));
+  const int zonderTypeVerlopen = Contract(999, op(vandaag.addDays(-10)));
+
+  TMBTable& t = *Dm().Klantcontract_Table;
+  if (t.Active())
+    t.Close();
+  t.Open();
+  // The contract's type and customer beside its own columns.
+  ASSERT_TRUE(t.Locate("nummer", {binnenDrie}));
+  EXPECT_EQ(t.FieldByName("contracttype").AsString(), "Drie");
+  EXPECT_EQ(t.FieldByName("Contractduurinmaanden").AsInteger(), 12);
+  EXPECT_EQ(t.FieldByName("waarschuwingindagen").AsInteger(), 3);
+  EXPECT_EQ(t.FieldByName("artikelnr").AsInteger(), 77);
+  EXPECT_EQ(t.FieldByName("Klantnaam").AsString(), "Bakker");
+  EXPECT_EQ(t.FieldByName("Klantcontactpersoon").AsString(), "Jan");
+  EXPECT_EQ(t.FieldByName("Email").AsString(), "jan@bakker.nl");
+  EXPECT_EQ(t.FieldByName("Plaats").AsString(), "Zwolle");
+  EXPECT_EQ(t.FieldByName("Land").AsString(), "Nederland");
+  EXPECT_EQ(t.FieldByName("Intracommunautaire").AsInteger(), 2);
+  ASSERT_TRUE(t.Locate("nummer", {zonderType}));
+  EXPECT_TRUE(t.FieldByName("contracttype").IsNull());
+  EXPECT_EQ(t.FieldByName("Klantnaam").AsString(), "Bakker");
+
+  // Changing the start of a contract sets its end one term of its type on.
+  ASSERT_TRUE(t.Locate("nummer", {buitenTwee}));
+  t.Edit();
+  t.FieldByName("start").SetAsDateTime(QDateTime(QDate(2031, 1, 31), QTime(0, 0)));
+  EXPECT_EQ(t.FieldByName("einde").AsDateTime(), QDateTime(QDate(2032, 1, 31), QTime(0, 0)));
+  t.Cancel();
+
+  t.SetFiltered(true);
+  QList<qint64> getoond;
+  for (t.First(); !t.Eof(); t.Next())
+    getoond << t.FieldByName("nummer").AsInteger();
+  EXPECT_EQ(getoond, (QList<qint64>{binnenDrie, binnenTwee, verlopen, zonderTypeVerlopen}));
+  t.SetFiltered(false);
+  EXPECT_EQ(t.RecordCount(), 7);
+  EXPECT_FALSE(getoond.contains(zonderEinde)) << "an open-ended contract never falls due";
+}
+
 class KlantcontractTypen : public test::TReferentielijstTest {};
 
 TEST_P(KlantcontractTypen, ATypeIsAddedWithItsTermsInMonths) {
@@ -161,6 +222,11 @@ TEST_P(KlantcontractVerlengen, TheWindowExtendsTheSelectedContractsAndFiltersThe
   EXPECT_EQ(d.windowTitle(), "Klantcontract");
   EXPECT_EQ(d.focusWidget(), d.View);
   EXPECT_TRUE(d.lblKlant->text().contains("Bakker")) << d.lblKlant->text().toStdString();
+  // The type's term and warning period beside each contract, in months.
+  EXPECT_EQ(d.View->ColumnCaption("waarschuwingindagen"), "Waarschuwing (maanden)");
+  EXPECT_EQ(d.View->ColumnCaption("Contractduurinmaanden"), "Duur (maanden)");
+  EXPECT_EQ(d.View->Model()->RowValue(0, "Klantnaam").ToText(), "Bakker");
+  EXPECT_EQ(d.View->Model()->RowValue(0, "Contractduurinmaanden").ToInt64(), 12);
   d.View->RecalcFooter();
   EXPECT_TRUE(d.View->FooterText("opgezegd").endsWith(": 2")) << d.View->FooterText("opgezegd").toStdString();
   // Two of the three rows selected: each extended once.
@@ -175,7 +241,7 @@ TEST_P(KlantcontractVerlengen, TheWindowExtendsTheSelectedContractsAndFiltersThe
   EXPECT_EQ(Periode(later).second, vandaag.addYears(3));
   EXPECT_EQ(Periode(derde).second, vandaag.addYears(4));
   EXPECT_EQ(Periode(verlopen).second, vandaag.addDays(-3));
-  // Due: only the contract whose end has passed.
+  // Due: only the contract whose end has passed (the others end years on).
   d.FilterCheckBox->click();
   TMBTable& t = *Dm().Klantcontract_Table;
   QList<qint64> getoond;

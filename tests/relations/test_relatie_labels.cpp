@@ -15,6 +15,7 @@
 #include "platform/print/U_LabelLayout.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/U_DataMod_Print.h"
+#include "support/U_TestBomen.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestLezers.h"
@@ -41,22 +42,8 @@ namespace {
 
 constexpr test::rBenchGrootte kGrootte{.customers = 3000, .customerExtras = true};
 
-QStringList Namen(const QTreeWidget* t) {
-  QStringList namen;
-  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(t)); *it; ++it)
-    namen << (*it)->text(0);
-  return namen;
-}
-
-bool Kies(QTreeWidget* t, const QString& naam) {
-  for (QTreeWidgetItemIterator it(t); *it; ++it)
-    if ((*it)->text(0) == naam) {
-      t->setCurrentItem(*it);
-      (*it)->setSelected(true);
-      return true;
-    }
-  return false;
-}
+using test::BoomKiezen;
+using test::BoomTeksten;
 
 class RelatieLabels : public test::TBenchAdministratieTest {
  protected:
@@ -131,13 +118,13 @@ TEST_P(RelatieLabels, TheLayoutListAndItsButtons) {
   Layouts(GeefMapLabelsCustomers());
   TAfdrukkenRelatieLabelsVenster d;
   Tonen(d);
-  EXPECT_EQ(Namen(d.ShellListView_Labels), (QStringList{"winkel", "schap.lbl", "adres.lbl"}));
+  EXPECT_EQ(BoomTeksten(d.ShellListView_Labels), (QStringList{"winkel", "schap.lbl", "adres.lbl"}));
   EXPECT_FALSE(d.Button_Afdrukken->isEnabled());
   EXPECT_FALSE(d.Button_Openen->isEnabled());
   // A folder is no layout.
-  ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("winkel")));
+  ASSERT_TRUE(BoomKiezen(d.ShellListView_Labels, QStringLiteral("winkel")));
   EXPECT_FALSE(d.Button_Verwijderen->isEnabled());
-  ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
+  ASSERT_TRUE(BoomKiezen(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
   EXPECT_TRUE(d.Button_Afdrukken->isEnabled());
   EXPECT_TRUE(d.Button_Openen->isEnabled());
   EXPECT_TRUE(d.Button_Verwijderen->isEnabled());
@@ -162,12 +149,12 @@ TEST_P(RelatieLabels, TheLayoutListAndItsButtons) {
   test::VerwijderVraagBeantwoorden(*scope, false);
   d.Button_Verwijderen->click();
   EXPECT_TRUE(QFile::exists(adres));
-  ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
+  ASSERT_TRUE(BoomKiezen(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
   test::VerwijderVraagBeantwoorden(*scope, true);
   d.Button_Verwijderen->click();
   EXPECT_FALSE(QFile::exists(adres));
   EXPECT_TRUE(QFile::exists(GeefMapLabelsCustomers() + QStringLiteral("/Adres.LBL")));
-  EXPECT_EQ(Namen(d.ShellListView_Labels), (QStringList{"winkel", "schap.lbl"}));
+  EXPECT_EQ(BoomTeksten(d.ShellListView_Labels), (QStringList{"winkel", "schap.lbl"}));
   test::Bekijken(d, "relatielabels");
 }
 
@@ -213,7 +200,7 @@ TEST_P(RelatieLabels, AfterSelectAllEveryCustomerGetsOneLabel) {
   TAfdrukkenRelatieLabelsVenster d;
   Tonen(d);
   d.Button_SelecteerAlles->click();
-  ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
+  ASSERT_TRUE(BoomKiezen(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
   d.Button_Afdrukken->click();
   qsizetype gezien = 0;
   QString document;
@@ -255,10 +242,10 @@ TEST_P(DymoWizard, TheWindowListsItsAddressesAndTheDymoLayouts) {
 
   d.Button_Label->click();
   EXPECT_EQ(d.PageControl->currentIndex(), 1);
-  EXPECT_EQ(Namen(d.ShellListView_Labels), (QStringList{"winkel", "schap.lbl", "adres.lbl"}));
+  EXPECT_EQ(BoomTeksten(d.ShellListView_Labels), (QStringList{"winkel", "schap.lbl", "adres.lbl"}));
   EXPECT_FALSE(d.Button_DirectAfdrukken->isEnabled());
   EXPECT_FALSE(d.Button_AfdrukkenKeuze->isEnabled());
-  ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("schap.lbl")));
+  ASSERT_TRUE(BoomKiezen(d.ShellListView_Labels, QStringLiteral("schap.lbl")));
   EXPECT_TRUE(d.Button_DirectAfdrukken->isEnabled());
   test::Bekijken(d, "dymo-labels");
   d.Button_Vorige->click();
@@ -292,7 +279,7 @@ TEST_P(DymoWizard, AddressesAndAnArticlePrintOnTheLayoutsQueue) {
         {QStringLiteral("Bakker B.V.\rDorpsstraat 1\r1234 AB Ede"), QStringLiteral("Jansen\r9999 ZZ Urk")});
     Tonen(d);
     d.Button_Label->click();
-    ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
+    ASSERT_TRUE(BoomKiezen(d.ShellListView_Labels, QStringLiteral("adres.lbl")));
     // Direct: no print dialog is asked.
     d.Button_DirectAfdrukken->click();
     const auto job = cups.VolgendeJob(gezien, &document, 30000);
@@ -310,7 +297,7 @@ TEST_P(DymoWizard, AddressesAndAnArticlePrintOnTheLayoutsQueue) {
     d.AdressenZetten({QStringLiteral("Jas XL"), QStringLiteral("8710000000001")});
     Tonen(d);
     d.Button_Label->click();
-    ASSERT_TRUE(Kies(d.ShellListView_Labels, QStringLiteral("artikel.lbl")));
+    ASSERT_TRUE(BoomKiezen(d.ShellListView_Labels, QStringLiteral("artikel.lbl")));
     rAfdrukkenZonderVraag zonderVraag;
     d.Button_AfdrukkenKeuze->click();
     const auto job = cups.VolgendeJob(gezien, &document, 30000);

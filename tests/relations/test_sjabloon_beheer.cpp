@@ -7,6 +7,7 @@
 #include "platform/rtf/U_Rtf.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestLibreOffice.h"
+#include "support/U_TestRichText.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +23,7 @@ namespace {
 QStringList Alineas(const QString& pad) {
   TRichDocument doc;
   EXPECT_TRUE(ReadRtf(test::ReadFile(pad), doc)) << pad.toStdString();
-  QStringList uit;
-  for (QTextBlock b = doc.Doc().begin(); b.isValid(); b = b.next())
-    uit << b.text();
-  return uit;
+  return test::BlockTexts(doc.Doc());
 }
 
 TEST(SjabloonBeheerStarter, EachKindStartsWithExactlyItsMergeLines) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -25,6 +26,14 @@ inline QTextFragment FragmentWith(const QTextDocument& doc, const QString& text)
     if (f.text().contains(text))
       return f;
   return {};
+}
+
+// The text of every paragraph, in order.
+inline QStringList BlockTexts(const QTextDocument& doc) {
+  QStringList out;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    out << b.text();
+  return out;
 }
 
 inline QTextBlock BlockWith(const QTextDocument& doc, const QString& text) {

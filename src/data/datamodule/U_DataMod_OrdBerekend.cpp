@@ -7,9 +7,9 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 
 #include "catalogue/U_Prijs.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_ArtikelOpzoeken.h"
-#include "data/administrations/U_Mappen.h"
 #include "data/datamodule/U_Opzoeken.h"
 #include "data/datamodule/U_RelatieOpzoeken.h"
 #include "foundation/U_BusyCursor.h"
@@ -17,6 +17,7 @@
 #include "foundation/U_Internationaliseer.h"
 #include "shopconfig/U_MultiShop.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -421,6 +422,44 @@ void TDataMod_Ord::KlantenVrijevelden_TableCalcFields(TDataSet& ds) {
     return;
   Kopieer(ds, rij, {"Type", "Printextradoc", "Showonline"});
   Zet(ds, QStringLiteral("Omschrijving"), rij.Tekst(QStringLiteral("Omschrijving")) + QStringLiteral(":"));
+}
+
+void TDataMod_Ord::Klantcontract_TableCalcFields(TDataSet& ds) {
+  if (const TRij klant = OpCursor(*KlantenNG_Table, QStringLiteral("Nummer"), Waarde(ds, "klantnr"))) {
+    const std::pair<const char*, const char*> velden[] = {{"Klantnaam", "Bedrijfsnaam"},
+                                                          {"Klantcontactpersoon", "Contactpersoon"},
+                                                          {"Email", "EMail"},
+                                                          {"Telefoon", "Telefoon"},
+                                                          {"BTWnummer", "BTWnr"},
+                                                          {"Adres", "StraatNummer"},
+                                                          {"Postcode", "Postcode"},
+                                                          {"Plaats", "Plaats"},
+                                                          {"Land", "Land"},
+                                                          {"Intracommunautaire", "Levering"}};
+    for (const auto& [veld, bron] : velden)
+      Zet(ds, QString::fromLatin1(veld), klant.Waarde(QString::fromLatin1(bron)));
+  }
+  if (const TRij type = OpCursor(*Contracttype_Table, QStringLiteral("nummer"), Waarde(ds, "contracttypenr"))) {
+    Zet(ds, QStringLiteral("contracttype"), type.Waarde(QStringLiteral("omschrijving")));
+    Zet(ds, QStringLiteral("Contractduurinmaanden"), type.Waarde(QStringLiteral("duurinmaanden")));
+    Zet(ds, QStringLiteral("waarschuwingindagen"), type.Waarde(QStringLiteral("waarshuwingindagen")));
+    Zet(ds, QStringLiteral("artikelnr"), type.Waarde(QStringLiteral("artikelnr")));
+  }
+}
+
+void TDataMod_Ord::Klantcontract_TableFilterRecord(TDataSet& ds, bool& accept) {
+  // A contract without an end never runs out, so it is never due.
+  const QDateTime einde = ds.FieldByName(QStringLiteral("einde")).AsDateTime();
+  if (!einde.isValid()) {
+    accept = false;
+    return;
+  }
+  // The warning period (months, whatever the stored column's name says) is
+  // read from the type alone: deciding needs none of the customer's details
+  // that the row's calculation would look up too.
+  const TRij type = OpCursor(*Contracttype_Table, QStringLiteral("nummer"), Waarde(ds, "contracttypenr"));
+  const int maanden = type ? type.Getal(QStringLiteral("waarshuwingindagen")) : 0;
+  accept = QDateTime::currentDateTime() >= einde.addMonths(-maanden);
 }
 
 void TDataMod_Ord::kortingsboncust_TableCalcFields(TDataSet& ds) {

@@ -293,6 +293,10 @@ void ContractLoggen(TDataSet& ds, const QString& voorvoegsel) {
   QString tekst;
   for (int i = 0; i < ds.FieldCount(); ++i) {
     const TField& f = ds.Fields(i);
+    // The contract's own columns; its customer's and type's details beside
+    // it are not the contract's to log.
+    if (f.IsCalculated())
+      continue;
     AppendCommaSeparated(tekst, QStringLiteral(" ") + f.FieldName() + QStringLiteral(": ") + f.AsString());
   }
   WriteLogLine(15, voorvoegsel + tekst);
@@ -310,12 +314,6 @@ void TDataMod_Ord::Klantcontract_TableBeforeEdit(TDataSet& ds) {
 
 void TDataMod_Ord::Klantcontract_TableAfterPost(TDataSet& ds) {
   ContractLoggen(ds, QStringLiteral("After changes  |"));
-}
-
-void TDataMod_Ord::Klantcontract_TableFilterRecord(TDataSet& ds, bool& accept) {
-  const QDateTime einde = ds.FieldByName(QStringLiteral("einde")).AsDateTime();
-  const TField* waarschuwing = ds.FindField(QStringLiteral("waarschuwingindagen"));
-  accept = QDateTime::currentDateTime() >= einde.addMonths(waarschuwing ? -waarschuwing->AsInteger() : 0);
 }
 
 // --- option variants ------------------------------------------------------------------------------

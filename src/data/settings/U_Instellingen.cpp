@@ -13,10 +13,12 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/variants/U_Varianten.h"
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/settings/U_InstellingGeheim.h"
+#include "data/settings/U_InstellingenKortingen.h"
 #include "foundation/Regist.h"
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
@@ -1228,6 +1230,27 @@ double GetDiscount_OnTotalAmount_Discount(int niveau) {
 }
 void SetDiscount_OnTotalAmount_Discount(double waarde, int niveau) {
   InstellingOpslaan(NiveauSleutel(tSleutel::Discount_OnTotalAmount_Discount, niveau), FloatToStrDot(waarde));
+}
+
+namespace {
+Currency InstellingBedrag(const QString& tekst) {
+  if (const std::optional<Currency> c = Currency::TryFromText(tekst.trimmed()))
+    return *c;
+  return BedragUitInvoer(tekst);
+}
+}  // namespace
+
+Currency GetDiscount_OnTotalAmount_FromBedrag(int niveau) {
+  return InstellingBedrag(InstellingOphalen(NiveauSleutel(tSleutel::Discount_OnTotalAmount_From, niveau)));
+}
+void SetDiscount_OnTotalAmount_FromBedrag(Currency waarde, int niveau) {
+  InstellingOpslaan(NiveauSleutel(tSleutel::Discount_OnTotalAmount_From, niveau), waarde.ToText());
+}
+Currency GetDiscount_OnTotalAmount_DiscountBedrag(int niveau) {
+  return InstellingBedrag(InstellingOphalen(NiveauSleutel(tSleutel::Discount_OnTotalAmount_Discount, niveau)));
+}
+void SetDiscount_OnTotalAmount_DiscountBedrag(Currency waarde, int niveau) {
+  InstellingOpslaan(NiveauSleutel(tSleutel::Discount_OnTotalAmount_Discount, niveau), waarde.ToText());
 }
 
 QString SjabloonTaalMap() {

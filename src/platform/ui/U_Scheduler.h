@@ -197,6 +197,9 @@ class TSchedulerEventEditor : public QDialog {
   virtual void VeldenNaarEvent(TSchedulerEvent& event);
   // The controls of a derived editor go here (below the standard ones).
   QWidget* Extra() const { return extra_; }
+  // Whether the appointment being loaded may not be changed (already known
+  // when EventNaarVelden runs).
+  bool AlleenLezen() const { return readOnly_; }
   TSchedulerEvent event_;
 
  private:

@@ -8,6 +8,7 @@
 #include "data/datamodule/U_RelatieOpzoeken.h"
 #include "data/maintenance/D_VerwijderUitDB_Ord.h"
 #include "data/settings/U_Instellingen.h"
+#include "data/settings/U_InstellingenKortingen.h"
 #include "foundation/U_CurrencyMulDiv.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbConnection.h"
@@ -179,12 +180,12 @@ Currency OrderkortingVan(Currency basis) {
   std::optional<Currency> korting;
   const bool bedrag = GetDiscount_OnTotalAmount_PercentualOrAmount() == 1;
   for (int niveau = 1; niveau <= 8; ++niveau) {
-    const std::optional<Currency> vanaf = Currency::TryFromDouble(GetDiscount_OnTotalAmount_From(niveau));
-    const std::optional<Currency> waarde = Currency::TryFromDouble(GetDiscount_OnTotalAmount_Discount(niveau));
-    if (!vanaf || !waarde || *vanaf <= Currency() || *vanaf > basis)
+    const Currency vanaf = GetDiscount_OnTotalAmount_FromBedrag(niveau);
+    const Currency waarde = GetDiscount_OnTotalAmount_DiscountBedrag(niveau);
+    if (vanaf <= Currency() || vanaf > basis)
       continue;
     // A later level that counts overrules an earlier one.
-    korting = bedrag ? *waarde : MulDiv(*waarde, basis, Currency::FromInteger(100), 2);
+    korting = bedrag ? waarde : MulDiv(waarde, basis, Currency::FromInteger(100), 2);
   }
   return korting.value_or(Currency());
 }

@@ -11,6 +11,7 @@
 #include "foundation/U_System.h"
 #include "platform/skin/U_Skin.h"
 #include "platform/ui/U_StandaardKnop.h"
+#include "relations/D_AfspraakEditor.h"
 #include "relations/D_DocumentSamenvoegen.h"
 #include "relations/U_DataMod_Print.h"
 #include "sales/stock/U_DataMod_Mut.h"
@@ -31,6 +32,8 @@ int BrevantoStarten(TBrevantoApplication& app) {
   GeenAutoStandaardKnoppen();
   QApplication::setApplicationName(QStringLiteral("Brevanto"));
   RechtencontroleInstalleren();
+  // Every appointment the agenda opens shows its customer.
+  AfspraakEditorRegistreren();
   // What a killed backup left in the temporary folder goes now.
   VerlatenWerkmappenOpruimen();
   // The shop list exists before any window that fills shop tabs from it.

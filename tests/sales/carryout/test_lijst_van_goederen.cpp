@@ -366,6 +366,15 @@ TEST(VerkoopUitvoerenSoorten, EveryKindHasItsRowWithItsCounterCheckAndStatus) {
   EXPECT_FALSE(MaaktFactuur(otCopieFactuur));
   EXPECT_TRUE(HeeftLeverlijst(otGroupedPicklist));
   EXPECT_FALSE(HeeftLeverlijst(otArticleGroupedPicklist));
+  // The window's caption names the kind where the window makes it; the
+  // kinds only other callers make keep the window's own name.
+  QStringList bijschriften;
+  for (int i = otPrijsofferte; i <= otExtraDocument; ++i) {
+    const char* b = DocumentSoort(static_cast<TVerkoopdocumentType>(i)).Bijschrift;
+    bijschriften << (b ? QString::fromLatin1(b) : QStringLiteral("-"));
+  }
+  EXPECT_EQ(bijschriften, (QStringList{"Prijsofferte", "Orderbevestiging", "Picklijst", "Picklijst", "-",
+                                       "Afleveringsbon", "Factuur", "-", "-", "-", "Factuur", "-"}));
 }
 
 }  // namespace

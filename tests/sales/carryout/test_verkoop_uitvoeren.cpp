@@ -259,6 +259,143 @@ TEST_P(VerkoopUitvoeren, ASaleHeldByAnotherWorkstationIsReportedBusyAndNothingIs
   EXPECT_TRUE(Archief(otFactuur, nr).isEmpty());
 }
 
+TEST_P(VerkoopUitvoeren, AGroupedPicklistCollectsItsSalesIntoOneDocumentThatTheLastFinishes) {
+  const QString map = admin->Folder() + QStringLiteral("/documents/nl");
+  ASSERT_TRUE(QFile::copy(test::SourcePath(QStringLiteral("share/documents/nl/picklistgrouped.rtf")),
+                          map + QStringLiteral("/picklistgrouped.rtf")));
+  InstellingNrOpslaanTekst(tInstellingNr::Sales_List_GroupedPicklistFile, QString(),
+                           QStringLiteral("[admin_path]/documents/nl/picklistgrouped.rtf"));
+  QList<int> verkopen;
+  for (int i = 0; i < 3; ++i) {
+    verkopen << Order();
+    Regel(artikelen[i], "2");
+  }
+  // The picklist run: one carry-out for the whole selection, each sale
+  // made current and added; the last finishes the document.
+  TVerkoopUitvoeren run(Db());
+  run.OrderType = otGroupedPicklist;
+  for (int i = 0; i < verkopen.size(); ++i) {
+    ASSERT_TRUE(Dm().Verkoophandelingen_Table->Locate("Nummer", {verkopen[i]}));
+    run.GegevensZetten();
+    const bool laatste = i == verkopen.size() - 1;
+    ASSERT_TRUE(run.FaktuurAanmaken(atNietAfdrukken, {}, {}, {}, {}, laatste, true, QStringLiteral("headervalue"),
+                                    QStringLiteral("28-12-2026"), {}));
+    if (!laatste)
+      for (int v : verkopen)
+        EXPECT_TRUE(Archief(otGroupedPicklist, v).isEmpty()) << "nothing is made before the last sale";
+  }
+  EXPECT_TRUE(Archief(otGroupedPicklist, verkopen[0]).isEmpty());
+  EXPECT_TRUE(Archief(otGroupedPicklist, verkopen[1]).isEmpty());
+  const QStringList archief = Archief(otGroupedPicklist, verkopen.last());
+  ASSERT_EQ(archief.size(), 1);
+  const qint64 klant = Waarde("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = ?", {verkopen.last()}).ToInt64();
+  test::TLibreOffice lo;
+  ASSERT_TRUE(lo.Ready());
+  const QString tekst = lo.ToText(
+      QStringLiteral("picklijst.rtf"),
+      test::ReadFile(GeefArchiefMap(otGroupedPicklist, static_cast<int>(klant), verkopen.last()) + archief.first()));
+  // Every sale of the selection with its line, in one document.
+  for (int i = 0; i < verkopen.size(); ++i) {
+    const QString code = Waarde("SELECT Verkoopcode FROM Verkoophandelingen WHERE Nummer = ?", {verkopen[i]}).ToText();
+    EXPECT_TRUE(tekst.contains(code)) << code.toStdString() << "\n" << tekst.toStdString();
+    const QString omschrijving = Waarde("SELECT Omschrijving FROM Artikels WHERE Nummer = ?", {artikelen[i]}).ToText();
+    EXPECT_TRUE(tekst.contains(omschrijving)) << omschrijving.toStdString() << "\n" << tekst.toStdString();
+  }
+  // A grouped picklist raises no counter and delivers nothing.
+  for (int v : verkopen) {
+    EXPECT_EQ(Waarde("SELECT COALESCE(Lijstbestnr, 0) FROM Verkoophandelingen WHERE Nummer = ?", {v}).ToInt64(), 0);
+    EXPECT_EQ(Dec(Waarde("SELECT SUM(AantalGeleverd) FROM Verkoop WHERE Verkoophandelingnr = ?", {v})), C("0"));
+  }
+
+  // A sale collected before a last sale that fails its address check still
+  // gets its document.
+  const int zonderAdres = Order();
+  Regel(artikelen[3], "1");
+  const int volgende = Order();
+  Regel(artikelen[3], "4");
+  Db().Execute("UPDATE Verkoophandelingen SET Postadresnr = NULL WHERE Nummer = ?", {zonderAdres});
+  for (const int v : {volgende, zonderAdres}) {
+    Dm().Verkoophandelingen_Table->Refresh();
+    ASSERT_TRUE(Dm().Verkoophandelingen_Table->Locate("Nummer", {v}));
+    run.GegevensZetten();
+    const bool laatste = v == zonderAdres;
+    if (laatste)
+      scope->AcceptInformation(7023);
+    EXPECT_EQ(run.FaktuurAanmaken(atNietAfdrukken, {}, {}, {}, {}, laatste, true, {}, {}, {}), !laatste);
+  }
+  EXPECT_TRUE(scope->Shown(7023));
+  // The sale collected before the one without an address is still printed,
+  // under the last sale of the run.
+  const QStringList tweede = Archief(otGroupedPicklist, zonderAdres);
+  ASSERT_EQ(tweede.size(), 1);
+  const QString tekst2 =
+      lo.ToText(QStringLiteral("picklijst.rtf"),
+                test::ReadFile(
+                    GeefArchiefMap(
+                        otGroupedPicklist,
+                        static_cast<int>(
+                            Waarde("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = ?", {zonderAdres}).ToInt64()),
+                        zonderAdres) +
+                    tweede.first()));
+  EXPECT_TRUE(
+      tekst2.contains(Waarde("SELECT Verkoopcode FROM Verkoophandelingen WHERE Nummer = ?", {volgende}).ToText()))
+      << tekst2.toStdString();
+  // Nothing of it stays behind for the document after.
+  EXPECT_FALSE(print->Fact.Active() && !print->Fact.IsEmpty());
+}
+
+TEST_P(VerkoopUitvoeren, ArticleGroupedPicklistsAndExtraDocumentsAreMadeFromEverySaleLineAndWriteNothing) {
+  const int nr = Order();
+  Regel(artikelen[0], "2");
+  const int geleverd = Regel(artikelen[1], "3", "1");
+  const QString sjabloon = admin->Folder() + QStringLiteral("/documents/nl/picklijst.rtf");
+  for (const TVerkoopdocumentType soort : {otArticleGroupedPicklist, otExtraDocument}) {
+    SCOPED_TRACE(static_cast<int>(soort));
+    TVerkoopUitvoeren run(Db());
+    run.OrderType = soort;
+    run.GegevensZetten();
+    // No template or counter of their own: the caller names the template.
+    EXPECT_TRUE(run.Sjabloon.isEmpty());
+    EXPECT_EQ(run.Printer, GetSales_Quotation_Printer());
+    EXPECT_TRUE(run.Lijst.Regels().isEmpty());
+    run.Sjabloon = sjabloon;
+    ASSERT_TRUE(run.FaktuurAanmaken(atNietAfdrukken, {}, {}, {}, {}, true, false, {}, {}, {}));
+    const QStringList archief = Archief(soort, nr);
+    ASSERT_EQ(archief.size(), 1);
+    const qint64 klant = Waarde("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = ?", {nr}).ToInt64();
+    test::TLibreOffice lo;
+    ASSERT_TRUE(lo.Ready());
+    const QString tekst =
+        lo.ToText(QStringLiteral("picklijst.rtf"),
+                  test::ReadFile(GeefArchiefMap(soort, static_cast<int>(klant), nr) + archief.first()));
+    // Every line of the sale, the delivered one too, under the placeholder number.
+    for (int a : {artikelen[0], artikelen[1]}) {
+      const QString omschrijving = Waarde("SELECT Omschrijving FROM Artikels WHERE Nummer = ?", {a}).ToText();
+      EXPECT_TRUE(tekst.contains(omschrijving)) << omschrijving.toStdString() << "\n" << tekst.toStdString();
+    }
+  }
+  EXPECT_NE(Archief(otArticleGroupedPicklist, nr), Archief(otExtraDocument, nr));
+  const TDbResult kop =
+      Db().Execute("SELECT Orderbevnr, Lijstbestnr, Afleverbonnr FROM Verkoophandelingen WHERE Nummer = ?", {nr});
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(kop.rows[0][i].IsNull() || kop.rows[0][i].ToInt64() == 0) << i;
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Factuur WHERE Verkoophandelingnr = ?", {nr}).ToInt64(), 0);
+  EXPECT_EQ(Dec(Waarde("SELECT AantalGeleverd FROM Verkoop WHERE Nummer = ?", {geleverd})), C("1"));
+  // Their address check is the customer's: without an invoice or post
+  // address nothing is made.
+  const qint64 klant = Waarde("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = ?", {nr}).ToInt64();
+  Db().Execute("DELETE FROM Adressen WHERE Relatietype = 'K' AND Relatienummer = ? AND Adrestype IN ('F', 'P')",
+               {klant});
+  TVerkoopUitvoeren run(Db());
+  run.OrderType = otExtraDocument;
+  run.GegevensZetten();
+  run.Sjabloon = sjabloon;
+  scope->AcceptInformation(7022);
+  EXPECT_FALSE(run.FaktuurAanmaken(atNietAfdrukken, {}, {}, {}, {}, true, false, {}, {}, {}));
+  EXPECT_TRUE(scope->Shown(7022));
+  EXPECT_EQ(Archief(otExtraDocument, nr).size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VerkoopUitvoeren, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 }  // namespace

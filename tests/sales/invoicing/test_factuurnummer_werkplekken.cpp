@@ -3,13 +3,20 @@
 // every invoice whole with every line moved once and its stock, also when a
 // workstation is killed halfway through an invoice; one sale carried out by
 // two workstations at once gives one invoice; an article held elsewhere
-// never stops an invoice, its stock change waits and follows.
+// never stops an invoice, its stock change waits and follows. The
+// workstations book either the invoice transaction alone or the whole
+// carry-out run, which builds its own list, proposes the number and makes
+// the document.
+#include "data/administrations/U_Archief.h"
+#include "data/settings/U_Instellingen.h"
 #include "sales/U_Factureren.h"
 #include "sales/stock/U_DataMod_Mut.h"
+#include "support/U_TestEnvironment.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestWerkplek.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -205,6 +212,68 @@ class FactuurnummerWerkplekken : public test::TBenchAdministratieTest {
       ASSERT_EQ(nummers[i], vanaf + i) << "at " << i;
   }
   int Werkplekken() const { return GetParam() == dePostgreSQL ? 4 : 2; }
+  // The shipped invoice template for the runs that make the document, set
+  // before the workstations open the administration.
+  void FactuursjabloonInstellen() {
+    const QString map = admin->Folder() + QStringLiteral("/documents/nl");
+    QDir().mkpath(map);
+    ASSERT_TRUE(QFile::copy(test::SourcePath(QStringLiteral("share/documents/nl/factuur.rtf")),
+                            map + QStringLiteral("/factuur.rtf")));
+    InstellingOpslaan(QStringLiteral("Sales_Invoice_BasicFile"),
+                      QStringLiteral("[admin_path]/documents/nl/factuur.rtf"));
+  }
+  // The orders nothing of which was delivered yet: the run invoices every
+  // line whole, as the invoice transaction does for them.
+  QList<int> Onbeleverd() {
+    QList<int> lijst;
+    for (int s : orders)
+      if (VoorLevering(regels[s]))
+        lijst << s;
+    return lijst;
+  }
+
+  // The sales split over the workstations, each carrying out its own part
+  // at once with the command given ("invoice" or "carryout"): every sale
+  // invoiced once, the numbers contiguous after the stored one, every line
+  // moved once with its stock.
+  void TegelijkFactureren(const QString& opdracht, const QList<int>& sales) {
+    const int n = Werkplekken();
+    std::vector<std::unique_ptr<test::TTestWerkplek>> werkplekken;
+    for (int i = 0; i < n; ++i)
+      werkplekken.push_back(Werkplek());
+    const QList<QList<int>> delen = Verdeeld(sales, n);
+    for (int i = 0; i < n; ++i)
+      werkplekken[i]->Zenden(
+          QString("%1 6 %2 %3").arg(opdracht, Lijst(delen[i]), voortgang.filePath(opdracht + QString::number(i))));
+    QSet<int> gefactureerd;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(werkplekken[i]->Antwoord(), QString("invoiced %1 refused 0").arg(delen[i].size()));
+      const rVoortgang v = Lezen(voortgang.filePath(opdracht + QString::number(i)));
+      for (auto it = v.gedaan.cbegin(); it != v.gedaan.cend(); ++it)
+        gefactureerd.insert(it.key());
+    }
+    EXPECT_EQ(gefactureerd.size(), sales.size());
+    Doorlopend(1001, sales.size());
+    Controleren(gefactureerd);
+    EXPECT_GE(LaatsteFactuurnummer(Db()), 1001);
+  }
+  // One sale carried out by two workstations at once with the command
+  // given: the first holds the sale a moment after taking it, the second
+  // comes in meanwhile and is refused; one invoice.
+  void EenVerkoopTweemaal(const QString& opdracht, int sale) {
+    auto eerste = Werkplek();
+    auto tweede = Werkplek();
+    EXPECT_EQ(eerste->Opdracht("invoicepoint verkoop 1 pause:1500"), "armed");
+    eerste->Zenden(QString("%1 6 %2 %3").arg(opdracht).arg(sale).arg(voortgang.filePath("eerste")));
+    QThread::msleep(400);
+    EXPECT_EQ(tweede->Opdracht(QString("%1 6 %2 %3").arg(opdracht).arg(sale).arg(voortgang.filePath("tweede"))),
+              "invoiced 0 refused 1");
+    EXPECT_EQ(eerste->Antwoord(), "invoiced 1 refused 0");
+    const rVoortgang tw = Lezen(voortgang.filePath("tweede"));
+    ASSERT_EQ(tw.geweigerd.size(), 1);
+    Controleren({sale});
+    Doorlopend(1001, 1);
+  }
 
   QTemporaryDir voortgang;
   QList<int> orders;
@@ -213,24 +282,24 @@ class FactuurnummerWerkplekken : public test::TBenchAdministratieTest {
 };
 
 TEST_P(FactuurnummerWerkplekken, WorkstationsInvoiceAtOnceWithoutADoubleOrAGap) {
-  const int n = Werkplekken();
-  std::vector<std::unique_ptr<test::TTestWerkplek>> werkplekken;
-  for (int i = 0; i < n; ++i)
-    werkplekken.push_back(Werkplek());
-  const QList<QList<int>> delen = Verdeeld(orders, n);
-  for (int i = 0; i < n; ++i)
-    werkplekken[i]->Zenden(QString("invoice 6 %1 %2").arg(Lijst(delen[i]), voortgang.filePath(QString::number(i))));
-  QSet<int> gefactureerd;
-  for (int i = 0; i < n; ++i) {
-    EXPECT_EQ(werkplekken[i]->Antwoord(), QString("invoiced %1 refused 0").arg(delen[i].size()));
-    const rVoortgang v = Lezen(voortgang.filePath(QString::number(i)));
-    for (auto it = v.gedaan.cbegin(); it != v.gedaan.cend(); ++it)
-      gefactureerd.insert(it.key());
+  TegelijkFactureren("invoice", orders);
+}
+
+TEST_P(FactuurnummerWerkplekken, WorkstationsCarryOutAtOnceThroughTheRunWithoutADoubleOrAGap) {
+  FactuursjabloonInstellen();
+  const QList<int> sales = Onbeleverd();
+  ASSERT_GE(sales.size(), 40);
+  TegelijkFactureren("carryout", sales);
+  // Each invoice's document was merged and archived under its number.
+  for (const TDbRow& r : Db().Execute("SELECT Factuurnummer, Verkoophandelingnr FROM Factuur").rows) {
+    const qint64 klant =
+        Db().Execute("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = ?", {r[1]}).Scalar().ToInt64();
+    const QStringList archief =
+        QDir(GeefArchiefMap(otFactuur, static_cast<int>(klant), static_cast<int>(r[1].ToInt64())))
+            .entryList(QDir::Files);
+    ASSERT_EQ(archief.size(), 1) << "sale " << r[1].ToInt64();
+    EXPECT_TRUE(archief[0].startsWith(QString::number(r[0].ToInt64()) + " - ")) << archief[0].toStdString();
   }
-  EXPECT_EQ(gefactureerd.size(), orders.size());
-  Doorlopend(1001, orders.size());
-  Controleren(gefactureerd);
-  EXPECT_GE(LaatsteFactuurnummer(Db()), 1001);
 }
 
 TEST_P(FactuurnummerWerkplekken, TillReceiptsCountOnFromTheirOwnHighest) {
@@ -307,21 +376,12 @@ TEST_P(FactuurnummerWerkplekken, AWorkstationKilledHalfwayLeavesItsInvoiceAbsent
 }
 
 TEST_P(FactuurnummerWerkplekken, OneSaleCarriedOutTwiceAtOnceGivesOneInvoice) {
-  const int sale = orders.first();
-  auto eerste = Werkplek();
-  auto tweede = Werkplek();
-  // The first holds the sale a moment after taking it; the second comes in
-  // meanwhile with the same list.
-  EXPECT_EQ(eerste->Opdracht("invoicepoint verkoop 1 pause:1500"), "armed");
-  eerste->Zenden(QString("invoice 6 %1 %2").arg(sale).arg(voortgang.filePath("eerste")));
-  QThread::msleep(400);
-  EXPECT_EQ(tweede->Opdracht(QString("invoice 6 %1 %2").arg(sale).arg(voortgang.filePath("tweede"))),
-            "invoiced 0 refused 1");
-  EXPECT_EQ(eerste->Antwoord(), "invoiced 1 refused 0");
-  const rVoortgang tw = Lezen(voortgang.filePath("tweede"));
-  ASSERT_EQ(tw.geweigerd.size(), 1);
-  Controleren({sale});
-  Doorlopend(1001, 1);
+  EenVerkoopTweemaal("invoice", orders.first());
+}
+
+TEST_P(FactuurnummerWerkplekken, OneSaleCarriedOutTwiceAtOnceThroughTheRunGivesOneInvoice) {
+  FactuursjabloonInstellen();
+  EenVerkoopTweemaal("carryout", Onbeleverd().first());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FactuurnummerWerkplekken, ::testing::Values(deSQLite, dePostgreSQL),

@@ -193,6 +193,7 @@ TEST_P(CommandosEigen, TheCommandsOwnStepsOnTheDataModulesTables) {
       {QByteArray("geen plaatje")});
   Dm().ArtikelGroepen_Table->Refresh();
   ASSERT_TRUE(Dm().ArtikelGroepen_Table->Locate("Artikelgroepnr", {811}));
+  scope->AnswerForm(kMrCancel);  // the groups window itself, closed at once
   admin.Central().ActionExecute(admin.Central().Actie("Action_Bewerken_Artikelgroepen"));
   EXPECT_TRUE(Waarde("SELECT Graphic FROM Artikelgroepen WHERE Artikelgroepnr = 811").IsNull());
 

@@ -41,8 +41,11 @@
 #include "relations/D_Klanten.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_RichViewEditDialoog.h"
+#include "relations/D_SjabloonBeheer.h"
 #include "relations/D_SjabloonGebruiken.h"
+#include "relations/D_SjabloonNieuw.h"
 #include "relations/D_Taken.h"
+#include "relations/D_TemplateVelden.h"
 #include "relations/D_VoortgangReportOpbouw.h"
 #include "sales/stock/D_InkomendeGoederenRegistreren.h"
 #include "sales/stock/D_Voorraadverplaatsen.h"
@@ -66,6 +69,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
@@ -434,6 +438,28 @@ TEST_F(VenstersVertaald, EveryDialogInEnglishCollectsNothing) {
   {
     TSjabloonGebruikenVenster d;
     Bekijk(d, "template use");
+  }
+  {
+    TSjabloonBeheerVenster d;
+    Bekijk(d, "template management");
+  }
+  {
+    TSjabloonNieuwVenster d;
+    Bekijk(d, "new template");
+  }
+  {
+    TTemplateVeldenVenster d;
+    d.DataSourceNr = dsKlanten;
+    d.show();
+    Bekijk(d, "template fields");
+    // The fields of a group chosen later are listed in the language too.
+    d.Tree_Klanten->setCurrentItem(d.Tree_Klanten->topLevelItem(1));
+    QStringList velden;
+    for (int i = 0; i < d.ListBoxVelden->count(); ++i)
+      velden << d.ListBoxVelden->item(i)->text();
+    EXPECT_FALSE(velden.isEmpty());
+    EXPECT_EQ(Nieuw().toStdString(), std::string()) << "template fields";
+    EXPECT_EQ(NogNederlands(velden).join(" | ").toStdString(), std::string()) << "template fields: stayed Dutch";
   }
   {
     TdlgVoortgangReportOpbouw d;

@@ -42,6 +42,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--orders") << QString::number(grootte.orders);
   if (grootte.openInvoices > 0)
     argumenten << QStringLiteral("--open-invoices") << QString::number(grootte.openInvoices);
+  if (grootte.appointments > 0)
+    argumenten << QStringLiteral("--appointments") << QString::number(grootte.appointments);
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -56,12 +58,13 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     std::unique_ptr<QTemporaryDir> map;
     QString folder, error;
   };
-  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int>, rSjabloon>
+  static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int>,
+                  rSjabloon>
       gemaakt;
   rSjabloon& s = gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras,
                           grootte.coupons, grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock,
                           grootte.catalogueExtras, grootte.customerExtras, grootte.shopAccounts, grootte.orders,
-                          grootte.openInvoices}];
+                          grootte.openInvoices, grootte.appointments}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

@@ -52,6 +52,8 @@ struct rBenchGrootte {
   // Also orders to carry out (--orders) and open invoices (--open-invoices).
   int orders = 0;
   int openInvoices = 0;
+  // Also appointments of five employees of their own (--appointments).
+  int appointments = 0;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

@@ -38,6 +38,11 @@
 //   pause POINT MS  waits MS milliseconds at the coupon point POINT: "armed"
 //   coupon SALE CODE  applies the coupon to that sale through the data
 //               module: "applied", or "refused N" with the message shown
+//   couponpause MS  waits MS milliseconds after a new coupon's code was
+//               counted, under the code's lock: "armed"
+//   newcoupon CODE  inserts a coupon with that code through
+//               Kortingsbonnen_Table and stores it as the coupon dialog
+//               does: "stored", or "taken" (the coupon cancelled)
 //   apicredentials
 //               re-reads the settings, as a workstation that has just
 //               opened, then reads the shop API's id and secret (drawn when
@@ -62,6 +67,13 @@
 //               invoice the last number is stored. Before each sale it
 //               appends "pending SALE" to FILE, after it "done SALE NUMBER
 //               KEY" or "refused SALE CODE LINE": "invoiced N refused M"
+//   carryout KIND SALES FILE
+//               the same through the carry-out run itself: each sale made
+//               current in the data module and carried out by
+//               VerkoopdocumentCreeren (printing off, the document merged
+//               and archived), which builds its own list and proposes and
+//               stores the number; the same lines in FILE and the same
+//               answer
 //   invoicepoint POINT K ACTION
 //               at the K-th pass of FactuurBoeken's point POINT: "kill"
 //               ends the process at once (SIGKILL), "pause:MS" waits MS
@@ -86,15 +98,18 @@
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
 // answered as closed, so that a refused opening ends instead of waiting.
+#include "catalogue/U_Kortingsbonnen.h"
 #include "data/administrations/U_ExclusieveToegang.h"
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "platform/ui/U_Presenter.h"
+#include "relations/U_DataMod_Print.h"
 #include "relations/U_KlantenSamenvoegen.h"
 #include "sales/U_Factureren.h"
 #include "sales/U_KlantBepaling.h"
+#include "sales/U_VerkoopUitvoeren.h"
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
@@ -149,6 +164,8 @@ int main(int argc, char** argv) {
   TCentralModule central;
   TDataMod_Ord dm;
   TDataMod_Mut mut;
+  // Made by the first carry-out, as the program makes it before printing.
+  std::unique_ptr<TDataMod_Print> print;
   const bool alleenDatabase = QByteArray(argv[1]) == "--database";
   std::unique_ptr<TDbConnection> houder;
   if (alleenDatabase) {
@@ -376,6 +393,27 @@ int main(int argc, char** argv) {
       } catch (const EDatabaseError& e) {
         std::printf("error %d\n", e.ErrorCode());
       }
+    } else if (command.startsWith(QLatin1String("couponpause "))) {
+      const int ms = name.toInt();
+      Kortingsbonnen_SetTestHook([ms](const char* hier) {
+        if (QByteArray(hier) == "geteld")
+          QThread::msleep(static_cast<unsigned long>(ms));
+      });
+      std::printf("armed\n");
+    } else if (command.startsWith(QLatin1String("newcoupon "))) {
+      TMBTable& t = *dm.Kortingsbonnen_Table;
+      try {
+        if (!t.Active())
+          t.Open();
+        t.Insert();
+        t.FieldByName(QStringLiteral("Boncode")).SetAsString(name);
+        const bool opgeslagen = KortingsbonOpslaan(t, QString());
+        if (!opgeslagen)
+          t.Cancel();
+        std::printf(opgeslagen ? "stored\n" : "taken\n");
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
     } else if (command == QLatin1String("apicredentials")) {
       if (!Settings_Table) {
         InstellingenTabelMaken(&dm.EDBDatabase);
@@ -467,6 +505,41 @@ int main(int argc, char** argv) {
             ++geweigerd;
             voortgang.write(QStringLiteral("refused %1 %2 %3\n").arg(nr).arg(f.FoutCode).arg(f.Regelfout).toUtf8());
             std::fprintf(stderr, "refused %s: %s\n", qPrintable(nr), qPrintable(f.Fout));
+          }
+          QCoreApplication::processEvents();
+        }
+        std::printf("invoiced %d refused %d\n", gemaakt, geweigerd);
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
+    } else if (command.startsWith(QLatin1String("carryout "))) {
+      const auto soort = static_cast<TVerkoopdocumentType>(command.section(QLatin1Char(' '), 1, 1).toInt());
+      QFile voortgang(command.section(QLatin1Char(' '), 3));
+      voortgang.open(QIODevice::Append | QIODevice::Unbuffered);
+      TDbConnection& db = dm.EDBDatabase.Connection();
+      if (!print)
+        print = std::make_unique<TDataMod_Print>();
+      // Nobody watches: the print module's pauses between its steps are left out.
+      TDataMod_Print::TestHook().opWachten = [](int) {};
+      int gemaakt = 0;
+      int geweigerd = 0;
+      try {
+        for (const QString& nr : command.section(QLatin1Char(' '), 2, 2).split(QLatin1Char(','))) {
+          const int verkoop = nr.toInt();
+          voortgang.write(QStringLiteral("pending %1\n").arg(nr).toUtf8());
+          const TDbValue klant =
+              db.Execute(QStringLiteral("SELECT Klantnr FROM Verkoophandelingen WHERE Nummer = ?"), {verkoop}).Scalar();
+          TVerkoopUitvoeren run(db);
+          const bool huidig = !klant.IsNull() && dm.Verkoophandeling_Vinden(static_cast<int>(klant.ToInt64()), verkoop);
+          const QStringList betalingen = soort == otKassabon ? QStringList{QStringLiteral("1=10.00")} : QStringList{};
+          if (huidig && run.VerkoopdocumentCreeren(soort, false, false, betalingen, {}, {}, {}, false, {}) &&
+              run.GemaakteFactuur >= 0) {
+            ++gemaakt;
+            voortgang.write(
+                QStringLiteral("done %1 %2 %3\n").arg(nr, run.Factuurnummer).arg(run.GemaakteFactuur).toUtf8());
+          } else {
+            ++geweigerd;
+            voortgang.write(QStringLiteral("refused %1 %2 0\n").arg(nr, laatsteBericht).toUtf8());
           }
           QCoreApplication::processEvents();
         }

@@ -1,0 +1,334 @@
+// The groups editor and the picture libraries as a user works them: the
+// windows over the data module's real components on both engines, the name
+// window answered as the user would, pictures read back by identify.
+#include "catalogue/D_Afbeeldingbibliotheken.h"
+#include "catalogue/D_Artikelgroepen2.h"
+#include "catalogue/D_NieuwArtikelgroep.h"
+#include "catalogue/U_CatalogusVensters.h"
+#include "catalogue/U_GroepenTree.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/maintenance/D_VerwijderUitDB_Ord.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_MessageDialog.h"
+#include "platform/ui/U_LookupCombo.h"
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_ScriptedPresenter.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+namespace {
+
+class Artikelgroepen2Venster : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    FormRunnerWaits() = {1, 1};
+    VerwijderUitDB_OrdDialoogMaken();
+    for (const char* t : {"Subcategorieen", "Categorieen", "Artikelgroepen"})
+      Db().Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    for (TDataSet* t :
+         {static_cast<TDataSet*>(Dm().ArtikelGroepen_Table), static_cast<TDataSet*>(Dm().Categorieen_Table),
+          static_cast<TDataSet*>(Dm().Subcategorieen_Table)})
+      if (t->Active())
+        t->Refresh();
+  }
+  int Groep(const QString& naam, int volgorde) {
+    Db().Execute("INSERT INTO Artikelgroepen (Omschrijving, Volgorde, BetaalBezorgWijzen) VALUES (?, ?, FALSE)",
+                 {naam, volgorde});
+    return static_cast<int>(Waarde("SELECT MAX(Artikelgroepnr) FROM Artikelgroepen").ToInt64());
+  }
+  int Categorie(int groep, const QString& naam, int volgorde) {
+    Db().Execute("INSERT INTO Categorieen (Artikelgroep, Categorie, Volgorde) VALUES (?, ?, ?)",
+                 {groep, naam, volgorde});
+    return static_cast<int>(Waarde("SELECT MAX(Categorienr) FROM Categorieen").ToInt64());
+  }
+  QString Lijst(const QString& sql, const QList<TDbValue>& p = {}) {
+    QStringList uit;
+    for (const TDbRow& r : Db().Execute(sql, p).rows)
+      uit << r[0].ToText() + QLatin1Char(':') + r[1].ToText();
+    return uit.join(',');
+  }
+  // The name window answered with that name.
+  void NaamGeven(const QString& naam) {
+    scope->AnswerForm(kMrOk, [naam](QDialog& d) {
+      auto& venster = static_cast<TNieuwArtikelgroepDialoog&>(d);
+      venster.Edit_Omschrijving->setText(naam);
+      venster.Button_AccepterenClick();
+    });
+  }
+  QStringList Wortels(const class TArtikelgroepen2Dialoog& d) {
+    QStringList n;
+    for (int i = 0; i < d.TreeView_Groepen->topLevelItemCount(); ++i)
+      n << d.TreeView_Groepen->topLevelItem(i)->text(0);
+    return n;
+  }
+  test::TScriptedPresenterScope scope;
+};
+
+TEST_P(Artikelgroepen2Venster, OpensRenumberedOnTheTreeAndPutsANewGroupAfterTheSelectedOne) {
+  const int a = Groep("A", 10);
+  Groep("B", 20);
+  Groep("C", 35);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"), "A:1,B:2,C:3")
+      << "renumbered on showing";
+  EXPECT_EQ(Wortels(d), (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(QApplication::focusWidget(), d.TreeView_Groepen);
+  EXPECT_FALSE(d.TabControl_Shops->isVisible()) << "one shop: no shop tabs";
+
+  GroepNodeFocussen(d.TreeView_Groepen, a, 0);
+  EXPECT_EQ(d.PageControl->currentWidget(), d.Paginas[gnGroep].page);
+  EXPECT_EQ(d.Paginas[gnGroep].Omschrijving->text(), "A");
+  NaamGeven("D");
+  d.Action_Bestand_Nieuw->trigger();
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"), "A:1,D:2,B:3,C:4");
+  EXPECT_EQ(Wortels(d), (QStringList{"A", "D", "B", "C"}));
+  ASSERT_NE(d.TreeView_Groepen->currentItem(), nullptr);
+  EXPECT_EQ(d.TreeView_Groepen->currentItem()->text(0), "D") << "the new group is selected";
+
+  // A second group of the same name is refused by the level's key (30729).
+  NaamGeven("B");
+  scope->AnswerButton(1);
+  d.Action_Bestand_Nieuw->trigger();
+  EXPECT_TRUE(scope->MessageNumbers().contains("30729")) << scope->MessageNumbers().join(',').toStdString();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelgroepen").ToInt64(), 4);
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"), "A:1,D:2,B:3,C:4")
+      << "the shift made room and was closed again";
+  d.reject();
+}
+
+TEST_P(Artikelgroepen2Venster, SubgroupsGoLastAndMovesSwapOnlyWithinTheParent) {
+  const int g = Groep("Kleding", 1);
+  const int ander = Groep("Schoenen", 2);
+  Categorie(g, "X", 1);
+  const int y = Categorie(g, "Y", 2);
+  Categorie(ander, "P", 1);
+  Categorie(ander, "Q", 2);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+  EXPECT_TRUE(d.Action_Bestand_NieuweSubgroep->isEnabled());
+  NaamGeven("Z");
+  d.Action_Bestand_NieuweSubgroep->trigger();
+  EXPECT_EQ(Lijst("SELECT Categorie, Volgorde FROM Categorieen WHERE Artikelgroep = ? ORDER BY Volgorde", {g}),
+            "X:1,Y:2,Z:3");
+  ASSERT_NE(d.TreeView_Groepen->currentItem(), nullptr);
+  EXPECT_EQ(GroepNodeNiveau(d.TreeView_Groepen->currentItem()), 1) << "the new category is selected";
+
+  GroepNodeFocussen(d.TreeView_Groepen, y, 1);
+  EXPECT_TRUE(d.Action_Bewerken_Omhoog->isEnabled());
+  d.Action_Bewerken_Omhoog->trigger();
+  EXPECT_EQ(Lijst("SELECT Categorie, Volgorde FROM Categorieen WHERE Artikelgroep = ? ORDER BY Volgorde", {g}),
+            "Y:1,X:2,Z:3");
+  EXPECT_EQ(Lijst("SELECT Categorie, Volgorde FROM Categorieen WHERE Artikelgroep = ? ORDER BY Volgorde", {ander}),
+            "P:1,Q:2");
+  ASSERT_NE(d.TreeView_Groepen->currentItem(), nullptr);
+  EXPECT_EQ(GroepNodeNummer(d.TreeView_Groepen->currentItem()), y) << "the moved node stays selected";
+  EXPECT_FALSE(d.Action_Bewerken_Omhoog->isEnabled()) << "now the first of its group";
+
+  // A subcategory has no level below it.
+  Db().Execute("INSERT INTO Subcategorieen (Artikelgroep, Categorie, Omschrijving, Volgorde) VALUES (?, ?, 'Kort', 1)",
+               {g, y});
+  d.TreeVullen();
+  const int sub = static_cast<int>(Waarde("SELECT MAX(Subcategorienr) FROM Subcategorieen").ToInt64());
+  GroepNodeFocussen(d.TreeView_Groepen, sub, 2);
+  EXPECT_FALSE(d.Action_Bestand_NieuweSubgroep->isEnabled());
+  d.reject();
+}
+
+TEST_P(Artikelgroepen2Venster, TheShownPageIsKeptAcrossLevelsWhereTheLevelHasIt) {
+  const int g = Groep("Kleding", 1);
+  const int c = Categorie(g, "Jassen", 1);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+  rNiveauPagina& groep = d.Paginas[gnGroep];
+  rNiveauPagina& cat = d.Paginas[gnCategorie];
+  groep.Tabs->setCurrentWidget(groep.TabDivers);
+  GroepNodeFocussen(d.TreeView_Groepen, c, 1);
+  EXPECT_EQ(cat.Tabs->currentWidget(), cat.TabDivers);
+  GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+  groep.Tabs->setCurrentWidget(groep.TabKortingen);
+  GroepNodeFocussen(d.TreeView_Groepen, c, 1);
+  EXPECT_EQ(cat.Tabs->currentWidget(), cat.TabMedia) << "a category has no discount page";
+  EXPECT_EQ(cat.Media->currentWidget(), cat.MediaBeschrijving);
+
+  // The tree follows the typed name.
+  cat.Omschrijving->setText(QStringLiteral("Winterjassen"));
+  emit cat.Omschrijving->textEdited(QStringLiteral("Winterjassen"));
+  EXPECT_EQ(d.TreeView_Groepen->currentItem()->text(0), "Winterjassen");
+  d.reject();
+  EXPECT_EQ(Waarde("SELECT Categorie FROM Categorieen WHERE Categorienr = ?", {c}).ToText(), "Winterjassen")
+      << "stored on closing";
+}
+
+TEST_P(Artikelgroepen2Venster, TheFeedCategoryOffersTheBaseLanguagesTaxonomyAndKeepsFreeText) {
+  Db().Execute("DELETE FROM Talen");
+  Db().Execute("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES ('NL', TRUE, TRUE)");
+  if (Dm().Talen_Table->Active())
+    Dm().Talen_Table->Refresh();
+  QDir().mkpath(GeefGoogleTaxonomieMap());
+  QFile f(QDir(GeefGoogleTaxonomieMap()).filePath("taxonomy.nl-NL.txt"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Kleding en accessoires\nKleding en accessoires > Jassen\n");
+  f.close();
+  const int g = Groep("Kleding", 1);
+  Db().Execute("UPDATE Artikelgroepen SET google_productcategorie = 'Eigen categorie' WHERE Artikelgroepnr = ?", {g});
+  if (Dm().ArtikelGroepen_Table->Active())
+    Dm().ArtikelGroepen_Table->Refresh();
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+  QComboBox* google = d.Paginas[gnGroep].Google;
+  EXPECT_EQ(google->count(), 2);
+  EXPECT_EQ(google->itemText(1), "Kleding en accessoires > Jassen");
+  EXPECT_EQ(google->currentText(), "Eigen categorie") << "free text is kept";
+  d.reject();
+  QFile::remove(f.fileName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Artikelgroepen2Venster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// --- the picture libraries ----------------------------------------------
+
+class AfbeeldingbibliotheekVenster : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    FormRunnerWaits() = {1, 1};
+    VerwijderUitDB_OrdDialoogMaken();
+    for (const char* t : {"afbbibliobeeldentalen", "afbbibliobeelden", "artikelafbbiblio", "afbbiblio"})
+      Db().Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    for (TDataSet* t :
+         {static_cast<TDataSet*>(Dm().afbbiblio_Table), static_cast<TDataSet*>(Dm().afbbibliobeelden_Table)})
+      if (t->Active())
+        t->Refresh();
+  }
+  test::TScriptedPresenterScope scope;
+};
+
+QString Maat(const QString& pad) {
+  QProcess p;
+  p.start(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h %m"), pad});
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST_P(AfbeeldingbibliotheekVenster, APictureIsStoredUnderItsNumberScaledAndOlderFilesGo) {
+  class TAfbeeldingbiblithekenDialoog d;
+  d.show();
+  EXPECT_FALSE(d.GroupBox_Afbeeldingen->isEnabled()) << "no library, no pictures";
+  d.actNieuw->trigger();
+  ASSERT_EQ(Waarde("SELECT COUNT(*) FROM afbbiblio").ToInt64(), 1) << "stored at once";
+  EXPECT_TRUE(d.GroupBox_Afbeeldingen->isEnabled());
+  EXPECT_FALSE(d.PageControl->isVisibleTo(&d)) << "a library without pictures hides the picture pages";
+  d.BeeldNieuw();
+  ASSERT_EQ(Waarde("SELECT COUNT(*) FROM afbbibliobeelden").ToInt64(), 1);
+  EXPECT_TRUE(d.PageControl->isVisibleTo(&d));
+  const int nummer = static_cast<int>(Waarde("SELECT nummer FROM afbbibliobeelden").ToInt64());
+
+  const QString map = GeefMapPicturesPicturebiblio();
+  QDir().mkpath(map);
+  for (const char* ext : {".jpg", ".jpeg", ".gif", ".ico", ".svg"}) {
+    QFile oud(QDir(map).filePath(QString::number(nummer) + QLatin1String(ext)));
+    ASSERT_TRUE(oud.open(QIODevice::WriteOnly));
+    oud.write("oud");
+  }
+  QTemporaryDir bron;
+  QImage beeld(600, 300, QImage::Format_RGB32);
+  beeld.fill(Qt::blue);
+  ASSERT_TRUE(beeld.save(bron.filePath("motief.PNG"), "PNG"));
+  scope->AnswerFileDialog({bron.filePath("motief.PNG")});
+  d.AfbeeldingNieuw();
+  const QString nieuw = QDir(map).filePath(QString::number(nummer) + ".png");
+  EXPECT_EQ(Maat(nieuw), "150x75 PNG") << "scaled to the library size (150 by default)";
+  for (const char* ext : {".jpg", ".jpeg", ".gif", ".ico", ".svg"})
+    EXPECT_FALSE(QFile::exists(QDir(map).filePath(QString::number(nummer) + QLatin1String(ext)))) << ext;
+  EXPECT_EQ(d.AfbeeldingsBestand(), nieuw);
+  EXPECT_FALSE(d.Image_Afbeelding->pixmap().isNull()) << "shown";
+
+  d.AfbeeldingVerwijderen();
+  EXPECT_FALSE(QFile::exists(nieuw));
+  EXPECT_TRUE(d.Image_Afbeelding->pixmap().isNull());
+  d.reject();
+}
+
+TEST_P(AfbeeldingbibliotheekVenster, APictureStoredAsJpegIsShown) {
+  Db().Execute("INSERT INTO afbbiblio (omschrijving) VALUES ('Motieven')");
+  const int bieb = static_cast<int>(Waarde("SELECT MAX(nummer) FROM afbbiblio").ToInt64());
+  Db().Execute("INSERT INTO afbbibliobeelden (biebnr, volgorde, omschrijving) VALUES (?, 1, 'Ster')", {bieb});
+  const int nummer = static_cast<int>(Waarde("SELECT MAX(nummer) FROM afbbibliobeelden").ToInt64());
+  const QString map = GeefMapPicturesPicturebiblio();
+  QDir().mkpath(map);
+  QImage beeld(20, 20, QImage::Format_RGB32);
+  beeld.fill(Qt::yellow);
+  ASSERT_TRUE(beeld.save(QDir(map).filePath(QString::number(nummer) + ".jpeg"), "JPEG"));
+  class TAfbeeldingbiblithekenDialoog d;
+  d.show();
+  QApplication::processEvents();
+  EXPECT_EQ(QFileInfo(d.AfbeeldingsBestand()).fileName(), QString::number(nummer) + ".jpeg");
+  EXPECT_FALSE(d.Image_Afbeelding->pixmap().isNull());
+  d.reject();
+}
+
+TEST_P(AfbeeldingbibliotheekVenster, ACancelledLibraryChoiceLeavesNoRowAndAnAcceptedOneIsStored) {
+  const int artikel = NieuwArtikel(QStringLiteral("Mok"));
+  Db().Execute("INSERT INTO afbbiblio (omschrijving) VALUES ('Motieven')");
+  const int bieb = static_cast<int>(Waarde("SELECT MAX(nummer) FROM afbbiblio").ToInt64());
+  Dm().Artikels_Table->Refresh();
+  ASSERT_TRUE(Dm().SelecteerArtikel(artikel));
+  TMBTable& keuzes = *Dm().artikelafbbiblio_Table;
+  if (!keuzes.Active())
+    keuzes.Open();
+  keuzes.Append();
+  scope->AnswerForm(kMrCancel);
+  EXPECT_EQ(TOptieAfbeeldingenToevoegenDialoog(), kMrCancel);
+  EXPECT_NE(keuzes.State(), dsInsert);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM artikelafbbiblio").ToInt64(), 0);
+
+  keuzes.Append();
+  scope->AnswerForm(kMrOk, [bieb](QDialog& d) {
+    auto& venster = static_cast<class TOptieAfbeeldingenToevoegenDialoog&>(d);
+    venster.Edit_Omschrijving->setText(QStringLiteral("Kies een motief"));
+    emit venster.Edit_Omschrijving->textEdited(QStringLiteral("Kies een motief"));
+    const int i = venster.Combo_Bibliotheek->findText(QStringLiteral("Motieven"));
+    ASSERT_GE(i, 0);
+    venster.Combo_Bibliotheek->setCurrentIndex(i);
+    emit venster.Combo_Bibliotheek->activated(i);
+    venster.btnAccepteren->click();
+    (void)bieb;
+  });
+  EXPECT_EQ(TOptieAfbeeldingenToevoegenDialoog(), kMrOk);
+  EXPECT_EQ(Waarde("SELECT biebnr FROM artikelafbbiblio WHERE artikelnr = ?", {artikel}).ToInt64(), bieb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AfbeeldingbibliotheekVenster, ::testing::Values(deSQLite, dePostgreSQL),
+                         test::EngineName);
+
+}  // namespace
