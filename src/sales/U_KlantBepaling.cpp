@@ -40,6 +40,26 @@ void Log(const char* regel) {
   WriteLogLine(kLogWebOrders, QString::fromLatin1(regel));
 }
 
+std::function<void(const char*)>& TestHaak() {
+  static std::function<void(const char*)> haak;
+  return haak;
+}
+
+// The settings the determination reads, held until the settings change.
+struct rBepalingInstellingen {
+  std::optional<bool> opmaken, negeren;
+};
+
+TGehoudenInstellingen<rBepalingInstellingen>& GehoudenInstellingen() {
+  static TGehoudenInstellingen<rBepalingInstellingen> gehouden;
+  return gehouden;
+}
+
+void KlantBepalingTestPunt(const char* punt) {
+  if (TestHaak())
+    TestHaak()(punt);
+}
+
 // Gives a switch of the data module back as it found it, on every path.
 class TVlagHerstel {
  public:
@@ -162,6 +182,10 @@ QString TrefwoordNieuweKlant(const QString& bedrijf, const QString& achternaam) 
 
 // --- the determination ------------------------------------------------------------------------
 
+void KlantBepaling_SetTestHook(std::function<void(const char*)> hook) {
+  TestHaak() = std::move(hook);
+}
+
 TKlantBepaling::TKlantBepaling(TDataMod_Ord& dm) : dm_(dm) {}
 
 int TKlantBepaling::KlantNummer() const {
@@ -215,7 +239,7 @@ void TKlantBepaling::Vullen(const rInkomendeKlant& k) {
 }
 
 void TKlantBepaling::FormatLabels() {
-  if (GetEOrders_FormatAddressOnProcOnlineOrder())
+  if (opmaken_ ? *opmaken_ : GetEOrders_FormatAddressOnProcOnlineOrder())
     LabelsOpmaken(Labels, Namen);
 }
 
@@ -239,10 +263,39 @@ int TKlantBepaling::GeregistreerdeKlant() const {
 
 void TKlantBepaling::InTransactie(const std::function<void()>& werk) {
   const int vorigeKlant = KlantNummer();
+  // The addresses and contact persons follow the customer once, not after
+  // every post of it: the work writes their rows through the tables that
+  // show them. The lookup copies of those rows are read once at the end
+  // when rows were added. On failure the transaction's own handling reads
+  // everything again.
+  const auto opgeschort = [this, &werk] {
+    struct TOpschorten {
+      TDataMod_Ord& dm;
+      explicit TOpschorten(TDataMod_Ord& d) : dm(d) { ++dm.DetailHerlezenOpgeschort; }
+      ~TOpschorten() { --dm.DetailHerlezenOpgeschort; }
+    };
+    rijenToegevoegd_ = false;
+    {
+      TOpschorten opschorten(dm_);
+      werk();
+      // What the work left in edit is posted here, in the order the
+      // transaction would post it, while the ranges still stand.
+      for (TMBTable* t : {dm_.Adressen_Table, dm_.Contactpersonen_Table, dm_.Valuta_Table, dm_.Klanten_Table})
+        Vastleggen(*t);
+    }
+    if (rijenToegevoegd_) {
+      TMBTable& a = *dm_.Adressen_TableLookUp;
+      if (a.Active())
+        a.SetRange({kRelatieKlant, KlantNummer()}, {kRelatieKlant, KlantNummer()});
+      TMBTable& c = *dm_.Contactpersonen_TableLookup;
+      if (c.Active())
+        c.SetRange({kRelatieKlant, KlantNummer()}, {kRelatieKlant, KlantNummer()});
+    }
+  };
   // Posted in this order before the commit: the customer last, since its
   // post settles its copy of the address.
   TabellenInTransactie(dm_.EDBDatabase.Connection(),
-                       {dm_.Adressen_Table, dm_.Contactpersonen_Table, dm_.Valuta_Table, dm_.Klanten_Table}, werk,
+                       {dm_.Adressen_Table, dm_.Contactpersonen_Table, dm_.Valuta_Table, dm_.Klanten_Table}, opgeschort,
                        [this, vorigeKlant] {
                          if (vorigeKlant >= 0 && dm_.Klant_Vinden(vorigeKlant)) {
                            dm_.ZetRangeOpAdressen(true);
@@ -255,30 +308,56 @@ bool TKlantBepaling::KlantToevoegenUpdaten(const rInkomendeKlant& klant, bool cA
                                            int& vFactAddressID, int& vDeliveryAddressID, int& vFactContactPersonID,
                                            int& vDeliveryContactPersonID) {
   Vullen(klant);
+  // The two settings the rules ask several times are held for every
+  // determination until the settings change: an import of many orders asks
+  // the engine once.
+  struct TInstellingen {
+    std::optional<bool>& a;
+    std::optional<bool>& b;
+    ~TInstellingen() { a.reset(), b.reset(); }
+  } instellingen{opmaken_, negeren_};
+  rBepalingInstellingen& gehouden = GehoudenInstellingen().Actueel();
+  if (!gehouden.opmaken || !gehouden.negeren) {
+    gehouden.opmaken = GetEOrders_FormatAddressOnProcOnlineOrder();
+    gehouden.negeren = GetEOrders_Order_IgnoreOnlineAccountEdits();
+    GehoudenInstellingen().Gelezen();
+  }
+  opmaken_ = gehouden.opmaken;
+  negeren_ = gehouden.negeren;
   const auto uit = [&] {
     vFactAddressID = Factuuradres;
     vDeliveryAddressID = Afleveradres;
     vFactContactPersonID = FactuuradresContactpersson;
     vDeliveryContactPersonID = AfleveradresContactpersson;
   };
-  const bool geregistreerd = RegistratieControleren(cAutomaticDetermination, Username) && GeregistreerdeKlant() >= 0;
-  if (geregistreerd) {
-    bool gevonden = false;
-    InTransactie([&] { gevonden = GegevensGeregistreerdeKlantBepalen(); });
-    if (gevonden) {
-      Log(kKlantBekend);
-      uit();
-      return true;
-    }
-  }
-  Log(kKlantOnbekend);
-  FormatLabels();
   if (cAutomaticDetermination) {
-    InTransactie([&] { KlantToevoegen(true); });
-    Log(kKlantAutomatischToegevoegd);
+    bool bekend = false;
+    InTransactie([&] {
+      if (RegistratieControleren(true, Username)) {
+        // Two workstations that import an order of the same new buyer at
+        // once: the second waits here until the first one's customer is
+        // committed, and then finds it instead of adding it again. The
+        // account name is compared without regard to case, so is the lock.
+        dm_.EDBDatabase.Connection().TransactionLock(QStringLiteral("klantbepaling.") + Username.toCaseFolded());
+        bekend = GegevensGeregistreerdeKlantBepalen();
+      }
+      if (!bekend) {
+        KlantBepalingTestPunt("nieuw");
+        FormatLabels();
+        KlantToevoegen(true);
+      }
+    });
+    if (bekend) {
+      Log(kKlantBekend);
+    } else {
+      Log(kKlantOnbekend);
+      Log(kKlantAutomatischToegevoegd);
+    }
     uit();
     return true;
   }
+  Log(kKlantOnbekend);
+  FormatLabels();
   const int resultaat = VensterTonen();
   if (resultaat == kKlantBepalingOK) {
     uit();
@@ -300,86 +379,126 @@ bool TKlantBepaling::GegevensGeregistreerdeKlantBepalen() {
     return false;
   dm_.ZetRangeOpAdressen(true);
   dm_.ZetRangeOpContactpersonen(true);
-  const bool bijwerken = !GetEOrders_Order_IgnoreOnlineAccountEdits();
+  const bool bijwerken = !(negeren_ ? *negeren_ : GetEOrders_Order_IgnoreOnlineAccountEdits());
   if (bijwerken) {
+    // Both go with the customer's next post in this transaction (its copy of
+    // the address, at the latest before the commit): one write of the
+    // customer instead of three.
+    TVlagHerstel samen(klantPostUitstellen_, true);
     KlantBTWnrToevoegen();
     KlantEMailToevoegen();
   }
   const rKlantBepalingLabels& l = Labels;
-  // The invoice address: the first of the customer's addresses alike,
-  // whatever its kind.
-  if (AdresZoeken(l.Straat, l.Nummer, l.NummerAddition, l.Postcode, l.Plaats) >= 0) {
-    TMBTable& a = *dm_.Adressen_Table;
-    if (Tekst(a, "Land") != l.Land)
-      LandToekennenAandHuidgAdres(l.LandISO, l.Land);
+  // The customer's addresses are walked once for both addresses: the first
+  // alike, whatever its kind. A delivery address alike the invoice address
+  // that had to be added is that new row.
+  const auto [gevondenFactuur, gevondenAflever] = AdressenZoeken();
+  TMBTable& a = *dm_.Adressen_Table;
+  const auto bijwerkenAdres = [&](int nummer, const QString& land, const QString& iso, const QString& telefoon,
+                                  const QString& mobiel) {
+    if (a.IsEmpty() || a.FieldByName(kNummer).AsInteger() != nummer)
+      a.Locate(kNummer, {nummer});
+    if (Tekst(a, "Land") != land)
+      LandToekennenAandHuidgAdres(iso, land);
     if (bijwerken)
-      AdresTelefoonsBijwerken(l.Telefoon, l.MobTelefoon);
+      AdresTelefoonsBijwerken(telefoon, mobiel);
     Vastleggen(a);
-    Factuuradres = a.FieldByName(kNummer).AsInteger();
+  };
+  bool factuurNieuw = false;
+  if (gevondenFactuur >= 0) {
+    bijwerkenAdres(gevondenFactuur, l.Land, l.LandISO, l.Telefoon, l.MobTelefoon);
+    Factuuradres = gevondenFactuur;
   } else {
     FormatLabels();
     Factuuradres = FactuuradresToevoegen();
+    factuurNieuw = true;
   }
-  if (AdresZoeken(l.AflStraat, l.AflNummer, l.AflNummerAddition, l.AflPostcode, l.AflPlaats) >= 0) {
-    TMBTable& a = *dm_.Adressen_Table;
-    if (Tekst(a, "Land") != l.AflLand)
-      LandToekennenAandHuidgAdres(l.AflLandISO, l.AflLand);
-    if (bijwerken)
-      AdresTelefoonsBijwerken(l.AflTelefoon, QString());
-    Vastleggen(a);
-    Afleveradres = a.FieldByName(kNummer).AsInteger();
+  int aflever = gevondenAflever;
+  if (aflever < 0 && factuurNieuw &&
+      AdresKomtOvereen(l.Straat, l.Nummer, l.NummerAddition, l.Postcode, l.Plaats, l.AflStraat, l.AflNummer,
+                       l.AflNummerAddition, l.AflPostcode, l.AflPlaats))
+    aflever = Factuuradres;
+  if (aflever >= 0) {
+    bijwerkenAdres(aflever, l.AflLand, l.AflLandISO, l.AflTelefoon, QString());
+    Afleveradres = aflever;
     AfleverAdresGetoond(Afleveradres);
   } else {
     FormatLabels();
     Afleveradres = AfleveradresToevoegen(false);
   }
   // The data module's addresses stand on the invoice address again.
-  dm_.Adressen_Table->Locate(kNummer, {Factuuradres});
-  const int contact = ContactZoeken(Namen.Contactpersoon_Firstname, Namen.Contactpersoon_LastName);
-  if (contact >= 0)
+  if (a.IsEmpty() || a.FieldByName(kNummer).AsInteger() != Factuuradres)
+    a.Locate(kNummer, {Factuuradres});
+  // The contact persons likewise: walked once for both.
+  const auto [contact, gevondenAflContact] = ContactenZoeken();
+  bool contactNieuw = false;
+  if (contact >= 0) {
     FactuuradresContactpersson = contact;
-  else
+  } else {
     ContactpersoonToevoegen();
+    contactNieuw = true;
+  }
   if (Namen.Contactpersoon_Firstname.isEmpty() && Namen.Contactpersoon_LastName.isEmpty()) {
     AfleveradresContactpersson = FactuuradresContactpersson;
     return true;
   }
-  const int aflContact = ContactZoeken(Namen.AflContactpersoon_Firstname, Namen.AflContactpersoon_LastName);
+  int aflContact = gevondenAflContact;
+  if (aflContact < 0 && contactNieuw &&
+      ContactKomtOvereen(Namen.Contactpersoon_Firstname, Namen.Contactpersoon_LastName,
+                         Namen.AflContactpersoon_Firstname, Namen.AflContactpersoon_LastName))
+    aflContact = FactuuradresContactpersson;
   if (aflContact >= 0) {
     AfleveradresContactpersson = aflContact;
     AflContactGetoond(aflContact);
   } else {
     AflevercontactToevoegen();
   }
-  dm_.Contactpersonen_Table->Locate(kNummer, {FactuuradresContactpersson});
+  TMBTable& c = *dm_.Contactpersonen_Table;
+  if (c.IsEmpty() || c.FieldByName(kNummer).AsInteger() != FactuuradresContactpersson)
+    c.Locate(kNummer, {FactuuradresContactpersson});
   return true;
 }
 
-int TKlantBepaling::AdresZoeken(const QString& straat, const QString& nummer, const QString& toevoeging,
-                                const QString& postcode, const QString& plaats) {
+std::pair<int, int> TKlantBepaling::AdressenZoeken() {
   TMBTable& a = *dm_.Adressen_Table;
   if (!a.Active())
     a.Open();
   Vastleggen(a);
   dm_.ZetRangeOpAdressen(true);
+  const rKlantBepalingLabels& l = Labels;
+  int factuur = -1, aflever = -1;
   // The customer's own rows only: the range holds them.
-  for (a.First(); !a.Eof(); a.Next())
-    if (AdresKomtOvereen(Tekst(a, "Straat"), Tekst(a, "Huisnummer"), Tekst(a, "Huisnrtoevoeging"), Tekst(a, "Postcode"),
-                         Tekst(a, "Plaats"), straat, nummer, toevoeging, postcode, plaats))
-      return a.FieldByName(kNummer).AsInteger();
-  return -1;
+  for (a.First(); !a.Eof() && (factuur < 0 || aflever < 0); a.Next()) {
+    const QString straat = Tekst(a, "Straat"), nummer = Tekst(a, "Huisnummer"),
+                  toevoeging = Tekst(a, "Huisnrtoevoeging"), postcode = Tekst(a, "Postcode"),
+                  plaats = Tekst(a, "Plaats");
+    if (factuur < 0 && AdresKomtOvereen(straat, nummer, toevoeging, postcode, plaats, l.Straat, l.Nummer,
+                                        l.NummerAddition, l.Postcode, l.Plaats))
+      factuur = a.FieldByName(kNummer).AsInteger();
+    if (aflever < 0 && AdresKomtOvereen(straat, nummer, toevoeging, postcode, plaats, l.AflStraat, l.AflNummer,
+                                        l.AflNummerAddition, l.AflPostcode, l.AflPlaats))
+      aflever = a.FieldByName(kNummer).AsInteger();
+  }
+  return {factuur, aflever};
 }
 
-int TKlantBepaling::ContactZoeken(const QString& voornaam, const QString& achternaam) {
+std::pair<int, int> TKlantBepaling::ContactenZoeken() {
   TMBTable& c = *dm_.Contactpersonen_Table;
   if (!c.Active())
     c.Open();
   Vastleggen(c);
   dm_.ZetRangeOpContactpersonen(true);
-  for (c.First(); !c.Eof(); c.Next())
-    if (ContactKomtOvereen(Tekst(c, "Voornaam"), Tekst(c, "Achternaam"), voornaam, achternaam))
-      return c.FieldByName(kNummer).AsInteger();
-  return -1;
+  const rKlantBepalingNamen& n = Namen;
+  int factuur = -1, aflever = -1;
+  for (c.First(); !c.Eof() && (factuur < 0 || aflever < 0); c.Next()) {
+    const QString voornaam = Tekst(c, "Voornaam"), achternaam = Tekst(c, "Achternaam");
+    if (factuur < 0 && ContactKomtOvereen(voornaam, achternaam, n.Contactpersoon_Firstname, n.Contactpersoon_LastName))
+      factuur = c.FieldByName(kNummer).AsInteger();
+    if (aflever < 0 &&
+        ContactKomtOvereen(voornaam, achternaam, n.AflContactpersoon_Firstname, n.AflContactpersoon_LastName))
+      aflever = c.FieldByName(kNummer).AsInteger();
+  }
+  return {factuur, aflever};
 }
 
 void TKlantBepaling::KlantVastleggen() {
@@ -396,7 +515,8 @@ void TKlantBepaling::KlantBTWnrToevoegen() {
     Zet(k, "BTWnr", Labels.BTWnummer);
   if (!Labels.KVKnummer.isEmpty())
     Zet(k, "Kvk", Labels.KVKnummer);
-  k.Post();
+  if (!klantPostUitstellen_)
+    k.Post();
 }
 
 void TKlantBepaling::KlantEMailToevoegen() {
@@ -407,7 +527,8 @@ void TKlantBepaling::KlantEMailToevoegen() {
   if (!InBewerking(k))
     k.Edit();
   Zet(k, "EMail", Labels.EMail);
-  k.Post();
+  if (!klantPostUitstellen_)
+    k.Post();
 }
 
 void TKlantBepaling::AdresTelefoonsBijwerken(const QString& telefoon, const QString& mobiel) {
@@ -487,6 +608,7 @@ void TKlantBepaling::NieuwAdresVullen(TDataSet& a, bool factuur) {
 }
 
 int TKlantBepaling::FactuuradresToevoegen() {
+  rijenToegevoegd_ = true;
   TMBTable& a = *dm_.Adressen_Table;
   if (!dm_.Valuta_Table->Active())
     dm_.Valuta_Table->Open();
@@ -497,6 +619,7 @@ int TKlantBepaling::FactuuradresToevoegen() {
 }
 
 int TKlantBepaling::AfleveradresToevoegen(bool cAutomatic) {
+  rijenToegevoegd_ = true;
   TMBTable& a = *dm_.Adressen_Table;
   if (!dm_.Valuta_Table->Active())
     dm_.Valuta_Table->Open();
@@ -515,6 +638,7 @@ int TKlantBepaling::AfleveradresToevoegen(bool cAutomatic) {
 }
 
 void TKlantBepaling::ContactpersoonToevoegen() {
+  rijenToegevoegd_ = true;
   FormatLabels();
   TMBTable& c = *dm_.Contactpersonen_Table;
   dm_.Contactpersonen_Toevoegen(kRelatieKlant, KlantNummer());
@@ -530,6 +654,7 @@ void TKlantBepaling::ContactpersoonToevoegen() {
 }
 
 void TKlantBepaling::AflevercontactToevoegen() {
+  rijenToegevoegd_ = true;
   TMBTable& c = *dm_.Contactpersonen_Table;
   TRijHerstel herstel(c);
   FormatLabels();
@@ -563,6 +688,13 @@ void TKlantBepaling::KlantToevoegen(bool cAutomatic) {
     Zet(k, "Contactpersoon", Labels.ContactPersoon);
     Zet(k, "EMail", Labels.EMail);
     Zet(k, "Trefwoord", TrefwoordNieuweKlant(Labels.Naam, Namen.Contactpersoon_LastName));
+    // The buyer's shop identifiers go with it, in the same transaction: the
+    // next order of this buyer (also one another workstation is importing
+    // at this moment) finds this customer instead of adding another.
+    if (!Username.isEmpty())
+      Zet(k, "ShopCode", Username);
+    if (!Uuid.isEmpty())
+      Zet(k, "li_uuid", Uuid);
     k.Post();
   }
   dm_.ZetRangeOpAdressen(true);

@@ -19,6 +19,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace brevanto {
 
@@ -108,6 +110,11 @@ void LabelsOpmaken(rKlantBepalingLabels& labels, rKlantBepalingNamen& namen);
 // name upper-cased (the column cuts it).
 QString TrefwoordNieuweKlant(const QString& bedrijf, const QString& achternaam);
 
+// For tests of two workstations determining at once: called at the point
+// "nieuw" (the buyer found unknown inside the determination's transaction,
+// before its customer is written). An empty function removes it.
+void KlantBepaling_SetTestHook(std::function<void(const char*)> hook);
+
 // --- the determination ------------------------------------------------------------------
 class TKlantBepaling {
  public:
@@ -173,13 +180,22 @@ class TKlantBepaling {
 
  private:
   int KlantNummer() const;
-  // The first address (contact person) of the current customer that the
-  // rule matches, made current; -1 when none does.
-  int AdresZoeken(const QString& straat, const QString& nummer, const QString& toevoeging, const QString& postcode,
-                  const QString& plaats);
-  int ContactZoeken(const QString& voornaam, const QString& achternaam);
+  // The first address of the current customer alike the invoice address
+  // and the first alike the delivery address (-1 where none is), in one walk
+  // of its range; likewise the contact persons alike the invoice and the
+  // delivery contact.
+  std::pair<int, int> AdressenZoeken();
+  std::pair<int, int> ContactenZoeken();
   void NieuwAdresVullen(TDataSet& a, bool factuur);
   void KlantVastleggen();
+
+  // The settings as a determination read them at its start (empty outside
+  // one: read when asked).
+  std::optional<bool> opmaken_, negeren_;
+  // While set, the customer's own edits stay pending for its next post.
+  bool klantPostUitstellen_ = false;
+  // Whether the transaction's work added an address or contact person.
+  bool rijenToegevoegd_ = false;
 };
 
 }  // namespace brevanto

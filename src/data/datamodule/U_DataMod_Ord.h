@@ -171,6 +171,12 @@ class TDataMod_Ord : public QObject {
   int NummerVorigeKlantenRecord = -1;
   bool RangeZettenOpContactpersonen = true;
   bool RangeZettenOpAdressen = true;
+  // While more than 0 (a determination of an imported order's customer holds
+  // it for its transaction), re-ranging the addresses and contact persons
+  // onto the customer they already hold reads nothing: that work writes
+  // those rows through these tables, so their windows hold them already, and
+  // every post of the customer would otherwise read both ranges again.
+  int DetailHerlezenOpgeschort = 0;
   std::unique_ptr<QStringList> LijstVanNietVerborgenVerkoopStatussen;
   std::unique_ptr<QStringList> KlantenFilter;
   bool BedragenExBTW = false;

@@ -42,6 +42,11 @@ void RangeOpKlant(TDataSet& t, int klant) {
   t.SetRange({kRelatieKlant, klant}, {kRelatieKlant, klant});
 }
 
+bool RangeStaatOpKlant(const TDataSet& t, int klant) {
+  const QList<TDbValue> sleutel{TDbValue(kRelatieKlant), TDbValue(klant)};
+  return t.HasRange() && t.RangeStart() == sleutel && t.RangeEnd() == sleutel;
+}
+
 QString Sleutel(const QString& tekst) {
   QString s = tekst;
   s.remove(QLatin1Char(' '));
@@ -107,9 +112,16 @@ void TDataMod_Ord::ZetRangeOpAdressen() {
   if (!a.Active())
     return;
   Vastleggen(a);
+  if (DetailHerlezenOpgeschort > 0 && RangeStaatOpKlant(a, KlantNummer(*this)))
+    return;
   TBesturing besturing(a);
-  const int huidig = a.IsEmpty() ? -1 : a.FieldByName(QStringLiteral("Nummer")).AsInteger();
-  RangeOpKlant(a, KlantNummer(*this));
+  const int klant = KlantNummer(*this);
+  // The address stood on stays current when it is one of this customer's;
+  // another customer's range never holds it, so it is not looked for.
+  const bool vanKlant = !a.IsEmpty() && a.FieldByName(QStringLiteral("Relatietype")).AsString() == kRelatieKlant &&
+                        a.FieldByName(QStringLiteral("Relatienummer")).AsInteger() == klant;
+  const int huidig = vanKlant ? a.FieldByName(QStringLiteral("Nummer")).AsInteger() : -1;
+  RangeOpKlant(a, klant);
   if (!a.IsEmpty() && huidig != -1)
     a.Locate(QStringLiteral("Nummer"), {huidig});
 }
@@ -127,6 +139,8 @@ void TDataMod_Ord::ZetRangeOpContactpersonen() {
   const int klant = KlantNummer(*this);
   for (TMBTable* t : {Adressen_TableLookUp, Contactpersonen_Table, Contactpersonen_TableLookup}) {
     if (!t->Active())
+      continue;
+    if (DetailHerlezenOpgeschort > 0 && RangeStaatOpKlant(*t, klant) && !InBewerking(*t))
       continue;
     TBesturing besturing(*t);
     RangeOpKlant(*t, klant);
@@ -318,7 +332,12 @@ void TDataMod_Ord::Klanten_TableBeforePost(TDataSet& ds) {
       ds.FieldByName(QStringLiteral("Nummer")).IsNull() ? -1 : ds.FieldByName(QStringLiteral("Nummer")).AsInteger();
   const int debiteur = ds.FieldByName(QStringLiteral("debiteurnr")).AsInteger();
   const QString titel = Hoofdscherm ? Hoofdscherm->windowTitle() : QString();
-  const QString ander = AndereKlantMetDebiteurnummer(nummer, debiteur);
+  // Another customer's number is looked for when this post sets the number:
+  // a new customer, or an edit that changed it. A number the edit left as
+  // it was was checked when it was set, and a customer posted several times
+  // in one piece of work asks the engine once.
+  const bool debiteurGezet = ds.State() == dsInsert || OudDebiteurnummer == -1 || OudDebiteurnummer != debiteur;
+  const QString ander = debiteurGezet ? AndereKlantMetDebiteurnummer(nummer, debiteur) : QString();
   if (!ander.isEmpty())
     ShowMessageDialog(titel, 7404, ander.trimmed(), QString(), kMsgWaarschuwing);
   if (OudDebiteurnummer != -1 && OudDebiteurnummer != debiteur && KlantHeeftFacturen(nummer)) {

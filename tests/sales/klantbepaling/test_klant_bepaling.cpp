@@ -17,6 +17,8 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestWerkplek.h"
+#include "support/workstation/U_WerkplekKoper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +27,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +253,48 @@ TEST_P(KlantBepaling, AnAccountNameInAnotherCaseFindsTheCustomerAndItsRowsDespit
   EXPECT_GE(log.Aantal(kKlantBekend), 1);
   EXPECT_EQ(log.Aantal(kKlantOnbekend), 0);
   EXPECT_EQ(b.getoond, 0);
+}
+
+// A known buyer whose addresses and contact are all there: every statement
+// is a round trip to a shared server, so the customer's rows are read once
+// (not again after each post of the customer), the customer is written once
+// for its e-mail, VAT number and address copy together, and the debtor
+// number it keeps is not looked up again.
+TEST_P(KlantBepaling, AKnownBuyerReadsItsRowsOnceAndWritesTheCustomerOnce) {
+  TTestBepaling b(Dm());
+  QStringList adressen, contacten, klantWrites, debiteur;
+  const QRegularExpression leesAdres(QStringLiteral("^SELECT .* FROM \"?adressen\"? WHERE"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression leesContact(QStringLiteral("^SELECT .* FROM \"?contactpersonen\"? WHERE"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression schrijfKlant(QStringLiteral("^UPDATE \"?klanten\"? "),
+                                        QRegularExpression::CaseInsensitiveOption);
+  Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
+    if (leesAdres.match(sql).hasMatch())
+      adressen << sql;
+    if (leesContact.match(sql).hasMatch())
+      contacten << sql;
+    if (schrijfKlant.match(sql).hasMatch())
+      klantWrites << sql;
+    if (sql.contains(QLatin1String("Debiteurnr = ?"), Qt::CaseInsensitive))
+      debiteur << sql;
+  });
+  const auto u = Bepalen(b, BekendeKoper(), true);
+  Db().SetStatementHook({});
+  ASSERT_TRUE(u.bepaald);
+  ASSERT_EQ(u.fa, bekendAdres);
+  ASSERT_EQ(u.fc, bekendContact);
+  // The range of the table and of its lookup copy, the locates, and the
+  // customer's address copy after each address post: a few, where every
+  // post of the customer read the ranges again (more than twenty).
+  EXPECT_LE(adressen.size(), 8) << adressen.join(QLatin1Char('\n')).toStdString();
+  EXPECT_LE(contacten.size(), 3) << contacten.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(klantWrites.size(), 1) << klantWrites.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(debiteur.isEmpty()) << debiteur.join(QLatin1Char('\n')).toStdString();
+  // What was written together is all there.
+  EXPECT_EQ(Tekst("SELECT BTWnr FROM Klanten WHERE Nummer = ?", {bekend}), "NL001234567B01");
+  EXPECT_EQ(Tekst("SELECT EMail FROM Klanten WHERE Nummer = ?", {bekend}), "jan@jansen.example");
+  EXPECT_EQ(Tekst("SELECT Telefoon FROM Klanten WHERE Nummer = ?", {bekend}), "030-1234567");
 }
 
 TEST_P(KlantBepaling, TheIdentifierIsComparedExactlyAndTriedBeforeTheAccountName) {
@@ -549,6 +596,45 @@ TEST_P(KlantBepaling, TidyingTheLabelsTwiceChangesNothingFurther) {
   b.Vullen(k);
   b.FormatLabels();
   EXPECT_EQ(b.Labels.Straat, "KERKSTRAAT");
+}
+
+// Two workstations importing an order of the same new web buyer at once:
+// the other one is held inside its determination, the buyer found unknown
+// and its customer not yet written, while this one determines the same
+// buyer (its account name in other case). One customer is added, and both
+// orders land on it.
+TEST_P(KlantBepaling, TwoWorkstationsDeterminingOneNewBuyerAtOnceAddOneCustomer) {
+  if (GetParam() != dePostgreSQL)
+    GTEST_SKIP() << "one workstation at a time on the embedded engine";
+  QTemporaryDir map;
+  const QString punten = map.filePath(QStringLiteral("punten"));
+  test::TTestWerkplek ander(test::WerkplekDatabaseArgumenten(Dm().EDBDatabase.Params()));
+  ASSERT_EQ(ander.Antwoord(), "ready");
+  ASSERT_EQ(ander.Opdracht("tables " + admin.Folder()), "ready");
+  ander.Zenden(QStringLiteral("determine racer nieuw 1500 %1").arg(punten));
+  QElapsedTimer klok;
+  klok.start();
+  while (!QFileInfo::exists(punten) && klok.elapsed() < 30000)
+    QThread::msleep(5);
+  ASSERT_TRUE(QFileInfo::exists(punten)) << ander.Antwoord().toStdString();
+
+  // The same buyer as the other workstation has it, its account name in
+  // other case.
+  const rInkomendeKlant k = test::WerkplekKoper(QStringLiteral("RACER"));
+  TKlantBepaling b(Dm());
+  const rUitkomst hier = Bepalen(b, k, true);
+  ASSERT_TRUE(hier.bepaald);
+  const int klantHier = HuidigeKlant();
+
+  const QString daar = ander.Antwoord();
+  ASSERT_TRUE(daar.startsWith(QLatin1String("determined "))) << daar.toStdString();
+  EXPECT_EQ(daar.section(QLatin1Char(' '), 1).toInt(), klantHier);
+  EXPECT_EQ(Getal("SELECT COUNT(*) FROM Klanten WHERE ShopCode = ?", {QStringLiteral("racer")}), 1);
+  // This determination found the other's rows instead of adding its own.
+  EXPECT_EQ(Rijen("Adressen", klantHier), 2);
+  EXPECT_EQ(Rijen("Contactpersonen", klantHier), 1);
+  EXPECT_TRUE(AdresVan(hier.fa, klantHier));
+  EXPECT_TRUE(ContactVan(hier.fc, klantHier));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantBepaling, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -90,6 +90,14 @@
 //               with POINT the process ends at once (SIGKILL) at that point
 //               of the first source's merge: "merged N" (the sources merged)
 //               or "failed CODE N"
+//   determine ACCOUNT [POINT MS FILE]
+//               determines the customer of a web buyer with that account
+//               name (always the same company, address and contact for one
+//               account name) through KlantToevoegenUpdaten under automatic
+//               determination; with POINT it writes "at POINT" to FILE when
+//               the determination reaches that point and waits MS
+//               milliseconds there: "determined NR" (the customer) or
+//               "error TEXT"
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -104,10 +112,12 @@
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_KlantenSamenvoegen.h"
 #include "sales/U_Factureren.h"
+#include "sales/U_KlantBepaling.h"
 #include "sales/U_VerkoopUitvoeren.h"
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
+#include "support/workstation/U_WerkplekKoper.h"
 #include "weborders/U_API.h"
 
 #include <QApplication>
@@ -580,6 +590,33 @@ int main(int argc, char** argv) {
         std::printf("merged %d\n", static_cast<int>(uit.samengevoegd.size()));
       else
         std::printf("failed %d %d\n", uit.foutCode, static_cast<int>(uit.samengevoegd.size()));
+    } else if (command.startsWith(QLatin1String("determine "))) {
+      const QString account = command.section(QLatin1Char(' '), 1, 1);
+      const QByteArray punt = command.section(QLatin1Char(' '), 2, 2).toUtf8();
+      const int ms = command.section(QLatin1Char(' '), 3, 3).toInt();
+      const QString bestand = command.section(QLatin1Char(' '), 4, 4);
+      if (!punt.isEmpty())
+        KlantBepaling_SetTestHook([punt, ms, bestand](const char* hier) {
+          if (punt != hier)
+            return;
+          QFile f(bestand);
+          if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+            f.write("at " + punt + "\n");
+          f.close();
+          QThread::msleep(static_cast<unsigned long>(ms));
+        });
+      const rInkomendeKlant k = test::WerkplekKoper(account);
+      int fa = -1, aa = -1, fc = -1, ac = -1;
+      try {
+        TKlantBepaling bepaling(dm);
+        if (bepaling.KlantToevoegenUpdaten(k, true, fa, aa, fc, ac))
+          std::printf("determined %d\n", dm.Klanten_Table->FieldByName(QStringLiteral("Nummer")).AsInteger());
+        else
+          std::printf("error not determined\n");
+      } catch (const std::exception& e) {
+        std::printf("error %s\n", e.what());
+      }
+      KlantBepaling_SetTestHook({});
     } else if (command == QLatin1String("quit")) {
       break;
     }
