@@ -530,6 +530,18 @@ TEST_P(SjabloonVensters, TheKeysOnARealDisplay) {
     v.activateWindow();
     ASSERT_TRUE(test::WaitUntil([&] { return v.isActiveWindow(); }));
     EXPECT_EQ(QApplication::focusWidget(), v.ListBoxVelden) << test::FocusNaam();
+    // The frame as far as the window manager has told it (its title bar
+    // included once it has) at the right edge, near the top.
+    const QRect scherm = v.screen()->availableGeometry();
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+          const QRect frame = v.frameGeometry();
+          return frame.top() == scherm.top() + 10 && frame.right() == scherm.right() - 20;
+        },
+        5000))
+        << v.frameGeometry().x() << "," << v.frameGeometry().y() << " " << v.frameGeometry().width() << "x"
+        << v.frameGeometry().height() << ", window at " << v.geometry().y() << ", on " << scherm.width() << "x"
+        << scherm.height();
     test::XToetsen({"key", "Down"});
     test::XToetsen({"key", "Return"});
     EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
