@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -135,12 +136,13 @@ QTreeWidget* TTemplateVeldenVenster::HuidigeBoom() const {
 void TTemplateVeldenVenster::showEvent(QShowEvent* event) {
   if (!getoond_) {
     getoond_ = true;
-    // Beside the template: at the screen's right edge, near its top.
-    if (const QScreen* scherm = screen() ? screen() : QGuiApplication::primaryScreen()) {
-      const QRect vlak = scherm->availableGeometry();
-      const int breedte = frameGeometry().width() > 0 ? frameGeometry().width() : width();
-      move(vlak.right() + 1 - 20 - breedte, vlak.top() + 10);
-    }
+    // Beside the template. A window manager adds its frame some time after
+    // the first show: placed once the window is on the screen, again as it
+    // moves in the first seconds and once more later, so that the title bar
+    // is on the screen too.
+    plaatsenSinds_.start();
+    for (const int ms : {0, 1000})
+      QTimer::singleShot(ms, this, &TTemplateVeldenVenster::Plaatsen);
     QTreeWidget* boom = HuidigeBoom();
     pcSoortTemplate->setVisible(boom != nullptr);
     if (boom) {
@@ -156,6 +158,25 @@ void TTemplateVeldenVenster::showEvent(QShowEvent* event) {
   }
   QDialog::showEvent(event);
   ListBoxVelden->setFocus();
+}
+
+void TTemplateVeldenVenster::Plaatsen() {
+  // Beside the template: the frame 20 pixels from the screen's right edge,
+  // 10 from its top.
+  const QScreen* scherm = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!scherm)
+    return;
+  const QRect vlak = scherm->availableGeometry();
+  const QRect frame = frameGeometry();
+  const QPoint doel(vlak.right() - 20 - (frame.width() - 1), vlak.top() + 10);
+  if (frame.topLeft() != doel)
+    move(doel);
+}
+
+void TTemplateVeldenVenster::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (plaatsenSinds_.isValid() && plaatsenSinds_.elapsed() < 2000)
+    Plaatsen();
 }
 
 void TTemplateVeldenVenster::GroepGewisseld(QTreeWidget* boom, QTreeWidgetItem* item) {

@@ -9,6 +9,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -70,13 +71,16 @@ class TTemplateVeldenVenster : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void GroepGewisseld(QTreeWidget* boom, QTreeWidgetItem* item);
+  void Plaatsen();
   const rPrintVeld* GekozenVeld() const;
   void DetailsTonen(const rPrintVeld* veld);
 
   bool getoond_ = false;
+  QElapsedTimer plaatsenSinds_;
 };
 
 // Makes a field list of the kind, owned by owner (it floats above it and

@@ -8,6 +8,7 @@
 #include "support/U_TestDesktop.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestNetwork.h"
+#include "support/core/U_DataModRtfBureaublad.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -27,13 +28,12 @@
 namespace brevanto {
 namespace {
 
-class BrievenVenster : public test::TDataModTest {
+class BrievenVenster : public test::TDataModRtfBureaubladTest {
  protected:
   void SetUp() override {
-    test::TDataModTest::SetUp();
+    test::TDataModRtfBureaubladTest::SetUp();
     if (HasFatalFailure())
       return;
-    desktop = std::make_unique<test::TRecordingDesktopHandler>(map.path(), QStringList{"text/rtf", "application/rtf"});
     Db().Execute(
         QStringLiteral("INSERT INTO Klanten (Nummer, Bedrijfsnaam, Contactpersoon) VALUES (301, "
                        "'Bakkerij Noord', 'Jan Smit'), (302, 'Slagerij Zuid', 'Piet Bos')"));
@@ -70,8 +70,6 @@ class BrievenVenster : public test::TDataModTest {
                   {relatiesoort, QString::number(nummer)})
         .ToInt64();
   }
-  QTemporaryDir map;
-  std::unique_ptr<test::TRecordingDesktopHandler> desktop;
   TDataMod_Print print;
 };
 

@@ -15,6 +15,7 @@
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestLibreOffice.h"
 #include "support/U_TestNetwork.h"
+#include "support/core/U_DataModRtfBureaublad.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
@@ -49,18 +50,17 @@ QStringList BestandenOnder(const QString& map) {
   return b;
 }
 
-class InkoopdocTest : public test::TDataModTest {
+class InkoopdocTest : public test::TDataModRtfBureaubladTest {
  protected:
   void SetUp() override {
-    test::TDataModTest::SetUp();
+    test::TDataModRtfBureaubladTest::SetUp();
     if (HasFatalFailure())
       return;
-    desktop = std::make_unique<test::TRecordingDesktopHandler>(map.path(), QStringList{"text/rtf", "application/rtf"});
     TDataMod_Print::TestHook().opWachten = [this](int ms) { pauzes << ms; };
   }
   void TearDown() override {
     TDataMod_Print::TestHook().opWachten = {};
-    test::TDataModTest::TearDown();
+    test::TDataModRtfBureaubladTest::TearDown();
   }
   QString Sjabloon(const QString& naam, const QByteArray& rtf) {
     const QString pad = admin.Folder() + QLatin1Char('/') + naam;
@@ -95,8 +95,6 @@ class InkoopdocTest : public test::TDataModTest {
       dm.NieuwePurcline(r);
     }
   }
-  QTemporaryDir map;
-  std::unique_ptr<test::TRecordingDesktopHandler> desktop;
   QList<int> pauzes;
 };
 

@@ -20,6 +20,7 @@
 #include "support/U_TestLibreOffice.h"
 #include "support/U_TestNetwork.h"
 #include "support/U_TestRichText.h"
+#include "support/core/U_DataModRtfBureaublad.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
@@ -71,13 +72,12 @@ QList<TTemplateVeldenVenster*> Veldlijsten(QWidget& eigenaar) {
   return eigenaar.findChildren<TTemplateVeldenVenster*>(Qt::FindDirectChildrenOnly);
 }
 
-class SjabloonVensters : public test::TDataModTest {
+class SjabloonVensters : public test::TDataModRtfBureaubladTest {
  protected:
   void SetUp() override {
-    test::TDataModTest::SetUp();
+    test::TDataModRtfBureaubladTest::SetUp();
     if (HasFatalFailure())
       return;
-    desktop = std::make_unique<test::TRecordingDesktopHandler>(map.path(), QStringList{"text/rtf", "application/rtf"});
     Db().Execute(
         QStringLiteral("INSERT INTO Klanten (Nummer, Bedrijfsnaam, Contactpersoon) VALUES (301, "
                        "'Bakkerij Noord', 'Jan Smit')"));
@@ -110,13 +110,11 @@ class SjabloonVensters : public test::TDataModTest {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (qobject_cast<TTemplateVeldenVenster*>(w))
         delete w;
-    test::TDataModTest::TearDown();
+    test::TDataModRtfBureaubladTest::TearDown();
   }
   bool Geopend(const QString& pad) {
     return test::WaitUntil([&] { return desktop->Opened().contains(pad); }, 10000);
   }
-  QTemporaryDir map;
-  std::unique_ptr<test::TRecordingDesktopHandler> desktop;
   TDataMod_Print print;
 };
 
@@ -530,6 +528,18 @@ TEST_P(SjabloonVensters, TheKeysOnARealDisplay) {
     v.activateWindow();
     ASSERT_TRUE(test::WaitUntil([&] { return v.isActiveWindow(); }));
     EXPECT_EQ(QApplication::focusWidget(), v.ListBoxVelden) << test::FocusNaam();
+    // The frame as far as the window manager has told it (its title bar
+    // included once it has) at the right edge, near the top.
+    const QRect scherm = v.screen()->availableGeometry();
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+          const QRect frame = v.frameGeometry();
+          return frame.top() == scherm.top() + 10 && frame.right() == scherm.right() - 20;
+        },
+        5000))
+        << v.frameGeometry().x() << "," << v.frameGeometry().y() << " " << v.frameGeometry().width() << "x"
+        << v.frameGeometry().height() << ", window at " << v.geometry().y() << ", on " << scherm.width() << "x"
+        << scherm.height();
     test::XToetsen({"key", "Down"});
     test::XToetsen({"key", "Return"});
     EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
