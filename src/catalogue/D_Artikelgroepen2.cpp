@@ -475,6 +475,8 @@ void TArtikelgroepen2Dialoog::PaginaMaken(rNiveauPagina& p, tGroepNiveau niveau)
   // The languages' feed page is kept out of sight: the feed category is
   // the base language's.
   p.TaalZoekmachines->setObjectName(QStringLiteral("TabSheet_TaalZoekmachines") + n);
+  p.TaalTabs->addTab(p.TaalFeeds, QStringLiteral("Feeds"));
+  p.TaalTabs->setTabVisible(p.TaalTabs->indexOf(p.TaalFeeds), false);
   p.TaalTabs->addTab(p.TaalZoekmachines, QStringLiteral("Zoekmachines"));
   auto* taalKolom = new QVBoxLayout(p.TaalGroep);
   taalKolom->addLayout(taalVorm);

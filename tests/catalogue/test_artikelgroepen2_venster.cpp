@@ -253,6 +253,7 @@ TEST_P(Artikelgroepen2Venster, TheLanguagePageMakesTheRowOfTheChosenLanguage) {
   p.Tabs->setCurrentWidget(p.TabTalen);
   ASSERT_GT(p.TaalLijst->count(), 0);
   EXPECT_TRUE(p.TaalGroep->isVisibleTo(&d));
+  EXPECT_FALSE(p.TaalTabs->isTabVisible(p.TaalTabs->indexOf(p.TaalFeeds))) << "the languages' feed page is hidden";
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM ArtikelgroepenTalen WHERE Artikelgroepnr = ?", {g}).ToInt64(), 1)
       << "the first language's row made at once";
   p.TaalOmschrijving->setText(QStringLiteral("Clothing"));
