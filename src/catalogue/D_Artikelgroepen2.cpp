@@ -475,6 +475,8 @@ void TArtikelgroepen2Dialoog::PaginaMaken(rNiveauPagina& p, tGroepNiveau niveau)
   // The languages' feed page is kept out of sight: the feed category is
   // the base language's.
   p.TaalZoekmachines->setObjectName(QStringLiteral("TabSheet_TaalZoekmachines") + n);
+  p.TaalTabs->addTab(p.TaalFeeds, QStringLiteral("Feeds"));
+  p.TaalTabs->setTabVisible(p.TaalTabs->indexOf(p.TaalFeeds), false);
   p.TaalTabs->addTab(p.TaalZoekmachines, QStringLiteral("Zoekmachines"));
   auto* taalKolom = new QVBoxLayout(p.TaalGroep);
   taalKolom->addLayout(taalVorm);
@@ -959,7 +961,14 @@ void TArtikelgroepen2Dialoog::Verwijderen() {
     return;
   if (InBewerking(p.tabel))
     p.tabel->Cancel();
-  p.tabel->Delete();  // the data module's reference check asks and may refuse
+  try {
+    p.tabel->Delete();  // the data module's reference check asks and may refuse
+  } catch (const EAbort&) {
+    return;  // refused or cancelled, as the check has said
+  } catch (const std::exception& e) {
+    ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1, QString::fromUtf8(e.what()));
+    return;
+  }
   const bool weg = Db().Execute(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
                                     .arg(niveau == gnGroep       ? QStringLiteral("Artikelgroepen")
                                          : niveau == gnCategorie ? QStringLiteral("Categorieen")

@@ -19,6 +19,7 @@
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVerwijderen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -232,6 +234,47 @@ TEST_P(Artikelgroepen2Venster, ADamagedPictureOfTheCurrentCategoryIsClearedOnOpe
   ASSERT_TRUE(cats.Locate("Categorienr", {c}));
   class TArtikelgroepen2Dialoog d;
   EXPECT_TRUE(Waarde("SELECT Graphic FROM Categorieen WHERE Categorienr = ?", {c}).IsNull());
+  d.reject();
+}
+
+TEST_P(Artikelgroepen2Venster, TheLanguagePageMakesTheRowOfTheChosenLanguage) {
+  Db().Execute("DELETE FROM Talen");
+  Db().Execute("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES ('NL', TRUE, TRUE)");
+  Db().Execute("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES ('EN', TRUE, FALSE)");
+  if (Dm().Talen_Table->Active())
+    Dm().Talen_Table->Refresh();
+  Db().Execute("DELETE FROM ArtikelgroepenTalen");
+  const int g = Groep("Kleding", 1);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+  rNiveauPagina& p = d.Paginas[gnGroep];
+  p.Tabs->setCurrentWidget(p.TabTalen);
+  ASSERT_GT(p.TaalLijst->count(), 0);
+  EXPECT_TRUE(p.TaalGroep->isVisibleTo(&d));
+  EXPECT_FALSE(p.TaalTabs->isTabVisible(p.TaalTabs->indexOf(p.TaalFeeds))) << "the languages' feed page is hidden";
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM ArtikelgroepenTalen WHERE Artikelgroepnr = ?", {g}).ToInt64(), 1)
+      << "the first language's row made at once";
+  p.TaalOmschrijving->setText(QStringLiteral("Clothing"));
+  emit p.TaalOmschrijving->textEdited(QStringLiteral("Clothing"));
+  d.reject();
+  EXPECT_EQ(Waarde("SELECT Omschrijving FROM ArtikelgroepenTalen WHERE Artikelgroepnr = ?", {g}).ToText(), "Clothing");
+}
+
+TEST_P(Artikelgroepen2Venster, AGroupWithACategoryIsNotDeleted) {
+  const int g = Groep("Kleding", 1);
+  Categorie(g, "Jassen", 1);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  scope->AnswerButton(1);  // "still in use: cannot be deleted"
+  d.Action_Bestand_Verwijderen->trigger();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelgroepen WHERE Artikelgroepnr = ?", {g}).ToInt64(), 1);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Categorieen").ToInt64(), 1);
+  EXPECT_FALSE(scope->Dialogs().isEmpty()) << "the refusal is said";
   d.reject();
 }
 
