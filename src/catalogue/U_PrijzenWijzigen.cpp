@@ -90,8 +90,11 @@ QString BereikConditie(const rPrijsGroep& node, bool onderliggend, QList<TDbValu
   return delen.join(QStringLiteral(" AND "));
 }
 
+// Written as one comparison on an expression: an OR of the two would lead the
+// engine to the shortcut index and a sort of the whole table per page,
+// where the page is meant to be read along the key.
 QString GeenSnelkoppeling(const QString& alias) {
-  return QStringLiteral("(%1.IsSnelkoppeling IS NULL OR %1.IsSnelkoppeling = FALSE)").arg(alias);
+  return QStringLiteral("COALESCE(%1.IsSnelkoppeling, FALSE) = FALSE").arg(alias);
 }
 
 // The articles a range stands for, on alias A: its own articles and the
