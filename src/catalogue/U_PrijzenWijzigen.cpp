@@ -90,8 +90,11 @@ QString BereikConditie(const rPrijsGroep& node, bool onderliggend, QList<TDbValu
   return delen.join(QStringLiteral(" AND "));
 }
 
+// Written as one comparison on an expression: an OR of the two would lead the
+// engine to the shortcut index and a sort of the whole table per page,
+// where the page is meant to be read along the key.
 QString GeenSnelkoppeling(const QString& alias) {
-  return QStringLiteral("(%1.IsSnelkoppeling IS NULL OR %1.IsSnelkoppeling = FALSE)").arg(alias);
+  return QStringLiteral("COALESCE(%1.IsSnelkoppeling, FALSE) = FALSE").arg(alias);
 }
 
 // The articles a range stands for, on alias A: its own articles and the
@@ -219,6 +222,57 @@ QString Plaatshouders(int n) {
   return p.join(QLatin1Char(','));
 }
 
+// Rows written per statement: new values go to the engine a hundred rows at
+// a time, by key, in one statement of always the same text (the last one
+// padded with its own last row), so that it is prepared once and a run pays
+// one statement per hundred rows instead of one per row.
+constexpr int kStuk = 100;
+
+struct rSchrijfRij {
+  TDbValue groep;    // the leading column of the table's key (may be null when there is none)
+  TDbValue sleutel;  // the row's own key
+  QList<TDbValue> waarden;
+};
+
+// UPDATE tabel SET kolom = CASE sleutel WHEN ? THEN ? ... END, ..., extra
+// WHERE [groep IN (...) AND] sleutel IN (...): one statement per kStuk rows.
+void InStukkenSchrijven(TDbBatch& batch, const QString& tabel, const QString& groepKolom, const QString& sleutelKolom,
+                        const QStringList& kolommen, const QString& extra, const QList<TDbValue>& extraParams,
+                        const std::vector<rSchrijfRij>& rijen) {
+  if (rijen.empty())
+    return;
+  QString when;
+  for (int i = 0; i < kStuk; ++i)
+    when += QStringLiteral(" WHEN ? THEN CAST(? AS DECIMAL(19,4))");
+  QStringList sets;
+  for (const QString& k : kolommen)
+    sets << QStringLiteral("%1 = CASE %2%3 ELSE %1 END").arg(k, sleutelKolom, when);
+  if (!extra.isEmpty())
+    sets << extra;
+  QString sql =
+      QStringLiteral("UPDATE %1 SET ").arg(tabel) + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
+  if (!groepKolom.isEmpty())
+    sql += groepKolom + QStringLiteral(" IN (") + Plaatshouders(kStuk) + QStringLiteral(") AND ");
+  sql += sleutelKolom + QStringLiteral(" IN (") + Plaatshouders(kStuk) + QStringLiteral(")");
+  for (size_t begin = 0; begin < rijen.size(); begin += kStuk) {
+    const auto rij = [&](int i) -> const rSchrijfRij& {
+      return rijen[std::min(rijen.size() - 1, begin + static_cast<size_t>(i))];
+    };
+    QList<TDbValue> params;
+    params.reserve(kolommen.size() * 2 * kStuk + extraParams.size() + 2 * kStuk);
+    for (int k = 0; k < kolommen.size(); ++k)
+      for (int i = 0; i < kStuk; ++i)
+        params << rij(i).sleutel << rij(i).waarden[k];
+    params += extraParams;
+    if (!groepKolom.isEmpty())
+      for (int i = 0; i < kStuk; ++i)
+        params << rij(i).groep;
+    for (int i = 0; i < kStuk; ++i)
+      params << rij(i).sleutel;
+    batch.Add(sql, params);
+  }
+}
+
 }  // namespace
 
 std::optional<Currency> OpslagLezen(const QString& tekst) {
@@ -256,19 +310,18 @@ rPrijsWijzigingUitkomst PrijzenWijzigenStandaard(TDbConnection& db, const rPrijs
   QList<TDbValue> params;
   const QString doel = DoelConditie(node, o.onderliggendeGroepen, params);
   QString kolommen = QStringLiteral(", A.Inkoopprijs");
-  QStringList sets;
+  QStringList prijsKolommen;
   for (const char* k : kPrijsKolommen) {
     kolommen += QStringLiteral(", A.") + QLatin1String(k);
-    sets << QLatin1String(k) + QStringLiteral(" = ?");
+    prijsKolommen << QLatin1String(k);
   }
-  const QString update = QStringLiteral("UPDATE Artikels SET ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(", ") + PublicatieMarkering() + QStringLiteral(" WHERE Nummer = ?");
   TRun run(db, doel, params, voortgang);
   const auto p = [&](Currency basis) { return NieuwePrijs(basis, o.opslag, o.wijze); };
   run.NaAfloop([&] { SnelkoppelingenVolgen(db, doel, params); });
   return run.Uitvoeren(kolommen, [&](const TDbResult& rijen, TDbBatch& batch) {
     int artikelen = 0, prijzen = 0;
     QList<TDbValue> nummers;
+    std::vector<rSchrijfRij> artikelRijen;
     for (const TDbRow& rij : rijen.rows) {
       run.Huidig(static_cast<int>(rij[0].ToInt64()));
       nummers << rij[0];
@@ -296,11 +349,12 @@ rPrijsWijzigingUitkomst PrijzenWijzigenStandaard(TDbConnection& db, const rPrijs
       }
       if (!gewijzigd)
         continue;
-      waarden << run.Nu() << rij[0];
-      batch.Add(update, waarden);
+      artikelRijen.push_back({TDbValue(), rij[0], waarden});
       ++artikelen;
       ++prijzen;
     }
+    InStukkenSchrijven(batch, QStringLiteral("Artikels"), QString(), QStringLiteral("Nummer"), prijsKolommen,
+                       PublicatieMarkering(), {run.Nu()}, artikelRijen);
     if (o.optieprijzen && !nummers.isEmpty()) {
       for (int lijst = 1; lijst <= 5; ++lijst) {
         const TDbResult regels =
@@ -310,19 +364,20 @@ rPrijsWijzigingUitkomst PrijzenWijzigenStandaard(TDbConnection& db, const rPrijs
                                .arg(Plaatshouders(int(nummers.size()))) +
                            db.LockRowsNowaitClause(),
                        nummers);
-        const QString regelUpdate =
-            QStringLiteral("UPDATE Artikeloptieregels%1 SET Prijs = ? WHERE Artikelnr = ? AND Nummer = ?").arg(lijst);
+        std::vector<rSchrijfRij> lijnen;
         for (const TDbRow& regel : regels.rows) {
           run.Huidig(static_cast<int>(regel[0].ToInt64()));
           const Currency prijs = Waarde(regel[2]);
           if (prijs.IsZero() && !o.nulPrijzenWijzigen)
             continue;
-          const Currency nieuw = p(prijs);
-          if (!regel[2].IsNull() && nieuw == prijs)
+          const Currency nieuwePrijs = p(prijs);
+          if (!regel[2].IsNull() && nieuwePrijs == prijs)
             continue;
-          batch.Add(regelUpdate, {TDbValue::Decimal(nieuw.Raw()), regel[0], regel[1]});
+          lijnen.push_back({regel[0], regel[1], {TDbValue::Decimal(nieuwePrijs.Raw())}});
           ++prijzen;
         }
+        InStukkenSchrijven(batch, QStringLiteral("Artikeloptieregels%1").arg(lijst), QStringLiteral("Artikelnr"),
+                           QStringLiteral("Nummer"), {QStringLiteral("Prijs")}, QString(), {}, lijnen);
       }
     }
     run.Huidig(-1);
@@ -368,12 +423,11 @@ rPrijsWijzigingUitkomst PrijzenWijzigenMarge(TDbConnection& db, const rPrijsGroe
       "(SELECT S.Marge FROM Subcategorieen S WHERE S.Subcategorienr = A.Subcategorie), "
       "(SELECT C.Marge FROM Categorieen C WHERE C.Categorienr = A.Categorie), "
       "(SELECT G.Marge FROM Artikelgroepen G WHERE G.Artikelgroepnr = A.Artikelgroep)");
-  const QString update =
-      QStringLiteral("UPDATE Artikels SET Prijs = ?, ") + PublicatieMarkering() + QStringLiteral(" WHERE Nummer = ?");
   TRun run(db, doel, params, voortgang);
   run.NaAfloop([&] { SnelkoppelingenVolgen(db, doel, params); });
   return run.Uitvoeren(kolommen, [&](const TDbResult& rijen, TDbBatch& batch) {
     int artikelen = 0;
+    std::vector<rSchrijfRij> nieuwePrijzen;
     for (const TDbRow& rij : rijen.rows) {
       run.Huidig(static_cast<int>(rij[0].ToInt64()));
       // The deepest level's margin only; no fallback to a level above.
@@ -383,9 +437,11 @@ rPrijsWijzigingUitkomst PrijzenWijzigenMarge(TDbConnection& db, const rPrijsGroe
       const Currency nieuw = MargePrijs(Waarde(rij[1]), Waarde(marge), o.afrondenOpEenDecimaal);
       if (!rij[2].IsNull() && Waarde(rij[2]) == nieuw)
         continue;
-      batch.Add(update, {TDbValue::Decimal(nieuw.Raw()), run.Nu(), rij[0]});
+      nieuwePrijzen.push_back({TDbValue(), rij[0], {TDbValue::Decimal(nieuw.Raw())}});
       ++artikelen;
     }
+    InStukkenSchrijven(batch, QStringLiteral("Artikels"), QString(), QStringLiteral("Nummer"),
+                       {QStringLiteral("Prijs")}, PublicatieMarkering(), {run.Nu()}, nieuwePrijzen);
     run.Huidig(-1);
     run.Geteld(artikelen, artikelen);
   });

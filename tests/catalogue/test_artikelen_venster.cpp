@@ -174,12 +174,18 @@ TEST_P(ArtikelenVenster, ACommandNotBuiltYetSaysSoAndEveryCommandHasItsName) {
                            "Action_Afbeeldingen_Nieuw", "Action_Lightbox_Nieuw", "Action_CombArt_Nieuw",
                            "Action_Bewerken_Weblink_Kopieren", "Action_Wijzigen_OpnemenInWebwinkel"})
     EXPECT_TRUE(venster->Actie(QString::fromLatin1(naam))) << naam;
-  QAction* kopieren = venster->Actie("Action_Wijzigen_OpnemenInWebwinkel");
+  QAction* kopieren = venster->Actie("Action_Wijzigen_AttributenToekennen");
   ASSERT_TRUE(kopieren);
   scope->AnswerButton(100);
   kopieren->trigger();
   ASSERT_EQ(scope->Dialogs().size(), 1);
   EXPECT_TRUE(scope->Dialogs()[0].footer.contains("31596")) << scope->Dialogs()[0].footer.toStdString();
+  // A built one asks its own question ("&Nee" leaves everything).
+  scope->Clear();
+  scope->AnswerButton(101);
+  venster->Actie("Action_Wijzigen_OpnemenInWebwinkel")->trigger();
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(scope->Shown(30798));
 }
 
 TEST_P(ArtikelenVenster, MovesLoadTheEditorOnceAfterTheLastMove) {
