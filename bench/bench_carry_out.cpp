@@ -119,8 +119,15 @@ rMeting Meten(TDataMod_Ord& dm, const QString& folder, const QString& sjabloon, 
 
   rMeting m;
   std::vector<int> facturen;
-  if (StatementsTonen)
+  // With --statements: which settings the runs read, and how often.
+  QHash<QString, int> instellingen;
+  if (StatementsTonen) {
     tijden.Aan(db);
+    SetEngineStatementHook(db, [&instellingen](const QString& sql, const QList<TDbValue>& waarden) {
+      if (sql.contains(QLatin1String("FROM \"settings\" WHERE \"key\"")) && !waarden.isEmpty())
+        ++instellingen[waarden[0].ToText()];
+    });
+  }
   QElapsedTimer klok;
   qint64 totaal = 0;
   for (const rOrder& o : orders) {
@@ -139,7 +146,12 @@ rMeting Meten(TDataMod_Ord& dm, const QString& folder, const QString& sjabloon, 
   m.metDocumenten = m.facturen / (totaal / 1e9);
   if (StatementsTonen) {
     db.SetStatementHook({});
+    SetEngineStatementHook(db, {});
     tijden.Printen();
+    std::printf("  settings read:");
+    for (auto i = instellingen.cbegin(); i != instellingen.cend(); ++i)
+      std::printf(" %s %d,", qPrintable(i.key()), i.value());
+    std::printf("\n");
   }
 
   // The merge alone: the same invoices filled again, only PrintFact timed.

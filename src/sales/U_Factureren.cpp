@@ -24,7 +24,6 @@ namespace brevanto {
 
 namespace {
 
-
 TDbValue Dec(Currency c) {
   return TDbValue::Decimal(c.Raw());
 }
@@ -395,9 +394,9 @@ QString RegelOmschrijving(const TDbRow& r, int regelnr) {
   return oms.isEmpty() ? QString::number(regelnr) : oms;
 }
 
-void TotalenOpslaan(TDbConnection& db, const rKop& kop) {
+void TotalenOpslaan(TDbConnection& db, const rKop& kop, bool verzendgewichtPro) {
   const bool exBtw = DataMod_Ord && DataMod_Ord->BedragenExBTW;
-  const rVerkoopTotaalBedragen t = VerkoopTotaalBedragenVan(db, kop.totalen, exBtw, GetEOrders_ShipWeightPrices_Pro());
+  const rVerkoopTotaalBedragen t = VerkoopTotaalBedragenVan(db, kop.totalen, exBtw, verzendgewichtPro);
   db.Execute(QStringLiteral("UPDATE Verkoophandelingen SET Bedrag = ?, BedragIncBTW = ?, totaalgewicht = ?, "
                             "parcel_weight = ?, bedragexgeenprockbart = ? WHERE Nummer = ?"),
              {Dec(t.Totaalbedrag.RoundedTo(2)), Dec(kop.levering != 0 ? t.ExBTWOpCenten : t.IncBTWOpCenten),
@@ -425,6 +424,13 @@ rFactuurResultaat FactuurBoeken(const rFactuurOpdracht& o) {
   const QDate vandaag = QDate::currentDate();
   const QTime nu = QTime::currentTime();
   qint64 voorstel = 0;
+  // The settings the transaction follows, read before it begins: the sale's
+  // row and the numbering stay locked only for the writes.
+  const bool verzendgewichtPro = GetEOrders_ShipWeightPrices_Pro();
+  const int statusBijLeeg = GetSales_Common_AutomaticStateOnEmptySales() ? GetSales_Common_StateOnEmptySales() : -1;
+  const bool uitBehandelingBijLeeg = o.Soort == otFactuur ? GetSales_Common_AutomaticInProcesOffOnEmptySales()
+                                                          : GetSales_Common_AutomaticInProcesOffOnEmptyPOSSales();
+  const bool automatischBetaald = GetSales_Common_AutomaticInvoicePaied();
   try {
     TDbTransaction tr(db);
     const rKop kop = KopLezen(db, o.Verkoophandelingnr);
@@ -496,7 +502,7 @@ rFactuurResultaat FactuurBoeken(const rFactuurOpdracht& o) {
         VerkoopregelFactureren(db, kop, rij, res.Factuurnr, g, o.NietGeleverdeArtikelenFactureren, vandaag, nu);
         Punt("regel");
       }
-      TotalenOpslaan(db, kop);
+      TotalenOpslaan(db, kop, verzendgewichtPro);
     }
 
     // A sale left without lines: the settings for an empty sale.
@@ -504,17 +510,14 @@ rFactuurResultaat FactuurBoeken(const rFactuurOpdracht& o) {
         db.Execute(QStringLiteral("SELECT 1 FROM Verkoop WHERE Verkoophandelingnr = ? LIMIT 1"), {o.Verkoophandelingnr})
             .IsEmpty();
     if (res.VerkoopLeeg) {
-      const bool status = GetSales_Common_AutomaticStateOnEmptySales() && GetSales_Common_StateOnEmptySales() != -1;
-      const bool uitBehandeling = (GetSales_Common_AutomaticInProcesOffOnEmptySales() && o.Soort == otFactuur) ||
-                                  (GetSales_Common_AutomaticInProcesOffOnEmptyPOSSales() && o.Soort != otFactuur);
-      if (status)
+      if (statusBijLeeg != -1)
         db.Execute(QStringLiteral("UPDATE Verkoophandelingen SET Status = ? WHERE Nummer = ?"),
-                   {GetSales_Common_StateOnEmptySales(), o.Verkoophandelingnr});
-      if (uitBehandeling)
+                   {statusBijLeeg, o.Verkoophandelingnr});
+      if (uitBehandelingBijLeeg)
         db.Execute(QStringLiteral("UPDATE Verkoophandelingen SET NogBehandelen = FALSE WHERE Nummer = ?"),
                    {o.Verkoophandelingnr});
     }
-    if (GetSales_Common_AutomaticInvoicePaied())
+    if (automatischBetaald)
       db.Execute(QStringLiteral("UPDATE Factuur SET Betaald = TRUE WHERE Nummer = ?"), {res.Factuurnr});
 
     // The number last, under the lock every workstation takes for it: held

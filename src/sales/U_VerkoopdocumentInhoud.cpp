@@ -413,6 +413,10 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
     };
 
     const bool extraDocs = GetCM_UseExtraDocs();
+    // Media blocks only by the setting (for quotes also when it is 0), read
+    // once for the document rather than twice per line.
+    const int mediablokken = InstellingNrOphalenInt(tInstellingNr::Sales_Common_GenerateMediablocks, QString(), 0);
+    const bool metMediablokken = mediablokken == 1 || (mediablokken == 0 && o.Soort == otPrijsofferte);
     QStringList extraDocumenten;
     const QString mapGroot = GeefMapPicturesArticlesBig();
     const QString mapKlein = GeefMapPicturesArticlesSmall();
@@ -484,9 +488,10 @@ bool VerkoopdocumentInhoudVullen(const rDocumentInhoudOpdracht& o, QString* fout
           }
           f.Stock = GetalTekst(r.Voorraad);
           f.Specification = r.KorteOmschrijving;
-          // Media blocks only by the setting (for quotes also when it is 0).
-          f.Shortdescription = GeefMediastructuurBestand(false, r.Artikelnr, o.Soort == otPrijsofferte);
-          f.Longdescription = GeefMediastructuurBestand(true, r.Artikelnr, o.Soort == otPrijsofferte);
+          if (metMediablokken) {
+            f.Shortdescription = GeefMediastructuurBestand(false, r.Artikelnr, o.Soort == otPrijsofferte);
+            f.Longdescription = GeefMediastructuurBestand(true, r.Artikelnr, o.Soort == otPrijsofferte);
+          }
           f.Weight = GetalTekst(r.Gewicht);
           f.Transportprice = GetalTekst(r.Transport);
           f.ImageBig = FotoPad(mapGroot, r.FotoGroot);
