@@ -6,6 +6,7 @@
 // partial delivery of the article itself, or of nothing, is removed.
 #include "catalogue/D_ArtikelSamengesteldDeellevering.h"
 #include "catalogue/D_ArtikelSelecteren.h"
+#include "catalogue/D_Artikeloverzicht.h"
 #include "catalogue/D_CombinatieartikelWijzigen.h"
 #include "catalogue/D_ExtraheffingenWijzigen.h"
 #include "catalogue/D_SpecialePrijzenWijzigen.h"
@@ -244,5 +245,59 @@ TEST_P(Combinatieartikel, APartialDeliveryOfNothingOrOfItselfIsRemoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Combinatieartikel, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+}  // namespace
+
+namespace {
+
+class SpecialePrijzenBeeld : public SubrecordBasis {};
+
+TEST_P(SpecialePrijzenBeeld, HowTheEditorsAndTheOverviewLook) {
+  Db().Execute("INSERT INTO Prijssoort (Omschrijving) VALUES ('Horeca')");
+  Db().Execute("INSERT INTO Ecotaxes (Naam) VALUES ('Verwijderingsbijdrage')");
+  const auto bekijk = [](QDialog& d, const char* naam) {
+    test::Bekijken(d, QString::fromLatin1(naam));
+    d.reject();
+  };
+  TMBTable* prijzen = Dm().Artikelprijzen_Table;
+  Open(prijzen);
+  prijzen->Append();
+  {
+    TSpecialePrijzenWijzigenDialoog d;
+    bekijk(d, "speciale-prijzen");
+  }
+  TMBTable* heffingen = Dm().ArtEcotaxes_Table;
+  Open(heffingen);
+  heffingen->Append();
+  {
+    TExtraheffingenWijzigenDialoog d;
+    bekijk(d, "extra-heffing");
+  }
+  heffingen->Cancel();
+  TMBTable* combinaties = Dm().Artikelcombinatie_Table;
+  Open(combinaties);
+  combinaties->Append();
+  {
+    TCombinatieartikelWijzigenDialoog d;
+    bekijk(d, "combinatieartikel");
+  }
+  combinaties->Cancel();
+  {
+    TArtikelSamengesteldDeelleveringDialoog d;
+    bekijk(d, "deellevering");
+  }
+  {
+    TArtikeloverzichtDialoog d;
+    SetFormTag(d, artikel);
+    bekijk(d, "artikeloverzicht");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SpecialePrijzenBeeld, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(SpecialePrijzenBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/SpecialePrijzenBeeld.*",
+                       {"speciale-prijzen", "extra-heffing", "combinatieartikel", "deellevering", "artikeloverzicht"});
+}
 
 }  // namespace
