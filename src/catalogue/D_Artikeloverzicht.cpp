@@ -131,6 +131,10 @@ void TArtikeloverzichtDialoog::LijstOpenen(std::unique_ptr<TMBPagedQuery>& query
   if (!nieuw->Active())
     return;  // reported; the list stays empty
   nieuw->FieldByName(sleutel).SetVisible(false);
+  for (const auto& [veld, kop] :
+       {std::pair{"AantalIngekocht", "Aantal ingekocht"}, {"AantalGeleverd", "Aantal geleverd"}})
+    if (TField* f = nieuw->FindField(QString::fromLatin1(veld)))
+      f->SetDisplayLabel(QString::fromLatin1(kop));
   query = std::move(nieuw);
   view->SetDataSet(query.get());
 }
