@@ -148,7 +148,7 @@ TArtikelZijlijstCommandos& Eenheid(TVenster& v) {
   z->CombinatieDialoog = [] { return TCombinatieartikelWijzigenDialoog(); };
   z->DeelleveringDialoog = [] { return TArtikelSamengesteldDeelleveringDialoog(); };
   z->BetalingswijzenDialoog = [] { return TBetalingswijzenDialoog(); };
-  z->ArtikeloverzichtTonen = [](int) { TArtikeloverzichtDialoog(); };
+  z->ArtikeloverzichtTonen = [](int artikel) { TArtikeloverzichtDialoog(artikel); };
   z->SpreadsheetTonen = [](const QString& bestand) { SpreadSheetBestandTonen(bestand, QChar(), QLatin1Char('\'')); };
   // A cross-marketing or combination copy leaves the window's options or
   // attributes copy no longer ready: one thing to paste at a time.

@@ -2,14 +2,20 @@
 
 #include "catalogue/D_Afbeeldingbibliotheken.h"
 #include "catalogue/D_ArtFreeFieldsDefinition.h"
+#include "catalogue/D_ArtikelSamengesteldDeellevering.h"
 #include "catalogue/D_Artikelen.h"
 #include "catalogue/D_Artikelgroepen2.h"
+#include "catalogue/D_Artikeloverzicht.h"
 #include "catalogue/D_Artikeltags.h"
 #include "catalogue/D_Attributen.h"
+#include "catalogue/D_CatalogusReferentielijsten.h"
+#include "catalogue/D_CombinatieartikelWijzigen.h"
+#include "catalogue/D_ExtraheffingenWijzigen.h"
 #include "catalogue/D_GewijzigdePrijzen.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_PrijzenWijzigen.h"
 #include "catalogue/D_Selectie.h"
+#include "catalogue/D_SpecialePrijzenWijzigen.h"
 #include "catalogue/U_ArtikelenBulk.h"
 #include "foundation/U_FormRunner.h"
 
@@ -40,8 +46,10 @@ int TBudgetinstellenDialoog(const QString&, int) {
 }
 
 int TArtikelbarcodesDialoog() {
-  BR_NOT_BUILT_YET("TArtikelbarcodesDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(ArtikelbarcodesDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtikelbarcodesDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikelenDialoog() {
@@ -64,9 +72,12 @@ int TArtikelgroepen2Dialoog() {
       /*freeAfter=*/true, /*tag=*/0);
 }
 
-int TArtikeloverzichtDialoog() {
-  BR_NOT_BUILT_YET("TArtikeloverzichtDialoog");
-  return 0;
+int TArtikeloverzichtDialoog(int artikel) {
+  // The article goes as the window's tag; 0 opens it empty.
+  return RunDialog(
+      FormSlot(ArtikeloverzichtDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtikeloverzichtDialoog(owner); },
+      /*freeAfter=*/true, artikel);
 }
 
 int TArtikelreviewsDialoog() {
@@ -81,8 +92,10 @@ int TArtikeltagsDialoog() {
 }
 
 int TAssortimentuitsluitingenDialoog() {
-  BR_NOT_BUILT_YET("TAssortimentuitsluitingenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(AssortimentuitsluitingenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TAssortimentuitsluitingenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TAttributenDialoog() {
@@ -92,23 +105,29 @@ int TAttributenDialoog() {
 }
 
 int TBeschikbaarheidDialoog() {
-  BR_NOT_BUILT_YET("TBeschikbaarheidDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(BeschikbaarheidDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TBeschikbaarheidDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TBezorgtermijnenDialoog() {
-  BR_NOT_BUILT_YET("TBezorgtermijnenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(BezorgtermijnenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TBezorgtermijnenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TEcoTaxesDialoog() {
-  BR_NOT_BUILT_YET("TEcoTaxesDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(EcoTaxesDialoog), [](QWidget* owner) -> QDialog* { return new class TEcoTaxesDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TFabrikantenDialoog() {
-  BR_NOT_BUILT_YET("TFabrikantenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(FabrikantenDialoog), [](QWidget* owner) -> QDialog* { return new class TFabrikantenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TGewijzigdePrijzenDialoog() {
@@ -126,13 +145,16 @@ int TKortingschemasDialoog() {
 }
 
 int TPrijssoortDialoog() {
-  BR_NOT_BUILT_YET("TPrijssoortDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(PrijssoortDialoog), [](QWidget* owner) -> QDialog* { return new class TPrijssoortDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TPrijssoortartgrpuitlsuiten_Dialoog() {
-  BR_NOT_BUILT_YET("TPrijssoortartgrpuitlsuiten_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(Prijssoortartgrpuitlsuiten_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class TPrijssoortartgrpuitlsuiten_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TPrijzenWijzigenDialoog() {
@@ -148,8 +170,10 @@ int TPromotieGenererenDialoog() {
 }
 
 int TStandaardmatenDialoog() {
-  BR_NOT_BUILT_YET("TStandaardmatenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(StandaardmatenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TStandaardmatenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_Ingredientenbieb_Dialoog() {
@@ -199,23 +223,31 @@ int TSelectieDialoog(int modus) {
 }
 
 int TSpecialePrijzenWijzigenDialoog() {
-  BR_NOT_BUILT_YET("TSpecialePrijzenWijzigenDialoog");
-  return kMrCancel;
+  return RunDialog(
+      FormSlot(SpecialePrijzenWijzigenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TSpecialePrijzenWijzigenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TExtraheffingenWijzigenDialoog() {
-  BR_NOT_BUILT_YET("TExtraheffingenWijzigenDialoog");
-  return kMrCancel;
+  return RunDialog(
+      FormSlot(ExtraheffingenWijzigenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TExtraheffingenWijzigenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TCombinatieartikelWijzigenDialoog() {
-  BR_NOT_BUILT_YET("TCombinatieartikelWijzigenDialoog");
-  return kMrCancel;
+  return RunDialog(
+      FormSlot(CombinatieartikelWijzigenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TCombinatieartikelWijzigenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikelSamengesteldDeelleveringDialoog() {
-  BR_NOT_BUILT_YET("TArtikelSamengesteldDeelleveringDialoog");
-  return kMrCancel;
+  return RunDialog(
+      FormSlot(ArtikelSamengesteldDeelleveringDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtikelSamengesteldDeelleveringDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 void ArtikelenBulkWijzigen(int soort, const QList<int>& artikelen) {

@@ -21,7 +21,8 @@ int TArtikelbarcodesDialoog();
 int TArtikelenDialoog();
 int TArtikelgegevensOvernemenInOverigeTalenDialoog();
 int TArtikelgroepen2Dialoog();
-int TArtikeloverzichtDialoog();
+// The running sales and purchases of one article (0: none yet).
+int TArtikeloverzichtDialoog(int artikel = 0);
 int TArtikelreviewsDialoog();
 int TArtikeltagsDialoog();
 int TAssortimentuitsluitingenDialoog();

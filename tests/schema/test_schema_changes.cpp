@@ -358,6 +358,18 @@ TEST_P(SchemaChanges, AnOlderDatabaseGetsTheContainsIndexesOnce) {
             2);
 }
 
+TEST_P(SchemaChanges, AnOlderDatabaseGetsTheIndexOfAnArticlesPurchaseLinesOnce) {
+  Make({"Inkoop"});
+  Db().DropIndex(QStringLiteral("Inkoop"), QStringLiteral("Artikelnr"));
+  ASSERT_EQ(Table(QStringLiteral("Inkoop")).Index(QStringLiteral("Artikelnr")), nullptr);
+  const QStringList others = IndexTexts(Table(QStringLiteral("Inkoop")).indexes);
+  Changes().AddMissingListIndexes();
+  Changes().AddMissingListIndexes();
+  QStringList after = IndexTexts(Table(QStringLiteral("Inkoop")).indexes);
+  EXPECT_TRUE(after.removeAll(QStringLiteral("artikelnr(artikelnr)")) == 1) << after.join(u' ').toStdString();
+  EXPECT_EQ(after, others);
+}
+
 TEST_P(SchemaChanges, AnOlderDatabaseGetsTheIndexTheSalesListOpensWithOnce) {
   Make({"Verkoophandelingen"});
   Db().DropIndex(QStringLiteral("Verkoophandelingen"), QStringLiteral("Datum"));

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -86,6 +87,7 @@ TReferentielijstDialoog::~TReferentielijstDialoog() {
   // The links go before the table is closed or re-ordered, so that nothing
   // of the window runs while it is half gone.
   staat_.reset();
+  detailStaat_.clear();
   delete velden_;
   velden_ = nullptr;
   TabellenSluiten();
@@ -196,6 +198,66 @@ QAction* TReferentielijstDialoog::CommandoToevoegen(const char* objectName, cons
 QMenu* TReferentielijstDialoog::MenuToevoegen(const QString& titel) {
   menuBalk_->setVisible(true);
   return menuBalk_->addMenu(titel);
+}
+
+rDetailLijst TReferentielijstDialoog::DetailToevoegen(TMBTable* tabel, const QString& titel, const QString& gridName,
+                                                      const QString& viewName, const QStringList& kolommen) {
+  rDetailLijst d;
+  d.tabel = tabel;
+  TabelGebruiken(tabel);
+  d.vak = new QGroupBox(titel, this);
+  d.vak->setObjectName(QStringLiteral("GroupBox_") + gridName.mid(gridName.indexOf(QLatin1Char('_')) + 1));
+  d.commandos = new QHBoxLayout;
+  d.commandos->addStretch(1);
+  d.grid = new TbrcxGrid(gridName, d.vak);
+  d.view = d.grid->AddView(viewName, tabel);
+  d.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  d.view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  d.view->setSelectionMode(QAbstractItemView::SingleSelection);
+  d.view->setTabKeyNavigation(false);
+  if (tabel && tabel->Active())
+    for (int i = 0; i < tabel->FieldCount(); ++i) {
+      const QString veld = tabel->Fields(i).FieldName();
+      d.view->SetColumnVisible(veld, kolommen.contains(veld, Qt::CaseInsensitive));
+    }
+  d.grid->Loaded();
+  auto* layout = new QVBoxLayout(d.vak);
+  layout->addLayout(d.commandos);
+  layout->addWidget(d.grid, 1);
+  editors_->addRow(d.vak);
+  // The commands follow the detail rows too.
+  detailStaat_.push_back(std::make_unique<TDataSetVolger>(
+      tabel, [this] { CommandosBijwerken(); }, true));
+  return d;
+}
+
+QAction* TReferentielijstDialoog::DetailCommando(rDetailLijst& detail, const char* objectName, const QString& caption) {
+  auto* a = new QAction(caption, this);
+  a->setObjectName(QString::fromLatin1(objectName));
+  addAction(a);
+  auto* knop = new QPushButton(caption, detail.vak);
+  knop->setObjectName(QStringLiteral("btn") + QString::fromLatin1(objectName));
+  knop->setAutoDefault(false);
+  connect(knop, &QPushButton::clicked, a, &QAction::trigger);
+  connect(a, &QAction::changed, knop, [a, knop] { knop->setEnabled(a->isEnabled()); });
+  detail.commandos->insertWidget(detail.commandos->count() - 1, knop);
+  return a;
+}
+
+bool TReferentielijstDialoog::RijBewaren(TDataSet* tabel, bool annuleren) {
+  if (!tabel || !tabel->Active() || (tabel->State() != dsEdit && tabel->State() != dsInsert))
+    return true;
+  try {
+    tabel->Post();
+  } catch (const EAbort&) {
+    // refused; the data module said why
+  } catch (const std::exception& e) {
+    ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1, QString::fromUtf8(e.what()));
+  }
+  const bool bewaard = tabel->State() != dsEdit && tabel->State() != dsInsert;
+  if (!bewaard && annuleren)
+    tabel->Cancel();
+  return bewaard;
 }
 
 bool TReferentielijstDialoog::Bewerkt() const {
@@ -334,7 +396,7 @@ void TReferentielijstDialoog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TReferentielijstDialoog::closeEvent(QCloseEvent* event) {
-  if (sluit_ || Bewaren() || SluitenNaMislukteBewaring()) {
+  if (sluit_ || (AndereBewaren() && Bewaren()) || SluitenNaMislukteBewaring()) {
     if (Bewerkt())
       tabel_->Cancel();
     QDialog::closeEvent(event);
@@ -344,7 +406,7 @@ void TReferentielijstDialoog::closeEvent(QCloseEvent* event) {
 }
 
 void TReferentielijstDialoog::reject() {
-  if (!Bewaren() && !SluitenNaMislukteBewaring())
+  if (!(AndereBewaren() && Bewaren()) && !SluitenNaMislukteBewaring())
     return;
   if (Bewerkt())
     tabel_->Cancel();

@@ -36,6 +36,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFormLayout;
@@ -45,6 +46,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QGroupBox;
 class QPushButton;
 
 namespace brevanto {
@@ -56,6 +58,16 @@ class TDataSet;
 class TMBTable;
 class TbrcxGrid;
 class TcxGridDBTableView;
+
+// A list of detail rows under the current row (the excluded articles of an
+// assortment list, say): a titled box with its commands above its grid.
+struct rDetailLijst {
+  QGroupBox* vak = nullptr;
+  TbrcxGrid* grid = nullptr;
+  TcxGridDBTableView* view = nullptr;
+  QHBoxLayout* commandos = nullptr;
+  TMBTable* tabel = nullptr;
+};
 
 class TReferentielijstDialoog : public QDialog {
   Q_OBJECT
@@ -125,6 +137,16 @@ class TReferentielijstDialoog : public QDialog {
   QAction* CommandoToevoegen(const char* objectName, const QString& caption, QPushButton*& button);
   // Adds a menu to the window's menu bar (shown once it has one).
   QMenu* MenuToevoegen(const QString& titel);
+  // A list of detail rows of tabel (opened when closed, see TabelGebruiken)
+  // in the editors' area, showing the fields listed; commands are added with
+  // DetailCommando.
+  rDetailLijst DetailToevoegen(TMBTable* tabel, const QString& titel, const QString& gridName, const QString& viewName,
+                               const QStringList& kolommen);
+  QAction* DetailCommando(rDetailLijst& detail, const char* objectName, const QString& caption);
+  // Stores a pending edit of another table of the window; a store that fails
+  // cancels the row when annuleren, else leaves it in edit. False when it
+  // failed (the reason has been shown).
+  bool RijBewaren(TDataSet* tabel, bool annuleren);
 
   // --- the rules a member may change -------------------------------------
   // The editor a new row starts in; default: the first editor.
@@ -146,6 +168,9 @@ class TReferentielijstDialoog : public QDialog {
   // Runs after every change of the table's state or row, for controls that
   // follow them.
   virtual void Bijwerken();
+  // On closing, before the list's own row: stores what the member edits in
+  // its other tables; false counts as a failed post of the window.
+  virtual bool AndereBewaren() { return true; }
 
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -156,6 +181,7 @@ class TReferentielijstDialoog : public QDialog {
   void TabellenSluiten();
 
   std::unique_ptr<TDataSetVolger> staat_;
+  std::vector<std::unique_ptr<TDataSetVolger>> detailStaat_;
   TMBTable* tabel_ = nullptr;
   TbrcxGrid* grid_ = nullptr;
   TcxGridDBTableView* view_ = nullptr;
