@@ -603,6 +603,12 @@ int main(int argc, char** argv) {
       bench::Say(QStringLiteral("making the twins"));
       bench::RawTwinsMaken(db, kTabellen);
       bench::RawTellersGelijkZetten(db, kTabellen);
+      // PostgreSQL plans the tables' own statements from the statistics its
+      // autovacuum keeps; the fresh twins get theirs now. (SQLite keeps no
+      // statistics of the administration's tables: the twins get none.)
+      if (postgres)
+        for (const char* t : kTabellen)
+          db.Execute(QStringLiteral("ANALYZE raw_%1").arg(QString::fromLatin1(t).toLower()));
       const int vanaf = static_cast<int>(
           db.Execute(QStringLiteral("SELECT COALESCE(MAX(Nummer), 0) FROM Factuur")).Scalar().ToInt64());
       const qint64 logVoor = db.Execute(QStringLiteral("SELECT COUNT(*) FROM voorraadmutaties")).Scalar().ToInt64();
