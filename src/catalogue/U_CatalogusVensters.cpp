@@ -6,6 +6,7 @@
 #include "catalogue/D_Artikelgroepen2.h"
 #include "catalogue/D_Artikeltags.h"
 #include "catalogue/D_Attributen.h"
+#include "catalogue/D_Budgetinstellen.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_Selectie.h"
 #include "foundation/U_FormRunner.h"
@@ -31,9 +32,13 @@ int TArtFreeFieldsDefinitionDialoog() {
       /*freeAfter=*/true, /*tag=*/0);
 }
 
-int TBudgetinstellenDialoog(const QString&, int) {
-  BR_NOT_BUILT_YET("TBudgetinstellenDialoog");
-  return 0;
+int TBudgetinstellenDialoog(const QString& inlognaam, int multishop) {
+  BudgetInlognaam = inlognaam;
+  BudgetMultishop = multishop;
+  return RunDialog(
+      FormSlot(BudgetinstellenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TBudgetinstellenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikelbarcodesDialoog() {
