@@ -7,6 +7,7 @@
 #include "catalogue/D_Artikeltags.h"
 #include "catalogue/D_Attributen.h"
 #include "catalogue/D_Budgetinstellen.h"
+#include "catalogue/D_KelLijsten.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_Selectie.h"
 #include "foundation/U_FormRunner.h"
@@ -161,8 +162,10 @@ int Tkel_Menu_Dialoog() {
 }
 
 int Tkel_alternativelabels_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_alternativelabels_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_alternativelabels_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_alternativelabels_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_bulkmaaltijden_Dialoog() {
@@ -171,8 +174,10 @@ int Tkel_bulkmaaltijden_Dialoog() {
 }
 
 int Tkel_gangtypes_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_gangtypes_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_gangtypes_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_gangtypes_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_menuartikelen_Dialoog() {
@@ -181,8 +186,10 @@ int Tkel_menuartikelen_Dialoog() {
 }
 
 int Tkel_onderdeellabels_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_onderdeellabels_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_onderdeellabels_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_onderdeellabels_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TOptieAfbeeldingenToevoegenDialoog() {
