@@ -7,6 +7,7 @@
 #include "catalogue/D_Artikeltags.h"
 #include "catalogue/D_Attributen.h"
 #include "catalogue/D_Budgetinstellen.h"
+#include "catalogue/D_KelBulkmaaltijden.h"
 #include "catalogue/D_KelLijsten.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_Selectie.h"
@@ -169,8 +170,10 @@ int Tkel_alternativelabels_Dialoog() {
 }
 
 int Tkel_bulkmaaltijden_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_bulkmaaltijden_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_bulkmaaltijden_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_bulkmaaltijden_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_gangtypes_Dialoog() {

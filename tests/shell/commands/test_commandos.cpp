@@ -343,7 +343,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_ImportUpdateVarnesto", "TAPIKoppelingMetExterneERP_Dialoog"},
       {"Extra_ExportUpdateVarnestoOrders", "TAPIKoppelingMetExterneERP_Dialoog"},
       {"KEL_Gangtypes", "=kel_gangtypes_Dialoog"},
-      {"KEL_Bulkmaaltijden", "Tkel_bulkmaaltijden_Dialoog"},
+      {"KEL_Bulkmaaltijden", "=kel_bulkmaaltijden_Dialoog"},
       {"KEL_Onderdeellabels", "=kel_onderdeellabels_Dialoog"},
       {"KEL_Ingredientenbieb", "Tkel_Ingredientenbieb_Dialoog"},
       {"KEL_Menuartikelen", "Tkel_menuartikelen_Dialoog"},
