@@ -1,5 +1,6 @@
 #include "catalogue/D_KelBulkmaaltijden.h"
 
+#include "catalogue/D_KelIngredientenbieb.h"
 #include "catalogue/U_Bulkmaaltijden.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "data/datamodule/MBTable.h"
@@ -235,23 +236,7 @@ void Tkel_bulkmaaltijden_Dialoog::Action_ImporterenExecute() {
 }
 
 bool Tkel_bulkmaaltijden_Dialoog::AllesBewaren() {
-  if (!DataMod_Ord)
-    return true;
-  for (TMBTable* t : Volgorde(*DataMod_Ord)) {
-    if (!InBewerking(t))
-      continue;
-    try {
-      t->Post();
-    } catch (const EAbort&) {
-      return false;  // refused; the data module said why
-    } catch (const std::exception& e) {
-      ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1, QString::fromUtf8(e.what()));
-      return false;
-    }
-    if (InBewerking(t))
-      return false;
-  }
-  return true;
+  return !DataMod_Ord || KelTabellenBewaren(Volgorde(*DataMod_Ord), windowTitle());
 }
 
 void Tkel_bulkmaaltijden_Dialoog::reject() {

@@ -8,6 +8,7 @@
 #include "catalogue/D_Attributen.h"
 #include "catalogue/D_Budgetinstellen.h"
 #include "catalogue/D_KelBulkmaaltijden.h"
+#include "catalogue/D_KelIngredientenbieb.h"
 #include "catalogue/D_KelLijsten.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_Selectie.h"
@@ -153,8 +154,10 @@ int TStandaardmatenDialoog() {
 }
 
 int Tkel_Ingredientenbieb_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_Ingredientenbieb_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_Ingredientenbieb_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_Ingredientenbieb_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_Menu_Dialoog() {

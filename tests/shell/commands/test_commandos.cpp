@@ -345,7 +345,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"KEL_Gangtypes", "=kel_gangtypes_Dialoog"},
       {"KEL_Bulkmaaltijden", "=kel_bulkmaaltijden_Dialoog"},
       {"KEL_Onderdeellabels", "=kel_onderdeellabels_Dialoog"},
-      {"KEL_Ingredientenbieb", "Tkel_Ingredientenbieb_Dialoog"},
+      {"KEL_Ingredientenbieb", "=kel_Ingredientenbieb_Dialoog"},
       {"KEL_Menuartikelen", "Tkel_menuartikelen_Dialoog"},
       {"KEL_Menu", "Tkel_Menu_Dialoog"},
       {"KEL_Alternatievelabels", "=kel_alternativelabels_Dialoog"},
