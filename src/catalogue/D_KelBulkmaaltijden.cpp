@@ -104,18 +104,10 @@ Tkel_bulkmaaltijden_Dialoog::Tkel_bulkmaaltijden_Dialoog(QWidget* owner) : QDial
     };
   MenusLezen();
 
-  Grid_Menusperdag = new TbrcxGrid(QStringLiteral("Grid_Menusperdag"), this);
-  View_Menusperdag = Grid_Menusperdag->AddView(QStringLiteral("Grid_MenusperdagDBTableView1"), tabel);
-  View_Menusperdag->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  View_Menusperdag->setSelectionBehavior(QAbstractItemView::SelectRows);
-  View_Menusperdag->setSelectionMode(QAbstractItemView::SingleSelection);
-  View_Menusperdag->setTabKeyNavigation(false);
-  for (const QString& verborgen : {QStringLiteral("menusperdagnr")})
-    View_Menusperdag->SetColumnVisible(verborgen, false);
-  View_Menusperdag->SetColumnCaption(QStringLiteral("dag"), QStringLiteral("Dag"));
-  View_Menusperdag->SetColumnCaption(QStringLiteral("menutype"), QStringLiteral("Menutype"));
-  View_Menusperdag->SetColumnCaption(QStringLiteral("menunr"), QStringLiteral("Menu"));
-  Grid_Menusperdag->Loaded();
+  View_Menusperdag = KelLijst(Grid_Menusperdag, "Grid_Menusperdag", tabel, this,
+                              {{QStringLiteral("dag"), QStringLiteral("Dag")},
+                               {QStringLiteral("menutype"), QStringLiteral("Menutype")},
+                               {QStringLiteral("menunr"), QStringLiteral("Menu")}});
   View_Menusperdag->GroupBy(QStringLiteral("dag"));
   GroepenOpenen();
 

@@ -47,24 +47,24 @@ int KelHuidigNummer(TMBTable* tabel, const QString& sleutel) {
   return tabel->FieldByName(sleutel).AsInteger();
 }
 
-namespace {
-
-TcxGridDBTableView* Lijst(TbrcxGrid*& grid, const char* naam, TDataSet* data, QWidget* ouder) {
+TcxGridDBTableView* KelLijst(TbrcxGrid*& grid, const char* naam, TDataSet* data, QWidget* ouder,
+                             const QList<QPair<QString, QString>>& kolommen) {
   grid = new TbrcxGrid(QString::fromLatin1(naam), ouder);
   TcxGridDBTableView* view = grid->AddView(QString::fromLatin1(naam) + QStringLiteral("DBTableView1"), data);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setTabKeyNavigation(false);
+  QStringList zichtbaar;
+  for (const auto& [veld, kop] : kolommen) {
+    zichtbaar << veld;
+    view->SetColumnCaption(veld, kop);
+  }
+  for (const QString& veld : view->ColumnFields())
+    view->SetColumnVisible(veld, zichtbaar.contains(veld, Qt::CaseInsensitive));
+  grid->Loaded();
   return view;
 }
-
-void AlleenZichtbaar(TcxGridDBTableView* view, const QStringList& velden) {
-  for (const QString& veld : view->ColumnFields())
-    view->SetColumnVisible(veld, velden.contains(veld, Qt::CaseInsensitive));
-}
-
-}  // namespace
 
 Tkel_Ingredientenbieb_Dialoog::Tkel_Ingredientenbieb_Dialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("kel_Ingredientenbieb_Dialoog"));
@@ -75,17 +75,12 @@ Tkel_Ingredientenbieb_Dialoog::Tkel_Ingredientenbieb_Dialoog(QWidget* owner) : Q
     if (t && !t->Active())
       t->Open();
 
-  View_Ingredienten = Lijst(Grid_Ingredienten, "Grid_Ingredienten", ingredienten, this);
-  AlleenZichtbaar(View_Ingredienten, {QStringLiteral("naam")});
-  View_Ingredienten->SetColumnCaption(QStringLiteral("naam"), QStringLiteral("Naam"));
-  Grid_Ingredienten->Loaded();
-  View_Porties = Lijst(Grid_Porties, "Grid_Porties", porties, this);
-  AlleenZichtbaar(View_Porties,
-                  {QStringLiteral("artikelcode"), QStringLiteral("omschrijving"), QStringLiteral("eenheden")});
-  View_Porties->SetColumnCaption(QStringLiteral("artikelcode"), QStringLiteral("Artikelcode"));
-  View_Porties->SetColumnCaption(QStringLiteral("omschrijving"), QStringLiteral("Omschrijving"));
-  View_Porties->SetColumnCaption(QStringLiteral("eenheden"), QStringLiteral("Eenheden"));
-  Grid_Porties->Loaded();
+  View_Ingredienten = KelLijst(Grid_Ingredienten, "Grid_Ingredienten", ingredienten, this,
+                               {{QStringLiteral("naam"), QStringLiteral("Naam")}});
+  View_Porties = KelLijst(Grid_Porties, "Grid_Porties", porties, this,
+                          {{QStringLiteral("artikelcode"), QStringLiteral("Artikelcode")},
+                           {QStringLiteral("omschrijving"), QStringLiteral("Omschrijving")},
+                           {QStringLiteral("eenheden"), QStringLiteral("Eenheden")}});
 
   ingredientVelden_ = new TDataControls(ingredienten, this);
   portieVelden_ = new TDataControls(porties, this);

@@ -5,6 +5,8 @@
 // empty).
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 
 class QLineEdit;
 class QPushButton;
@@ -12,6 +14,7 @@ class QPushButton;
 namespace brevanto {
 
 class TDataControls;
+class TDataSet;
 class TMBTable;
 class TbrcxGrid;
 class TcxGridDBTableView;
@@ -57,6 +60,11 @@ extern class Tkel_Ingredientenbieb_Dialoog* kel_Ingredientenbieb_Dialoog;
 // Posts the pending edits of the tables in this order; false (the reason
 // shown under the title) when one fails and stays in edit.
 bool KelTabellenBewaren(const QList<TMBTable*>& tabellen, const QString& titel);
+
+// A read-only grid of the foodservice windows over the data set, showing
+// only the fields given, under their captions.
+TcxGridDBTableView* KelLijst(TbrcxGrid*& grid, const char* naam, TDataSet* data, QWidget* ouder,
+                             const QList<QPair<QString, QString>>& kolommen);
 
 // The number in the key column of the table's current row, -1 when the
 // table is empty.

@@ -10,6 +10,8 @@
 #include "catalogue/D_KelBulkmaaltijden.h"
 #include "catalogue/D_KelIngredientenbieb.h"
 #include "catalogue/D_KelLijsten.h"
+#include "catalogue/D_KelMenu.h"
+#include "catalogue/D_KelMenuartikelen.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_Selectie.h"
 #include "foundation/U_FormRunner.h"
@@ -161,8 +163,9 @@ int Tkel_Ingredientenbieb_Dialoog() {
 }
 
 int Tkel_Menu_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_Menu_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_Menu_Dialoog), [](QWidget* owner) -> QDialog* { return new class Tkel_Menu_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_alternativelabels_Dialoog() {
@@ -187,8 +190,10 @@ int Tkel_gangtypes_Dialoog() {
 }
 
 int Tkel_menuartikelen_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_menuartikelen_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_menuartikelen_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_menuartikelen_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_onderdeellabels_Dialoog() {
