@@ -8,10 +8,16 @@
 #include "catalogue/D_Artikeloverzicht.h"
 #include "catalogue/D_Artikeltags.h"
 #include "catalogue/D_Attributen.h"
+#include "catalogue/D_Budgetinstellen.h"
 #include "catalogue/D_CatalogusReferentielijsten.h"
 #include "catalogue/D_CombinatieartikelWijzigen.h"
 #include "catalogue/D_ExtraheffingenWijzigen.h"
 #include "catalogue/D_GewijzigdePrijzen.h"
+#include "catalogue/D_KelBulkmaaltijden.h"
+#include "catalogue/D_KelIngredientenbieb.h"
+#include "catalogue/D_KelLijsten.h"
+#include "catalogue/D_KelMenu.h"
+#include "catalogue/D_KelMenuartikelen.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_PrijzenWijzigen.h"
 #include "catalogue/D_Selectie.h"
@@ -40,9 +46,13 @@ int TArtFreeFieldsDefinitionDialoog() {
       /*freeAfter=*/true, /*tag=*/0);
 }
 
-int TBudgetinstellenDialoog(const QString&, int) {
-  BR_NOT_BUILT_YET("TBudgetinstellenDialoog");
-  return 0;
+int TBudgetinstellenDialoog(const QString& inlognaam, int multishop) {
+  BudgetInlognaam = inlognaam;
+  BudgetMultishop = multishop;
+  return RunDialog(
+      FormSlot(BudgetinstellenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TBudgetinstellenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikelbarcodesDialoog() {
@@ -177,38 +187,51 @@ int TStandaardmatenDialoog() {
 }
 
 int Tkel_Ingredientenbieb_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_Ingredientenbieb_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_Ingredientenbieb_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_Ingredientenbieb_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_Menu_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_Menu_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_Menu_Dialoog), [](QWidget* owner) -> QDialog* { return new class Tkel_Menu_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_alternativelabels_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_alternativelabels_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_alternativelabels_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_alternativelabels_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_bulkmaaltijden_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_bulkmaaltijden_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_bulkmaaltijden_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_bulkmaaltijden_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_gangtypes_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_gangtypes_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_gangtypes_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_gangtypes_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_menuartikelen_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_menuartikelen_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_menuartikelen_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_menuartikelen_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int Tkel_onderdeellabels_Dialoog() {
-  BR_NOT_BUILT_YET("Tkel_onderdeellabels_Dialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(kel_onderdeellabels_Dialoog),
+      [](QWidget* owner) -> QDialog* { return new class Tkel_onderdeellabels_Dialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TOptieAfbeeldingenToevoegenDialoog() {
