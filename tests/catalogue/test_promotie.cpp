@@ -1,0 +1,223 @@
+// Promotions from the invoices: the best sellers of a period made exactly
+// the offer or attention articles, the candidates of cross-marketing counted
+// over the invoices that carry an article, random candidates, and the run
+// that fills the lists of the chosen web-shop articles.
+#include "catalogue/U_Promotie.h"
+
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <QDate>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace brevanto {
+namespace {
+
+class PromotieTest : public test::TDataModTest {
+ protected:
+  // An invoice of that many days ago with one line per article (number,
+  // quantity).
+  int Factuur(int dagenGeleden, const QList<QPair<int, int>>& regels) {
+    const int nummer = static_cast<int>(Db().Execute("INSERT INTO Factuur (Datum) VALUES (?) RETURNING Nummer",
+                                                     {QDate::currentDate().addDays(-dagenGeleden)})
+                                            .Scalar()
+                                            .ToInt64());
+    for (const auto& r : regels)
+      Db().Execute(
+          "INSERT INTO Factuurartikel (FactuurReferentieNummer, Artikelnr, Aantal, Bedrag) VALUES (?, ?, ?, ?)",
+          {nummer, r.first, TDbValue::Decimal(r.second * 10000LL), TDbValue::Decimal(100000)});
+    return nummer;
+  }
+  QSet<int> MetVlag(const QString& kolom) {
+    QSet<int> uit;
+    for (const TDbRow& r : Db().Execute("SELECT Nummer FROM Artikels WHERE " + kolom + " = ?", {true}).rows)
+      uit.insert(static_cast<int>(r[0].ToInt64()));
+    return uit;
+  }
+  QList<int> Lijst(int artikel) {
+    QList<int> uit;
+    int volgorde = 0;
+    for (const TDbRow& r :
+         Db().Execute("SELECT Volgorde, Detailartikelnr FROM Artikelencm WHERE Masterartikelnr = ? ORDER BY Volgorde",
+                      {artikel})
+             .rows) {
+      EXPECT_EQ(r[0].ToInt64(), ++volgorde) << "rows numbered from 1 without gaps";
+      uit << static_cast<int>(r[1].ToInt64());
+    }
+    return uit;
+  }
+};
+
+TEST_P(PromotieTest, ACountThatIsNoWholeNumberOfZeroOrMoreGivesTheDefault) {
+  struct rGeval {
+    QString tekst;
+    int verwacht;
+  };
+  for (const rGeval& g :
+       QList<rGeval>{{"7", 7}, {" 12 ", 12}, {"0", 0}, {"abc", 10}, {"-3", 10}, {"1,5", 10}, {"", 10}})
+    EXPECT_EQ(PromotieAantal(g.tekst, 10), g.verwacht) << g.tekst.toStdString();
+}
+
+TEST_P(PromotieTest, TheWeeksBestSellersBecomeExactlyTheOffers) {
+  const int a = NieuwArtikel("A"), b = NieuwArtikel("B"), c = NieuwArtikel("C");
+  const int oud = NieuwArtikel("Oud", {{"AanbiedingInWebShop", true}});
+  const int lang = NieuwArtikel("Lang geleden");
+  const int nietInShop = NieuwArtikel("Niet in de shop", {{"OpnemenInWebShop", false}});
+  Factuur(1, {{a, 5}, {b, 2}});
+  Factuur(3, {{c, 1}, {nietInShop, 50}});
+  Factuur(20, {{lang, 99}});
+  QList<int> stappen;
+  const int gezet = PromotieArtikelenZetten(tPromotieStatus::Aanbieding, 0, 10, [&](int p) {
+    stappen << p;
+    return true;
+  });
+  EXPECT_EQ(gezet, 3);
+  EXPECT_EQ(MetVlag("AanbiedingInWebShop"), (QSet<int>{a, b, c})) << "the old offer lost its flag";
+  EXPECT_FALSE(MetVlag("AanbiedingInWebShop").contains(oud));
+  EXPECT_EQ(stappen, (QList<int>{5, 10, 50, 85, 100}));
+  EXPECT_TRUE(MetVlag("AttentieInWebshop").isEmpty()) << "the other flag untouched";
+
+  // Attention articles over the month, only two of them; the offers stay.
+  stappen.clear();
+  EXPECT_EQ(PromotieArtikelenZetten(tPromotieStatus::Attentie, 1, 2,
+                                    [&](int p) {
+                                      stappen << p;
+                                      return true;
+                                    }),
+            2);
+  EXPECT_EQ(MetVlag("AttentieInWebshop"), (QSet<int>{lang, a}));
+  EXPECT_EQ(stappen, (QList<int>{5, 50, 85, 100}));
+  EXPECT_EQ(MetVlag("AanbiedingInWebShop"), (QSet<int>{a, b, c}));
+
+  // Nothing sold in the period: no offers left. The clean-up clears all.
+  Db().Execute("DELETE FROM Factuurartikel");
+  EXPECT_EQ(PromotieArtikelenZetten(tPromotieStatus::Aanbieding, 0, 10), 0);
+  EXPECT_TRUE(MetVlag("AanbiedingInWebShop").isEmpty());
+  PromotieOpschonen(tPromotieStatus::Attentie);
+  EXPECT_TRUE(MetVlag("AttentieInWebshop").isEmpty());
+}
+
+TEST_P(PromotieTest, CandidatesAreCountedOverTheInvoicesThatCarryTheArticle) {
+  const int a = NieuwArtikel("A"), b = NieuwArtikel("B"), c = NieuwArtikel("C"), d = NieuwArtikel("D"),
+            e = NieuwArtikel("E");
+  Factuur(10, {{a, 1}, {b, 1}, {c, 1}});
+  Factuur(20, {{a, 1}, {a, 1}, {c, 1}});  // a twice on one invoice: counted once as an invoice
+  Factuur(30, {{a, 1}, {d, 1}});
+  Factuur(40, {{b, 1}, {e, 1}, {e, 1}});           // without a: e never counts for a
+  Factuur(300, {{a, 1}, {e, 1}, {e, 1}, {e, 1}});  // older than half a year
+  Factuur(400, {{a, 1}, {b, 1}});                  // older than a year
+
+  EXPECT_EQ(GeefCrossmarketingArtikelen(1, 10, a), (QList<int>{c, b, d}));
+  EXPECT_EQ(GeefCrossmarketingArtikelen(0, 10, a), (QList<int>{e, c, b, d}));
+  EXPECT_EQ(GeefCrossmarketingArtikelen(0, 2, a), (QList<int>{e, c}));
+  EXPECT_EQ(GeefCrossmarketingArtikelen(1, 0, a), QList<int>{});
+  EXPECT_EQ(GeefCrossmarketingArtikelen(1, 5, e), (QList<int>{b}));
+  EXPECT_EQ(GeefCrossmarketingArtikelen(1, 5, NieuwArtikel("Nooit verkocht")), QList<int>{});
+}
+
+TEST_P(PromotieTest, RandomCandidatesAreWebShopArticlesOtherThanItAndNoShortcuts) {
+  const int a = NieuwArtikel("A");
+  const int b = NieuwArtikel("B"), c = NieuwArtikel("C");
+  NieuwArtikel("Niet in de shop", {{"OpnemenInWebShop", false}});
+  NieuwArtikel("Snelkoppeling", {{"IsSnelkoppeling", true}, {"Snelkoppeling", b}});
+  CrossmarketingZaadZetten(42);
+  bool herhaald = false;
+  for (int ronde = 0; ronde < 20; ++ronde) {
+    const QList<int> lijst = GeefCrossmarketingArtikelen(2, 2, a);
+    ASSERT_EQ(lijst.size(), 2);
+    for (const int k : lijst)
+      EXPECT_TRUE(k == b || k == c) << k;
+    herhaald = herhaald || lijst[0] == lijst[1];
+  }
+  EXPECT_TRUE(herhaald) << "draws with repetition: the same article twice in one list";
+  // More asked than there are: as many draws as articles.
+  EXPECT_EQ(GeefCrossmarketingArtikelen(2, 5, a).size(), 2);
+  // The same seed gives the same lists.
+  CrossmarketingZaadZetten(7);
+  const QList<int> eerste = GeefCrossmarketingArtikelen(2, 2, a);
+  CrossmarketingZaadZetten(7);
+  EXPECT_EQ(GeefCrossmarketingArtikelen(2, 2, a), eerste);
+}
+
+TEST_P(PromotieTest, TheRunFillsTheChosenArticlesAndKeepsExistingLists) {
+  const int inGroep = NieuwArtikel("In de groep", {{"Artikelgroep", 5}});
+  const int inCategorie = NieuwArtikel("In een categorie", {{"Artikelgroep", 5}, {"Categorie", 8}});
+  const int elders = NieuwArtikel("Elders", {{"Artikelgroep", 6}});
+  const int metLijst = NieuwArtikel("Met lijst", {{"Artikelgroep", 5}});
+  const int nietInShop = NieuwArtikel("Niet in de shop", {{"Artikelgroep", 5}, {"OpnemenInWebShop", false}});
+  Factuur(5, {{inGroep, 1}, {elders, 1}, {inCategorie, 1}});
+  Factuur(6, {{inGroep, 1}, {elders, 1}});
+  Db().Execute("INSERT INTO Artikelencm (Masterartikelnr, Volgorde, Detailartikelnr) VALUES (?, 1, ?)",
+               {metLijst, elders});
+  Db().Execute("UPDATE Artikels SET Publicatiestatus = 0");
+
+  rCrossmarketingOpdracht o;
+  o.Basis = 0;
+  o.Aantal = 5;
+  o.Beschrijving = "Ook gekocht";
+  o.Talen = {{"en", "Also bought"}, {"de", "Auch gekauft"}};
+  o.AlleenGroep = true;
+  o.Groep = 5;
+  QList<int> stappen;
+  const rCrossmarketingUitkomst u = CrossmarketingGenereren(o, [&](int p) {
+    stappen << p;
+    return true;
+  });
+  EXPECT_EQ(u.Artikelen, 2) << "the group's own web-shop articles, not those of its category";
+  EXPECT_EQ(u.Gevuld, 1);
+  EXPECT_EQ(stappen, (QList<int>{50, 100}));
+  EXPECT_EQ(Lijst(inGroep), (QList<int>{elders, inCategorie}));
+  EXPECT_EQ(Lijst(metLijst), QList<int>{elders}) << "an existing list is kept";
+  EXPECT_TRUE(Lijst(inCategorie).isEmpty());
+  EXPECT_TRUE(Lijst(nietInShop).isEmpty());
+  EXPECT_EQ(Waarde("SELECT CrossmarketingText FROM Artikels WHERE Nummer = ?", {inGroep}).ToText(), "Ook gekocht");
+  EXPECT_NE(Waarde("SELECT Publicatiestatus FROM Artikels WHERE Nummer = ?", {inGroep}).ToInt64(), 0)
+      << "the post marks the article for publication";
+  EXPECT_EQ(
+      Waarde("SELECT CrossmarketingText FROM Artikelentalen WHERE Artikelnummer = ? AND Taalcode = 'de'", {inGroep})
+          .ToText(),
+      "Auch gekauft");
+  EXPECT_TRUE(Waarde("SELECT CrossmarketingText FROM Artikels WHERE Nummer = ?", {metLijst}).IsNull() ||
+              Waarde("SELECT CrossmarketingText FROM Artikels WHERE Nummer = ?", {metLijst}).ToText().isEmpty());
+
+  // Overwriting, over all web-shop articles, with a language row that
+  // exists already: it is updated, not doubled.
+  o.AlleenGroep = false;
+  o.Overschrijven = true;
+  o.Talen = {{"en", "Bought too"}};
+  const rCrossmarketingUitkomst alle = CrossmarketingGenereren(o);
+  EXPECT_EQ(alle.Artikelen, 4);
+  EXPECT_EQ(alle.Gevuld, 4);
+  EXPECT_TRUE(Lijst(metLijst).isEmpty()) << "never invoiced with another: an empty list, but the texts";
+  EXPECT_EQ(Waarde("SELECT CrossmarketingText FROM Artikels WHERE Nummer = ?", {metLijst}).ToText(), "Ook gekocht");
+  EXPECT_EQ(Lijst(elders), (QList<int>{inGroep, inCategorie}));
+  EXPECT_EQ(
+      Waarde("SELECT COUNT(*) FROM Artikelentalen WHERE Artikelnummer = ? AND Taalcode = 'en'", {inGroep}).ToInt64(),
+      1);
+  EXPECT_EQ(
+      Waarde("SELECT CrossmarketingText FROM Artikelentalen WHERE Artikelnummer = ? AND Taalcode = 'en'", {inGroep})
+          .ToText(),
+      "Bought too");
+
+  // A subcategory node fills only that subcategory's articles; cancel
+  // after the first article keeps what was written.
+  const int sub = NieuwArtikel("Sub", {{"Artikelgroep", 5}, {"Categorie", 8}, {"Subcategorie", 3}});
+  o.AlleenGroep = true;
+  o.Categorie = 8;
+  o.Subcategorie = 3;
+  EXPECT_EQ(CrossmarketingGenereren(o).Artikelen, 1);
+  EXPECT_EQ(Waarde("SELECT CrossmarketingText FROM Artikels WHERE Nummer = ?", {sub}).ToText(), "Ook gekocht");
+  o.AlleenGroep = false;
+  o.Beschrijving = "Afgebroken";
+  const rCrossmarketingUitkomst af = CrossmarketingGenereren(o, [](int) { return false; });
+  EXPECT_TRUE(af.Afgebroken);
+  EXPECT_EQ(af.Gevuld, 1);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikels WHERE CrossmarketingText = 'Afgebroken'").ToInt64(), 1);
+}
+
+BREVANTO_ON_BOTH_ENGINES(PromotieTest);
+
+}  // namespace
+}  // namespace brevanto
