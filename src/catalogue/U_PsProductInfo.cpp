@@ -1,0 +1,313 @@
+#include "catalogue/U_PsProductInfo.h"
+
+#include "data/settings/U_Instellingen.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_XMLHelpers.h"
+
+#include <QLocale>
+
+namespace brevanto {
+namespace {
+
+const QString kSpecificatie = QStringLiteral("specificationinfolist/specificationinfo/");
+
+bool IsLeeg(const QString& a, const QString& b = {}, const QString& c = {}, const QString& d = {}) {
+  return a.isEmpty() && b.isEmpty() && c.isEmpty() && d.isEmpty();
+}
+
+QString Woord(const char* woord) {
+  return WoordSnelVertalen(QString::fromUtf8(woord));
+}
+
+rProductInfo BlokTitel(const QString& titel) {
+  rProductInfo r;
+  r.Titel1 = titel;
+  return r;
+}
+
+rProductInfo TweeKolommen(const QString& een, const QString& twee = {}) {
+  rProductInfo r;
+  r.Regel1 = een;
+  r.Regel2 = twee;
+  return r;
+}
+
+rProductInfo Voetnoot(const QString& tekst) {
+  rProductInfo r;
+  r.Voetnoot = tekst;
+  return r;
+}
+
+// Every element of the item's name under its parent, from the first one on
+// the path: the service lists its items as siblings.
+QList<QDomElement> Items(const QDomElement& onder, const QString& pad) {
+  QList<QDomElement> items;
+  QDomElement item = XMLNodeVanPad(onder, pad);
+  const QString naam = item.tagName();
+  for (; !item.isNull(); item = item.nextSiblingElement(naam))
+    items.append(item);
+  return items;
+}
+
+// A block of one two-column line per item: quality marks, diets, preparation.
+void LijstBlok(const QDomElement& product, const QString& set, const QString& itemPad, const QString& labelNaam,
+               const char* titel, QList<rProductInfo>* rijen) {
+  const QList<QDomElement> items = Items(product, kSpecificatie + set + QLatin1Char('/') + itemPad);
+  if (items.isEmpty())
+    return;
+  rijen->append(BlokTitel(Woord(titel)));
+  for (const QDomElement& item : items)
+    rijen->append(TweeKolommen(XMLPadTekst(item, labelNaam, QStringLiteral("value"))));
+}
+
+QString Hoeveelheid(const QDomElement& nutrient, const QString& naam, QChar decimaalTeken) {
+  const QString getal = PsGetal(XMLKindTekst(nutrient, naam), decimaalTeken);
+  if (getal.isEmpty())
+    return {};
+  QString voor;
+  const QString precisie = XMLKindTekst(nutrient, QStringLiteral("measurementprecisionid")).trimmed();
+  if (precisie == QLatin1String("1"))
+    voor = QStringLiteral("± ");
+  else if (precisie == QLatin1String("3"))
+    voor = QStringLiteral("< ");
+  return voor + getal + QLatin1Char(' ') +
+         XMLPadTekst(nutrient, QStringLiteral("unitofmeasurename"), QStringLiteral("value"));
+}
+
+bool HeeftKind(const QDomElement& node, const QString& naam) {
+  return !node.firstChildElement(naam).isNull() || !node.firstChildElement(naam.toLower()).isNull();
+}
+
+void VoedingswaardeBlok(const QDomElement& product, QChar decimaalTeken, QList<rProductInfo>* rijen) {
+  const QDomElement set = XMLNodeVanPad(product, kSpecificatie + QStringLiteral("nutrientset"));
+  const QList<QDomElement> infos = Items(set, QStringLiteral("nutrientinfolist/nutrientinfo"));
+  if (infos.isEmpty())
+    return;
+  const QDomElement eerste = infos.first();
+  rijen->append(BlokTitel(Woord("Voedingswaarde")));
+  rProductInfo deel;
+  deel.Titel2 = XMLPadTekst(eerste, QStringLiteral("stateofpreparationname"), QStringLiteral("value"));
+  rijen->append(deel);
+  rProductInfo kop;
+  kop.TabelKop1 = QStringLiteral(" ");
+  kop.TabelKop2 = QStringLiteral("Per 100 (") +
+                  XMLPadTekst(eerste, QStringLiteral("perhunderduomname"), QStringLiteral("value")) + QLatin1Char(')');
+  if (HeeftKind(eerste, QStringLiteral("servingunitvalue")))
+    kop.TabelKop3 = QStringLiteral("Per ") +
+                    PsGetal(XMLKindTekst(eerste, QStringLiteral("servingunitvalue")), decimaalTeken) +
+                    QStringLiteral(" (") +
+                    XMLPadTekst(eerste, QStringLiteral("servinguomname"), QStringLiteral("value")) + QLatin1Char(')');
+  kop.TabelKop4 = QStringLiteral("RI*/GDA");
+  rijen->append(kop);
+  for (const QDomElement& info : infos) {
+    for (const QDomElement& n : Items(info, QStringLiteral("nutrients/nutrient"))) {
+      rProductInfo lijn;
+      lijn.TabelLijn1 = XMLPadTekst(n, QStringLiteral("name"), QStringLiteral("value"));
+      lijn.TabelLijn2 = Hoeveelheid(n, QStringLiteral("value"), decimaalTeken);
+      if (HeeftKind(n, QStringLiteral("valueperserving")))
+        lijn.TabelLijn3 = Hoeveelheid(n, QStringLiteral("valueperserving"), decimaalTeken);
+      if (HeeftKind(n, QStringLiteral("guidelinedailyamount")))
+        lijn.TabelLijn4 =
+            PsGetal(XMLKindTekst(n, QStringLiteral("guidelinedailyamount")), decimaalTeken) + QStringLiteral(" %");
+      rijen->append(lijn);
+    }
+  }
+  rijen->append(
+      Voetnoot(XMLPadTekst(set, QStringLiteral("dailyvalueintakereferencecomment"), QStringLiteral("value"))));
+}
+
+void AllergenenBlok(const QDomElement& product, QList<rProductInfo>* rijen) {
+  const QDomElement set = XMLNodeVanPad(product, kSpecificatie + QStringLiteral("allergenset"));
+  const QList<QDomElement> infos = Items(set, QStringLiteral("allergens/allergeninfo"));
+  if (infos.isEmpty())
+    return;
+  rijen->append(BlokTitel(Woord("Wettelijke allergenen")));
+  QStringList lijsten[3];
+  for (const QDomElement& info : infos) {
+    const int niveau = XMLKindTekst(info, QStringLiteral("levelofcontainmentid")).trimmed().toInt();
+    if (niveau >= 1 && niveau <= 3)
+      lijsten[niveau - 1].append(XMLPadTekst(info, QStringLiteral("name"), QStringLiteral("value")));
+  }
+  const char* labels[3] = {"Bevat", "Bevat niet", "Kan sporen bevatten van"};
+  for (int i = 0; i < 3; ++i)
+    if (!lijsten[i].isEmpty())
+      rijen->append(TweeKolommen(Woord(labels[i]), lijsten[i].join(QStringLiteral(", "))));
+  rijen->append(
+      Voetnoot(XMLPadTekst(set, QStringLiteral("dailyvalueintakereferencecomment"), QStringLiteral("value"))));
+}
+
+QString Vul(QString sjabloon, std::initializer_list<std::pair<const char*, QString>> waarden) {
+  for (const auto& [naam, waarde] : waarden)
+    sjabloon.replace(QString::fromLatin1(naam), waarde.toHtmlEscaped(), Qt::CaseInsensitive);
+  return sjabloon;
+}
+
+bool OpentTabel(tProductInfoSoort vorige) {
+  return vorige == tProductInfoSoort::Geen || vorige == tProductInfoSoort::BlokTitel ||
+         vorige == tProductInfoSoort::DeelTitel;
+}
+
+}  // namespace
+
+tProductInfoSoort ProductInfoSoort(const rProductInfo& r) {
+  if (!r.Titel1.isEmpty())
+    return tProductInfoSoort::BlokTitel;
+  if (!r.Titel2.isEmpty())
+    return tProductInfoSoort::DeelTitel;
+  if (!IsLeeg(r.TabelKop1, r.TabelKop2, r.TabelKop3, r.TabelKop4))
+    return tProductInfoSoort::TabelKop;
+  if (!IsLeeg(r.TabelLijn1, r.TabelLijn2, r.TabelLijn3, r.TabelLijn4))
+    return tProductInfoSoort::TabelLijn;
+  if (!IsLeeg(r.Regel1, r.Regel2))
+    return tProductInfoSoort::TweeKolommen;
+  if (!r.Voetnoot.isEmpty())
+    return tProductInfoSoort::Voetnoot;
+  return tProductInfoSoort::Geen;
+}
+
+tPsAntwoord PsAntwoordLezen(const QByteArray& body, QDomDocument* document, QDomElement* product, QString* fout) {
+  *product = QDomElement();
+  if (body.isEmpty())
+    return tPsAntwoord::Leeg;
+  const qsizetype begin = body.indexOf('<');
+  if (begin < 0) {
+    if (fout)
+      *fout = QStringLiteral("no XML in the reply");
+    return tPsAntwoord::GeenXml;
+  }
+  const QByteArray xml = body.mid(begin);
+  // The service sends plain documents; a document type could only bring
+  // entity definitions, which a reply from outside does not get to expand.
+  if (xml.contains("<!DOCTYPE") || xml.contains("<!doctype") || xml.contains("<!ENTITY")) {
+    if (fout)
+      *fout = QStringLiteral("the reply declares a document type");
+    return tPsAntwoord::GeenXml;
+  }
+  *document = QDomDocument();
+  QString reden;
+  int regel = 0;
+  int kolom = 0;
+  if (!document->setContent(xml, false, &reden, &regel, &kolom)) {
+    if (fout)
+      *fout = QStringLiteral("%1 (line %2, column %3)").arg(reden).arg(regel).arg(kolom);
+    return tPsAntwoord::GeenXml;
+  }
+  *product = XMLNodeVanPad(document->documentElement(), QStringLiteral("body/products/product"));
+  return product->isNull() ? tPsAntwoord::GeenProduct : tPsAntwoord::Product;
+}
+
+QString PsGetal(const QString& tekst, QChar decimaalTeken) {
+  const QString schoon = tekst.trimmed();
+  if (schoon.isEmpty())
+    return {};
+  bool ok = false;
+  const double waarde = QLocale::c().toDouble(schoon, &ok);
+  if (!ok)
+    return schoon;  // not a number with "." (say "1,5"): shown as the service sent it
+  QString uit = QString::number(waarde, 'f', QLocale::FloatingPointShortest);
+  if (uit == QLatin1String("-0"))
+    uit = QStringLiteral("0");
+  uit.replace(QLatin1Char('.'), decimaalTeken);
+  return uit;
+}
+
+QList<rProductInfo> PsProductRegels(const QDomElement& product, QChar decimaalTeken) {
+  QList<rProductInfo> rijen;
+  LijstBlok(product, QStringLiteral("qualitymarkset"), QStringLiteral("qualitymarkinfolist/qualitymarkinfo"),
+            QStringLiteral("name"), "Keurmerken", &rijen);
+  LijstBlok(product, QStringLiteral("dietset"), QStringLiteral("dietinfolist/dietinfo"), QStringLiteral("name"),
+            "Geschiktheden", &rijen);
+  const QString ingredienten = XMLPadTekst(
+      product, kSpecificatie + QStringLiteral("ingredientset/ingredientdeclarationpreview"), QStringLiteral("value"));
+  if (!ingredienten.isEmpty()) {
+    rijen.append(BlokTitel(Woord("Ingrediënteninformatie")));
+    rijen.append(TweeKolommen(ingredienten));
+  }
+  VoedingswaardeBlok(product, decimaalTeken, &rijen);
+  AllergenenBlok(product, &rijen);
+  LijstBlok(product, QStringLiteral("preparationinformationset"),
+            QStringLiteral("preparationinformationinfolist/preparationinformationinfo"),
+            QStringLiteral("preparationtypename"), "Bereidingswijze", &rijen);
+  return rijen;
+}
+
+rPsSjablonen PsSjablonenUitInstellingen() {
+  rPsSjablonen s;
+  s.FullStart = GetEOrders_API_PSinFoodservice_InfoFormat_FullStart();
+  s.BlokHeader = GetEOrders_API_PSinFoodservice_InfoFormat_BlokHeader();
+  s.BlokPartHeader = GetEOrders_API_PSinFoodservice_InfoFormat_BlokPartHeader();
+  s.BlokPartStart = GetEOrders_API_PSinFoodservice_InfoFormat_BlokPartStart();
+  s.BlokLinesHeaders = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesHeaders();
+  s.BlokLinesOdd = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesOdd();
+  s.BlokLinesEven = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesEven();
+  s.BlokLinesDoubleCol = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesDoubleCol();
+  s.BlokLinesSingleCol = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesSingleCol();
+  s.BlokPartEnd = GetEOrders_API_PSinFoodservice_InfoFormat_BlokPartEnd();
+  s.FullEnd = GetEOrders_API_PSinFoodservice_InfoFormat_FullEnd();
+  return s;
+}
+
+QStringList PsProductStukken(const QList<rProductInfo>& rijen, const rPsSjablonen& s) {
+  QStringList stukken;
+  tProductInfoSoort vorige = tProductInfoSoort::Geen;
+  bool oneven = true;
+  for (const rProductInfo& r : rijen) {
+    const tProductInfoSoort soort = ProductInfoSoort(r);
+    switch (soort) {
+      case tProductInfoSoort::Geen:
+        continue;  // adds nothing and leaves the previous kind
+      case tProductInfoSoort::BlokTitel:
+        if (!OpentTabel(vorige))
+          stukken.append(s.BlokPartEnd);
+        stukken.append(Vul(s.BlokHeader, {{"<BR_PSFS_HEADER_TEXT/>", r.Titel1}}));
+        break;
+      case tProductInfoSoort::DeelTitel:
+        stukken.append(Vul(s.BlokPartHeader, {{"<BR_PSFS_PART_HEADER_TEXT/>", r.Titel2}}));
+        break;
+      case tProductInfoSoort::TabelKop:
+        stukken.append(s.BlokPartStart);
+        stukken.append(Vul(s.BlokLinesHeaders, {{"<BR_PSFS_LINES_HEADER_1/>", r.TabelKop1},
+                                                {"<BR_PSFS_LINES_HEADER_2/>", r.TabelKop2},
+                                                {"<BR_PSFS_LINES_HEADER_3/>", r.TabelKop3},
+                                                {"<BR_PSFS_LINES_HEADER_4/>", r.TabelKop4}}));
+        break;
+      case tProductInfoSoort::TabelLijn:
+        stukken.append(Vul(oneven ? s.BlokLinesOdd : s.BlokLinesEven, {{"<BR_PSFS_LINES_1/>", r.TabelLijn1},
+                                                                       {"<BR_PSFS_LINES_2/>", r.TabelLijn2},
+                                                                       {"<BR_PSFS_LINES_3/>", r.TabelLijn3},
+                                                                       {"<BR_PSFS_LINES_4/>", r.TabelLijn4}}));
+        oneven = !oneven;
+        break;
+      case tProductInfoSoort::TweeKolommen:
+        if (OpentTabel(vorige))
+          stukken.append(s.BlokPartStart);
+        stukken.append(Vul(s.BlokLinesDoubleCol, {{"<BR_PSFS_LINES_1/>", r.Regel1}, {"<BR_PSFS_LINES_2/>", r.Regel2}}));
+        break;
+      case tProductInfoSoort::Voetnoot:
+        if (OpentTabel(vorige))
+          stukken.append(s.BlokPartStart);
+        stukken.append(Vul(s.BlokLinesSingleCol, {{"<BR_PSFS_LINES_1/>", r.Voetnoot}}));
+        break;
+    }
+    vorige = soort;
+  }
+  if (!OpentTabel(vorige))
+    stukken.append(s.BlokPartEnd);
+  stukken.append(s.FullEnd);
+  stukken.prepend(s.FullStart);
+  return stukken;
+}
+
+QString PsProductTekst(const QStringList& stukken) {
+  QString tekst;
+  for (const QString& stuk : stukken)
+    tekst += stuk + QStringLiteral("\r\n");
+  return tekst;
+}
+
+void InventoryPsProducts() {
+  BR_NOT_BUILT_YET("InventoryPsProducts");
+}
+
+}  // namespace brevanto

@@ -1,0 +1,262 @@
+// The foodservice product information: a reply of the information service
+// read into rows (the six blocks, numbers and amounts, the allergen lists,
+// replies that are empty, broken, preceded by other characters or carrying a
+// document type), and rows rendered through the templates (the order of the
+// pieces, the parity of the lines, placeholders in any letter case, values
+// escaped, templates kept raw, the defaults of the settings).
+#include "catalogue/U_PsProductInfo.h"
+#include "foundation/U_Internationaliseer.h"
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+namespace {
+
+QString W(const char* woord) {
+  return WoordSnelVertalen(QString::fromUtf8(woord));
+}
+
+QByteArray Antwoord(const QByteArray& specificatie, const QByteArray& verder = {}) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><response><body><products><product>"
+         "<specificationinfolist><specificationinfo>" +
+         specificatie + "</specificationinfo></specificationinfolist>" + verder +
+         "</product></products></body></response>";
+}
+
+// One nutrient info with a state of preparation, three nutrients and a
+// comment, as the service sends a product with only its nutrients.
+const QByteArray kVoedingswaarde =
+    "<nutrientset><nutrientinfolist><nutrientinfo>"
+    "<stateofpreparationname><value>Onbereid</value></stateofpreparationname>"
+    "<perhunderduomname><value>g</value></perhunderduomname>"
+    "<servingunitvalue>30.0</servingunitvalue><servinguomname><value>gram</value></servinguomname>"
+    "<nutrients>"
+    "<nutrient><name><value>Energie</value></name><value>1550.50</value>"
+    "<unitofmeasurename><value>kJ</value></unitofmeasurename><measurementprecisionid>1</measurementprecisionid>"
+    "<valueperserving>465.15</valueperserving><guidelinedailyamount>5.0</guidelinedailyamount></nutrient>"
+    "<nutrient><name><value>Zout</value></name><value>0.01</value>"
+    "<unitofmeasurename><value>g</value></unitofmeasurename><measurementprecisionid>3</measurementprecisionid>"
+    "</nutrient>"
+    "<nutrient><name><value>Vet</value></name><value>abc</value>"
+    "<unitofmeasurename><value>g</value></unitofmeasurename><measurementprecisionid>7</measurementprecisionid>"
+    "<valueperserving>1,5</valueperserving></nutrient>"
+    "</nutrients></nutrientinfo></nutrientinfolist>"
+    "<dailyvalueintakereferencecomment><value>* Referentie-inname</value></dailyvalueintakereferencecomment>"
+    "</nutrientset>";
+
+QList<rProductInfo> Lees(const QByteArray& body, QChar decimaal = QLatin1Char(',')) {
+  QDomDocument document;
+  QDomElement product;
+  EXPECT_EQ(PsAntwoordLezen(body, &document, &product), tPsAntwoord::Product);
+  return PsProductRegels(product, decimaal);
+}
+
+TEST(PsProductInfoLezen, TheNutrientTableReadsNumbersAndAmounts) {
+  const QList<rProductInfo> rijen = Lees(Antwoord(kVoedingswaarde));
+  ASSERT_EQ(rijen.size(), 7);
+  EXPECT_EQ(rijen[0].Titel1, W("Voedingswaarde"));
+  EXPECT_EQ(rijen[1].Titel2, "Onbereid");
+  EXPECT_EQ(rijen[2].TabelKop1, " ");
+  EXPECT_EQ(rijen[2].TabelKop2, "Per 100 (g)");
+  EXPECT_EQ(rijen[2].TabelKop3, "Per 30 (gram)");
+  EXPECT_EQ(rijen[2].TabelKop4, "RI*/GDA");
+  EXPECT_EQ(rijen[3].TabelLijn1, "Energie");
+  EXPECT_EQ(rijen[3].TabelLijn2, QString::fromUtf8("± 1550,5 kJ"));
+  EXPECT_EQ(rijen[3].TabelLijn3, QString::fromUtf8("± 465,15 kJ"));
+  EXPECT_EQ(rijen[3].TabelLijn4, "5 %");
+  // No amount per serving: an empty cell; precision 3 is "less than".
+  EXPECT_EQ(rijen[4].TabelLijn2, "< 0,01 g");
+  EXPECT_EQ(rijen[4].TabelLijn3, "");
+  EXPECT_EQ(rijen[4].TabelLijn4, "");
+  // Values that are no "." number stay as sent; precision 7 adds nothing.
+  EXPECT_EQ(rijen[5].TabelLijn2, "abc g");
+  EXPECT_EQ(rijen[5].TabelLijn3, "1,5 g");
+  EXPECT_EQ(rijen[6].Voetnoot, "* Referentie-inname");
+  const tProductInfoSoort soorten[] = {tProductInfoSoort::BlokTitel, tProductInfoSoort::DeelTitel,
+                                       tProductInfoSoort::TabelKop,  tProductInfoSoort::TabelLijn,
+                                       tProductInfoSoort::TabelLijn, tProductInfoSoort::TabelLijn,
+                                       tProductInfoSoort::Voetnoot};
+  for (int i = 0; i < rijen.size(); ++i)
+    EXPECT_EQ(ProductInfoSoort(rijen[i]), soorten[i]) << i;
+}
+
+TEST(PsProductInfoLezen, NumbersComeBackShortestWithTheUsersSeparator) {
+  const struct {
+    const char* in;
+    QChar teken;
+    const char* uit;
+  } gevallen[] = {
+      {"2.50", QLatin1Char(','), "2,5"}, {"3.000", QLatin1Char('.'), "3"},  {"0.125", QLatin1Char(','), "0,125"},
+      {" 12 ", QLatin1Char(','), "12"},  {"", QLatin1Char(','), ""},        {"1,5", QLatin1Char('.'), "1,5"},
+      {"-0.0", QLatin1Char(','), "0"},   {"1e3", QLatin1Char(','), "1000"},
+  };
+  for (const auto& g : gevallen)
+    EXPECT_EQ(PsGetal(QString::fromUtf8(g.in), g.teken), QString::fromUtf8(g.uit)) << g.in;
+}
+
+TEST(PsProductInfoLezen, AllergensGoIntoTheirListsByLevel) {
+  const QList<rProductInfo> rijen = Lees(Antwoord(
+      "<allergenset><allergens>"
+      "<allergeninfo><name><value>Melk</value></name><levelofcontainmentid>1</levelofcontainmentid></allergeninfo>"
+      "<allergeninfo><name><value>Noten</value></name><levelofcontainmentid>3</levelofcontainmentid></allergeninfo>"
+      "<allergeninfo><name><value>Ei</value></name><levelofcontainmentid>1</levelofcontainmentid></allergeninfo>"
+      "<allergeninfo><name><value>Soja</value></name><levelofcontainmentid>4</levelofcontainmentid></allergeninfo>"
+      "</allergens><dailyvalueintakereferencecomment><value>Let op</value></dailyvalueintakereferencecomment>"
+      "</allergenset>"));
+  ASSERT_EQ(rijen.size(), 4);
+  EXPECT_EQ(rijen[0].Titel1, W("Wettelijke allergenen"));
+  EXPECT_EQ(rijen[1].Regel1, W("Bevat"));
+  EXPECT_EQ(rijen[1].Regel2, "Melk, Ei");
+  EXPECT_EQ(rijen[2].Regel1, W("Kan sporen bevatten van"));
+  EXPECT_EQ(rijen[2].Regel2, "Noten");
+  EXPECT_EQ(rijen[3].Voetnoot, "Let op");
+}
+
+TEST(PsProductInfoLezen, TheSixBlocksComeInTheirOrder) {
+  // Written in another order than the blocks are read, with a name in upper
+  // case that the reader finds by its lower-case fallback.
+  const QList<rProductInfo> rijen =
+      Lees(Antwoord("<preparationinformationset><preparationinformationinfolist>"
+                    "<preparationinformationinfo><preparationtypename><value>Oven 20 min</value></preparationtypename>"
+                    "</preparationinformationinfo></preparationinformationinfolist></preparationinformationset>"
+                    "<allergenset><allergens><allergeninfo><name><value>Gluten</value></name>"
+                    "<levelofcontainmentid>2</levelofcontainmentid></allergeninfo></allergens></allergenset>" +
+                    kVoedingswaarde +
+                    "<ingredientset><ingredientdeclarationpreview><value>Water, &amp;lt;b&amp;gt;tarwe</value>"
+                    "</ingredientdeclarationpreview></ingredientset>"
+                    "<dietset><dietinfolist><dietinfo><name><value>Vegetarisch</value></name></dietinfo>"
+                    "<dietinfo><name><value>Halal</value></name></dietinfo></dietinfolist></dietset>"
+                    "<qualitymarkset><qualitymarkinfolist><qualitymarkinfo><name><value>Beter Leven</value></name>"
+                    "</qualitymarkinfo></qualitymarkinfolist></qualitymarkset>"));
+  QStringList titels;
+  for (const rProductInfo& r : rijen)
+    if (!r.Titel1.isEmpty())
+      titels << r.Titel1;
+  EXPECT_EQ(titels, QStringList({W("Keurmerken"), W("Geschiktheden"), W("Ingrediënteninformatie"), W("Voedingswaarde"),
+                                 W("Wettelijke allergenen"), W("Bereidingswijze")}));
+  EXPECT_EQ(rijen[1].Regel1, "Beter Leven");
+  EXPECT_EQ(rijen[3].Regel1, "Vegetarisch");
+  EXPECT_EQ(rijen[4].Regel1, "Halal");
+  // Markup the service sends as text never becomes markup in the shop.
+  EXPECT_TRUE(rijen[6].Regel1.startsWith("Water, ")) << rijen[6].Regel1.toStdString();
+  const QString tekst = PsProductTekst(PsProductStukken({rijen[6]}, PsSjablonenUitInstellingen()));
+  EXPECT_FALSE(tekst.contains("<b>")) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains("b&amp;gt;tarwe") || tekst.contains("b&gt;tarwe")) << tekst.toStdString();
+  EXPECT_EQ(rijen.last().Regel1, "Oven 20 min");
+  const rProductInfo& gluten = rijen[rijen.size() - 4];
+  EXPECT_EQ(gluten.Regel1, W("Bevat niet"));
+  EXPECT_EQ(gluten.Regel2, "Gluten");
+}
+
+TEST(PsProductInfoLezen, RepliesThatHoldNoProduct) {
+  const struct {
+    QByteArray body;
+    tPsAntwoord uitkomst;
+  } gevallen[] = {
+      {"", tPsAntwoord::Leeg},
+      {"Internal Server Error", tPsAntwoord::GeenXml},
+      {"<response><body><products><product></products>", tPsAntwoord::GeenXml},
+      {"<response><body><products/></body></response>", tPsAntwoord::GeenProduct},
+      {"<html><body><h1>Error</h1></body></html>", tPsAntwoord::GeenProduct},
+      {"<?xml version=\"1.0\"?><!DOCTYPE lol [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+       "<response><body><products><product>&b;</product></products></body></response>",
+       tPsAntwoord::GeenXml},
+      {"\xEF\xBB\xBF<response><body><products><product/></products></body></response>", tPsAntwoord::Product},
+      {"garbage before <response><body><products><product/></products></body></response>", tPsAntwoord::Product},
+  };
+  for (const auto& g : gevallen) {
+    QDomDocument document;
+    QDomElement product;
+    QString fout;
+    EXPECT_EQ(PsAntwoordLezen(g.body, &document, &product, &fout), g.uitkomst) << g.body.toStdString();
+    EXPECT_EQ(product.isNull(), g.uitkomst != tPsAntwoord::Product) << g.body.toStdString();
+    if (g.uitkomst == tPsAntwoord::GeenXml)
+      EXPECT_FALSE(fout.isEmpty()) << g.body.toStdString();
+  }
+}
+
+TEST(PsProductInfoLezen, AnEmptyProductGivesNoRows) {
+  EXPECT_TRUE(Lees(Antwoord("<ingredientset><ingredientdeclarationpreview><value></value>"
+                            "</ingredientdeclarationpreview></ingredientset>"))
+                  .isEmpty());
+}
+
+// Templates that name their own kind, so the order of the pieces can be read.
+rPsSjablonen Merken() {
+  rPsSjablonen s;
+  s.FullStart = "START";
+  s.BlokHeader = "H[<br_psfs_header_text/>]";
+  s.BlokPartHeader = "P[<BR_PSFS_PART_HEADER_TEXT/>]";
+  s.BlokPartStart = "TS";
+  s.BlokLinesHeaders =
+      "K[<BR_PSFS_LINES_HEADER_1/>|<BR_PSFS_LINES_HEADER_2/>|<Br_Psfs_Lines_Header_3/>|"
+      "<BR_PSFS_LINES_HEADER_4/>]";
+  s.BlokLinesOdd = "O[<BR_PSFS_LINES_1/>|<BR_PSFS_LINES_2/>|<BR_PSFS_LINES_3/>|<BR_PSFS_LINES_4/>]";
+  s.BlokLinesEven = "E[<BR_PSFS_LINES_1/>|<BR_PSFS_LINES_2/>|<BR_PSFS_LINES_3/>|<BR_PSFS_LINES_4/>]";
+  s.BlokLinesDoubleCol = "D[<BR_PSFS_LINES_1/>|<BR_PSFS_LINES_2/>|<BR_PSFS_LINES_1/>]";
+  s.BlokLinesSingleCol = "S[<BR_PSFS_LINES_1/>]";
+  s.BlokPartEnd = "TE";
+  s.FullEnd = "END";
+  return s;
+}
+
+TEST(PsProductInfoOpmaak, OnlyNutrientsGiveThePiecesInOrder) {
+  const QStringList stukken = PsProductStukken(Lees(Antwoord(kVoedingswaarde), QLatin1Char('.')), Merken());
+  EXPECT_EQ(stukken, QStringList({"START", "H[" + W("Voedingswaarde") + "]", "P[Onbereid]", "TS",
+                                  "K[ |Per 100 (g)|Per 30 (gram)|RI*/GDA]",
+                                  QString::fromUtf8("O[Energie|± 1550.5 kJ|± 465.15 kJ|5 %]"), "E[Zout|&lt; 0.01 g||]",
+                                  "O[Vet|abc g|1,5 g|]", "S[* Referentie-inname]", "TE", "END"}));
+}
+
+TEST(PsProductInfoOpmaak, ParityRunsThroughBlocksAndEmptyRowsAddNothing) {
+  auto lijn = [](const char* t) {
+    rProductInfo r;
+    r.TabelLijn1 = t;
+    return r;
+  };
+  rProductInfo titel;
+  titel.Titel1 = "A";
+  rProductInfo kop;
+  kop.TabelKop2 = "k";
+  rProductInfo regel;
+  regel.Regel2 = "<script>alert(1)</script>";
+  rProductInfo titel2;
+  titel2.Titel1 = "B";
+  const QList<rProductInfo> rijen = {titel,     kop,    lijn("1"),      rProductInfo(), lijn("2"),
+                                     lijn("3"), titel2, rProductInfo(), regel,          lijn("4")};
+  EXPECT_EQ(PsProductStukken(rijen, Merken()),
+            QStringList({"START", "H[A]", "TS", "K[|k||]", "O[1|||]", "E[2|||]", "O[3|||]", "TE", "H[B]", "TS",
+                         "D[|&lt;script&gt;alert(1)&lt;/script&gt;|]", "E[4|||]", "TE", "END"}));
+}
+
+TEST(PsProductInfoOpmaak, NoRowsGiveOnlyStartAndEnd) {
+  EXPECT_EQ(PsProductStukken({}, Merken()), QStringList({"START", "END"}));
+  rProductInfo titel;
+  titel.Titel1 = "A & B";
+  // A block title alone opens no table, so none is closed.
+  EXPECT_EQ(PsProductStukken({titel}, Merken()), QStringList({"START", "H[A &amp; B]", "END"}));
+  EXPECT_EQ(PsProductTekst({"a", "", "b"}), "a\r\n\r\nb\r\n");
+}
+
+TEST(PsProductInfoOpmaak, TheDefaultTemplatesFromTheSettings) {
+  const rPsSjablonen s = PsSjablonenUitInstellingen();
+  EXPECT_EQ(s.FullStart, "");
+  EXPECT_EQ(s.FullEnd, "");
+  EXPECT_EQ(s.BlokHeader, "<h2><BR_PSFS_HEADER_TEXT/></h2>");
+  EXPECT_EQ(s.BlokPartEnd, "</div>");
+  rProductInfo twee;
+  twee.Regel1 = "Bevat";
+  twee.Regel2 = "Melk";
+  const QStringList stukken = PsProductStukken({twee}, s);
+  ASSERT_EQ(stukken.size(), 5);
+  EXPECT_EQ(stukken[1], "<div class=\"psfsTable\">");
+  EXPECT_EQ(stukken[2],
+            "        <div class=\"psfsTableRowDoubleCol\">\r"
+            "          <div class=\"RowDoubleCol\">Bevat</div>\r"
+            "          <div class=\"RowDoubleCol\">Melk</div>\r"
+            "        </div>");
+  EXPECT_EQ(stukken[3], "</div>");
+}
+
+}  // namespace
