@@ -3,7 +3,9 @@
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_TextHelpers.h"
 #include "foundation/U_XMLHelpers.h"
+#include "platform/db/U_DbConnection.h"
 
 #include <QLocale>
 
@@ -304,6 +306,62 @@ QString PsProductTekst(const QStringList& stukken) {
   for (const QString& stuk : stukken)
     tekst += stuk + QStringLiteral("\r\n");
   return tekst;
+}
+
+QList<rPsArtikel> PsProductSelectie(TDbConnection& db, const QDate& vandaag) {
+  const QString barcode = db.Quote(QStringLiteral("Barcode"));
+  const QString update = db.Quote(QStringLiteral("lastupdateextprodinfo"));
+  const QString vraag = db.Quote(QStringLiteral("lastextprodinfocheck"));
+  const QString sql =
+      QStringLiteral(
+          "SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %2 IS NOT NULL AND LENGTH(%2) IN (7, 8, 12, 13) "
+          "AND SUBSTR(%2, 1, 1) <> '2' AND (%6 IS NULL OR %7 <> ?) "
+          "ORDER BY CASE WHEN %3 IS NULL THEN 0 ELSE 1 END, %3, %1")
+          .arg(db.Quote(QStringLiteral("Nummer")), barcode, update, db.Quote(QStringLiteral("Artikels")),
+               db.Quote(QStringLiteral("OpnemenInWebShop")), vraag, db.DateOf(vraag));
+  const TDbResult r = db.Execute(sql, {TDbValue(true), TDbValue(vandaag)});
+  QList<rPsArtikel> artikelen;
+  artikelen.reserve(qsizetype(r.rows.size()));
+  for (const TDbRow& rij : r.rows) {
+    rPsArtikel a;
+    a.nummer = int(rij[0].ToInt64());
+    a.barcode = rij[1].ToText();
+    if (!rij[2].IsNull())
+      a.laatsteUpdate = rij[2].ToDateTime();
+    artikelen.append(a);
+  }
+  return artikelen;
+}
+
+QString PsLaatstGewijzigdNa(const QDateTime& moment) {
+  const QDateTime lokaal = moment.isValid() ? QDateTime(moment.date(), moment.time(), Qt::LocalTime)
+                                            : QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
+  QString tekst = lokaal.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+  const int offset = lokaal.offsetFromUtc();
+  if (offset == 0)
+    return tekst + QLatin1Char('Z');
+  const int minuten = qAbs(offset) / 60;
+  tekst += QLatin1Char(offset < 0 ? '-' : '+');
+  tekst +=
+      QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QLatin1Char('0')).arg(minuten % 60, 2, 10, QLatin1Char('0'));
+  return tekst;
+}
+
+namespace {
+// A form value as the parameter encoding gives it, but with "+" escaped too:
+// in a posted form a bare "+" is read as a space, which would turn the
+// offset "+01:00" into " 01:00".
+QString FormWaarde(const QString& tekst) {
+  return UrlParamsEncode(tekst).replace(QLatin1Char('+'), QStringLiteral("%2B"));
+}
+}  // namespace
+
+QByteArray PsZoekFormulier(const rPsArtikel& artikel, bool incrementeel) {
+  QString form =
+      QStringLiteral("FilterOnEan=") + FormWaarde(artikel.barcode) + QStringLiteral("&ShowPublicProductSet=true");
+  if (incrementeel)
+    form += QStringLiteral("&LastModifiedAfter=") + FormWaarde(PsLaatstGewijzigdNa(artikel.laatsteUpdate));
+  return form.toUtf8();
 }
 
 void InventoryPsProducts() {

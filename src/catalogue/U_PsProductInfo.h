@@ -8,6 +8,8 @@
 // service's replies and the shop's templates can be checked on their own.
 
 #include <QChar>
+#include <QDate>
+#include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
@@ -15,6 +17,8 @@
 #include <QStringList>
 
 namespace brevanto {
+
+class TDbConnection;
 
 // One row of information; only the fields of its own kind are set.
 struct rProductInfo {
@@ -86,6 +90,26 @@ QStringList PsProductStukken(const QList<rProductInfo>& rijen, const rPsSjablone
 
 // The stored text: every piece followed by CR LF.
 QString PsProductTekst(const QStringList& stukken);
+
+// An article to ask for.
+struct rPsArtikel {
+  int nummer = 0;
+  QString barcode;
+  QDateTime laatsteUpdate;  // invalid when the text was never stored
+};
+
+// The web-shop articles with a barcode of 7, 8, 12 or 13 characters not
+// beginning "2" that were not asked for on that day, never-updated ones
+// first, then by their last update (and number, so both engines agree).
+QList<rPsArtikel> PsProductSelectie(TDbConnection& db, const QDate& vandaag);
+
+// "LastModifiedAfter": local time with milliseconds and the offset from UTC
+// at that moment ("Z" for none); an invalid moment is the zero date.
+QString PsLaatstGewijzigdNa(const QDateTime& moment);
+
+// The posted form, its fields in order; with the update date only when the
+// incremental import is on.
+QByteArray PsZoekFormulier(const rPsArtikel& artikel, bool incrementeel);
 
 // The run over every web-shop article (the command and the automatic task).
 // Returns at once while the import is switched off.

@@ -6,6 +6,11 @@
 // escaped, templates kept raw, the defaults of the settings).
 #include "catalogue/U_PsProductInfo.h"
 #include "foundation/U_Internationaliseer.h"
+#include "platform/db/U_DbConnection.h"
+#include "support/core/U_TestBenchData.h"
+#include "support/core/U_TestDatabase.h"
+
+#include <time.h>
 
 #include <gtest/gtest.h>
 
@@ -258,5 +263,100 @@ TEST(PsProductInfoOpmaak, TheDefaultTemplatesFromTheSettings) {
             "        </div>");
   EXPECT_EQ(stukken[3], "</div>");
 }
+
+}  // namespace
+
+namespace {
+
+TEST(PsProductInfoVraag, TheFormAndItsUpdateDateInLocalTime) {
+  const QByteArray tz = qgetenv("TZ");
+  qputenv("TZ", "Europe/Amsterdam");
+  tzset();
+  rPsArtikel a;
+  a.barcode = " 8710 12";
+  a.laatsteUpdate = QDateTime(QDate(2026, 7, 1), QTime(0, 0));
+  EXPECT_EQ(PsLaatstGewijzigdNa(a.laatsteUpdate), "2026-07-01T00:00:00.000+02:00");
+  EXPECT_EQ(PsLaatstGewijzigdNa(QDateTime(QDate(2026, 1, 5), QTime(13, 4, 5, 6))), "2026-01-05T13:04:05.006+01:00");
+  EXPECT_EQ(PsZoekFormulier(a, true),
+            "FilterOnEan=%208710%2012&ShowPublicProductSet=true&LastModifiedAfter=2026-07-01T00:00:00.000%2B02:00");
+  EXPECT_EQ(PsZoekFormulier(a, false), "FilterOnEan=%208710%2012&ShowPublicProductSet=true");
+  qputenv("TZ", "UTC");
+  tzset();
+  EXPECT_EQ(PsLaatstGewijzigdNa(QDateTime(QDate(2026, 3, 1), QTime(8, 0))), "2026-03-01T08:00:00.000Z");
+  // Never updated: the zero date.
+  EXPECT_EQ(PsLaatstGewijzigdNa(QDateTime()), "1899-12-30T00:00:00.000Z");
+  if (tz.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", tz);
+  tzset();
+}
+
+constexpr test::rBenchGrootte kVraagGrootte{.articles = 400, .customers = 50};
+
+class PsProductInfoSelectie : public test::TBenchAdministratieTest {
+ protected:
+  PsProductInfoSelectie() : TBenchAdministratieTest(kVraagGrootte) {}
+};
+
+TEST_P(PsProductInfoSelectie, OnlyUsableBarcodesNotAskedTodayNeverUpdatedFirst) {
+  TDbConnection& db = Db();
+  const QDate vandaag = QDate::currentDate();
+  const QString artikels = db.Quote(QStringLiteral("Artikels"));
+  std::vector<int> nrs;
+  for (const TDbRow& r :
+       db.Execute(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(db.Quote(QStringLiteral("Nummer")), artikels))
+           .rows)
+    nrs.push_back(int(r[0].ToInt64()));
+  ASSERT_GE(nrs.size(), 12u);
+  // Every other article leaves the web shop, so the whole selection is known.
+  db.Execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(artikels, db.Quote(QStringLiteral("OpnemenInWebShop"))),
+             {TDbValue(false)});
+  const QString zet =
+      QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ? WHERE %6 = ?")
+          .arg(artikels, db.Quote(QStringLiteral("Barcode")), db.Quote(QStringLiteral("OpnemenInWebShop")),
+               db.Quote(QStringLiteral("lastextprodinfocheck")), db.Quote(QStringLiteral("lastupdateextprodinfo")),
+               db.Quote(QStringLiteral("Nummer")));
+  const TDbValue geen;
+  const QDateTime gisteren(vandaag.addDays(-1), QTime(10, 0));
+  const QDateTime vandaagLaat(vandaag, QTime(23, 59, 59));
+  const struct {
+    const char* barcode;
+    bool web;
+    TDbValue gevraagd;
+    TDbValue bijgewerkt;
+  } rijen[] = {
+      {"8712345678901", true, geen, geen},                                                 // 0: asked
+      {"2712345678901", true, geen, geen},                                                 // 1: shop's own code
+      {"871234567", true, geen, geen},                                                     // 2: 9 characters
+      {"87123456789012", true, geen, geen},                                                // 3: 14 characters
+      {"1234567", true, geen, TDbValue(QDateTime(QDate(2026, 1, 2), QTime(9, 0)))},        // 4: asked
+      {"12345678", true, geen, TDbValue(QDateTime(QDate(2025, 6, 1), QTime(0, 0)))},       // 5: asked
+      {"871234567890", true, TDbValue(QDateTime(vandaag, QTime(0, 0))), geen},             // 6: asked today
+      {"871234567891", true, TDbValue(gisteren), geen},                                    // 7: asked yesterday
+      {"", true, geen, geen},                                                              // 8: no barcode
+      {"8712345678902", false, geen, geen},                                                // 9: not in the shop
+      {"8712345678903", true, TDbValue(vandaagLaat), geen},                                // 10: asked tonight
+      {" 87123456789", true, geen, TDbValue(QDateTime(QDate(2024, 2, 29), QTime(0, 0)))},  // 11: 12 with a space
+  };
+  for (size_t i = 0; i < std::size(rijen); ++i)
+    db.Execute(zet, {TDbValue(QString::fromLatin1(rijen[i].barcode)), TDbValue(rijen[i].web), rijen[i].gevraagd,
+                     rijen[i].bijgewerkt, TDbValue(nrs[i])});
+
+  const QList<rPsArtikel> gekozen = PsProductSelectie(db, vandaag);
+  QList<int> nummers;
+  for (const rPsArtikel& a : gekozen)
+    nummers << a.nummer;
+  EXPECT_EQ(nummers, QList<int>({nrs[0], nrs[7], nrs[11], nrs[5], nrs[4]}));
+  ASSERT_EQ(gekozen.size(), 5);
+  EXPECT_EQ(gekozen[0].barcode, "8712345678901");
+  EXPECT_FALSE(gekozen[0].laatsteUpdate.isValid());
+  EXPECT_EQ(gekozen[2].barcode, " 87123456789");
+  EXPECT_EQ(gekozen[4].laatsteUpdate, QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+  // Tomorrow the articles asked for today come back.
+  EXPECT_EQ(PsProductSelectie(db, vandaag.addDays(1)).size(), 7);
+}
+
+BREVANTO_ON_BOTH_ENGINES(PsProductInfoSelectie);
 
 }  // namespace
