@@ -1,13 +1,30 @@
 #include "catalogue/U_PsProductInfo.h"
 
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/D_Vordering.h"
+#include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_TextHelpers.h"
 #include "foundation/U_XMLHelpers.h"
+#include "platform/base/U_FormatSettings.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/net/U_HttpClient.h"
+#include "shell/services/U_CentralModule.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QUrl>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace brevanto {
 namespace {
@@ -364,8 +381,274 @@ QByteArray PsZoekFormulier(const rPsArtikel& artikel, bool incrementeel) {
   return form.toUtf8();
 }
 
+rPsInstellingen PsInstellingenLezen() {
+  rPsInstellingen i;
+  const QString host = GetEOrders_API_PSinFoodservice_Host().trimmed();
+  if (!host.isEmpty())
+    i.adres = (GetEOrders_API_PSinFoodservice_ComOverSSL() ? QStringLiteral("https://") : QStringLiteral("http://")) +
+              host + QStringLiteral("/v6/prod/api/Product/Search");
+  i.gebruiker = GetEOrders_API_PSinFoodservice_Username();
+  i.wachtwoord = GetEOrders_API_PSinFoodservice_Password();
+  i.afbeeldingen = GetEOrders_API_PSinFoodservice_PictImport();
+  i.incrementeel = GetEOrders_API_PSinFoodservice_IntImport();
+  i.sjablonen = PsSjablonenUitInstellingen();
+  i.decimaalTeken = UserFormatSettings().DecimalSeparator;
+  i.dimMini = GetArticles_AddingPicture_DimMini();
+  i.dimSmall = GetArticles_AddingPicture_DimSmall();
+  i.dimBig = GetArticles_AddingPicture_DimBig();
+  i.dimZoom = GetArticles_AddingPicture_DimZoom();
+  return i;
+}
+
+namespace {
+
+TMBTable& Artikelen() {
+  TMBTable& t = *DataMod_Ord->ArtikelBestandNG_Table;
+  if (!t.Active())
+    t.Open();
+  return t;
+}
+
+bool OpArtikel(TMBTable& t, int nummer) {
+  if (!t.IsEmpty() && t.FieldByName(QStringLiteral("Nummer")).Value().ToInt64() == nummer)
+    return true;
+  return t.Locate(QStringLiteral("Nummer"), {TDbValue(nummer)});
+}
+
+void Bewerken(TMBTable& t) {
+  if (t.State() != dsEdit && t.State() != dsInsert)
+    t.Edit();
+}
+
+void Annuleren(TMBTable& t) {
+  if (t.State() == dsEdit || t.State() == dsInsert)
+    t.Cancel();
+}
+
+// Only web addresses are fetched: an address from the reply must not read a
+// local file or reach another protocol. The query is cut off, the scheme kept.
+QString AfbeeldingAdres(const QString& url) {
+  QString adres = url.trimmed();
+  const qsizetype vraag = adres.indexOf(QLatin1Char('?'));
+  if (vraag >= 0)
+    adres.truncate(vraag);
+  const QString schema = QUrl(adres).scheme().toLower();
+  if (schema != QLatin1String("http") && schema != QLatin1String("https"))
+    return {};
+  return adres;
+}
+
+// Downloads one picture to naam (without extension) in the folder: the file
+// name written, empty when nothing usable came (too short, not JPEG, GIF, PNG
+// or BMP, or the service could not be reached).
+QString Downloaden(const QString& adres, const QString& map, const QString& naam) {
+  QString extensie;
+  QString bestand;
+  try {
+    bestand = CentralModule->SaveHTTPImageFile(adres, map + QLatin1Char('/') + naam + QStringLiteral(".jpg"), extensie,
+                                               true, true, true, true, false);
+  } catch (const std::exception& e) {
+    WriteLogLine(1, QStringLiteral("Product information: picture %1 not saved: %2")
+                        .arg(net::UrlVoorMelding(adres), QString::fromUtf8(e.what())));
+    return {};
+  }
+  QCoreApplication::processEvents();
+  if (bestand.isEmpty())
+    return {};
+  if (extensie.isEmpty()) {
+    QFile::remove(map + QLatin1Char('/') + bestand);  // saved as it came: no picture
+    return {};
+  }
+  return bestand;
+}
+
+}  // namespace
+
+void ImportPsProductPictures(const rPsInstellingen& in, int nummer, const QDomElement& product) {
+  TMBTable& t = Artikelen();
+  const QString nr = QString::number(nummer);
+  const QString hoofd = AfbeeldingAdres(XMLPadTekst(product, QStringLiteral("summary"), QStringLiteral("packshot")));
+  if (!hoofd.isEmpty()) {
+    const struct {
+      int dim;
+      QString map;
+      const char* kolom;
+    } maten[] = {
+        {in.dimMini, GeefMapPicturesArticlesMini(), "Fotomini"},
+        {in.dimSmall, GeefMapPicturesArticlesSmall(), "FotoKlein"},
+        {in.dimBig, GeefMapPicturesArticlesBig(), "FotoGroot"},
+        {in.dimZoom, GeefMapPicturesArticlesZoom(), "Fotozoom"},
+    };
+    try {
+      for (const auto& m : maten) {
+        if (!OpArtikel(t, nummer))
+          continue;
+        QDir().mkpath(m.map);
+        const QString d = QString::number(m.dim);
+        const QString tijdelijk = Downloaden(hoofd + QStringLiteral("?w=") + d + QStringLiteral("&h=") + d, m.map,
+                                             nr + QStringLiteral("-xyz"));
+        if (tijdelijk.isEmpty())
+          continue;
+        const QString extensie = QFileInfo(tijdelijk).suffix();
+        const QString definitief = nr + QLatin1Char('.') + extensie;
+        // The new picture takes its final name first; only then do the other
+        // types of that number go, so a failed move leaves the old one named.
+        QFile::remove(m.map + QLatin1Char('/') + definitief);
+        if (!QFile::rename(m.map + QLatin1Char('/') + tijdelijk, m.map + QLatin1Char('/') + definitief)) {
+          QFile::remove(m.map + QLatin1Char('/') + tijdelijk);
+          continue;
+        }
+        for (const char* ander : {"jpg", "gif", "png", "bmp"})
+          if (QLatin1String(ander) != extensie)
+            QFile::remove(m.map + QLatin1Char('/') + nr + QLatin1Char('.') + QLatin1String(ander));
+        Bewerken(t);
+        t.FieldByName(QString::fromLatin1(m.kolom)).SetAsString(definitief);
+      }
+      if (t.State() == dsEdit)
+        t.Post();
+    } catch (...) {
+      Annuleren(t);
+      throw;
+    }
+  }
+
+  TMBTable& lb = *DataMod_Ord->ArtikellightboxNG_Table;
+  if (!lb.Active())
+    lb.Open();
+  const QString klein = GeefMapPicturesArticlesLightboxSmall();
+  const QString groot = GeefMapPicturesArticlesLightboxBig();
+  QDir().mkpath(klein);
+  QDir().mkpath(groot);
+  const QList<QDomElement> beelden =
+      Items(product, QStringLiteral("commercialinfolist/commercialinfo/imagelist/imageinfo"));
+  for (int p = 1; p <= beelden.size(); ++p) {
+    const QString adres = AfbeeldingAdres(XMLKindTekst(beelden[p - 1], QStringLiteral("url")));
+    const QString naam = nr + QLatin1Char('_') + QString::number(p);
+    const QString k = adres.isEmpty() ? QString() : Downloaden(adres + QStringLiteral("?w=60&h=60"), klein, naam);
+    const QString g = adres.isEmpty() ? QString() : Downloaden(adres + QStringLiteral("?w=1000&h=1000"), groot, naam);
+    try {
+      if (lb.Locate(QStringLiteral("Artikelnr;Nummer"), {TDbValue(nummer), TDbValue(p)})) {
+        lb.Edit();
+      } else {
+        lb.Insert();
+        lb.FieldByName(QStringLiteral("Artikelnr")).SetAsInteger(nummer);
+        lb.FieldByName(QStringLiteral("Nummer")).SetAsInteger(p);
+      }
+      lb.FieldByName(QStringLiteral("Klein")).SetAsString(k);
+      lb.FieldByName(QStringLiteral("Groot")).SetAsString(g);
+      lb.Post();
+    } catch (...) {
+      Annuleren(lb);
+      throw;
+    }
+  }
+}
+
+bool StorePsProductInfo(int nummer, const QString& tekst) {
+  TMBTable& t = Artikelen();
+  TDbTransaction transactie(DataMod_Ord->EDBDatabase.Connection());
+  if (!OpArtikel(t, nummer))
+    return false;
+  try {
+    Bewerken(t);
+    if (!tekst.isNull()) {
+      t.FieldByName(QStringLiteral("externproductinfo")).SetAsString(tekst);
+      t.FieldByName(QStringLiteral("lastupdateextprodinfo"))
+          .SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    }
+    t.FieldByName(QStringLiteral("lastextprodinfocheck")).SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    t.Post();
+    transactie.Commit();
+  } catch (...) {
+    Annuleren(t);
+    throw;
+  }
+  return true;
+}
+
+tPsUitkomst SearchPsProduct(const rPsInstellingen& in, const rPsArtikel& artikel, int* status) {
+  net::rHttpRequest verzoek;
+  verzoek.method = "POST";
+  verzoek.url = in.adres;
+  verzoek.contentType = "application/x-www-form-urlencoded";
+  verzoek.body = PsZoekFormulier(artikel, in.incrementeel);
+  verzoek.headers << "Authorization: Basic " + (in.gebruiker + QLatin1Char(':') + in.wachtwoord).toUtf8().toBase64();
+  // Waits without fixed pauses, keeping the window (and its close box) alive.
+  verzoek.processEvents = true;
+  const net::rHttpResponse antwoord = CentralModule->HttpClient().Perform(verzoek);
+  if (status)
+    *status = antwoord.status;
+  if (!antwoord.Received())
+    throw std::runtime_error(
+        QStringLiteral("%1: %2").arg(net::UrlVoorMelding(in.adres), antwoord.errorText).toStdString());
+  if (antwoord.status == 401 || antwoord.status == 403)
+    return tPsUitkomst::Geweigerd;
+  if (antwoord.status != 200) {
+    WriteLogLine(1, QStringLiteral("Product information of article %1: status %2, asked again later")
+                        .arg(artikel.nummer)
+                        .arg(antwoord.status));
+    return tPsUitkomst::Overgeslagen;
+  }
+  QDomDocument document;
+  QDomElement product;
+  QString fout;
+  switch (PsAntwoordLezen(antwoord.body, &document, &product, &fout)) {
+    case tPsAntwoord::Leeg:
+      return tPsUitkomst::Overgeslagen;
+    case tPsAntwoord::GeenXml:
+      WriteLogLine(1, QStringLiteral("Product information of article %1: the reply is no XML (%2), asked again later")
+                          .arg(artikel.nummer)
+                          .arg(fout));
+      return tPsUitkomst::Overgeslagen;
+    case tPsAntwoord::GeenProduct:
+      StorePsProductInfo(artikel.nummer, QString());
+      return tPsUitkomst::Gemarkeerd;
+    case tPsAntwoord::Product:
+      break;
+  }
+  const QString tekst = PsProductTekst(PsProductStukken(PsProductRegels(product, in.decimaalTeken), in.sjablonen));
+  if (!StorePsProductInfo(artikel.nummer, tekst))
+    return tPsUitkomst::Overgeslagen;
+  if (in.afbeeldingen)
+    ImportPsProductPictures(in, artikel.nummer, product);
+  return tPsUitkomst::Opgeslagen;
+}
+
 void InventoryPsProducts() {
-  BR_NOT_BUILT_YET("InventoryPsProducts");
+  if (!GetEOrders_API_PSinFoodservice())
+    return;
+  const rPsInstellingen in = PsInstellingenLezen();
+  if (in.adres.isEmpty()) {
+    ShowMessageDialog(QString(), 32270, QString(), QString(), kMsgWaarschuwing, -1, QString(), false, 0, -1, -1, -1, -1,
+                      nullptr, 1);
+    return;
+  }
+  BeginBusyCursor();
+  try {
+    TVordering vordering(30937, QString(), QString(), true);
+    DataMod_Ord->BestandenRefreshen();
+    VorderingOnmeetbaar();
+    VorderingTekst2(WoordSnelVertalen(QStringLiteral("Artikelen inventariseren")));
+    const QList<rPsArtikel> artikelen = PsProductSelectie(DataMod_Ord->EDBDatabase.Connection(), QDate::currentDate());
+    VorderingMeetbaar();
+    const qsizetype n = artikelen.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      VorderingZetten(int(std::ceil(99.0 * double(i) / double(n))), QString());
+      if (VorderingGesloten())
+        break;  // between articles: those done keep what they got
+      int status = 0;
+      if (SearchPsProduct(in, artikelen[i], &status) == tPsUitkomst::Geweigerd) {
+        VorderingStoppen();
+        ShowMessageDialog(QString(), 32271, QString::number(status), QString(), kMsgWaarschuwing, -1, QString(), false,
+                          0, -1, -1, -1, -1, nullptr, 1);
+        break;
+      }
+    }
+  } catch (...) {
+    EndBusyCursor();
+    throw;
+  }
+  EndBusyCursor();
 }
 
 }  // namespace brevanto

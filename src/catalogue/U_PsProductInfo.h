@@ -111,6 +111,44 @@ QString PsLaatstGewijzigdNa(const QDateTime& moment);
 // incremental import is on.
 QByteArray PsZoekFormulier(const rPsArtikel& artikel, bool incrementeel);
 
+// What asking for one article came to.
+enum class tPsUitkomst {
+  Opgeslagen,    // the text stored (and the pictures), the article marked
+  Gemarkeerd,    // no product: only marked as asked for today
+  Overgeslagen,  // an empty reply, another status, no XML: asked again later
+  Geweigerd,     // 401 or 403: the run stops
+};
+
+// The settings of a run, read once at its start.
+struct rPsInstellingen {
+  QString adres;  // scheme, host and path of the search
+  QString gebruiker;
+  QString wachtwoord;
+  bool afbeeldingen = false;
+  bool incrementeel = true;
+  rPsSjablonen sjablonen;
+  QChar decimaalTeken = QLatin1Char('.');
+  int dimMini = 100;
+  int dimSmall = 150;
+  int dimBig = 400;
+  int dimZoom = 1200;
+};
+
+// The settings as stored; the address empty when no host is set.
+rPsInstellingen PsInstellingenLezen();
+
+// Asks for one article and stores what came. A connection that fails throws
+// (the run ends); the status is read: 401 and 403 refuse the account.
+tPsUitkomst SearchPsProduct(const rPsInstellingen& instellingen, const rPsArtikel& artikel, int* status = nullptr);
+
+// Stores the rendered text and marks the article as asked for today, in one
+// post and one transaction; false when the article is gone.
+bool StorePsProductInfo(int nummer, const QString& tekst);
+
+// Downloads the main picture in its four sizes and the further pictures into
+// the lightbox.
+void ImportPsProductPictures(const rPsInstellingen& instellingen, int nummer, const QDomElement& product);
+
 // The run over every web-shop article (the command and the automatic task).
 // Returns at once while the import is switched off.
 void InventoryPsProducts();

@@ -5,10 +5,20 @@
 // pieces, the parity of the lines, placeholders in any letter case, values
 // escaped, templates kept raw, the defaults of the settings).
 #include "catalogue/U_PsProductInfo.h"
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/db/U_DbConnection.h"
+#include "support/U_TestHttpServers.h"
+#include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <time.h>
 
@@ -358,5 +368,213 @@ TEST_P(PsProductInfoSelectie, OnlyUsableBarcodesNotAskedTodayNeverUpdatedFirst) 
 }
 
 BREVANTO_ON_BOTH_ENGINES(PsProductInfoSelectie);
+
+}  // namespace
+
+namespace {
+
+QString DataPad(const char* naam) {
+  return QStringLiteral(BREVANTO_TEST_DATA_DIR "/psfs/") + QString::fromLatin1(naam);
+}
+
+class PsProductInfoRun : public test::TBenchAdministratieTest {
+ protected:
+  PsProductInfoRun() : TBenchAdministratieTest(kVraagGrootte) {}
+
+  void SetUp() override {
+    TBenchAdministratieTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    server = std::make_unique<test::TPhpHttpServer>(
+        DataPad("router.php"),
+        QList<QPair<QString, QString>>{{"BR_PSFS_USER", "winkel"}, {"BR_PSFS_PASSWORD", "geheim:1"}});
+    ASSERT_TRUE(server->Ready()) << server->Error().toStdString();
+    TDbConnection& db = Db();
+    const QString artikels = db.Quote(QStringLiteral("Artikels"));
+    for (const TDbRow& r :
+         db.Execute(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(db.Quote(QStringLiteral("Nummer")), artikels))
+             .rows)
+      nrs.push_back(int(r[0].ToInt64()));
+    db.Execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(artikels, db.Quote(QStringLiteral("OpnemenInWebShop"))),
+               {TDbValue(false)});
+    const char* barcodes[] = {"8712345678906", "8712345678913", "8710000000500", "8710000000999",
+                              "8710000000000", "8712345678920", "8710000000777"};
+    for (size_t i = 0; i < std::size(barcodes); ++i)
+      db.Execute(
+          QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = NULL, %5 = NULL, %6 = ? WHERE %7 = ?")
+              .arg(artikels, db.Quote(QStringLiteral("Barcode")), db.Quote(QStringLiteral("OpnemenInWebShop")),
+                   db.Quote(QStringLiteral("lastextprodinfocheck")), db.Quote(QStringLiteral("lastupdateextprodinfo")),
+                   db.Quote(QStringLiteral("externproductinfo")), db.Quote(QStringLiteral("Nummer"))),
+          {TDbValue(QString::fromLatin1(barcodes[i])), TDbValue(true), TDbValue(QStringLiteral("oud")),
+           TDbValue(nrs[i])});
+    SetEOrders_API_PSinFoodservice(true);
+    SetEOrders_API_PSinFoodservice_Host(QStringLiteral("127.0.0.1:%1").arg(server->Port()));
+    SetEOrders_API_PSinFoodservice_ComOverSSL(false);
+    SetEOrders_API_PSinFoodservice_Username(QStringLiteral("winkel"));
+    SetEOrders_API_PSinFoodservice_Password(QStringLiteral("geheim:1"));
+  }
+
+  TDbRow Artikel(int i) {
+    TDbConnection& db = Db();
+    const TDbResult r = db.Execute(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ?")
+            .arg(db.Quote(QStringLiteral("externproductinfo")), db.Quote(QStringLiteral("lastextprodinfocheck")),
+                 db.Quote(QStringLiteral("lastupdateextprodinfo")), db.Quote(QStringLiteral("Fotomini")),
+                 db.Quote(QStringLiteral("Fotozoom")), db.Quote(QStringLiteral("Artikels")),
+                 db.Quote(QStringLiteral("Nummer"))),
+        {TDbValue(nrs[size_t(i)])});
+    EXPECT_EQ(r.rows.size(), 1u);
+    return r.rows.empty() ? TDbRow(5) : r.rows[0];
+  }
+
+  QStringList Posts() {
+    QStringList bodies;
+    for (const QJsonObject& o : server->Requests())
+      if (o.value("method").toString() == "POST")
+        bodies << QString::fromUtf8(QByteArray::fromBase64(o.value("body").toString().toLatin1()));
+    return bodies;
+  }
+
+  std::unique_ptr<test::TPhpHttpServer> server;
+  std::vector<int> nrs;
+};
+
+TEST_P(PsProductInfoRun, StoresMarksAndSkipsByWhatTheServiceAnswered) {
+  InventoryPsProducts();
+  const QList<QJsonObject> verzoeken = server->Requests();
+  QStringList posts = Posts();
+  ASSERT_EQ(posts.size(), 7);
+  // Never-updated articles come first, by number: the order the barcodes were set.
+  EXPECT_TRUE(
+      posts[0].startsWith("FilterOnEan=8712345678906&ShowPublicProductSet=true&LastModifiedAfter=1899-12-30T"
+                          "00:00:00.000"))
+      << posts[0].toStdString();
+  for (const QJsonObject& o : verzoeken)
+    if (o.value("method").toString() == "POST") {
+      EXPECT_EQ(o.value("path").toString(), "/v6/prod/api/Product/Search");
+      EXPECT_EQ(o.value("headers").toObject().value("Authorization").toString(),
+                "Basic " + QByteArray("winkel:geheim:1").toBase64());
+    }
+
+  const QDate vandaag = QDate::currentDate();
+  const TDbRow vol = Artikel(0);
+  const QString tekst = vol[0].ToText();
+  for (const char* woord :
+       {"Keurmerken", "Geschiktheden", "Voedingswaarde", "Wettelijke allergenen", "Bereidingswijze"})
+    EXPECT_TRUE(tekst.contains("<h2>" + W(woord) + "</h2>")) << woord;
+  EXPECT_TRUE(tekst.contains("&lt;script&gt;zout&lt;/script&gt;")) << tekst.toStdString();
+  EXPECT_FALSE(tekst.contains("<script>"));
+  EXPECT_TRUE(tekst.contains(W("Kan sporen bevatten van")));
+  EXPECT_FALSE(tekst.contains("Selderij"));
+  EXPECT_TRUE(tekst.endsWith("</div>\r\n\r\n")) << tekst.right(40).toStdString();
+  EXPECT_EQ(vol[1].ToDate(), vandaag);
+  EXPECT_EQ(vol[2].ToDate(), vandaag);
+  // Pictures are off by default.
+  EXPECT_TRUE(vol[3].ToText().isEmpty());
+
+  const TDbRow bom = Artikel(1);
+  EXPECT_TRUE(bom[0].ToText().contains("Bereid"));
+  EXPECT_EQ(bom[1].ToDate(), vandaag);
+  for (int i : {2, 3, 4}) {  // 500, broken XML, empty: unmarked, unchanged
+    const TDbRow r = Artikel(i);
+    EXPECT_EQ(r[0].ToText(), "oud") << i;
+    EXPECT_TRUE(r[1].IsNull()) << i;
+  }
+  for (int i : {5, 6}) {  // no product: marked, text kept
+    const TDbRow r = Artikel(i);
+    EXPECT_EQ(r[0].ToText(), "oud") << i;
+    EXPECT_EQ(r[1].ToDate(), vandaag) << i;
+    EXPECT_TRUE(r[2].IsNull()) << i;
+  }
+
+  // The same day only the articles that got no answer are asked again.
+  server->ClearRequests();
+  InventoryPsProducts();
+  posts = Posts();
+  ASSERT_EQ(posts.size(), 3);
+  EXPECT_TRUE(posts[0].startsWith("FilterOnEan=8710000000500&"));
+}
+
+TEST_P(PsProductInfoRun, PicturesInFourSizesAndTheLightbox) {
+  SetEOrders_API_PSinFoodservice_PictImport(true);
+  // An older picture of another type and a lightbox row beyond the reply's.
+  const QString nr = QString::number(nrs[0]);
+  QDir().mkpath(GeefMapPicturesArticlesMini());
+  {
+    QFile oud(GeefMapPicturesArticlesMini() + "/" + nr + ".jpg");
+    ASSERT_TRUE(oud.open(QIODevice::WriteOnly));
+    oud.write("old");
+  }
+  TDbConnection& db = Db();
+  const QString lightbox = db.Quote(QStringLiteral("Artikellightbox"));
+  db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(lightbox, db.Quote("Artikelnr")), {TDbValue(nrs[0])});
+  for (int p = 1; p <= 5; ++p)
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                   .arg(lightbox, db.Quote("Artikelnr"), db.Quote("Nummer"), db.Quote("Klein"), db.Quote("Groot")),
+               {TDbValue(nrs[0]), TDbValue(p), TDbValue(QStringLiteral("k%1").arg(p)),
+                TDbValue(QStringLiteral("g%1").arg(p))});
+  DataMod_Ord->BestandenRefreshen();
+
+  InventoryPsProducts();
+  const TDbRow vol = Artikel(0);
+  EXPECT_EQ(vol[3].ToText(), nr + ".png");
+  EXPECT_EQ(vol[4].ToText(), nr + ".png");
+  QFile mini(GeefMapPicturesArticlesMini() + "/" + nr + ".png");
+  ASSERT_TRUE(mini.open(QIODevice::ReadOnly));
+  const QByteArray png = mini.readAll();
+  ASSERT_GE(png.size(), 12);
+  EXPECT_EQ((quint8(png[8]) << 8) | quint8(png[9]), 100);  // asked at the mini size
+  EXPECT_FALSE(QFile::exists(GeefMapPicturesArticlesMini() + "/" + nr + ".jpg"));
+  EXPECT_FALSE(QFile::exists(GeefMapPicturesArticlesMini() + "/" + nr + "-xyz.png"));
+  QFile zoom(GeefMapPicturesArticlesZoom() + "/" + nr + ".png");
+  ASSERT_TRUE(zoom.open(QIODevice::ReadOnly));
+  const QByteArray z = zoom.readAll();
+  EXPECT_EQ((quint8(z[8]) << 8) | quint8(z[9]), 1200);
+
+  const TDbResult rijen =
+      db.Execute(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %1")
+                     .arg(db.Quote("Nummer"), db.Quote("Klein"), db.Quote("Groot"), lightbox, db.Quote("Artikelnr")),
+                 {TDbValue(nrs[0])});
+  ASSERT_EQ(rijen.rows.size(), 5u);
+  EXPECT_EQ(rijen.rows[0][1].ToText(), nr + "_1.jpg");
+  EXPECT_EQ(rijen.rows[0][2].ToText(), nr + "_1.jpg");
+  // A file address is never fetched: the row is written with empty names.
+  EXPECT_EQ(rijen.rows[1][1].ToText(), "");
+  EXPECT_EQ(rijen.rows[1][2].ToText(), "");
+  EXPECT_EQ(rijen.rows[2][1].ToText(), nr + "_3.gif");
+  EXPECT_EQ(rijen.rows[3][1].ToText(), "k4");
+  EXPECT_EQ(rijen.rows[4][2].ToText(), "g5");
+  EXPECT_TRUE(QFile::exists(GeefMapPicturesArticlesLightboxBig() + "/" + nr + "_3.gif"));
+  bool bestandGelezen = false;
+  for (const QJsonObject& o : server->Requests())
+    if (o.value("path").toString() == "/img/jpeg" && o.value("query").toString() == "w=1000&h=1000")
+      bestandGelezen = true;
+  EXPECT_TRUE(bestandGelezen);
+}
+
+TEST_P(PsProductInfoRun, OffOrWithoutHostNothingIsAsked) {
+  SetEOrders_API_PSinFoodservice(false);
+  InventoryPsProducts();
+  EXPECT_TRUE(Posts().isEmpty());
+  SetEOrders_API_PSinFoodservice(true);
+  SetEOrders_API_PSinFoodservice_Host(QString());
+  scope->AnswerButton(1);
+  InventoryPsProducts();
+  EXPECT_TRUE(scope->Shown(32270));
+  EXPECT_TRUE(Posts().isEmpty());
+  EXPECT_TRUE(Artikel(0)[1].IsNull());
+}
+
+TEST_P(PsProductInfoRun, ARefusedAccountStopsTheRunAtTheFirstArticle) {
+  SetEOrders_API_PSinFoodservice_Password(QStringLiteral("fout"));
+  scope->AnswerButton(1);
+  InventoryPsProducts();
+  EXPECT_TRUE(scope->Shown(32271));
+  EXPECT_EQ(Posts().size(), 1);
+  EXPECT_EQ(Artikel(0)[0].ToText(), "oud");
+  EXPECT_TRUE(Artikel(0)[1].IsNull());
+}
+
+BREVANTO_ON_BOTH_ENGINES(PsProductInfoRun);
 
 }  // namespace
