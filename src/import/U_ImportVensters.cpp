@@ -29,8 +29,4 @@ int TImportArtikelFeedsDialoog(int /*cImportArtikelFeedsType*/) {
   return 0;
 }
 
-void InventoryPsProducts() {
-  BR_NOT_BUILT_YET("InventoryPsProducts");
-}
-
 }  // namespace brevanto

@@ -14,7 +14,5 @@ int TImportKlantenDialoog();
 int TImportLeveranciersDialoog();
 int TSMIWizardDlg();
 int TImportArtikelFeedsDialoog(int cImportArtikelFeedsType);
-// The import of the PS products into the food-service information.
-void InventoryPsProducts();
 
 }  // namespace brevanto

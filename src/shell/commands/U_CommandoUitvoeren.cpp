@@ -22,6 +22,7 @@
 #include "catalogue/D_ArtikelenVerwijderen.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
+#include "catalogue/U_PsProductInfo.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
 #include "data/administrations/D_Werknemers.h"
 #include "data/administrations/U_ExclusieveToegang.h"

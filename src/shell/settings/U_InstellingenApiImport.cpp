@@ -301,6 +301,9 @@ class TInstellingenApiImport : public TInstellingenPagina {
     auto* kolom = new QVBoxLayout(groep);
     auto* regels = new QFormLayout;
     kolom->addLayout(regels);
+    // The service's address belongs to the deployment, next to its account:
+    // there is no built-in one.
+    QLineEdit* host = Veld(regels, QStringLiteral("Server:"), aan + QStringLiteral("_Host"));
     QLineEdit* gebruiker = Veld(regels, QStringLiteral("Gebruikersnaam:"), aan + QStringLiteral("_Username"));
     TGeheimEdit* wachtwoord = GeheimVeld(regels, QStringLiteral("Wachtwoord:"), aan + QStringLiteral("_Password"));
     QCheckBox* ssl = PaginaVinkje(kolom, QStringLiteral("Communicatie over SSL"), aan + QStringLiteral("_ComOverSSL"));
@@ -321,6 +324,7 @@ class TInstellingenApiImport : public TInstellingenPagina {
 
     Binden({
         {groep, BR_ACCESSOR(EOrders_API_PSinFoodservice)},
+        {host, BR_ACCESSOR(EOrders_API_PSinFoodservice_Host)},
         {gebruiker, BR_ACCESSOR(EOrders_API_PSinFoodservice_Username)},
         {wachtwoord, BR_ACCESSOR(EOrders_API_PSinFoodservice_Password)},
         {ssl, BR_ACCESSOR(EOrders_API_PSinFoodservice_ComOverSSL)},

@@ -337,7 +337,6 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_AutomatischeTaken", "TAutoTasksDialoog"},
       {"Extra_ArtikelenVerwijderen", "=ArtikelenVerwijderenDialoog"},
       {"Extra_IngediendeFormulieren", "TPostedForms_Dialoog"},
-      {"Extra_ImportPSinFoodservice", "InventoryPsProducts"},
       {"Extra_ImportUpdateMedoriq", "TImportArtikelFeedsDialoog"},
       {"Extra_Test", "TTestForm"},
       {"Extra_ImportUpdateVarnesto", "TAPIKoppelingMetExterneERP_Dialoog"},

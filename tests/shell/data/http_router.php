@@ -2,20 +2,7 @@
 // Router of the local HTTP test server (php -S): answers by path and records
 // every request (method, path, query, headers, body) as one JSON line in the
 // file named by BR_HTTP_LOG.
-$uri = $_SERVER['REQUEST_URI'];
-$path = parse_url($uri, PHP_URL_PATH);
-$body = file_get_contents('php://input');
-$headers = function_exists('getallheaders') ? getallheaders() : [];
-$log = getenv('BR_HTTP_LOG');
-if ($log) {
-  file_put_contents($log, json_encode([
-    'method' => $_SERVER['REQUEST_METHOD'],
-    'path' => $path,
-    'query' => $_SERVER['QUERY_STRING'] ?? '',
-    'headers' => $headers,
-    'body' => base64_encode($body),
-  ]) . "\n", FILE_APPEND | LOCK_EX);
-}
+require __DIR__ . '/../../support/data/http_log.php';
 $q = $_GET;
 // Pieces go out as they are written, not when the script ends.
 while (ob_get_level() > 0) ob_end_flush();

@@ -185,6 +185,8 @@ class InstellingenApiImport : public test::TInstellingenPaginas {
 
 const test::rTekstRondje kRondjes[] = {
     {"Group_EOrders_API_PSinFoodservice", "EOrders_API_PSinFoodservice", "1", "TRUE", "FALSE", "0"},
+    {"Edit_EOrders_API_PSinFoodservice_Host", "EOrders_API_PSinFoodservice_Host", "api.example.test",
+     "api.example.test", "127.0.0.1:8443", "127.0.0.1:8443"},
     {"Edit_EOrders_API_PSinFoodservice_Username", "EOrders_API_PSinFoodservice_Username", "klant 12", "klant 12",
      "ander", "ander"},
     {"CheckBox_EOrders_API_PSinFoodservice_ComOverSSL", "EOrders_API_PSinFoodservice_ComOverSSL", "0", "FALSE", "TRUE",

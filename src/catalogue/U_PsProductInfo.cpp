@@ -1,0 +1,654 @@
+#include "catalogue/U_PsProductInfo.h"
+
+#include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "foundation/D_Vordering.h"
+#include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_TextHelpers.h"
+#include "foundation/U_XMLHelpers.h"
+#include "platform/base/U_FormatSettings.h"
+#include "platform/db/U_DbConnection.h"
+#include "platform/net/U_HttpClient.h"
+#include "shell/services/U_CentralModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QUrl>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace brevanto {
+namespace {
+
+const QString kSpecificatie = QStringLiteral("specificationinfolist/specificationinfo/");
+
+bool IsLeeg(const QString& a, const QString& b = {}, const QString& c = {}, const QString& d = {}) {
+  return a.isEmpty() && b.isEmpty() && c.isEmpty() && d.isEmpty();
+}
+
+QString Woord(const char* woord) {
+  return WoordSnelVertalen(QString::fromUtf8(woord));
+}
+
+rProductInfo BlokTitel(const QString& titel) {
+  rProductInfo r;
+  r.Titel1 = titel;
+  return r;
+}
+
+rProductInfo TweeKolommen(const QString& een, const QString& twee = {}) {
+  rProductInfo r;
+  r.Regel1 = een;
+  r.Regel2 = twee;
+  return r;
+}
+
+rProductInfo Voetnoot(const QString& tekst) {
+  rProductInfo r;
+  r.Voetnoot = tekst;
+  return r;
+}
+
+// Every element of the item's name under its parent, from the first one on
+// the path: the service lists its items as siblings.
+QList<QDomElement> Items(const QDomElement& onder, const QString& pad) {
+  QList<QDomElement> items;
+  QDomElement item = XMLNodeVanPad(onder, pad);
+  const QString naam = item.tagName();
+  for (; !item.isNull(); item = item.nextSiblingElement(naam))
+    items.append(item);
+  return items;
+}
+
+// A block of one two-column line per item: quality marks, diets, preparation.
+void LijstBlok(const QDomElement& product, const QString& set, const QString& itemPad, const QString& labelNaam,
+               const char* titel, QList<rProductInfo>* rijen) {
+  const QList<QDomElement> items = Items(product, kSpecificatie + set + QLatin1Char('/') + itemPad);
+  if (items.isEmpty())
+    return;
+  rijen->append(BlokTitel(Woord(titel)));
+  for (const QDomElement& item : items)
+    rijen->append(TweeKolommen(XMLPadTekst(item, labelNaam, QStringLiteral("value"))));
+}
+
+QString Hoeveelheid(const QDomElement& nutrient, const QString& naam, QChar decimaalTeken) {
+  const QString getal = PsGetal(XMLKindTekst(nutrient, naam), decimaalTeken);
+  if (getal.isEmpty())
+    return {};
+  QString voor;
+  const QString precisie = XMLKindTekst(nutrient, QStringLiteral("measurementprecisionid")).trimmed();
+  if (precisie == QLatin1String("1"))
+    voor = QStringLiteral("± ");
+  else if (precisie == QLatin1String("3"))
+    voor = QStringLiteral("< ");
+  return voor + getal + QLatin1Char(' ') +
+         XMLPadTekst(nutrient, QStringLiteral("unitofmeasurename"), QStringLiteral("value"));
+}
+
+bool HeeftKind(const QDomElement& node, const QString& naam) {
+  return !node.firstChildElement(naam).isNull() || !node.firstChildElement(naam.toLower()).isNull();
+}
+
+void VoedingswaardeBlok(const QDomElement& product, QChar decimaalTeken, QList<rProductInfo>* rijen) {
+  const QDomElement set = XMLNodeVanPad(product, kSpecificatie + QStringLiteral("nutrientset"));
+  const QList<QDomElement> infos = Items(set, QStringLiteral("nutrientinfolist/nutrientinfo"));
+  if (infos.isEmpty())
+    return;
+  const QDomElement eerste = infos.first();
+  rijen->append(BlokTitel(Woord("Voedingswaarde")));
+  rProductInfo deel;
+  deel.Titel2 = XMLPadTekst(eerste, QStringLiteral("stateofpreparationname"), QStringLiteral("value"));
+  rijen->append(deel);
+  rProductInfo kop;
+  kop.TabelKop1 = QStringLiteral(" ");
+  kop.TabelKop2 = QStringLiteral("Per 100 (") +
+                  XMLPadTekst(eerste, QStringLiteral("perhunderduomname"), QStringLiteral("value")) + QLatin1Char(')');
+  if (HeeftKind(eerste, QStringLiteral("servingunitvalue")))
+    kop.TabelKop3 = QStringLiteral("Per ") +
+                    PsGetal(XMLKindTekst(eerste, QStringLiteral("servingunitvalue")), decimaalTeken) +
+                    QStringLiteral(" (") +
+                    XMLPadTekst(eerste, QStringLiteral("servinguomname"), QStringLiteral("value")) + QLatin1Char(')');
+  kop.TabelKop4 = QStringLiteral("RI*/GDA");
+  rijen->append(kop);
+  for (const QDomElement& info : infos) {
+    for (const QDomElement& n : Items(info, QStringLiteral("nutrients/nutrient"))) {
+      rProductInfo lijn;
+      lijn.TabelLijn1 = XMLPadTekst(n, QStringLiteral("name"), QStringLiteral("value"));
+      lijn.TabelLijn2 = Hoeveelheid(n, QStringLiteral("value"), decimaalTeken);
+      if (HeeftKind(n, QStringLiteral("valueperserving")))
+        lijn.TabelLijn3 = Hoeveelheid(n, QStringLiteral("valueperserving"), decimaalTeken);
+      if (HeeftKind(n, QStringLiteral("guidelinedailyamount")))
+        lijn.TabelLijn4 =
+            PsGetal(XMLKindTekst(n, QStringLiteral("guidelinedailyamount")), decimaalTeken) + QStringLiteral(" %");
+      rijen->append(lijn);
+    }
+  }
+  rijen->append(
+      Voetnoot(XMLPadTekst(set, QStringLiteral("dailyvalueintakereferencecomment"), QStringLiteral("value"))));
+}
+
+void AllergenenBlok(const QDomElement& product, QList<rProductInfo>* rijen) {
+  const QDomElement set = XMLNodeVanPad(product, kSpecificatie + QStringLiteral("allergenset"));
+  const QList<QDomElement> infos = Items(set, QStringLiteral("allergens/allergeninfo"));
+  if (infos.isEmpty())
+    return;
+  rijen->append(BlokTitel(Woord("Wettelijke allergenen")));
+  QStringList lijsten[3];
+  for (const QDomElement& info : infos) {
+    const int niveau = XMLKindTekst(info, QStringLiteral("levelofcontainmentid")).trimmed().toInt();
+    if (niveau >= 1 && niveau <= 3)
+      lijsten[niveau - 1].append(XMLPadTekst(info, QStringLiteral("name"), QStringLiteral("value")));
+  }
+  const char* labels[3] = {"Bevat", "Bevat niet", "Kan sporen bevatten van"};
+  for (int i = 0; i < 3; ++i)
+    if (!lijsten[i].isEmpty())
+      rijen->append(TweeKolommen(Woord(labels[i]), lijsten[i].join(QStringLiteral(", "))));
+  rijen->append(
+      Voetnoot(XMLPadTekst(set, QStringLiteral("dailyvalueintakereferencecomment"), QStringLiteral("value"))));
+}
+
+QString Vul(QString sjabloon, std::initializer_list<std::pair<const char*, QString>> waarden) {
+  for (const auto& [naam, waarde] : waarden)
+    sjabloon.replace(QString::fromLatin1(naam), waarde.toHtmlEscaped(), Qt::CaseInsensitive);
+  return sjabloon;
+}
+
+bool OpentTabel(tProductInfoSoort vorige) {
+  return vorige == tProductInfoSoort::Geen || vorige == tProductInfoSoort::BlokTitel ||
+         vorige == tProductInfoSoort::DeelTitel;
+}
+
+}  // namespace
+
+tProductInfoSoort ProductInfoSoort(const rProductInfo& r) {
+  if (!r.Titel1.isEmpty())
+    return tProductInfoSoort::BlokTitel;
+  if (!r.Titel2.isEmpty())
+    return tProductInfoSoort::DeelTitel;
+  if (!IsLeeg(r.TabelKop1, r.TabelKop2, r.TabelKop3, r.TabelKop4))
+    return tProductInfoSoort::TabelKop;
+  if (!IsLeeg(r.TabelLijn1, r.TabelLijn2, r.TabelLijn3, r.TabelLijn4))
+    return tProductInfoSoort::TabelLijn;
+  if (!IsLeeg(r.Regel1, r.Regel2))
+    return tProductInfoSoort::TweeKolommen;
+  if (!r.Voetnoot.isEmpty())
+    return tProductInfoSoort::Voetnoot;
+  return tProductInfoSoort::Geen;
+}
+
+tPsAntwoord PsAntwoordLezen(const QByteArray& body, QDomDocument* document, QDomElement* product, QString* fout) {
+  *product = QDomElement();
+  if (body.isEmpty())
+    return tPsAntwoord::Leeg;
+  const qsizetype begin = body.indexOf('<');
+  if (begin < 0) {
+    if (fout)
+      *fout = QStringLiteral("no XML in the reply");
+    return tPsAntwoord::GeenXml;
+  }
+  const QByteArray xml = body.mid(begin);
+  // The service sends plain documents; a document type could only bring
+  // entity definitions, which a reply from outside does not get to expand.
+  if (xml.contains("<!DOCTYPE") || xml.contains("<!doctype") || xml.contains("<!ENTITY")) {
+    if (fout)
+      *fout = QStringLiteral("the reply declares a document type");
+    return tPsAntwoord::GeenXml;
+  }
+  *document = QDomDocument();
+  QString reden;
+  int regel = 0;
+  int kolom = 0;
+  if (!document->setContent(xml, false, &reden, &regel, &kolom)) {
+    if (fout)
+      *fout = QStringLiteral("%1 (line %2, column %3)").arg(reden).arg(regel).arg(kolom);
+    return tPsAntwoord::GeenXml;
+  }
+  *product = XMLNodeVanPad(document->documentElement(), QStringLiteral("body/products/product"));
+  return product->isNull() ? tPsAntwoord::GeenProduct : tPsAntwoord::Product;
+}
+
+QString PsGetal(const QString& tekst, QChar decimaalTeken) {
+  const QString schoon = tekst.trimmed();
+  if (schoon.isEmpty())
+    return {};
+  bool ok = false;
+  const double waarde = QLocale::c().toDouble(schoon, &ok);
+  if (!ok)
+    return schoon;  // not a number with "." (say "1,5"): shown as the service sent it
+  QString uit = QString::number(waarde, 'f', QLocale::FloatingPointShortest);
+  if (uit == QLatin1String("-0"))
+    uit = QStringLiteral("0");
+  uit.replace(QLatin1Char('.'), decimaalTeken);
+  return uit;
+}
+
+QList<rProductInfo> PsProductRegels(const QDomElement& product, QChar decimaalTeken) {
+  QList<rProductInfo> rijen;
+  LijstBlok(product, QStringLiteral("qualitymarkset"), QStringLiteral("qualitymarkinfolist/qualitymarkinfo"),
+            QStringLiteral("name"), "Keurmerken", &rijen);
+  LijstBlok(product, QStringLiteral("dietset"), QStringLiteral("dietinfolist/dietinfo"), QStringLiteral("name"),
+            "Geschiktheden", &rijen);
+  const QString ingredienten = XMLPadTekst(
+      product, kSpecificatie + QStringLiteral("ingredientset/ingredientdeclarationpreview"), QStringLiteral("value"));
+  if (!ingredienten.isEmpty()) {
+    rijen.append(BlokTitel(Woord("Ingrediënteninformatie")));
+    rijen.append(TweeKolommen(ingredienten));
+  }
+  VoedingswaardeBlok(product, decimaalTeken, &rijen);
+  AllergenenBlok(product, &rijen);
+  LijstBlok(product, QStringLiteral("preparationinformationset"),
+            QStringLiteral("preparationinformationinfolist/preparationinformationinfo"),
+            QStringLiteral("preparationtypename"), "Bereidingswijze", &rijen);
+  return rijen;
+}
+
+rPsSjablonen PsSjablonenUitInstellingen() {
+  rPsSjablonen s;
+  s.FullStart = GetEOrders_API_PSinFoodservice_InfoFormat_FullStart();
+  s.BlokHeader = GetEOrders_API_PSinFoodservice_InfoFormat_BlokHeader();
+  s.BlokPartHeader = GetEOrders_API_PSinFoodservice_InfoFormat_BlokPartHeader();
+  s.BlokPartStart = GetEOrders_API_PSinFoodservice_InfoFormat_BlokPartStart();
+  s.BlokLinesHeaders = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesHeaders();
+  s.BlokLinesOdd = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesOdd();
+  s.BlokLinesEven = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesEven();
+  s.BlokLinesDoubleCol = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesDoubleCol();
+  s.BlokLinesSingleCol = GetEOrders_API_PSinFoodservice_InfoFormat_BlokLinesSingleCol();
+  s.BlokPartEnd = GetEOrders_API_PSinFoodservice_InfoFormat_BlokPartEnd();
+  s.FullEnd = GetEOrders_API_PSinFoodservice_InfoFormat_FullEnd();
+  return s;
+}
+
+QStringList PsProductStukken(const QList<rProductInfo>& rijen, const rPsSjablonen& s) {
+  QStringList stukken;
+  tProductInfoSoort vorige = tProductInfoSoort::Geen;
+  bool oneven = true;
+  for (const rProductInfo& r : rijen) {
+    const tProductInfoSoort soort = ProductInfoSoort(r);
+    switch (soort) {
+      case tProductInfoSoort::Geen:
+        continue;  // adds nothing and leaves the previous kind
+      case tProductInfoSoort::BlokTitel:
+        if (!OpentTabel(vorige))
+          stukken.append(s.BlokPartEnd);
+        stukken.append(Vul(s.BlokHeader, {{"<BR_PSFS_HEADER_TEXT/>", r.Titel1}}));
+        break;
+      case tProductInfoSoort::DeelTitel:
+        stukken.append(Vul(s.BlokPartHeader, {{"<BR_PSFS_PART_HEADER_TEXT/>", r.Titel2}}));
+        break;
+      case tProductInfoSoort::TabelKop:
+        stukken.append(s.BlokPartStart);
+        stukken.append(Vul(s.BlokLinesHeaders, {{"<BR_PSFS_LINES_HEADER_1/>", r.TabelKop1},
+                                                {"<BR_PSFS_LINES_HEADER_2/>", r.TabelKop2},
+                                                {"<BR_PSFS_LINES_HEADER_3/>", r.TabelKop3},
+                                                {"<BR_PSFS_LINES_HEADER_4/>", r.TabelKop4}}));
+        break;
+      case tProductInfoSoort::TabelLijn:
+        stukken.append(Vul(oneven ? s.BlokLinesOdd : s.BlokLinesEven, {{"<BR_PSFS_LINES_1/>", r.TabelLijn1},
+                                                                       {"<BR_PSFS_LINES_2/>", r.TabelLijn2},
+                                                                       {"<BR_PSFS_LINES_3/>", r.TabelLijn3},
+                                                                       {"<BR_PSFS_LINES_4/>", r.TabelLijn4}}));
+        oneven = !oneven;
+        break;
+      case tProductInfoSoort::TweeKolommen:
+        if (OpentTabel(vorige))
+          stukken.append(s.BlokPartStart);
+        stukken.append(Vul(s.BlokLinesDoubleCol, {{"<BR_PSFS_LINES_1/>", r.Regel1}, {"<BR_PSFS_LINES_2/>", r.Regel2}}));
+        break;
+      case tProductInfoSoort::Voetnoot:
+        if (OpentTabel(vorige))
+          stukken.append(s.BlokPartStart);
+        stukken.append(Vul(s.BlokLinesSingleCol, {{"<BR_PSFS_LINES_1/>", r.Voetnoot}}));
+        break;
+    }
+    vorige = soort;
+  }
+  if (!OpentTabel(vorige))
+    stukken.append(s.BlokPartEnd);
+  stukken.append(s.FullEnd);
+  stukken.prepend(s.FullStart);
+  return stukken;
+}
+
+QString PsProductTekst(const QStringList& stukken) {
+  QString tekst;
+  for (const QString& stuk : stukken)
+    tekst += stuk + QStringLiteral("\r\n");
+  return tekst;
+}
+
+QList<rPsArtikel> PsProductSelectie(TDbConnection& db, const QDate& vandaag) {
+  const QString barcode = db.Quote(QStringLiteral("Barcode"));
+  const QString update = db.Quote(QStringLiteral("lastupdateextprodinfo"));
+  const QString vraag = db.Quote(QStringLiteral("lastextprodinfocheck"));
+  const QString sql =
+      QStringLiteral(
+          "SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %2 IS NOT NULL AND LENGTH(%2) IN (7, 8, 12, 13) "
+          "AND SUBSTR(%2, 1, 1) <> '2' AND (%6 IS NULL OR %7 <> ?) "
+          "ORDER BY CASE WHEN %3 IS NULL THEN 0 ELSE 1 END, %3, %1")
+          .arg(db.Quote(QStringLiteral("Nummer")), barcode, update, db.Quote(QStringLiteral("Artikels")),
+               db.Quote(QStringLiteral("OpnemenInWebShop")), vraag, db.DateOf(vraag));
+  const TDbResult r = db.Execute(sql, {TDbValue(true), TDbValue(vandaag)});
+  QList<rPsArtikel> artikelen;
+  artikelen.reserve(qsizetype(r.rows.size()));
+  for (const TDbRow& rij : r.rows) {
+    rPsArtikel a;
+    a.nummer = int(rij[0].ToInt64());
+    a.barcode = rij[1].ToText();
+    if (!rij[2].IsNull())
+      a.laatsteUpdate = rij[2].ToDateTime();
+    artikelen.append(a);
+  }
+  return artikelen;
+}
+
+QString PsLaatstGewijzigdNa(const QDateTime& moment) {
+  const QDateTime lokaal = moment.isValid() ? QDateTime(moment.date(), moment.time(), Qt::LocalTime)
+                                            : QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
+  QString tekst = lokaal.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+  const int offset = lokaal.offsetFromUtc();
+  if (offset == 0)
+    return tekst + QLatin1Char('Z');
+  const int minuten = qAbs(offset) / 60;
+  tekst += QLatin1Char(offset < 0 ? '-' : '+');
+  tekst +=
+      QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QLatin1Char('0')).arg(minuten % 60, 2, 10, QLatin1Char('0'));
+  return tekst;
+}
+
+namespace {
+// A form value as the parameter encoding gives it, but with "+" escaped too:
+// in a posted form a bare "+" is read as a space, which would turn the
+// offset "+01:00" into " 01:00".
+QString FormWaarde(const QString& tekst) {
+  return UrlParamsEncode(tekst).replace(QLatin1Char('+'), QStringLiteral("%2B"));
+}
+}  // namespace
+
+QByteArray PsZoekFormulier(const rPsArtikel& artikel, bool incrementeel) {
+  QString form =
+      QStringLiteral("FilterOnEan=") + FormWaarde(artikel.barcode) + QStringLiteral("&ShowPublicProductSet=true");
+  if (incrementeel)
+    form += QStringLiteral("&LastModifiedAfter=") + FormWaarde(PsLaatstGewijzigdNa(artikel.laatsteUpdate));
+  return form.toUtf8();
+}
+
+rPsInstellingen PsInstellingenLezen() {
+  rPsInstellingen i;
+  const QString host = GetEOrders_API_PSinFoodservice_Host().trimmed();
+  if (!host.isEmpty())
+    i.adres = (GetEOrders_API_PSinFoodservice_ComOverSSL() ? QStringLiteral("https://") : QStringLiteral("http://")) +
+              host + QStringLiteral("/v6/prod/api/Product/Search");
+  i.gebruiker = GetEOrders_API_PSinFoodservice_Username();
+  i.wachtwoord = GetEOrders_API_PSinFoodservice_Password();
+  i.afbeeldingen = GetEOrders_API_PSinFoodservice_PictImport();
+  i.incrementeel = GetEOrders_API_PSinFoodservice_IntImport();
+  i.sjablonen = PsSjablonenUitInstellingen();
+  i.decimaalTeken = UserFormatSettings().DecimalSeparator;
+  i.dimMini = GetArticles_AddingPicture_DimMini();
+  i.dimSmall = GetArticles_AddingPicture_DimSmall();
+  i.dimBig = GetArticles_AddingPicture_DimBig();
+  i.dimZoom = GetArticles_AddingPicture_DimZoom();
+  return i;
+}
+
+namespace {
+
+TMBTable& Artikelen() {
+  TMBTable& t = *DataMod_Ord->ArtikelBestandNG_Table;
+  if (!t.Active())
+    t.Open();
+  return t;
+}
+
+bool OpArtikel(TMBTable& t, int nummer) {
+  if (!t.IsEmpty() && t.FieldByName(QStringLiteral("Nummer")).Value().ToInt64() == nummer)
+    return true;
+  return t.Locate(QStringLiteral("Nummer"), {TDbValue(nummer)});
+}
+
+void Bewerken(TMBTable& t) {
+  if (t.State() != dsEdit && t.State() != dsInsert)
+    t.Edit();
+}
+
+void Annuleren(TMBTable& t) {
+  if (t.State() == dsEdit || t.State() == dsInsert)
+    t.Cancel();
+}
+
+// Only web addresses are fetched: an address from the reply must not read a
+// local file or reach another protocol. The query is cut off, the scheme kept.
+QString AfbeeldingAdres(const QString& url) {
+  QString adres = url.trimmed();
+  const qsizetype vraag = adres.indexOf(QLatin1Char('?'));
+  if (vraag >= 0)
+    adres.truncate(vraag);
+  const QString schema = QUrl(adres).scheme().toLower();
+  if (schema != QLatin1String("http") && schema != QLatin1String("https"))
+    return {};
+  return adres;
+}
+
+// Downloads one picture to naam (without extension) in the folder: the file
+// name written, empty when nothing usable came (too short, not JPEG, GIF, PNG
+// or BMP, or the service could not be reached).
+QString Downloaden(const QString& adres, const QString& map, const QString& naam) {
+  QString extensie;
+  QString bestand;
+  try {
+    bestand = CentralModule->SaveHTTPImageFile(adres, map + QLatin1Char('/') + naam + QStringLiteral(".jpg"), extensie,
+                                               true, true, true, true, false);
+  } catch (const std::exception& e) {
+    WriteLogLine(1, QStringLiteral("Product information: picture %1 not saved: %2")
+                        .arg(net::UrlVoorMelding(adres), QString::fromUtf8(e.what())));
+    return {};
+  }
+  QCoreApplication::processEvents();
+  if (bestand.isEmpty())
+    return {};
+  if (extensie.isEmpty()) {
+    QFile::remove(map + QLatin1Char('/') + bestand);  // saved as it came: no picture
+    return {};
+  }
+  return bestand;
+}
+
+}  // namespace
+
+void ImportPsProductPictures(const rPsInstellingen& in, int nummer, const QDomElement& product) {
+  TMBTable& t = Artikelen();
+  const QString nr = QString::number(nummer);
+  const QString hoofd = AfbeeldingAdres(XMLPadTekst(product, QStringLiteral("summary"), QStringLiteral("packshot")));
+  if (!hoofd.isEmpty()) {
+    const struct {
+      int dim;
+      QString map;
+      const char* kolom;
+    } maten[] = {
+        {in.dimMini, GeefMapPicturesArticlesMini(), "Fotomini"},
+        {in.dimSmall, GeefMapPicturesArticlesSmall(), "FotoKlein"},
+        {in.dimBig, GeefMapPicturesArticlesBig(), "FotoGroot"},
+        {in.dimZoom, GeefMapPicturesArticlesZoom(), "Fotozoom"},
+    };
+    try {
+      for (const auto& m : maten) {
+        if (!OpArtikel(t, nummer))
+          continue;
+        QDir().mkpath(m.map);
+        const QString d = QString::number(m.dim);
+        const QString tijdelijk = Downloaden(hoofd + QStringLiteral("?w=") + d + QStringLiteral("&h=") + d, m.map,
+                                             nr + QStringLiteral("-xyz"));
+        if (tijdelijk.isEmpty())
+          continue;
+        const QString extensie = QFileInfo(tijdelijk).suffix();
+        const QString definitief = nr + QLatin1Char('.') + extensie;
+        // The new picture takes its final name first; only then do the other
+        // types of that number go, so a failed move leaves the old one named.
+        QFile::remove(m.map + QLatin1Char('/') + definitief);
+        if (!QFile::rename(m.map + QLatin1Char('/') + tijdelijk, m.map + QLatin1Char('/') + definitief)) {
+          QFile::remove(m.map + QLatin1Char('/') + tijdelijk);
+          continue;
+        }
+        for (const char* ander : {"jpg", "gif", "png", "bmp"})
+          if (QLatin1String(ander) != extensie)
+            QFile::remove(m.map + QLatin1Char('/') + nr + QLatin1Char('.') + QLatin1String(ander));
+        Bewerken(t);
+        t.FieldByName(QString::fromLatin1(m.kolom)).SetAsString(definitief);
+      }
+      if (t.State() == dsEdit)
+        t.Post();
+    } catch (...) {
+      Annuleren(t);
+      throw;
+    }
+  }
+
+  TMBTable& lb = *DataMod_Ord->ArtikellightboxNG_Table;
+  if (!lb.Active())
+    lb.Open();
+  const QString klein = GeefMapPicturesArticlesLightboxSmall();
+  const QString groot = GeefMapPicturesArticlesLightboxBig();
+  QDir().mkpath(klein);
+  QDir().mkpath(groot);
+  const QList<QDomElement> beelden =
+      Items(product, QStringLiteral("commercialinfolist/commercialinfo/imagelist/imageinfo"));
+  for (int p = 1; p <= beelden.size(); ++p) {
+    const QString adres = AfbeeldingAdres(XMLKindTekst(beelden[p - 1], QStringLiteral("url")));
+    const QString naam = nr + QLatin1Char('_') + QString::number(p);
+    const QString k = adres.isEmpty() ? QString() : Downloaden(adres + QStringLiteral("?w=60&h=60"), klein, naam);
+    const QString g = adres.isEmpty() ? QString() : Downloaden(adres + QStringLiteral("?w=1000&h=1000"), groot, naam);
+    try {
+      if (lb.Locate(QStringLiteral("Artikelnr;Nummer"), {TDbValue(nummer), TDbValue(p)})) {
+        lb.Edit();
+      } else {
+        lb.Insert();
+        lb.FieldByName(QStringLiteral("Artikelnr")).SetAsInteger(nummer);
+        lb.FieldByName(QStringLiteral("Nummer")).SetAsInteger(p);
+      }
+      lb.FieldByName(QStringLiteral("Klein")).SetAsString(k);
+      lb.FieldByName(QStringLiteral("Groot")).SetAsString(g);
+      lb.Post();
+    } catch (...) {
+      Annuleren(lb);
+      throw;
+    }
+  }
+}
+
+bool StorePsProductInfo(int nummer, const QString& tekst) {
+  TMBTable& t = Artikelen();
+  TDbTransaction transactie(DataMod_Ord->EDBDatabase.Connection());
+  if (!OpArtikel(t, nummer))
+    return false;
+  try {
+    Bewerken(t);
+    if (!tekst.isNull()) {
+      t.FieldByName(QStringLiteral("externproductinfo")).SetAsString(tekst);
+      t.FieldByName(QStringLiteral("lastupdateextprodinfo"))
+          .SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    }
+    t.FieldByName(QStringLiteral("lastextprodinfocheck")).SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    t.Post();
+    transactie.Commit();
+  } catch (...) {
+    Annuleren(t);
+    throw;
+  }
+  return true;
+}
+
+tPsUitkomst SearchPsProduct(const rPsInstellingen& in, const rPsArtikel& artikel, int* status) {
+  net::rHttpRequest verzoek;
+  verzoek.method = "POST";
+  verzoek.url = in.adres;
+  verzoek.contentType = "application/x-www-form-urlencoded";
+  verzoek.body = PsZoekFormulier(artikel, in.incrementeel);
+  verzoek.headers << "Authorization: Basic " + (in.gebruiker + QLatin1Char(':') + in.wachtwoord).toUtf8().toBase64();
+  // Waits without fixed pauses, keeping the window (and its close box) alive.
+  verzoek.processEvents = true;
+  const net::rHttpResponse antwoord = CentralModule->HttpClient().Perform(verzoek);
+  if (status)
+    *status = antwoord.status;
+  if (!antwoord.Received())
+    throw std::runtime_error(
+        QStringLiteral("%1: %2").arg(net::UrlVoorMelding(in.adres), antwoord.errorText).toStdString());
+  if (antwoord.status == 401 || antwoord.status == 403)
+    return tPsUitkomst::Geweigerd;
+  if (antwoord.status != 200) {
+    WriteLogLine(1, QStringLiteral("Product information of article %1: status %2, asked again later")
+                        .arg(artikel.nummer)
+                        .arg(antwoord.status));
+    return tPsUitkomst::Overgeslagen;
+  }
+  QDomDocument document;
+  QDomElement product;
+  QString fout;
+  switch (PsAntwoordLezen(antwoord.body, &document, &product, &fout)) {
+    case tPsAntwoord::Leeg:
+      return tPsUitkomst::Overgeslagen;
+    case tPsAntwoord::GeenXml:
+      WriteLogLine(1, QStringLiteral("Product information of article %1: the reply is no XML (%2), asked again later")
+                          .arg(artikel.nummer)
+                          .arg(fout));
+      return tPsUitkomst::Overgeslagen;
+    case tPsAntwoord::GeenProduct:
+      StorePsProductInfo(artikel.nummer, QString());
+      return tPsUitkomst::Gemarkeerd;
+    case tPsAntwoord::Product:
+      break;
+  }
+  const QString tekst = PsProductTekst(PsProductStukken(PsProductRegels(product, in.decimaalTeken), in.sjablonen));
+  if (!StorePsProductInfo(artikel.nummer, tekst))
+    return tPsUitkomst::Overgeslagen;
+  if (in.afbeeldingen)
+    ImportPsProductPictures(in, artikel.nummer, product);
+  return tPsUitkomst::Opgeslagen;
+}
+
+void InventoryPsProducts() {
+  if (!GetEOrders_API_PSinFoodservice())
+    return;
+  const rPsInstellingen in = PsInstellingenLezen();
+  if (in.adres.isEmpty()) {
+    ShowMessageDialog(QString(), 32270, QString(), QString(), kMsgWaarschuwing, -1, QString(), false, 0, -1, -1, -1, -1,
+                      nullptr, 1);
+    return;
+  }
+  BeginBusyCursor();
+  try {
+    TVordering vordering(30937, QString(), QString(), true);
+    DataMod_Ord->BestandenRefreshen();
+    VorderingOnmeetbaar();
+    VorderingTekst2(WoordSnelVertalen(QStringLiteral("Artikelen inventariseren")));
+    const QList<rPsArtikel> artikelen = PsProductSelectie(DataMod_Ord->EDBDatabase.Connection(), QDate::currentDate());
+    VorderingMeetbaar();
+    const qsizetype n = artikelen.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      VorderingZetten(int(std::ceil(99.0 * double(i) / double(n))), QString());
+      if (VorderingGesloten())
+        break;  // between articles: those done keep what they got
+      int status = 0;
+      if (SearchPsProduct(in, artikelen[i], &status) == tPsUitkomst::Geweigerd) {
+        VorderingStoppen();
+        ShowMessageDialog(QString(), 32271, QString::number(status), QString(), kMsgWaarschuwing, -1, QString(), false,
+                          0, -1, -1, -1, -1, nullptr, 1);
+        break;
+      }
+    }
+  } catch (...) {
+    EndBusyCursor();
+    throw;
+  }
+  EndBusyCursor();
+}
+
+}  // namespace brevanto
