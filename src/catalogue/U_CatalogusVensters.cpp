@@ -4,6 +4,7 @@
 #include "catalogue/D_ArtFreeFieldsDefinition.h"
 #include "catalogue/D_Artikelen.h"
 #include "catalogue/D_Artikelgroepen2.h"
+#include "catalogue/D_Artikelreviews.h"
 #include "catalogue/D_Artikeltags.h"
 #include "catalogue/D_Attributen.h"
 #include "catalogue/D_GewijzigdePrijzen.h"
@@ -70,8 +71,10 @@ int TArtikeloverzichtDialoog() {
 }
 
 int TArtikelreviewsDialoog() {
-  BR_NOT_BUILT_YET("TArtikelreviewsDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(ArtikelreviewsDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtikelreviewsDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikeltagsDialoog() {

@@ -252,7 +252,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Artikelen_Inkoopprijzenopnieuwberekenen", "TInkoopprijsBerekenenDialoog"},
       {"Artikelen_Inkopen", "TInkoopOrdersGenererenDialoog"},
       {"Bewerken_PromotieartikelenGenereren", "TPromotieGenererenDialoog"},
-      {"Artikelen_Artikelreviews", "TArtikelreviewsDialoog"},
+      {"Artikelen_Artikelreviews", "=ArtikelreviewsDialoog"},
       {"Artikelen_VrijeVelden", "=ArtFreeFieldsDefinitionDialoog"},
       {"Verkopen_KlantReferentienrZoeken", "TReferentienummerZoekenDialoog"},
       {"Verkopen_Orderbevestiging", "=VerkoophandelingUitvoerenDialoog"},
