@@ -287,7 +287,7 @@ void ReviewAccepteren(TDataSet& reviews) {
     SetPublicatieStatus(artikelen, spstArtikelen, artikel);
 }
 
-TArtikelreviewsDialoog* ArtikelreviewsDialoog = nullptr;
+class TArtikelreviewsDialoog* ArtikelreviewsDialoog = nullptr;
 
 TArtikelreviewsDialoog::TArtikelreviewsDialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ArtikelreviewsDialoog"));

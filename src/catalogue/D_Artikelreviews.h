@@ -114,6 +114,6 @@ class TArtikelreviewsDialoog : public QDialog {
   std::unique_ptr<TDataLink> volger_;
 };
 
-extern TArtikelreviewsDialoog* ArtikelreviewsDialoog;
+extern class TArtikelreviewsDialoog* ArtikelreviewsDialoog;
 
 }  // namespace brevanto

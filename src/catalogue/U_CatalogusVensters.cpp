@@ -10,6 +10,7 @@
 #include "catalogue/D_GewijzigdePrijzen.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_PrijzenWijzigen.h"
+#include "catalogue/D_PromotieGenereren.h"
 #include "catalogue/D_Selectie.h"
 #include "catalogue/U_ArtikelenBulk.h"
 #include "foundation/U_FormRunner.h"
@@ -146,8 +147,10 @@ int TPrijzenWijzigenDialoog() {
 }
 
 int TPromotieGenererenDialoog() {
-  BR_NOT_BUILT_YET("TPromotieGenererenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(PromotieGenererenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TPromotieGenererenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TStandaardmatenDialoog() {

@@ -251,7 +251,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Artikelen_GegevensOvernemenNaarOverigeTalen", "TArtikelgegevensOvernemenInOverigeTalenDialoog"},
       {"Artikelen_Inkoopprijzenopnieuwberekenen", "TInkoopprijsBerekenenDialoog"},
       {"Artikelen_Inkopen", "TInkoopOrdersGenererenDialoog"},
-      {"Bewerken_PromotieartikelenGenereren", "TPromotieGenererenDialoog"},
+      {"Bewerken_PromotieartikelenGenereren", "=PromotieGenererenDialoog"},
       {"Artikelen_Artikelreviews", "=ArtikelreviewsDialoog"},
       {"Artikelen_VrijeVelden", "=ArtFreeFieldsDefinitionDialoog"},
       {"Verkopen_KlantReferentienrZoeken", "TReferentienummerZoekenDialoog"},
