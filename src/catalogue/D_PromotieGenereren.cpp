@@ -168,6 +168,8 @@ TPromotieGenererenDialoog::TPromotieGenererenDialoog(QWidget* owner)
     GroepenTreeVullen(TreeView_Groepen, dm->ArtikelgroepenNG_Table, dm->CategorieenNG_Table, dm->SubcategorieenNG_Table,
                       false, false, nullptr, false, /*eersteSelecteren=*/false, false, QString());
   }
+  // After the filling, which enables the tree it fills.
+  TreeView_Groepen->setEnabled(Radio_GeselecteerdeArtikelgroep->isChecked());
   ProgressBar_Crossmarketing = Balk(QStringLiteral("ProgressBar_Crossmarketing"), TabSheet_Crossmarketing);
   Button_ToepassenCrossmarketing =
       Knop(QStringLiteral("&Toepassen"), QStringLiteral("Button_ToepassenCrossmarketing"), TabSheet_Crossmarketing);
