@@ -4,14 +4,26 @@
 // transfer profile, read into Artikelreviews (waiting, Tonen false) and
 // approved or deleted in the reviews window.
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 
 namespace brevanto {
 
+class TDataControls;
+class TDataLink;
 class TDataSet;
+class TcxGridDBTableView;
 
 // The name of the session lock that keeps the download to one workstation
 // at a time: a review file read twice would give the review twice.
@@ -55,5 +67,53 @@ struct rReviewsDownload {
 // waiting: when another workstation holds it the user is told and nothing is
 // downloaded.
 rReviewsDownload NieuweReviewsDownloaden(TDataSet& reviews, const rReviewVoortgang& voortgang = {});
+
+// Approves the current review (Tonen true, posted: it leaves the waiting
+// list) and marks its article as changed since publication by the data
+// module's rule (a new article stays new).
+void ReviewAccepteren(TDataSet& reviews);
+
+// "Artikelreviews": the waiting reviews, the current one to correct, and the
+// download, accept and delete commands. No default button: Enter in the
+// grid or the text never closes the window or accepts a review.
+class TArtikelreviewsDialoog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TArtikelreviewsDialoog(QWidget* owner = nullptr);
+  ~TArtikelreviewsDialoog() override;
+
+  TcxGridDBTableView* Grid_ReviewsDBTableView1 = nullptr;
+  QLineEdit* Edit_Artikel = nullptr;
+  QLineEdit* Edit_Taal = nullptr;
+  QComboBox* ComboBox_Beoordeling = nullptr;
+  QLineEdit* Edit_Titel = nullptr;
+  QPlainTextEdit* Memo_Beschrijving = nullptr;
+  QLineEdit* Edit_Naam = nullptr;
+  QLineEdit* Edit_Email = nullptr;
+  QLineEdit* Edit_Datum = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPushButton* Button_Accepteren = nullptr;
+  QAction* Action_Downloaden = nullptr;
+  QAction* Action_Verwijderen = nullptr;
+  QAction* Action_Sluiten = nullptr;
+  QAction* Action_OngedaanMaken = nullptr;
+
+  void Downloaden();
+  void Accepteren();
+  void Verwijderen();
+  void OngedaanMaken();
+
+ protected:
+  void done(int r) override;
+
+ private:
+  void Bijwerken();
+  TDataSet* reviews_ = nullptr;
+  TDataControls* velden_ = nullptr;
+  std::unique_ptr<TDataLink> volger_;
+};
+
+extern class TArtikelreviewsDialoog* ArtikelreviewsDialoog;
 
 }  // namespace brevanto

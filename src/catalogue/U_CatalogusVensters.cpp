@@ -6,6 +6,7 @@
 #include "catalogue/D_Artikelen.h"
 #include "catalogue/D_Artikelgroepen2.h"
 #include "catalogue/D_Artikeloverzicht.h"
+#include "catalogue/D_Artikelreviews.h"
 #include "catalogue/D_Artikeltags.h"
 #include "catalogue/D_Attributen.h"
 #include "catalogue/D_Budgetinstellen.h"
@@ -20,6 +21,7 @@
 #include "catalogue/D_KelMenuartikelen.h"
 #include "catalogue/D_Kortingsschemas.h"
 #include "catalogue/D_PrijzenWijzigen.h"
+#include "catalogue/D_PromotieGenereren.h"
 #include "catalogue/D_Selectie.h"
 #include "catalogue/D_SpecialePrijzenWijzigen.h"
 #include "catalogue/U_ArtikelenBulk.h"
@@ -91,8 +93,10 @@ int TArtikeloverzichtDialoog(int artikel) {
 }
 
 int TArtikelreviewsDialoog() {
-  BR_NOT_BUILT_YET("TArtikelreviewsDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(ArtikelreviewsDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtikelreviewsDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikeltagsDialoog() {
@@ -175,8 +179,10 @@ int TPrijzenWijzigenDialoog() {
 }
 
 int TPromotieGenererenDialoog() {
-  BR_NOT_BUILT_YET("TPromotieGenererenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(PromotieGenererenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TPromotieGenererenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TStandaardmatenDialoog() {

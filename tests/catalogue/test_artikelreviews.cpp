@@ -18,8 +18,15 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
+#include "platform/ui/U_GridTableView.h"
+
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -118,6 +125,47 @@ TEST_P(ArtikelreviewsTest, TheFolderAndTheNamesUsedFromAListing) {
   for (const char* naam : {"../x.xml", "a/b.xml", "..\\x.xml", "..", "", "a..b.xml"})
     EXPECT_FALSE(ReviewBestandsnaamBruikbaar(naam)) << naam;
   EXPECT_TRUE(ReviewBestandsnaamBruikbaar("review_12.xml"));
+}
+
+// The window on waiting reviews: first focus in the grid, Enter there
+// neither closes nor accepts, accepting takes the review off the grid and
+// marks its article, Esc closes and lifts the filter.
+TEST_P(ArtikelreviewsTest, TheWindowShowsTheWaitingReviewsAndAcceptsOne) {
+  const int artikel = NieuwArtikel("Fiets");
+  Db().Execute("UPDATE Artikels SET Publicatiestatus = 0 WHERE Nummer = ?", {artikel});
+  Db().Execute("INSERT INTO Artikelreviews (Artikelnr, Titel, Beoordeling, Tonen) VALUES (?, 'Wacht', 4, ?)",
+               {artikel, false});
+  Db().Execute("INSERT INTO Artikelreviews (Artikelnr, Titel, Beoordeling, Tonen) VALUES (?, 'Al getoond', 5, ?)",
+               {artikel, true});
+  TArtikelreviewsDialoog d;
+  d.show();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), d.Grid_ReviewsDBTableView1);
+  EXPECT_EQ(d.Grid_ReviewsDBTableView1->model()->rowCount(), 1) << "only the waiting review";
+  EXPECT_EQ(d.Edit_Titel->text(), "Wacht");
+  EXPECT_EQ(d.ComboBox_Beoordeling->currentText(), "4");
+  EXPECT_TRUE(d.Edit_Email->isReadOnly());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(d.Grid_ReviewsDBTableView1, &enter);
+  QApplication::processEvents();
+  EXPECT_TRUE(d.isVisible()) << "Enter in the grid does not close";
+  EXPECT_FALSE(scope->Shown(30767)) << "nor accept";
+
+  scope->AnswerButton(101);  // No: nothing changes
+  d.Button_Accepteren->click();
+  EXPECT_TRUE(scope->Shown(30767));
+  EXPECT_EQ(d.Grid_ReviewsDBTableView1->model()->rowCount(), 1);
+  scope->AnswerButton(100);  // Yes
+  d.Button_Accepteren->click();
+  EXPECT_EQ(d.Grid_ReviewsDBTableView1->model()->rowCount(), 0);
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelreviews WHERE Tonen = ?", {true}).ToInt64(), 2);
+  EXPECT_EQ(Waarde("SELECT Publicatiestatus FROM Artikels WHERE Nummer = ?", {artikel}).ToInt64(), 3);
+  EXPECT_FALSE(d.Button_Accepteren->isEnabled());
+
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&d, &esc);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(Dm().Artikelreviews_Table->Filtered()) << "the filter is lifted on closing";
 }
 
 BREVANTO_ON_BOTH_ENGINES(ArtikelreviewsTest);

@@ -4,11 +4,21 @@
 // that fills the lists of the chosen web-shop articles.
 #include "catalogue/U_Promotie.h"
 
+#include "catalogue/D_PromotieGenereren.h"
+
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +225,53 @@ TEST_P(PromotieTest, TheRunFillsTheChosenArticlesAndKeepsExistingLists) {
   EXPECT_TRUE(af.Afgebroken);
   EXPECT_EQ(af.Gevuld, 1);
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikels WHERE CrossmarketingText = 'Afgebroken'").ToInt64(), 1);
+}
+
+// The window: its defaults, Enter in a count field starts nothing, a
+// declined clean-up changes nothing and an accepted one clears the flag, and
+// the first page's button makes the week's best sellers the offers.
+TEST_P(PromotieTest, TheWindowStartsOnItsDefaultsAndRunsItsPages) {
+  const int a = NieuwArtikel("A");
+  const int oud = NieuwArtikel("Oud", {{"AanbiedingInWebShop", true}, {"AttentieInWebshop", true}});
+  Factuur(1, {{a, 2}});
+  TPromotieGenererenDialoog d;
+  d.show();
+  QApplication::processEvents();
+  EXPECT_EQ(d.PageControl1->currentWidget(), d.TabSheet_Aanbieding);
+  EXPECT_TRUE(d.Radio_Aanbiedingsartikelen->isChecked());
+  EXPECT_TRUE(d.Radio_Periode[0]->isChecked());
+  EXPECT_EQ(d.Edit_AantalArtikelen->text(), "10");
+  EXPECT_EQ(d.Edit_AantalCrossmarketing->text(), "5");
+  EXPECT_TRUE(d.Radio_Basis[0]->isChecked());
+  EXPECT_TRUE(d.Radio_AlleArtikelgroepen->isChecked());
+  EXPECT_FALSE(d.TreeView_Groepen->isEnabled()) << "the tree only for a selected group";
+  EXPECT_FALSE(d.ProgressBar_Aanbieding->isVisible());
+  EXPECT_FALSE(d.GroupBox_Talen->isVisibleTo(&d)) << "no other shop languages: no grid";
+  d.Radio_GeselecteerdeArtikelgroep->setChecked(true);
+  EXPECT_TRUE(d.TreeView_Groepen->isEnabled());
+
+  d.Edit_AantalArtikelen->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(d.Edit_AantalArtikelen, &enter);
+  QApplication::processEvents();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(MetVlag("AanbiedingInWebShop"), QSet<int>{oud}) << "Enter applied nothing";
+
+  scope->AnswerButton(101);  // No
+  d.Button_AttentieOpschonen->click();
+  EXPECT_TRUE(scope->Shown(32331));
+  EXPECT_EQ(MetVlag("AttentieInWebshop"), QSet<int>{oud});
+  scope->AnswerButton(100);  // Yes
+  d.Button_AttentieOpschonen->click();
+  EXPECT_TRUE(MetVlag("AttentieInWebshop").isEmpty());
+
+  d.Button_ToepassenAanbieding->click();
+  EXPECT_EQ(MetVlag("AanbiedingInWebShop"), QSet<int>{a});
+  EXPECT_EQ(d.ProgressBar_Aanbieding->value(), 100);
+
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&d, &esc);
+  EXPECT_FALSE(d.isVisible());
 }
 
 BREVANTO_ON_BOTH_ENGINES(PromotieTest);
