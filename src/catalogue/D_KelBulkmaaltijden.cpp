@@ -14,6 +14,7 @@
 #include "platform/ui/U_LookupCombo.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -167,6 +168,9 @@ void Tkel_bulkmaaltijden_Dialoog::MenusLezen() {
 }
 
 void Tkel_bulkmaaltijden_Dialoog::GroepenOpenen() {
+  // The model takes a re-read table in when events run: the new day
+  // groups exist only then.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   for (int rij = View_Menusperdag->model()->rowCount() - 1; rij >= 0; --rij)
     if (View_Menusperdag->IsGroupRow(rij))
       View_Menusperdag->SetExpanded(rij, true);
