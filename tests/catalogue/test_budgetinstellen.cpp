@@ -70,7 +70,7 @@ TEST_P(BudgetInstellen, NewBudgetsAreSentOnceAndTheListShowsTheShopsNewestFirst)
     EXPECT_FALSE(d.btnVerwijderen->isEnabled());
     EXPECT_TRUE(d.ShopIdentificatie().isEmpty());
 
-    NieuwBudget(vandaag, QStringLiteral("12,50"));
+    NieuwBudget(vandaag, QStringLiteral("12.50"));
     d.Nieuw();
     NieuwBudget(vandaag.addDays(7), QStringLiteral("x"));  // unreadable: nothing a day
     d.Nieuw();

@@ -107,7 +107,8 @@ TEST_P(KelIngredientenbieb, AnEmptyLibraryHandsBackMinusOneAndAnIngredientInUseS
   class Tkel_Ingredientenbieb_Dialoog d(nullptr);
   d.show();
   QApplication::processEvents();
-  test::VerwijderVraagBeantwoorden(*scope, true);  // the refusal, closed
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  scope->Answer({});  // "still in use": the refusal
   d.VerwijderIngredient();
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM kel_ingredientenbieb").ToInt64(), 1);
   d.reject();

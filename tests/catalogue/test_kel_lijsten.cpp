@@ -99,7 +99,8 @@ TEST_P(KelLijsten, ACourseTypeInUseIsNotDeletedAndAFreeOneIsAskedFor) {
       {eerste});
   TMBTable& t = *d.Tabel();
   ASSERT_TRUE(t.Locate("gangtypenr", {eerste}));
-  test::VerwijderVraagBeantwoorden(*scope, true);  // the refusal, closed
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  scope->Answer({});  // "still in use": the refusal
   d.Verwijderen();
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM kel_gangtypes").ToInt64(), 3);
 
