@@ -124,6 +124,7 @@ Tkel_bulkmaaltijden_Dialoog::Tkel_bulkmaaltijden_Dialoog(QWidget* owner) : QDial
   velden_->Koppelen(DateEdit_Dag, QStringLiteral("dag"));
   velden_->Koppelen(Edit_Menutype, QStringLiteral("menutype"), /*upperCase=*/true);
   velden_->Koppelen(Combo_Menu, QStringLiteral("menunr"));
+  MenusLezen();  // the chooser's items, now that it exists
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Dag:"), DateEdit_Dag);
@@ -136,7 +137,7 @@ Tkel_bulkmaaltijden_Dialoog::Tkel_bulkmaaltijden_Dialoog(QWidget* owner) : QDial
   setTabOrder(View_Menusperdag, DateEdit_Dag);
   setTabOrder(DateEdit_Dag, Edit_Menutype);
   setTabOrder(Edit_Menutype, Combo_Menu);
-  setMinimumSize(640, 420);
+  setMinimumSize(960, 420);  // the whole toolbar in view
   velden_->Vernieuwen();
   View_Menusperdag->setFocus(Qt::OtherFocusReason);
 }
