@@ -208,9 +208,16 @@ bool TBudgetinstellenDialoog::Accepteren() {
   TBusyCursor bezig;
   TMemTable& t = *MemData_Budgetten;
   const bool perWeek = RadioGroup_Weergave->ItemIndex() == kBudgetPerWeek;
-  for (t.First(); !t.Eof(); t.Next()) {
-    if (!t.FieldByName(QStringLiteral("Nieuw")).AsBoolean())
-      continue;
+  // The places of the new rows first: marking a row sent moves the cursor.
+  QList<int> nieuw;
+  int plaats = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++plaats)
+    if (t.FieldByName(QStringLiteral("Nieuw")).AsBoolean())
+      nieuw << plaats;
+  for (const int p : nieuw) {
+    t.First();
+    for (int i = 0; i < p; ++i)
+      t.Next();
     try {
       if (SaveCustomerBudget(BudgetInlognaam, perWeek, ShopIdentificatie(),
                              t.FieldByName(QStringLiteral("Dagbudget")).AsCurrency(),

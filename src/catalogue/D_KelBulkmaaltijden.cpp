@@ -14,6 +14,7 @@
 #include "platform/ui/U_LookupCombo.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ Tkel_bulkmaaltijden_Dialoog::Tkel_bulkmaaltijden_Dialoog(QWidget* owner) : QDial
   velden_->Koppelen(DateEdit_Dag, QStringLiteral("dag"));
   velden_->Koppelen(Edit_Menutype, QStringLiteral("menutype"), /*upperCase=*/true);
   velden_->Koppelen(Combo_Menu, QStringLiteral("menunr"));
+  MenusLezen();  // the chooser's items, now that it exists
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Dag:"), DateEdit_Dag);
@@ -135,7 +137,7 @@ Tkel_bulkmaaltijden_Dialoog::Tkel_bulkmaaltijden_Dialoog(QWidget* owner) : QDial
   setTabOrder(View_Menusperdag, DateEdit_Dag);
   setTabOrder(DateEdit_Dag, Edit_Menutype);
   setTabOrder(Edit_Menutype, Combo_Menu);
-  setMinimumSize(640, 420);
+  setMinimumSize(960, 420);  // the whole toolbar in view
   velden_->Vernieuwen();
   View_Menusperdag->setFocus(Qt::OtherFocusReason);
 }
@@ -167,6 +169,9 @@ void Tkel_bulkmaaltijden_Dialoog::MenusLezen() {
 }
 
 void Tkel_bulkmaaltijden_Dialoog::GroepenOpenen() {
+  // The model takes a re-read table in when events run: the new day
+  // groups exist only then.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   for (int rij = View_Menusperdag->model()->rowCount() - 1; rij >= 0; --rij)
     if (View_Menusperdag->IsGroupRow(rij))
       View_Menusperdag->SetExpanded(rij, true);

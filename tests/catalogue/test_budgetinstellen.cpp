@@ -70,7 +70,7 @@ TEST_P(BudgetInstellen, NewBudgetsAreSentOnceAndTheListShowsTheShopsNewestFirst)
     EXPECT_FALSE(d.btnVerwijderen->isEnabled());
     EXPECT_TRUE(d.ShopIdentificatie().isEmpty());
 
-    NieuwBudget(vandaag, QStringLiteral("12,50"));
+    NieuwBudget(vandaag, QStringLiteral("12.50"));
     d.Nieuw();
     NieuwBudget(vandaag.addDays(7), QStringLiteral("x"));  // unreadable: nothing a day
     d.Nieuw();
@@ -80,6 +80,9 @@ TEST_P(BudgetInstellen, NewBudgetsAreSentOnceAndTheListShowsTheShopsNewestFirst)
       EXPECT_EQ(invoer.DateEdit_Ingangsdatum->date(), vandaag);
       EXPECT_EQ(invoer.Edit_Dagbudget->text(), "0");
       EXPECT_EQ(invoer.DateEdit_Ingangsdatum->minimumDate(), vandaag);
+      // Past the calendar's own limit, as a typed date could be.
+      invoer.DateEdit_Ingangsdatum->setMinimumDate(vandaag.addDays(-10));
+      invoer.DateEdit_Ingangsdatum->setDate(vandaag.addDays(-1));
       invoer.Accepteren();
     });
     d.Nieuw();
@@ -203,7 +206,7 @@ TEST_P(BudgetInstellen, TheKeyboardNeverSendsAndEscCloses) {
     EXPECT_FALSE(d.isVisible());
   });
   shop.ClearRequests();
-  EXPECT_EQ(TBudgetinstellenDialoog(BudgetInlognaam, 0), kMrCancel);
+  EXPECT_EQ(TBudgetinstellenDialoog(BudgetInlognaam, 0), QDialog::Rejected);
   EXPECT_EQ(scope->Forms(), QStringList({"BudgetinstellenDialoog"}));
   int keuze = -1;
   EXPECT_EQ(OpDeShop(QStringLiteral("klant-k"), keuze), 0);

@@ -129,6 +129,7 @@ TEST_P(KelBulkmaaltijden, TheWindowImportsAPlanAndShowsIt) {
   d.Action_Importeren->trigger();
   EXPECT_TRUE(scope->Shown(32295));
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM kel_menusperdag").ToInt64(), 2);
+  QApplication::processEvents();
   EXPECT_EQ(d.View_Menusperdag->model()->rowCount(), 4) << "both days open";
   EXPECT_EQ(Waarde("SELECT volgorde FROM kel_gangtypes").ToInt64(), 1000);
 }

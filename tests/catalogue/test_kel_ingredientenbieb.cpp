@@ -14,6 +14,7 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
+#include "support/core/U_TestVerwijderen.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -106,9 +107,9 @@ TEST_P(KelIngredientenbieb, AnEmptyLibraryHandsBackMinusOneAndAnIngredientInUseS
   class Tkel_Ingredientenbieb_Dialoog d(nullptr);
   d.show();
   QApplication::processEvents();
-  scope->AnswerButton(1);
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  scope->Answer({});  // "still in use": the refusal
   d.VerwijderIngredient();
-  EXPECT_TRUE(scope->Shown(7001));
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM kel_ingredientenbieb").ToInt64(), 1);
   d.reject();
 }

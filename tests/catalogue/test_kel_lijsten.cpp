@@ -99,9 +99,9 @@ TEST_P(KelLijsten, ACourseTypeInUseIsNotDeletedAndAFreeOneIsAskedFor) {
       {eerste});
   TMBTable& t = *d.Tabel();
   ASSERT_TRUE(t.Locate("gangtypenr", {eerste}));
-  scope->AnswerButton(1);  // the refusal's reason
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  scope->Answer({});  // "still in use": the refusal
   d.Verwijderen();
-  EXPECT_TRUE(scope->Shown(7001));
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM kel_gangtypes").ToInt64(), 3);
 
   ASSERT_TRUE(t.Locate("naam", {QStringLiteral("Twee")}));

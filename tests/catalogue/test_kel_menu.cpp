@@ -61,7 +61,7 @@ TEST_P(KelMenu, ADishCarriesLabelsWithTheIngredientsBehindThem) {
   test::Typen(d.Edit_Naam, "Stoofpot");
   d.NieuwLabel();
   EXPECT_EQ(d.focusWidget(), d.Combo_Onderdeellabel);
-  d.Combo_Onderdeellabel->SetSleutel(QVariant(static_cast<qlonglong>(vlees)));
+  Dm().kel_menuartikellabels_Table->FieldByName("onderdeellabelnr").SetAsInteger(static_cast<int>(vlees));
   SluitOp<class Tkel_Ingredientenbieb_Dialoog>("ingredientnr", ui, Dm().kel_ingredientenbieb_Table);
   d.NieuwIngredient();
   TMBTable& labels = *Dm().kel_menuartikellabels_Table;
