@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
               QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
                   .arg(artikels, db.Quote(QStringLiteral("Barcode")), db.Quote(QStringLiteral("OpnemenInWebShop")),
                        nummer),
-              {TDbValue(QStringLiteral("87%1").arg(10000000000LL + qint64(i))), TDbValue(true), TDbValue(nrs[i])});
+              {TDbValue(QStringLiteral("86%1").arg(10000000000LL + qint64(i))), TDbValue(true), TDbValue(nrs[i])});
         t.Commit();
       }
       SetEOrders_API_PSinFoodservice(true);
@@ -184,7 +184,9 @@ int main(int argc, char** argv) {
                              .arg(artikels, db.Quote(QStringLiteral("lastextprodinfocheck"))))
                   .Scalar()
                   .ToInt64() != qint64(nrs.size()))
-            throw std::runtime_error("not every article was stored");
+            throw std::runtime_error(QStringLiteral("not every article was stored (%1 requests served)")
+                                         .arg(server.Requests().size())
+                                         .toStdString());
           rauw.push_back(RauweLus(verzoeken, autorisatie));
         }
         const double o = bench::Mediaan(ons);
