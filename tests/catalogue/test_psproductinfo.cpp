@@ -186,8 +186,9 @@ TEST(PsProductInfoLezen, RepliesThatHoldNoProduct) {
     QString fout;
     EXPECT_EQ(PsAntwoordLezen(g.body, &document, &product, &fout), g.uitkomst) << g.body.toStdString();
     EXPECT_EQ(product.isNull(), g.uitkomst != tPsAntwoord::Product) << g.body.toStdString();
-    if (g.uitkomst == tPsAntwoord::GeenXml)
+    if (g.uitkomst == tPsAntwoord::GeenXml) {
       EXPECT_FALSE(fout.isEmpty()) << g.body.toStdString();
+    }
   }
 }
 

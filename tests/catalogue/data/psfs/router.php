@@ -28,6 +28,9 @@ if ($path === '/v6/prod/api/Product/Search') {
     return true;
   }
   $file = __DIR__ . '/' . basename($ean) . '.xml';
+  // The benchmark's articles all get the product BR_PSFS_DEFAULT names.
+  if (!is_file($file) && getenv('BR_PSFS_DEFAULT'))
+    $file = __DIR__ . '/' . basename(getenv('BR_PSFS_DEFAULT')) . '.xml';
   header('Content-Type: application/xml');
   if (is_file($file)) {
     $xml = file_get_contents($file);
