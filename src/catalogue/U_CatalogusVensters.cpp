@@ -4,6 +4,7 @@
 #include "catalogue/D_ArtFreeFieldsDefinition.h"
 #include "catalogue/D_ArtikelSamengesteldDeellevering.h"
 #include "catalogue/D_Artikelen.h"
+#include "catalogue/D_ArtikelgegevensOvernemenInOverigeTalen.h"
 #include "catalogue/D_Artikelgroepen2.h"
 #include "catalogue/D_Artikeloverzicht.h"
 #include "catalogue/D_Artikelreviews.h"
@@ -73,8 +74,10 @@ int TArtikelenDialoog() {
 }
 
 int TArtikelgegevensOvernemenInOverigeTalenDialoog() {
-  BR_NOT_BUILT_YET("TArtikelgegevensOvernemenInOverigeTalenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(ArtikelgegevensOvernemenInOverigeTalenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TArtikelgegevensOvernemenInOverigeTalenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TArtikelgroepen2Dialoog() {

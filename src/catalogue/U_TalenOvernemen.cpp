@@ -59,6 +59,11 @@ QList<qint64> Sleutels(TDbConnection& db, const QString& sql) {
 bool NiveauUitvoeren(TDbConnection& db, const rNiveau& n, const QStringList& talen, int batch,
                      const tTalenVoortgang& voortgang, rTalenOvernemenUitkomst& u, bool telParen) {
   const qsizetype aantal = n.sleutels.size();
+  // An empty level still moves the bar to its end.
+  if (aantal == 0 && voortgang && n.tot > n.van && !voortgang(n.tot)) {
+    u.afgebroken = true;
+    return false;
+  }
   for (qsizetype begin = 0; begin < aantal; begin += batch) {
     const qsizetype eind = std::min<qsizetype>(begin + batch, aantal);
     const qint64 van = n.sleutels[begin];
@@ -237,10 +242,10 @@ tSchrijven TaalRijSchrijven(const rTaalTabel& t, bool tekst, bool nietOverschrij
           {taal, van, tot, taal});
     if (!tekst)
       return;
-    b.Add(QStringLiteral("UPDATE %1 AS t SET ") +
+    b.Add(QStringLiteral("UPDATE %1 AS t SET ").arg(taalTabel) +
               Zetten(QStringLiteral("omschrijving"), QStringLiteral("b.") + QLatin1String(t.bronTekst),
                      nietOverschrijven) +
-              QStringLiteral(" FROM %2 b WHERE t.%3 = ? AND t.%4 BETWEEN ? AND ? AND b.%5 = t.%4")
+              QStringLiteral(" FROM %1 b WHERE t.%2 = ? AND t.%3 BETWEEN ? AND ? AND b.%4 = t.%3")
                   .arg(bron, code, taalSleutel, sleutel),
           {taal, van, tot});
   };

@@ -248,7 +248,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_ArtikelprijzenWijzigen", "=PrijzenWijzigenDialoog"},
       {"Artikelen_GewijzigdePrijzen", "=GewijzigdePrijzenDialoog"},
       {"Artikelen_Barcodes", "=ArtikelbarcodesDialoog"},
-      {"Artikelen_GegevensOvernemenNaarOverigeTalen", "TArtikelgegevensOvernemenInOverigeTalenDialoog"},
+      {"Artikelen_GegevensOvernemenNaarOverigeTalen", "=ArtikelgegevensOvernemenInOverigeTalenDialoog"},
       {"Artikelen_Inkoopprijzenopnieuwberekenen", "TInkoopprijsBerekenenDialoog"},
       {"Artikelen_Inkopen", "TInkoopOrdersGenererenDialoog"},
       {"Bewerken_PromotieartikelenGenereren", "=PromotieGenererenDialoog"},
