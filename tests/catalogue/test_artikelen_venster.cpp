@@ -174,7 +174,7 @@ TEST_P(ArtikelenVenster, ACommandNotBuiltYetSaysSoAndEveryCommandHasItsName) {
                            "Action_Afbeeldingen_Nieuw", "Action_Lightbox_Nieuw", "Action_CombArt_Nieuw",
                            "Action_Bewerken_Weblink_Kopieren", "Action_Wijzigen_OpnemenInWebwinkel"})
     EXPECT_TRUE(venster->Actie(QString::fromLatin1(naam))) << naam;
-  QAction* kopieren = venster->Actie("Action_Wijzigen_AttributenToekennen");
+  QAction* kopieren = venster->Actie("Action_Bezorgvorm_Nieuw");
   ASSERT_TRUE(kopieren);
   scope->AnswerButton(100);
   kopieren->trigger();

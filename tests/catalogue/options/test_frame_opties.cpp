@@ -153,8 +153,9 @@ TEST_P(FrameOpties, DateLinesAndTheOtherGroups) {
   test::Bekijken(host, "frame-opties-datum");
   frame->Action_Opties_DatumtijdVerwijderen->trigger();
   EXPECT_EQ(Getal("SELECT COUNT(*) FROM Artikeldatumtijd"), 0);
-  // A library choice waits for its dialog, which answers cancel: nothing stays.
+  // A library choice waits for its dialog; cancelled, nothing stays.
   frame->Tabs_Options_Options->setCurrentIndex(3);
+  scope->AnswerForm(kMrCancel);
   frame->Action_Opties_Afbeeldingen_Nieuw->trigger();
   EXPECT_EQ(Getal("SELECT COUNT(*) FROM artikelafbbiblio"), 0);
   for (int i = 0; i < frame->Tabs_Options_Options->count(); ++i) {

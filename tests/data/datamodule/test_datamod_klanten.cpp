@@ -173,8 +173,11 @@ TEST_P(DataModKlanten, DebtorNumbersLoginChangesAndTheCustomerFilter) {
   EXPECT_FALSE(klanten.FieldByName("Inlogwijziging").AsBoolean());
   klanten.FieldByName("EMail").SetAsString("aap@example.com");
   EXPECT_TRUE(klanten.FieldByName("Inlogwijziging").AsBoolean());
-  scope->AnswerButton(1);  // the debtor number is still shared
+  // The debtor number is still shared but unchanged: it was reported when it
+  // was set, not again at every later post.
+  const qsizetype gemeld = scope->MessageNumbers().count("7404");
   klanten.Post();
+  EXPECT_EQ(scope->MessageNumbers().count("7404"), gemeld);
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Klanten WHERE Inlogwijziging = TRUE"), 1);
   Dm().SetAllInlogWijzigingToFalse();
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Klanten WHERE Inlogwijziging = TRUE"), 0);
