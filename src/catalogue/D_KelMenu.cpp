@@ -26,20 +26,6 @@ namespace brevanto {
 int kel_MenuGekozen = -1;
 class Tkel_Menu_Dialoog* kel_Menu_Dialoog = nullptr;
 
-namespace {
-
-void Weg(TMBTable* t) {
-  if (!t || !t->Active() || t->IsEmpty())
-    return;
-  try {
-    t->Delete();
-  } catch (const EAbort&) {
-    // refused by the delete dialog: the row stays
-  }
-}
-
-}  // namespace
-
 Tkel_Menu_Dialoog::Tkel_Menu_Dialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("kel_Menu_Dialoog"));
   setWindowTitle(QStringLiteral("Menu"));
@@ -85,9 +71,9 @@ Tkel_Menu_Dialoog::Tkel_Menu_Dialoog(QWidget* owner) : QDialog(owner) {
     b->setDefault(false);
   }
   connect(btnNieuwMenu, &QPushButton::clicked, this, &Tkel_Menu_Dialoog::NieuwMenu);
-  connect(btnVerwijderMenu, &QPushButton::clicked, this, [menus] { Weg(menus); });
+  connect(btnVerwijderMenu, &QPushButton::clicked, this, [menus] { KelRijVerwijderen(menus); });
   connect(btnNieuwOnderdeel, &QPushButton::clicked, this, &Tkel_Menu_Dialoog::NieuwOnderdeel);
-  connect(btnVerwijderOnderdeel, &QPushButton::clicked, this, [onderdelen] { Weg(onderdelen); });
+  connect(btnVerwijderOnderdeel, &QPushButton::clicked, this, [onderdelen] { KelRijVerwijderen(onderdelen); });
   connect(btnSluiten, &QPushButton::clicked, this, &Tkel_Menu_Dialoog::reject);
 
   auto* links = new QVBoxLayout;

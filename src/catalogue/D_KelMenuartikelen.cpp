@@ -40,7 +40,9 @@ QList<QPair<QString, QVariant>> Namen(const QString& tabel, const QString& sleut
   return items;
 }
 
-void Verwijderen(TMBTable* t) {
+}  // namespace
+
+void KelRijVerwijderen(TMBTable* t) {
   if (!t || !t->Active() || t->IsEmpty())
     return;
   try {
@@ -49,8 +51,6 @@ void Verwijderen(TMBTable* t) {
     // refused by the delete dialog: the row stays
   }
 }
-
-}  // namespace
 
 Tkel_menuartikelen_Dialoog::Tkel_menuartikelen_Dialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("kel_menuartikelen_Dialoog"));
@@ -111,11 +111,11 @@ Tkel_menuartikelen_Dialoog::Tkel_menuartikelen_Dialoog(QWidget* owner) : QDialog
     b->setDefault(false);
   }
   connect(btnNieuwArtikel, &QPushButton::clicked, this, &Tkel_menuartikelen_Dialoog::NieuwArtikel);
-  connect(btnVerwijderArtikel, &QPushButton::clicked, this, [artikelen] { Verwijderen(artikelen); });
+  connect(btnVerwijderArtikel, &QPushButton::clicked, this, [artikelen] { KelRijVerwijderen(artikelen); });
   connect(btnNieuwLabel, &QPushButton::clicked, this, &Tkel_menuartikelen_Dialoog::NieuwLabel);
-  connect(btnVerwijderLabel, &QPushButton::clicked, this, [labels] { Verwijderen(labels); });
+  connect(btnVerwijderLabel, &QPushButton::clicked, this, [labels] { KelRijVerwijderen(labels); });
   connect(btnNieuwIngredient, &QPushButton::clicked, this, &Tkel_menuartikelen_Dialoog::NieuwIngredient);
-  connect(btnVerwijderIngredient, &QPushButton::clicked, this, [ingredienten] { Verwijderen(ingredienten); });
+  connect(btnVerwijderIngredient, &QPushButton::clicked, this, [ingredienten] { KelRijVerwijderen(ingredienten); });
   connect(btnAlternatiefLegen, &QPushButton::clicked, this, &Tkel_menuartikelen_Dialoog::AlternatiefLegen);
   connect(btnSluiten, &QPushButton::clicked, this, &Tkel_menuartikelen_Dialoog::reject);
 

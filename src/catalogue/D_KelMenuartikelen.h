@@ -14,8 +14,13 @@ class TDataControls;
 class TLookupCombo;
 class TbrcxGrid;
 class TcxGridDBTableView;
+class TMBTable;
 
 extern int kel_MenuartikelenGekozen;
+
+// Deletes the current row of a foodservice table through its delete checks;
+// a delete the user or a check refuses leaves the row where it is, quietly.
+void KelRijVerwijderen(TMBTable* t);
 
 class Tkel_menuartikelen_Dialoog : public QDialog {
   Q_OBJECT
