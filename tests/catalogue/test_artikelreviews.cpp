@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -265,8 +266,9 @@ TEST_P(ArtikelreviewsDownloadTest, BothShopsGiveTheirReviewsAndOnlyTheReadFilesL
   Plaatsen(tweede, "x.xml", Review(QString::number(artikel), "Tweede winkel"));
 
   QList<int> posities;
+  QList<int> maxima;
   rReviewVoortgang v;
-  v.Maximum = [](int) {};
+  v.Maximum = [&](int m) { maxima << m; };
   v.Positie = [&](int p) { posities << p; };
   const rReviewsDownload d = NieuweReviewsDownloaden(Reviews(), v);
   EXPECT_FALSE(d.EldersBezig);
@@ -276,6 +278,10 @@ TEST_P(ArtikelreviewsDownloadTest, BothShopsGiveTheirReviewsAndOnlyTheReadFilesL
       << "the faulty files stay for the next download";
   EXPECT_TRUE(OpDeServer(tweede).isEmpty());
   EXPECT_FALSE(posities.isEmpty());
+  // A shop's files give the bar a range, and the bar ends full.
+  EXPECT_TRUE(std::any_of(maxima.begin(), maxima.end(), [](int m) { return m > 0; })) << "no range was ever set";
+  ASSERT_FALSE(maxima.isEmpty());
+  EXPECT_EQ(posities.last(), maxima.last());
   EXPECT_EQ(FTPDialoog, nullptr) << "the transfer window freed";
   EXPECT_TRUE(QDir(GeefAdminTempMap()).entryList({"reviews-*"}, QDir::AllEntries).isEmpty()) << "no local copy left";
 
