@@ -1,0 +1,52 @@
+#pragma once
+// One mail as bytes on the wire (RFC 5322 with MIME, CR LF line ends), built
+// from a plain record so that every engine that needs the bytes (the SMTP
+// engine, the tests' readers) builds them the same way. Encoded words in
+// subjects and display names, RFC 2231 file names, line folding and the
+// transfer encodings are left to GMime; a Bcc address never becomes a header.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace brevanto::net {
+
+struct rMailAdres {
+  QString naam;  // display name, may be empty
+  QString adres;
+};
+
+// A file that goes with the mail: the path read when the bytes are built and
+// the name the receiver sees.
+struct rMailBijlage {
+  QString pad;
+  QString naam;
+  QString mimeType;  // empty: chosen from the name
+};
+
+// A picture the HTML body refers to as "cid:" + contentId.
+struct rMailAfbeelding {
+  QString pad;
+  QString contentId;
+  QString mimeType;  // empty: chosen from the name
+};
+
+struct rMimeBericht {
+  rMailAdres afzender;
+  QList<rMailAdres> aan;
+  QList<rMailAdres> cc;
+  QString onderwerp;
+  bool html = false;
+  QString tekst;  // the body, plain or HTML
+  QList<rMailAfbeelding> afbeeldingen;
+  QList<rMailBijlage> bijlagen;
+  QDateTime datum;          // invalid: now
+  QString berichtIdDomein;  // empty: the sender's domain
+};
+
+// The message as bytes; empty with *fout set when it cannot be built (an
+// attachment or picture that does not read, an address that does not parse).
+QByteArray MimeBerichtBouwen(const rMimeBericht& bericht, QString* fout = nullptr);
+
+}  // namespace brevanto::net
