@@ -252,7 +252,7 @@ void TTlsHttpServer::Serve(const QString& name, const QByteArray& body, const QB
              QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body);
 }
 
-THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates) {
+THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates, bool tls12Only) {
   QDir().mkpath(FilesFolder());
   // Debian's own interpreter: its packages (python3-brotli) are the ones
   // tools/deps installs.
@@ -272,6 +272,8 @@ THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates) {
     https_ = true;
     arguments << QStringLiteral("--cert") << certificates->CertFile() << QStringLiteral("--key")
               << certificates->KeyFile();
+    if (tls12Only)
+      arguments << QStringLiteral("--tls12");
   }
   process_.setProcessChannelMode(QProcess::SeparateChannels);
   OwnProcessGroup(process_);

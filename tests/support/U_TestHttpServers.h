@@ -97,10 +97,11 @@ class TTlsHttpServer {
 // A Python server that misbehaves on request (tests/support/
 // hostile_http_server.py: huge and compressed replies, trickles, lies about
 // Content-Length, redirects across scheme and host), over http or, with
-// certificates, https. It records every request line and header line raw.
+// certificates, https (at TLS 1.2 at most when tls12Only). It records every
+// request line and header line raw.
 class THostileHttpServer {
  public:
-  explicit THostileHttpServer(const TTestCertificates* certificates = nullptr);
+  explicit THostileHttpServer(const TTestCertificates* certificates = nullptr, bool tls12Only = false);
   ~THostileHttpServer();
   THostileHttpServer(const THostileHttpServer&) = delete;
   THostileHttpServer& operator=(const THostileHttpServer&) = delete;
