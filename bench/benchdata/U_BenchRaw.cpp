@@ -1,6 +1,9 @@
 #include "U_BenchRaw.h"
 
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbSQLite.h"
+
+#include <QFile>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -116,6 +119,58 @@ QByteArray PgPlaatshouders(const char* sql) {
       uit += *p;
   }
   return uit;
+}
+
+void PgVoorbereiden(PGconn* c, const char* naam, const char* sql) {
+  PGresult* r = PQprepare(c, naam, PgPlaatshouders(sql).constData(), 0, nullptr);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+    const std::string fout = PQresultErrorMessage(r);
+    PQclear(r);
+    throw std::runtime_error(fout);
+  }
+  PQclear(r);
+}
+
+TRawSQLite::TRawSQLite(const QString& file, int wachtMs) {
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db_);
+    throw std::runtime_error("cannot open the database file");
+  }
+  sqlite3_create_collation_v2(db_, "UNI_CI", SQLITE_UTF8, nullptr, &UniCiCollationCallback, nullptr);
+  sqlite3_busy_timeout(db_, wachtMs);
+}
+
+TRawSQLite::~TRawSQLite() {
+  for (sqlite3_stmt* st : alle_)
+    sqlite3_finalize(st);
+  sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* TRawSQLite::Prepare(const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + ": " + sql);
+  alle_.push_back(st);
+  return st;
+}
+
+void TRawSQLite::Klaar(sqlite3_stmt* st) {
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+    throw std::runtime_error(sqlite3_errmsg(db_));
+}
+
+sqlite3_int64 TRawSQLite::Hoogste(const char* tabel) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, (std::string("SELECT COALESCE(MAX(nummer), 0) FROM ") + tabel).c_str(), -1, &st,
+                         nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db_));
+  sqlite3_int64 n = 0;
+  if (sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
 }
 
 }  // namespace brevanto::bench

@@ -1,6 +1,6 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--sales N] [--seed S]
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
-//                    [--recent-lines N] [--coupons N] [--sale-totals] [--till] [--appointments N]
+//                    [--recent-lines N] [--coupons N] [--sale-totals] [--till] [--appointments N] [--merge-pair]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
 // Makes a test administration in DIR the way the program makes one and fills
@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
       QStringLiteral("Number of appointments of five employees (one in ten a series, some with a deleted and a "
                      "changed occurrence)."),
       QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption mergePair(
+      QStringLiteral("merge-pair"),
+      QStringLiteral("Also two customers of 10,000 sales each with all their rows, contact moments and archive "
+                     "folders, to merge."));
   const QCommandLineOption uploadFiles(
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
   parser.addOptions({folder,       articles,     customers,    salesLines,  sales,           seed,
                      server,       lookupExtras, priceExtras,  invoices,    catalogueExtras, customerExtras,
                      shopAccounts, stock,        recentLines,  coupons,     saleTotals,      till,
-                     orders,       openInvoices, appointments, uploadFiles, groupTree});
+                     orders,       openInvoices, appointments, uploadFiles, groupTree,       mergePair});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -142,6 +146,7 @@ int main(int argc, char** argv) {
   options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
   options.till = parser.isSet(till);
+  options.mergePair = parser.isSet(mergePair);
   if (parser.isSet(groupTree)) {
     const QStringList maat = parser.value(groupTree).split(QLatin1Char(','));
     if (maat.size() == 3) {
