@@ -95,6 +95,43 @@ QString Ean13(std::mt19937& rng) {
   return digits + QChar(u'0' + (10 - sum % 10) % 10);
 }
 
+// The digits followed by their GS1 check digit (EAN-8, UPC-A, EAN-13 alike:
+// weights 3 and 1 from the right).
+QString WithCheckDigit(const QString& digits) {
+  int sum = 0;
+  for (qsizetype i = 0; i < digits.size(); ++i)
+    sum += (digits[digits.size() - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
+  return digits + QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+// The barcode of the article at place i under the product-information mix
+// (see rBenchDataOptions::productInformation); unique by the place.
+QString MixedBarcode(int i) {
+  const int k = i / 20;
+  const auto digits = [](qint64 n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
+  switch (i % 20) {
+    case 10:
+    case 11:
+      return WithCheckDigit(QStringLiteral("21") + digits(2LL * k + i % 20 - 10, 10));
+    case 12:
+    case 13:
+      return WithCheckDigit(QStringLiteral("9") + digits((2LL * k + i % 20 - 12) % 1000000, 6));
+    case 14:
+    case 15:
+      return WithCheckDigit(QStringLiteral("0") + digits(2LL * k + i % 20 - 14, 10));
+    case 16:
+      return QStringLiteral("5") + digits(k % 1000000, 6);
+    case 17:
+      return QStringLiteral("8") + digits(k, 8);
+    case 18:
+      return QStringLiteral("18") + digits(k, 12);
+    case 19:
+      return k % 2 == 0 ? QStringLiteral(" ") + WithCheckDigit(QStringLiteral("873") + digits(k, 9)) : QString();
+    default:
+      return WithCheckDigit(QStringLiteral("872") + digits(10LL * k + i % 20, 9));
+  }
+}
+
 // Inserts rows in batches of kBatch through one prepared statement per batch
 // size, inside one transaction.
 class TBulkInsert {
@@ -183,6 +220,28 @@ struct rSideRows {
   int lightboxRows = 0;
 };
 
+// The six tags and the eight attributes, made when there are none yet; their
+// numbers.
+std::vector<qint64> BenchTags(TDbConnection& db) {
+  if (db.Execute(QStringLiteral("SELECT COUNT(*) FROM artikeltag")).Scalar().ToInt64() == 0) {
+    TBulkInsert ins(db, "artikeltag", {"omschrijving"});
+    for (const char* tag : {"Nieuw", "Aanbieding", "Duurzaam", "Populair", "Op=op", "Cadeautip"})
+      ins.Add({QString::fromLatin1(tag)});
+    ins.Flush();
+  }
+  return Numbers(db, "artikeltag", "nummer");
+}
+
+std::vector<qint64> BenchAttributes(TDbConnection& db) {
+  if (db.Execute(QStringLiteral("SELECT COUNT(*) FROM attributen")).Scalar().ToInt64() == 0) {
+    TBulkInsert ins(db, "attributen", {"volgorde", "omschrijving", "filter", "geavzoeken", "vergelijken"});
+    for (int a = 0; a < 8; ++a)
+      ins.Add({a + 1, QStringLiteral("Kenmerk %1").arg(a + 1), a % 2 == 0, false, a < 4});
+    ins.Flush();
+  }
+  return Numbers(db, "attributen", "nummer");
+}
+
 // The side rows of the catalogue extras, in bulk: lightbox rows, cross-
 // marketing, delivery exclusions, attributes, tags, multishop prices, free
 // fields, and every article's four picture names (files for the picture set
@@ -226,13 +285,7 @@ rSideRows FillArticleSideRows(TDbConnection& db, const std::vector<qint64>& plai
       ins.Add({plain[i], methods[i % methods.size()]});
     ins.Flush();
   }
-  {
-    TBulkInsert ins(db, "attributen", {"volgorde", "omschrijving", "filter", "geavzoeken", "vergelijken"});
-    for (int a = 0; a < 8; ++a)
-      ins.Add({a + 1, QStringLiteral("Kenmerk %1").arg(a + 1), a % 2 == 0, false, a < 4});
-    ins.Flush();
-  }
-  const std::vector<qint64> attributes = Numbers(db, "attributen", "nummer");
+  const std::vector<qint64> attributes = BenchAttributes(db);
   {
     TBulkInsert ins(db, "artattributen", {"artnr", "attrnr"});
     for (size_t i = 0; i < plain.size(); i += 2) {
@@ -243,13 +296,7 @@ rSideRows FillArticleSideRows(TDbConnection& db, const std::vector<qint64>& plai
     }
     ins.Flush();
   }
-  {
-    TBulkInsert ins(db, "artikeltag", {"omschrijving"});
-    for (const char* tag : {"Nieuw", "Aanbieding", "Duurzaam", "Populair", "Op=op", "Cadeautip"})
-      ins.Add({QString::fromLatin1(tag)});
-    ins.Flush();
-  }
-  const std::vector<qint64> tags = Numbers(db, "artikeltag", "nummer");
+  const std::vector<qint64> tags = BenchTags(db);
   {
     TBulkInsert ins(db, "artikelartikeltag", {"artnr", "tagnr"});
     for (size_t i = 1; i < plain.size(); i += 3) {
@@ -584,6 +631,10 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     if (!locations.empty())
       columns << QStringLiteral("Locatie") << QStringLiteral("articletype") << QStringLiteral("Comvoorraad")
               << QStringLiteral("netstock") << QStringLiteral("GeplandUitgaand") << QStringLiteral("GeplandInkomend");
+    if (options.productInformation)
+      columns << QStringLiteral("OpnemenInWebShop") << QStringLiteral("lastextprodinfocheck")
+              << QStringLiteral("lastupdateextprodinfo");
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
     TBulkInsert ins(db, "Artikels", columns);
     for (int i = 0; i < options.articles; ++i) {
       const rSub& s = subs[Between(rng, 0, static_cast<int>(subs.size()) - 1)];
@@ -591,7 +642,9 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
       const TDbValue price = Amount(rng, 100, 25000);
       // One in a hundred articles lies in the archive group (-2).
       const bool archived = options.lookupExtras && i % 100 == 7;
-      const QString barcode = Ean13(rng);
+      QString barcode = Ean13(rng);
+      if (options.productInformation)
+        barcode = MixedBarcode(i);
       barcodes.push_back(barcode);
       const QString size = Pick(rng, kSizes);
       const TDbValue group = archived ? TDbValue(-2) : TDbValue(s.group);
@@ -625,6 +678,15 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
         row << locationNames[locationOf(i)] << (perishable(i) ? 1 : 0) << TDbValue::Decimal(stock)
             << TDbValue::Decimal(stock) << TDbValue::Decimal(0) << TDbValue::Decimal(0);
         stockOf.push_back(stock);
+      }
+      if (options.productInformation) {
+        const int dag = i % 7;
+        const QDateTime gevraagd = dag == 0   ? today.addSecs(i % 3600)
+                                   : dag == 1 ? today.addDays(-1).addSecs(i % 3600)
+                                              : today.addDays(-2 - i % 50);
+        const bool nooit = dag == 2 || dag == 3;
+        row << (i % 10 != 9) << (nooit ? TDbValue() : TDbValue(gevraagd))
+            << (nooit || i % 3 == 0 ? TDbValue() : TDbValue(gevraagd.addDays(-(i % 30))));
       }
       ins.Add(row);
       if ((i + 1) % 100000 == 0)
@@ -948,6 +1010,44 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
             .arg(side.lightboxRows)
             .arg(files)
             .arg(pictureArticles.size()));
+  }
+
+  if (options.languages > 0) {
+    // The shop languages in their fixed order, then codes of other languages.
+    static const char* const kCodes[] = {"NL", "EN", "DE", "FR", "ES", "IT", "HR", "PT", "ET", "PL", "RU", "SV", "DA",
+                                         "FI", "NO", "CS", "SK", "SL", "HU", "RO", "BG", "EL", "LV", "LT", "TR", "UK"};
+    if (options.languages > static_cast<int>(std::size(kCodes)))
+      throw std::runtime_error(QStringLiteral("--languages takes at most %1").arg(std::size(kCodes)).toStdString());
+    TDbTransaction tx(db);
+    db.Execute(QStringLiteral("UPDATE Talen SET Geselecteerd = ?, Basis = ?"), {false, false});
+    for (int l = 0; l < options.languages; ++l) {
+      const QString c = QLatin1String(kCodes[l]);
+      if (db.Execute(QStringLiteral("UPDATE Talen SET Geselecteerd = ?, Basis = ? WHERE Code = ?"), {true, l == 0, c})
+              .rowsAffected == 0)
+        db.Execute(QStringLiteral("INSERT INTO Talen (Code, Geselecteerd, Basis) VALUES (?, ?, ?)"), {c, true, l == 0});
+    }
+    // The texts the copy reads, from the article's own description.
+    QStringList zetten{QStringLiteral("Prijstekst = 'Vanaf ' || CAST(Nummer AS VARCHAR(20))"),
+                       QStringLiteral("CrossmarketingText = 'Ook bij ' || CAST(Nummer AS VARCHAR(20))"),
+                       QStringLiteral("SearchKeywords = Omschrijving || ' kopen'"),
+                       QStringLiteral("SearchDescription = 'Bestel ' || Omschrijving || ' online'"),
+                       QStringLiteral("SearchTitle = Omschrijving")};
+    for (int t = 1; t <= 5; ++t)
+      zetten << QStringLiteral("Tekst%1omschrijving = 'Kop %1'").arg(t);
+    db.Execute(QStringLiteral("UPDATE Artikels SET ") + zetten.join(QStringLiteral(", ")) +
+                   QStringLiteral(" WHERE COALESCE(IsSnelkoppeling, ?) = ?"),
+               {false, false});
+    BenchTags(db);
+    const std::vector<qint64> attributes = BenchAttributes(db);
+    if (db.Execute(QStringLiteral("SELECT COUNT(*) FROM attribuutopties")).Scalar().ToInt64() == 0) {
+      TBulkInsert ins(db, "attribuutopties", {"attribuutnr", "volgorde", "omschrijving"});
+      for (qint64 a : attributes)
+        for (int o = 1; o <= 3; ++o)
+          ins.Add({a, o, QStringLiteral("Waarde %1.%2").arg(a).arg(o)});
+      ins.Flush();
+    }
+    tx.Commit();
+    say(QStringLiteral("languages: %1 selected").arg(options.languages));
   }
 
   if (options.salesLines > 0) {

@@ -68,6 +68,25 @@ struct rBenchDataOptions {
   // not there. A window that opens on that node, or visits the first 1,000
   // articles by number, meets files everywhere.
   bool catalogueExtras = false;
+  // When more than 0: that many selected shop languages, the base language
+  // NL first, then the other shop languages and two-letter codes of their
+  // own beyond those (as the language rows' codes are two letters); every
+  // article with the base texts the text copy reads (price text, the five
+  // text headings, cross-marketing and search texts), and the tags and the
+  // attributes with three options each (made here when the catalogue extras
+  // did not make them). The languages themselves get no rows: copying the
+  // texts makes them.
+  int languages = 0;
+  // What the product-information run meets: barcodes of mixed lengths (one
+  // article in two an EAN-13, one in ten each an EAN-13 of the shop's own
+  // beginning "2", an EAN-8 and a UPC-A, one in twenty each a free code of
+  // 7, 9 and 14 characters, one in forty an EAN-13 after a space and one in
+  // forty none), one in ten out of the web shop, and the dates of the last
+  // question and the last update: asked today on one in seven, yesterday on
+  // one in seven, never on two in seven, else days ago; never updated on the
+  // never-asked ones and one in three others. "Today" is the day the
+  // generator runs.
+  bool productInformation = false;
   // When 0 or more: the sales holding the newest that many lines lie in the
   // 48 months before today, the older ones in the ten years before that;
   // otherwise every sale lies in 2020 to 2023.

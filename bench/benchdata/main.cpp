@@ -1,6 +1,7 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--sales N] [--seed S]
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
 //                    [--recent-lines N] [--coupons N] [--sale-totals] [--till] [--appointments N] [--merge-pair]
+//                    [--languages N] [--product-information]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
 // Makes a test administration in DIR the way the program makes one and fills
@@ -104,6 +105,16 @@ int main(int argc, char** argv) {
       QStringLiteral("merge-pair"),
       QStringLiteral("Also two customers of 10,000 sales each with all their rows, contact moments and archive "
                      "folders, to merge."));
+  const QCommandLineOption languages(
+      QStringLiteral("languages"),
+      QStringLiteral("That many selected shop languages (the base NL first), the base texts the text copy reads on "
+                     "every article, tags and attributes with options."),
+      QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption productInformation(
+      QStringLiteral("product-information"),
+      QStringLiteral("Also barcodes of mixed lengths (EAN-13, EAN-8, UPC-A, codes beginning \"2\", free codes), "
+                     "articles out of the web shop and the dates of the last product-information question and "
+                     "update."));
   const QCommandLineOption uploadFiles(
       QStringLiteral("upload-files"),
       QStringLiteral("Writes 2,000 files of 50 KB and one of 200 MB (random bytes) into DIR to upload."),
@@ -112,6 +123,7 @@ int main(int argc, char** argv) {
                      server,       lookupExtras, priceExtras,  invoices,    catalogueExtras, customerExtras,
                      shopAccounts, stock,        recentLines,  coupons,     saleTotals,      till,
                      orders,       openInvoices, appointments, uploadFiles, groupTree,       mergePair});
+  parser.addOptions({languages, productInformation});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -147,6 +159,13 @@ int main(int argc, char** argv) {
   options.saleTotals = parser.isSet(saleTotals);
   options.till = parser.isSet(till);
   options.mergePair = parser.isSet(mergePair);
+  options.productInformation = parser.isSet(productInformation);
+  bool languagesOk = false;
+  options.languages = parser.value(languages).toInt(&languagesOk);
+  if (!languagesOk || options.languages < 0) {
+    std::fprintf(stderr, "brevanto-benchdata: --languages takes a whole number of 0 or more\n");
+    return 2;
+  }
   if (parser.isSet(groupTree)) {
     const QStringList maat = parser.value(groupTree).split(QLatin1Char(','));
     if (maat.size() == 3) {
