@@ -280,6 +280,14 @@ TEST_P(MailEngineSmtp, ARunThatCannotStartSaysWhyAndSendsNothing) {
        1},
       {"no server", {}, [] { SetEMail_SMTP_Server(QString()); }, QStringLiteral("Cannot authenticate: "), "server", 0},
       {"port 0", {}, [] { SetEMail_SMTP_Port(0); }, QStringLiteral("Cannot authenticate: "), "port", 0},
+      {"port 99999", {}, [] { SetEMail_SMTP_Port(99999); }, QStringLiteral("Cannot authenticate: "), "port", 0},
+      // No number: the store's default, 25, where this server does not listen.
+      {"port \"abc\"",
+       {},
+       [] { InstellingOpslaan(QStringLiteral("EMail_SMTP_Port"), QStringLiteral("abc")); },
+       QStringLiteral("Cannot authenticate: "),
+       "",
+       0},
   };
   for (const rGeval& g : gevallen) {
     TTestSmtpServer server(certificaten, g.opties);
