@@ -360,6 +360,33 @@ TEST_P(MailEngineSmtp, ARefusedRecipientFailsOnlyItsOwnMailAndNoPasswordIsLeftIn
   EXPECT_EQ(GetEMail_SMTP_Password(), server.Wachtwoord());
 }
 
+TEST_P(MailEngineSmtp, ALineThatBreaksHalfwayCostsOneMailAndTheRunGoesOnOverANewOne) {
+  rSmtpTestOpties opties;
+  opties.verbrekenNa = 1;
+  TTestSmtpServer server(certificaten, opties);
+  ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
+  Naar(server);
+  TTelKlok klok;
+  auto engine = MaakSmtpMailEngine();
+  QString fout;
+  ASSERT_TRUE(engine->Starten(voortgang, klok, fout)) << fout.toStdString();
+  const QStringList mislukt = Pas(*engine, {QStringLiteral("een@klant.test"), QStringLiteral("twee@klant.test"),
+                                            QStringLiteral("drie@klant.test")});
+  EXPECT_FALSE(engine->Afgebroken());
+  engine->Beeindigen();
+  ASSERT_EQ(mislukt.size(), 1) << mislukt.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(mislukt[0].startsWith(QLatin1String("twee@klant.test: "))) << mislukt[0].toStdString();
+  // The server drops a line during its second mail: the third went on a
+  // connection of its own, signed in again.
+  const auto berichten = server.Berichten();
+  ASSERT_EQ(berichten.size(), 2);
+  EXPECT_EQ(berichten[1].info[QStringLiteral("rcpt_tos")].toArray(), QJsonArray({QStringLiteral("drie@klant.test")}));
+  EXPECT_EQ(berichten[1].info[QStringLiteral("connection")].toInt(), 2);
+  EXPECT_EQ(berichten[1].info[QStringLiteral("user")].toString(), server.Gebruiker());
+  EXPECT_EQ(server.Verbindingen(), 2);
+  EXPECT_EQ(Opgeslagen(QStringLiteral("EMail_SMTP_LastEMailadres")), QStringLiteral("drie@klant.test"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MailEngineSmtp, ::testing::Values(deSQLite), test::EngineName);
 
 }  // namespace
