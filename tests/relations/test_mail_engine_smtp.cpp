@@ -95,6 +95,23 @@ class MailEngineSmtp : public test::TDataModTest {
     return mislukt;
   }
 
+  // A whole run of one pass to the server, the engine never giving up; the
+  // addresses whose mail did not go, with the reason.
+  QStringList Run(const TTestSmtpServer& server, const QStringList& adressen) {
+    Naar(server);
+    TTelKlok klok;
+    auto engine = MaakSmtpMailEngine();
+    QString fout;
+    if (!engine->Starten(voortgang, klok, fout)) {
+      ADD_FAILURE() << "the run did not start: " << fout.toStdString();
+      return adressen;
+    }
+    const QStringList mislukt = Pas(*engine, adressen);
+    EXPECT_FALSE(engine->Afgebroken());
+    engine->Beeindigen();
+    return mislukt;
+  }
+
   // A setting as the settings table holds it.
   QString Opgeslagen(const QString& sleutel) {
     return Waarde(QStringLiteral("SELECT value FROM settings WHERE \"key\" = ?"), {sleutel}).ToText();
@@ -320,15 +337,8 @@ TEST_P(MailEngineSmtp, ARefusedRecipientFailsOnlyItsOwnMailAndNoPasswordIsLeftIn
   opties.weigerOntvangers = {QStringLiteral("weg@klant.test")};
   TTestSmtpServer server(certificaten, opties);
   ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
-  Naar(server);
-  TTelKlok klok;
-  auto engine = MaakSmtpMailEngine();
-  QString fout;
-  ASSERT_TRUE(engine->Starten(voortgang, klok, fout)) << fout.toStdString();
-  const QStringList mislukt = Pas(
-      *engine, {QStringLiteral("een@klant.test"), QStringLiteral("weg@klant.test"), QStringLiteral("drie@klant.test")});
-  EXPECT_FALSE(engine->Afgebroken());
-  engine->Beeindigen();
+  const QStringList mislukt = Run(
+      server, {QStringLiteral("een@klant.test"), QStringLiteral("weg@klant.test"), QStringLiteral("drie@klant.test")});
   ASSERT_EQ(mislukt.size(), 1);
   EXPECT_TRUE(mislukt[0].startsWith(QLatin1String("weg@klant.test: "))) << mislukt[0].toStdString();
   EXPECT_TRUE(mislukt[0].contains(QLatin1String("550"))) << mislukt[0].toStdString();
@@ -365,15 +375,8 @@ TEST_P(MailEngineSmtp, ALineThatBreaksHalfwayCostsOneMailAndTheRunGoesOnOverANew
   opties.verbrekenNa = 1;
   TTestSmtpServer server(certificaten, opties);
   ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
-  Naar(server);
-  TTelKlok klok;
-  auto engine = MaakSmtpMailEngine();
-  QString fout;
-  ASSERT_TRUE(engine->Starten(voortgang, klok, fout)) << fout.toStdString();
-  const QStringList mislukt = Pas(*engine, {QStringLiteral("een@klant.test"), QStringLiteral("twee@klant.test"),
-                                            QStringLiteral("drie@klant.test")});
-  EXPECT_FALSE(engine->Afgebroken());
-  engine->Beeindigen();
+  const QStringList mislukt = Run(
+      server, {QStringLiteral("een@klant.test"), QStringLiteral("twee@klant.test"), QStringLiteral("drie@klant.test")});
   ASSERT_EQ(mislukt.size(), 1) << mislukt.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(mislukt[0].startsWith(QLatin1String("twee@klant.test: "))) << mislukt[0].toStdString();
   // The server drops a line during its second mail: the third went on a
