@@ -173,6 +173,16 @@ TEST_F(MimeMessage, APlainMailIsOneTextPartAndItsPicturesGoAsFiles) {
   EXPECT_EQ(S(delen[1][QStringLiteral("filename")]), QStringLiteral("foto.jpeg"));
   EXPECT_EQ(S(delen[1][QStringLiteral("sha256")]), Sha(plaatje));
   EXPECT_TRUE(S(mail[QStringLiteral("message_id")]).endsWith(QLatin1String("@xn--exmple-cua.de>")));
+
+  // No subject and no text still make a message a reader takes.
+  b = Basis();
+  b.onderwerp.clear();
+  b.tekst.clear();
+  mail = Lees(b);
+  EXPECT_TRUE(S(mail[QStringLiteral("subject")]).isEmpty());
+  EXPECT_TRUE(mail[QStringLiteral("defects")].toArray().isEmpty());
+  EXPECT_EQ(S(mail[QStringLiteral("tree")][QStringLiteral("type")]), QStringLiteral("text/plain"));
+  EXPECT_EQ(S(mail[QStringLiteral("to")][0][QStringLiteral("addr")]), QStringLiteral("jan@klant.nl"));
 }
 
 TEST_F(MimeMessage, LineBreaksInSubjectsAndNamesNeverStartAHeader) {

@@ -38,7 +38,7 @@ struct rSmtpTestOpties {
   tSmtpTestCertificaat certificaat = tSmtpTestCertificaat::scGoed;
   QStringList weigerOntvangers;  // answered 550
   qint64 maxGrootte = 0;         // 0: 64 MB; larger messages get 552
-  int verbrekenNa = -1;          // after n mails the next DATA loses its line
+  int verbrekenNa = -1;          // after n mails of a connection its next DATA loses the line
   int antwoord421Na = -1;        // after n mails the next MAIL FROM gets 421
 };
 

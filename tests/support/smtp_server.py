@@ -19,7 +19,7 @@ AUTH attempt ("ok user" or "refused user").
 
 Misbehaviour on request: --refuse-rcpt ADDR (550 for that recipient, may be
 given more than once), --max-size N (552 above N bytes), --drop-after N
-(after N mails the connection is dropped during the next DATA), --421-after
+(after N mails of a connection it is dropped during the next DATA), --421-after
 N (after N mails the next MAIL FROM is answered 421 and the line closed).
 """
 
@@ -88,7 +88,7 @@ class Handler:
 
     async def handle_DATA(self, server, session, envelope):
         limit = self.state.args.drop_after
-        if limit is not None and self.state.mails >= limit:
+        if limit is not None and server.mails >= limit:
             server.transport.abort()
             return "421 dropped"
         ssl_object = server.transport.get_extra_info("ssl_object")
