@@ -4,6 +4,7 @@
 // as a mail header holds them, and a mail's steps on the local mailbox.
 #include "data/settings/U_InstellingGeheim.h"
 #include "data/settings/U_Instellingen.h"
+#include "foundation/U_LogFiles.h"
 #include "platform/net/U_HttpClient.h"
 #include "platform/net/U_MimeMessage.h"
 #include "relations/U_Office365Connector.h"
@@ -165,6 +166,41 @@ TEST_F(Office365Connector, AMailGoesAsDraftWithItsAddressesFilesAndBody) {
             QString::fromLatin1(QCryptographicHash::hash(inhoud, QCryptographicHash::Sha256).toHex()));
   EXPECT_EQ(bericht["fields"].toObject()["body"].toObject()["content"].toString(), "<p>Beste klant</p>");
   EXPECT_EQ(fake.Staat()["sent"].toArray()[0].toObject()["id"].toString(), m->FID);
+}
+
+TEST_F(Office365Connector, TheGeneralLogHoldsNoTokenOrCodeAfterARenewedRun) {
+  SetManaging_Logfile_General(true);
+  SetBackoffice_Mail_Office365_ApplicationID(QStringLiteral("app"));
+  QStringList geheimen;
+  {
+    TOffice365Connector c;
+    Aanmelden(c);
+    QString naam;
+    c.Connect(naam);
+    geheimen << c.Client().RefreshToken() << c.Client().AccessToken();
+  }
+  // A refused renewal (logged as such) and a new sign-in.
+  fake.Schakelaars({{"refresh_invalid", true}});
+  TOffice365Connector c;
+  Aanmelden(c);
+  QString naam;
+  c.Connect(naam);
+  c.MailMessage_Create("x", "", "", "a@b.nl");
+  c.MailMessage_SetBodyContent(false, "tekst");
+  c.MailMessage_Send();
+  geheimen << c.Client().RefreshToken() << c.Client().AccessToken();
+  QFile log(LogFilePath(1));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray tekst = log.readAll();
+  EXPECT_TRUE(tekst.contains("Office 365: connected as Jan Tester")) << tekst.toStdString();
+  EXPECT_TRUE(tekst.contains("signing in again")) << "the refused renewal is logged";
+  for (const QString& g : geheimen) {
+    ASSERT_FALSE(g.isEmpty());
+    EXPECT_FALSE(tekst.contains(g.toUtf8())) << g.toStdString();
+    EXPECT_FALSE(tekst.contains(QUrl::toPercentEncoding(g))) << g.toStdString();
+  }
+  EXPECT_FALSE(tekst.contains("code/")) << "no sign-in code";
+  EXPECT_FALSE(tekst.contains("code%2F"));
 }
 
 TEST(Office365Adressen, AddressListsAreReadAsAMailHeaderHoldsThem) {

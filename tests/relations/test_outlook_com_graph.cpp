@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -225,6 +226,24 @@ TEST_F(OutlookComGraph, TheFirst401Or403RenewsTheTokenAndTheSecondEndsWithTheSer
     EXPECT_TRUE(fout.startsWith(g.verwacht)) << g.status << " " << fout.toStdString();
     EXPECT_FALSE(fout.contains("at-")) << "no token in a message";
   }
+}
+
+TEST_F(OutlookComGraph, AServiceThatStallsEndsTheOperationWithAnError) {
+  auto c = Client();
+  c->UserName();
+  // The waits are a minute and two; the whole request is bounded by the
+  // client's overall limit, here made short.
+  c->HTTP().SetOverallTimeoutMs(1500);
+  fake.Schakelaars(
+      {{"fail",
+        QJsonArray{QJsonObject{{"path", "/v1.0/me/messages"}, {"status", 201}, {"body", "{}"}, {"pause_ms", 6000}}}}});
+  QElapsedTimer klok;
+  klok.start();
+  TOCMailMessage* m = c->NewMailMessage(QString(), true);
+  m->SetSubject("traag");
+  EXPECT_NE(Fout([&] { m->Store(); }), "<no error>");
+  EXPECT_LT(klok.elapsed(), 5000);
+  EXPECT_TRUE(m->FID.isEmpty());
 }
 
 TEST_F(OutlookComGraph, StoreSendsWhatChangedAndReadsTheDraftBack) {

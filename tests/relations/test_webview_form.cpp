@@ -3,26 +3,33 @@
 // certificate database of the test's home, as a user's browser would; the
 // page posts its form, the platform sends the browser to the native-client
 // address, and the window catches that address before it loads.
+#include "data/settings/U_Instellingen.h"
 #include "foundation/D_Webbrowser.h"
 #include "foundation/U_FormRunner.h"
 #include "platform/net/U_HttpClient.h"
 #include "relations/D_WebViewForm.h"
+#include "relations/U_MailEngineGraph.h"
 #include "relations/U_OutlookCom.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestGraphFake.h"
 #include "support/U_TestHttpServers.h"
 #include "support/U_TestNetwork.h"
+#include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestVertaling.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -185,6 +192,58 @@ TEST_F(WebViewForm, TheWindowWithTheSignInPageAtItsMinimumSizeAndAt1024) {
   EXPECT_FALSE(venster.isVisible());
   EXPECT_EQ(venster.result(), QDialog::Rejected);
   EXPECT_TRUE(venster.FCode.isEmpty());
+}
+
+// A run of the mail engine as the dialog starts it: the sign-in in the
+// embedded browser, then a mail with a 5 MB file that goes up in chunks.
+TEST_F(WebViewForm, TheGraphEngineSignsInInTheBrowserAndSendsAFileOf5MB) {
+  test::TTestAdministratie admin;
+  ASSERT_TRUE(admin.OpenenOp(deSQLite));
+  SetBackoffice_Mail_Office365_LoginHost(fake.Host());
+  SetBackoffice_Mail_Office365_GraphHost(fake.Host());
+  SetBackoffice_Mail_Office365_ApplicationID(QStringLiteral("app-web"));
+  QTemporaryDir map;
+  QByteArray data(5 * 1024 * 1024, Qt::Uninitialized);
+  for (int i = 0; i < data.size(); ++i)
+    data[i] = static_cast<char>((i * 7) % 253);
+  const QString pad = map.filePath(QStringLiteral("catalogus 2027.pdf"));
+  {
+    QFile f(pad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+  }
+  struct : IMailVoortgang {
+    void Tekst(const QString&, const QString&) override {}
+    void Procent(int) override {}
+    bool Gestopt() override { return false; }
+  } voortgang;
+  struct : IMailKlok {
+    void Wachten(int) override {}
+  } klok;
+  std::unique_ptr<IMailEngine> engine = MaakGraphMailEngine();
+  QString fout;
+  ASSERT_TRUE(engine->Starten(voortgang, klok, fout)) << fout.toStdString();
+  EXPECT_FALSE(
+      InstellingNrOphalenTekst(tInstellingNr::Backoffice_Mail_Office365_RefreshToken, QString(), QString()).isEmpty());
+  rMailKop kop;
+  kop.aan = {{QStringLiteral("Bakkerij Jansen"), QStringLiteral("info@bakkerij.test")}};
+  kop.onderwerp = QStringLiteral("Catalogus");
+  ASSERT_TRUE(engine->MailBeginnen(kop, fout)) << fout.toStdString();
+  rMailInhoud inhoud;
+  inhoud.tekst = QStringLiteral("Beste klant,\r\nhierbij de catalogus.");
+  inhoud.bijlagen = {{pad, QStringLiteral("catalogus 2027.pdf"), QString()}};
+  ASSERT_TRUE(engine->MailVersturen(inhoud, fout)) << fout.toStdString();
+  engine->Beeindigen();
+
+  const QJsonObject staat = fake.Staat();
+  ASSERT_EQ(staat["sent"].toArray().size(), 1);
+  const QString id = staat["sent"].toArray()[0].toObject()["id"].toString();
+  const QJsonObject bijlage = staat["messages"].toObject()[id].toObject()["attachments"].toArray()[0].toObject();
+  EXPECT_EQ(bijlage["name"].toString(), QStringLiteral("catalogus 2027.pdf"));
+  EXPECT_EQ(bijlage["road"].toString(), "session");
+  EXPECT_EQ(bijlage["sha256"].toString(),
+            QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()));
+  EXPECT_EQ(staat["chunks"].toArray().size(), 2);
 }
 
 TEST(WebViewFormOpX, TheSignInPassesOnXvfbWithOpenbox) {
