@@ -41,6 +41,7 @@ bool TMailEngineGraph::Starten(IMailVoortgang& voortgang, IMailKlok& klok, QStri
   FVoortgang = &voortgang;
   FKlok = &klok;
   FSindsPauze = 0;
+  FAfgebroken = false;
   voortgang.Procent(-1);
   Tekst(QStringLiteral("Initializing connection"));
   try {
@@ -80,6 +81,7 @@ bool TMailEngineGraph::MailBeginnen(const rMailKop& kop, QString& fout) {
                                    AdreslijstTekst(kop.aan));
   } catch (const EOutlookCom& e) {
     fout = e.Tekst();
+    FAfgebroken = FAfgebroken || e.Aanmelding();
     // A draft the service made before the store failed stays out of sight
     // in the list; one with an id goes.
     QString ongebruikt;
@@ -98,6 +100,7 @@ QString TMailEngineGraph::AfbeeldingAanbieden(const QString& pad, const QString&
     FConnector->MailMessage_AddAttachment(pad, bestandsnaam, naam);
     return naam;
   } catch (const EOutlookCom& e) {
+    FAfgebroken = FAfgebroken || e.Aanmelding();
     FStapFout = GeefBericht(QStringLiteral("32472"), bestandsnaam, e.Tekst());
     return bestandsnaam;
   }
@@ -107,7 +110,9 @@ bool TMailEngineGraph::Weggooien(QString& fout, const QString& reden) {
   if (!reden.isEmpty())
     fout = reden;
   FConcept = false;
-  if (!FConnector)
+  // Without a sign-in the mailbox cannot be reached: deleting would only
+  // ask the user again.
+  if (!FConnector || FAfgebroken)
     return false;
   try {
     FConnector->MailMessage_Discard();
@@ -132,6 +137,7 @@ bool TMailEngineGraph::MailVersturen(const rMailInhoud& inhoud, QString& fout) {
         QString naam;
         FConnector->MailMessage_AddAttachment(b.pad, b.naam, naam);
       } catch (const EOutlookCom& e) {
+        FAfgebroken = FAfgebroken || e.Aanmelding();
         return Weggooien(fout, GeefBericht(QStringLiteral("32472"), b.naam, e.Tekst()));
       }
     }
@@ -140,12 +146,14 @@ bool TMailEngineGraph::MailVersturen(const rMailInhoud& inhoud, QString& fout) {
   try {
     FConnector->MailMessage_SetBodyContent(inhoud.html, inhoud.tekst);
   } catch (const EOutlookCom& e) {
+    FAfgebroken = FAfgebroken || e.Aanmelding();
     return Weggooien(fout, GeefBericht(QStringLiteral("32473"), e.Tekst()));
   }
   Tekst(QStringLiteral("Sending mail"));
   try {
     FConnector->MailMessage_Send();
   } catch (const EOutlookCom& e) {
+    FAfgebroken = FAfgebroken || e.Aanmelding();
     return Weggooien(fout, e.Tekst());
   }
   FConcept = false;
@@ -153,7 +161,7 @@ bool TMailEngineGraph::MailVersturen(const rMailInhoud& inhoud, QString& fout) {
 }
 
 bool TMailEngineGraph::Afgebroken() const {
-  return !FConnector || (FVoortgang && FVoortgang->Gestopt());
+  return !FConnector || FAfgebroken || (FVoortgang && FVoortgang->Gestopt());
 }
 
 void TMailEngineGraph::Beeindigen() {

@@ -4,7 +4,10 @@
 // addresses, its pictures and files uploaded to it, its body, and the send.
 // A mail whose picture, file or body step failed is not sent: its draft is
 // deleted and the mail reported failed, so nobody gets half a mail. After
-// each 26 mails of the run it waits 2.5 seconds, as the service asks.
+// each 26 mails of the run it waits 2.5 seconds, as the service asks. When
+// the account can no longer be signed in during the run (the token refused
+// and the sign-in cancelled), the run stops rather than asking again for
+// every mail.
 
 #include "relations/U_MailEngine.h"
 
@@ -45,8 +48,9 @@ class TMailEngineGraph : public IMailEngine {
   IMailVoortgang* FVoortgang = nullptr;
   IMailKlok* FKlok = nullptr;
   int FSindsPauze = 0;
-  bool FConcept = false;  // a draft of the current mail exists
-  QString FStapFout;      // a picture of the current mail that did not go up
+  bool FConcept = false;     // a draft of the current mail exists
+  QString FStapFout;         // a picture of the current mail that did not go up
+  bool FAfgebroken = false;  // the account can no longer be signed in
 };
 
 // The engine as the mail dialog's engine choice makes it.

@@ -1100,7 +1100,8 @@ void TOutlookCom::TokenAntwoordLezen(const QByteArray& body, bool verversen) {
   const QString access = Lid(reply, "access_token");
   if (access.isEmpty())
     throw EOutlookCom(verversen ? QStringLiteral("The token was not renewed: no access token in the reply")
-                                : QStringLiteral("Authorization failed: no access token in the reply"));
+                                : QStringLiteral("Authorization failed: no access token in the reply"),
+                      !verversen);
   FAccessToken = access;
   const QString refresh = Lid(reply, "refresh_token");
   if (!refresh.isEmpty() && refresh != FRefreshToken) {
@@ -1129,19 +1130,19 @@ void TOutlookCom::AccessTokenOphalen() {
         return;
       } catch (const EOutlookCom& fout) {
         if (FSilentMode)
-          throw;
+          throw EOutlookCom(fout.Tekst(), true);
         WriteLogLine(1, QStringLiteral("Graph: the token was not renewed, signing in again: ") + fout.Tekst());
         FRefreshToken.clear();
         continue;
       }
     }
     if (FSilentMode)
-      throw EOutlookCom(QStringLiteral("Refresh token must not be empty in silent mode"));
+      throw EOutlookCom(QStringLiteral("Refresh token must not be empty in silent mode"), true);
     const QString state = QString::fromLatin1(Base64Url(WillekeurigeBytes(16)));
     const QString verifier = NieuweCodeVerifier();
     const QString code = CodeVragen(AutorisatieUrl(state, CodeChallenge(verifier)), state);
     if (code.isEmpty())
-      throw EOutlookCom(QStringLiteral("Authorization failed"));
+      throw EOutlookCom(QStringLiteral("Authorization failed"), true);
     const QByteArray body = basis + QByteArrayLiteral("&code=") + URLCoderen(code.toUtf8()) + scope +
                             QByteArrayLiteral("&grant_type=authorization_code&code_verifier=") + verifier.toLatin1();
     const rAntwoord antwoord = Versturen("POST", tokenUrl, body, form, {}, true);
@@ -1152,8 +1153,8 @@ void TOutlookCom::AccessTokenOphalen() {
         tekst = Lid(reply, "error_description");
       if (tekst.isEmpty())
         tekst = Lid(reply, "error");
-      throw EOutlookCom(tekst.isEmpty() ? QStringLiteral("Authorization failed (HTTP %1)").arg(antwoord.status)
-                                        : tekst);
+      throw EOutlookCom(tekst.isEmpty() ? QStringLiteral("Authorization failed (HTTP %1)").arg(antwoord.status) : tekst,
+                        true);
     }
     TokenAntwoordLezen(antwoord.body, false);
     return;

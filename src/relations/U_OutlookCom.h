@@ -105,11 +105,16 @@ void ProxyToepassen(net::THttpClient& client, const rOCProxyInstellingen& instel
 // service's own message where the reply has one).
 class EOutlookCom : public std::runtime_error {
  public:
-  explicit EOutlookCom(const QString& tekst) : std::runtime_error(tekst.toStdString()), FTekst(tekst) {}
+  explicit EOutlookCom(const QString& tekst, bool aanmelding = false)
+      : std::runtime_error(tekst.toStdString()), FTekst(tekst), FAanmelding(aanmelding) {}
   const QString& Tekst() const { return FTekst; }
+  // The account could not be signed in (no token could be had): nothing
+  // more can go through this client without the user.
+  bool Aanmelding() const { return FAanmelding; }
 
  private:
   QString FTekst;
+  bool FAanmelding;
 };
 
 class TOutlookCom;

@@ -176,6 +176,21 @@ TEST_F(MailEngineGraph, AMailWhoseFilePictureOrContentFailedIsNotSentAndItsDraft
   EXPECT_FALSE(engine.Afgebroken());
 }
 
+TEST_F(MailEngineGraph, AnAccountThatCanNoLongerSignInStopsTheRunAfterOneQuestion) {
+  Starten();
+  QString fout;
+  ASSERT_TRUE(Mail("a@b.nl", {}, fout)) << fout.toStdString();
+  // The token runs out, its renewal is refused and the user declines.
+  fake.Schakelaars({{"refresh_invalid", true}, {"deny", true}});
+  engine.Connector()->Client().SetAccessToken(QStringLiteral("verlopen"));
+  const int vragen = fake.Staat()["token_requests"].toArray().size();
+  EXPECT_FALSE(Mail("b@b.nl", {}, fout));
+  EXPECT_EQ(fout, "Authorization failed");
+  EXPECT_TRUE(engine.Afgebroken()) << "the run stops rather than asking for every mail";
+  EXPECT_EQ(fake.Staat()["token_requests"].toArray().size(), vragen + 1) << "one refused renewal, no more";
+  EXPECT_EQ(Verstuurd().size(), 1);
+}
+
 TEST_F(MailEngineGraph, AFileOf5MBGoesUpInChunks) {
   Starten();
   QByteArray data(5 * 1024 * 1024, Qt::Uninitialized);
