@@ -16,9 +16,15 @@ void RefreshTokenOpslaan(const QString& token) {
   InstellingNrOpslaanTekst(tInstellingNr::Backoffice_Mail_Office365_RefreshToken, QString(), token);
 }
 
+// An address list as a mail header holds it; one address that does not
+// check out stops the mail before a draft exists.
 TOCEmailAdressen Adressen(const QString& tekst) {
   TOCEmailAdressen uit;
-  for (const net::rMailAdres& a : net::AdreslijstLezen(tekst))
+  QString fout;
+  const QList<net::rMailAdres> lijst = net::MailAdressenLezen(tekst, &fout);
+  if (!fout.isEmpty())
+    throw EOutlookCom(fout);
+  for (const net::rMailAdres& a : lijst)
     uit.append({a.adres, a.naam});
   return uit;
 }
@@ -57,11 +63,15 @@ void TOffice365Connector::Connect(QString& cUserName) {
 
 void TOffice365Connector::MailMessage_Create(const QString& cSubject, const QString& cBcc, const QString& cCc,
                                              const QString& cTo) {
+  globMailMessage = nullptr;
+  const TOCEmailAdressen bcc = Adressen(cBcc);
+  const TOCEmailAdressen cc = Adressen(cCc);
+  const TOCEmailAdressen aan = Adressen(cTo);
   globMailMessage = globOCom->NewMailMessage(QString(), /*asFirst=*/true);
   globMailMessage->SetSubject(cSubject);
-  globMailMessage->FBccRecipients = Adressen(cBcc);
-  globMailMessage->FCcRecipients = Adressen(cCc);
-  globMailMessage->FToRecipients = Adressen(cTo);
+  globMailMessage->FBccRecipients = bcc;
+  globMailMessage->FCcRecipients = cc;
+  globMailMessage->FToRecipients = aan;
   globMailMessage->Store();
 }
 
@@ -91,10 +101,10 @@ void TOffice365Connector::MailMessage_Send() {
     throw EOutlookCom(QStringLiteral("No mail is being composed"));
   TOCMailMessage* bericht = globMailMessage;
   bericht->Send();
-  if (bericht->FID.isEmpty()) {
-    globMailMessage = nullptr;
+  // Sent: nothing may discard it any more.
+  globMailMessage = nullptr;
+  if (bericht->FID.isEmpty())
     globOCom->DeleteMailMessage(bericht, /*localItemOnly=*/true);
-  }
 }
 
 void TOffice365Connector::MailMessage_Discard() {

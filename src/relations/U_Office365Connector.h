@@ -28,7 +28,8 @@ class TOffice365Connector {
   // the sign-in refused or cancelled); nothing is stored then.
   void Connect(QString& cUserName);
   // A new draft with the subject and the three address lists (as a mail
-  // header holds them), stored in the mailbox.
+  // header holds them), stored in the mailbox; an address that does not
+  // check out raises before anything is made.
   void MailMessage_Create(const QString& cSubject, const QString& cBcc, const QString& cCc, const QString& cTo);
   // Uploads the file under the name; raises when it fails (the caller
   // decides what becomes of the mail). cResultName is the name used.
@@ -36,7 +37,7 @@ class TOffice365Connector {
   void MailMessage_SetBodyContent(bool cIsHTML, const QString& cBodyContent);
   void MailMessage_Send();
   // Deletes the draft being composed in the mailbox (a mail that cannot go
-  // as it was meant).
+  // as it was meant); a sent mail is no longer the one being composed.
   void MailMessage_Discard();
 
   TOutlookCom& Client() { return *globOCom; }

@@ -231,7 +231,7 @@ TEST(MailEngineGraphAdressen, AddressListsAreWrittenSoTheyParseBackTheSame) {
                                      {QStringLiteral("Jäger\r\nBcc: x@y.nl"), "j@z.de"}};
   const QString tekst = AdreslijstTekst(lijst);
   EXPECT_FALSE(tekst.contains('\r') || tekst.contains('\n'));
-  const QList<net::rMailAdres> terug = net::AdreslijstLezen(tekst);
+  const QList<net::rMailAdres> terug = net::MailAdressenLezen(tekst);
   ASSERT_EQ(terug.size(), 4) << tekst.toStdString();
   EXPECT_EQ(terug[0].naam, "Jansen, P.");
   EXPECT_EQ(terug[1].naam, "Say \"hi\" \\ o");

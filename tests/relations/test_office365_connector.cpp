@@ -203,31 +203,25 @@ TEST_F(Office365Connector, TheGeneralLogHoldsNoTokenOrCodeAfterARenewedRun) {
   EXPECT_FALSE(tekst.contains("code%2F"));
 }
 
-TEST(Office365Adressen, AddressListsAreReadAsAMailHeaderHoldsThem) {
-  struct rGeval {
-    QString tekst;
-    QStringList adressen;
-    QStringList namen;
-  } gevallen[] = {
-      {"", {}, {}},
-      {"a@b.nl", {"a@b.nl"}, {""}},
-      {"a@b.nl, c@d.nl", {"a@b.nl", "c@d.nl"}, {"", ""}},
-      {"\"Jansen, P.\" <p@y.nl>", {"p@y.nl"}, {"Jansen, P."}},
-      {"\"Say \\\"hi\\\"\" <q@y.nl>, Piet <p@y.nl>", {"q@y.nl", "p@y.nl"}, {"Say \"hi\"", "Piet"}},
-      {"Team: a@b.nl, c@d.nl;", {"a@b.nl", "c@d.nl"}, {"", ""}},
-      {"a-b@c.nl", {"a-b@c.nl"}, {""}},
-  };
-  for (const rGeval& g : gevallen) {
-    SCOPED_TRACE(g.tekst.toStdString());
-    const QList<net::rMailAdres> lijst = net::AdreslijstLezen(g.tekst);
-    QStringList adressen, namen;
-    for (const auto& a : lijst) {
-      adressen.append(a.adres);
-      namen.append(a.naam);
-    }
-    EXPECT_EQ(adressen, g.adressen);
-    EXPECT_EQ(namen, g.namen);
+TEST_F(Office365Connector, AnAddressThatDoesNotCheckOutStopsTheMailBeforeADraftExists) {
+  SetBackoffice_Mail_Office365_ApplicationID(QStringLiteral("app"));
+  TOffice365Connector c;
+  Aanmelden(c);
+  QString naam;
+  c.Connect(naam);
+  c.MailMessage_Create("eerste", "", "", "a@b.nl");
+  c.MailMessage_SetBodyContent(false, "tekst");
+  c.MailMessage_Send();
+  EXPECT_EQ(c.MailMessage(), nullptr) << "a sent mail can no longer be discarded";
+  for (const QString& fout :
+       {QStringLiteral("a b@c.nl"), QStringLiteral("jan@"), QStringLiteral("a@b.nl\r\nBcc: x@y.nl")}) {
+    SCOPED_TRACE(fout.toStdString());
+    const int voor = fake.Staat()["messages"].toObject().size();
+    EXPECT_THROW(c.MailMessage_Create("tweede", "", fout, "a@b.nl"), EOutlookCom);
+    EXPECT_EQ(fake.Staat()["messages"].toObject().size(), voor) << "no draft made";
+    c.MailMessage_Discard();
   }
+  EXPECT_TRUE(fake.Staat()["deleted"].toArray().isEmpty()) << "the sent mail stays in the mailbox";
 }
 
 }  // namespace

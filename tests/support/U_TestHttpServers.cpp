@@ -189,6 +189,31 @@ TTestCertificates::TTestCertificates() {
                    dir + "/server.ext", "2");
 }
 
+bool TTestCertificates::CertificaatVoorAdres(const QString& adres, QString* cert, QString* key, QString* error) const {
+  const QString openssl = FindTool(QStringLiteral("openssl"));
+  const QString dir = folder_.path();
+  const QString basis = dir + QStringLiteral("/addr-") + adres;
+  QFile ext(basis + QStringLiteral(".ext"));
+  if (openssl.isEmpty() || !ext.open(QIODevice::WriteOnly)) {
+    if (error)
+      *error = QStringLiteral("openssl is needed; run tools/deps");
+    return false;
+  }
+  ext.write("subjectAltName=IP:" + adres.toLatin1() + "\nbasicConstraints=CA:FALSE\n");
+  ext.close();
+  *cert = basis + QStringLiteral(".pem");
+  *key = basis + QStringLiteral(".key");
+  return RunTool(openssl,
+                 {"req", "-newkey", QStringLiteral("ec:") + dir + QStringLiteral("/params.pem"), "-nodes", "-keyout",
+                  *key, "-out", basis + QStringLiteral(".csr"), "-subj", QStringLiteral("/CN=") + adres},
+                 error) &&
+         RunTool(openssl,
+                 {"x509", "-req", "-in", basis + QStringLiteral(".csr"), "-CA", CaFile(), "-CAkey",
+                  dir + QStringLiteral("/ca.key"), "-CAcreateserial", "-out", *cert, "-days", "2", "-extfile",
+                  basis + QStringLiteral(".ext")},
+                 error);
+}
+
 QString TTestCertificates::CertFile(tTestCertificaat soort) const {
   switch (soort) {
     case tTestCertificaat::tcGoed:

@@ -62,6 +62,9 @@ class TTestCertificates {
   QString KeyFile() const { return folder_.path() + QStringLiteral("/server.key"); }
   QString CertFile(tTestCertificaat soort) const;
   QString KeyFile(tTestCertificaat soort) const;
+  // A certificate of the authority for one loopback address (a test
+  // server of its own address); false with the reason in *error.
+  bool CertificaatVoorAdres(const QString& adres, QString* cert, QString* key, QString* error = nullptr) const;
 
  private:
   QTemporaryDir folder_;
