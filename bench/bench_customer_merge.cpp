@@ -334,18 +334,8 @@ struct rRun {
 rRun EenRun(TCentralModule& central, bool postgres, int run) {
   // A fresh copy of the administration, folders and all: the merge changes
   // both.
-  const QString bron = central.AdminFolder;
-  QTemporaryDir kopie(bron + QStringLiteral("-run-XXXXXX"));
-  if (!kopie.isValid() || !CopyFolderTree(bron, kopie.path(), true))
-    throw std::runtime_error("the administration could not be copied");
-  struct TTerug {
-    TCentralModule& central;
-    QString map;
-    ~TTerug() { central.SetAdminFolder(map); }
-  } terug{central, bron};
-  central.SetAdminFolder(kopie.path());
-  bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("customermerge"), QString::number(run));
-  TDbConnection& db = open.dm.EDBDatabase.Connection();
+  bench::TBenchAdminKopie open(central, postgres, QStringLiteral("customermerge"), QString::number(run));
+  TDbConnection& db = open.dm().EDBDatabase.Connection();
   const bench::rMergePair pair = bench::MergePair(db);
   bench::RawTwinsMaken(db, kTabellen);
   db.Execute(QStringLiteral("ANALYZE"));
@@ -405,7 +395,7 @@ rRun EenRun(TCentralModule& central, bool postgres, int run) {
   uit.ms = gecommit / 1e6;
   uit.mappenMs = (einde - gecommit) / 1e6;
 
-  const TDbConnectionParams params = open.dm.EDBDatabase.Params();
+  const TDbConnectionParams params = open.dm().EDBDatabase.Params();
   uit.ruwMs =
       postgres ? RuwPostgres(params, pair.source, pair.target) : RuwSQLite(params.file, pair.source, pair.target);
   const QString ons = Rijen(db, QString(), pair.source, pair.target);
