@@ -283,9 +283,8 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addHelpOption();
-  const QCommandLineOption workOption(QStringLiteral("work"), QStringLiteral("Work folder."), QStringLiteral("DIR"));
-  const QCommandLineOption articlesOption(QStringLiteral("articles"), QStringLiteral("Articles of the administration."),
-                                          QStringLiteral("N"), QStringLiteral("100000"));
+  const QCommandLineOption workOption = bench::WorkOption();
+  const QCommandLineOption articlesOption = bench::ArticlesOption(QStringLiteral("100000"));
   const QCommandLineOption passesOption(QStringLiteral("passes"), QStringLiteral("Timed passes (the median counts)."),
                                         QStringLiteral("P"), QStringLiteral("3"));
   const QCommandLineOption engineOption(QStringLiteral("engine"), QStringLiteral("Only this engine."),
@@ -295,23 +294,14 @@ int main(int argc, char** argv) {
   bench::InstallBenchPresenter();
   const int articles = std::max(100, parser.value(articlesOption).toInt());
   const int passes = std::max(1, parser.value(passesOption).toInt());
-  const QString folder = work + QStringLiteral("/admin-") + QString::number(articles);
 
   TCentralModule central;
   int rc = 0;
   try {
-    if (!QFile::exists(folder + QStringLiteral("/Versions.ini"))) {
-      std::printf("making %s\n", qPrintable(folder));
-      QDir(folder).removeRecursively();
-      bench::rBenchDataOptions options;
-      options.folder = folder;
-      options.articles = articles;
-      options.customers = 100;
-      options.priceExtras = true;
+    const QString folder = bench::BenchAdministratie(work, articles, [](bench::rBenchDataOptions& options, int n) {
+      bench::PriceAdministrationOptions(options, n);
       options.catalogueExtras = true;
-      bench::MakeBenchAdministration(options, Say);
-      WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
-    }
+    });
     const QString aantal = QLocale(QLocale::English).toString(articles);
     for (const bool postgres : {false, true}) {
       if (!bench::EngineMeten(postgres))

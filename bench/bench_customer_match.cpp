@@ -287,20 +287,9 @@ QString Kolom(sqlite3_stmt* st, int c) {
 
 // SQLite through its C API: prepared statements, one transaction a party (ms).
 double RuwSQLite(const QString& file, const std::vector<rInkomendeKlant>& partijen, rVolgende v) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-    throw std::runtime_error("cannot open the database file");
-  sqlite3_create_collation_v2(db, "UNI_CI", SQLITE_UTF8, nullptr, &UniCiCollationCallback, nullptr);
-  sqlite3_busy_timeout(db, 10000);
+  bench::TRawSQLite raw(file);
   const rRuweSql s;
-  std::vector<sqlite3_stmt*> alle;
-  const auto prep = [&](const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    alle.push_back(st);
-    return st;
-  };
+  const auto prep = [&](const char* sql) { return raw.Prepare(sql); };
   sqlite3_stmt* opUuid = prep(s.opUuid);
   sqlite3_stmt* opShopCode = prep(s.opShopCode);
   sqlite3_stmt* klantRij = prep(s.klant);
@@ -311,15 +300,8 @@ double RuwSQLite(const QString& file, const std::vector<rInkomendeKlant>& partij
                                      prep(s.contactErbij)};
   sqlite3_stmt* begin = prep("BEGIN IMMEDIATE");
   sqlite3_stmt* commit = prep("COMMIT");
-  const auto klaar = [&](sqlite3_stmt* st) {
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-      throw std::runtime_error(sqlite3_errmsg(db));
-  };
-  const auto tekst = [](sqlite3_stmt* st, int i, const QByteArray& w) {
-    sqlite3_bind_text(st, i, w.constData(), static_cast<int>(w.size()), SQLITE_TRANSIENT);
-  };
+  const auto klaar = [&](sqlite3_stmt* st) { raw.Klaar(st); };
+  const auto tekst = [&](sqlite3_stmt* st, int i, const QByteArray& w) { raw.Tekst(st, i, w); };
   struct TSchrijver : TRuweSchrijver {
     sqlite3_stmt** st;
     std::function<void(sqlite3_stmt*)> klaar;
@@ -390,11 +372,7 @@ double RuwSQLite(const QString& file, const std::vector<rInkomendeKlant>& partij
     }
     klaar(commit);
   }
-  const double ms = klok.nsecsElapsed() / 1e6;
-  for (sqlite3_stmt* st : alle)
-    sqlite3_finalize(st);
-  sqlite3_close_v2(db);
-  return ms;
+  return klok.nsecsElapsed() / 1e6;
 }
 
 // PostgreSQL through libpq, pipelined per transaction: one round trip for
@@ -419,15 +397,8 @@ double RuwPostgres(const TDbConnectionParams& params, const std::vector<rInkomen
                                                             {namen[rsKlantErbij], s.klantErbij},
                                                             {namen[rsAdresErbij], s.adresErbij},
                                                             {namen[rsContactErbij], s.contactErbij}};
-  for (const auto& [naam, sql] : statements) {
-    PGresult* r = PQprepare(c, naam, bench::PgPlaatshouders(sql).constData(), 0, nullptr);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-      const std::string fout = PQresultErrorMessage(r);
-      PQclear(r);
-      throw std::runtime_error(fout);
-    }
-    PQclear(r);
-  }
+  for (const auto& [naam, sql] : statements)
+    bench::PgVoorbereiden(c, naam, sql);
   if (!PQenterPipelineMode(c))
     throw std::runtime_error("no pipeline mode");
   bench::TPgPipeline pipe(c);
@@ -529,19 +500,8 @@ struct rMeting {
 rMeting Meten(TCentralModule& central, bool postgres, int klanten) {
   // Every run on a fresh copy: the parties add customers, and a second run
   // must meet the administration the generator made.
-  const QString bron = central.AdminFolder;
-  QTemporaryDir kopie(bron + QStringLiteral("-run-XXXXXX"));
-  if (!kopie.isValid() || !CopyFolderTree(bron, kopie.path(), true))
-    throw std::runtime_error("the administration could not be copied");
-  // The administration the loop gave, back once the copy's module is gone.
-  struct TTerug {
-    TCentralModule& central;
-    QString map;
-    ~TTerug() { central.SetAdminFolder(map); }
-  } terug{central, bron};
-  central.SetAdminFolder(kopie.path());
-  bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("customermatch"), QString::number(klanten));
-  TDataMod_Ord& dm = open.dm;
+  bench::TBenchAdminKopie open(central, postgres, QStringLiteral("customermatch"), QString::number(klanten));
+  TDataMod_Ord& dm = open.dm();
   for (TMBTable* t : {dm.Klanten_Table, dm.Adressen_Table, dm.Contactpersonen_Table, dm.Valuta_Table})
     if (!t->Active())
       t->Open();

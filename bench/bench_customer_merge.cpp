@@ -1,4 +1,4 @@
-// bench-customer-merge [--work DIR] [--engine sqlite|postgresql] [--runs N]
+// bench-customer-merge [--work DIR] [--engine sqlite|postgresql] [--runs N] [--statements]
 //
 // The merge pair of the benchmark data generator (two customers of 10,000
 // sales of three lines each, with their addresses, contacts, tasks,
@@ -16,7 +16,8 @@
 // one round trip and the writes with the commit pipelined in a second. Every
 // run starts from a fresh copy of the administration (N runs, 3 unless
 // told; the medians count); a run whose rows differ between the two roads
-// stops the benchmark.
+// stops the benchmark. --statements lists what the first run's merge
+// executes, each statement with its time.
 // Prints per engine:
 //   customer-merge: 10,000 sales moved in T ms in one transaction, folders F ms; ratio to the raw statements Q <engine>
 #include "benchdata/U_BenchData.h"
@@ -36,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -49,6 +51,7 @@ using bench::Say;
 namespace {
 
 int gRuns = 3;
+bool gStatements = false;
 
 // Every table the merge reads or writes.
 const char* const kTabellen[] = {
@@ -312,6 +315,18 @@ int Bestanden(const QString& map) {
   return QFileInfo(map).isDir() ? CountFilesRecursive(map) : 0;
 }
 
+// The files in a customer's archive folders of the sales documents (some
+// kinds share a folder).
+int VerkoopDocumenten(int klant) {
+  QSet<QString> mappen;
+  for (int soort = otPrijsofferte; soort <= otExtraDocument; ++soort)
+    mappen.insert(GeefArchiefMap(static_cast<TVerkoopdocumentType>(soort), klant, -1));
+  int n = 0;
+  for (const QString& map : mappen)
+    n += Bestanden(map);
+  return n;
+}
+
 struct rRun {
   double ms = 0, mappenMs = 0, ruwMs = 0;
 };
@@ -319,32 +334,17 @@ struct rRun {
 rRun EenRun(TCentralModule& central, bool postgres, int run) {
   // A fresh copy of the administration, folders and all: the merge changes
   // both.
-  const QString bron = central.AdminFolder;
-  QTemporaryDir kopie(bron + QStringLiteral("-run-XXXXXX"));
-  if (!kopie.isValid() || !CopyFolderTree(bron, kopie.path(), true))
-    throw std::runtime_error("the administration could not be copied");
-  struct TTerug {
-    TCentralModule& central;
-    QString map;
-    ~TTerug() { central.SetAdminFolder(map); }
-  } terug{central, bron};
-  central.SetAdminFolder(kopie.path());
-  bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("customermerge"), QString::number(run));
-  TDbConnection& db = open.dm.EDBDatabase.Connection();
+  bench::TBenchAdminKopie open(central, postgres, QStringLiteral("customermerge"), QString::number(run));
+  TDbConnection& db = open.dm().EDBDatabase.Connection();
   const bench::rMergePair pair = bench::MergePair(db);
   bench::RawTwinsMaken(db, kTabellen);
   db.Execute(QStringLiteral("ANALYZE"));
 
   // The documents the source has before: they must all be the target's after.
-  int bronMappen = 0;
-  for (int soort = otPrijsofferte; soort <= otExtraDocument; ++soort)
-    bronMappen += Bestanden(GeefArchiefMap(static_cast<TVerkoopdocumentType>(soort), pair.source, -1));
+  const int bronMappen = VerkoopDocumenten(pair.source);
   const int bronDocs = Bestanden(GeefArchiefMapContactdocs(1, pair.source));
   const auto allesVanDoel = [&] {
-    int n = 0;
-    for (int soort = otPrijsofferte; soort <= otExtraDocument; ++soort)
-      n += Bestanden(GeefArchiefMap(static_cast<TVerkoopdocumentType>(soort), pair.target, -1));
-    return n + Bestanden(GeefArchiefMapContactdocs(1, pair.target));
+    return VerkoopDocumenten(pair.target) + Bestanden(GeefArchiefMapContactdocs(1, pair.target));
   };
   const int doelVoor = allesVanDoel();
   if (bronMappen == 0 || bronDocs == 0)
@@ -359,9 +359,29 @@ rRun EenRun(TCentralModule& central, bool postgres, int run) {
       bench::PerfMeten(false);
     }
   });
+  // With --statements the first run lists what the merge executes, each
+  // statement with the time since the one before.
+  QStringList uitgevoerd;
+  qint64 vorige = 0;
+  if (gStatements && run == 1)
+    db.SetStatementHook([&](const QString& sql, const TDbResult& r) {
+      const qint64 nu = klok.nsecsElapsed();
+      uitgevoerd << QStringLiteral("%1 ms  %2  -> %3 rows, %4 affected")
+                        .arg((nu - vorige) / 1e6, 8, 'f', 2)
+                        .arg(sql.simplified().left(160))
+                        .arg(r.rows.size())
+                        .arg(r.rowsAffected);
+      vorige = nu;
+    });
   bench::PerfMeten(true);
   klok.start();
   const rSamenvoegUitkomst u = KlantenSamenvoegen(db, {pair.source}, pair.target);
+  if (gStatements && run == 1) {
+    db.SetStatementHook({});
+    Say(QStringLiteral("the merge executed %1 statements:").arg(uitgevoerd.size()));
+    for (const QString& regel : uitgevoerd)
+      Say(QStringLiteral("    ") + regel);
+  }
   const qint64 einde = klok.nsecsElapsed();
   bench::PerfMeten(false);
   KlantenSamenvoegen_SetTestHook({});
@@ -375,7 +395,7 @@ rRun EenRun(TCentralModule& central, bool postgres, int run) {
   uit.ms = gecommit / 1e6;
   uit.mappenMs = (einde - gecommit) / 1e6;
 
-  const TDbConnectionParams params = open.dm.EDBDatabase.Params();
+  const TDbConnectionParams params = open.dm().EDBDatabase.Params();
   uit.ruwMs =
       postgres ? RuwPostgres(params, pair.source, pair.target) : RuwSQLite(params.file, pair.source, pair.target);
   const QString ons = Rijen(db, QString(), pair.source, pair.target);
@@ -399,6 +419,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (QByteArray(argv[i]) == "--runs")
       gRuns = std::max(1, QByteArray(argv[i + 1]).toInt());
+  for (int i = 1; i < argc; ++i)
+    if (QByteArray(argv[i]) == "--statements")
+      gStatements = true;
   return bench::SizeBenchLoop(
       argc, argv, "bench-customer-merge", QStringLiteral("/tmp/brevanto-bench-customermerge"),
       [](bench::rBenchDataOptions& options, int klanten) {

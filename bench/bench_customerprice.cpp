@@ -378,15 +378,12 @@ void KopieerMap(const QString& van, const QString& naar) {
 int main(int argc, char** argv) {
   const QString work = bench::PrepareBenchPlaces(argc, argv, QStringLiteral("/tmp/brevanto-bench-customerprice"));
   QApplication app(argc, argv);
-  QFile::remove(work + QStringLiteral("/program/bredbsrvr-base.ini"));
-  QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/bredbsrvr-base.ini"),
-              work + QStringLiteral("/program/bredbsrvr-base.ini"));
+  bench::InstallProgramIni(work);
 
   QCommandLineParser parser;
   parser.addHelpOption();
-  const QCommandLineOption workOption(QStringLiteral("work"), QStringLiteral("Work folder."), QStringLiteral("DIR"));
-  const QCommandLineOption articlesOption(QStringLiteral("articles"), QStringLiteral("Articles of the administration."),
-                                          QStringLiteral("N"), QStringLiteral("10000"));
+  const QCommandLineOption workOption = bench::WorkOption();
+  const QCommandLineOption articlesOption = bench::ArticlesOption(QStringLiteral("10000"));
   const QCommandLineOption pricesOption(QStringLiteral("prices"), QStringLiteral("Prices of the mix."),
                                         QStringLiteral("P"), QStringLiteral("20000"));
   parser.addOptions({workOption, articlesOption, pricesOption});
@@ -394,22 +391,11 @@ int main(int argc, char** argv) {
   bench::InstallBenchPresenter();
   const int articles = std::max(10, parser.value(articlesOption).toInt());
   const int prices = std::max(8, parser.value(pricesOption).toInt());
-  const QString folder = work + QStringLiteral("/admin-") + QString::number(articles);
 
   TCentralModule central;
   int rc = 0;
   try {
-    if (!QFile::exists(folder + QStringLiteral("/Versions.ini"))) {
-      std::printf("making %s\n", qPrintable(folder));
-      QDir(folder).removeRecursively();
-      bench::rBenchDataOptions options;
-      options.folder = folder;
-      options.articles = articles;
-      options.customers = 100;
-      options.priceExtras = true;
-      bench::MakeBenchAdministration(options, Say);
-      WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
-    }
+    const QString folder = bench::BenchAdministratie(work, articles, bench::PriceAdministrationOptions);
     central.SetAdminFolder(folder);
     for (const bool postgres : {false, true}) {
       const rUitkomst u = Meten(central, postgres, articles, prices);

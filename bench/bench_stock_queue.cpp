@@ -195,33 +195,14 @@ QByteArray Tekst(const QDateTime& d) {
 // --- SQLite ---------------------------------------------------------------------------------
 
 double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-    throw std::runtime_error("cannot open the database file");
-  sqlite3_create_collation_v2(db, "UNI_CI", SQLITE_UTF8, nullptr, &UniCiCollationCallback, nullptr);
+  bench::TRawSQLite raw(file);
   const rSql s;
-  std::vector<sqlite3_stmt*> alle;
-  const auto prep = [&](const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    alle.push_back(st);
-    return st;
-  };
+  const auto prep = [&](const char* sql) { return raw.Prepare(sql); };
   // The twins have no identity of the layer's: the loop numbers its rows
   // itself, from the highest number there.
-  const auto hoogste = [&](const char* tabel) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, (std::string("SELECT COALESCE(MAX(nummer), 0) FROM ") + tabel).c_str(), -1, &st, nullptr);
-    sqlite3_int64 n = 0;
-    if (sqlite3_step(st) == SQLITE_ROW)
-      n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
-  };
-  sqlite3_int64 volgendeQueue = hoogste("raw_voorraadqueue") + 1;
-  sqlite3_int64 volgendeRij = hoogste("raw_artikelvoorraad") + 1;
-  sqlite3_int64 volgendeLog = hoogste("raw_voorraadmutaties") + 1;
+  sqlite3_int64 volgendeQueue = raw.Hoogste("raw_voorraadqueue") + 1;
+  sqlite3_int64 volgendeRij = raw.Hoogste("raw_artikelvoorraad") + 1;
+  sqlite3_int64 volgendeLog = raw.Hoogste("raw_voorraadmutaties") + 1;
   sqlite3_stmt* queue = prep(
       "INSERT INTO raw_voorraadqueue (typewijziging, artikelnr, verhoverla, gepland, reeds, tablename, locatie, tht, "
       "geenlocatiecorrectie, inlogwerknemernr, nummer) VALUES (?, ?, ?, ?, ?, 'raw', ?, ?, ?, 1, ?)");
@@ -241,12 +222,7 @@ double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
   sqlite3_stmt* queueWeg = prep(s.queueWeg);
   sqlite3_stmt* begin = prep("BEGIN IMMEDIATE");
   sqlite3_stmt* commit = prep("COMMIT");
-  const auto klaar = [&](sqlite3_stmt* st) {
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    sqlite3_reset(st);
-  };
+  const auto klaar = [&](sqlite3_stmt* st) { raw.Klaar(st); };
   const QByteArray nu = Tekst(QDateTime::currentDateTime());
   const QByteArray datum = Tekst(Datum(10));
 
@@ -365,11 +341,7 @@ double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
     klaar(queueWeg);
     klaar(commit);
   }
-  const double ms = t.nsecsElapsed() / 1e6;
-  for (sqlite3_stmt* st : alle)
-    sqlite3_finalize(st);
-  sqlite3_close_v2(db);
-  return ms;
+  return t.nsecsElapsed() / 1e6;
 }
 
 // --- PostgreSQL -----------------------------------------------------------------------------
@@ -377,12 +349,7 @@ double RuwSQLite(const QString& file, const std::vector<rMutatie>& mix) {
 double RuwPostgres(const TDbConnectionParams& params, const std::vector<rMutatie>& mix) {
   PGconn* c = bench::RawPostgresConnection(params);
   const rSql s;
-  const auto prep = [&](const char* naam, const char* sql) {
-    PGresult* r = PQprepare(c, naam, bench::PgPlaatshouders(sql).constData(), 0, nullptr);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-      throw std::runtime_error(PQresultErrorMessage(r));
-    PQclear(r);
-  };
+  const auto prep = [&](const char* naam, const char* sql) { bench::PgVoorbereiden(c, naam, sql); };
   prep("queue", s.queue);
   prep("lock", (std::string(s.lock) + " FOR UPDATE NOWAIT").c_str());
   prep("verkoop", s.verkoop);

@@ -4,6 +4,7 @@
 #include "data/administrations/U_Mappen.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
+#include "foundation/U_files.h"
 #include "platform/db/U_DbCopy.h"
 #include "platform/ui/U_Presenter.h"
 #include "schema/U_DataVersion.h"
@@ -109,6 +110,34 @@ void TOpenBenchAdmin::Opruimen() {
   pg_ = {};
 }
 
+TBenchAdminKopie::TBenchAdminKopie(TCentralModule& central, bool postgres, const QString& prefix, const QString& n)
+    : central_(central), origineel_(central.AdminFolder), kopie_(central.AdminFolder + QStringLiteral("-run-XXXXXX")) {
+  if (!kopie_.isValid() || !CopyFolderTree(origineel_, kopie_.path(), true))
+    throw std::runtime_error("the administration could not be copied");
+  central_.SetAdminFolder(kopie_.path());
+  try {
+    open_ = std::make_unique<TOpenBenchAdmin>(central_, postgres, prefix, n);
+  } catch (...) {
+    central_.SetAdminFolder(origineel_);
+    throw;
+  }
+}
+
+TBenchAdminKopie::~TBenchAdminKopie() {
+  // The copy's module goes before the central module leaves its folder.
+  open_.reset();
+  central_.SetAdminFolder(origineel_);
+}
+
+QCommandLineOption WorkOption() {
+  return QCommandLineOption(QStringLiteral("work"), QStringLiteral("Work folder."), QStringLiteral("DIR"));
+}
+
+QCommandLineOption ArticlesOption(const QString& standaard) {
+  return QCommandLineOption(QStringLiteral("articles"), QStringLiteral("Articles of the administration."),
+                            QStringLiteral("N"), standaard);
+}
+
 bool EngineMeten(bool postgres) {
   const QStringList args = QCoreApplication::arguments();
   const int e = static_cast<int>(args.indexOf(QStringLiteral("--engine")));
@@ -147,6 +176,12 @@ QString BenchAdministratie(const QString& work, int n, const tBenchAdminOpties& 
     WriteDataVersion(VersionsIniFile(folder), cCurrentDataVersion);
   }
   return folder;
+}
+
+void PriceAdministrationOptions(rBenchDataOptions& options, int n) {
+  options.articles = n;
+  options.customers = 100;
+  options.priceExtras = true;
 }
 
 int SizeBenchLoop(int argc, char** argv, const char* naam, const QString& defaultWork, const tBenchAdminOpties& opties,

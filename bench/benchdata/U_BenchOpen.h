@@ -7,9 +7,12 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "shell/services/U_CentralModule.h"
 
+#include <QCommandLineOption>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace brevanto::bench {
@@ -60,6 +63,31 @@ class TOpenBenchAdmin {
   TDbConnectionParams pg_;
 };
 
+// A fresh copy of the central module's administration, folders and all,
+// opened as TOpenBenchAdmin opens one: for a run that changes what it
+// meets. The central module is back on the original once it goes, and the
+// copy is removed.
+class TBenchAdminKopie {
+ public:
+  TBenchAdminKopie(TCentralModule& central, bool postgres, const QString& prefix, const QString& n);
+  ~TBenchAdminKopie();
+  TBenchAdminKopie(const TBenchAdminKopie&) = delete;
+  TBenchAdminKopie& operator=(const TBenchAdminKopie&) = delete;
+
+  TDataMod_Ord& dm() { return open_->dm; }
+
+ private:
+  TCentralModule& central_;
+  QString origineel_;
+  QTemporaryDir kopie_;
+  std::unique_ptr<TOpenBenchAdmin> open_;
+};
+
+// The options the price benchmarks share: the work folder and the articles
+// of the administration (standaard unless told).
+QCommandLineOption WorkOption();
+QCommandLineOption ArticlesOption(const QString& standaard);
+
 struct rBenchDataOptions;
 
 // What the generator is given for an administration of n records of the
@@ -69,6 +97,10 @@ using tBenchAdminOpties = std::function<void(rBenchDataOptions& options, int n)>
 // The administration "<work>/admin-<n>": the one made earlier by this
 // program's data version, or made now.
 QString BenchAdministratie(const QString& work, int n, const tBenchAdminOpties& opties);
+
+// What the price benchmarks give the generator for n articles: a hundred
+// customers and the price extras.
+void PriceAdministrationOptions(rBenchDataOptions& options, int n);
 
 // What one engine's run does with the two administrations (the small one,
 // 1,000 records unless told, and 100,000): measures and prints.

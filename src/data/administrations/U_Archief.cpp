@@ -215,6 +215,14 @@ bool AllesAangekomen(const QString& bron, const QString& doel) {
 bool ArchiefMapVerplaatsen(const QString& bron, const QString& doel) {
   if (bron.isEmpty() || !QFileInfo(bron).isDir())
     return true;
+  // Where nothing stands yet the folder is renamed: one step that either
+  // moves everything or nothing. On another file system, or into a folder
+  // that exists, it is copied file by file.
+  if (!doel.isEmpty() && !QFileInfo::exists(doel)) {
+    const QString naar = QDir::cleanPath(doel);
+    if (ForceFolder(QFileInfo(naar).absolutePath()) && QDir().rename(QDir::cleanPath(bron), naar))
+      return true;
+  }
   // The whole tree moves, attachments in subfolders included; the source
   // goes only once every file arrived: a failed copy leaves the documents
   // where they were.
