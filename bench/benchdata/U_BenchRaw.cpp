@@ -1,7 +1,11 @@
 #include "U_BenchRaw.h"
 
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbSQLite.h"
 
+#include <sqlite3.h>
+
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -116,6 +120,33 @@ QByteArray PgPlaatshouders(const char* sql) {
       uit += *p;
   }
   return uit;
+}
+
+sqlite3* RawSQLiteOpen(const QString& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const std::string fout = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    throw std::runtime_error("cannot open the database file: " + fout);
+  }
+  sqlite3_create_collation_v2(db, "UNI_CI", SQLITE_UTF8, nullptr, &UniCiCollationCallback, nullptr);
+  return db;
+}
+
+sqlite3_stmt* RawSQLitePrepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+  return st;
+}
+
+void RawPgPrepare(PGconn* c, const char* naam, const char* sql) {
+  PGresult* r = PQprepare(c, naam, PgPlaatshouders(sql).constData(), 0, nullptr);
+  const bool gelukt = PQresultStatus(r) == PGRES_COMMAND_OK;
+  const std::string fout = gelukt ? std::string() : PQresultErrorMessage(r);
+  PQclear(r);
+  if (!gelukt)
+    throw std::runtime_error(fout);
 }
 
 }  // namespace brevanto::bench

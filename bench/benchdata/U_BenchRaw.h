@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+class QString;
+
 namespace brevanto {
 class TDbConnection;
 }
@@ -31,6 +35,16 @@ void RawTellersGelijkZetten(TDbConnection& db, std::span<const char* const> tabe
 
 // A statement with "?" placeholders in PostgreSQL's $n form.
 QByteArray PgPlaatshouders(const char* sql);
+
+// An administration's database file through SQLite's C API, with the
+// layer's collation, for the engine's own loops. Throws std::runtime_error.
+sqlite3* RawSQLiteOpen(const QString& file);
+// A statement prepared to be run many times; finalize it before closing.
+// Throws std::runtime_error.
+sqlite3_stmt* RawSQLitePrepare(sqlite3* db, const char* sql);
+// A statement with "?" placeholders prepared under a name on a plain libpq
+// connection. Throws std::runtime_error.
+void RawPgPrepare(PGconn* c, const char* naam, const char* sql);
 
 // Statements sent in libpq's pipeline mode (the connection in it already),
 // collected at a sync.
