@@ -125,17 +125,12 @@ QByteArray Moment() {
 // --- the engine's own loops -----------------------------------------------------------------
 
 double RuwSQLite(const QString& file, const std::vector<rSoort>& soorten, const QStringList& talen) {
-  sqlite3* db = bench::RawSQLiteOpen(file);
+  bench::TRawSQLite raw(file);
   std::vector<sqlite3_stmt*> invoegen;
   for (const rSoort& s : soorten)
-    invoegen.push_back(bench::RawSQLitePrepare(db, s.invoegen.constData()));
-  sqlite3_stmt* begin = bench::RawSQLitePrepare(db, "BEGIN IMMEDIATE");
-  sqlite3_stmt* commit = bench::RawSQLitePrepare(db, "COMMIT");
-  const auto stap = [&](sqlite3_stmt* st) {
-    if (sqlite3_step(st) != SQLITE_DONE)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    sqlite3_reset(st);
-  };
+    invoegen.push_back(raw.Prepare(s.invoegen.constData()));
+  sqlite3_stmt* begin = raw.Prepare("BEGIN IMMEDIATE");
+  sqlite3_stmt* commit = raw.Prepare("COMMIT");
   std::vector<QByteArray> codes;
   for (const QString& t : talen)
     codes.push_back(t.toUtf8());
@@ -143,7 +138,7 @@ double RuwSQLite(const QString& file, const std::vector<rSoort>& soorten, const 
 
   QElapsedTimer t;
   t.start();
-  stap(begin);
+  raw.Klaar(begin);
   for (const QByteArray& code : codes)
     for (size_t k = 0; k < soorten.size(); ++k) {
       sqlite3_stmt* st = invoegen[k];
@@ -160,17 +155,11 @@ double RuwSQLite(const QString& file, const std::vector<rSoort>& soorten, const 
         }
         sqlite3_bind_text(st, i, code.constData(), int(code.size()), SQLITE_STATIC);
         sqlite3_bind_text(st, i + 1, nu.constData(), int(nu.size()), SQLITE_STATIC);
-        stap(st);
+        raw.Klaar(st);
       }
     }
-  stap(commit);
-  const double ms = t.nsecsElapsed() / 1e6;
-  for (sqlite3_stmt* st : invoegen)
-    sqlite3_finalize(st);
-  sqlite3_finalize(begin);
-  sqlite3_finalize(commit);
-  sqlite3_close_v2(db);
-  return ms;
+  raw.Klaar(commit);
+  return t.nsecsElapsed() / 1e6;
 }
 
 double RuwPostgres(const TDbConnectionParams& params, const std::vector<rSoort>& soorten, const QStringList& talen) {
@@ -178,7 +167,7 @@ double RuwPostgres(const TDbConnectionParams& params, const std::vector<rSoort>&
   std::vector<std::string> namen;
   for (size_t k = 0; k < soorten.size(); ++k) {
     namen.push_back("invoegen" + std::to_string(k));
-    bench::RawPgPrepare(c, namen.back().c_str(), soorten[k].invoegen.constData());
+    bench::PgVoorbereiden(c, namen.back().c_str(), soorten[k].invoegen.constData());
   }
   if (!PQenterPipelineMode(c))
     throw std::runtime_error("no pipeline mode");

@@ -2,9 +2,11 @@
 
 #include "catalogue/mediablocks/U_MediaBlokMap.h"
 #include "data/administrations/D_BedrijfSelecteren.h"
+#include "data/administrations/U_Archief.h"
 #include "data/administrations/U_Modules.h"
 #include "data/settings/U_InstellingSleutels.h"
 #include "foundation/U_NumbersAndDates.h"
+#include "foundation/U_files.h"
 #include "platform/ui/U_SchedulerStorage.h"
 #include "schema/U_DataVersion.h"
 #include "schema/U_SchemaChanges.h"
@@ -204,6 +206,11 @@ void FillOrdersAndOpenInvoices(TDbConnection& db, const rBenchDataOptions& optio
                                const std::function<void(const QString&)>& say);
 void FillAppointments(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
                       const std::function<void(const QString&)>& say);
+void FillMergePair(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& articles,
+                   const std::function<void(const QString&)>& say);
+
+// The keywords of the merge pair: its source, then its target.
+const char* const kMergePairKeywords[2] = {"SAMENBRON", "SAMENDOEL"};
 
 // The plain articles of the catalogue extras' picture node.
 constexpr int kPictureNode = 1000;
@@ -472,7 +479,7 @@ void MakeBenchAdministration(const rBenchDataOptions& options, const std::functi
     progress(QStringLiteral("administration at the current version"));
   if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0 && options.coupons <= 0 &&
       !options.saleTotals && !options.till && options.orders <= 0 && options.openInvoices <= 0 &&
-      options.appointments <= 0)
+      options.appointments <= 0 && !options.mergePair)
     return;
   FillDatabase(*db, options, progress);
 }
@@ -1157,6 +1164,11 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     }
     tx.Commit();
     say(QStringLiteral("sales lines: %1 in %2 sales").arg(written).arg(sales.size()));
+  }
+  if (options.mergePair) {
+    if (articles.empty())
+      throw std::runtime_error("the merge pair needs articles (--articles)");
+    FillMergePair(db, options, articles, say);
   }
   if (options.coupons > 0 || options.saleTotals)
     FillDiscountsAndTotals(db, options, say);
@@ -1844,6 +1856,193 @@ void FillAppointments(TDbConnection& db, const rBenchDataOptions& options, const
           .arg(employees.size()));
 }
 
+void FillMergePair(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& articles,
+                   const std::function<void(const QString&)>& say) {
+  // A stream of its own, so that every other row is drawn as without it.
+  std::mt19937 rng(options.seed * 2654435761u + 70);
+  struct rKlant {
+    qint64 nummer = 0;
+    std::vector<qint64> verkopen;
+    std::vector<std::pair<qint64, QString>> momenten;  // number, file name
+  };
+  rKlant pair[2];
+  TDbTransaction tx(db);
+  TDbValue contractType = db.Execute(QStringLiteral("SELECT MIN(nummer) FROM cvontracttype")).Scalar();
+  if (contractType.IsNull())
+    contractType = db.Execute(QStringLiteral("INSERT INTO cvontracttype (omschrijving, duurinmaanden, "
+                                             "waarshuwingindagen) VALUES ('Onderhoud', 12, 30) RETURNING nummer"))
+                       .Scalar();
+  std::vector<qint64> definitions = Numbers(db, "KlantenVrijeveldenDef", "Nummer");
+  if (definitions.empty()) {
+    TBulkInsert def(db, "KlantenVrijeveldenDef", {"Volgorde", "Omschrijving", "Type", "Printextradoc", "Showonline"});
+    for (int d = 1; d <= 4; ++d)
+      def.Add({d, QStringLiteral("Veld %1").arg(d), 0, false, false});
+    def.Flush();
+    definitions = Numbers(db, "KlantenVrijeveldenDef", "Nummer");
+  }
+  qint64 moment =
+      std::max<qint64>(db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Bestanden")).Scalar().ToInt64(), 1) + 1;
+  const QDate start(2022, 1, 1);
+  for (int p = 0; p < 2; ++p) {
+    rKlant& k = pair[p];
+    const bool bron = p == 0;
+    const QString naam = bron ? QStringLiteral("Samenvoegen Bron B.V.") : QStringLiteral("Samenvoegen Doel B.V.");
+    k.nummer = db.Execute(QStringLiteral("INSERT INTO Klanten (Bedrijfsnaam, Trefwoord, Contactpersoon, StraatNummer, "
+                                         "Postcode, Plaats, Land, Declaratietegoed) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                                         "RETURNING Nummer"),
+                          {naam, QString::fromLatin1(kMergePairKeywords[p]), Pick(rng, kFirstNames),
+                           QStringLiteral("%1 %2").arg(Pick(rng, kStreets)).arg(Between(rng, 1, 250)),
+                           QStringLiteral("%1 EF").arg(Between(rng, 1000, 9999)), Pick(rng, kTowns),
+                           QStringLiteral("Nederland"), Amount(rng, 10, 500)})
+                   .Scalar()
+                   .ToInt64();
+    const qint64 c = k.nummer;
+    {
+      TBulkInsert adr(db, "Adressen",
+                      {"Relatietype", "Relatienummer", "Adrestype", "Volgorde", "Omschrijving", "Straat", "Huisnummer",
+                       "Postcode", "Plaats", "Land"});
+      const std::pair<const char*, const char*> soorten[] = {
+          {"P", "Hoofdadres"}, {"F", "Factuuradres"}, {"A", "Magazijn"}, {"A", "Winkel"}};
+      int volgorde = 0;
+      for (const auto& [soort, omschrijving] : soorten)
+        adr.Add({QStringLiteral("K"), c, QString::fromLatin1(soort), ++volgorde, QString::fromLatin1(omschrijving),
+                 Pick(rng, kStreets), QString::number(Between(rng, 1, 250)),
+                 QStringLiteral("%1 GH").arg(Between(rng, 1000, 9999)), Pick(rng, kTowns), QStringLiteral("NL")});
+      adr.Flush();
+      TBulkInsert con(db, "Contactpersonen", {"Relatietype", "Relatienummer", "Volgorde", "Voornaam", "Achternaam"});
+      for (int v = 1; v <= 3; ++v)
+        con.Add({QStringLiteral("K"), c, v, Pick(rng, kFirstNames), Pick(rng, kLastNames)});
+      con.Flush();
+      TBulkInsert crit(db, "Klantcriteria", {"KlantNummer", "Omschrijving"});
+      for (const QString& o :
+           {QStringLiteral("Stamklant"), QStringLiteral("Webshop"), QStringLiteral("Eigen %1").arg(c)})
+        crit.Add({c, o});
+      crit.Flush();
+    }
+    {
+      TBulkInsert ins(db, "Verkoophandelingen",
+                      {"Klantnr", "Werknemersnr", "Kassanummer", "Datum", "Tijd", "Type", "Betaald", "Status", "Bedrag",
+                       "Factuurnummer"});
+      for (int i = 0; i < kMergePairSales; ++i)
+        ins.Add({c, 1, 1, start.addDays(i * 1461 / kMergePairSales), QTime(Between(rng, 8, 20), Between(rng, 0, 59)),
+                 QStringLiteral("Factuur"), true, 1, Amount(rng, 300, 75000),
+                 TDbValue::Decimal((90000000LL + p * kMergePairSales + i) * 10000)});
+      ins.Flush();
+      for (const TDbRow& r :
+           db.Execute(QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Klantnr = ? ORDER BY Nummer"), {c})
+               .rows)
+        k.verkopen.push_back(r[0].ToInt64());
+    }
+    {
+      TBulkInsert regels(db, "Verkoop",
+                         {"Klantnr", "Artikelnr", "Aantal", "AantalGeleverd", "Verkoophandelingnr", "Bedrag", "btwnaam",
+                          "btwhoogte", "Verleendekorting"});
+      TBulkInsert betalingen(db, "Verkoopbetalingen",
+                             {"Kassanr", "Datum", "Tijd", "Factuurnr", "Kassabetalingnr", "Bedrag", "Bedragbetaald"});
+      for (size_t s = 0; s < k.verkopen.size(); ++s) {
+        std::int64_t totaal = 0;
+        for (int l = 0; l < 3; ++l) {
+          const int aantal = Between(rng, 1, 4);
+          const TDbValue bedrag = Amount(rng, 100 * aantal, 25000 * aantal);
+          totaal += bedrag.DecimalRaw();
+          regels.Add({c, articles[static_cast<size_t>(Between(rng, 0, static_cast<int>(articles.size()) - 1))],
+                      TDbValue::Decimal(aantal * 10000LL), TDbValue::Decimal(aantal * 10000LL), k.verkopen[s], bedrag,
+                      QStringLiteral("Hoog"), TDbValue::Decimal(210000), TDbValue::Decimal(0)});
+        }
+        betalingen.Add({1, start.addDays(static_cast<qint64>(s) * 1461 / kMergePairSales), QTime(12, 0),
+                        90000000LL + p * kMergePairSales + static_cast<qint64>(s), 1, TDbValue::Decimal(totaal),
+                        TDbValue::Decimal(totaal)});
+      }
+      regels.Flush();
+      betalingen.Flush();
+    }
+    {
+      TBulkInsert tasks(db, "Taken", {"KlantNummer", "Onderwerp", "Type", "SignalerenVanaf", "Status", "Voltooid"});
+      for (int t = 0; t < 1000; ++t)
+        tasks.Add({c, QStringLiteral("Taak %1").arg(t + 1), Between(rng, 0, 2), start.addDays(Between(rng, 0, 1500)),
+                   t % 4 == 0 ? 2 : 0, t % 4 == 0});
+      tasks.Flush();
+      TBulkInsert contracts(db, "klantcontract", {"klantnr", "contracttypenr", "start", "einde", "opgezegd", "bedrag"});
+      for (int n = 0; n < 10; ++n) {
+        const QDateTime van(start.addMonths(n * 3), QTime(0, 0));
+        contracts.Add({c, contractType, van, van.addYears(1), n == 0, Amount(rng, 50, 1500)});
+      }
+      contracts.Flush();
+      TBulkInsert values(db, "KlantenVrijevelden", {"Klantnr", "Vrijveldnr", "Tekst", "Bool", "Volgorde"});
+      for (size_t d = 0; d < definitions.size(); ++d)
+        if (bron || d % 2 == 0)
+          values.Add({c, definitions[d], QStringLiteral("%1 %2").arg(naam).arg(d + 1), false, static_cast<int>(d) + 1});
+      values.Flush();
+      TBulkInsert agenda(db, "Agenda", {"Type", "Caption", "Start", "Finish", "Contactnummer"});
+      for (int a = 0; a < 100; ++a) {
+        const QDateTime van(start.addDays(Between(rng, 0, 1500)), QTime(Between(rng, 8, 16), 0));
+        agenda.Add({setSingle, QStringLiteral("Bezoek %1").arg(naam), van, van.addSecs(3600), c});
+      }
+      agenda.Flush();
+      for (int l = 1; l <= 2; ++l)
+        db.Execute(QStringLiteral("INSERT INTO lijsten (Omschrijving, Klantnummer) VALUES (?, ?)"),
+                   {QStringLiteral("Lijst %1").arg(l), c});
+      TBulkInsert files(db, "Bestanden",
+                        {"DataSource", "Code", "Nummer", "TName", "Beschrijving", "FileName", "Icon",
+                         "Naam PersoneelsLid", "InvoerDatum", "Datum Laatste Wijziging", "Handelsbestand"});
+      for (int m = 0; m < 100; ++m) {
+        const QDate op = start.addDays(Between(rng, 0, 1500));
+        const QString bestand = QStringLiteral("brief_%1.pdf").arg(moment);
+        files.Add({1, QString::number(c), moment, QString(), QStringLiteral("Brief"), bestand, 0,
+                   QStringLiteral("bench"), op, op, false});
+        k.momenten.push_back({moment++, bestand});
+      }
+      files.Flush();
+    }
+  }
+  tx.Commit();
+  // The documents, where the program's archive keeps them.
+  const TAdminFolderScope scope(options.folder);
+  int mappen = 0;
+  for (const rKlant& k : pair) {
+    const int c = static_cast<int>(k.nummer);
+    for (size_t s = 0; s < 1000 && s < k.verkopen.size(); ++s) {
+      const int v = static_cast<int>(k.verkopen[(s * 10) % k.verkopen.size()]);
+      const auto schrijf = [&](TVerkoopdocumentType soort, const QString& naam) {
+        const QString map = GeefArchiefMap(soort, c, v);
+        QDir().mkpath(map);
+        QFile f(map + naam);
+        if (!f.open(QIODevice::WriteOnly) || f.write("%PDF-1.4 " + naam.toUtf8() + '\n') < 0)
+          throw std::runtime_error(QStringLiteral("cannot write %1").arg(f.fileName()).toStdString());
+      };
+      schrijf(otFactuur, QStringLiteral("Factuur %1.pdf").arg(v));
+      if (s % 10 == 0)
+        schrijf(otAfleveringsbon, QStringLiteral("Pakbon %1.pdf").arg(v));
+      ++mappen;
+    }
+    for (const auto& [nummer, bestand] : k.momenten) {
+      const QString map = GeefArchiefMapContactdocs(1, c) + QString::number(nummer) + QLatin1Char('/');
+      QDir().mkpath(map);
+      QFile f(map + bestand);
+      if (!f.open(QIODevice::WriteOnly) || f.write("%PDF-1.4 brief\n") < 0)
+        throw std::runtime_error(QStringLiteral("cannot write %1").arg(f.fileName()).toStdString());
+    }
+  }
+  say(QStringLiteral("merge pair: customers %1 and %2 with %3 sales each, archive folders of %4 sales")
+          .arg(pair[0].nummer)
+          .arg(pair[1].nummer)
+          .arg(kMergePairSales)
+          .arg(mappen));
+}
+
 }  // namespace
+
+rMergePair MergePair(TDbConnection& db) {
+  rMergePair uit;
+  for (int p = 0; p < 2; ++p) {
+    const TDbValue n = db.Execute(QStringLiteral("SELECT MIN(Nummer) FROM Klanten WHERE Trefwoord = ?"),
+                                  {QString::fromLatin1(kMergePairKeywords[p])})
+                           .Scalar();
+    if (n.IsNull())
+      throw std::runtime_error("the administration has no merge pair (--merge-pair)");
+    (p == 0 ? uit.source : uit.target) = static_cast<int>(n.ToInt64());
+  }
+  return uit;
+}
 
 }  // namespace brevanto::bench

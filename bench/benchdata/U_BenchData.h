@@ -160,7 +160,29 @@ struct rBenchDataOptions {
   // program gives it ("BREntryID_" and its ID). Drawn from a random stream
   // of their own.
   int appointments = 0;
+  // The merge pair: two customers of their own ("SAMENBRON", the source,
+  // and "SAMENDOEL", the target), each with 10,000 sales of three lines
+  // (the lines carry the customer, as the program writes them) and a
+  // payment a sale, four addresses (a main, an invoice and two delivery
+  // addresses), three contact persons, three criteria, 1,000 tasks, ten
+  // contracts, free-field values (the source on every definition, the target
+  // on every other one), 100 appointments, two lists and 100 contact moments
+  // with their files; the archive folders of 1,000 of each one's sales hold
+  // an invoice (one in ten a delivery note too). Needs articles. Drawn from
+  // a random stream of its own, after every other row.
+  bool mergePair = false;
 };
+
+// The number of sales of each customer of the merge pair.
+constexpr int kMergePairSales = 10000;
+
+// The merge pair of an administration made with mergePair.
+struct rMergePair {
+  int source = -1;
+  int target = -1;
+};
+// Throws std::runtime_error when the administration has no merge pair.
+rMergePair MergePair(TDbConnection& db);
 
 // The files of a publication's upload: count files of fileSize bytes named
 // like the shop's data files ("art_000001.xml", ...) and one of largeSize

@@ -3,9 +3,8 @@
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_DbSQLite.h"
 
-#include <sqlite3.h>
-
 #include <QFile>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -122,31 +121,56 @@ QByteArray PgPlaatshouders(const char* sql) {
   return uit;
 }
 
-sqlite3* RawSQLiteOpen(const QString& file) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    const std::string fout = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close_v2(db);
-    throw std::runtime_error("cannot open the database file: " + fout);
+void PgVoorbereiden(PGconn* c, const char* naam, const char* sql) {
+  PGresult* r = PQprepare(c, naam, PgPlaatshouders(sql).constData(), 0, nullptr);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+    const std::string fout = PQresultErrorMessage(r);
+    PQclear(r);
+    throw std::runtime_error(fout);
   }
-  sqlite3_create_collation_v2(db, "UNI_CI", SQLITE_UTF8, nullptr, &UniCiCollationCallback, nullptr);
-  return db;
+  PQclear(r);
 }
 
-sqlite3_stmt* RawSQLitePrepare(sqlite3* db, const char* sql) {
+TRawSQLite::TRawSQLite(const QString& file, int wachtMs) {
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db_);
+    throw std::runtime_error("cannot open the database file");
+  }
+  sqlite3_create_collation_v2(db_, "UNI_CI", SQLITE_UTF8, nullptr, &UniCiCollationCallback, nullptr);
+  sqlite3_busy_timeout(db_, wachtMs);
+}
+
+TRawSQLite::~TRawSQLite() {
+  for (sqlite3_stmt* st : alle_)
+    sqlite3_finalize(st);
+  sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* TRawSQLite::Prepare(const char* sql) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + ": " + sql);
+  alle_.push_back(st);
   return st;
 }
 
-void RawPgPrepare(PGconn* c, const char* naam, const char* sql) {
-  PGresult* r = PQprepare(c, naam, PgPlaatshouders(sql).constData(), 0, nullptr);
-  const bool gelukt = PQresultStatus(r) == PGRES_COMMAND_OK;
-  const std::string fout = gelukt ? std::string() : PQresultErrorMessage(r);
-  PQclear(r);
-  if (!gelukt)
-    throw std::runtime_error(fout);
+void TRawSQLite::Klaar(sqlite3_stmt* st) {
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+    throw std::runtime_error(sqlite3_errmsg(db_));
+}
+
+sqlite3_int64 TRawSQLite::Hoogste(const char* tabel) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, (std::string("SELECT COALESCE(MAX(nummer), 0) FROM ") + tabel).c_str(), -1, &st,
+                         nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db_));
+  sqlite3_int64 n = 0;
+  if (sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
 }
 
 }  // namespace brevanto::bench

@@ -3,17 +3,15 @@
 #pragma once
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <QByteArray>
+#include <QString>
 
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
-class QString;
 
 namespace brevanto {
 class TDbConnection;
@@ -36,15 +34,36 @@ void RawTellersGelijkZetten(TDbConnection& db, std::span<const char* const> tabe
 // A statement with "?" placeholders in PostgreSQL's $n form.
 QByteArray PgPlaatshouders(const char* sql);
 
-// An administration's database file through SQLite's C API, with the
-// layer's collation, for the engine's own loops. Throws std::runtime_error.
-sqlite3* RawSQLiteOpen(const QString& file);
-// A statement prepared to be run many times; finalize it before closing.
-// Throws std::runtime_error.
-sqlite3_stmt* RawSQLitePrepare(sqlite3* db, const char* sql);
-// A statement with "?" placeholders prepared under a name on a plain libpq
-// connection. Throws std::runtime_error.
-void RawPgPrepare(PGconn* c, const char* naam, const char* sql);
+// Prepares a statement with "?" placeholders under a name on a libpq
+// connection. Throws std::runtime_error with the server's message.
+void PgVoorbereiden(PGconn* c, const char* naam, const char* sql);
+
+// A database file opened through SQLite's own API as the raw loops use it:
+// with the layer's collation, waiting for another writer, its statements
+// prepared once and finalized with it. Throws std::runtime_error.
+class TRawSQLite {
+ public:
+  explicit TRawSQLite(const QString& file, int wachtMs = 10000);
+  ~TRawSQLite();
+  TRawSQLite(const TRawSQLite&) = delete;
+  TRawSQLite& operator=(const TRawSQLite&) = delete;
+
+  sqlite3* Db() const { return db_; }
+  sqlite3_stmt* Prepare(const char* sql);
+  // Steps once (to the first row or the end), then resets; throws on an
+  // error.
+  void Klaar(sqlite3_stmt* st);
+  void Tekst(sqlite3_stmt* st, int i, const QByteArray& w) {
+    sqlite3_bind_text(st, i, w.constData(), static_cast<int>(w.size()), SQLITE_TRANSIENT);
+  }
+  // The highest "nummer" of a table, 0 when it has none: the twins have no
+  // identity of the layer's, so the loops number their rows from it.
+  sqlite3_int64 Hoogste(const char* tabel);
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> alle_;
+};
 
 // Statements sent in libpq's pipeline mode (the connection in it already),
 // collected at a sync.

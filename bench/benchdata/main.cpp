@@ -1,6 +1,6 @@
 // brevanto-benchdata --folder DIR [--articles N] [--customers N] [--sales-lines N] [--sales N] [--seed S]
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
-//                    [--recent-lines N] [--coupons N] [--sale-totals] [--till] [--appointments N]
+//                    [--recent-lines N] [--coupons N] [--sale-totals] [--till] [--appointments N] [--merge-pair]
 //                    [--languages N] [--product-information]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
       QStringLiteral("Number of appointments of five employees (one in ten a series, some with a deleted and a "
                      "changed occurrence)."),
       QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption mergePair(
+      QStringLiteral("merge-pair"),
+      QStringLiteral("Also two customers of 10,000 sales each with all their rows, contact moments and archive "
+                     "folders, to merge."));
   const QCommandLineOption languages(
       QStringLiteral("languages"),
       QStringLiteral("That many selected shop languages (the base NL first), the base texts the text copy reads on "
@@ -118,7 +122,7 @@ int main(int argc, char** argv) {
   parser.addOptions({folder,       articles,     customers,    salesLines,  sales,           seed,
                      server,       lookupExtras, priceExtras,  invoices,    catalogueExtras, customerExtras,
                      shopAccounts, stock,        recentLines,  coupons,     saleTotals,      till,
-                     orders,       openInvoices, appointments, uploadFiles, groupTree});
+                     orders,       openInvoices, appointments, uploadFiles, groupTree,       mergePair});
   parser.addOptions({languages, productInformation});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
@@ -154,6 +158,7 @@ int main(int argc, char** argv) {
   options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
   options.till = parser.isSet(till);
+  options.mergePair = parser.isSet(mergePair);
   options.productInformation = parser.isSet(productInformation);
   bool languagesOk = false;
   options.languages = parser.value(languages).toInt(&languagesOk);

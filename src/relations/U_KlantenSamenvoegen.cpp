@@ -242,6 +242,7 @@ rSamenvoegUitkomst KlantenSamenvoegen(TDbConnection& db, const QList<int>& bronn
     }
     if (s.bestond) {
       uit.samengevoegd << bron;
+      Punt("mappen");
       uit.nietVerplaatst << KlantMappenVerplaatsen(s);
     } else {
       uit.nietGevonden << bron;

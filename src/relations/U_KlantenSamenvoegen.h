@@ -78,7 +78,9 @@ rSamenvoegUitkomst KlantenSamenvoegen(TDbConnection& db, const QList<int>& bronn
 
 // For tests that stop a merge midway: called at the points "adressen"
 // (after the addresses), "verkopen" (after the sales) and "commit" (right
-// before the commit) of every source. An empty function removes it.
+// before the commit) of every source, and "mappen" after its commit, right
+// before its folders move (where a benchmark tells the transaction from the
+// folders). An empty function removes it.
 void KlantenSamenvoegen_SetTestHook(std::function<void(const char*)> hook);
 
 }  // namespace brevanto

@@ -6,6 +6,7 @@
 #include "data/datamodule/MBTable.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_files.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/ui/U_GridTableView.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -596,5 +598,105 @@ TEST_P(KlantenSamenvoegenBench, TheBusiestCustomersMergeThroughTheIndexes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KlantenSamenvoegenBench, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// The generator's merge pair (two customers of 10,000 sales with all their
+// rows and documents): the source goes into the target whole, its folders
+// follow once its rows are committed, and what hangs on the sales (their
+// lines and payments) stays with them.
+constexpr test::rBenchGrootte kPaarGrootte{.articles = 200, .customers = 500, .salesLines = 2000, .mergePair = true};
+
+class KlantenSamenvoegenPaar : public test::TBenchAdministratieTest {
+ protected:
+  KlantenSamenvoegenPaar() : TBenchAdministratieTest(kPaarGrootte) {}
+  qint64 Tel(const QString& sql, const QList<TDbValue>& p = {}) { return Db().Execute(sql, p).Scalar().ToInt64(); }
+  // The files in the customer's archive folders of every kind of sales
+  // document, and in its contact moments' folder.
+  int Documenten(int klant) {
+    // Some kinds share a folder (the invoices and the till's invoices).
+    QSet<QString> mappen;
+    for (int soort = otPrijsofferte; soort <= otExtraDocument; ++soort)
+      mappen.insert(GeefArchiefMap(static_cast<TVerkoopdocumentType>(soort), klant, -1));
+    int n = 0;
+    for (const QString& map : mappen)
+      if (QFileInfo(map).isDir())
+        n += CountFilesRecursive(map);
+    const QString docs = GeefArchiefMapContactdocs(1, klant);
+    return n + (QFileInfo(docs).isDir() ? CountFilesRecursive(docs) : 0);
+  }
+};
+
+TEST_P(KlantenSamenvoegenPaar, TheGeneratedPairMergesWithItsRowsAndFolders) {
+  const int bron = static_cast<int>(
+      Tel(QStringLiteral("SELECT Nummer FROM Klanten WHERE Trefwoord = ?"), {QStringLiteral("SAMENBRON")}));
+  const int doel = static_cast<int>(
+      Tel(QStringLiteral("SELECT Nummer FROM Klanten WHERE Trefwoord = ?"), {QStringLiteral("SAMENDOEL")}));
+  ASSERT_GT(bron, 0);
+  ASSERT_GT(doel, 0);
+  auto Van = [&](const char* tabel, const char* kolom, int k) {
+    return Tel(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(tabel), QLatin1String(kolom)),
+               {k});
+  };
+  // What the generator promises of each.
+  for (int k : {bron, doel}) {
+    EXPECT_EQ(Van("Verkoophandelingen", "Klantnr", k), 10000);
+    EXPECT_EQ(Van("Verkoop", "Klantnr", k), 30000);
+    EXPECT_EQ(Van("Taken", "KlantNummer", k), 1000);
+    EXPECT_EQ(Van("klantcontract", "klantnr", k), 10);
+    EXPECT_EQ(Van("Agenda", "Contactnummer", k), 100);
+    EXPECT_EQ(
+        Tel(QStringLiteral("SELECT COUNT(*) FROM Bestanden WHERE DataSource = 1 AND Code = ?"), {QString::number(k)}),
+        100);
+    EXPECT_EQ(Van("Klantcriteria", "KlantNummer", k), 3);
+  }
+  const qint64 definities = Tel(QStringLiteral("SELECT COUNT(*) FROM KlantenVrijeveldenDef"));
+  ASSERT_GT(definities, 1);
+  EXPECT_EQ(Van("KlantenVrijevelden", "Klantnr", bron), definities);
+  EXPECT_EQ(Van("KlantenVrijevelden", "Klantnr", doel), (definities + 1) / 2);
+  const qint64 betalingen = Tel(QStringLiteral("SELECT COUNT(*) FROM Verkoopbetalingen"));
+  EXPECT_GE(betalingen, 20000);
+  const int bronDocs = Documenten(bron);
+  const int doelDocs = Documenten(doel);
+  // 1,000 invoices, 100 delivery notes and 100 letters each.
+  EXPECT_EQ(bronDocs, 1200);
+  EXPECT_EQ(doelDocs, 1200);
+  const qint64 klanten = Tel(QStringLiteral("SELECT COUNT(*) FROM Klanten"));
+
+  // Right after the commit the source is gone and its folders still wait.
+  int mappenPunt = 0;
+  KlantenSamenvoegen_SetTestHook([&](const char* punt) {
+    if (QByteArray(punt) != "mappen")
+      return;
+    ++mappenPunt;
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_EQ(Van("Klanten", "Nummer", bron), 0);
+    EXPECT_EQ(Documenten(bron), bronDocs);
+  });
+  const rSamenvoegUitkomst u = KlantenSamenvoegen(Db(), {bron}, doel);
+  KlantenSamenvoegen_SetTestHook({});
+  ASSERT_TRUE(u.Gelukt()) << u.fout.toStdString();
+  EXPECT_EQ(mappenPunt, 1);
+  EXPECT_TRUE(u.nietVerplaatst.isEmpty()) << u.nietVerplaatst.join(u' ').toStdString();
+
+  EXPECT_EQ(Tel(QStringLiteral("SELECT COUNT(*) FROM Klanten")), klanten - 1);
+  EXPECT_EQ(Van("Verkoophandelingen", "Klantnr", doel), 20000);
+  EXPECT_EQ(Van("Verkoop", "Klantnr", doel), 60000);
+  EXPECT_EQ(Van("Taken", "KlantNummer", doel), 2000);
+  EXPECT_EQ(Van("klantcontract", "klantnr", doel), 20);
+  EXPECT_EQ(Van("Agenda", "Contactnummer", doel), 200);
+  EXPECT_EQ(Van("lijsten", "Klantnummer", doel), 4);
+  EXPECT_EQ(
+      Tel(QStringLiteral("SELECT COUNT(*) FROM Bestanden WHERE DataSource = 1 AND Code = ?"), {QString::number(doel)}),
+      200);
+  // Each definition once; the target's own criteria only.
+  EXPECT_EQ(Van("KlantenVrijevelden", "Klantnr", doel), definities);
+  EXPECT_EQ(Van("Klantcriteria", "KlantNummer", doel), 3);
+  EXPECT_EQ(Tel(QStringLiteral("SELECT COUNT(*) FROM Adressen WHERE Relatietype = 'K' AND Relatienummer = ?"), {doel}),
+            4 + 3);
+  EXPECT_EQ(Tel(QStringLiteral("SELECT COUNT(*) FROM Verkoopbetalingen")), betalingen);
+  EXPECT_EQ(Documenten(bron), 0);
+  EXPECT_EQ(Documenten(doel), bronDocs + doelDocs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KlantenSamenvoegenPaar, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 }  // namespace

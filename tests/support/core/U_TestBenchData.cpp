@@ -69,6 +69,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--open-invoices") << QString::number(grootte.openInvoices);
   if (grootte.appointments > 0)
     argumenten << QStringLiteral("--appointments") << QString::number(grootte.appointments);
+  if (grootte.mergePair)
+    argumenten << QStringLiteral("--merge-pair");
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -84,14 +86,15 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     QString folder, error;
   };
   static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int, bool,
-                             std::string, int>,
+                             std::string, bool, int>,
                   rSjabloon>
       gemaakt;
   rSjabloon& s =
       gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras, grootte.coupons,
                grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock, grootte.catalogueExtras,
                grootte.customerExtras, grootte.shopAccounts, grootte.orders, grootte.openInvoices, grootte.appointments,
-               grootte.priceExtras, std::string(grootte.groupTree ? grootte.groupTree : ""), grootte.languages}];
+               grootte.priceExtras, std::string(grootte.groupTree ? grootte.groupTree : ""), grootte.mergePair,
+               grootte.languages}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

@@ -64,6 +64,9 @@ struct rBenchGrootte {
   // Also discount schemes, quantity tiers, price types and levies
   // (--price-extras).
   bool priceExtras = false;
+  // Also the merge pair: two customers of 10,000 sales each with all their
+  // rows and documents (--merge-pair).
+  bool mergePair = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder
