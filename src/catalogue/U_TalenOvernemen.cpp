@@ -115,28 +115,24 @@ bool NiveauUitvoeren(TDbConnection& db, const rNiveau& n, const QStringList& tal
   return true;
 }
 
-// The article's rows: the language row (inserted when missing), the option
-// lines and date lines rewritten, the texts set.
+// The article's rows: the option lines and date lines rewritten, the texts
+// set on the language rows there were, then the missing language rows
+// inserted with their texts (a row written once, not inserted empty and
+// updated: on a first run nearly every row is new).
 tSchrijven ArtikelSchrijven(const rTalenOvernemenKeuze& k) {
   return [k](TDbBatch& b, qint64 van, qint64 tot, const QString& taal) {
-    b.Add(QStringLiteral("INSERT INTO ArtikelenTalen (Artikelnummer, Taalcode) SELECT a.Nummer, ? FROM Artikels a "
-                         "WHERE a.Nummer BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM ArtikelenTalen t WHERE "
-                         "t.Artikelnummer = a.Nummer AND t.Taalcode = ?)"),
-          {taal, van, tot, taal});
-    QStringList zetten;
-    auto kolom = [&](const char* naam) {
-      const QString c = QLatin1String(naam);
-      zetten << Zetten(c, QStringLiteral("a.") + c, k.nietOverschrijven);
-    };
+    // The language row's columns, each from the article's column of that name.
+    QStringList kolommen;
     if (k.omschrijving)
-      kolom("Omschrijving");
+      kolommen << QStringLiteral("Omschrijving");
     if (k.specificatie)
-      kolom("KorteOmschrijving");
+      kolommen << QStringLiteral("KorteOmschrijving");
     if (k.prijstekst)
-      kolom("Prijstekst");
+      kolommen << QStringLiteral("Prijstekst");
     if (k.opties) {
       // The lines first: whether an option is skipped is decided by its
-      // language name as it stood before this run.
+      // language name as it stood before this run (a missing language row
+      // has none).
       for (int o = 1; o <= 5; ++o) {
         const QString regels = QStringLiteral("Artikeloptieregels%1").arg(o);
         const QString talen = regels + QStringLiteral("Talen");
@@ -146,8 +142,8 @@ tSchrijven ArtikelSchrijven(const rTalenOvernemenKeuze& k) {
           if (!k.nietOverschrijven)
             return QString();
           return QStringLiteral(
-                     " AND EXISTS (SELECT 1 FROM ArtikelenTalen n WHERE n.Artikelnummer = %1.Artikelnr AND "
-                     "n.Taalcode = ? AND COALESCE(n.Optie%2, '') = '')")
+                     " AND NOT EXISTS (SELECT 1 FROM ArtikelenTalen n WHERE n.Artikelnummer = %1.Artikelnr AND "
+                     "n.Taalcode = ? AND COALESCE(n.Optie%2, '') <> '')")
               .arg(regel)
               .arg(o);
         };
@@ -174,11 +170,10 @@ tSchrijven ArtikelSchrijven(const rTalenOvernemenKeuze& k) {
                       .arg(talen, regels) +
                   open(talen),
               metOpen({taal, van, tot}));
-        zetten << Zetten(QStringLiteral("Optie%1").arg(o), QStringLiteral("a.Optie%1").arg(o), k.nietOverschrijven);
+        kolommen << QStringLiteral("Optie%1").arg(o);
       }
       for (int o = 1; o <= 5; ++o)
-        zetten << Zetten(QStringLiteral("Tekst%1omschrijving").arg(o), QStringLiteral("a.Tekst%1omschrijving").arg(o),
-                         k.nietOverschrijven);
+        kolommen << QStringLiteral("Tekst%1omschrijving").arg(o);
       // Date lines are copied whatever the switch says.
       b.Add(QStringLiteral("UPDATE ArtikeldatumtijdTalen SET Omschrijving = r.Omschrijving FROM Artikeldatumtijd r "
                            "WHERE ArtikeldatumtijdTalen.Taalcode = ? AND ArtikeldatumtijdTalen.Artikelnr BETWEEN ? AND "
@@ -196,17 +191,28 @@ tSchrijven ArtikelSchrijven(const rTalenOvernemenKeuze& k) {
             {taal, van, tot});
     }
     if (k.crossmarketing)
-      kolom("CrossmarketingText");
-    if (k.zoekmachines) {
-      kolom("SearchKeywords");
-      kolom("SearchDescription");
-      kolom("SearchTitle");
+      kolommen << QStringLiteral("CrossmarketingText");
+    if (k.zoekmachines)
+      kolommen << QStringLiteral("SearchKeywords") << QStringLiteral("SearchDescription")
+               << QStringLiteral("SearchTitle");
+    QStringList zetten, bronnen;
+    for (const QString& c : kolommen) {
+      zetten << Zetten(c, QStringLiteral("a.") + c, k.nietOverschrijven);
+      bronnen << QStringLiteral("a.") + c;
     }
     if (!zetten.isEmpty())
       b.Add(QStringLiteral("UPDATE ArtikelenTalen AS t SET ") + zetten.join(QStringLiteral(", ")) +
                 QStringLiteral(" FROM Artikels a WHERE t.Taalcode = ? AND t.Artikelnummer BETWEEN ? AND ? AND "
                                "a.Nummer = t.Artikelnummer"),
             {taal, van, tot});
+    // A new row has no filled text to keep.
+    const QString erbij = kolommen.isEmpty() ? QString() : QStringLiteral(", ") + kolommen.join(QStringLiteral(", "));
+    const QString uit = bronnen.isEmpty() ? QString() : QStringLiteral(", ") + bronnen.join(QStringLiteral(", "));
+    b.Add(QStringLiteral("INSERT INTO ArtikelenTalen (Artikelnummer, Taalcode%1) SELECT a.Nummer, ?%2 FROM Artikels a "
+                         "WHERE a.Nummer BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM ArtikelenTalen t WHERE "
+                         "t.Artikelnummer = a.Nummer AND t.Taalcode = ?)")
+              .arg(erbij, uit),
+          {taal, van, tot, taal});
   };
 }
 

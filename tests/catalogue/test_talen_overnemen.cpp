@@ -28,6 +28,7 @@ test::rBenchGrootte Grootte() {
   g.customers = 10;
   g.salesLines = 10;
   g.catalogueExtras = true;
+  g.languages = 18;
   return g;
 }
 
@@ -49,11 +50,17 @@ class TalenOvernemenOpBench : public test::TBenchAdministratieTest {
     ASSERT_GT(metOpties, 0);
     artikelen = Tel("SELECT COUNT(*) FROM Artikels");
     ASSERT_GE(artikelen, 2000);
+    for (const TDbRow& r :
+         Db().Execute("SELECT Code FROM Talen WHERE Geselecteerd = ? AND Basis = ? ORDER BY Code", {true, false}).rows)
+      alleTalen << r[0].ToText();
+    ASSERT_EQ(alleTalen.size(), 17);
   }
   qint64 Tel(const QString& sql, const QList<TDbValue>& p = {}) { return Db().Execute(sql, p).Scalar().ToInt64(); }
   QString Tekst(const QString& sql, const QList<TDbValue>& p = {}) { return Db().Execute(sql, p).Scalar().ToText(); }
   qint64 metOpties = 0;
   qint64 artikelen = 0;
+  // The shop's 17 languages besides the base.
+  QStringList alleTalen;
 };
 
 TEST_P(TalenOvernemenOpBench, FillsEveryLanguageRowAndKeepsFilledTexts) {
@@ -66,15 +73,20 @@ TEST_P(TalenOvernemenOpBench, FillsEveryLanguageRowAndKeepsFilledTexts) {
   Db().Execute("INSERT INTO ArtikelenTalen (Artikelnummer, Taalcode, Omschrijving) VALUES (?, 'EN', 'English')", {a});
   Db().Execute("UPDATE Artikels SET Publicatiestatus = 1 WHERE Nummer = (SELECT MAX(Nummer) FROM Artikels)");
 
+  // Every item but the block folders, which the two-entries test and the
+  // second run below cover: their files into 17 languages are a disk's work,
+  // not the rows'.
+  rTalenOvernemenKeuze k{};
+  k.mediablokken = false;
   QList<int> stappen;
-  const rTalenOvernemenUitkomst u = TalenOvernemen(Db(), kTalen, rTalenOvernemenKeuze{}, [&](int p) {
+  const rTalenOvernemenUitkomst u = TalenOvernemen(Db(), alleTalen, k, [&](int p) {
     stappen << p;
     return true;
   });
   EXPECT_FALSE(u.afgebroken);
   EXPECT_EQ(u.artikelTalenMislukt, 0);
-  EXPECT_EQ(u.artikelTalen, artikelen * kTalen.size());
-  for (const QString& taal : kTalen)
+  EXPECT_EQ(u.artikelTalen, artikelen * alleTalen.size());
+  for (const QString& taal : alleTalen)
     EXPECT_EQ(Tel("SELECT COUNT(*) FROM ArtikelenTalen WHERE Taalcode = ?", {taal}), artikelen) << taal.toStdString();
 
   EXPECT_EQ(Tekst("SELECT Omschrijving FROM ArtikelenTalen WHERE Artikelnummer = ? AND Taalcode = 'EN'", {a}),
@@ -92,7 +104,7 @@ TEST_P(TalenOvernemenOpBench, FillsEveryLanguageRowAndKeepsFilledTexts) {
   // Every option line and date line has its line in every language, with
   // the source's order and text where the option was copied.
   for (int o = 1; o <= 5; ++o)
-    for (const QString& taal : kTalen)
+    for (const QString& taal : alleTalen)
       EXPECT_EQ(Tel(QStringLiteral("SELECT COUNT(*) FROM Artikeloptieregels%1 r WHERE NOT EXISTS (SELECT 1 FROM "
                                    "Artikeloptieregels%1Talen l WHERE l.Artikelnr = r.Artikelnr AND l.Nummer = "
                                    "r.Nummer AND l.Taalcode = ?)")
@@ -121,12 +133,22 @@ TEST_P(TalenOvernemenOpBench, FillsEveryLanguageRowAndKeepsFilledTexts) {
   EXPECT_TRUE(stappen.contains(90));
   EXPECT_TRUE(stappen.contains(95));
   EXPECT_TRUE(std::is_sorted(stappen.begin(), stappen.end()));
+}
 
-  // A second run writes the same rows again and adds none.
-  const qint64 regels = Tel("SELECT COUNT(*) FROM Artikeloptieregels2Talen");
+TEST_P(TalenOvernemenOpBench, ASecondRunWritesTheSameRowsAndAddsNone) {
+  // Every item ticked, the block folders too.
   TalenOvernemen(Db(), kTalen, rTalenOvernemenKeuze{});
+  const qint64 taalRijen = Tel("SELECT COUNT(*) FROM ArtikelenTalen WHERE Taalcode = 'FR'");
+  EXPECT_EQ(taalRijen, artikelen);
+  const qint64 regels = Tel("SELECT COUNT(*) FROM Artikeloptieregels2Talen");
+  const qint64 datums = Tel("SELECT COUNT(*) FROM ArtikeldatumtijdTalen");
+  ASSERT_GT(regels, 0);
+  const rTalenOvernemenUitkomst u = TalenOvernemen(Db(), kTalen, rTalenOvernemenKeuze{});
+  EXPECT_EQ(u.artikelTalen, artikelen * kTalen.size());
+  EXPECT_EQ(u.artikelTalenMislukt, 0);
   EXPECT_EQ(Tel("SELECT COUNT(*) FROM ArtikelenTalen WHERE Taalcode = 'FR'"), artikelen);
   EXPECT_EQ(Tel("SELECT COUNT(*) FROM Artikeloptieregels2Talen"), regels);
+  EXPECT_EQ(Tel("SELECT COUNT(*) FROM ArtikeldatumtijdTalen"), datums);
 }
 
 TEST_P(TalenOvernemenOpBench, AnOptionWithALanguageNameIsSkippedOnlyUnderTheSwitch) {

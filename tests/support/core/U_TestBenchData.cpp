@@ -1,9 +1,9 @@
 #include "support/core/U_TestBenchData.h"
 
 #include "data/datamodule/U_DataMod_Ord.h"
-#include "foundation/U_files.h"
 #include "platform/db/U_DbCopy.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -13,8 +13,26 @@
 #include <tuple>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace brevanto::test {
+
+namespace {
+
+// The template copied as it stands into a new folder. Not the program's
+// folder copy: that one syncs every file to disk and runs the event loop
+// between entries, which takes a minute for the thousands of picture files
+// of a catalogue administration, and no test here is about how the copy
+// was made.
+bool SjabloonKopieren(const QString& van, const QString& naar) {
+  std::error_code fout;
+  std::filesystem::copy(QFile::encodeName(van).toStdString(), QFile::encodeName(naar).toStdString(),
+                        std::filesystem::copy_options::recursive, fout);
+  return !fout;
+}
+
+}  // namespace
 
 QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& grootte) {
   QStringList argumenten{QStringLiteral("--folder"),      folder,
@@ -29,6 +47,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--group-tree") << QString::fromLatin1(grootte.groupTree);
   if (grootte.catalogueExtras)
     argumenten << QStringLiteral("--catalogue-extras");
+  if (grootte.languages > 0)
+    argumenten << QStringLiteral("--languages") << QString::number(grootte.languages);
   if (grootte.priceExtras)
     argumenten << QStringLiteral("--price-extras");
   if (grootte.customerExtras)
@@ -66,14 +86,15 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     QString folder, error;
   };
   static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int, bool,
-                             std::string, bool>,
+                             std::string, bool, int>,
                   rSjabloon>
       gemaakt;
   rSjabloon& s =
       gemaakt[{grootte.articles, grootte.customers, grootte.salesLines, grootte.lookupExtras, grootte.coupons,
                grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock, grootte.catalogueExtras,
                grootte.customerExtras, grootte.shopAccounts, grootte.orders, grootte.openInvoices, grootte.appointments,
-               grootte.priceExtras, std::string(grootte.groupTree ? grootte.groupTree : ""), grootte.mergePair}];
+               grootte.priceExtras, std::string(grootte.groupTree ? grootte.groupTree : ""), grootte.mergePair,
+               grootte.languages}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);
@@ -89,7 +110,7 @@ std::unique_ptr<TTestAdministratie> BenchAdministratieOpenen(const rBenchGrootte
   const QString sjabloon = BenchAdministratieSjabloon(grootte, error);
   if (sjabloon.isEmpty())
     return nullptr;
-  if (!CopyFolderTree(sjabloon, folder, false)) {
+  if (!SjabloonKopieren(sjabloon, folder)) {
     error = QStringLiteral("the administration was not copied to ") + folder;
     return nullptr;
   }

@@ -47,6 +47,10 @@ struct rBenchGrootte {
   // Also the catalogue's side rows, variants, media-block folders and the
   // picture node with its files (--catalogue-extras).
   bool catalogueExtras = false;
+  // That many selected shop languages, the base texts the text copy reads,
+  // tags and attributes with options (--languages); 0 leaves the languages
+  // as they are.
+  int languages = 0;
   // Also the customers' further addresses, contact persons, criteria,
   // tasks, free fields and contact moments (--customer-extras).
   bool customerExtras = false;
