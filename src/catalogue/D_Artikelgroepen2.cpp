@@ -10,6 +10,7 @@
 #include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Images.h"
 #include "foundation/U_MessageDialog.h"
@@ -877,14 +878,14 @@ void TArtikelgroepen2Dialoog::Nieuw() {
     t->Append();
     t->FieldByName(QStringLiteral("Volgorde")).SetAsInteger(v);
     if (niveau == gnGroep) {
-      t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(NieuweGroepNaam);
+      SetFieldTextTruncated(t->FieldByName(QStringLiteral("Omschrijving")), NieuweGroepNaam);
     } else if (!ouders.rows.empty()) {
       t->FieldByName(QStringLiteral("Artikelgroep")).SetValue(ouders.rows.front()[0]);
       if (niveau == gnCategorie) {
-        t->FieldByName(QStringLiteral("Categorie")).SetAsString(NieuweGroepNaam);
+        SetFieldTextTruncated(t->FieldByName(QStringLiteral("Categorie")), NieuweGroepNaam);
       } else {
         t->FieldByName(QStringLiteral("Categorie")).SetValue(ouders.rows.front()[1]);
-        t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(NieuweGroepNaam);
+        SetFieldTextTruncated(t->FieldByName(QStringLiteral("Omschrijving")), NieuweGroepNaam);
       }
     }
     t->Post();  // a name the level's key refuses is reported here
@@ -937,10 +938,10 @@ void TArtikelgroepen2Dialoog::NieuweSubgroep() {
     // Last among its siblings until the renumbering below.
     t->FieldByName(QStringLiteral("Volgorde")).SetAsInteger(1000000);
     if (niveau == gnGroep) {
-      t->FieldByName(QStringLiteral("Categorie")).SetAsString(NieuweGroepNaam);
+      SetFieldTextTruncated(t->FieldByName(QStringLiteral("Categorie")), NieuweGroepNaam);
     } else {
       t->FieldByName(QStringLiteral("Categorie")).SetAsInteger(ouder);
-      t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(NieuweGroepNaam);
+      SetFieldTextTruncated(t->FieldByName(QStringLiteral("Omschrijving")), NieuweGroepNaam);
     }
     t->Post();
     if (t->State() != dsBrowse)
