@@ -13,6 +13,7 @@
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_Opzoeken.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
@@ -1113,6 +1114,8 @@ void TArtikelenDialoog::ArtikelLaden() {
   ++laadbeurten_;
   TDataSet* ds = Artikelen();
   geladenArtikel_ = HuidigArtikelNummer();
+  voorraadRegels_ = DataMod_Ord && ArtikelHeeftVoorraadregels(OpzoekVerbinding(), geladenArtikel_);
+  VoorraadActiesBijwerken();
   CriteriaMemoVullen();
   const int status = ds && geladenArtikel_ >= 0 ? ds->FieldByName(QStringLiteral("Publicatiestatus")).AsInteger() : 0;
   for (const char* naam :
@@ -1210,13 +1213,9 @@ void TArtikelenDialoog::PaginaZichtbaarheidToepassen() {
   tab(LG_Tabs_Financial, Pagina(QStringLiteral("Multishop prijzen")), GetEOrders_MultiShop_On());
   for (QWidget* w : feedprijs_)
     w->setVisible(GetEOrders_API_Feedprices());
-  const auto& rechten = brModulesEnRechten();
-  const bool voorraad = rechten.ur_stocklocationmutate() || rechten.ur_Administrator();
-  for (const char* naam : {"Action_Voorraden_Verplaatsen", "Action_Voorraden_VerplaatsenAlleartikelen"})
-    if (QAction* a = Actie(QString::fromLatin1(naam)))
-      a->setEnabled(voorraad);
   if (Button_Voorraden_Verplaatsen)
-    Button_Voorraden_Verplaatsen->setVisible(voorraad);
+    Button_Voorraden_Verplaatsen->setVisible(VoorraadVerplaatsenToegestaan(true, false));
+  VoorraadActiesBijwerken();
   HideEmptyRibbonGroups();
 }
 
@@ -1712,6 +1711,23 @@ void TArtikelenDialoog::VoorraadVerplaatsen(int tag) {
     ds->EnableControls();
   if (DataMod_Ord && DataMod_Ord->artikelvoorraad_Table && DataMod_Ord->artikelvoorraad_Table->Active())
     DataMod_Ord->artikelvoorraad_Table->Refresh();
+  // The move may have given the article its first stock rows, or taken
+  // its last.
+  voorraadRegels_ = DataMod_Ord && ArtikelHeeftVoorraadregels(OpzoekVerbinding(), geladenArtikel_);
+  VoorraadActiesBijwerken();
+}
+
+void TArtikelenDialoog::VoorraadActiesBijwerken() {
+  // Between a move and its delayed load the rows found are another
+  // article's: off until the load.
+  const bool regels = voorraadRegels_ && geladenArtikel_ >= 0 && HuidigArtikelNummer() == geladenArtikel_;
+  const bool huidig = VoorraadVerplaatsenToegestaan(false, regels);
+  if (QAction* a = Actie(QStringLiteral("Action_Voorraden_Verplaatsen")))
+    a->setEnabled(huidig);
+  if (QAction* a = Actie(QStringLiteral("Action_Voorraden_VerplaatsenAlleartikelen")))
+    a->setEnabled(VoorraadVerplaatsenToegestaan(true, false));
+  if (Button_Voorraden_Verplaatsen)
+    Button_Voorraden_Verplaatsen->setEnabled(huidig);
 }
 
 void TArtikelenDialoog::BulkWijzigen(int soort) {

@@ -147,6 +147,9 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   void Action_Voorraden_VerplaatsenAlleartikelenExecute();
   // The stock-move window (tag 0: the current article, 1: all articles).
   void VoorraadVerplaatsen(int tag);
+  // The two stock-move commands enabled by the right and, for the current
+  // article's, by the stock rows found when it was loaded.
+  void VoorraadActiesBijwerken();
   // The bulk field changes of the ribbon (soort: the row of the change table).
   void BulkWijzigen(int soort);
   void Action_Wijzigen_AttributenToekennenExecute();
@@ -361,6 +364,7 @@ class TArtikelenDialoog : public TBaseForm, public TArtikelVensterHost {
   QSplitter* splitter_ = nullptr;
   QWidget* groepPaneel_ = nullptr;
   int geladenArtikel_ = -1;
+  bool voorraadRegels_ = false;  // the loaded article has stock rows
   int laadbeurten_ = 0;
   int gridBijwerken_ = 0;
   bool aangemaakt_ = false;

@@ -435,6 +435,7 @@ void TArtikelenDialoog::ActiesBijwerken() {
   }
   if (QAction* a = Actie(QStringLiteral("Action_Bestand_Verwijderen")))
     a->setEnabled(verwijderen);
+  VoorraadActiesBijwerken();
   KopieActiesBijwerken();
 }
 

@@ -10,6 +10,7 @@
 #include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_DataSetHelpers.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Images.h"
 #include "foundation/U_MessageDialog.h"
@@ -53,6 +54,10 @@ namespace brevanto {
 class TArtikelgroepen2Dialoog* Artikelgroepen2Dialoog = nullptr;
 
 namespace {
+
+// A group held in edit elsewhere, and what to do about it.
+constexpr int kInGebruik = 30821;
+constexpr int kInGebruikUitleg = 30822;
 
 bool InBewerking(const TDataSet* t) {
   return t != nullptr && t->Active() && (t->State() == dsEdit || t->State() == dsInsert);
@@ -822,7 +827,14 @@ void TArtikelgroepen2Dialoog::VolgordeHernummeren() {
   if (DataMod_Ord == nullptr)
     return;
   try {
-    brevanto::VolgordeHernummeren(Db());
+    rGroepNode vast;
+    if (!brevanto::VolgordeHernummeren(Db(), &vast)) {
+      // A group held in edit elsewhere: nothing was renumbered, the next
+      // command that renumbers tries again.
+      const QString naam = GroepNodeNaam(Db(), vast);
+      ShowMessageDialog(windowTitle(), kInGebruik, naam.isEmpty() ? QString::number(vast.nummer) : naam, QString(),
+                        kMsgWaarschuwing, kInGebruikUitleg);
+    }
   } catch (const std::exception& e) {
     // Nothing was renumbered (one transaction); the tree shows the order
     // as it stands.
@@ -866,14 +878,14 @@ void TArtikelgroepen2Dialoog::Nieuw() {
     t->Append();
     t->FieldByName(QStringLiteral("Volgorde")).SetAsInteger(v);
     if (niveau == gnGroep) {
-      t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(NieuweGroepNaam);
+      SetFieldTextTruncated(t->FieldByName(QStringLiteral("Omschrijving")), NieuweGroepNaam);
     } else if (!ouders.rows.empty()) {
       t->FieldByName(QStringLiteral("Artikelgroep")).SetValue(ouders.rows.front()[0]);
       if (niveau == gnCategorie) {
-        t->FieldByName(QStringLiteral("Categorie")).SetAsString(NieuweGroepNaam);
+        SetFieldTextTruncated(t->FieldByName(QStringLiteral("Categorie")), NieuweGroepNaam);
       } else {
         t->FieldByName(QStringLiteral("Categorie")).SetValue(ouders.rows.front()[1]);
-        t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(NieuweGroepNaam);
+        SetFieldTextTruncated(t->FieldByName(QStringLiteral("Omschrijving")), NieuweGroepNaam);
       }
     }
     t->Post();  // a name the level's key refuses is reported here
@@ -926,10 +938,10 @@ void TArtikelgroepen2Dialoog::NieuweSubgroep() {
     // Last among its siblings until the renumbering below.
     t->FieldByName(QStringLiteral("Volgorde")).SetAsInteger(1000000);
     if (niveau == gnGroep) {
-      t->FieldByName(QStringLiteral("Categorie")).SetAsString(NieuweGroepNaam);
+      SetFieldTextTruncated(t->FieldByName(QStringLiteral("Categorie")), NieuweGroepNaam);
     } else {
       t->FieldByName(QStringLiteral("Categorie")).SetAsInteger(ouder);
-      t->FieldByName(QStringLiteral("Omschrijving")).SetAsString(NieuweGroepNaam);
+      SetFieldTextTruncated(t->FieldByName(QStringLiteral("Omschrijving")), NieuweGroepNaam);
     }
     t->Post();
     if (t->State() != dsBrowse)
@@ -1022,6 +1034,12 @@ void TArtikelgroepen2Dialoog::Verplaatsen(int richting) {
     // The two swap places: A takes the neighbour's order C, the neighbour
     // C + 1 (moving up) or C - 1 (moving down); the parent stays.
     TDbTransaction transactie(Db());
+    // Both rows taken without waiting: one held in edit elsewhere is
+    // reported at once, nothing moved.
+    if (!Db().LockRowsNowaitClause().isEmpty())
+      Db().Execute(
+          QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (?, ?)").arg(tabel, veld) + Db().LockRowsNowaitClause(),
+          {a, b});
     const qint64 c =
         Db().Execute(QStringLiteral("SELECT COALESCE(Volgorde, 0) FROM %1 WHERE %2 = ?").arg(tabel, veld), {b})
             .Scalar()
@@ -1030,6 +1048,12 @@ void TArtikelgroepen2Dialoog::Verplaatsen(int richting) {
     Db().Execute(QStringLiteral("UPDATE %1 SET Volgorde = ? WHERE %2 = ?").arg(tabel, veld),
                  {richting < 0 ? c + 1 : c - 1, b});
     transactie.Commit();
+  } catch (const EDatabaseError& e) {
+    if (e.ErrorCode() == dbeLocked)
+      ShowMessageDialog(windowTitle(), kInGebruik, node->text(0), QString(), kMsgWaarschuwing, kInGebruikUitleg);
+    else
+      ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1, e.Message());
+    return;
   } catch (const std::exception& e) {
     ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1, QString::fromUtf8(e.what()));
     return;

@@ -3,17 +3,11 @@
 // its kind and amount per unit. The article window stores or cancels the
 // row by the result.
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "catalogue/D_SpecialePrijzenWijzigen.h"
 
 namespace brevanto {
 
-class TDataControls;
-class TLookupCombo;
-
-class TExtraheffingenWijzigenDialoog : public QDialog {
+class TExtraheffingenWijzigenDialoog : public TRijEditorDialoog {
   Q_OBJECT
 
  public:
@@ -22,11 +16,6 @@ class TExtraheffingenWijzigenDialoog : public QDialog {
 
   TLookupCombo* cbEcotaxes = nullptr;
   QLineEdit* edtHeffing = nullptr;
-  QPushButton* btnAccepteren = nullptr;
-  QPushButton* btnAnnuleren = nullptr;
-
- private:
-  TDataControls* velden_ = nullptr;
 };
 
 extern class TExtraheffingenWijzigenDialoog* ExtraheffingenWijzigenDialoog;

@@ -22,6 +22,9 @@ TNieuwArtikelgroepDialoog::TNieuwArtikelgroepDialoog(QWidget* owner) : QDialog(o
   Edit_Omschrijving = new QLineEdit(this);
   Edit_Omschrijving->setObjectName(QStringLiteral("Edit_Omschrijving"));
   Edit_Omschrijving->setMinimumWidth(240);
+  // The name goes into a group's, category's or subcategory's description,
+  // which takes 50 characters: longer text is cut as it is typed or pasted.
+  Edit_Omschrijving->setMaxLength(kGroepNaamLengte);
   Label_Omschrijving->setBuddy(Edit_Omschrijving);
   Button_Accepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
   Button_Accepteren->setObjectName(QStringLiteral("Button_Accepteren"));

@@ -11,6 +11,9 @@ class QPushButton;
 
 namespace brevanto {
 
+// The size of the three levels' description fields.
+inline constexpr int kGroepNaamLengte = 50;
+
 // Whether the dialog was accepted, and the name typed.
 extern bool NieuweGroepAkkoord;
 extern QString NieuweGroepNaam;

@@ -34,18 +34,16 @@ void LookupVullen(TLookupCombo* combo, const QString& sql) {
     combo->ItemToevoegen(r[1].ToText(), QVariant(static_cast<qlonglong>(r[0].ToInt64())));
 }
 
-TSpecialePrijzenWijzigenDialoog::TSpecialePrijzenWijzigenDialoog(QWidget* owner) : QDialog(owner) {
-  setObjectName(QStringLiteral("SpecialePrijzenWijzigenDialoog"));
-  setWindowTitle(QStringLiteral("Speciale prijzen"));
-  TDataMod_Ord* dm = DataMod_Ord;
-  // The price type's description is read through its table.
-  if (dm && dm->Prijssoort_Table && !dm->Prijssoort_Table->Active())
-    dm->Prijssoort_Table->Open();
-  cbPrijssoort = new TLookupCombo(this);
-  cbPrijssoort->setObjectName(QStringLiteral("cbPrijssoort"));
-  LookupVullen(cbPrijssoort, QStringLiteral("SELECT Nummer, Omschrijving FROM Prijssoort ORDER BY Omschrijving"));
-  edtPrijs = new QLineEdit(this);
-  edtPrijs->setObjectName(QStringLiteral("edtPrijs"));
+TRijEditorDialoog::TRijEditorDialoog(QWidget* owner, const rRijEditorOpzet& opzet) : QDialog(owner) {
+  setObjectName(opzet.naam);
+  setWindowTitle(opzet.titel);
+  if (opzet.keuzeTabel && !opzet.keuzeTabel->Active())
+    opzet.keuzeTabel->Open();
+  keuze_ = new TLookupCombo(this);
+  keuze_->setObjectName(opzet.keuzeNaam);
+  LookupVullen(keuze_, opzet.keuzeSql);
+  bedrag_ = new QLineEdit(this);
+  bedrag_->setObjectName(opzet.bedragNaam);
   btnAccepteren = new QPushButton(QStringLiteral("A&ccepteren"), this);
   btnAccepteren->setObjectName(QStringLiteral("btnAccepteren"));
   btnAnnuleren = new QPushButton(QStringLiteral("A&nnuleren"), this);
@@ -53,35 +51,56 @@ TSpecialePrijzenWijzigenDialoog::TSpecialePrijzenWijzigenDialoog(QWidget* owner)
   // Enter in a field is no accepting: there is no default button.
   for (QPushButton* k : {btnAccepteren, btnAnnuleren})
     k->setAutoDefault(false);
-  connect(btnAccepteren, &QPushButton::clicked, this, &TSpecialePrijzenWijzigenDialoog::Accepteren);
-  connect(btnAnnuleren, &QPushButton::clicked, this, &TSpecialePrijzenWijzigenDialoog::reject);
 
   auto* vorm = new QFormLayout;
-  vorm->addRow(QStringLiteral("Speciale klantgroep:"), cbPrijssoort);
-  vorm->addRow(QStringLiteral("Prijs:"), edtPrijs);
+  vorm->addRow(opzet.keuzeLabel, keuze_);
+  vorm->addRow(opzet.bedragLabel, bedrag_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(vorm);
   layout->addStretch(1);
   layout->addLayout(KnoppenRij({btnAccepteren, btnAnnuleren}));
   setMinimumSize(360, 150);
 
-  velden_ = new TDataControls(Tabel(), this);
-  velden_->Koppelen(cbPrijssoort, QStringLiteral("PrijssoortNummer"));
-  velden_->Koppelen(edtPrijs, QStringLiteral("Prijs"), BedragTonen, BedragOpslaan);
-  setTabOrder(cbPrijssoort, edtPrijs);
-  setTabOrder(edtPrijs, btnAccepteren);
+  // Each key passes the typed amount to the row at once.
+  velden_ = new TDataControls(opzet.tabel, this);
+  velden_->Koppelen(keuze_, opzet.keuzeVeld);
+  velden_->Koppelen(bedrag_, opzet.bedragVeld, BedragTonen, BedragOpslaan);
+  setTabOrder(keuze_, bedrag_);
+  setTabOrder(bedrag_, btnAccepteren);
   setTabOrder(btnAccepteren, btnAnnuleren);
-  cbPrijssoort->setFocus(Qt::OtherFocusReason);
+  keuze_->setFocus(Qt::OtherFocusReason);
+}
+
+TRijEditorDialoog::~TRijEditorDialoog() {
+  delete velden_;
+  velden_ = nullptr;
+}
+
+TSpecialePrijzenWijzigenDialoog::TSpecialePrijzenWijzigenDialoog(QWidget* owner)
+    : TRijEditorDialoog(
+          owner, {.naam = QStringLiteral("SpecialePrijzenWijzigenDialoog"),
+                  .titel = QStringLiteral("Speciale prijzen"),
+                  .keuzeNaam = QStringLiteral("cbPrijssoort"),
+                  .keuzeLabel = QStringLiteral("Speciale klantgroep:"),
+                  .keuzeSql = QStringLiteral("SELECT Nummer, Omschrijving FROM Prijssoort ORDER BY Omschrijving"),
+                  .keuzeVeld = QStringLiteral("PrijssoortNummer"),
+                  .bedragNaam = QStringLiteral("edtPrijs"),
+                  .bedragLabel = QStringLiteral("Prijs:"),
+                  .bedragVeld = QStringLiteral("Prijs"),
+                  .keuzeTabel = DataMod_Ord ? DataMod_Ord->Prijssoort_Table : nullptr,
+                  .tabel = Tabel()}) {
+  cbPrijssoort = keuze_;
+  edtPrijs = bedrag_;
+  connect(btnAccepteren, &QPushButton::clicked, this, &TSpecialePrijzenWijzigenDialoog::Accepteren);
+  connect(btnAnnuleren, &QPushButton::clicked, this, &TSpecialePrijzenWijzigenDialoog::reject);
 }
 
 TSpecialePrijzenWijzigenDialoog::~TSpecialePrijzenWijzigenDialoog() {
-  delete velden_;
-  velden_ = nullptr;
   if (SpecialePrijzenWijzigenDialoog == this)
     SpecialePrijzenWijzigenDialoog = nullptr;
 }
 
-TMBTable* TSpecialePrijzenWijzigenDialoog::Tabel() const {
+TMBTable* TSpecialePrijzenWijzigenDialoog::Tabel() {
   return DataMod_Ord ? DataMod_Ord->Artikelprijzen_Table : nullptr;
 }
 

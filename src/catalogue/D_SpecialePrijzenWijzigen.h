@@ -22,7 +22,46 @@ class TDataControls;
 class TLookupCombo;
 class TMBTable;
 
-class TSpecialePrijzenWijzigenDialoog : public QDialog {
+// The frame the one-row editors build around their fields: a choice from a
+// lookup list and an amount, bound to the row's fields; "A&ccepteren" and
+// "A&nnuleren", neither a default button (Enter in a field accepts
+// nothing); the tab order from the choice to the buttons and the first
+// focus on the choice. Each editor connects the buttons itself.
+struct rRijEditorOpzet {
+  QString naam;        // the dialog's object name
+  QString titel;       // its caption
+  QString keuzeNaam;   // the lookup's object name
+  QString keuzeLabel;  // its caption in the form
+  QString keuzeSql;    // its rows (key, caption), in their order
+  QString keuzeVeld;   // the row's field it sets
+  QString bedragNaam;  // the amount's object name
+  QString bedragLabel;
+  QString bedragVeld;
+  TMBTable* keuzeTabel = nullptr;  // opened: the row's name is read through it
+  TMBTable* tabel = nullptr;       // the row's table
+};
+
+class TRijEditorDialoog : public QDialog {
+  Q_OBJECT
+
+ public:
+  QPushButton* btnAccepteren = nullptr;
+  QPushButton* btnAnnuleren = nullptr;
+
+ protected:
+  TRijEditorDialoog(QWidget* owner, const rRijEditorOpzet& opzet);
+  // The binding goes first, so that no field is written into a widget
+  // being destroyed.
+  ~TRijEditorDialoog() override;
+
+  TLookupCombo* keuze_ = nullptr;
+  QLineEdit* bedrag_ = nullptr;
+
+ private:
+  TDataControls* velden_ = nullptr;
+};
+
+class TSpecialePrijzenWijzigenDialoog : public TRijEditorDialoog {
   Q_OBJECT
 
  public:
@@ -31,8 +70,6 @@ class TSpecialePrijzenWijzigenDialoog : public QDialog {
 
   TLookupCombo* cbPrijssoort = nullptr;
   QLineEdit* edtPrijs = nullptr;
-  QPushButton* btnAccepteren = nullptr;
-  QPushButton* btnAnnuleren = nullptr;
 
   void Accepteren();
 
@@ -43,8 +80,7 @@ class TSpecialePrijzenWijzigenDialoog : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  TMBTable* Tabel() const;
-  TDataControls* velden_ = nullptr;
+  static TMBTable* Tabel();
 };
 
 extern class TSpecialePrijzenWijzigenDialoog* SpecialePrijzenWijzigenDialoog;

@@ -1,6 +1,7 @@
 #include "catalogue/U_ArtikelenBulk.h"
 
 #include "catalogue/U_Prijs.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_Opzoeken.h"
@@ -247,6 +248,20 @@ bool GridArtikelenWebwinkelOmzetten(TDataSet& grid, bool aangevinkt) {
   }
   ArtikelTabelVerversen();
   return true;
+}
+
+bool ArtikelHeeftVoorraadregels(TDbConnection& db, int artikel) {
+  if (artikel < 0)
+    return false;
+  // The table's key leads with the article: the first row answers.
+  return !db.Execute(QStringLiteral("SELECT 1 FROM artikelvoorraad WHERE artikelnr = ? LIMIT 1"), {artikel})
+              .rows.empty();
+}
+
+bool VoorraadVerplaatsenToegestaan(bool alleArtikelen, bool heeftVoorraadregels) {
+  const auto& rechten = brModulesEnRechten();
+  const bool recht = rechten.ur_stocklocationmutate() || rechten.ur_Administrator();
+  return recht && (alleArtikelen || heeftVoorraadregels);
 }
 
 tMargeUitkomst MargesBerekenen(TDbConnection& db, bool margeExBtw, QString& fout) {

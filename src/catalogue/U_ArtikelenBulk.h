@@ -54,6 +54,14 @@ qint64 AlleArtikelenUitWebwinkelZetten(TDbConnection& db);
 bool GridArtikelenInWebwinkel(TDataSet& grid, bool& aangevinkt);
 bool GridArtikelenWebwinkelOmzetten(TDataSet& grid, bool aangevinkt);
 
+// Whether the article has stock rows per location: one keyed look-up,
+// which "Voorraad verplaatsen" of the current article is enabled by.
+bool ArtikelHeeftVoorraadregels(TDbConnection& db, int artikel);
+// "Voorraad verplaatsen" of the current article: the employee's right to
+// change stock per location (or the administrator's) and stock rows of the
+// article; "... van alle artikelen" asks the right alone.
+bool VoorraadVerplaatsenToegestaan(bool alleArtikelen, bool heeftVoorraadregels);
+
 // "Marges bepalen": the choice of formula (31190 with 31191: 31192 on the
 // price as stored; 31193, on the price without VAT, where prices are
 // stored with VAT) and the one statement. margeExBtw: the second formula.

@@ -107,63 +107,134 @@ QStringList GoogleTaxonomieLaden(const QString& map, const QString& basisTaal) {
   return regels;
 }
 
-void VolgordeHernummeren(TDbConnection& db) {
-  TDbTransaction transactie(db);
-  std::vector<std::pair<qint64, int>> wijzigingen;  // (number, new order) of one level
-  for (tGroepNiveau n : {gnGroep, gnCategorie, gnSubcategorie}) {
-    const rNiveau& niveau = Niveau(n);
-    const QString tabel = db.Quote(QString::fromLatin1(niveau.tabel));
-    const QString nummer = db.Quote(QString::fromLatin1(niveau.nummer));
-    QStringList ouders;
-    for (const QString& o : niveau.ouders)
-      ouders << db.Quote(o);
-    const QString volgorde =
-        (ouders + QStringList{QStringLiteral("COALESCE(Volgorde, 0)"), nummer}).join(QStringLiteral(", "));
-    // Each level read once in its order; the siblings of one parent are
-    // numbered from 1.
-    QStringList kolommen = ouders;
-    kolommen << nummer << QStringLiteral("Volgorde");
-    const TDbResult rijen = db.Execute(
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(kolommen.join(QStringLiteral(", ")), tabel, volgorde));
-    const int k = static_cast<int>(ouders.size());
-    QStringList vorigeOuder;
-    int plaats = 0;
-    bool eerste = true;
-    for (const TDbRow& r : rijen.rows) {
-      QStringList ouder;
-      for (int i = 0; i < k; ++i)
-        ouder << r[i].ToText();
-      if (eerste || ouder != vorigeOuder)
-        plaats = 0;
-      eerste = false;
-      vorigeOuder = ouder;
-      ++plaats;
-      if (!r[k + 1].IsNull() && r[k + 1].ToInt64() == plaats)
-        continue;
-      wijzigingen.push_back({r[k].ToInt64(), plaats});
-    }
-    // Written by key in batches: one statement per few hundred rows rather
-    // than per row.
-    constexpr size_t kPerKeer = 400;
-    for (size_t begin = 0; begin < wijzigingen.size(); begin += kPerKeer) {
-      const size_t eind = std::min(wijzigingen.size(), begin + kPerKeer);
-      QString gevallen;
-      QStringList sleutels;
-      QList<TDbValue> p;
-      QList<TDbValue> inLijst;
-      for (size_t i = begin; i < eind; ++i) {
-        gevallen += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
-        p << TDbValue(wijzigingen[i].first) << TDbValue(static_cast<std::int64_t>(wijzigingen[i].second));
-        sleutels << QStringLiteral("?");
-        inLijst << TDbValue(wijzigingen[i].first);
-      }
-      db.Execute(QStringLiteral("UPDATE %1 SET Volgorde = CASE %2%3 END WHERE %2 IN (%4)")
-                     .arg(tabel, nummer, gevallen, sleutels.join(QLatin1Char(','))),
-                 p + inLijst);
-    }
-    wijzigingen.clear();
+namespace {
+
+// Thrown inside the renumbering's transaction when a row it changes is held.
+struct EVastgehouden {
+  rGroepNode node;
+};
+
+// Takes the rows of keys for the rest of the transaction without waiting,
+// as an edit takes its row. A held one throws EVastgehouden naming it: the
+// batch failed as a whole, so then each key is taken alone from a
+// savepoint.
+void RijenNemen(TDbConnection& db, tGroepNiveau n, const QString& tabel, const QString& nummer,
+                const QList<TDbValue>& sleutels) {
+  for (const TDbValue& s : sleutels)
+    if (db.RowInEdit(QString::fromLatin1(Niveau(n).tabel), QString::fromLatin1(Niveau(n).nummer), s))
+      throw EVastgehouden{{n, static_cast<int>(s.ToInt64())}};
+  const QString slot = db.LockRowsNowaitClause();
+  if (slot.isEmpty())
+    return;  // one writer holds the whole file for the transaction
+  const QString punt = QStringLiteral("groepen_nemen");
+  QStringList vragen;
+  for (qsizetype i = 0; i < sleutels.size(); ++i)
+    vragen << QStringLiteral("?");
+  db.Savepoint(punt);
+  try {
+    db.Execute(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(nummer, tabel, vragen.join(QLatin1Char(','))) + slot,
+        sleutels);
+    db.ReleaseSavepoint(punt);
+    return;
+  } catch (const EDatabaseError& e) {
+    db.RollbackToSavepoint(punt);
+    if (e.ErrorCode() != dbeLocked)
+      throw;
   }
-  transactie.Commit();
+  for (const TDbValue& s : sleutels) {
+    db.Savepoint(punt);
+    try {
+      db.Execute(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(nummer, tabel) + slot, {s});
+      db.ReleaseSavepoint(punt);
+    } catch (const EDatabaseError& e) {
+      db.RollbackToSavepoint(punt);
+      if (e.ErrorCode() == dbeLocked)
+        throw EVastgehouden{{n, static_cast<int>(s.ToInt64())}};
+      throw;
+    }
+  }
+  // Let go between the two tries: every row is taken now, one by one.
+}
+
+}  // namespace
+
+bool VolgordeHernummeren(TDbConnection& db, rGroepNode* vastgehouden) {
+  try {
+    TDbTransaction transactie(db);
+    std::vector<std::pair<qint64, int>> wijzigingen;  // (number, new order) of one level
+    for (tGroepNiveau n : {gnGroep, gnCategorie, gnSubcategorie}) {
+      const rNiveau& niveau = Niveau(n);
+      const QString tabel = db.Quote(QString::fromLatin1(niveau.tabel));
+      const QString nummer = db.Quote(QString::fromLatin1(niveau.nummer));
+      QStringList ouders;
+      for (const QString& o : niveau.ouders)
+        ouders << db.Quote(o);
+      const QString volgorde =
+          (ouders + QStringList{QStringLiteral("COALESCE(Volgorde, 0)"), nummer}).join(QStringLiteral(", "));
+      // Each level read once in its order; the siblings of one parent are
+      // numbered from 1.
+      QStringList kolommen = ouders;
+      kolommen << nummer << QStringLiteral("Volgorde");
+      const TDbResult rijen = db.Execute(
+          QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(kolommen.join(QStringLiteral(", ")), tabel, volgorde));
+      const int k = static_cast<int>(ouders.size());
+      QStringList vorigeOuder;
+      int plaats = 0;
+      bool eerste = true;
+      for (const TDbRow& r : rijen.rows) {
+        QStringList ouder;
+        for (int i = 0; i < k; ++i)
+          ouder << r[i].ToText();
+        if (eerste || ouder != vorigeOuder)
+          plaats = 0;
+        eerste = false;
+        vorigeOuder = ouder;
+        ++plaats;
+        if (!r[k + 1].IsNull() && r[k + 1].ToInt64() == plaats)
+          continue;
+        wijzigingen.push_back({r[k].ToInt64(), plaats});
+      }
+      // Written by key in batches: one statement per few hundred rows rather
+      // than per row; each batch's rows taken first, so that a row held
+      // elsewhere is reported at once instead of waited for.
+      constexpr size_t kPerKeer = 400;
+      for (size_t begin = 0; begin < wijzigingen.size(); begin += kPerKeer) {
+        const size_t eind = std::min(wijzigingen.size(), begin + kPerKeer);
+        QString gevallen;
+        QStringList sleutels;
+        QList<TDbValue> p;
+        QList<TDbValue> inLijst;
+        for (size_t i = begin; i < eind; ++i) {
+          gevallen += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
+          p << TDbValue(wijzigingen[i].first) << TDbValue(static_cast<std::int64_t>(wijzigingen[i].second));
+          sleutels << QStringLiteral("?");
+          inLijst << TDbValue(wijzigingen[i].first);
+        }
+        RijenNemen(db, n, tabel, nummer, inLijst);
+        db.Execute(QStringLiteral("UPDATE %1 SET Volgorde = CASE %2%3 END WHERE %2 IN (%4)")
+                       .arg(tabel, nummer, gevallen, sleutels.join(QLatin1Char(','))),
+                   p + inLijst);
+      }
+      wijzigingen.clear();
+    }
+    transactie.Commit();
+    return true;
+  } catch (const EVastgehouden& e) {
+    if (vastgehouden)
+      *vastgehouden = e.node;
+    return false;
+  }
+}
+
+QString GroepNodeNaam(TDbConnection& db, const rGroepNode& node) {
+  const rNiveau& n = Niveau(node.niveau);
+  const QString kolom = node.niveau == gnCategorie ? QStringLiteral("Categorie") : QStringLiteral("Omschrijving");
+  const TDbResult r =
+      db.Execute(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(kolom, db.Quote(QString::fromLatin1(n.tabel)), db.Quote(QString::fromLatin1(n.nummer))),
+                 {node.nummer});
+  return r.rows.empty() ? QString() : r.rows.front()[0].ToText();
 }
 
 int VolgordeVoorNieuweNode(TDbConnection& db, tGroepNiveau niveau, int geselecteerd) {

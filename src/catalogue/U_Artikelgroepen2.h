@@ -39,11 +39,22 @@ QString GoogleTaxonomieBestandsnaam(const QString& basisTaal);
 // read as Windows-1252, which older exports use.
 QStringList GoogleTaxonomieLaden(const QString& map, const QString& basisTaal);
 
+// A node of the tree by its level and number.
+struct rGroepNode {
+  tGroepNiveau niveau = gnGroep;
+  int nummer = 0;
+};
+
 // Numbers the order of the groups, of the categories of each group and of
 // the subcategories of each category 1, 2, 3, ... in their present order
 // (order number, then number); only changed rows are written, all in one
-// transaction: a failure leaves no level half-numbered.
-void VolgordeHernummeren(TDbConnection& db);
+// transaction: a failure leaves no level half-numbered. The rows it changes
+// are taken without waiting: false, with nothing changed, when one of them
+// is held in edit at another workstation or by a dataset of this one
+// (vastgehouden names it).
+bool VolgordeHernummeren(TDbConnection& db, rGroepNode* vastgehouden = nullptr);
+// The name a node shows in the tree ("" when it is gone).
+QString GroepNodeNaam(TDbConnection& db, const rGroepNode& node);
 // Makes room for a new node right after the selected one (0: none, the new
 // node goes first): every sibling after it moves up by one. The order number
 // the new node takes.

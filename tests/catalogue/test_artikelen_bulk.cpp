@@ -3,6 +3,7 @@
 // progress and an article held elsewhere), the shop inclusion of the whole
 // catalogue and of the grid's rows, and the margins of every article.
 #include "catalogue/U_ArtikelenBulk.h"
+#include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_MessageDialog.h"
@@ -254,6 +255,40 @@ TEST_P(ArtikelenBulk, TheMarginCommandAsksWhichAndAHeldRowChangesNone) {
   EXPECT_EQ(Tel("SELECT COUNT(*) FROM Artikels WHERE marge IS NOT NULL"), 0) << "no margin changed";
   EXPECT_EQ(ander.Opdracht("holdsave Elders bewerkt"), "saved");
   EXPECT_TRUE(ander.Stoppen());
+}
+
+TEST_P(ArtikelenBulk, StockRowsOfAnArticleAndTheRightToMoveStock) {
+  // Among the catalogue's articles: one with stock at two locations, one
+  // whose only row was taken away again, one that never had any.
+  const int met = vijf[0], weg = vijf[1], zonder = vijf[2];
+  Db().Execute("DELETE FROM artikelvoorraad WHERE artikelnr IN (?, ?, ?)", {met, weg, zonder});
+  Db().Execute("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (?, 1, 3), (?, 2, 0), (?, 1, 1)",
+               {met, met, weg});
+  Db().Execute("DELETE FROM artikelvoorraad WHERE artikelnr = ?", {weg});
+  EXPECT_TRUE(ArtikelHeeftVoorraadregels(Db(), met));
+  EXPECT_FALSE(ArtikelHeeftVoorraadregels(Db(), weg));
+  EXPECT_FALSE(ArtikelHeeftVoorraadregels(Db(), zonder));
+  EXPECT_FALSE(ArtikelHeeftVoorraadregels(Db(), -1)) << "no current article";
+
+  // The administrator (RechtenWijzigen), the stock-location right, neither.
+  Db().Execute("DELETE FROM Werknemers WHERE Nummer IN (81, 82, 83)");
+  Db().Execute(
+      "INSERT INTO Werknemers (Nummer, Naam, RechtenWijzigen, ur_stocklocationmutate) VALUES (81, 'Baas', TRUE, "
+      "FALSE), (82, 'Magazijn', FALSE, TRUE), (83, 'Balie', FALSE, FALSE)");
+  struct rGeval {
+    int werknemer;
+    bool alle, regels, toegestaan;
+  };
+  const rGeval gevallen[] = {
+      {81, false, true, true},   {81, false, false, false}, {81, true, false, true},  {82, false, true, true},
+      {82, false, false, false}, {82, true, false, true},   {83, false, true, false}, {83, true, false, false},
+  };
+  for (const rGeval& g : gevallen) {
+    brModulesEnRechten().GetUserrights(g.werknemer);
+    EXPECT_EQ(VoorraadVerplaatsenToegestaan(g.alle, g.regels), g.toegestaan)
+        << g.werknemer << " " << g.alle << " " << g.regels;
+  }
+  brModulesEnRechten().Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtikelenBulk, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

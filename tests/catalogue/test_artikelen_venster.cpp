@@ -203,6 +203,50 @@ TEST_P(ArtikelenVenster, MovesLoadTheEditorOnceAfterTheLastMove) {
   EXPECT_EQ(venster->AantalLaadbeurten(), voor + 1);
 }
 
+TEST_P(ArtikelenVenster, MovingStockIsEnabledByTheRightAndTheCurrentArticlesStockRows) {
+  // Employee 71 may change stock per location, 72 may not.
+  Db().Execute(
+      "INSERT INTO Werknemers (Nummer, Naam, RechtenWijzigen, ur_stocklocationmutate) VALUES (71, 'Magazijn', FALSE, "
+      "TRUE), (72, 'Balie', FALSE, FALSE)");
+  Db().Execute("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (?, 1, 4)", {artikelen[2]});
+  TMBTable& tabel = *Dm().Artikels_Table;
+  QAction* huidig = venster->Actie("Action_Voorraden_Verplaatsen");
+  QAction* alle = venster->Actie("Action_Voorraden_VerplaatsenAlleartikelen");
+  ASSERT_NE(huidig, nullptr);
+  ASSERT_NE(alle, nullptr);
+  struct rGeval {
+    int werknemer;
+    int artikel;  // index in artikelen
+    bool huidig, alle;
+  };
+  for (const rGeval& g : {rGeval{71, 2, true, true}, rGeval{71, 3, false, true}, rGeval{72, 2, false, false},
+                          rGeval{72, 3, false, false}}) {
+    brModulesEnRechten().GetUserrights(g.werknemer);
+    venster->PaginaZichtbaarheidToepassen();
+    ASSERT_TRUE(tabel.Locate("Nummer", {artikelen[g.artikel]}));
+    venster->ArtikelLaden();
+    EXPECT_EQ(huidig->isEnabled(), g.huidig) << g.werknemer << " " << g.artikel;
+    EXPECT_EQ(venster->Button_Voorraden_Verplaatsen->isEnabled(), g.huidig) << g.werknemer << " " << g.artikel;
+    EXPECT_EQ(venster->Button_Voorraden_Verplaatsen->isVisibleTo(venster.get()), g.alle) << g.werknemer;
+    EXPECT_EQ(alle->isEnabled(), g.alle) << g.werknemer << " " << g.artikel;
+  }
+  // Moved to another article: off until that article is loaded.
+  brModulesEnRechten().GetUserrights(71);
+  ASSERT_TRUE(tabel.Locate("Nummer", {artikelen[2]}));
+  venster->ArtikelLaden();
+  ASSERT_TRUE(huidig->isEnabled());
+  ASSERT_TRUE(tabel.Locate("Nummer", {artikelen[3]}));
+  QApplication::processEvents();
+  EXPECT_FALSE(huidig->isEnabled()) << "the stock rows found were another article's";
+  // Stock rows that come and go are seen at the next load.
+  Db().Execute("INSERT INTO artikelvoorraad (artikelnr, locatie, aantal) VALUES (?, 2, 1)", {artikelen[3]});
+  venster->ArtikelLaden();
+  EXPECT_TRUE(huidig->isEnabled());
+  Db().Execute("DELETE FROM artikelvoorraad WHERE artikelnr = ?", {artikelen[3]});
+  venster->ArtikelLaden();
+  EXPECT_FALSE(huidig->isEnabled());
+}
+
 TEST_P(ArtikelenVenster, EscapeAndEnterLeaveTheWindowOpen) {
   for (int toets : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
     QKeyEvent druk(QEvent::KeyPress, toets, Qt::NoModifier);

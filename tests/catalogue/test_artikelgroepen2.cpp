@@ -3,11 +3,14 @@
 // the feed-category files it reads and the group choice of a shop.
 #include "catalogue/U_Artikelgroepen2.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestWerkplek.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -106,6 +109,76 @@ TEST_P(Artikelgroepen2, RenumberingNumbersEachParentFromOneAndWritesOnlyWhatChan
   // A second run finds nothing to change.
   VolgordeHernummeren(Db());
   EXPECT_EQ(Groepen(), "Derde:1,Eerste:2,Tweede:3");
+}
+
+TEST_P(Artikelgroepen2, AGroupHeldAtAnotherWorkstationIsReportedAtOnceAndNothingIsRenumberedUntilItIsLetGo) {
+  if (GetParam() != dePostgreSQL)
+    GTEST_SKIP() << "one writer holds the whole file on this engine: the second workstation waits instead";
+  // The other workstation first: opening its tables adds the groups it
+  // needs.
+  QStringList args = test::WerkplekDatabaseArgumenten(admin.DataMod().EDBDatabase.Params());
+  args << admin.Folder();
+  test::TTestWerkplek ander(args);
+  ASSERT_EQ(ander.Antwoord(), "ready");
+  ASSERT_EQ(ander.Opdracht("tables " + admin.Folder()), "ready");
+  // More groups than one written batch, all out of step, the held one in
+  // the second batch: the first batch is written before the held row is
+  // met, and must be taken back.
+  QList<int> groepen;
+  {
+    TDbTransaction tx(Db());
+    for (int i = 0; i < 450; ++i)
+      groepen << Groep(QStringLiteral("Groep %1").arg(i, 3, 10, QLatin1Char('0')), 10 * (i + 1));
+    tx.Commit();
+  }
+  QStringList genummerd;
+  for (const TDbRow& r :
+       Db().Execute("SELECT Omschrijving FROM Artikelgroepen ORDER BY COALESCE(Volgorde, 0), Artikelgroepnr").rows)
+    genummerd << r[0].ToText() + QLatin1Char(':') + QString::number(genummerd.size() + 1);
+  const int vast = groepen[430];
+  const QString voor = Groepen();
+  ASSERT_EQ(ander.Opdracht("holdgroup " + QString::number(vast)), "holding");
+
+  rGroepNode gemeld;
+  QElapsedTimer klok;
+  klok.start();
+  EXPECT_FALSE(VolgordeHernummeren(Db(), &gemeld));
+  // Not waited for: the engine's lock wait would have run out first.
+  EXPECT_LT(klok.elapsed(), admin.DataMod().EDBDatabase.Params().lockTimeoutMs);
+  EXPECT_EQ(gemeld.niveau, gnGroep);
+  EXPECT_EQ(gemeld.nummer, vast);
+  EXPECT_EQ(GroepNodeNaam(Db(), gemeld), "Groep 430");
+  EXPECT_EQ(Groepen(), voor) << "no group renumbered, also not those of the batch before the held one";
+
+  // Let go, the renumbering goes through.
+  ASSERT_EQ(ander.Opdracht("releasegroup"), "released");
+  EXPECT_TRUE(VolgordeHernummeren(Db(), &gemeld));
+  EXPECT_EQ(Groepen(), genummerd.join(','));
+  // A held group whose place does not change is not in the way.
+  ASSERT_EQ(ander.Opdracht("holdgroup " + QString::number(vast)), "holding");
+  Db().Execute("UPDATE Artikelgroepen SET Volgorde = 1000 WHERE Artikelgroepnr = ?", {groepen.back()});
+  EXPECT_TRUE(VolgordeHernummeren(Db()));
+  EXPECT_EQ(Waarde("SELECT Volgorde FROM Artikelgroepen WHERE Artikelgroepnr = ?", {groepen.back()}).ToInt64(),
+            genummerd.size());
+  EXPECT_TRUE(ander.Stoppen());
+}
+
+TEST_P(Artikelgroepen2, AGroupInEditHereIsReportedAndNothingIsRenumbered) {
+  Groep("A", 5);
+  const int b = Groep("B", 9);
+  TMBTable& t = *Dm().ArtikelgroepenNG_Table;
+  if (!t.Active())
+    t.Open();
+  t.Refresh();
+  ASSERT_TRUE(t.Locate("Artikelgroepnr", {b}));
+  t.Edit();
+  rGroepNode gemeld;
+  EXPECT_FALSE(VolgordeHernummeren(Db(), &gemeld)) << "its post would find the row changed behind it";
+  EXPECT_EQ(gemeld.nummer, b);
+  t.Cancel();
+  EXPECT_EQ(Groepen(), "A:5,B:9");
+  EXPECT_TRUE(VolgordeHernummeren(Db()));
+  EXPECT_EQ(Groepen(), "A:1,B:2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Artikelgroepen2, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

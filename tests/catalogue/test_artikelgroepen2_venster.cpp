@@ -4,6 +4,7 @@
 #include "catalogue/D_Afbeeldingbibliotheken.h"
 #include "catalogue/D_Artikelgroepen2.h"
 #include "catalogue/D_NieuwArtikelgroep.h"
+#include "catalogue/U_Artikelgroepen2.h"
 #include "catalogue/U_CatalogusVensters.h"
 #include "catalogue/U_GroepenTree.h"
 #include "data/administrations/U_Mappen.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -40,9 +42,49 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 using namespace brevanto;
 
 namespace {
+
+// A real PNG of that many pixels (one bit each, all black) written row by
+// row: a few hundred kilobytes on disk, gigabytes once decoded whole.
+void ReuzePngSchrijven(const QString& pad, quint32 breedte, quint32 hoogte) {
+  QFile f(pad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const auto groot = [](quint32 v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+  };
+  const auto blok = [&](const char* soort, const QByteArray& inhoud) {
+    QByteArray s = QByteArray(soort, 4) + inhoud;
+    f.write(groot(quint32(inhoud.size())));
+    f.write(s);
+    f.write(groot(quint32(crc32(0, reinterpret_cast<const Bytef*>(s.constData()), uInt(s.size())))));
+  };
+  f.write("\x89PNG\r\n\x1a\n", 8);
+  blok("IHDR", groot(breedte) + groot(hoogte) + QByteArray("\x01\x00\x00\x00\x00", 5));
+  z_stream z{};
+  ASSERT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
+  const QByteArray rij(1 + int((breedte + 7) / 8), '\0');  // filter byte, then the pixels
+  QByteArray uit(1 << 16, '\0');
+  QByteArray data;
+  for (quint32 y = 0; y < hoogte; ++y) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rij.constData()));
+    z.avail_in = uInt(rij.size());
+    const int laatste = y + 1 == hoogte ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(uit.data());
+      z.avail_out = uInt(uit.size());
+      deflate(&z, laatste);
+      data.append(uit.constData(), uit.size() - int(z.avail_out));
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  blok("IDAT", data);
+  blok("IEND", {});
+}
 
 class Artikelgroepen2Venster : public test::TDataModTest {
  protected:
@@ -162,6 +204,70 @@ TEST_P(Artikelgroepen2Venster, SubgroupsGoLastAndMovesSwapOnlyWithinTheParent) {
   const int sub = static_cast<int>(Waarde("SELECT MAX(Subcategorienr) FROM Subcategorieen").ToInt64());
   GroepNodeFocussen(d.TreeView_Groepen, sub, 2);
   EXPECT_FALSE(d.Action_Bestand_NieuweSubgroep->isEnabled());
+  d.reject();
+}
+
+TEST_P(Artikelgroepen2Venster, NamesOfFiftyOneCharactersAreCutToTheFieldsFiftyWithoutAnError) {
+  const int g = Groep("Kleding", 1);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  const QString lang = QString(45, QLatin1Char('w')) + QStringLiteral("inter");  // 50
+  NaamGeven(lang + QLatin1Char('X'));
+  d.Action_Bestand_Nieuw->trigger();
+  EXPECT_TRUE(scope->MessageNumbers().isEmpty()) << scope->MessageNumbers().join(',').toStdString();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelgroepen WHERE Omschrijving = ?", {lang}).ToInt64(), 1);
+  // Another of the same first fifty is the same name: the level's key
+  // refuses it (30729), nothing stored.
+  NaamGeven(lang + QLatin1Char('Y'));
+  scope->AnswerButton(1);
+  d.Action_Bestand_Nieuw->trigger();
+  EXPECT_TRUE(scope->MessageNumbers().contains("30729")) << scope->MessageNumbers().join(',').toStdString();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Artikelgroepen").ToInt64(), 2);
+
+  // A category and a subcategory the same; the level's own name field
+  // takes no more either.
+  scope->Clear();
+  GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+  NaamGeven(lang + QLatin1Char('X'));
+  d.Action_Bestand_NieuweSubgroep->trigger();
+  EXPECT_TRUE(scope->MessageNumbers().isEmpty()) << scope->MessageNumbers().join(',').toStdString();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Categorieen WHERE Categorie = ?", {lang}).ToInt64(), 1);
+  ASSERT_NE(d.TreeView_Groepen->currentItem(), nullptr);
+  ASSERT_EQ(GroepNodeNiveau(d.TreeView_Groepen->currentItem()), 1);
+  NaamGeven(lang + QLatin1Char('X'));
+  d.Action_Bestand_NieuweSubgroep->trigger();
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Subcategorieen WHERE Omschrijving = ?", {lang}).ToInt64(), 1);
+  QLineEdit* naam = d.Paginas[gnSubcategorie].Omschrijving;
+  naam->end(false);
+  naam->insert(QStringLiteral("extra"));
+  EXPECT_EQ(naam->text(), lang);
+  d.reject();
+}
+
+TEST_P(Artikelgroepen2Venster, APictureOfThirtyThousandPixelsSquareIsRefusedByItsSizeAndTheOldOneStays) {
+  const int g = Groep("Kleding", 1);
+  QTemporaryDir bron;
+  const QString reus = bron.filePath("reus.png");
+  ReuzePngSchrijven(reus, 30000, 30000);
+  const QString map = GeefMapPicturesGroups();
+  QDir().mkpath(map);
+  QImage oud(40, 20, QImage::Format_RGB32);
+  oud.fill(Qt::red);
+  const QString oudPad = QDir(map).filePath(AfbeeldingsNaam(gnGroep, true, g) + ".png");
+  ASSERT_TRUE(oud.save(oudPad, "PNG"));
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  GroepNodeFocussen(d.TreeView_Groepen, g, 0);
+  scope->AnswerFileDialog({reus});
+  scope->AnswerButton(1);
+  d.AfbeeldingKiezen(true);
+  // Refused by the size the file declares, before any decoding: the
+  // damaged-picture message would mean it was read.
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"31585"});
+  EXPECT_EQ(QImage(oudPad).size(), QSize(40, 20)) << "the stored picture kept";
+  EXPECT_EQ(AfbeeldingZoeken(map, AfbeeldingsNaam(gnGroep, true, g)), oudPad);
   d.reject();
 }
 
@@ -338,6 +444,20 @@ class AfbeeldingbibliotheekVenster : public test::TDataModTest {
       if (t->Active())
         t->Refresh();
   }
+  // A library with one picture row whose file (20 x 20, yellow) is stored
+  // in that format under that extension: the picture's number.
+  int BiebBeeld(const char* formaat, const char* extensie) {
+    Db().Execute("INSERT INTO afbbiblio (omschrijving) VALUES ('Motieven')");
+    const int bieb = static_cast<int>(Waarde("SELECT MAX(nummer) FROM afbbiblio").ToInt64());
+    Db().Execute("INSERT INTO afbbibliobeelden (biebnr, volgorde, omschrijving) VALUES (?, 1, 'Ster')", {bieb});
+    const int nummer = static_cast<int>(Waarde("SELECT MAX(nummer) FROM afbbibliobeelden").ToInt64());
+    const QString map = GeefMapPicturesPicturebiblio();
+    QDir().mkpath(map);
+    QImage beeld(20, 20, QImage::Format_RGB32);
+    beeld.fill(Qt::yellow);
+    EXPECT_TRUE(beeld.save(QDir(map).filePath(QString::number(nummer) + QLatin1String(extensie)), formaat));
+    return nummer;
+  }
   test::TScriptedPresenterScope scope;
 };
 
@@ -387,16 +507,29 @@ TEST_P(AfbeeldingbibliotheekVenster, APictureIsStoredUnderItsNumberScaledAndOlde
   d.reject();
 }
 
+TEST_P(AfbeeldingbibliotheekVenster, APictureOfThirtyThousandPixelsSquareIsRefusedByItsSizeAndTheOldOneStays) {
+  const int nummer = BiebBeeld("PNG", ".png");
+  const QString oudPad = QDir(GeefMapPicturesPicturebiblio()).filePath(QString::number(nummer) + ".png");
+  QTemporaryDir bron;
+  const QString reus = bron.filePath("reus.png");
+  ReuzePngSchrijven(reus, 30000, 30000);
+  class TAfbeeldingbiblithekenDialoog d;
+  d.show();
+  QApplication::processEvents();
+  const QString oudNaam = QString::number(nummer) + ".png";
+  ASSERT_EQ(QFileInfo(d.AfbeeldingsBestand()).fileName(), oudNaam);
+  scope->AnswerFileDialog({reus});
+  scope->AnswerButton(1);
+  d.AfbeeldingNieuw();
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"31585"}) << "refused by its declared size, not read";
+  EXPECT_EQ(QImage(oudPad).size(), QSize(20, 20)) << "the stored picture kept";
+  EXPECT_EQ(QFileInfo(d.AfbeeldingsBestand()).fileName(), oudNaam);
+  EXPECT_FALSE(d.Image_Afbeelding->pixmap().isNull()) << "and still shown";
+  d.reject();
+}
+
 TEST_P(AfbeeldingbibliotheekVenster, APictureStoredAsJpegIsShown) {
-  Db().Execute("INSERT INTO afbbiblio (omschrijving) VALUES ('Motieven')");
-  const int bieb = static_cast<int>(Waarde("SELECT MAX(nummer) FROM afbbiblio").ToInt64());
-  Db().Execute("INSERT INTO afbbibliobeelden (biebnr, volgorde, omschrijving) VALUES (?, 1, 'Ster')", {bieb});
-  const int nummer = static_cast<int>(Waarde("SELECT MAX(nummer) FROM afbbibliobeelden").ToInt64());
-  const QString map = GeefMapPicturesPicturebiblio();
-  QDir().mkpath(map);
-  QImage beeld(20, 20, QImage::Format_RGB32);
-  beeld.fill(Qt::yellow);
-  ASSERT_TRUE(beeld.save(QDir(map).filePath(QString::number(nummer) + ".jpeg"), "JPEG"));
+  const int nummer = BiebBeeld("JPEG", ".jpeg");
   class TAfbeeldingbiblithekenDialoog d;
   d.show();
   QApplication::processEvents();

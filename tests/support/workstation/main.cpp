@@ -85,6 +85,10 @@
 //   holdsale NR puts that sale in edit through Verkoophandelingen_Table:
 //               "holding" or "error CODE"
 //   releasesale cancels that edit: "released"
+//   holdgroup NR  puts that article group in edit through
+//               ArtikelgroepenNG_Table, as the groups editor does:
+//               "holding" or "error CODE"
+//   releasegroup cancels that edit: "released"
 //   merge SOURCES TARGET [POINT]
 //               merges the customers SOURCES (comma-separated) into TARGET;
 //               with POINT the process ends at once (SIGKILL) at that point
@@ -301,15 +305,18 @@ int main(int argc, char** argv) {
       houder.reset();
       std::printf("released\n");
     } else if (command.startsWith(QLatin1String("hold ")) || command.startsWith(QLatin1String("holdedit ")) ||
-               command.startsWith(QLatin1String("holdsale "))) {
-      // An article, or a sale, held in edit as a user at this workstation
-      // would.
-      TMBTable& t = command.startsWith(QLatin1String("holdsale ")) ? *dm.Verkoophandelingen_Table : *dm.Artikels_Table;
+               command.startsWith(QLatin1String("holdsale ")) || command.startsWith(QLatin1String("holdgroup "))) {
+      // An article, a sale or a group held in edit as a user at this
+      // workstation would.
+      const bool groep = command.startsWith(QLatin1String("holdgroup "));
+      TMBTable& t = command.startsWith(QLatin1String("holdsale ")) ? *dm.Verkoophandelingen_Table
+                    : groep                                        ? *dm.ArtikelgroepenNG_Table
+                                                                   : *dm.Artikels_Table;
       try {
         if (!t.Active())
           t.Open();
         t.Refresh();
-        if (!t.Locate(QStringLiteral("Nummer"), {name.toInt()})) {
+        if (!t.Locate(groep ? QStringLiteral("Artikelgroepnr") : QStringLiteral("Nummer"), {name.toInt()})) {
           std::printf("missing\n");
         } else {
           t.Edit();
@@ -326,8 +333,12 @@ int main(int argc, char** argv) {
       } catch (const EDatabaseError& e) {
         std::printf("error %d\n", e.ErrorCode());
       }
-    } else if (command == QLatin1String("release") || command == QLatin1String("releasesale")) {
-      (command == QLatin1String("release") ? dm.Artikels_Table : dm.Verkoophandelingen_Table)->Cancel();
+    } else if (command == QLatin1String("release") || command == QLatin1String("releasesale") ||
+               command == QLatin1String("releasegroup")) {
+      (command == QLatin1String("release")       ? dm.Artikels_Table
+       : command == QLatin1String("releasesale") ? dm.Verkoophandelingen_Table
+                                                 : dm.ArtikelgroepenNG_Table)
+          ->Cancel();
       QCoreApplication::processEvents();
       std::printf("released\n");
     } else if (command.startsWith(QLatin1String("crash "))) {
