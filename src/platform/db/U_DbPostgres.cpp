@@ -465,6 +465,8 @@ class TPostgresConnection final : public TDbConnection {
     if (rows.empty())
       return;
     CheckUsable();
+    // The table's triggers may write other rows.
+    RowsWrittenUnnamed();
     if (TransactionFailed())
       throw EDatabaseError(dbeInvalidState, QStringLiteral("The transaction failed and must be rolled back first"));
     QStringList columns;
@@ -547,10 +549,12 @@ class TPostgresConnection final : public TDbConnection {
 
   TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override;
   void Begin() override {
+    RowHoldsEnded();
     Simple({QStringLiteral("BEGIN")});
     inTransaction_ = true;
   }
   void BeginSnapshot() override {
+    RowHoldsEnded();
     Simple({QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")});
     inTransaction_ = true;
   }
