@@ -477,8 +477,12 @@ std::pair<int, int> TKlantBepaling::AdressenZoeken() {
   dm_.ZetRangeOpAdressen(true);
   const rKlantBepalingLabels& l = Labels;
   int factuur = -1, aflever = -1;
-  // The customer's own rows only: the range holds them.
-  for (a.First(); !a.Eof() && (factuur < 0 || aflever < 0); a.Next()) {
+  // The customer's own rows only: the range holds them. Standing on its
+  // first row (just read with the range) the walk starts there; First would
+  // read that page again.
+  if (!a.Bof())
+    a.First();
+  for (; !a.Eof() && (factuur < 0 || aflever < 0); a.Next()) {
     const QString straat = Tekst(a, "Straat"), nummer = Tekst(a, "Huisnummer"),
                   toevoeging = Tekst(a, "Huisnrtoevoeging"), postcode = Tekst(a, "Postcode"),
                   plaats = Tekst(a, "Plaats");
@@ -500,7 +504,9 @@ std::pair<int, int> TKlantBepaling::ContactenZoeken() {
   dm_.ZetRangeOpContactpersonen(true);
   const rKlantBepalingNamen& n = Namen;
   int factuur = -1, aflever = -1;
-  for (c.First(); !c.Eof() && (factuur < 0 || aflever < 0); c.Next()) {
+  if (!c.Bof())
+    c.First();
+  for (; !c.Eof() && (factuur < 0 || aflever < 0); c.Next()) {
     const QString voornaam = Tekst(c, "Voornaam"), achternaam = Tekst(c, "Achternaam");
     if (factuur < 0 && ContactKomtOvereen(voornaam, achternaam, n.Contactpersoon_Firstname, n.Contactpersoon_LastName))
       factuur = c.FieldByName(kNummer).AsInteger();
