@@ -521,16 +521,26 @@ rMeting Meten(TCentralModule& central, bool postgres, int klanten) {
   QStringList uitgevoerd;
   for (int i = 0; i < 100; ++i) {
     const bool tonen = gStatements && i < 10;
+    // Each statement with the time since the one before ended: its round
+    // trip and the work of ours that led to it.
+    QElapsedTimer sinds;
+    sinds.start();
     if (tonen)
-      db.SetStatementHook([&uitgevoerd](const QString& sql, const TDbResult& r) {
-        uitgevoerd << sql + QStringLiteral("  -> %1 rows").arg(r.rows.size());
+      db.SetStatementHook([&uitgevoerd, &sinds](const QString& sql, const TDbResult& r) {
+        uitgevoerd << sql + QStringLiteral("  -> %1 rows, +%2 us").arg(r.rows.size()).arg(sinds.nsecsElapsed() / 1000);
+        sinds.restart();
       });
+    // Beside the statements, what each costs in waits for the server: the
+    // round trips (savepoints and transaction control included).
+    const qint64 ritten = db.RoundTrips(), savepoints = db.SavepointCount();
     bepaling.KlantToevoegenUpdaten(Partij(gPartijen + i, kopers), true, fa, aa, fc, ac);
     if (tonen) {
       db.SetStatementHook({});
-      Say(QStringLiteral("party known by %1 (%2 statements):")
+      Say(QStringLiteral("party known by %1 (%2 statements, %3 round trips, %4 savepoints):")
               .arg(QString::fromLatin1(kSoortNamen[i % 10]))
-              .arg(uitgevoerd.size()));
+              .arg(uitgevoerd.size())
+              .arg(db.RoundTrips() - ritten)
+              .arg(db.SavepointCount() - savepoints));
       for (const QString& sql : uitgevoerd)
         Say(QStringLiteral("    ") + sql);
       uitgevoerd.clear();

@@ -36,6 +36,16 @@ void Zet(TDataSet& ds, const char* veld, const QString& waarde) {
   TDataMod_Ord::SetStringFieldValue(ds, QString::fromLatin1(veld), waarde);
 }
 
+// A new contact person's names: its keyword is its last name.
+void ContactVullen(TDataSet& c, const QString& voornaam, const QString& achternaam, const QString& aanhef,
+                   tBRGender geslacht) {
+  Zet(c, "Trefwoord", achternaam);
+  Zet(c, "Adresaanhef", aanhef);
+  c.FieldByName(QStringLiteral("gender")).SetAsInteger(static_cast<int>(geslacht));
+  Zet(c, "Voornaam", voornaam);
+  Zet(c, "Achternaam", achternaam);
+}
+
 void Log(const char* regel) {
   WriteLogLine(kLogWebOrders, QString::fromLatin1(regel));
 }
@@ -467,8 +477,12 @@ std::pair<int, int> TKlantBepaling::AdressenZoeken() {
   dm_.ZetRangeOpAdressen(true);
   const rKlantBepalingLabels& l = Labels;
   int factuur = -1, aflever = -1;
-  // The customer's own rows only: the range holds them.
-  for (a.First(); !a.Eof() && (factuur < 0 || aflever < 0); a.Next()) {
+  // The customer's own rows only: the range holds them. Standing on its
+  // first row (just read with the range) the walk starts there; First would
+  // read that page again.
+  if (!a.Bof())
+    a.First();
+  for (; !a.Eof() && (factuur < 0 || aflever < 0); a.Next()) {
     const QString straat = Tekst(a, "Straat"), nummer = Tekst(a, "Huisnummer"),
                   toevoeging = Tekst(a, "Huisnrtoevoeging"), postcode = Tekst(a, "Postcode"),
                   plaats = Tekst(a, "Plaats");
@@ -490,7 +504,9 @@ std::pair<int, int> TKlantBepaling::ContactenZoeken() {
   dm_.ZetRangeOpContactpersonen(true);
   const rKlantBepalingNamen& n = Namen;
   int factuur = -1, aflever = -1;
-  for (c.First(); !c.Eof() && (factuur < 0 || aflever < 0); c.Next()) {
+  if (!c.Bof())
+    c.First();
+  for (; !c.Eof() && (factuur < 0 || aflever < 0); c.Next()) {
     const QString voornaam = Tekst(c, "Voornaam"), achternaam = Tekst(c, "Achternaam");
     if (factuur < 0 && ContactKomtOvereen(voornaam, achternaam, n.Contactpersoon_Firstname, n.Contactpersoon_LastName))
       factuur = c.FieldByName(kNummer).AsInteger();
@@ -604,7 +620,6 @@ void TKlantBepaling::NieuwAdresVullen(TDataSet& a, bool factuur) {
   Zet(a, "email", factuur ? l.EMail : l.AflEMail);
   a.FieldByName(QStringLiteral("gender"))
       .SetAsInteger(static_cast<int>(factuur ? Namen.Contactpersoon_Gender : Namen.AflContactpersoon_Gender));
-  a.Post();
 }
 
 int TKlantBepaling::FactuuradresToevoegen() {
@@ -612,8 +627,8 @@ int TKlantBepaling::FactuuradresToevoegen() {
   TMBTable& a = *dm_.Adressen_Table;
   if (!dm_.Valuta_Table->Active())
     dm_.Valuta_Table->Open();
-  dm_.Adressen_Toevoegen(kRelatieKlant, KlantNummer(), aatInvoice);
-  NieuwAdresVullen(a, true);
+  // Filled before its first post: the row is written once.
+  dm_.Adressen_Toevoegen(kRelatieKlant, KlantNummer(), aatInvoice, [this](TDataSet& n) { NieuwAdresVullen(n, true); });
   Factuuradres = a.FieldByName(kNummer).AsInteger();
   return Factuuradres;
 }
@@ -629,8 +644,8 @@ int TKlantBepaling::AfleveradresToevoegen(bool cAutomatic) {
     herstel.emplace(a);
     busy.emplace();
   }
-  dm_.Adressen_Toevoegen(kRelatieKlant, KlantNummer(), aatDelivery);
-  NieuwAdresVullen(a, false);
+  dm_.Adressen_Toevoegen(kRelatieKlant, KlantNummer(), aatDelivery,
+                         [this](TDataSet& n) { NieuwAdresVullen(n, false); });
   const int nummer = a.FieldByName(kNummer).AsInteger();
   if (!cAutomatic)
     AfleverAdresGetoond(nummer);
@@ -641,15 +656,14 @@ void TKlantBepaling::ContactpersoonToevoegen() {
   rijenToegevoegd_ = true;
   FormatLabels();
   TMBTable& c = *dm_.Contactpersonen_Table;
-  dm_.Contactpersonen_Toevoegen(kRelatieKlant, KlantNummer());
-  Zet(c, "Trefwoord", Namen.Contactpersoon_LastName);
-  Zet(c, "Adresaanhef", Namen.Contactpersoon_Salutation);
-  c.FieldByName(QStringLiteral("gender")).SetAsInteger(static_cast<int>(Namen.Contactpersoon_Gender));
-  Zet(c, "Voornaam", Namen.Contactpersoon_Firstname);
-  Zet(c, "Achternaam", Namen.Contactpersoon_LastName);
-  if (Labels.Geboortedatum.isValid())
-    c.FieldByName(QStringLiteral("Geboortedatum")).SetAsDate(Labels.Geboortedatum);
-  c.Post();
+  // Filled before its first post: one write of the row, and the customer
+  // takes its name once.
+  dm_.Contactpersonen_Toevoegen(kRelatieKlant, KlantNummer(), [this](TDataSet& n) {
+    ContactVullen(n, Namen.Contactpersoon_Firstname, Namen.Contactpersoon_LastName, Namen.Contactpersoon_Salutation,
+                  Namen.Contactpersoon_Gender);
+    if (Labels.Geboortedatum.isValid())
+      n.FieldByName(QStringLiteral("Geboortedatum")).SetAsDate(Labels.Geboortedatum);
+  });
   FactuuradresContactpersson = c.FieldByName(kNummer).AsInteger();
 }
 
@@ -658,13 +672,10 @@ void TKlantBepaling::AflevercontactToevoegen() {
   TMBTable& c = *dm_.Contactpersonen_Table;
   TRijHerstel herstel(c);
   FormatLabels();
-  dm_.Contactpersonen_Toevoegen(kRelatieKlant, KlantNummer());
-  Zet(c, "Trefwoord", Namen.AflContactpersoon_LastName);
-  Zet(c, "Adresaanhef", Namen.AflContactpersoon_Salutation);
-  c.FieldByName(QStringLiteral("gender")).SetAsInteger(static_cast<int>(Namen.AflContactpersoon_Gender));
-  Zet(c, "Voornaam", Namen.AflContactpersoon_Firstname);
-  Zet(c, "Achternaam", Namen.AflContactpersoon_LastName);
-  c.Post();
+  dm_.Contactpersonen_Toevoegen(kRelatieKlant, KlantNummer(), [this](TDataSet& n) {
+    ContactVullen(n, Namen.AflContactpersoon_Firstname, Namen.AflContactpersoon_LastName,
+                  Namen.AflContactpersoon_Salutation, Namen.AflContactpersoon_Gender);
+  });
   AfleveradresContactpersson = c.FieldByName(kNummer).AsInteger();
   AflContactGetoond(AfleveradresContactpersson);
 }

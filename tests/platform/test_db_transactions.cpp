@@ -105,6 +105,68 @@ TEST_P(DbTransactionTest, OnlyAGuardedFailureLeavesTheTransactionUsable) {
   }
 }
 
+// On a database server every round trip is a wait: BEGIN, a savepoint and
+// its release travel in front of the next statement instead of alone, and
+// a transaction that sent nothing ends without one. What they do stays:
+// the rollback to a savepoint takes back only what followed it, also a
+// failure, and the transaction goes on.
+TEST_P(DbTransactionTest, TransactionControlTravelsWithTheNextStatement) {
+  const auto ritten = [&](const std::function<void()>& werk) {
+    const qint64 voor = Db().RoundTrips();
+    werk();
+    return Db().RoundTrips() - voor;
+  };
+  const qint64 leeg = ritten([&] {
+    Db().StartTransaction();
+    Db().Savepoint(QStringLiteral("niets"));
+    Db().ReleaseSavepoint(QStringLiteral("niets"));
+    Db().Commit();
+  });
+  const auto regel = [&](const char* code) {
+    Db().StartTransaction();
+    Db().Savepoint(QStringLiteral("regel"));
+    Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES (?)"), {QString::fromLatin1(code)});
+    Db().ReleaseSavepoint(QStringLiteral("regel"));
+    Db().Commit();
+  };
+  // The statement prepared first, in a round trip of its own.
+  regel("A0");
+  const qint64 eenRegel = ritten([&] { regel("A"); });
+  if (Engine() == dePostgreSQL) {
+    EXPECT_EQ(leeg, 0) << "nothing sent, nothing to end";
+    EXPECT_EQ(eenRegel, 2) << "BEGIN, savepoint and insert; release and commit";
+  }
+  EXPECT_EQ(Count(), 2);
+
+  Db().StartTransaction();
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('B')"));
+  Db().Savepoint(QStringLiteral("terug"));
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('C')"));
+  {
+    const TDbGuardedStatements guard(Db());
+    EXPECT_EQ(ErrorCodeOf([&] { Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('A')")); }),
+              dbeDuplicateKey);
+  }
+  Db().RollbackToSavepoint(QStringLiteral("terug"));
+  Db().ReleaseSavepoint(QStringLiteral("terug"));
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('D')"));
+  Db().Commit();
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Code FROM Regels ORDER BY Code")).rows.size(), 4u);
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT count(*) FROM Regels WHERE Code = 'C'")).Scalar().ToInt64(), 0)
+      << "taken back with its savepoint";
+
+  // A rollback of a transaction whose savepoint was never sent takes back
+  // what was.
+  Db().StartTransaction();
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('E')"));
+  Db().Savepoint(QStringLiteral("ongebruikt"));
+  Db().Rollback();
+  EXPECT_FALSE(Db().InTransaction());
+  EXPECT_EQ(Count(), 4);
+  Db().Execute(QStringLiteral("INSERT INTO Regels (Code) VALUES ('F')"));
+  EXPECT_EQ(Count(), 5) << "the next statement runs on its own";
+}
+
 TEST_P(DbTransactionTest, AFailedOwnSchemaChangeLeavesTheConnectionUsable) {
   TDbIndexDef ix;
   ix.name = QStringLiteral("Dubbel");

@@ -201,4 +201,98 @@ TEST_P(EditConflictTest, ARecordInEditIsNoTransactionOfTheCallers) {
   EXPECT_FALSE(Conn(0).InTransaction());
 }
 
+// Inside a write transaction whose edit read took the row (PostgreSQL's
+// lock, SQLite's writer lock), nobody else can change it until the
+// transaction ends: the post writes without reading the row again. The
+// row is read again, and a change caught, wherever that hold may have
+// lapsed.
+TEST_P(EditConflictTest, APostInsideTheTransactionThatHoldsTheRowWritesWithoutReadingIt) {
+  QStringList gezien;
+  Conn(0).SetStatementHook([&](const QString& sql, const TDbResult&) { gezien << sql.simplified(); });
+  const auto postStatements = [&](TDbTable& t) {
+    gezien.clear();
+    t.Post();
+    return gezien;
+  };
+  TDbTable& a = Open(0, 1);
+  TDbTable& rij2 = Open(0, 2);
+  Conn(0).StartTransaction();
+  Take(a, -1);
+  // A sibling dataset of the same connection writing another row leaves
+  // the hold as it is.
+  Take(rij2, -1);
+  rij2.Post();
+  QStringList post = postStatements(a);
+  ASSERT_EQ(post.size(), 1) << post.join(u'\n').toStdString();
+  EXPECT_TRUE(post[0].startsWith(QLatin1String("UPDATE"))) << post[0].toStdString();
+  // A second edit of the same row in the same transaction: its edit read
+  // takes the row again (the stored values), the post only writes.
+  Take(a, -1);
+  post = postStatements(a);
+  EXPECT_EQ(post.size(), 1) << post.join(u'\n').toStdString();
+  Conn(0).Commit();
+  EXPECT_EQ(Stored(1), 8);
+  EXPECT_EQ(Stored(2), 9);
+
+  // An edit begun outside a transaction: on SQLite nothing held the row, so
+  // the post in a later transaction reads it again; on PostgreSQL the edit's
+  // lock joined that transaction.
+  Take(a, -1);
+  Conn(0).StartTransaction();
+  post = postStatements(a);
+  EXPECT_EQ(post.size(), Engine() == dePostgreSQL ? 1 : 2) << post.join(u'\n').toStdString();
+  Conn(0).Commit();
+  EXPECT_EQ(Stored(1), 7);
+  Conn(0).SetStatementHook({});
+}
+
+// A change that came in where the transaction did not hold the row is
+// still found by the post, with the record left in edit.
+TEST_P(EditConflictTest, AChangeBeforeTheTransactionHeldTheRowIsStillCaught) {
+  TDbTable& a = Open(0, 1);
+  if (Engine() == dePostgreSQL) {
+    // A savepoint rolled back lets go of the lock the edit took after it:
+    // another workstation changes the row meanwhile.
+    Conn(0).StartTransaction();
+    Conn(0).Savepoint(QStringLiteral("voor_bewerken"));
+    Take(a, -1);
+    Conn(0).RollbackToSavepoint(QStringLiteral("voor_bewerken"));
+    Conn(1).Execute(QStringLiteral("UPDATE Voorraad SET Aantal = 20 WHERE Nummer = 1"));
+  } else {
+    // The edit was read outside a transaction: another workstation
+    // changes the row before this one's transaction takes the writer lock.
+    Take(a, -1);
+    Conn(1).Execute(QStringLiteral("UPDATE Voorraad SET Aantal = 20 WHERE Nummer = 1"));
+    Conn(0).StartTransaction();
+  }
+  EXPECT_EQ(CodeOf([&] { a.Post(); }), dbeRecordChanged);
+  EXPECT_EQ(a.State(), dsEdit) << "the record stays in edit";
+  Conn(0).Rollback();
+  a.Cancel();
+  EXPECT_EQ(Stored(1), 20) << "the other workstation's change stands";
+}
+
+// This workstation's own writes behind a record in edit are caught too: a
+// plain statement, or another dataset of the connection posting that row.
+TEST_P(EditConflictTest, AnOwnWriteBehindARecordInEditIsCaught) {
+  TDbTable& a = Open(0, 1);
+  TDbTable& zelfdeRij = Open(0, 1);
+  for (int geval = 0; geval < 2; ++geval) {
+    SCOPED_TRACE(geval == 0 ? "a plain statement" : "another dataset");
+    Conn(0).StartTransaction();
+    Take(a, -1);
+    if (geval == 0) {
+      Conn(0).Execute(QStringLiteral("UPDATE Voorraad SET Notitie = 'elders' WHERE Nummer = 1"));
+    } else {
+      zelfdeRij.Edit();
+      zelfdeRij.FieldByName(QStringLiteral("Notitie")).SetAsString(QStringLiteral("elders"));
+      zelfdeRij.Post();
+    }
+    EXPECT_EQ(CodeOf([&] { a.Post(); }), dbeRecordChanged);
+    a.Cancel();
+    Conn(0).Rollback();
+    EXPECT_EQ(Stored(1), 10);
+  }
+}
+
 BREVANTO_ON_BOTH_ENGINES(EditConflictTest);

@@ -280,13 +280,19 @@ class TDataMod_Ord : public QObject {
   // Applies the customer list's filter as its state says (KlantenFilterType
   // with KlantenFilter, or the user's field and text) as a condition.
   void KlantenFilterToepassen();
-  void Adressen_Toevoegen(const QString& Relatietype, int Relatienummer, tAddressAppendType cAddressAppendType);
+  // Adds an address (or a contact person, below) of a relation and leaves it
+  // in edit, posted once first so that it has its number. With vullen the
+  // new row is filled before that post and left posted: one write instead
+  // of an insert, a second read and an update.
+  void Adressen_Toevoegen(const QString& Relatietype, int Relatienummer, tAddressAppendType cAddressAppendType,
+                          const std::function<void(TDataSet&)>& vullen = {});
   void Adressen_PlaatsAdresVooraan(int AdresNummer, bool MaakFactuurAdres, int DeVolgorde);
   bool Adressen_BestaatReeds(const QString& Relatietype, int Relatienummer, const QString& Address,
                              const QString& Streetnumber, const QString& Streetnumberaddition, const QString& Zipcode,
                              const QString& Town, const QString& Country, const QString& Phone);
   static bool AdresGelijkZonderSpaties(const QString& a, const QString& b);
-  void Contactpersonen_Toevoegen(const QString& Relatietype, int Relatienummer);
+  void Contactpersonen_Toevoegen(const QString& Relatietype, int Relatienummer,
+                                 const std::function<void(TDataSet&)>& vullen = {});
   bool Contactpersonen_BestaatReeds(const QString& Relatietype, int Relatienummer, const QString& Achternaam,
                                     const QString& Voornaam);
   void Contactpersonen_PlaatsCPVooraan(int CPNummer);

@@ -394,7 +394,8 @@ void TDataMod_Ord::SetAllInlogWijzigingToFalse() {
 // --- addresses ------------------------------------------------------------------------------------
 
 void TDataMod_Ord::Adressen_Toevoegen(const QString& Relatietype, int Relatienummer,
-                                      tAddressAppendType cAddressAppendType) {
+                                      tAddressAppendType cAddressAppendType,
+                                      const std::function<void(TDataSet&)>& vullen) {
   Vastleggen(*Klanten_Table);
   tAddressAppendType soort = cAddressAppendType;
   if (soort == aatAutomatic)
@@ -409,8 +410,10 @@ void TDataMod_Ord::Adressen_Toevoegen(const QString& Relatietype, int Relatienum
   a.FieldByName(QStringLiteral("Adrestype"))
       .SetAsString(soort == aatInvoice ? QStringLiteral("F") : QStringLiteral("A"));
   a.FieldByName(QStringLiteral("Volgorde")).SetAsInteger(volgorde);
+  if (vullen)
+    vullen(a);
   a.Post();
-  if (a.State() == dsBrowse)
+  if (!vullen && a.State() == dsBrowse)
     a.Edit();
 }
 
@@ -501,7 +504,8 @@ void TDataMod_Ord::AdresVanKlantVerversen() {
 
 // --- contact persons ---------------------------------------------------------------------------
 
-void TDataMod_Ord::Contactpersonen_Toevoegen(const QString& Relatietype, int Relatienummer) {
+void TDataMod_Ord::Contactpersonen_Toevoegen(const QString& Relatietype, int Relatienummer,
+                                             const std::function<void(TDataSet&)>& vullen) {
   Vastleggen(*Klanten_Table);
   Vastleggen(*Adressen_Table);
   if (!InBewerking(*Klanten_Table) && Klanten_Table->Active() && !Klanten_Table->IsEmpty())
@@ -514,8 +518,10 @@ void TDataMod_Ord::Contactpersonen_Toevoegen(const QString& Relatietype, int Rel
   c.FieldByName(QStringLiteral("Relatietype")).SetAsString(Relatietype);
   c.FieldByName(QStringLiteral("Relatienummer")).SetAsInteger(Relatienummer);
   c.FieldByName(QStringLiteral("Volgorde")).SetAsInteger(volgorde);
+  if (vullen)
+    vullen(c);
   c.Post();
-  if (c.State() == dsBrowse)
+  if (!vullen && c.State() == dsBrowse)
     c.Edit();
 }
 

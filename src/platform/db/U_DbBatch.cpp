@@ -141,6 +141,13 @@ void TDbBatch::Run() {
     c.editTransaction_ = false;
   if (rollsBack)
     c.transactionFailed_ = false;
+  // Sent past the connection's own operations: their bookkeeping of the
+  // rows this transaction holds as those would keep it.
+  if (begins || rollsBack)
+    c.RowHoldsEnded();
+  if (std::any_of(items_.begin(), items_.end(),
+                  [](const rItem& i) { return i.kind == bkStatement && !i.translated.onlyReads; }))
+    c.RowsWrittenUnnamed();
   bool sent = false;
   try {
     sent = c.RunBatchInOneTrip(*this);

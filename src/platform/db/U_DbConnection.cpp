@@ -92,6 +92,8 @@ TDbResult TDbConnection::ExecuteTranslated(const QString& sql, const TDbTranslat
   std::optional<TDbGuardedStatements> alone;
   if (editTransaction_)
     alone.emplace(*this);
+  if (!translated.onlyReads)
+    RowsWrittenUnnamed();
   TDbResult result = Run(translated, sql, values);
   ++statementCount_;
   rowsReturned_ += static_cast<qint64>(result.rows.size());
@@ -324,6 +326,8 @@ void TDbConnection::Savepoint(const QString& name) {
 }
 
 void TDbConnection::RollbackToSavepoint(const QString& name) {
+  // The locks taken after the savepoint go with it.
+  RowHoldsEnded();
   ControlStatement(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Quote(name));
   // What abandoned the transaction lay after the savepoint.
   transactionFailed_ = false;
@@ -372,6 +376,22 @@ void TDbConnection::ForgetRowEditor(TRowEditor* editor) {
   // A row that leaves edit may free work that waited for it.
   if (rowEditors_.removeAll(editor))
     NotifyCommitted();
+}
+
+std::optional<qint64> TDbConnection::RowHoldMark() const {
+  if (!InTransaction() || snapshot_ || transactionFailed_)
+    return std::nullopt;
+  return rowHoldEpoch_;
+}
+
+bool TDbConnection::RowStillHeld(qint64 mark) const {
+  return mark == rowHoldEpoch_ && InTransaction() && !snapshot_ && !transactionFailed_;
+}
+
+void TDbConnection::RowWritten(TRowEditor* writer, const QString& table, const TDbRow& key) {
+  for (TRowEditor* e : rowEditors_)
+    if (e != writer)
+      e->RowWrittenBehind(table, key);
 }
 
 bool TDbConnection::RowInEdit(const QString& table, const QString& column, const TDbValue& value) const {
@@ -509,6 +529,8 @@ QString TDbConnection::ListAggregate(const QString& textExpression, const QStrin
 void TDbConnection::AppendRows(const TDbTableDef& table, const std::vector<TDbRow>& rows, int firstValue) {
   if (rows.empty())
     return;
+  // The table's triggers may write other rows.
+  RowsWrittenUnnamed();
   QStringList columns;
   for (const auto& c : table.columns)
     columns << Quote(c.name);

@@ -210,10 +210,41 @@ class TDbConnection {
    public:
     virtual ~TRowEditor() = default;
     virtual bool EditsRow(const QString& table, const QString& column, const TDbValue& value) = 0;
+    // Another dataset of this connection wrote the row of table with this
+    // key (its identity), or deleted it.
+    virtual void RowWrittenBehind(const QString& table, const TDbRow& key) { (void)table, (void)key; }
   };
   void NoteRowEditor(TRowEditor* editor);
   void ForgetRowEditor(TRowEditor* editor);
   bool RowInEdit(const QString& table, const QString& column, const TDbValue& value) const;
+
+  // --- rows this transaction holds ----------------------------------------
+  // A row read inside a write transaction for an edit stays this
+  // transaction's until it ends: PostgreSQL locked it (FOR UPDATE), and an
+  // SQLite write transaction holds the writer lock from its start. A post
+  // then need not read the row again to see whether another workstation
+  // changed it. RowHoldMark gives a mark for a row read now (empty where the
+  // read takes no hold: outside a write transaction). RowStillHeld answers
+  // whether a row read at that mark can have changed since: not while the
+  // transaction goes on, no savepoint was rolled back (which lets go of the
+  // locks taken after it) and no statement of this connection wrote rows it
+  // did not name (a caller's SQL, a table with triggers, a bulk write).
+  // Datasets of this connection report their own row writes (TOwnRowWrite
+  // around them, then RowWritten), so only a dataset in edit on that very
+  // row reads it again.
+  std::optional<qint64> RowHoldMark() const;
+  bool RowStillHeld(qint64 mark) const;
+  class TOwnRowWrite {
+   public:
+    explicit TOwnRowWrite(TDbConnection& connection) : connection_(connection) { ++connection_.ownRowWrites_; }
+    ~TOwnRowWrite() { --connection_.ownRowWrites_; }
+    TOwnRowWrite(const TOwnRowWrite&) = delete;
+    TOwnRowWrite& operator=(const TOwnRowWrite&) = delete;
+
+   private:
+    TDbConnection& connection_;
+  };
+  void RowWritten(TRowEditor* writer, const QString& table, const TDbRow& key);
 
   // --- bulk -------------------------------------------------------------------
   // Adds rows to a table through the engine's bulk path (COPY on
@@ -437,6 +468,15 @@ class TDbConnection {
   bool StatementsGuarded() const { return guardDepth_ > 0; }
   // The engine abandoned the caller's transaction.
   void MarkTransactionFailed() { transactionFailed_ = true; }
+  // Rows read so far may no longer be this transaction's alone (see
+  // RowStillHeld): a transaction began, a savepoint was rolled back, or
+  // rows were written that no dataset named.
+  void RowHoldsEnded() { ++rowHoldEpoch_; }
+  // A write of rows: ends the holds unless a dataset names its row.
+  void RowsWrittenUnnamed() {
+    if (ownRowWrites_ == 0)
+      ++rowHoldEpoch_;
+  }
 
   void ForgetCatalogue();
   // The same for one table whose definition changed.
@@ -500,6 +540,8 @@ class TDbConnection {
   QHash<std::int64_t, int> namedLocks_;
   QList<std::int64_t> pendingUnlocks_;
   bool snapshot_ = false;
+  qint64 rowHoldEpoch_ = 0;
+  int ownRowWrites_ = 0;
   std::optional<QStringList> tableNames_;
   QHash<QString, std::optional<TDbTableDef>> tables_;
   QHash<QString, TDbTranslatedSql> translations_;

@@ -16,6 +16,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace brevanto {
@@ -456,7 +458,15 @@ class TPostgresConnection final : public TDbConnection {
   void RunAtomically(const std::function<void()>& work) override { work(); }
   QString EditLockClause() const override { return QStringLiteral(" FOR UPDATE NOWAIT"); }
   QString SkipLockedClause() const override { return QStringLiteral(" FOR UPDATE SKIP LOCKED"); }
-  void ControlStatement(const QString& sql) override { Simple({sql}); }
+  // A savepoint and its release need no answer before the next statement:
+  // they go in front of it, in its round trip. A rollback to a savepoint is
+  // sent at once (with whatever waits in front of it).
+  void ControlStatement(const QString& sql) override {
+    if (sql.startsWith(QLatin1String("SAVEPOINT ")) || sql.startsWith(QLatin1String("RELEASE SAVEPOINT ")))
+      pendingControl_ << sql;
+    else
+      Simple({sql});
+  }
 
   // COPY … FROM STDIN in text form: one statement for all rows, no savepoint.
   // COPY cannot run in pipeline mode; the pipeline is idle between calls, so
@@ -465,6 +475,8 @@ class TPostgresConnection final : public TDbConnection {
     if (rows.empty())
       return;
     CheckUsable();
+    // The table's triggers may write other rows.
+    RowsWrittenUnnamed();
     if (TransactionFailed())
       throw EDatabaseError(dbeInvalidState, QStringLiteral("The transaction failed and must be rolled back first"));
     QStringList columns;
@@ -474,6 +486,10 @@ class TPostgresConnection final : public TDbConnection {
       types.push_back(CopyTypeOf(c.type));
     }
     const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Quote(table.name), columns.join(u','));
+    // What waits for the next round trip goes before the copy, which leaves
+    // the pipeline.
+    if (!pendingControl_.isEmpty())
+      Simple({});
     if (PQexitPipelineMode(conn_) != 1)
       ThrowConnectionLost();
     struct TPipelineAgain {
@@ -546,27 +562,45 @@ class TPostgresConnection final : public TDbConnection {
   }
 
   TDbResult Run(const TDbTranslatedSql& sql, const QString& original, const QList<TDbValue>& values) override;
+  // The BEGIN goes in front of the transaction's first statement, in its
+  // round trip; a transaction that sent nothing ends without one.
   void Begin() override {
-    Simple({QStringLiteral("BEGIN")});
+    RowHoldsEnded();
+    pendingControl_ = {QStringLiteral("BEGIN")};
     inTransaction_ = true;
   }
   void BeginSnapshot() override {
-    Simple({QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")});
+    RowHoldsEnded();
+    pendingControl_ = {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")};
     inTransaction_ = true;
+  }
+  bool NothingSentSinceBegin() const {
+    return !pendingControl_.isEmpty() && pendingControl_.front().startsWith(QLatin1String("BEGIN"));
   }
   void CommitWork() override {
     // A transaction in error would silently roll back on COMMIT; the
     // savepoints should prevent that state, but never report it as success.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+      pendingControl_.clear();
       Simple({QStringLiteral("ROLLBACK")});
       inTransaction_ = false;
       throw EDatabaseError(dbeInvalidState, QStringLiteral("The transaction failed and was rolled back"));
+    }
+    if (NothingSentSinceBegin()) {
+      pendingControl_.clear();
+      inTransaction_ = false;
+      return;
     }
     Simple({QStringLiteral("COMMIT")});
     inTransaction_ = false;
   }
   void RollbackWork() override {
     inTransaction_ = false;
+    // Savepoints still to be sent go with the transaction.
+    const bool nothingSent = NothingSentSinceBegin();
+    pendingControl_.clear();
+    if (nothingSent)
+      return;
     Simple({QStringLiteral("ROLLBACK")});
   }
 
@@ -656,6 +690,8 @@ class TPostgresConnection final : public TDbConnection {
   [[noreturn]] void ThrowConnectionLost() {
     broken_ = true;
     inTransaction_ = false;
+    pendingControl_.clear();
+    pendingSent_ = 0;
     throw EDatabaseError(dbeConnectionLost,
                          QStringLiteral("The connection to the database server was lost: %1")
                              .arg(QString::fromUtf8(PQerrorMessage(conn_)).trimmed()),
@@ -667,8 +703,23 @@ class TPostgresConnection final : public TDbConnection {
       ThrowConnectionLost();
   }
 
-  // Sends a pipeline sync and collects every result up to it, in order.
+  // Sends what waits for the next round trip (see ControlStatement) in
+  // front of the commands about to be sent.
+  void SendPending() {
+    if (pendingControl_.isEmpty())
+      return;
+    const QStringList pending = std::exchange(pendingControl_, {});
+    for (const QString& sql : pending)
+      SendPlain(sql);
+    pendingSent_ += static_cast<int>(pending.size());
+  }
+
+  // Sends a pipeline sync and collects every result up to it, in order; the
+  // results of the control commands sent in front (SendPending) are checked
+  // here and left out.
   std::vector<TPgResult> Sync(int expected) {
+    const int control = std::exchange(pendingSent_, 0);
+    expected += control;
     if (PQpipelineSync(conn_) != 1)
       ThrowConnectionLost();
     ++roundTrips_;
@@ -692,6 +743,15 @@ class TPostgresConnection final : public TDbConnection {
     if (PQstatus(conn_) != CONNECTION_OK)
       ThrowConnectionLost();
     inTransaction_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS || PQtransactionStatus(conn_) == PQTRANS_INERROR;
+    if (control > 0) {
+      for (int i = 0; i < control && i < static_cast<int>(results.size()); ++i)
+        if (Failed(results[static_cast<size_t>(i)].r)) {
+          if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            MarkTransactionFailed();
+          ThrowResult(results[static_cast<size_t>(i)].r, QStringLiteral("transaction control"));
+        }
+      results.erase(results.begin(), results.begin() + std::min<size_t>(control, results.size()));
+    }
     return results;
   }
 
@@ -725,6 +785,7 @@ class TPostgresConnection final : public TDbConnection {
   // Plain statements without parameters in one round trip.
   void Simple(const QStringList& statements) {
     CheckUsable();
+    SendPending();
     for (const auto& s : statements)
       SendPlain(s);
     const auto results = Sync(statements.size());
@@ -739,6 +800,7 @@ class TPostgresConnection final : public TDbConnection {
   template <typename SendInner>
   std::vector<TPgResult> Guarded(int innerCount, SendInner sendInner, const QString& context) {
     CheckUsable();
+    SendPending();
     const bool guarded = inTransaction_ && StatementsGuarded();
     if (guarded) {
       PrepareSavepointCommands();
@@ -1195,6 +1257,10 @@ class TPostgresConnection final : public TDbConnection {
   bool trigrams_ = false;
   bool inTransaction_ = false;
   bool broken_ = false;
+  // Transaction control waiting for the next round trip, and how many of
+  // those commands the round trip being composed carries.
+  QStringList pendingControl_;
+  int pendingSent_ = 0;
   bool savepointCommandsPrepared_ = false;
   QHash<QString, TPrepared> prepared_;
   qint64 useCounter_ = 0;
@@ -1392,6 +1458,7 @@ bool TPostgresConnection::RunBatchInOneTrip(TDbBatch& batch) {
   // the edit locks joins it and sends nothing).
   std::vector<bool> sent(items.size(), true);
   int expected = 0;
+  SendPending();
   for (size_t i = 0; i < items.size(); ++i) {
     const auto& item = items[i];
     switch (item.kind) {

@@ -603,12 +603,14 @@ class TSQLiteConnection final : public TDbConnection {
   }
 
   void Begin() override {
+    RowHoldsEnded();
     Exec("BEGIN IMMEDIATE");
     transactionOpen_ = true;
   }
   void BeginSnapshot() override {
     // Deferred: the first read fixes the moment (WAL keeps it for this
     // connection) without keeping writers out.
+    RowHoldsEnded();
     Exec("BEGIN");
     transactionOpen_ = true;
   }

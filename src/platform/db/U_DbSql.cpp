@@ -145,6 +145,8 @@ TDbTranslatedSql TranslateSql(const QString& s, tDbEngine engine) {
         out.returnsRows = upper == QLatin1String("SELECT") || upper == QLatin1String("WITH") ||
                           upper == QLatin1String("VALUES") || upper == QLatin1String("PRAGMA") ||
                           upper == QLatin1String("SHOW") || upper == QLatin1String("EXPLAIN");
+        out.onlyReads = upper == QLatin1String("SELECT") || upper == QLatin1String("VALUES") ||
+                        upper == QLatin1String("SHOW") || upper == QLatin1String("EXPLAIN");
         out.changesSchema =
             upper == QLatin1String("CREATE") || upper == QLatin1String("ALTER") || upper == QLatin1String("DROP");
         out.controlsTransaction = upper == QLatin1String("BEGIN") || upper == QLatin1String("START") ||

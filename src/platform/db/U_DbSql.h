@@ -36,6 +36,7 @@ struct TDbTranslatedSql {
   bool returnsRows = false;          // SELECT, WITH, VALUES, PRAGMA, SHOW, or ... RETURNING
   bool changesSchema = false;        // CREATE, ALTER, DROP
   bool controlsTransaction = false;  // BEGIN, START, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE
+  bool onlyReads = false;            // SELECT, VALUES, SHOW, EXPLAIN: writes no row
 };
 
 TDbTranslatedSql TranslateSql(const QString& sql, tDbEngine engine);

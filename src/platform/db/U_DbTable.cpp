@@ -1127,6 +1127,9 @@ void TDbTable::InsertRow(TDbRow& row, const std::vector<bool>& assigned) {
   std::vector<bool> set = assigned;
   TDbRow result;
   const std::vector<TInsertColumn>& columns = InsertColumns();
+  // A new row is in edit nowhere else, and the insert triggers the layer
+  // knows write only the new row.
+  const TDbConnection::TOwnRowWrite own(conn);
   conn.RunAtomically([&] {
     // Identities the engine lets the layer choose are chosen here, and a
     // default taken from another column follows them: the row is then
@@ -1208,6 +1211,7 @@ void TDbTable::BeginRowEdit(TDbRow& row) {
     throw EDatabaseError(dbeRecordChanged, QStringLiteral("%1: the record was deleted by another user").arg(def_.name));
   }
   editKey_ = key;
+  holdMark_ = Conn().RowHoldMark();
   Conn().NoteRowEditor(this);
   for (int i = DataFieldCount(); i < FieldCount(); ++i)
     fresh[i] = row[i];
@@ -1219,6 +1223,7 @@ void TDbTable::EndRowEdit() {
   if (editKey_.empty() || !conn_)
     return;
   editKey_.clear();
+  holdMark_.reset();
   conn_->ForgetRowEditor(this);
   conn_->EndEdit(this);
 }
@@ -1252,6 +1257,11 @@ bool TDbTable::EditsRow(const QString& table, const QString& column, const TDbVa
   return f && !f->IsNull() && f->Value() == value;
 }
 
+void TDbTable::RowWrittenBehind(const QString& table, const TDbRow& key) {
+  if (holdMark_ && key == editKey_ && table.compare(def_.name, Qt::CaseInsensitive) == 0)
+    holdMark_.reset();
+}
+
 void TDbTable::Relock() {
   try {
     ReadForEdit(editKey_);
@@ -1273,18 +1283,25 @@ void TDbTable::UpdateRow(const TDbRow& oldRow, TDbRow& row, const std::vector<bo
   }
   if (!sets.isEmpty()) {
     const TDbRow key = RowKey(oldRow);
-    // Written only over the row the edit began from.
-    const TDbRow now = ReadForEdit(key);
-    bool same = !now.empty();
-    for (int i = 0; same && i < DataFieldCount(); ++i)
-      same = now[i] == oldRow[i];
-    if (!same)
-      throw EDatabaseError(dbeRecordChanged,
-                           QStringLiteral("%1: the record was changed or deleted by another user").arg(def_.name));
+    // Written only over the row the edit began from: read again unless this
+    // transaction has held it since the edit read it.
+    if (!holdMark_ || key != editKey_ || !conn.RowStillHeld(*holdMark_)) {
+      const TDbRow now = ReadForEdit(key);
+      bool same = !now.empty();
+      for (int i = 0; same && i < DataFieldCount(); ++i)
+        same = now[i] == oldRow[i];
+      if (!same)
+        throw EDatabaseError(dbeRecordChanged,
+                             QStringLiteral("%1: the record was changed or deleted by another user").arg(def_.name));
+    }
     const QString where = IdentityCondition(key, params);
-    conn.Execute(QStringLiteral("UPDATE ") + quotedTable_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE ") + where,
-                 params);
+    {
+      const TDbConnection::TOwnRowWrite own(conn);
+      conn.Execute(QStringLiteral("UPDATE ") + quotedTable_ + QStringLiteral(" SET ") +
+                       sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where,
+                   params);
+    }
+    conn.RowWritten(this, def_.name, key);
   }
   TDbRow fresh = row;
   if (rowIdPosition_ >= 0 && static_cast<int>(fresh.size()) <= rowIdPosition_) {
@@ -1309,9 +1326,14 @@ void TDbTable::DeleteRow(const TDbRow& row) {
   TDbConnection& conn = Conn();
   const TDbGuardedStatements guard(conn);
   QList<TDbValue> params;
-  const QString where = IdentityCondition(RowKey(row), params);
-  const TDbResult r =
-      conn.Execute(QStringLiteral("DELETE FROM ") + quotedTable_ + QStringLiteral(" WHERE ") + where, params);
+  const TDbRow key = RowKey(row);
+  const QString where = IdentityCondition(key, params);
+  TDbResult r;
+  {
+    const TDbConnection::TOwnRowWrite own(conn);
+    r = conn.Execute(QStringLiteral("DELETE FROM ") + quotedTable_ + QStringLiteral(" WHERE ") + where, params);
+  }
+  conn.RowWritten(this, def_.name, key);
   if (r.rowsAffected != 1)
     throw EDatabaseError(dbeRecordChanged,
                          QStringLiteral("%1: the record was deleted or changed by another user").arg(def_.name));

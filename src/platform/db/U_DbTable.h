@@ -24,7 +24,10 @@
 // transaction, first reads the row as stored and writes only when every
 // column still holds what the edit began from (compared as the layer reads
 // them, so a row nobody touched never conflicts); otherwise it fails with
-// dbeRecordChanged and the record stays in edit.
+// dbeRecordChanged and the record stays in edit. Inside a write transaction
+// that took the row with the edit's own read (PostgreSQL's lock, SQLite's
+// writer lock) and still holds it, nobody else can have changed it: the post
+// writes without that second read.
 
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DbConnection.h"
@@ -193,6 +196,7 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder, private TD
   TDbRow ReadForEdit(const TDbRow& key);
   void Relock() override;
   bool EditsRow(const QString& table, const QString& column, const TDbValue& value) override;
+  void RowWrittenBehind(const QString& table, const TDbRow& key) override;
 
   TDbDatabase* database_ = nullptr;
   bool byName_ = false;  // database_ was found by databaseName_ at the open
@@ -217,6 +221,10 @@ class TDbTable : public TDataSet, private TDbConnection::TEditHolder, private TD
   bool atStart_ = false;
   bool atEnd_ = false;
   TDbRow editKey_;  // the identity of the record in edit
+  // Set when the edit's read took the row for the transaction (see
+  // TDbConnection::RowHoldMark): the post then writes without reading it
+  // again while the connection says it is still held.
+  std::optional<qint64> holdMark_;
   // Built once per open and order (a bulk append posts thousands of rows
   // with the same statement): the select list, the insert columns and the
   // insert statement of each combination of fields written.

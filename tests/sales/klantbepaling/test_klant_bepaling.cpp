@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -295,6 +296,73 @@ TEST_P(KlantBepaling, AKnownBuyerReadsItsRowsOnceAndWritesTheCustomerOnce) {
   EXPECT_EQ(Tekst("SELECT BTWnr FROM Klanten WHERE Nummer = ?", {bekend}), "NL001234567B01");
   EXPECT_EQ(Tekst("SELECT EMail FROM Klanten WHERE Nummer = ?", {bekend}), "jan@jansen.example");
   EXPECT_EQ(Tekst("SELECT Telefoon FROM Klanten WHERE Nummer = ?", {bekend}), "030-1234567");
+}
+
+// Each new address and contact person is filled before its first post: one
+// insert, no update of it afterwards, and the customer takes the contact's
+// name once per new contact, for a new buyer as for a known buyer's new
+// delivery contact.
+TEST_P(KlantBepaling, ANewAddressOrContactIsWrittenOnce) {
+  struct rGeval {
+    const char* naam;
+    bool nieuw;
+    int adressen, contacten;
+  };
+  for (const rGeval& g : {rGeval{"new buyer", true, 2, 2}, rGeval{"known buyer, new delivery contact", false, 0, 1}}) {
+    SCOPED_TRACE(g.naam);
+    TTestBepaling b(Dm());
+    QMap<QString, QStringList> gezien;
+    const QList<QPair<QString, QRegularExpression>> soorten{
+        {"adres+",
+         QRegularExpression(QStringLiteral("^INSERT INTO \"?adressen\"?"), QRegularExpression::CaseInsensitiveOption)},
+        {"adres=",
+         QRegularExpression(QStringLiteral("^UPDATE \"?adressen\"?"), QRegularExpression::CaseInsensitiveOption)},
+        {"contact+", QRegularExpression(QStringLiteral("^INSERT INTO \"?contactpersonen\"?"),
+                                        QRegularExpression::CaseInsensitiveOption)},
+        {"contact=", QRegularExpression(QStringLiteral("^UPDATE \"?contactpersonen\"?"),
+                                        QRegularExpression::CaseInsensitiveOption)},
+        {"naam", QRegularExpression(QStringLiteral("^SELECT Voorletters, Voornaam, Tussenvoegsel, Achternaam"),
+                                    QRegularExpression::CaseInsensitiveOption)}};
+    Db().SetStatementHook([&](const QString& sql, const TDbResult&) {
+      for (const auto& [soort, patroon] : soorten)
+        if (patroon.match(sql).hasMatch())
+          gezien[soort] << sql;
+    });
+    rInkomendeKlant k = g.nieuw ? NieuweKoper() : BekendeKoper();
+    if (!g.nieuw)
+      k.DeliveryLastName = QStringLiteral("Jansen-Smit");
+    const auto u = Bepalen(b, k, true);
+    Db().SetStatementHook({});
+    ASSERT_TRUE(u.bepaald);
+    EXPECT_EQ(gezien.value("adres+").size(), g.adressen);
+    // (A known buyer's own address takes the order's phones and country.)
+    if (g.nieuw)
+      EXPECT_TRUE(gezien.value("adres=").isEmpty()) << gezien.value("adres=").join(u'\n').toStdString();
+    EXPECT_EQ(gezien.value("contact+").size(), g.contacten);
+    EXPECT_TRUE(gezien.value("contact=").isEmpty()) << gezien.value("contact=").join(u'\n').toStdString();
+    EXPECT_EQ(gezien.value("naam").size(), g.contacten) << gezien.value("naam").join(u'\n').toStdString();
+    // The one write holds the whole row.
+    EXPECT_EQ(Tekst("SELECT Achternaam FROM Contactpersonen WHERE Nummer = ?", {u.ac}),
+              g.nieuw ? "de Boer" : "Jansen-Smit");
+    EXPECT_EQ(Getal("SELECT Volgorde FROM Contactpersonen WHERE Nummer = ?", {u.ac}),
+              Getal("SELECT MAX(Volgorde) FROM Contactpersonen WHERE Relatietype = 'K' AND Relatienummer = ? AND "
+                    "Nummer <> ?",
+                    {HuidigeKlant(), u.ac}) +
+                  1)
+        << "numbered after the customer's other contacts";
+    if (g.nieuw) {
+      EXPECT_EQ(Tekst("SELECT Adresaanhef FROM Contactpersonen WHERE Nummer = ?", {u.ac}), "Mevr.");
+      EXPECT_EQ(Tekst("SELECT Trefwoord FROM Contactpersonen WHERE Nummer = ?", {u.fc}), "de Boer-Ve")
+          << "the last name, cut to its column";
+      EXPECT_EQ(Tekst("SELECT Geboortedatum FROM Contactpersonen WHERE Nummer = ?", {u.fc}).left(10), "1970-03-04");
+      EXPECT_EQ(Tekst("SELECT Adrestype FROM Adressen WHERE Nummer = ?", {u.aa}), "A");
+      EXPECT_EQ(Tekst("SELECT Omschrijving FROM Adressen WHERE Nummer = ?", {u.aa}), "Kantoor De Boer");
+      EXPECT_EQ(Tekst("SELECT Huisnrtoevoeging FROM Adressen WHERE Nummer = ?", {u.fa}), "b");
+      EXPECT_EQ(Tekst("SELECT email FROM Adressen WHERE Nummer = ?", {u.fa}), "piet@boer.example");
+      EXPECT_EQ(Tekst("SELECT Contactpersoon FROM Klanten WHERE Nummer = ?", {HuidigeKlant()}),
+                "Piet de Boer-Verhoeven");
+    }
+  }
 }
 
 TEST_P(KlantBepaling, TheIdentifierIsComparedExactlyAndTriedBeforeTheAccountName) {
