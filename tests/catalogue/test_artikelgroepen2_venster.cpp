@@ -207,6 +207,37 @@ TEST_P(Artikelgroepen2Venster, SubgroupsGoLastAndMovesSwapOnlyWithinTheParent) {
   d.reject();
 }
 
+TEST_P(Artikelgroepen2Venster, AGroupHeldInEditElsewhereIsNamedOnOpeningAndTheNextCommandRenumbers) {
+  Groep("Kleding", 10);
+  const int b = Groep("Schoenen", 20);
+  // Another window of this workstation has the group in edit: renumbering
+  // it behind that window would make its post find the row changed.
+  TMBTable& ander = *Dm().ArtikelGroepen_Table;
+  if (!ander.Active())
+    ander.Open();
+  ander.Refresh();
+  ASSERT_TRUE(ander.Locate("Artikelgroepnr", {b}));
+  ander.Edit();
+  scope->AnswerButton(1);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  ASSERT_EQ(scope->MessageNumbers(), QStringList{"30821"});
+  EXPECT_TRUE(scope->Dialogs()[0].instruction.contains("Schoenen")) << scope->Dialogs()[0].instruction.toStdString();
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"), "Kleding:10,Schoenen:20");
+  EXPECT_EQ(Wortels(d), (QStringList{"Kleding", "Schoenen"})) << "the tree shows the order as it stands";
+  // Let go, the next command that renumbers does (the new group after the
+  // selected first one).
+  ander.Cancel();
+  scope->Clear();
+  NaamGeven("Tassen");
+  d.Action_Bestand_Nieuw->trigger();
+  EXPECT_TRUE(scope->MessageNumbers().isEmpty()) << scope->MessageNumbers().join(',').toStdString();
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"),
+            "Kleding:1,Tassen:2,Schoenen:3");
+  d.reject();
+}
+
 TEST_P(Artikelgroepen2Venster, NamesOfFiftyOneCharactersAreCutToTheFieldsFiftyWithoutAnError) {
   const int g = Groep("Kleding", 1);
   class TArtikelgroepen2Dialoog d;
