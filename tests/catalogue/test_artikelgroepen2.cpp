@@ -116,11 +116,9 @@ TEST_P(Artikelgroepen2, AGroupHeldAtAnotherWorkstationIsReportedAtOnceAndNothing
     GTEST_SKIP() << "one writer holds the whole file on this engine: the second workstation waits instead";
   // The other workstation first: opening its tables adds the groups it
   // needs.
-  QStringList args = test::WerkplekDatabaseArgumenten(admin.DataMod().EDBDatabase.Params());
-  args << admin.Folder();
-  test::TTestWerkplek ander(args);
-  ASSERT_EQ(ander.Antwoord(), "ready");
-  ASSERT_EQ(ander.Opdracht("tables " + admin.Folder()), "ready");
+  const auto houder = test::WerkplekMetTabellen(admin.DataMod().EDBDatabase.Params(), admin.Folder());
+  ASSERT_FALSE(HasFailure());
+  test::TTestWerkplek& ander = *houder;
   // More groups than one written batch, all out of step, the held one in
   // the second batch: the first batch is written before the held row is
   // met, and must be taken back.

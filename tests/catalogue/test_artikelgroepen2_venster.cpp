@@ -21,11 +21,13 @@
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVerwijderen.h"
+#include "support/core/U_TestWerkplek.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -205,6 +207,69 @@ TEST_P(Artikelgroepen2Venster, SubgroupsGoLastAndMovesSwapOnlyWithinTheParent) {
   GroepNodeFocussen(d.TreeView_Groepen, sub, 2);
   EXPECT_FALSE(d.Action_Bestand_NieuweSubgroep->isEnabled());
   d.reject();
+}
+
+TEST_P(Artikelgroepen2Venster, AGroupHeldInEditElsewhereIsNamedOnOpeningAndTheNextCommandRenumbers) {
+  Groep("Kleding", 10);
+  const int b = Groep("Schoenen", 20);
+  // Another window of this workstation has the group in edit: renumbering
+  // it behind that window would make its post find the row changed.
+  TMBTable& ander = *Dm().ArtikelGroepen_Table;
+  if (!ander.Active())
+    ander.Open();
+  ander.Refresh();
+  ASSERT_TRUE(ander.Locate("Artikelgroepnr", {b}));
+  ander.Edit();
+  scope->AnswerButton(1);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  ASSERT_EQ(scope->MessageNumbers(), QStringList{"30821"});
+  EXPECT_TRUE(scope->Dialogs()[0].instruction.contains("Schoenen")) << scope->Dialogs()[0].instruction.toStdString();
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"), "Kleding:10,Schoenen:20");
+  EXPECT_EQ(Wortels(d), (QStringList{"Kleding", "Schoenen"})) << "the tree shows the order as it stands";
+  // Let go, the next command that renumbers does (the new group after the
+  // selected first one).
+  ander.Cancel();
+  scope->Clear();
+  NaamGeven("Tassen");
+  d.Action_Bestand_Nieuw->trigger();
+  EXPECT_TRUE(scope->MessageNumbers().isEmpty()) << scope->MessageNumbers().join(',').toStdString();
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"),
+            "Kleding:1,Tassen:2,Schoenen:3");
+  d.reject();
+}
+
+TEST_P(Artikelgroepen2Venster, MovingNextToAGroupHeldAtAnotherWorkstationIsReportedAtOnceAndMovesNothing) {
+  if (GetParam() != dePostgreSQL)
+    GTEST_SKIP() << "one writer holds the whole file on this engine: the second workstation waits instead";
+  const auto houder = test::WerkplekMetTabellen(admin.DataMod().EDBDatabase.Params(), admin.Folder());
+  ASSERT_FALSE(HasFailure());
+  test::TTestWerkplek& ander = *houder;
+  Db().Execute("DELETE FROM Artikelgroepen");  // the groups its opening added
+  const int a = Groep("Kleding", 1);
+  const int b = Groep("Schoenen", 2);
+  class TArtikelgroepen2Dialoog d;
+  d.show();
+  QApplication::processEvents();
+  ASSERT_EQ(ander.Opdracht("holdgroup " + QString::number(b)), "holding");
+  GroepNodeFocussen(d.TreeView_Groepen, a, 0);
+  ASSERT_TRUE(d.Action_Bewerken_Omlaag->isEnabled());
+  scope->AnswerButton(1);
+  QElapsedTimer klok;
+  klok.start();
+  d.Action_Bewerken_Omlaag->trigger();
+  EXPECT_LT(klok.elapsed(), admin.DataMod().EDBDatabase.Params().lockTimeoutMs) << "not waited for";
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"30821"});
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"), "Kleding:1,Schoenen:2");
+  // Let go, the move goes through.
+  ASSERT_EQ(ander.Opdracht("releasegroup"), "released");
+  scope->Clear();
+  d.Action_Bewerken_Omlaag->trigger();
+  EXPECT_TRUE(scope->MessageNumbers().isEmpty()) << scope->MessageNumbers().join(',').toStdString();
+  EXPECT_EQ(Lijst("SELECT Omschrijving, Volgorde FROM Artikelgroepen ORDER BY Volgorde"), "Schoenen:1,Kleding:2");
+  d.reject();
+  EXPECT_TRUE(ander.Stoppen());
 }
 
 TEST_P(Artikelgroepen2Venster, NamesOfFiftyOneCharactersAreCutToTheFieldsFiftyWithoutAnError) {

@@ -2,6 +2,8 @@
 
 #include "platform/archive/U_Archive.h"
 
+#include <gtest/gtest.h>
+
 namespace brevanto::test {
 
 TTestWerkplek::TTestWerkplek(const QString& adminFolder) {
@@ -18,6 +20,15 @@ QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p) {
           QString::number(p.port),
           p.user,
           p.password};
+}
+
+std::unique_ptr<TTestWerkplek> WerkplekMetTabellen(const TDbConnectionParams& p, const QString& adminFolder) {
+  QStringList args = WerkplekDatabaseArgumenten(p);
+  args << adminFolder;
+  auto w = std::make_unique<TTestWerkplek>(args);
+  EXPECT_EQ(w->Antwoord(), "ready");
+  EXPECT_EQ(w->Opdracht("tables " + adminFolder), "ready");
+  return w;
 }
 
 TTestWerkplek::TTestWerkplek(const QStringList& arguments) {

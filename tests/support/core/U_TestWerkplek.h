@@ -13,11 +13,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace brevanto::test {
 
 // The arguments of a workstation that opens only that database (the
 // program's --database form), on either engine.
 QStringList WerkplekDatabaseArgumenten(const TDbConnectionParams& p);
+
+class TTestWerkplek;
+
+// A second workstation on the database of those parameters (the --database
+// form) with the data module's tables open on the administration folder;
+// a failed start fails the test.
+std::unique_ptr<TTestWerkplek> WerkplekMetTabellen(const TDbConnectionParams& p, const QString& adminFolder);
 
 class TTestWerkplek {
  public:
