@@ -211,6 +211,8 @@ TEST_P(TalenOvernemenOpBench, APairThatCannotBeWrittenIsLeftOutAndCounted) {
   Db().Execute("UPDATE Artikels SET Omschrijving = 'Basis' WHERE Nummer = ?", {a});
   rTalenOvernemenKeuze k{};
   k.nietOverschrijven = false;
+  // The rows alone: the block folders' files are the other tests' part.
+  k.mediablokken = false;
   // Small batches: the failing one is done again pair by pair, each pair
   // committed on its own.
   const rTalenOvernemenUitkomst u = TalenOvernemen(Db(), kTalen, k, {}, 25);
