@@ -99,6 +99,8 @@ class TMailVersturenDialoog : public QDialog, public IMailTekstVenster {
   // The rows of a table as the run takes them.
   QList<rMailOntvanger> Ontvangers(int rij) const;
   const TMailBijlagen& Bijlagen() const { return *FBijlagen; }
+  // The files still to attach when the window activates or sends.
+  const QStringList& BestandenTeVoegen() const { return ListOfFilesToAdd; }
   // The last run's outcome (nothing sent when it did not start).
   const rMailUitkomst& LaatsteUitkomst() const { return FUitkomst; }
 
