@@ -45,6 +45,12 @@ struct rMimeBericht {
   QString berichtIdDomein;  // empty: the sender's domain
 };
 
+// An address list as a mail header holds it ("Jan <jan@x.nl>, "Jansen, P."
+// <p@y.nl>, z@w.nl"), read by GMime's parser: comma-separated, display names
+// quoted or encoded, groups opened into their members. Entries without an
+// address are left out.
+QList<rMailAdres> AdreslijstLezen(const QString& tekst);
+
 // The message as bytes; empty with *fout set when it cannot be built (an
 // attachment or picture that does not read, an address that does not parse).
 QByteArray MimeBerichtBouwen(const rMimeBericht& bericht, QString* fout = nullptr);
