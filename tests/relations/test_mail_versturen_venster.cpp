@@ -276,3 +276,13 @@ INSTANTIATE_TEST_SUITE_P(Engines, MailVersturenVenster, ::testing::Values(deSQLi
 
 }  // namespace
 }  // namespace brevanto
+
+namespace brevanto {
+namespace {
+
+TEST(MailVersturenVensterOpX, TheSameWindowOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/MailVersturenVenster.TheWindowAtItsMinimumSize/*", {"mailversturen"});
+}
+
+}  // namespace
+}  // namespace brevanto
