@@ -5,6 +5,7 @@
 // zbarimg, printed on a capture queue of the test print system; and what a
 // user meets when the template is missing, the archive cannot be written,
 // the disk is full or mailing is not there yet.
+#include "relations/D_MailVersturen.h"
 #include "relations/U_DataMod_Print.h"
 
 #include "data/administrations/U_Archief.h"
@@ -25,6 +26,7 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -296,15 +298,36 @@ TEST_P(PrintFact, AMissingTemplateIsReportedAndNothingIsArchived) {
   EXPECT_FALSE(dm.Fact.Filtered());
 }
 
-TEST_P(PrintFact, AMailKindWhileMailingIsNotBuiltYet) {
+TEST_P(PrintFact, AMailKindOpensTheMailWindowWithTheDocumentForTheCustomer) {
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 1);
+  Db().Execute(QStringLiteral("INSERT INTO Klanten (Nummer, Bedrijfsnaam, EMail, emailvoorfactuur) VALUES "
+                              "(?, 'Bakkerij', 'winkel@bakkerij.nl', 'facturen@bakkerij.nl')"),
+               {TDbValue(kKlant)});
   Factuur();
-  try {
-    dm.PrintFact(Run(atVerzendViaEMail));
-    ADD_FAILURE() << "mailing is not there yet: the run must say so";
-  } catch (const ENotBuiltYet& e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("TDataMod_Print.PrintFact.Mail"))) << e.what();
-  }
+  // Without a stored mail text the window is shown, the file to attach
+  // still there while it is open.
+  QString bijlage;
+  QList<rMailOntvanger> aan;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto& d = dynamic_cast<TMailVersturenDialoog&>(form);
+    aan = d.Ontvangers(0);
+    EXPECT_EQ(d.MailType, mtVerkoopdocumenten);
+    EXPECT_FALSE(d.CheckBox_Archiveren->isChecked()) << "the document is archived already";
+    // Attached when the window came up, or still waiting for it.
+    QStringList namen = d.BestandenTeVoegen();
+    for (const auto& b : d.Bijlagen().Lijst())
+      namen << b.naam;
+    ASSERT_EQ(namen.size(), 1);
+    bijlage = namen.first();
+  });
+  dm.PrintFact(Run(atVerzendViaEMail));
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("MailVersturenDialoog")});
+  EXPECT_TRUE(bijlage.endsWith(QLatin1String(".pdf")) || bijlage.endsWith(QLatin1String(".rtf")))
+      << bijlage.toStdString();
+  // An invoice goes to the customer's invoice address.
+  ASSERT_EQ(aan.size(), 1);
+  EXPECT_EQ(aan[0].nummer, kKlant);
+  EXPECT_EQ(aan[0].email, QStringLiteral("facturen@bakkerij.nl"));
   // Archived, the filter off and the working file handled as the setting says.
   EXPECT_EQ(Archief().size(), 1);
   EXPECT_FALSE(dm.Fact.Filtered());

@@ -19,6 +19,7 @@
 #include "relations/D_RTFViewer.h"
 #include "relations/D_RichViewEditDialoog.h"
 #include "relations/U_DataMod_Print.h"
+#include "relations/U_MailTekstVenster.h"
 
 #include <QDir>
 #include <QFile>
@@ -300,7 +301,6 @@ TEST_P(InstellingenDocumenten, TheLabelAndTheMailTextGoToTheirOwnWindows) {
   QString ontwerper;
   scope->AnswerForm(QDialog::Rejected,
                     [&](QDialog& form) { ontwerper = form.objectName() + ' ' + form.windowTitle(); });
-  const int mailvenster = NotBuiltYetCalls("TMailVersturenDialoog");
   Knop("Button_Sales_List_OrderpickingLabelFile_Bewerken")->click();
   EXPECT_TRUE(ontwerper.startsWith(QStringLiteral("LabelOntwerpDialoog "))) << ontwerper.toStdString();
   EXPECT_TRUE(ontwerper.endsWith(QStringLiteral("orderpicking.lbl"))) << ontwerper.toStdString();
@@ -321,13 +321,15 @@ TEST_P(InstellingenDocumenten, TheLabelAndTheMailTextGoToTheirOwnWindows) {
   });
   Knop("Button_Sales_Invoice_MailingFile_Selecteren")->click();
   EXPECT_EQ(mail->text(), QStringLiteral("herinnering.txt"));
-  // Opening it needs the mail window, which says it is not there yet.
+  // Opening it shows the text in the mail window.
+  scope->AnswerForm(QDialog::Rejected, [](QDialog& form) {
+    EXPECT_EQ(dynamic_cast<IMailTekstVenster&>(form).Onderwerp(), QStringLiteral("herinnering"));
+  });
   Knop("Button_Sales_Invoice_MailingFile_Bewerken")->click();
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenDialoog"), mailvenster + 1);
   EXPECT_TRUE(scope->FileDialogs().isEmpty());
   EXPECT_EQ(scope->Forms(),
             (QStringList{QStringLiteral("LabelOntwerpDialoog"), QStringLiteral("MailVersturenOpenenOpslaanDialoog"),
-                         QStringLiteral("MailVersturenOpenenOpslaanDialoog")}));
+                         QStringLiteral("MailVersturenOpenenOpslaanDialoog"), QStringLiteral("MailVersturenDialoog")}));
 }
 
 TEST_P(InstellingenDocumenten, ComposedArticlesShowOnlyWhileTheArticlesPageSaysSoAndAreSavedAllTheSame) {
