@@ -335,13 +335,35 @@ TEST_P(ArchiefFrameBeeld, HowItLooks) {
   test::Bekijken(*venster, QStringLiteral("archief-frame-leeg"));
 }
 
+class ArchiefFrameBeeldOpenen : public ArchiefFrameOpenen {};
+
+TEST_P(ArchiefFrameBeeldOpenen, EnterInTheListPreviewsOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  frame->CreateVerkoop();
+  const QString a = Document(otFactuur, kVerkoop, "2026-0042 - 28-12-2026 - 10_00_00.rtf", "{\\rtf1 a}");
+  frame->SetVerkoop(kKlant, kVerkoop);
+  KiesKnoop(frame->TR_Verkoop, 4);
+  venster->show();
+  venster->activateWindow();
+  ASSERT_TRUE(test::WaitUntil([&] { return venster->isActiveWindow(); })) << "the window never became active";
+  ASSERT_EQ(Lijst(1).size(), 1);
+  Kies(QFileInfo(a).fileName());
+  frame->ListView->setFocus();
+  test::XToetsen({"key", "Return"});
+  EXPECT_TRUE(Geopend(a).contains(a));
+  EXPECT_FALSE(QFile::permissions(a) & QFile::WriteOwner);
+  EXPECT_TRUE(venster->isVisible()) << "Enter in the list is no default button of the window";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrame, ::testing::Values(deSQLite), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrameOpenen, ::testing::Values(deSQLite), test::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrameBeeldOpenen, ::testing::Values(deSQLite), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrameBeeld, ::testing::Values(deSQLite), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrameAfdrukken, ::testing::Values(deSQLite), test::EngineName);
 
 TEST(ArchiefFrameBeeldOpX, TheFrameOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("Engines/ArchiefFrameBeeld.*", {"archief-frame", "archief-frame-leeg"});
+  test::OpXvfbHerhalen("Engines/ArchiefFrameBeeld*", {"archief-frame", "archief-frame-leeg"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/administrations/U_Mappen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/settings/U_Instellingen.h"
+#include "platform/ui/U_GridTableView.h"
 #include "publication/transport/D_FTP.h"
 #include "publication/transport/U_FTPActieLijst.h"
 #include "publication/transport/U_FTPInstellingen.h"
@@ -307,6 +308,39 @@ TEST_P(MailCampagnesBeeld, HowItLooks) {
   EXPECT_EQ(scope->MessageNumbers(), QStringList{"30814"});
 }
 
+TEST_P(MailCampagnesBeeld, ANewCampaignByKeyboardOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  auto& d = Open<TAutomatischeMailCampagnesDialoog>();
+  d.activateWindow();
+  ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << test::FocusNaam();
+  test::XToetsen({"key", "ctrl+n"});
+  EXPECT_EQ(QApplication::focusWidget(), d.edtNaam) << test::FocusNaam();
+  test::XToetsen({"type", "Toner"});
+  test::XToetsen({"key", "Tab"});
+  EXPECT_EQ(QApplication::focusWidget(), d.edtOnderwerp) << test::FocusNaam();
+  test::XToetsen({"type", "Nieuwe toner?"});
+  test::XToetsen({"key", "Tab"});
+  EXPECT_EQ(QApplication::focusWidget(), d.memTemplate) << test::FocusNaam();
+  test::XToetsen({"type", "a"});
+  test::XToetsen({"key", "Return"});
+  test::XToetsen({"type", "b"});
+  EXPECT_TRUE(d.isVisible()) << "Enter in the template is a new line";
+  EXPECT_EQ(d.memTemplate->toPlainText(), QStringLiteral("a\nb"));
+  // Esc cancels the new row first, then closes (asking to publish).
+  test::XToetsen({"key", "Escape"});
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_FALSE(d.Bewerkt());
+  scope->AnswerButton(kNee);
+  d.GridView()->setFocus();
+  test::XToetsen({"key", "Escape"});
+  if (d.isVisible())
+    test::XToetsen({"key", "Escape"});  // the first one may only clear the list's search
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(Namen(), QStringList{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MailCampagnesBeeld, ::testing::Values(deSQLite), test::EngineName);
 
 TEST(MailCampagnesBeeldOpX, TheWindowOnXvfbWithOpenbox) {
@@ -416,8 +450,7 @@ TEST_P(MailCampagnesWinkel, EveryCampaignGoesToTheShopOverSftpAndFtp) {
     test::WriteFile(lokaal.filePath("inkt-patronen.1.eml.twig"), inkt);
     EXPECT_TRUE(TwigLezen(lokaal.filePath("inkt-patronen.1.eml.twig")).value("ok").toBool());
     // One subject per campaign in table order; an empty subject is the slug.
-    EXPECT_EQ(Onderwerpen(),
-              (QStringList{"inkt-patronen&name=Tijd%20voor%20nieuwe%20inkt?", "unicode&name=unicode"}))
+    EXPECT_EQ(Onderwerpen(), (QStringList{"inkt-patronen&name=Tijd%20voor%20nieuwe%20inkt?", "unicode&name=unicode"}))
         << Onderwerpen().join(" | ").toStdString();
     for (const QJsonObject& q : Shop())
       EXPECT_EQ(test::Veld(q, "check"), QStringLiteral("signature-ok"));
