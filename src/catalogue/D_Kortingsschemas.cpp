@@ -23,6 +23,7 @@
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_KnoppenRij.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/U_RelatieVensters.h"
 
 #include <QAction>
@@ -837,7 +838,7 @@ void TKortingschemasDialoog::BonSelecteren() {
 }
 
 void TKortingschemasDialoog::BonMailen() {
-  PutSelectedCustomerInToList(ketStandard);
+  MailVensterTonen([](TMailVersturenDialoog& d) { d.PutSelectedCustomerInToList(ketStandard); });
 }
 
 void TKortingschemasDialoog::BonArtikelenNieuw() {

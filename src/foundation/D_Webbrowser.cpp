@@ -263,7 +263,12 @@ void TWebbrowserDialoog::CreateBrowser() {
   auto* page = new TSignInPage(FProfile, this);
   FView->setPage(page);
   connect(page, &QWebEnginePage::loadStarted, this, [this] { SetLoadingCaption(true); });
-  connect(page, &QWebEnginePage::loadFinished, this, [this] { SetLoadingCaption(false, FView->title()); });
+  connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    SetLoadingCaption(false, FView->title());
+    if (!ok)
+      NavigationFailed(FView->url().toString(QUrl::FullyEncoded));
+  });
+  connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { PageTitleChanged(title); });
   // Addresses that change without a navigation (a page's script) end a
   // sign-in too.
   connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {

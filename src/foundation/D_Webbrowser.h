@@ -50,12 +50,17 @@ class TWebbrowserDialoog : public QDialog {
   // Whether an address ends the sign-in: it starts with the redirect
   // address, compared without regard to case.
   bool IsRedirect(const QString& address) const;
-  // Keeps the address as the result and closes with OK.
-  void RedirectReached(const QString& address);
+  // Keeps the address as the result and closes with OK (a window of its
+  // own can check the address first).
+  virtual void RedirectReached(const QString& address);
   // Clears the browser's cache ("Browsergegevens wissen").
   void ClearBrowserData();
 
  protected:
+  // A page's new title, and the address of a navigation that failed: a
+  // window of its own can read a sign-in's answer there too.
+  virtual void PageTitleChanged(const QString& title) { Q_UNUSED(title); }
+  virtual void NavigationFailed(const QString& address) { Q_UNUSED(address); }
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

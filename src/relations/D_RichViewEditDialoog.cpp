@@ -1,4 +1,5 @@
 #include "relations/D_RichViewEditDialoog.h"
+#include "relations/U_MailVelden.h"
 
 #include <QBuffer>
 #include <QColorDialog>
@@ -50,41 +51,17 @@ QString T(const char* word) {
   return WoordSnelVertalen(QString::fromUtf8(word));
 }
 
-struct rVeld {
-  const char* caption;
-  const char* code;
-  bool declaratie;
-};
+// The merge fields of mail texts in this menu's order; a mail replaces them
+// when it is sent.
+const int kVeldTags[] = {100, 101, 102, 103, 104, 105, 117, 106, 107, 108, 109, 110, 111,
+                         112, 113, 114, 115, 116, 120, 121, 122, 123, 124, 125, 126, 127};
 
-// The merge fields of mail texts; a mail replaces them when it is sent.
-const rVeld kVelden[] = {
-    {"Aanhef", "\\Cust:[CustBeginning]\\", false},
-    {"Aanhef naam", "\\Cust:[CustSalutationName]\\", false},
-    {"Adresveld aanhef", "\\Cust:[CustAddressBeginning]\\", false},
-    {"Barcode", "\\Cust:[CustBarcode]\\", false},
-    {"Bedrijfsnaam", "\\Cust:[CustCompanyname]\\", false},
-    {"BTW-nummer", "\\Cust:[CustVatnmber]\\", false},
-    {"Contactpersoon", "\\Cust:[CustName]\\", false},
-    {"E-mail", "\\Cust:[CustEmail]\\", false},
-    {"Fax", "\\Cust:[CustFax]\\", false},
-    {"Geboortedatum", "\\Cust:[CustBirthday]\\", false},
-    {"Land", "\\Cust:[CustCountry]\\", false},
-    {"Mobiele telefoon", "\\Cust:[CustMobilephone]\\", false},
-    {"Plaats", "\\Cust:[CustTown]\\", false},
-    {"Postcode", "\\Cust:[CustZipcode]\\", false},
-    {"Rekeningnummer", "\\Cust:[CustBankaccount]\\", false},
-    {"Straat en nummer", "\\Cust:[CustStreetNumber]\\", false},
-    {"Telefoon", "\\Cust:[CustPhone]\\", false},
-    {"Trefwoord", "\\Cust:[CustCatchname]\\", false},
-    {"Afmeldlink voor nieuwsbrief", nullptr, false},
-    {"Geselecteerde kortingscode", "\\Coupon:[Selected]\\", false},
-    {"Bestelling verkoopcode", "\\Order:[Ordercode]\\", false},
-    {"Bestelling referentienummer", "\\Order:[Referenceorder]\\", false},
-    {"Declaratie bedrag", "\\Order:[Declarationamount]\\", true},
-    {"Ontvangen declaratie", "\\Order:[Declarationreceived]\\", true},
-    {"Debiteurnummer", "\\Cust:[CustDebtorNumber]\\", false},
-    {"Bestelling factuurnummer", "\\Order:[InvNumber]\\", false},
-};
+const rMailVeld& VeldVanTag(int tag) {
+  for (const rMailVeld& v : MailVelden())
+    if (v.tag == tag)
+      return v;
+  return MailVelden().first();
+}
 
 bool SettingOn(const QString& key) {
   if (!InstellingenTabelActief())
@@ -157,23 +134,23 @@ QAction* TRichViewEditDialoog::Actie(const QString& objectName) const {
 
 void TRichViewEditDialoog::BuildVelden() {
   FVelden = FRibbon->MenuBar()->addMenu(T("&Velden"));
-  for (const rVeld& veld : kVelden) {
+  for (const int tag : kVeldTags) {
+    const rMailVeld& veld = VeldVanTag(tag);
     QAction* a = nullptr;
-    if (veld.code) {
-      const QString code = QString::fromLatin1(veld.code);
-      a = FRibbon->Add(FVelden, QString(), T(veld.caption), {},
+    if (!veld.veldTekst.isEmpty()) {
+      const QString code = veld.veldTekst;
+      a = FRibbon->Add(FVelden, QString(), WoordSnelVertalen(veld.caption), {},
                        [this, code] { FEditor->textCursor().insertText(code); });
     } else {
-      a = FRibbon->Add(FVelden, QStringLiteral("actAfmeldlink"), T(veld.caption), {}, [this] {
-        const QString shop = GetShopUrl(QString(), false);
-        if (ShopUrlBekend(shop))
-          FEditor->textCursor().insertText(shop + (shop.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
-                                           QStringLiteral("unsubscribe"));
+      a = FRibbon->Add(FVelden, QStringLiteral("actAfmeldlink"), WoordSnelVertalen(veld.caption), {}, [this, tag] {
+        const QString link = MailVeldTekst(tag);
+        if (!link.isEmpty())
+          FEditor->textCursor().insertText(link);
       });
       FAfmeldlink = a;
     }
     FVeldActies << a;
-    if (veld.declaratie)
+    if (tag == 124 || tag == 125)
       FDeclaratieActies << a;
   }
 }

@@ -2,6 +2,8 @@
 
 #include "relations/D_RTFViewer.h"
 
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
@@ -22,6 +24,7 @@
 #include "relations/D_KlantenVrijevelden.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/D_MailTekst.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/D_RelatieOpzoeklijsten.h"
 #include "relations/D_RelatiesExporteren.h"
 #include "relations/D_ShowImage.h"
@@ -32,6 +35,7 @@
 #include "relations/U_MailTekstVenster.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QFileInfo>
 
@@ -195,11 +199,6 @@ int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType) {
   return Presenter().ShowModalForm(venster);
 }
 
-int TMailVersturenDialoog(bool /*cNieuwsbrief*/, bool /*cArchiveren*/, bool /*cBijlageArchiveren*/) {
-  BR_NOT_BUILT_YET("TMailVersturenDialoog");
-  return 0;
-}
-
 QString TMailVersturenOpenenOpslaanDialoog_Kiezen() {
   RunDialog(
       FormSlot(MailVersturenOpenenOpslaanDialoog),
@@ -215,28 +214,68 @@ QString TMailVersturenOpenenOpslaanDialoog_Kiezen() {
 }
 
 void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& cBestand) {
-  // The text goes into the mail window, which is then shown; a stored name
-  // may carry the administration's folder.
+  // The text goes into a new mail window, which is then shown; a stored
+  // name may carry the administration's folder.
   const QFileInfo bestand(ExpandCompanyFolderMacro(cBestand));
-  if (!MailTekstVenster) {
-    // No mail window to load it into: the one that makes and shows it says
-    // so.
-    TMailVersturenDialoog(false, false, false);
+  MailVensterTonen([&bestand](class TMailVersturenDialoog& mail) {
+    TMailVersturenOpenenOpslaanDialoog dialoog(&mail);
+    dialoog.AlternativeSendDialog = &mail;
+    if (bestand.isAbsolute())
+      dialoog.EMailSjabloonMap = bestand.absolutePath();
+    dialoog.BestandOpenen(bestand.fileName());
+  });
+}
+
+void VerkoopdocumentMailen(const rVerkoopdocumentMail& mail) {
+  bool zonderVenster = false;
+  const auto voorbereiden = [&mail, &zonderVenster](class TMailVersturenDialoog& d) {
+    d.MailType = mtVerkoopdocumenten;
+    // The document is archived by the printer already.
+    d.CheckBox_Archiveren->setChecked(false);
+    d.CheckBox_BijlageArchiveren->setChecked(false);
+    if (mail.AfdrukType == atVerzendViaEMailIncContactPers ||
+        mail.AfdrukType == atVerzendViaEMailIncContactPersEnAfdrukken)
+      d.PutSelectedCustomerAndContactpersonInToList();
+    else
+      d.PutSelectedCustomerInToList(mail.DocType);
+    d.PutFileInAttachment(mail.Bijlage, true);
+    bool tekst = false;
+    if (!mail.MailTekst.isEmpty()) {
+      const QFileInfo bestand(ExpandCompanyFolderMacro(mail.MailTekst));
+      TMailVersturenOpenenOpslaanDialoog dialoog(&d);
+      dialoog.AlternativeSendDialog = &d;
+      if (bestand.isAbsolute())
+        dialoog.EMailSjabloonMap = bestand.absolutePath();
+      tekst = dialoog.BestandOpenen(bestand.fileName());
+    }
+    zonderVenster = tekst && d.RecipientsPresent();
+  };
+  // Whether it can go unseen is known once the window holds the text.
+  CreateDialogForm(MailVersturenDialoog, /*freeAfter=*/true, /*ownedByApplication=*/false);
+  if (!MailVersturenDialoog)
+    return;
+  voorbereiden(*MailVersturenDialoog);
+  if (zonderVenster) {
+    std::unique_ptr<class TMailVersturenDialoog> venster(MailVersturenDialoog);
+    venster->SendMailWithoutPopup();
     return;
   }
-  TMailVersturenOpenenOpslaanDialoog dialoog(QApplication::activeWindow());
-  if (bestand.isAbsolute())
-    dialoog.EMailSjabloonMap = bestand.absolutePath();
-  dialoog.BestandOpenen(bestand.fileName());
-  TMailVersturenDialoog(false, false, false);
+  ShowDialogModal(MailVersturenDialoog, /*freeAfter=*/true);
 }
 
-void VerkoopdocumentMailen(const rVerkoopdocumentMail& /*mail*/) {
-  BR_NOT_BUILT_YET_FAIL("TDataMod_Print.PrintFact.Mail");
-}
-
-void InkoopdocumentMailen(int /*leveranciernr*/, const QString& /*bijlage*/) {
-  BR_NOT_BUILT_YET_FAIL("TDataMod_Print.PrintPurc.Mail");
+void InkoopdocumentMailen(int leveranciernr, const QString& bijlage) {
+  MailVensterTonen([leveranciernr, &bijlage](class TMailVersturenDialoog& d) {
+    if (DataMod_Ord && DataMod_Ord->Leveranciers_Table && leveranciernr >= 0) {
+      TDataSet& l = *DataMod_Ord->Leveranciers_Table;
+      if (!l.Active())
+        l.Open();
+      if (l.IsEmpty() || l.FieldByName(QStringLiteral("Nummer")).AsInteger() != leveranciernr)
+        l.Locate(QStringLiteral("Nummer"), {leveranciernr});
+    }
+    d.PutSelectedSupplierInToList();
+    d.SupplierID = leveranciernr;
+    d.PutFileInAttachment(bijlage, true);
+  });
 }
 
 int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& cSelectieLijst) {
@@ -253,12 +292,12 @@ int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen) {
   return Presenter().ShowModalForm(venster);
 }
 
-void MailVersturenAan(const QString& /*cAdres*/) {
-  BR_NOT_BUILT_YET("MailVersturenAan");
-}
-
-void PutSelectedCustomerInToList(TCustomerMailType /*cSoort*/) {
-  BR_NOT_BUILT_YET("PutSelectedCustomerInToList");
+void MailVersturenAan(const QString& cAdres) {
+  MailVensterTonen([&cAdres](class TMailVersturenDialoog& d) {
+    d.CheckBox_Archiveren->setVisible(false);
+    d.CheckBox_BijlageArchiveren->setVisible(false);
+    d.PutEmailAddressInToList(cAdres);
+  });
 }
 
 void RTFViewerTonen(bool readOnly) {

@@ -70,7 +70,6 @@ int TdlgSjabloonBeheer();
 // (the data module then stands on the chosen or new relation).
 int TCustomerSupplierSelectionDialoog(int cTag = 0);
 int TAfdrukkenRelatieLabelsDialoog(tAfdrukRelatieType cAfdrukRelatieType);
-int TMailVersturenDialoog(bool cNieuwsbrief, bool cArchiveren, bool cBijlageArchiveren);
 // The chooser of stored mail texts. Choosing: the file chosen, empty when
 // cancelled. Opening: the file (a leading "[admin_path]" expanded) loaded
 // into the mail window, shown modally.
@@ -79,7 +78,8 @@ void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& cBestand);
 int TSjabloonGebruikenDialoog(tMailSjablonen cTypeSjabloon, const QStringList& cSelectieLijst);
 // The DYMO label window with its label rows (one text per label).
 int TDymoWizardDialoog(tLabelTypes cLabelType, const QStringList& cAdressen);
-// The mail window, addressed to one address (none: empty).
+// The mail window, addressed to one address (none: empty), without the
+// archive boxes.
 void MailVersturenAan(const QString& cAdres);
 // What mailing a produced sales document needs of its run: the mail window
 // is made by the routine itself.
@@ -103,8 +103,6 @@ void VerkoopdocumentMailen(const rVerkoopdocumentMail& mail);
 // Mails a produced purchase document: the mail window for the supplier with
 // the file attached, shown modally.
 void InkoopdocumentMailen(int leveranciernr, const QString& bijlage);
-// Puts the selected customers on the mail window's address list.
-void PutSelectedCustomerInToList(TCustomerMailType cSoort);
 // The RTF viewer, empty and fresh, read-only when asked, shown modally and
 // kept (hidden) afterwards.
 void RTFViewerTonen(bool readOnly);

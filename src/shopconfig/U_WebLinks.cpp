@@ -1,7 +1,8 @@
 #include "shopconfig/U_WebLinks.h"
 
-#include "data/settings/U_Instellingen.h"
 #include "data/datamodule/U_OverigeOpzoeken.h"
+#include "data/settings/U_Instellingen.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_TextHelpers.h"
 
 namespace brevanto {
@@ -56,6 +57,11 @@ QString ArtikelWeblink(const QString& host, bool ssl, int artikelnummer, const Q
   const QString taal = GetWShop_LangNotInURL() ? QString() : GeefBasisTaalCodeKlein();
   return WebwinkelBasisURL(host, ssl, taal) +
          ArtikelURLPad(artikelnummer, idSuffix, groep, categorie, subcategorie, artikeltekst);
+}
+
+QString LinkTagOmzetten(const QString& tekst, int /*modus*/) {
+  BR_NOT_BUILT_YET("LinkTagOmzetten");
+  return tekst;
 }
 
 }  // namespace brevanto

@@ -42,4 +42,8 @@ QString ArtikelURLPad(int artikelnummer, const QString& idSuffix, const QString&
 QString ArtikelWeblink(const QString& host, bool ssl, int artikelnummer, const QString& idSuffix, const QString& groep,
                        const QString& categorie, const QString& subcategorie, const QString& artikeltekst);
 
+// A shop link tag ("{link_...}") in a text turned into what the mode asks
+// (2: the absolute shop address); any other text stays as it is.
+QString LinkTagOmzetten(const QString& tekst, int modus);
+
 }  // namespace brevanto

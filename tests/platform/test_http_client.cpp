@@ -512,4 +512,202 @@ TEST_F(HttpClient, TheProxyForMessagesNeverShowsThePassword) {
             QStringLiteral("HTTP p:3128"));
 }
 
+TEST_F(HttpClient, PatchAndDeleteGoWithTheirBodiesAndTheReplysHeadersAreKept) {
+  rHttpRequest patch = Get(plain.Url(QStringLiteral("/echo")));
+  patch.method = "PATCH";
+  patch.contentType = "application/json; charset=UTF-8";
+  patch.body = R"({"subject":"Offerte é"})";
+  ASSERT_EQ(client.Perform(patch).status, 200);
+  rHttpRequest weg = Get(plain.Url(QStringLiteral("/echo?id=AAMk%3D")));
+  weg.method = "delete";  // the method is taken in any case
+  ASSERT_EQ(client.Perform(weg).status, 200);
+  rHttpRequest wegMetBody = Get(plain.Url(QStringLiteral("/echo")));
+  wegMetBody.method = "DELETE";
+  wegMetBody.body = "ids=1";
+  ASSERT_EQ(client.Perform(wegMetBody).status, 200);
+  const auto requests = plain.Requests();
+  ASSERT_EQ(requests.size(), 3);
+  EXPECT_EQ(requests[0].value(QStringLiteral("requestline")).toString(), QStringLiteral("PATCH /echo HTTP/1.1"));
+  EXPECT_EQ(Body(requests[0]), patch.body);
+  EXPECT_EQ(Header(requests[0], QStringLiteral("Content-Type")), QStringLiteral("application/json; charset=UTF-8"));
+  EXPECT_EQ(requests[1].value(QStringLiteral("requestline")).toString(),
+            QStringLiteral("DELETE /echo?id=AAMk%3D HTTP/1.1"));
+  EXPECT_TRUE(Body(requests[1]).isEmpty());
+  EXPECT_TRUE(Header(requests[1], QStringLiteral("Content-Length")).isEmpty() ||
+              Header(requests[1], QStringLiteral("Content-Length")) == QLatin1String("0"));
+  EXPECT_EQ(requests[2].value(QStringLiteral("requestline")).toString(), QStringLiteral("DELETE /echo HTTP/1.1"));
+  EXPECT_EQ(Body(requests[2]), QByteArray("ids=1"));
+
+  // The reply's headers, in their order, a repeated one twice; the lookup by
+  // name ignores case and gives the first.
+  const rHttpResponse kop = client.Perform(Get(secure.Url(QStringLiteral("/headers"))));
+  ASSERT_TRUE(kop.Received()) << kop.errorText.toStdString();
+  EXPECT_EQ(kop.status, 201);
+  EXPECT_EQ(kop.Header("location"), QByteArray("https://example.invalid/done/1"));
+  EXPECT_EQ(kop.Header("X-TWICE"), QByteArray("first"));
+  EXPECT_TRUE(kop.Header("X-Missing").isEmpty());
+  QList<QByteArray> tweemaal;
+  for (const auto& [naam, waarde] : kop.headers)
+    if (naam == "X-Twice")
+      tweemaal << waarde;
+  EXPECT_EQ(tweemaal, (QList<QByteArray>{"first", "second"}));
+  // After a redirect the headers are the last hop's: no Location of the
+  // redirect stays behind.
+  const rHttpResponse gevolgd = client.Perform(Get(plain.Url(QStringLiteral("/redirect?to=/hello"))));
+  ASSERT_EQ(gevolgd.status, 200);
+  EXPECT_EQ(gevolgd.body, QByteArray("hello"));
+  EXPECT_TRUE(gevolgd.Header("Location").isEmpty());
+  EXPECT_EQ(gevolgd.Header("Content-Type"), QByteArray("text/plain"));
+}
+
+TEST_F(HttpClient, ARequestFollowsNoMoreRedirectsThanItsOwnLimitAndChangesStayWithTheirOrigin) {
+  // Two allowed: the third redirect ends the request, after three requests.
+  rHttpRequest twee = Get(plain.Url(QStringLiteral("/loop")));
+  twee.maxRedirects = 2;
+  rHttpResponse response = client.Perform(twee);
+  EXPECT_EQ(response.fout, tHttpFout::hfTeVeelDoorverwijzingen);
+  EXPECT_TRUE(response.errorText.contains(QLatin1String("(2)"))) << response.errorText.toStdString();
+  EXPECT_EQ(plain.Requests().size(), 3);
+  // Within the limit it is followed.
+  plain.ClearRequests();
+  rHttpRequest een = Get(plain.Url(QStringLiteral("/redirect?to=/redirect%3Fto%3D/hello")));
+  een.maxRedirects = 2;
+  response = client.Perform(een);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, QByteArray("hello"));
+  EXPECT_EQ(plain.Requests().size(), 3);
+  // None allowed: the redirect is the reply, its target told.
+  plain.ClearRequests();
+  rHttpRequest geen = Get(plain.Url(QStringLiteral("/redirect?to=/hello")));
+  geen.maxRedirects = 0;
+  response = client.Perform(geen);
+  EXPECT_EQ(response.fout, tHttpFout::hfGeen);
+  EXPECT_EQ(response.status, 302);
+  EXPECT_EQ(response.redirectUrl, plain.Url(QStringLiteral("/hello")));  // resolved
+  EXPECT_EQ(response.Header("Location"), QByteArray("/hello"));
+  EXPECT_EQ(plain.Requests().size(), 1);
+
+  // A PATCH or DELETE follows a redirect to its own origin, never to another.
+  const QString ander = plain.Url(QStringLiteral("/echo"), QStringLiteral("localhost"));
+  for (const QByteArray& method : {QByteArray("PATCH"), QByteArray("DELETE")}) {
+    plain.ClearRequests();
+    rHttpRequest weg =
+        Get(plain.Url(QStringLiteral("/redirect?code=307&to=") + QString::fromLatin1(QUrl::toPercentEncoding(ander))));
+    weg.method = method;
+    weg.headers << "Authorization: Bearer geheim";
+    response = client.Perform(weg);
+    EXPECT_EQ(response.status, 307) << method.constData();
+    EXPECT_EQ(response.redirectUrl, ander) << method.constData();
+    EXPECT_EQ(plain.Requests().size(), 1) << method.constData();
+    plain.ClearRequests();
+    weg = Get(plain.Url(QStringLiteral("/redirect?code=307&to=/echo")));
+    weg.method = method;
+    weg.body = method == "PATCH" ? QByteArray("{}") : QByteArray();
+    response = client.Perform(weg);
+    EXPECT_EQ(response.status, 200) << method.constData();
+    const auto requests = plain.Requests();
+    ASSERT_EQ(requests.size(), 2) << method.constData();
+    EXPECT_TRUE(requests[1].value(QStringLiteral("requestline")).toString().startsWith(QLatin1String(method)))
+        << method.constData();
+  }
+}
+
+TEST_F(HttpClient, TheLeastTlsVersionOfARequestIsHeldAndNewerOnesAreTaken) {
+  test::THostileHttpServer tls12{&certificates, true};
+  ASSERT_TRUE(tls12.Ready()) << tls12.Error().toStdString();
+  struct rGeval {
+    const char* wat;
+    const test::THostileHttpServer* server;
+    net::tTlsMinimum minimum;
+    bool verbonden;
+  };
+  const rGeval gevallen[] = {
+      {"1.2 at least, server up to 1.3", &secure, net::tTlsMinimum::tm12, true},
+      {"1.2 at least, server 1.2", &tls12, net::tTlsMinimum::tm12, true},
+      {"1.3 at least, server up to 1.3", &secure, net::tTlsMinimum::tm13, true},
+      {"1.3 at least, server 1.2", &tls12, net::tTlsMinimum::tm13, false},
+      {"the library's default, server 1.2", &tls12, net::tTlsMinimum::tmStandaard, true},
+  };
+  for (const rGeval& g : gevallen) {
+    rHttpRequest request = Get(g.server->Url(QStringLiteral("/hello")));
+    request.minimumTls = g.minimum;
+    const rHttpResponse response = client.Perform(request);
+    EXPECT_EQ(response.Received(), g.verbonden) << g.wat << ": " << response.errorText.toStdString();
+    if (g.verbonden)
+      EXPECT_EQ(response.body, QByteArray("hello")) << g.wat;
+    else
+      EXPECT_EQ(response.status, -1) << g.wat;
+  }
+}
+
+TEST_F(HttpClient, TheTraceShowsTheTrafficButNoCredentialsOrTokens) {
+  QByteArray trace;
+  client.SetTraceSink([&](const QByteArray& block) { trace += block; });
+  const QByteArray geheimen[] = {"C0DE-secret",      "VER-secret",       "RT-old-secret", "AT-header-secret",
+                                 "AT-from-reply-7x", "RT-from-reply-9y", "Q-secret",      "J-secret",
+                                 "J2-secret",        "PX-secret"};
+  rHttpRequest token = Get(secure.Url(QStringLiteral("/token?state=st1&code=Q-secret")));
+  token.method = "POST";
+  token.contentType = "application/x-www-form-urlencoded";
+  token.body =
+      "client_id=app-1&code=C0DE-secret%2F&code_verifier=VER-secret&refresh_token=RT-old-secret&grant_type="
+      "authorization_code&postcode=1234AB";
+  token.headers << "Authorization: Bearer AT-header-secret"
+                << "proxy-authorization: Basic PX-secret";
+  const rHttpResponse reply = client.Perform(token);
+  ASSERT_EQ(reply.status, 200) << reply.errorText.toStdString();
+  // The caller and the server get every value; only the trace leaves them out.
+  EXPECT_TRUE(reply.body.contains("AT-from-reply-7x"));
+  const auto requests = secure.Requests();
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_TRUE(Body(requests[0]).contains("C0DE-secret%2F"));
+  EXPECT_EQ(Header(requests[0], QStringLiteral("Authorization")), QStringLiteral("Bearer AT-header-secret"));
+
+  rHttpRequest patch = Get(secure.Url(QStringLiteral("/echo")));
+  patch.method = "PATCH";
+  patch.contentType = "application/json";
+  patch.body = R"({"code" : "J-secret", "codex": "stays", "postcode": "1234AB", "refresh_token":"J2-\"secret"})";
+  ASSERT_EQ(client.Perform(patch).status, 200);
+  rHttpRequest binair = Get(secure.Url(QStringLiteral("/echo")));
+  binair.method = "PUT";
+  binair.body = QByteArray("\xff\xfe\x00\x01", 4);
+  ASSERT_EQ(client.Perform(binair).status, 200);
+
+  for (const QByteArray& geheim : geheimen)
+    EXPECT_FALSE(trace.contains(geheim)) << geheim.constData() << " in:\n" << trace.constData();
+  for (const char* te : {"> POST https://127.0.0.1",
+                         "/token?state=st1&code=(left out)",
+                         "client_id=app-1",
+                         "&code=(left out)&code_verifier=(left out)&refresh_token=(left out)&grant_type=",
+                         "postcode=1234AB",
+                         "> Authorization: (left out)",
+                         "> proxy-authorization: (left out)",
+                         "< HTTP/1.",
+                         "200",
+                         "< Content-Type: application/json",
+                         R"("token_type": "Bearer")",
+                         R"t("access_token": "(left out)")t",
+                         R"t("refresh_token": "(left out)")t",
+                         "Mail.Send",
+                         "> PATCH",
+                         R"t("code" : "(left out)")t",
+                         R"("codex": "stays")",
+                         R"("postcode": "1234AB")",
+                         "> PUT",
+                         "(4 bytes of binary data)"})
+    EXPECT_TRUE(trace.contains(te)) << te << " not in:\n" << trace.constData();
+
+  // A failed request is traced with its reason; without a sink nothing is.
+  trace.clear();
+  rHttpRequest dicht = Get(QStringLiteral("http://127.0.0.1:1/x?access_token=Q-secret"));
+  EXPECT_FALSE(client.Perform(dicht).Received());
+  EXPECT_TRUE(trace.contains("> GET http://127.0.0.1:1/x?access_token=(left out)")) << trace.constData();
+  EXPECT_TRUE(trace.contains("\n< ")) << trace.constData();
+  EXPECT_FALSE(trace.contains("Q-secret"));
+  client.SetTraceSink({});
+  trace.clear();
+  ASSERT_EQ(client.Perform(Get(secure.Url(QStringLiteral("/hello")))).status, 200);
+  EXPECT_TRUE(trace.isEmpty());
+}
+
 }  // namespace

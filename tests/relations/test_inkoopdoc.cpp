@@ -8,6 +8,7 @@
 #include "foundation/U_files.h"
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_Rtf.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_DataMod_Print_Inkoop.h"
 #include "support/U_TestCups.h"
@@ -302,15 +303,20 @@ TEST_P(InkoopdocTest, OnlyTheCurrentHeaderIsMerged) {
   EXPECT_EQ(dm.Purc.RecordCount(), 2) << "the filter is off again";
 }
 
-TEST_P(InkoopdocTest, MailingFailsLoudlyWhileTheMailWindowIsNotBuiltAndTheDocumentIsArchived) {
+TEST_P(InkoopdocTest, MailingOpensTheMailWindowForTheSupplierAndTheDocumentIsArchived) {
   TDataMod_Print dm;
   Inkooporder(dm, InkoopSjabloon(), 1);
-  try {
-    dm.PrintPurc(atVerzendViaEMail, itOrderbevestiging, 12, 4, 99);
-    ADD_FAILURE() << "no failure";
-  } catch (const ENotBuiltYet& e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("TDataMod_Print.PrintPurc.Mail"))) << e.what();
-  }
+  int leverancier = 0;
+  bool voorLeveranciers = false;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto& d = dynamic_cast<TMailVersturenDialoog&>(form);
+    leverancier = d.SupplierID;
+    voorLeveranciers = d.ForSuppliers;
+  });
+  dm.PrintPurc(atVerzendViaEMail, itOrderbevestiging, 12, 4, 99);
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("MailVersturenDialoog")});
+  EXPECT_TRUE(voorLeveranciers);
+  EXPECT_EQ(leverancier, 12);
   EXPECT_EQ(BestandenOnder(GeefArchiefMapInkoop(itOrderbevestiging, 12, 4)).size(), 1);
   EXPECT_FALSE(dm.Purc.Filtered());
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_Leveranciers.h"
 #include "relations/Frame_BestandenPanel.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/U_RelatieVensters.h"
 #include "relations/U_Webadres.h"
 #include "support/U_TestNetwork.h"
@@ -176,10 +177,12 @@ TEST_P(LeveranciersVenster, TheMailAndHomepageButtonsFollowTheSupplier) {
   ASSERT_TRUE(d.Tabel()->Locate("EMail", {QStringLiteral("inkoop@x.nl")}));
   EXPECT_TRUE(d.Action_Extra_EmailOpstellen->isEnabled());
   EXPECT_TRUE(d.btnEmail->isEnabled());
-  const int mail = NotBuiltYetCalls("MailVersturenAan");
-  scope->AcceptInformation(31596);
+  QString aan;
+  scope->AnswerForm(QDialog::Rejected, [&aan](QDialog& form) {
+    aan = dynamic_cast<TMailVersturenDialoog&>(form).Memo_Aan->text();
+  });
   d.Action_Extra_EmailOpstellenExecute();
-  EXPECT_EQ(NotBuiltYetCalls("MailVersturenAan"), mail + 1);
+  EXPECT_EQ(aan, QStringLiteral("inkoop@x.nl"));
   // A homepage that is no web address is named, and not opened.
   scope->AnswerButton(100);
   d.HomepageOpenen();

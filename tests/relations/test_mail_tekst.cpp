@@ -13,6 +13,7 @@
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_RichText.h"
 #include "relations/D_MailTekst.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/U_MailTekstVenster.h"
 #include "relations/U_RelatieVensters.h"
 #include "support/U_TestNetwork.h"
@@ -406,25 +407,28 @@ TEST_F(MailTekst, TheSettingsChooseAndOpenTheAdministrationsMailTexts) {
   EXPECT_EQ(scope->Forms(), (QStringList{QStringLiteral("MailVersturenOpenenOpslaanDialoog"),
                                          QStringLiteral("MailVersturenOpenenOpslaanDialoog")}));
 
-  // "Bewerken" of a setting: the text goes into the mail window, which is
-  // then shown (still to be built: it says so). Without a mail window there
-  // is nothing to load into.
-  const int getoond = NotBuiltYetCalls("TMailVersturenDialoog");
+  // "Bewerken" of a setting: the text goes into a new mail window, which
+  // is then shown (the window needs the open administration).
+  ASSERT_TRUE(admin.Verbinden());
+  const auto toont = [](const QString& tekst, const QString& onderwerp) {
+    return [tekst, onderwerp](QDialog& form) {
+      auto& d = dynamic_cast<TMailVersturenDialoog&>(form);
+      EXPECT_EQ(d.PlatteTekst(), tekst);
+      EXPECT_EQ(d.Onderwerp(), onderwerp);
+      EXPECT_EQ(MailTekstVenster, &d);
+    };
+  };
+  scope->AnswerForm(QDialog::Rejected, toont(QStringLiteral("Uw factuur"), QStringLiteral("factuur")));
   TMailVersturenOpenenOpslaanDialoog_BestandOpenen(QStringLiteral("factuur.txt"));
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenDialoog"), getoond + 1);
-  EXPECT_TRUE(mail.platteTekst.isEmpty());
-  MailTekstVenster = &mail;
-  const auto terug = qScopeGuard([] { MailTekstVenster = nullptr; });
-  TMailVersturenOpenenOpslaanDialoog_BestandOpenen(QStringLiteral("factuur.txt"));
-  EXPECT_EQ(mail.platteTekst, QStringLiteral("Uw factuur"));
-  EXPECT_EQ(mail.onderwerp, QStringLiteral("factuur"));
-  EXPECT_EQ(NotBuiltYetCalls("TMailVersturenDialoog"), getoond + 2);
+  EXPECT_EQ(scope->Forms().last(), QStringLiteral("MailVersturenDialoog"));
+  EXPECT_EQ(MailTekstVenster, nullptr) << "the window is gone again";
   // A stored name with the administration's folder in front.
   const QString andere = map + QStringLiteral("/herinnering.txt");
   Schrijf(andere, "Tweede herinnering");
+  scope->AnswerForm(QDialog::Rejected, toont(QStringLiteral("Tweede herinnering"), QStringLiteral("herinnering")));
   TMailVersturenOpenenOpslaanDialoog_BestandOpenen(
       QStringLiteral("[admin_path]") + andere.mid(ExpandCompanyFolderMacro(QStringLiteral("[admin_path]")).size()));
-  EXPECT_EQ(mail.platteTekst, QStringLiteral("Tweede herinnering"));
+  EXPECT_EQ(scope->Forms().size(), 4);
   EXPECT_TRUE(scope->Dialogs().isEmpty());
   QFile::remove(map + QStringLiteral("/factuur.txt"));
   QFile::remove(andere);

@@ -5,6 +5,7 @@
 // zbarimg, printed on a capture queue of the test print system; and what a
 // user meets when the template is missing, the archive cannot be written,
 // the disk is full or mailing is not there yet.
+#include "relations/D_MailVersturen.h"
 #include "relations/U_DataMod_Print.h"
 
 #include "data/administrations/U_Archief.h"
@@ -25,6 +26,7 @@
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -296,15 +298,28 @@ TEST_P(PrintFact, AMissingTemplateIsReportedAndNothingIsArchived) {
   EXPECT_FALSE(dm.Fact.Filtered());
 }
 
-TEST_P(PrintFact, AMailKindWhileMailingIsNotBuiltYet) {
+TEST_P(PrintFact, AMailKindOpensTheMailWindowWithTheDocumentForTheCustomer) {
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 1);
   Factuur();
-  try {
-    dm.PrintFact(Run(atVerzendViaEMail));
-    ADD_FAILURE() << "mailing is not there yet: the run must say so";
-  } catch (const ENotBuiltYet& e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("TDataMod_Print.PrintFact.Mail"))) << e.what();
-  }
+  // Without a stored mail text the window is shown, the file to attach
+  // still there while it is open.
+  QString bijlage;
+  QList<rMailOntvanger> aan;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto& d = dynamic_cast<TMailVersturenDialoog&>(form);
+    aan = d.Ontvangers(0);
+    EXPECT_EQ(d.MailType, mtVerkoopdocumenten);
+    EXPECT_FALSE(d.CheckBox_Archiveren->isChecked()) << "the document is archived already";
+    ASSERT_EQ(d.BestandenTeVoegen().size(), 1);
+    bijlage = d.BestandenTeVoegen().first();
+    EXPECT_TRUE(QFileInfo(bijlage).isFile());
+  });
+  dm.PrintFact(Run(atVerzendViaEMail));
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("MailVersturenDialoog")});
+  EXPECT_TRUE(bijlage.endsWith(QLatin1String(".pdf")) || bijlage.endsWith(QLatin1String(".rtf")))
+      << bijlage.toStdString();
+  for (const rMailOntvanger& o : aan)
+    EXPECT_EQ(o.nummer, kKlant);
   // Archived, the filter off and the working file handled as the setting says.
   EXPECT_EQ(Archief().size(), 1);
   EXPECT_FALSE(dm.Fact.Filtered());

@@ -33,9 +33,12 @@ class TRecordingDesktopHandler {
     QFile::setPermissions(script_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     mimeapps_ = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list");
     desktop_ = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/brevanto-test-open.desktop");
-    WriteFile(
-        desktop_,
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"%1\" %U\n").arg(script_).toUtf8());
+    // Quoted only when it must be: xdg-open splits Exec on spaces and keeps
+    // the quotes as part of the program's name.
+    const bool quote = script_.contains(QLatin1Char(' ')) || script_.contains(QLatin1Char('"'));
+    WriteFile(desktop_, QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %U\n")
+                            .arg(quote ? QLatin1Char('"') + script_ + QLatin1Char('"') : script_)
+                            .toUtf8());
     QByteArray associations =
         "[Default Applications]\nx-scheme-handler/http=brevanto-test-open.desktop\n"
         "x-scheme-handler/https=brevanto-test-open.desktop\n"

@@ -189,6 +189,31 @@ TTestCertificates::TTestCertificates() {
                    dir + "/server.ext", "2");
 }
 
+bool TTestCertificates::CertificaatVoorAdres(const QString& adres, QString* cert, QString* key, QString* error) const {
+  const QString openssl = FindTool(QStringLiteral("openssl"));
+  const QString dir = folder_.path();
+  const QString basis = dir + QStringLiteral("/addr-") + adres;
+  QFile ext(basis + QStringLiteral(".ext"));
+  if (openssl.isEmpty() || !ext.open(QIODevice::WriteOnly)) {
+    if (error)
+      *error = QStringLiteral("openssl is needed; run tools/deps");
+    return false;
+  }
+  ext.write("subjectAltName=IP:" + adres.toLatin1() + "\nbasicConstraints=CA:FALSE\n");
+  ext.close();
+  *cert = basis + QStringLiteral(".pem");
+  *key = basis + QStringLiteral(".key");
+  return RunTool(openssl,
+                 {"req", "-newkey", QStringLiteral("ec:") + dir + QStringLiteral("/params.pem"), "-nodes", "-keyout",
+                  *key, "-out", basis + QStringLiteral(".csr"), "-subj", QStringLiteral("/CN=") + adres},
+                 error) &&
+         RunTool(openssl,
+                 {"x509", "-req", "-in", basis + QStringLiteral(".csr"), "-CA", CaFile(), "-CAkey",
+                  dir + QStringLiteral("/ca.key"), "-CAcreateserial", "-out", *cert, "-days", "2", "-extfile",
+                  basis + QStringLiteral(".ext")},
+                 error);
+}
+
 QString TTestCertificates::CertFile(tTestCertificaat soort) const {
   switch (soort) {
     case tTestCertificaat::tcGoed:
@@ -252,7 +277,7 @@ void TTlsHttpServer::Serve(const QString& name, const QByteArray& body, const QB
              QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body);
 }
 
-THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates) {
+THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates, bool tls12Only) {
   QDir().mkpath(FilesFolder());
   // Debian's own interpreter: its packages (python3-brotli) are the ones
   // tools/deps installs.
@@ -272,6 +297,8 @@ THostileHttpServer::THostileHttpServer(const TTestCertificates* certificates) {
     https_ = true;
     arguments << QStringLiteral("--cert") << certificates->CertFile() << QStringLiteral("--key")
               << certificates->KeyFile();
+    if (tls12Only)
+      arguments << QStringLiteral("--tls12");
   }
   process_.setProcessChannelMode(QProcess::SeparateChannels);
   OwnProcessGroup(process_);

@@ -62,6 +62,9 @@ class TTestCertificates {
   QString KeyFile() const { return folder_.path() + QStringLiteral("/server.key"); }
   QString CertFile(tTestCertificaat soort) const;
   QString KeyFile(tTestCertificaat soort) const;
+  // A certificate of the authority for one loopback address (a test
+  // server of its own address); false with the reason in *error.
+  bool CertificaatVoorAdres(const QString& adres, QString* cert, QString* key, QString* error = nullptr) const;
 
  private:
   QTemporaryDir folder_;
@@ -97,10 +100,11 @@ class TTlsHttpServer {
 // A Python server that misbehaves on request (tests/support/
 // hostile_http_server.py: huge and compressed replies, trickles, lies about
 // Content-Length, redirects across scheme and host), over http or, with
-// certificates, https. It records every request line and header line raw.
+// certificates, https (at TLS 1.2 at most when tls12Only). It records every
+// request line and header line raw.
 class THostileHttpServer {
  public:
-  explicit THostileHttpServer(const TTestCertificates* certificates = nullptr);
+  explicit THostileHttpServer(const TTestCertificates* certificates = nullptr, bool tls12Only = false);
   ~THostileHttpServer();
   THostileHttpServer(const THostileHttpServer&) = delete;
   THostileHttpServer& operator=(const THostileHttpServer&) = delete;

@@ -1,9 +1,13 @@
 #include "support/U_TestLezers.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QUuid>
 
+#include "support/U_TestEnvironment.h"
 #include "support/U_TestNetwork.h"
 
 namespace brevanto::test {
@@ -80,6 +84,50 @@ QStringList PdfPaginaBeelden(const QString& pdf, int dpi, const QString& map) {
   for (const QString& naam : QDir(map).entryList({QStringLiteral("pagina-*.png")}, QDir::Files, QDir::Name))
     beelden << QDir(map).filePath(naam);
   return beelden;
+}
+
+QList<QJsonObject> MailsLezen(const QStringList& bestanden, QString* fout) {
+  QByteArray uit;
+  if (!ToolUitvoer(QStringLiteral("python3"),
+                   QStringList{SourcePath(QStringLiteral("tests/support/mail_reader.py"))} + bestanden, &uit, fout))
+    return {};
+  QList<QJsonObject> mails;
+  for (const QByteArray& regel : uit.split('\n')) {
+    if (regel.trimmed().isEmpty())
+      continue;
+    QJsonParseError foutJson{};
+    const QJsonDocument doc = QJsonDocument::fromJson(regel, &foutJson);
+    if (!doc.isObject()) {
+      if (fout)
+        *fout = QStringLiteral("the mail reader wrote no JSON: ") + foutJson.errorString();
+      return {};
+    }
+    mails << doc.object();
+  }
+  if (mails.size() != bestanden.size()) {
+    if (fout)
+      *fout = QStringLiteral("the mail reader read %1 of %2 messages").arg(mails.size()).arg(bestanden.size());
+    return {};
+  }
+  return mails;
+}
+
+QJsonObject MailLezen(const QByteArray& bericht, QString* fout) {
+  QTemporaryFile bestand(QDir::tempPath() + QStringLiteral("/mail-XXXXXX.eml"));
+  if (!bestand.open() || bestand.write(bericht) != bericht.size() || !bestand.flush()) {
+    if (fout)
+      *fout = QStringLiteral("the message could not be written for the reader");
+    return {};
+  }
+  const QList<QJsonObject> mails = MailsLezen({bestand.fileName()}, fout);
+  return mails.isEmpty() ? QJsonObject() : mails.first();
+}
+
+QList<QJsonObject> MailDelen(const QJsonObject& boom) {
+  QList<QJsonObject> delen{boom};
+  for (const QJsonValue& kind : boom.value(QStringLiteral("children")).toArray())
+    delen << MailDelen(kind.toObject());
+  return delen;
 }
 
 }  // namespace brevanto::test

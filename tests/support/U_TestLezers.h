@@ -1,8 +1,11 @@
 #pragma once
-// Independent readers of what the program writes: poppler's PDF tools and
-// zbar's barcode scanner, run as the user would run them.
+// Independent readers of what the program writes: poppler's PDF tools,
+// zbar's barcode scanner and Python's email package, run as the user would
+// run them.
 
 #include <QImage>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +33,17 @@ QString PdfInfo(const QString& pdf, const QStringList& extra = {});
 // The page images pdftoppm renders of a PDF at the resolution, as PNG files in
 // the folder (one per page, in page order).
 QStringList PdfPaginaBeelden(const QString& pdf, int dpi, const QString& map);
+
+// Mail messages as Python's email package reads them (tests/support/
+// mail_reader.py, BytesParser with policy.default): per file the decoded
+// subject, the mailboxes, the header names, the line ends and the part tree
+// with texts, names, content ids and the SHA-256 of each file. Empty with
+// *fout set when the reader fails.
+QList<QJsonObject> MailsLezen(const QStringList& bestanden, QString* fout = nullptr);
+// The same for one message in memory.
+QJsonObject MailLezen(const QByteArray& bericht, QString* fout = nullptr);
+
+// The parts of a tree from MailLezen, depth first, the multiparts included.
+QList<QJsonObject> MailDelen(const QJsonObject& boom);
 
 }  // namespace brevanto::test

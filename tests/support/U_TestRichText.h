@@ -3,6 +3,8 @@
 // Finding text in a rich-text document, for tests that check what a reader
 // or a round trip made of it.
 
+#include <QBuffer>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,17 @@
 #include <QTextFragment>
 
 namespace brevanto::test {
+
+// The bytes of a small PNG of one colour, to put into a document.
+inline QByteArray PngBytes(int breedte, int hoogte, Qt::GlobalColor kleur) {
+  QImage beeld(breedte, hoogte, QImage::Format_RGB32);
+  beeld.fill(kleur);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  beeld.save(&buffer, "PNG");
+  return bytes;
+}
 
 // Every fragment of the document with its format, in order (tables included).
 inline QList<QTextFragment> Fragments(const QTextDocument& doc) {

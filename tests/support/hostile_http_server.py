@@ -19,6 +19,11 @@ body (Base64). Paths:
   /loop?n=K                   a redirect to /loop?n=K+1
   /setcookie?name=A&value=B   sets a cookie without the Secure flag
   /file?name=X                the file X of --files
+  /headers                    a reply with a Location and a header given twice
+  /token                      a token reply (JSON with access and refresh token)
+
+Every path answers GET, POST, PUT, PATCH and DELETE alike; --tls12 keeps the
+https server at TLS 1.2 at most.
 """
 
 import argparse
@@ -120,6 +125,8 @@ class Handler(BaseHTTPRequestHandler):
         self.handle_any(self.rfile.read(length) if length else b"")
 
     do_PUT = do_POST
+    do_PATCH = do_POST
+    do_DELETE = do_POST
 
     def handle_any(self, body):
         self.record(body)
@@ -218,6 +225,15 @@ class Handler(BaseHTTPRequestHandler):
     def route_setcookie(self, q):
         self.reply(200, b"set", [("Set-Cookie", "%s=%s; Path=/" % (q.get("name", "c"), q.get("value", "v")))])
 
+    def route_headers(self, q):
+        self.reply(201, b"made", [("Content-Type", "text/plain"), ("Location", "https://example.invalid/done/1"),
+                                  ("X-Twice", "first"), ("X-Twice", "second")])
+
+    def route_token(self, q):
+        body = json.dumps({"token_type": "Bearer", "access_token": "AT-from-reply-7x", "expires_in": 3599,
+                           "refresh_token": "RT-from-reply-9y", "scope": "Mail.Send"}).encode()
+        self.reply(200, body, [("Content-Type", "application/json; charset=utf-8")])
+
     def route_file(self, q):
         name = os.path.basename(q.get("name", ""))
         path = os.path.join(self.server.files, name)
@@ -247,6 +263,7 @@ def main():
     parser.add_argument("--files", default=".")
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--tls12", action="store_true")
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     server.log = args.log
@@ -254,6 +271,8 @@ def main():
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
+        if args.tls12:
+            context.maximum_version = ssl.TLSVersion.TLSv1_2
         server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
     server.serve_forever()

@@ -1,19 +1,19 @@
 #include "platform/net/U_HttpClient.h"
 
+#include "platform/net/U_CurlTls.h"
+
 #include "platform/text/U_TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <algorithm>
 #include <limits>
@@ -30,38 +30,6 @@ QString& ExtraCa() {
   return path;
 }
 
-void CurlGlobal() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// Adds the extra authorities to the store OpenSSL already filled from the
-// system, so that both are trusted.
-CURLcode AddExtraCa(CURL*, void* sslctx, void*) {
-  const QString path = ExtraCa();
-  if (path.isEmpty())
-    return CURLE_OK;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return CURLE_SSL_CACERT_BADFILE;
-  const QByteArray pem = file.readAll();
-  BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
-  if (!bio)
-    return CURLE_OUT_OF_MEMORY;
-  STACK_OF(X509_INFO)* infos = PEM_X509_INFO_read_bio(bio, nullptr, nullptr, nullptr);
-  BIO_free(bio);
-  if (!infos)
-    return CURLE_SSL_CACERT_BADFILE;
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
-  for (int i = 0; i < sk_X509_INFO_num(infos); ++i) {
-    X509_INFO* info = sk_X509_INFO_value(infos, i);
-    if (info->x509)
-      X509_STORE_add_cert(store, info->x509);
-  }
-  sk_X509_INFO_pop_free(infos, X509_INFO_free);
-  return CURLE_OK;
-}
-
 struct rTransfer {
   const rHttpRequest* request = nullptr;
   rHttpResponse* response = nullptr;
@@ -72,6 +40,9 @@ struct rTransfer {
   qint64 received = 0;  // decoded body bytes of the final response so far
   int status = 0;       // of the response whose headers came last
   bool hasLocation = false;
+  // The header lines of the response whose status line came last.
+  QList<QPair<QByteArray, QByteArray>> headers;
+  QByteArray statusLine;
   bool timedOut = false;
   bool stoppedByCaller = false;
   bool sinkRefused = false;
@@ -92,9 +63,15 @@ size_t HeaderLine(char* data, size_t size, size_t count, void* user) {
     const QList<QByteArray> parts = line.split(' ');
     t->status = parts.size() > 1 ? parts[1].toInt() : 0;
     t->hasLocation = false;
-  } else if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0) {
-    t->hasLocation = true;
+    t->headers.clear();
+    t->statusLine = line.trimmed();
+    return n;
   }
+  if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0)
+    t->hasLocation = true;
+  const qsizetype colon = line.indexOf(':');
+  if (colon > 0)
+    t->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
   return n;
 }
 
@@ -334,6 +311,39 @@ void ProxyInstellen(CURL* curl, const rHttpProxy& proxy) {
     curl_easy_setopt(curl, CURLOPT_SOCKS5_AUTH, static_cast<long>(CURLAUTH_BASIC));
 }
 
+bool IsSecretHeader(const QByteArray& line) {
+  const QByteArray naam = line.left(line.indexOf(':')).trimmed().toLower();
+  return naam == "authorization" || naam == "proxy-authorization";
+}
+
+void BodyToTrace(QByteArray& block, const QByteArray& body, qint64 size) {
+  block += '\n';
+  if (body.isEmpty() && size > 0)
+    block += "(" + QByteArray::number(size) + " bytes streamed)\n";
+  else if (!QUtf8StringView(body).isValidUtf8())
+    block += "(" + QByteArray::number(size) + " bytes of binary data)\n";
+  else if (!body.isEmpty())
+    block += GeheimenWeglaten(body) + '\n';
+}
+
+QByteArray RequestTrace(const QByteArray& method, const rHttpRequest& request, curl_slist* headers) {
+  QByteArray block = "> " + method + ' ' + GeheimenWeglaten(request.url.toUtf8()) + '\n';
+  if (!request.userAgent.isEmpty())
+    block += "> User-Agent: " + request.userAgent + '\n';
+  for (curl_slist* it = headers; it; it = it->next)
+    block += "> " + KopVoorTrace(QByteArray(it->data)) + '\n';
+  BodyToTrace(block, request.body, request.body.size());
+  return block;
+}
+
+QByteArray ReplyTrace(const rTransfer& t, const QByteArray& body, qint64 size) {
+  QByteArray block = "< " + t.statusLine + '\n';
+  for (const auto& [naam, waarde] : t.headers)
+    block += "< " + KopVoorTrace(naam + ": " + waarde) + '\n';
+  BodyToTrace(block, body, size);
+  return block;
+}
+
 }  // namespace
 
 struct THttpClient::rShared {
@@ -361,7 +371,7 @@ CURLSH* NieuwGedeeld() {
 }  // namespace
 
 THttpClient::THttpClient() : shared_(std::make_unique<rShared>()) {
-  CurlGlobal();
+  CurlStarten();
   shared_->share = NieuwGedeeld();
   shared_->caPath = ExtraCa();
 }
@@ -454,9 +464,7 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
   // Redirects are followed here, hop by hop, so that each is judged.
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, AddExtraCa);
+  CurlVertrouwenInstellen(curl, request.minimumTls);
   curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share);
   curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
@@ -499,7 +507,14 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
   const QByteArray password = request.challengePassword.toUtf8();
   const bool challenge = !user.isEmpty() || !password.isEmpty();
   const QByteArray method = request.method.toUpper();
-  const bool withBody = method == "POST" || method == "PUT";
+  const bool withBody =
+      method == "POST" || method == "PUT" || method == "PATCH" || (method == "DELETE" && !request.body.isEmpty());
+  // Anything but a GET changes something at the server: it stays with its
+  // origin, as a form does.
+  const bool staysHome = withBody || method == "DELETE";
+  const int maxRedirects = request.maxRedirects >= 0 ? request.maxRedirects : kMaxRedirects;
+  if (trace_)
+    trace_(RequestTrace(method, request, allHeaders));
 
   const int overall = OverallLimitFor(request);
   QElapsedTimer total;
@@ -532,10 +547,12 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
     if (withBody) {
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
       curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.constData());
-      if (method == "PUT")
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+      if (method != "POST")
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.constData());
     } else {
       curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      if (method == "DELETE")
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     }
     const qint64 left = overall - total.elapsed();
     if (left <= 0) {
@@ -551,6 +568,8 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
     code = Uitvoeren(curl, request.processEvents);
     if (https)
       CookiesBeveiligen(curl, cookiesBefore);
+    if (trace_ && code == CURLE_OK)
+      trace_(ReplyTrace(t, request.sink ? QByteArray() : response.body, t.received));
     if (code != CURLE_OK)
       break;
     long status = 0;
@@ -562,9 +581,14 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
     const QByteArray targetRaw(location);
     const QUrl target = QUrl::fromEncoded(targetRaw);
     const QString scheme = target.scheme().toLower();
-    if (hop >= kMaxRedirects) {
+    if (hop >= maxRedirects) {
+      if (maxRedirects == 0) {
+        // The caller follows none: the redirect is the reply.
+        response.redirectUrl = QString::fromUtf8(targetRaw);
+        break;
+      }
       weigeringFout = tHttpFout::hfTeVeelDoorverwijzingen;
-      weigering = QStringLiteral("Maximum (%1) redirects followed").arg(kMaxRedirects);
+      weigering = QStringLiteral("Maximum (%1) redirects followed").arg(maxRedirects);
       code = CURLE_TOO_MANY_REDIRECTS;
       break;
     }
@@ -584,7 +608,7 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
       current = QUrl(request.url);
       start = OorsprongVan(*current);
     }
-    if (withBody && !(OorsprongVan(target) == OorsprongVan(*current))) {
+    if (staysHome && !(OorsprongVan(target) == OorsprongVan(*current))) {
       // The form goes nowhere it was not meant for: the caller gets the
       // redirect itself.
       response.redirectUrl = target.toString();
@@ -604,6 +628,7 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
     const char* type = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
       response.contentType = QByteArray(type);
+    response.headers = t.headers;
   } else {
     response.status = -1;
     response.body.clear();
@@ -620,6 +645,8 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
       response.errorText = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(code)).trimmed();
     response.errorText =
         QStringLiteral("%1 (%2)").arg(response.errorText, QString::fromLatin1(curl_easy_strerror(code)));
+    if (trace_)
+      trace_("< " + response.errorText.toUtf8() + "\n");
   }
   const char* effective = nullptr;
   if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
@@ -642,6 +669,32 @@ void SetExtraTrustedCaFile(const QString& pemFile) {
 
 QString ExtraTrustedCaFile() {
   return ExtraCa();
+}
+
+QByteArray rHttpResponse::Header(const QByteArray& name) const {
+  for (const auto& [naam, waarde] : headers)
+    if (naam.compare(name, Qt::CaseInsensitive) == 0)
+      return waarde;
+  return {};
+}
+
+QByteArray GeheimenWeglaten(const QByteArray& text) {
+  // A JSON member's string value (escapes included), and a form or query
+  // member up to the next separator.
+  static const QRegularExpression json(
+      QStringLiteral(R"re(("(?:access_token|refresh_token|code|code_verifier)"\s*:\s*)"(?:[^"\\]|\\.)*")re"));
+  static const QRegularExpression form(
+      QStringLiteral(R"re((^|[&?\s])(access_token|refresh_token|code|code_verifier)=[^&\s#]*)re"));
+  QString tekst = QString::fromUtf8(text);
+  tekst.replace(json, QStringLiteral("\\1\"(left out)\""));
+  tekst.replace(form, QStringLiteral("\\1\\2=(left out)"));
+  return tekst.toUtf8();
+}
+
+QByteArray KopVoorTrace(const QByteArray& line) {
+  if (IsSecretHeader(line))
+    return line.left(line.indexOf(':')).trimmed() + ": (left out)";
+  return line;
 }
 
 bool HeaderSafe(const QByteArray& text) {

@@ -16,12 +16,13 @@
 //   limit); a reply streamed to a sink only where the request gives a limit.
 //   Both count the decoded bytes, so a small compressed reply that unpacks to
 //   gigabytes stops at the limit, with nothing kept.
-// - Redirects: followed to http and https addresses only, up to a fixed
-//   limit, never from https to http. Credentials (the challenge answer and
-//   the Authorization and Cookie headers given) never follow a redirect to
-//   another scheme, host or port, and a POST or PUT body only follows one to
-//   the same scheme, host and port: otherwise the request ends with the
-//   redirect's own status, as a browser asks before it sends a form again.
+// - Redirects: followed to http and https addresses only, up to a limit
+//   (the request's, else a fixed one), never from https to http.
+//   Credentials (the challenge answer and the Authorization and Cookie
+//   headers given) never follow a redirect to another scheme, host or port,
+//   and a POST, PUT, PATCH or DELETE only follows one to the same scheme,
+//   host and port: otherwise the request ends with the redirect's own
+//   status, as a browser asks before it sends a form again.
 //   Cookies a server sets over https are kept as secure ones, so they never
 //   travel over plain http.
 // - Time: the time-outs bound connecting and each wait for data; an overall
@@ -33,6 +34,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include "platform/net/U_CurlTls.h"
 
 #include <functional>
 #include <memory>
@@ -57,14 +60,14 @@ enum class tHttpFout {
 };
 
 struct rHttpRequest {
-  QByteArray method = "GET";  // GET, POST or PUT
+  QByteArray method = "GET";  // GET, POST, PUT, PATCH or DELETE
   QString url;
   // Extra header lines, sent as given ("Name: value"; a name may hold ": ").
   QList<QByteArray> headers;
   QByteArray userAgent;
   QByteArray accept;
   QByteArray contentType;
-  QByteArray body;  // POST and PUT
+  QByteArray body;  // POST, PUT and PATCH; DELETE sends one only when given
   // Answered only when the server (not a proxy) challenges; never sent first.
   QString challengeUser;
   QString challengePassword;
@@ -77,6 +80,11 @@ struct rHttpRequest {
   qint64 maxBodyBytes = 0;
   // Refuses anything but https, redirects included.
   bool httpsOnly = false;
+  // The most redirects followed; -1: the client's fixed limit, 0: none (the
+  // redirect itself is then the reply).
+  int maxRedirects = -1;
+  // The least TLS version of an https request; newer ones are always taken.
+  tTlsMinimum minimumTls = tTlsMinimum::tmStandaard;
   // Keeps the window alive while the request waits: the calling thread's
   // events are processed meanwhile (a check at start-up that must not freeze
   // the main window). The request is not re-entrant-safe for its own state.
@@ -104,7 +112,13 @@ struct rHttpResponse {
   // target; the status is then the redirect's own.
   QString redirectUrl;
   QString errorText;  // why no response came; empty otherwise
+  // The header lines of the reply (of its last hop), name and value trimmed,
+  // in the order they came.
+  QList<QPair<QByteArray, QByteArray>> headers;
   bool Received() const { return fout == tHttpFout::hfGeen; }
+  // The first header of that name, compared without regard to case; empty
+  // when the reply has none.
+  QByteArray Header(const QByteArray& name) const;
 };
 
 // The proxy a client's requests go through. The password is handed to
@@ -141,6 +155,15 @@ class THttpClient {
   void SetProxy(const rHttpProxy& proxy) { proxy_ = proxy; }
   const std::optional<rHttpProxy>& Proxy() const { return proxy_; }
 
+  // Receives the traffic of every later request as text, a block per request
+  // and per reply (method, address, header lines, body), with the values of
+  // credentials left out: Authorization and Proxy-Authorization headers, and
+  // the members access_token, refresh_token, code and code_verifier of JSON
+  // and form bodies and of the address's query. Empty: no trace.
+  using tTraceSink = std::function<void(const QByteArray& block)>;
+  void SetTraceSink(tTraceSink sink) { trace_ = std::move(sink); }
+  bool Traces() const { return static_cast<bool>(trace_); }
+
   // Forgets the cookies of the run.
   void ClearCookies();
   // The cookies of the run, one line each: domain, subdomains, path, secure,
@@ -158,7 +181,7 @@ class THttpClient {
   // The overall limit that applies to the request.
   int OverallLimitFor(const rHttpRequest& request) const;
 
-  // The fixed limit of redirects followed.
+  // The limit of redirects followed when a request names none.
   static constexpr int kMaxRedirects = 10;
   static constexpr qint64 kDefaultCollectLimit = qint64(64) << 20;
   static constexpr int kOverallFactor = 5;
@@ -170,12 +193,21 @@ class THttpClient {
   std::optional<rHttpProxy> proxy_;
   qint64 collectLimit_ = kDefaultCollectLimit;
   int overallTimeoutMs_ = 0;
+  tTraceSink trace_;
 };
 
 // Adds a PEM file of certificate authorities that every client trusts next
 // to the system's store (tests add their own CA); an empty path removes it.
 void SetExtraTrustedCaFile(const QString& pemFile);
 QString ExtraTrustedCaFile();
+
+// The text with the values of the secret members (access_token,
+// refresh_token, code, code_verifier) left out, in JSON ("name": "value")
+// and in form or query form (name=value): what a trace or log may hold.
+QByteArray GeheimenWeglaten(const QByteArray& text);
+// A header line for a trace: Authorization and Proxy-Authorization keep
+// their name only.
+QByteArray KopVoorTrace(const QByteArray& line);
 
 // Whether a header name or value can be sent as it stands: no CR, LF or NUL.
 bool HeaderSafe(const QByteArray& text);

@@ -45,8 +45,30 @@ struct rMimeBericht {
   QString berichtIdDomein;  // empty: the sender's domain
 };
 
+// An address list as a mail header holds it ("Jan <jan@x.nl>, "Jansen, P."
+// <p@y.nl>, z@w.nl"), read by GMime's parser: comma-separated, display names
+// quoted or encoded, groups opened into their members. Entries without an
+// address are left out.
+QList<rMailAdres> AdreslijstLezen(const QString& tekst);
+
 // The message as bytes; empty with *fout set when it cannot be built (an
 // attachment or picture that does not read, an address that does not parse).
 QByteArray MimeBerichtBouwen(const rMimeBericht& bericht, QString* fout = nullptr);
+
+// Whether the text is one address a mail can go to: a local part of ASCII
+// letters, digits and the usual signs (dots not first, last or doubled), a
+// domain of at least two labels (an international one taken in its ASCII
+// form), at most 254 characters, no space or line break. *envelop gets the
+// form for the envelope and the headers.
+bool MailAdresControleren(const QString& adres, QString* fout = nullptr, QString* envelop = nullptr);
+
+// An address list as people type it ("Jan <jan@a.nl>, \"Vries, P.\" <p@b.nl>",
+// separated by commas or semicolons), read by GMime's parser and each
+// address checked; empty with *fout set when one does not check out.
+QList<rMailAdres> MailAdressenLezen(const QString& lijst, QString* fout = nullptr);
+
+// The MIME type a file goes as, by its name (".jpg" and ".jpeg" as
+// "image/jpeg"); "application/octet-stream" when the name tells nothing.
+QString MailMimeType(const QString& bestandsnaam);
 
 }  // namespace brevanto::net

@@ -77,8 +77,8 @@ QString ColorText(const QColor& c) {
 
 class THtmlWriter {
  public:
-  THtmlWriter(const TRichDocument& doc, const QString& folder, const QString& prefix)
-      : FRich(doc), FFolder(folder), FPrefix(prefix) {}
+  THtmlWriter(const TRichDocument& doc, const QString& folder, const QString& prefix, const rShopHtmlOptions& options)
+      : FRich(doc), FFolder(folder), FPrefix(prefix), FOptions(options) {}
   QString Write();
   QString FError;
 
@@ -92,6 +92,7 @@ class THtmlWriter {
 
   const TRichDocument& FRich;
   QString FFolder, FPrefix;
+  const rShopHtmlOptions& FOptions;
   QString FOut;
   QList<QTextList*> FOpenLists;
 };
@@ -183,6 +184,7 @@ QString THtmlWriter::Picture(const QTextImageFormat& f) {
   if (kind != tPictureKind::pkPng && kind != tPictureKind::pkJpeg)
     return {};  // a browser shows no Windows metafile
   const QString fileName =
+      FOptions.pictureFilePrefix +
       QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(20)) +
       (kind == tPictureKind::pkPng ? QLatin1String(".png") : QLatin1String(".jpg"));
   const QString path = QDir(FFolder).filePath(fileName);
@@ -216,11 +218,14 @@ void THtmlWriter::Runs(const QTextBlock& block) {
       linkOpen = false;
     }
     if (!href.isEmpty() && !linkOpen) {
-      const QString target = ExportLinkTarget(href);
-      FOut += QLatin1String("<a href=\"") + Escape(target) + QLatin1Char('"');
+      QString target = ExportLinkTarget(href);
       // Plain web links open in one shared browser window of the shop.
-      if (target.size() > 7 && (target.startsWith(QLatin1String("HTTP://"), Qt::CaseInsensitive) ||
-                                target.startsWith(QLatin1String("HTTP:\\\\"), Qt::CaseInsensitive)))
+      bool newWindow = target.size() > 7 && (target.startsWith(QLatin1String("HTTP://"), Qt::CaseInsensitive) ||
+                                             target.startsWith(QLatin1String("HTTP:\\\\"), Qt::CaseInsensitive));
+      if (FOptions.linkTarget)
+        target = FOptions.linkTarget(href, newWindow);
+      FOut += QLatin1String("<a href=\"") + Escape(target) + QLatin1Char('"');
+      if (newWindow)
         FOut += QLatin1String(" target=_brblank");
       FOut += ExtraAttributes(f) + QLatin1Char('>');
       linkOpen = true;
@@ -466,10 +471,19 @@ void PlainItems(QTextFrame::iterator it, QTextFrame::iterator end, QString& out)
 
 QString WriteShopHtml(const TRichDocument& doc, const QString& pictureFolder, const QString& pictureSrcPrefix,
                       QString* error) {
-  THtmlWriter writer(doc, pictureFolder, pictureSrcPrefix);
-  const QString html = writer.Write();
+  return WriteShopHtml(doc, pictureFolder, pictureSrcPrefix, rShopHtmlOptions{}, error);
+}
+
+QString WriteShopHtml(const TRichDocument& doc, const QString& pictureFolder, const QString& pictureSrcPrefix,
+                      const rShopHtmlOptions& options, QString* error) {
+  THtmlWriter writer(doc, pictureFolder, pictureSrcPrefix, options);
+  QString html = writer.Write();
   if (error)
     *error = writer.FError;
+  if (options.page)
+    html = QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+           Escape(options.pageTitle) + QLatin1String("</title>\n</head>\n<body style=\"background-color:#ffffff\">\n") +
+           html + QLatin1String("</body>\n</html>\n");
   return html;
 }
 

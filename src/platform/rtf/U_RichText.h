@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace brevanto {
 
 class TRichDocument;
@@ -20,6 +22,21 @@ void ImportHtml(const QString& html, TRichDocument& doc);
 // and reported in *error.
 QString WriteShopHtml(const TRichDocument& doc, const QString& pictureFolder, const QString& pictureSrcPrefix,
                       QString* error = nullptr);
+
+// What a writer of another kind of HTML (a mail body) changes of the shop's:
+// its own link rules, a whole page around the body, a prefix for the names
+// of the picture files.
+struct rShopHtmlOptions {
+  // The written target of a link; newWindow comes preset by the shop's rule
+  // for web links and may be changed. Empty: the shop's link rules.
+  std::function<QString(const QString& target, bool& newWindow)> linkTarget;
+  // A page (UTF-8, the title, a white background) instead of the body's content.
+  bool page = false;
+  QString pageTitle;
+  QString pictureFilePrefix;
+};
+QString WriteShopHtml(const TRichDocument& doc, const QString& pictureFolder, const QString& pictureSrcPrefix,
+                      const rShopHtmlOptions& options, QString* error = nullptr);
 
 // The text without formatting: paragraphs and line breaks as "\n", table
 // cells separated by tabs, pictures left out.

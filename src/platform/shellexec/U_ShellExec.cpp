@@ -368,6 +368,12 @@ QString DefaultApplicationFor(const QString& mimeType) {
   return {};
 }
 
+QString DesktopEntryName(const QString& desktopFile) {
+  if (desktopFile.isEmpty())
+    return {};
+  return UnescapeValue(ReadKeyFile(desktopFile).value(QStringLiteral("Desktop Entry")).value(QStringLiteral("Name")));
+}
+
 QString MimeTypeOfTarget(const QString& fileOrUrl) {
   if (IsUrl(fileOrUrl)) {
     const QUrl url(fileOrUrl);

@@ -33,6 +33,9 @@ rCommand DesktopExecCommand(const QString& execValue, const QStringList& targets
 // type's aliases and parent types. Empty when there is none.
 QString DefaultApplicationFor(const QString& mimeType);
 
+// The name a desktop file gives its program ("Name"); empty when none.
+QString DesktopEntryName(const QString& desktopFile);
+
 // The MIME type of a local file (by content and name) or of a URL
 // ("x-scheme-handler/<scheme>").
 QString MimeTypeOfTarget(const QString& fileOrUrl);

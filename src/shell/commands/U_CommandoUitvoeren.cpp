@@ -45,6 +45,7 @@
 #include "import/U_ImportVensters.h"
 #include "platform/ui/U_Presenter.h"
 #include "publication/U_PublicatieVensters.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/D_PDFViewer.h"
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RelatieVensters.h"
@@ -58,6 +59,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDialog>
 #include <QHash>
 #include <QImage>
@@ -725,8 +727,7 @@ void TCentralModule::Action_Klanten_DymolabelAfdrukkenExecute() {
   brevanto::Action_Klanten_DymolabelAfdrukkenExecute();
 }
 void TCentralModule::Action_Klanten_EMailberichtVersturenExecute() {
-  PutSelectedCustomerInToList(ketStandard);
-  TMailVersturenDialoog(false, true, true);
+  MailVensterTonen([](TMailVersturenDialoog& d) { d.PutSelectedCustomerInToList(ketStandard); });
 }
 void TCentralModule::Action_Klanten_VrijeVeldenVoorKlantenExecute() {
   TKlantenVrijeveldenDefinitieDialoog();
@@ -954,7 +955,10 @@ void TCentralModule::Action_Extra_NieuwsbriefExecute() {
   MailVersturen_Nieuwsbrief = true;
   TNaAfloop terug([] { MailVersturen_Nieuwsbrief = false; });
   // A newsletter is not archived per customer.
-  TMailVersturenDialoog(MailVersturen_Nieuwsbrief, /*cArchiveren=*/false, /*cBijlageArchiveren=*/false);
+  MailVensterTonen([](TMailVersturenDialoog& d) {
+    d.CheckBox_Archiveren->setChecked(false);
+    d.CheckBox_BijlageArchiveren->setChecked(false);
+  });
 }
 
 void TCentralModule::Action_Extra_ImportUpdateArtikelenExecute() {

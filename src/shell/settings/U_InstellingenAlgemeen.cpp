@@ -271,10 +271,18 @@ class TInstellingenAlgemeen : public TInstellingenPagina {
     QPushButton* verbinden =
         Knop(QStringLiteral("Office365Verbinden"), QStringLiteral("Verbinden met Office 365 account"));
     QPushButton* verwijderen = Knop(QStringLiteral("Office365Verwijderen"), QStringLiteral("Verwijderen"));
-    QObject::connect(verbinden, &QPushButton::clicked, Edit_Office365, [this] {
-      const QString status = Office365Verbinden();
-      Edit_Office365->setText(status);
-      ShowMessageDialog(QString(), -1, QString(), QString(), kMsgInformatie, -1, status);
+    // The application id the account signs in with; the connect uses what
+    // the field shows, so it is stored with the connect.
+    QLineEdit* applicatie = PaginaVeld(QStringLiteral("Backoffice_Mail_Office365_ApplicationID"));
+    QObject::connect(verbinden, &QPushButton::clicked, Edit_Office365, [this, applicatie] {
+      SetBackoffice_Mail_Office365_ApplicationID(applicatie->text().trimmed());
+      try {
+        const QString status = Office365Verbinden();
+        Edit_Office365->setText(status);
+        ShowMessageDialog(QString(), -1, QString(), QString(), kMsgInformatie, -1, status);
+      } catch (const EOutlookCom& fout) {
+        ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, fout.Tekst());
+      }
     });
     QObject::connect(verwijderen, &QPushButton::clicked, Edit_Office365, [this] {
       Office365Verwijderen();
@@ -283,7 +291,10 @@ class TInstellingenAlgemeen : public TInstellingenPagina {
     auto* account = new QHBoxLayout;
     account->addWidget(Edit_Office365, 1);
     account->addWidget(verwijderen);
+    auto* applicatieRij = new QFormLayout;
+    applicatieRij->addRow(QStringLiteral("Applicatie-ID:"), applicatie);
     auto* office = new QVBoxLayout;
+    office->addLayout(applicatieRij);
     office->addLayout(account);
     office->addWidget(verbinden, 0, Qt::AlignLeft);
     kolom->addWidget(Groep(QStringLiteral("Microsoft Office 365"), office));
@@ -356,6 +367,7 @@ class TInstellingenAlgemeen : public TInstellingenPagina {
                        InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, shop,
                                               KnopMailEngine(knop.toInt()));
                      })},
+        {applicatie, BR_ACCESSOR(Backoffice_Mail_Office365_ApplicationID)},
         {server, BR_ACCESSOR(EMail_SMTP_Server)},
         {poort, BR_ACCESSOR(EMail_SMTP_Port), brGeen, 25},
         {auth, BR_ACCESSOR(EMail_SMTP_Auth)},

@@ -39,7 +39,9 @@ int KnopMailEngine(int knop);
 // the user's name, or "Not connected" without a name.
 QString Office365Status(const QString& gebruiker);
 // Connects the account (signing in or renewing the stored token) and stores
-// its status at once, outside any accept of the window; the status.
+// its status at once, outside any accept of the window; the status. A
+// failed connect (no application id, a refused or cancelled sign-in) raises
+// EOutlookCom and stores nothing.
 QString Office365Verbinden();
 // Forgets the account at once: its token and its status are emptied.
 void Office365Verwijderen();

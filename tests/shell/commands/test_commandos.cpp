@@ -285,7 +285,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Voorraad_Inventarisatie", "TVoorraadInventarisatieDialoog"},
       {"Locaties_Label_NieuwSjabloon", "=InputBoxWithFormatDialoog"},
       {"Klanten_OmzettenNaarContactpersonen", "=KlantenOmzettenNaarContactpersonen_Dialoog"},
-      {"Klanten_EMailberichtVersturen", "TMailVersturenDialoog"},
+      {"Klanten_EMailberichtVersturen", "=MailVersturenDialoog"},
       {"Klanten_VrijeVeldenVoorKlanten", "=KlantenVrijeveldenDefinitieDialoog"},
       {"Klanten_Publiceren", "SiteAanmakenUitvoeren"},
       {"Klanten_Afleverdagenuitsluiten", "=KlantAfleverdagenuitsluiten_Dialoog"},
@@ -324,7 +324,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_RelatiesNaarOutlook", "=RelatiesExporterenNaarOutlook"},
       {"Extra_ImporterenKlanten", "TImportKlantenDialoog"},
       {"Extra_ExportBoekhouding", "TExportNaarBoekhoudingDialoog"},
-      {"Extra_Nieuwsbrief", "TMailVersturenDialoog"},
+      {"Extra_Nieuwsbrief", "=MailVersturenDialoog"},
       {"Extra_ImportUpdateArtikelen", "TSMIWizardDlg"},
       {"Extra_ArtikelgegevensExporteren", "TExportDialoog"},
       {"Extra_HomePaginaPubliceren", "SiteAanmakenUitvoeren"},
@@ -333,7 +333,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Extra_Feeds", "TVergelijkingsites2Dialoog"},
       {"Extra_AgendaSynchroniseren", "=OutlookSynchroniserenMetAgendaDialoog"},
       {"Extra_ImporterenLeveranciers", "TImportLeveranciersDialoog"},
-      {"Extra_EmailVersturen", "MailVersturenAan"},
+      {"Extra_EmailVersturen", "=MailVersturenDialoog"},
       {"Extra_AutomatischeTaken", "TAutoTasksDialoog"},
       {"Extra_ArtikelenVerwijderen", "=ArtikelenVerwijderenDialoog"},
       {"Extra_IngediendeFormulieren", "TPostedForms_Dialoog"},
@@ -414,10 +414,10 @@ TEST_F(Commandos, ACommandWhoseWorkIsStillToBeBuiltSaysSoInTheInterfaceLanguage)
   FormRunnerWaits() = {1, 1};
   TNeeScope nee;
   TCentralModule& central = admin.Central();
-  QAction* nieuwsbrief = central.Actie("Action_Extra_Nieuwsbrief");
-  ASSERT_TRUE(nieuwsbrief);
-  const QString opschrift = nieuwsbrief->text().remove('&');
-  central.ActionExecute(nieuwsbrief);
+  QAction* telling = central.Actie("Action_Voorraad_Inventarisatie");
+  ASSERT_TRUE(telling);
+  const QString opschrift = telling->text().remove('&');
+  central.ActionExecute(telling);
   ASSERT_EQ(nee->berichten.size(), 1) << nee->berichten.join("\n").toStdString();
   EXPECT_TRUE(nee->berichten.first().contains("31596")) << nee->berichten.first().toStdString();
   EXPECT_TRUE(nee->berichten.first().endsWith(QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opschrift)))

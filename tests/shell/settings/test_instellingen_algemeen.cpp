@@ -23,10 +23,14 @@
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "platform/net/U_HttpClient.h"
 #include "platform/ui/U_RadioGroup.h"
+#include "relations/D_WebViewForm.h"
 #include "shell/settings/D_InstellingenDialoog.h"
 #include "shell/settings/U_InstellingenAlgemeen.h"
 #include "shell/shell_test_helpers.h"
+#include "support/U_TestGraphFake.h"
+#include "support/U_TestHttpServers.h"
 #include "support/core/U_TestDatabase.h"
 
 using namespace brevanto;
@@ -527,27 +531,59 @@ TEST_F(InstellingenAlgemeen, TheSMTPPasswordNeverComesBackAndIsStoredProtected) 
 
 // --- Office 365 -------------------------------------------------------------------------------
 
-TEST_F(InstellingenAlgemeen, ConnectingOffice365IsStoredAtOnceAndKeptAfterCancel) {
+TEST_F(InstellingenAlgemeen, ConnectingOffice365WithoutAnApplicationIdSaysSoAndStoresNothing) {
   SqlZetten(QStringLiteral("ikBackoffice_Mail_Office365_Connected"), QStringLiteral("Connected to account of Jan"));
   TInstellingenDialoog dlg;
   dlg.InstellingenLaden(false);
   auto* status = Control<QLineEdit>(dlg, QStringLiteral("Edit_ikBackoffice_Mail_Office365_Connected"));
   EXPECT_EQ(status->text(), "Connected to account of Jan");
   EXPECT_TRUE(status->isReadOnly());
+  auto* applicatie = Control<QLineEdit>(dlg, QStringLiteral("Edit_Backoffice_Mail_Office365_ApplicationID"));
+  EXPECT_TRUE(applicatie->text().isEmpty());
 
-  const int voor = NotBuiltYetCalls("TOffice365Connector");
+  scope->AnswerButton(1);
+  Control<QPushButton>(dlg, QStringLiteral("Button_Office365Verbinden"))->click();
+  ASSERT_EQ(scope->Dialogs().size(), 1);
+  EXPECT_TRUE(scope->Dialogs()[0].content.contains("Applicatie-ID:") ||
+              scope->Dialogs()[0].instruction.contains("Applicatie-ID:"));
+  EXPECT_EQ(status->text(), "Connected to account of Jan") << "a failed connect changes nothing";
+  EXPECT_EQ(Sql("ikBackoffice_Mail_Office365_Connected"), "Connected to account of Jan");
+  EXPECT_EQ(Sql("Backoffice_Mail_Office365_RefreshToken"), "<none>");
+}
+
+TEST_F(InstellingenAlgemeen, ConnectingOffice365SignsInAndIsStoredAtOnceAndKeptAfterCancel) {
+  test::TTestCertificates certificaten;
+  test::TTestGraphFake fake(certificaten);
+  ASSERT_TRUE(fake.Ready()) << fake.Error().toStdString();
+  net::SetExtraTrustedCaFile(certificaten.CaFile());
+  SetBackoffice_Mail_Office365_LoginHost(fake.Host());
+  SetBackoffice_Mail_Office365_GraphHost(fake.Host());
+  TInstellingenDialoog dlg;
+  dlg.InstellingenLaden(false);
+  auto* status = Control<QLineEdit>(dlg, QStringLiteral("Edit_ikBackoffice_Mail_Office365_Connected"));
+  Control<QLineEdit>(dlg, QStringLiteral("Edit_Backoffice_Mail_Office365_ApplicationID"))->setText(" app-7 ");
+
+  // The sign-in window: its page reaches the redirect with the code.
+  scope->AnswerForm(QDialog::Accepted, [&fake](QDialog& form) {
+    auto& venster = dynamic_cast<TWebViewForm&>(form);
+    venster.TekstControleren(fake.Aanmelden(venster.FURL), true);
+    EXPECT_FALSE(venster.FCode.isEmpty());
+  });
   scope->AnswerButton(100);
   Control<QPushButton>(dlg, QStringLiteral("Button_Office365Verbinden"))->click();
-  EXPECT_EQ(NotBuiltYetCalls("TOffice365Connector"), voor + 1);
+  net::SetExtraTrustedCaFile(QString());
   ASSERT_EQ(scope->Dialogs().size(), 1);
-  EXPECT_TRUE(scope->Dialogs()[0].instruction.contains("Not connected") ||
-              scope->Dialogs()[0].content.contains("Not connected"));
-  EXPECT_EQ(status->text(), "Not connected");
-  EXPECT_EQ(Sql("ikBackoffice_Mail_Office365_Connected"), "Not connected") << "stored at the click";
+  EXPECT_TRUE(scope->Dialogs()[0].instruction.contains("Connected to account of Jan Tester") ||
+              scope->Dialogs()[0].content.contains("Connected to account of Jan Tester"));
+  EXPECT_EQ(status->text(), "Connected to account of Jan Tester");
+  EXPECT_EQ(Sql("ikBackoffice_Mail_Office365_Connected"), "Connected to account of Jan Tester")
+      << "stored at the click";
+  EXPECT_EQ(Sql("Backoffice_Mail_Office365_ApplicationID"), "app-7") << "the id the connect used";
+  EXPECT_TRUE(Sql("Backoffice_Mail_Office365_RefreshToken").startsWith("brenc1:")) << "kept protected";
 
   dlg.reject();
-  EXPECT_EQ(Sql("ikBackoffice_Mail_Office365_Connected"), "Not connected");
-  EXPECT_EQ(status->text(), "Not connected") << "the reload after the cancel shows it";
+  EXPECT_EQ(Sql("ikBackoffice_Mail_Office365_Connected"), "Connected to account of Jan Tester");
+  EXPECT_EQ(status->text(), "Connected to account of Jan Tester") << "the reload after the cancel shows it";
 }
 
 TEST_F(InstellingenAlgemeen, DeletingTheOffice365AccountIsStoredAtOnceAndKeptAfterCancel) {

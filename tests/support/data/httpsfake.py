@@ -148,6 +148,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_GET = do_any
     do_POST = do_any
     do_PUT = do_any
+    do_PATCH = do_any
     do_DELETE = do_any
 
     def answer(self, reply):

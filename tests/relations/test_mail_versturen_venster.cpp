@@ -1,0 +1,278 @@
+// The mail window as callers and users meet it: its components and field
+// actions, the keys (no default button, Enter in the subject goes on to the
+// body, Esc closes without sending, the first focus), Delete in the
+// attachments, the archive question before many mails, the entry points of
+// the callers' protocol, and a mail sent unseen reaching the desktop's mail
+// program with its attachment.
+#include "data/datamodule/MBTable.h"
+#include "data/settings/U_Instellingen.h"
+#include "foundation/Frame_RichView.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_RichTextEdit.h"
+#include "platform/rtf/U_RichDocument.h"
+#include "relations/D_MailVersturen.h"
+#include "relations/U_RelatieVensters.h"
+#include "support/U_TestDesktop.h"
+#include "support/U_TestToetsen.h"
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
+#include "support/core/U_TestVertaling.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace brevanto {
+namespace {
+
+class MailVersturenVenster : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    ASSERT_TRUE(map.isValid());
+    FormRunnerWaits() = {0, 0};
+    for (const char* naam :
+         {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "DESKTOP_SESSION", "MAILER"})
+      qunsetenv(naam);
+    // A desktop session for the mail program; its handler draws nothing.
+    scherm = qgetenv("DISPLAY");
+    if (scherm.isEmpty())
+      qputenv("DISPLAY", ":0");
+  }
+  void TearDown() override {
+    if (scherm.isEmpty())
+      qunsetenv("DISPLAY");
+    test::TDataModTest::TearDown();
+  }
+  QByteArray scherm;
+  int NieuweKlant(const QString& bedrijf, const QString& email) {
+    Db().Execute(QStringLiteral("INSERT INTO Klanten (Bedrijfsnaam, EMail) VALUES (?, ?)"), {bedrijf, email});
+    return static_cast<int>(Waarde(QStringLiteral("SELECT MAX(Nummer) FROM Klanten")).ToInt64());
+  }
+  test::TVertaling vertaling;
+  QTemporaryDir map;
+};
+
+TEST_P(MailVersturenVenster, ItsComponentsActionsAndFormats) {
+  TMailVersturenDialoog d;
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("E-mailbericht versturen"));
+  for (const char* naam : {"Button_Aan",
+                           "Button_CC",
+                           "Button_BCC",
+                           "Memo_Aan",
+                           "Memo_CC",
+                           "Memo_BCC",
+                           "LG_CC",
+                           "LG_BCC",
+                           "Edit_Onderwerp",
+                           "CheckBox_Archiveren",
+                           "lvAttachments",
+                           "CheckBox_BijlageArchiveren",
+                           "LG_Tabs_HTML",
+                           "LG_Tabs_Text",
+                           "TRichViewFrame1",
+                           "Memo_MessageTekst",
+                           "BarCombo_BerichtIndeling",
+                           "cxButton1",
+                           "cxButton2",
+                           "StatusBar",
+                           "Timer_Close",
+                           "Action_Verzenden",
+                           "Action_Aan",
+                           "Action_CC",
+                           "Action_BCC",
+                           "Action_BestandInvoegen",
+                           "Action_BedrijfsbibliotheekInvoegen",
+                           "Action_Openen",
+                           "Action_Opslaan",
+                           "Action_Handtekening",
+                           "Action_HandtekeningInstellen"})
+    EXPECT_NE(d.findChild<QObject*>(QString::fromLatin1(naam)), nullptr) << naam;
+  EXPECT_EQ(d.VeldActies.size(), 26);
+  EXPECT_TRUE(d.CheckBox_Archiveren->isChecked());
+  EXPECT_TRUE(d.CheckBox_BijlageArchiveren->isChecked());
+  for (QPushButton* knop : d.findChildren<QPushButton*>())
+    EXPECT_FALSE(knop->isDefault() || knop->autoDefault()) << knop->objectName().toStdString();
+  // The format box shows the tab of its item; the window is what the
+  // stored mail texts work on.
+  EXPECT_EQ(d.BarCombo_BerichtIndeling->currentIndex(), IMailTekstVenster::kPlatteTekst);
+  EXPECT_EQ(d.LG_Tabs->currentWidget(), d.LG_Tabs_Text);
+  d.ZetBerichtIndeling(IMailTekstVenster::kOpgemaakt);
+  EXPECT_TRUE(d.OpgemaakteTabActief());
+  d.ZetBerichtIndeling(IMailTekstVenster::kPlatteTekst);
+  EXPECT_FALSE(d.OpgemaakteTabActief());
+  d.ZetOnderwerp(QStringLiteral("Welkom"));
+  d.ZetPlatteTekst(QStringLiteral("Beste "));
+  EXPECT_EQ(d.Onderwerp(), QStringLiteral("Welkom"));
+  QTextCursor c = d.Memo_MessageTekst->textCursor();
+  c.movePosition(QTextCursor::End);
+  d.Memo_MessageTekst->setTextCursor(c);
+  d.findChild<QAction*>(QStringLiteral("Action_Velden_101"))->trigger();
+  EXPECT_EQ(d.PlatteTekst(), QStringLiteral("Beste \\Cust:[CustSalutationName]\\"));
+  EXPECT_EQ(MailTekstVenster, &d) << "the stored texts go into this window";
+}
+
+TEST_P(MailVersturenVenster, TheEntryPointsOfTheCallers) {
+  const int klant = NieuweKlant(QStringLiteral("Bakker"), QStringLiteral("bakker@x.nl"));
+  Db().Execute(QStringLiteral("UPDATE Klanten SET emailvoorfactuur = ? WHERE Nummer = ?"),
+               {QStringLiteral("factuur@bakker.nl"), klant});
+  Component(QStringLiteral("Klanten_Table"));
+  ASSERT_TRUE(Dm().Klanten_Table->Locate(QStringLiteral("Nummer"), {klant}));
+  TMailVersturenDialoog d;
+  EXPECT_FALSE(d.RecipientsPresent());
+  d.PutSelectedCustomerInToList(ketInvoice, QStringLiteral("archief@winkel.nl"));
+  QString gevonden;
+  d.PutSelectedCustomerInToList(ketStandard, gevonden, QString());
+  EXPECT_EQ(gevonden, QStringLiteral("bakker@x.nl"));
+  QString los = QStringLiteral("los@x.nl");
+  d.PutSelectedCustomerInToList(ketNone, los, QString());
+  d.PutEmailAddressInToList(QStringLiteral("  ander@x.nl "));
+  d.PutEmailAddressInToList(QString());
+  const QList<rMailOntvanger> aan = d.Ontvangers(0);
+  ASSERT_EQ(aan.size(), 4);
+  EXPECT_EQ(aan[0].email, QStringLiteral("factuur@bakker.nl"));
+  EXPECT_EQ(aan[0].type, 1);
+  EXPECT_EQ(aan[0].nummer, klant);
+  EXPECT_EQ(aan[1].email, QStringLiteral("bakker@x.nl"));
+  EXPECT_EQ(aan[2].type, 0);
+  EXPECT_EQ(aan[3].email, QStringLiteral("ander@x.nl"));
+  EXPECT_EQ(d.Ontvangers(2).size(), 1);
+  EXPECT_EQ(d.Memo_Aan->text(), QStringLiteral("Bakker; Bakker; los@x.nl; ander@x.nl"));
+  EXPECT_EQ(d.Memo_BCC->text(), QStringLiteral("archief@winkel.nl"));
+  EXPECT_TRUE(d.RecipientsPresent());
+}
+
+TEST_P(MailVersturenVenster, TheKeysAndTheAttachmentsList) {
+  InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 2);
+  const QString a = map.filePath(QStringLiteral("a.pdf"));
+  const QString b = map.filePath(QStringLiteral("b.pdf"));
+  for (const QString& p : {a, b}) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  {
+    // Without recipients the first focus is on "Aan...".
+    TMailVersturenDialoog d;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.Button_Aan) << test::FocusNaam();
+    d.reject();
+  }
+  TMailVersturenDialoog d;
+  d.PutEmailAddressInToList(QStringLiteral("jan@x.nl"));
+  d.PutFileInAttachment(a, true);
+  d.PutFileInAttachment(map.filePath(QStringLiteral("weg.pdf")), false);
+  d.PutFileInAttachment(b, false);
+  d.show();
+  d.activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), d.Edit_Onderwerp) << test::FocusNaam();
+  ASSERT_EQ(d.lvAttachments->count(), 2) << "the missing file is not attached";
+  EXPECT_EQ(d.lvAttachments->item(1)->toolTip(), QFileInfo(b).absoluteFilePath());
+  // SMTP and Graph write HTML; the formatted body is edited in its own
+  // window, so the plain one shows what Enter does in a body.
+  EXPECT_EQ(d.BerichtIndeling(), IMailTekstVenster::kOpgemaakt);
+  d.ZetBerichtIndeling(IMailTekstVenster::kPlatteTekst);
+  // Enter in the subject goes on to the body and sends nothing.
+  test::Toets(d.Edit_Onderwerp, Qt::Key_Return);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.LaatsteUitkomst().verzonden == 0 && !d.LaatsteUitkomst().gestart);
+  EXPECT_EQ(QApplication::focusWidget(), d.Memo_MessageTekst) << test::FocusNaam();
+  test::Toets(d.Memo_MessageTekst, Qt::Key_Return);
+  test::Toets(d.Memo_MessageTekst, Qt::Key_Return);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.PlatteTekst().count(QLatin1Char('\n')), 2) << "Enter in the body is a new line";
+  // Delete removes the selected attachment, and its copy.
+  d.lvAttachments->setFocus();
+  d.lvAttachments->setCurrentRow(0);
+  const QString kopie = d.Bijlagen().Lijst().first().pad;
+  test::Toets(d.lvAttachments, Qt::Key_Delete);
+  ASSERT_EQ(d.lvAttachments->count(), 1);
+  EXPECT_EQ(d.lvAttachments->item(0)->text(), QStringLiteral("b.pdf"));
+  EXPECT_FALSE(QFileInfo::exists(kopie));
+  // Esc closes without sending.
+  test::Toets(d.Edit_Onderwerp, Qt::Key_Escape);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  EXPECT_FALSE(d.LaatsteUitkomst().gestart);
+}
+
+TEST_P(MailVersturenVenster, ElevenRecipientsAskWhetherToArchive) {
+  InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 0);
+  test::TRecordingDesktopHandler bureaublad(map.path());  // no mail program: nothing goes out
+  TMailVersturenDialoog d;
+  for (int i = 0; i < 11; ++i)
+    d.PutEmailAddressInToList(QStringLiteral("k%1@x.nl").arg(i));
+  scope->AnswerButton(101);  // the extra choice: without archiving
+  scope->AnswerButton(101);  // and no to the eleven compose windows
+  d.Action_VerzendenExecute();
+  ASSERT_GE(scope->MessageNumbers().size(), 1);
+  EXPECT_EQ(scope->MessageNumbers().first(), QStringLiteral("31250"));
+  EXPECT_FALSE(d.CheckBox_Archiveren->isChecked());
+  EXPECT_FALSE(d.CheckBox_BijlageArchiveren->isChecked());
+  EXPECT_EQ(scope->MessageNumbers(), (QStringList{QStringLiteral("31250"), QStringLiteral("32501")}));
+  EXPECT_TRUE(bureaublad.Opened().isEmpty());
+}
+
+TEST_P(MailVersturenVenster, SentUnseenTheMailReachesTheDesktopsMailProgram) {
+  InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 0);
+  test::TRecordingDesktopHandler bureaublad(map.path(), {QStringLiteral("x-scheme-handler/mailto")});
+  const int klant = NieuweKlant(QStringLiteral("Visser"), QStringLiteral("visser@x.nl"));
+  Component(QStringLiteral("Klanten_Table"));
+  ASSERT_TRUE(Dm().Klanten_Table->Locate(QStringLiteral("Nummer"), {klant}));
+  const QString pdf = map.filePath(QStringLiteral("factuur 12.pdf"));
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("%PDF-1.4 factuur");
+  f.close();
+  MailZonderVensterVersturen([&](TMailVersturenDialoog& d) {
+    d.PutSelectedCustomerInToList(ketStandard);
+    d.PutFileInAttachment(pdf, true);
+    d.ZetOnderwerp(QStringLiteral("Factuur 12"));
+    d.ZetPlatteTekst(QStringLiteral("Beste \\Cust:[CustCompanyname]\\,"));
+    d.CheckBox_BijlageArchiveren->setChecked(false);
+  });
+  EXPECT_EQ(MailVersturenDialoog, nullptr) << "the window is freed";
+  const QStringList geopend = bureaublad.Opened();
+  ASSERT_EQ(geopend.size(), 1) << scope->MessageNumbers().join(QLatin1Char(' ')).toStdString();
+  const QUrl url(geopend.first());
+  EXPECT_EQ(url.path(QUrl::FullyDecoded), QStringLiteral("visser@x.nl"));
+  const QUrlQuery q(url);
+  EXPECT_EQ(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Factuur 12"));
+  EXPECT_EQ(q.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), QStringLiteral("Beste Visser,"));
+  EXPECT_TRUE(
+      q.queryItemValue(QStringLiteral("attach"), QUrl::FullyDecoded).endsWith(QLatin1String("/factuur 12.pdf")));
+  EXPECT_EQ(Waarde(QStringLiteral("SELECT COUNT(*) FROM Bestanden WHERE Code = ?"), {QString::number(klant)}).ToInt64(),
+            1)
+      << "the mail itself is archived as a contact moment";
+}
+
+TEST_P(MailVersturenVenster, TheWindowAtItsMinimumSize) {
+  if (scherm.isEmpty())
+    qunsetenv("DISPLAY");
+  TMailVersturenDialoog d;
+  d.PutEmailAddressInToList(QStringLiteral("jan@klant.nl"));
+  d.ZetOnderwerp(QStringLiteral("Offerte"));
+  test::Bekijken(d, "mailversturen");
+  d.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MailVersturenVenster, ::testing::Values(deSQLite), test::EngineName);
+
+}  // namespace
+}  // namespace brevanto
