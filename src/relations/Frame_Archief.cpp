@@ -1,12 +1,14 @@
 #include "relations/Frame_Archief.h"
 
 #include "data/administrations/U_Archief.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_Internationaliseer.h"
-#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_files.h"
 #include "platform/ui/U_Iconen.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/U_DataMod_Print.h"
 
 #include <QDir>
@@ -339,7 +341,28 @@ void TArchiefFrame::Button_MailenClick() {
   const QString pad = GeselecteerdBestand();
   if (pad.isEmpty() || !QFileInfo(pad).isFile())
     return;
-  BR_NOT_BUILT_YET("TArchiefFrame.Button_MailenClick");
+  const bool inkoop = fPurchaseOrSales == posPurchase;
+  const int relatie = KlantLeveranciernr;
+  const TCustomerMailType soort = ArchiefMailSoort(VerkoopdocumentType);
+  MailVensterTonen([inkoop, relatie, soort, &pad](TMailVersturenDialoog& d) {
+    // The window's recipient is the data module's current relation: the
+    // one whose documents the frame shows.
+    if (TDataMod_Ord* dm = DataMod_Ord) {
+      if (TMBTable* tabel = inkoop ? dm->Leveranciers_Table : dm->Klanten_Table) {
+        if (!tabel->Active())
+          tabel->Open();
+        if (tabel->IsEmpty() || tabel->FieldByName(QStringLiteral("Nummer")).AsInteger() != relatie)
+          tabel->Locate(QStringLiteral("Nummer"), {relatie});
+      }
+    }
+    if (inkoop) {
+      d.PutSelectedSupplierInToList();
+      d.SupplierID = relatie;
+    } else {
+      d.PutSelectedCustomerInToList(soort);
+    }
+    d.PutFileInAttachment(pad, true);
+  });
 }
 
 void TArchiefFrame::ListViewDblClick() {

@@ -4,7 +4,9 @@
 // file left read-only), print on a capture queue of the test print system,
 // and the list's refusal of what is not a file of the folder.
 #include "data/administrations/U_Archief.h"
+#include "data/datamodule/MBTable.h"
 #include "data/settings/U_Instellingen.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/Frame_Archief.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestDesktop.h"
@@ -25,6 +27,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -291,6 +294,89 @@ TEST_P(ArchiefFrameAfdrukken, ThePurchaseTreePrintsOnTheDefaultQueue) {
   EXPECT_EQ(job.wachtrij, QStringLiteral("Magazijn")) << "the default queue";
   EXPECT_EQ(test::ReadFile(document), QByteArray("Bestelling 9 bij Groothandel Jansen\n"));
   EXPECT_EQ(ArchiefInkoopSoort(7), itOrderbevestiging);
+}
+
+TEST_P(ArchiefFrame, MailingADocumentOpensTheMailWindowForItsRelationAndLeavesTheFile) {
+  Db().Execute(
+      "INSERT INTO Klanten (Nummer, Bedrijfsnaam, EMail, emailvoorfactuur) VALUES "
+      "(?, 'Bakker', 'bakker@x.nl', 'factuur@bakker.nl'), (600, 'Ander', 'ander@x.nl', NULL)",
+      {kKlant});
+  Db().Execute("INSERT INTO Leveranciers (Nummer, Bedrijfsnaam, EMail) VALUES (12, 'Groothandel', 'inkoop@groot.nl')");
+  // The data module stands on another customer: the frame's is the one mailed.
+  Component(QStringLiteral("Klanten_Table"));
+  ASSERT_TRUE(Dm().Klanten_Table->Locate(QStringLiteral("Nummer"), {600}));
+  const QString factuur = Document(otKassabon, kVerkoop, "bon 17.rtf", "{\\rtf1 bon}");
+  const QString offerte = Document(otPrijsofferte, kVerkoop, "offerte 3.rtf", "{\\rtf1 offerte}");
+  frame->CreateVerkoop();
+  venster->show();
+  frame->SetVerkoop(kKlant, kVerkoop);
+
+  // The files the window holds: still to attach, or attached once shown.
+  const auto bijlagen = [](const TMailVersturenDialoog& d) {
+    QStringList uit = d.BestandenTeVoegen();
+    for (int i = 0; i < d.lvAttachments->count(); ++i)
+      uit << d.lvAttachments->item(i)->toolTip();
+    return uit;
+  };
+  struct rGezien {
+    QList<rMailOntvanger> aan;
+    QStringList bijlagen;
+    bool voorLeveranciers = true;
+  };
+  const auto mailen = [&](const QString& bestand) {
+    rGezien gezien;
+    scope->AnswerForm(QDialog::Rejected, [&gezien, &bijlagen](QDialog& form) {
+      auto& d = dynamic_cast<TMailVersturenDialoog&>(form);
+      gezien = {d.Ontvangers(0), bijlagen(d), d.ForSuppliers};
+    });
+    Kies(QFileInfo(bestand).fileName());
+    frame->Button_Mailen->click();
+    return gezien;
+  };
+  // A till receipt goes to the invoice address, a quotation to the standard.
+  KiesKnoop(frame->TR_Verkoop, 7);
+  ASSERT_EQ(Lijst(1).size(), 1);
+  rGezien g = mailen(factuur);
+  ASSERT_EQ(g.aan.size(), 1);
+  EXPECT_EQ(g.aan[0].email, QStringLiteral("factuur@bakker.nl"));
+  EXPECT_EQ(g.aan[0].nummer, kKlant);
+  EXPECT_EQ(g.bijlagen, QStringList{factuur});
+  EXPECT_FALSE(g.voorLeveranciers);
+  KiesKnoop(frame->TR_Verkoop, 0);
+  ASSERT_EQ(Lijst(1).size(), 1);
+  g = mailen(offerte);
+  ASSERT_EQ(g.aan.size(), 1);
+  EXPECT_EQ(g.aan[0].email, QStringLiteral("bakker@x.nl"));
+  EXPECT_EQ(g.bijlagen, QStringList{offerte});
+  EXPECT_EQ(scope->Forms(), (QStringList{"MailVersturenDialoog", "MailVersturenDialoog"}));
+  // Mailing leaves the file as it was.
+  EXPECT_TRUE(QFileInfo(factuur).isWritable());
+  EXPECT_TRUE(QFileInfo(offerte).isWritable());
+
+  // A purchase document goes to the supplier.
+  TArchiefFrame* inkoop = new TArchiefFrame(venster.get());
+  venster->layout()->addWidget(inkoop);
+  inkoop->CreateInkoop();
+  const QString lijst = GeefArchiefMapInkoop(itOrderbevestiging, 12, 9) + "bevestiging 9.pdf";
+  test::WriteFile(lijst, "%PDF-1.4");
+  inkoop->SetInkoop(12, 9);
+  inkoop->TR_Inkoop->setCurrentItem(inkoop->TR_Inkoop->topLevelItem(1));
+  std::swap(frame, inkoop);
+  ASSERT_EQ(Lijst(1).size(), 1);
+  int leverancier = -1;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto& d = dynamic_cast<TMailVersturenDialoog&>(form);
+    g = {d.Ontvangers(0), bijlagen(d), d.ForSuppliers};
+    leverancier = d.SupplierID;
+  });
+  Kies(QFileInfo(lijst).fileName());
+  frame->Button_Mailen->click();
+  std::swap(frame, inkoop);
+  EXPECT_TRUE(g.voorLeveranciers);
+  EXPECT_EQ(leverancier, 12);
+  ASSERT_EQ(g.aan.size(), 1);
+  EXPECT_EQ(g.aan[0].email, QStringLiteral("inkoop@groot.nl"));
+  EXPECT_EQ(g.bijlagen, QStringList{lijst});
 }
 
 TEST(ArchiefFrameRegels, InvoiceKindsGoToTheInvoiceAddress) {
