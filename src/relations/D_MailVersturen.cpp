@@ -26,6 +26,8 @@
 #include "relations/D_Klanten.h"
 #include "relations/D_MailTekst.h"
 #include "relations/U_MailEngineDesktop.h"
+#include "relations/U_MailEngineGraph.h"
+#include "relations/U_MailEngineSmtp.h"
 #include "relations/U_RelatieVensters.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -104,8 +106,10 @@ std::unique_ptr<IMailEngine> MaakGekozenMailEngine() {
   switch (GekozenMailEngine()) {
     case kEngineDesktop:
       return MaakDesktopMailEngine();
+    case kEngineGraph:
+      return MaakGraphMailEngine();
     default:
-      return nullptr;
+      return ::MaakSmtpMailEngine();
   }
 }
 
@@ -788,10 +792,6 @@ void TMailVersturenDialoog::Action_VerzendenExecute() {
       return;
   }
   std::unique_ptr<IMailEngine> engine = MaakGekozenMailEngine();
-  if (!engine) {
-    ShowMessageDialog(windowTitle(), 32504, QString(), QString(), kMsgWaarschuwing);
-    return;
-  }
   TVensterVoortgang voortgang;
   TVensterKlok klok;
   {
@@ -799,9 +799,9 @@ void TMailVersturenDialoog::Action_VerzendenExecute() {
     FUitkomst = MailRunUitvoeren(opdracht, *engine, voortgang, klok);
   }
   if (!FUitkomst.gestart) {
-    // Nothing went: the window stays open for another try.
-    ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1,
-                      QStringLiteral("Cannot authenticate: ") + FUitkomst.startFout);
+    // Nothing went: the window stays open for another try. The engine's
+    // text says why ("Cannot authenticate: ..." for the server's refusal).
+    ShowMessageDialog(windowTitle(), -1, QString(), QString(), kMsgWaarschuwing, -1, FUitkomst.startFout);
     return;
   }
   MisluktRapporteren(windowTitle(), FUitkomst);

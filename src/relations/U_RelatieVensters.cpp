@@ -230,6 +230,15 @@ void VerkoopdocumentMailen(const rVerkoopdocumentMail& mail) {
   bool zonderVenster = false;
   const auto voorbereiden = [&mail, &zonderVenster](class TMailVersturenDialoog& d) {
     d.MailType = mtVerkoopdocumenten;
+    // The window adds the customer the data module stands on: the
+    // document's own.
+    if (DataMod_Ord && DataMod_Ord->Klanten_Table && mail.Klantnr >= 0) {
+      TDataSet& k = *DataMod_Ord->Klanten_Table;
+      if (!k.Active())
+        k.Open();
+      if (k.IsEmpty() || k.FieldByName(QStringLiteral("Nummer")).AsInteger() != mail.Klantnr)
+        k.Locate(QStringLiteral("Nummer"), {mail.Klantnr});
+    }
     // The document is archived by the printer already.
     d.CheckBox_Archiveren->setChecked(false);
     d.CheckBox_BijlageArchiveren->setChecked(false);

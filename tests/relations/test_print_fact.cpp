@@ -300,6 +300,9 @@ TEST_P(PrintFact, AMissingTemplateIsReportedAndNothingIsArchived) {
 
 TEST_P(PrintFact, AMailKindOpensTheMailWindowWithTheDocumentForTheCustomer) {
   InstellingNrOpslaanInt(tInstellingNr::Alg_RTFOpenPrintVia, QString(), 1);
+  Db().Execute(QStringLiteral("INSERT INTO Klanten (Nummer, Bedrijfsnaam, EMail, emailvoorfactuur) VALUES "
+                              "(?, 'Bakkerij', 'winkel@bakkerij.nl', 'facturen@bakkerij.nl')"),
+               {TDbValue(kKlant)});
   Factuur();
   // Without a stored mail text the window is shown, the file to attach
   // still there while it is open.
@@ -310,16 +313,21 @@ TEST_P(PrintFact, AMailKindOpensTheMailWindowWithTheDocumentForTheCustomer) {
     aan = d.Ontvangers(0);
     EXPECT_EQ(d.MailType, mtVerkoopdocumenten);
     EXPECT_FALSE(d.CheckBox_Archiveren->isChecked()) << "the document is archived already";
-    ASSERT_EQ(d.BestandenTeVoegen().size(), 1);
-    bijlage = d.BestandenTeVoegen().first();
-    EXPECT_TRUE(QFileInfo(bijlage).isFile());
+    // Attached when the window came up, or still waiting for it.
+    QStringList namen = d.BestandenTeVoegen();
+    for (const auto& b : d.Bijlagen().Lijst())
+      namen << b.naam;
+    ASSERT_EQ(namen.size(), 1);
+    bijlage = namen.first();
   });
   dm.PrintFact(Run(atVerzendViaEMail));
   EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("MailVersturenDialoog")});
   EXPECT_TRUE(bijlage.endsWith(QLatin1String(".pdf")) || bijlage.endsWith(QLatin1String(".rtf")))
       << bijlage.toStdString();
-  for (const rMailOntvanger& o : aan)
-    EXPECT_EQ(o.nummer, kKlant);
+  // An invoice goes to the customer's invoice address.
+  ASSERT_EQ(aan.size(), 1);
+  EXPECT_EQ(aan[0].nummer, kKlant);
+  EXPECT_EQ(aan[0].email, QStringLiteral("facturen@bakkerij.nl"));
   // Archived, the filter off and the working file handled as the setting says.
   EXPECT_EQ(Archief().size(), 1);
   EXPECT_FALSE(dm.Fact.Filtered());
