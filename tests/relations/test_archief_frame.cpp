@@ -6,13 +6,16 @@
 #include "data/administrations/U_Archief.h"
 #include "data/datamodule/MBTable.h"
 #include "data/settings/U_Instellingen.h"
+#include "platform/net/U_HttpClient.h"
 #include "relations/D_MailVersturen.h"
 #include "relations/Frame_Archief.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestDesktop.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestHttpServers.h"
+#include "support/U_TestLezers.h"
 #include "support/U_TestNetwork.h"
+#include "support/U_TestSmtpServer.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -20,12 +23,16 @@
 #include "support/core/U_TestVertaling.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -379,6 +386,81 @@ TEST_P(ArchiefFrame, MailingADocumentOpensTheMailWindowForItsRelationAndLeavesTh
   EXPECT_EQ(g.bijlagen, QStringList{lijst});
 }
 
+// The stored invoice mailed for real: the mail window sends it through the
+// SMTP engine to the test's SMTP server (STARTTLS and AUTH), and Python's
+// email package finds the file in it byte for byte.
+class ArchiefFrameSmtp : public ArchiefFrame {
+ protected:
+  void SetUp() override {
+    ArchiefFrame::SetUp();
+    ASSERT_TRUE(certificaten.Ready()) << certificaten.Error().toStdString();
+    net::SetExtraTrustedCaFile(certificaten.CaFile());
+    server = std::make_unique<test::TTestSmtpServer>(certificaten);
+    ASSERT_TRUE(server->Ready()) << server->Error().toStdString();
+    InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 2);
+    SetEMail_SMTP_Name(QStringLiteral("Winkel de Korf"));
+    SetEMail_SMTP_EMail(QStringLiteral("info@korf.test"));
+    SetEMail_SMTP_Auth(true);
+    SetEMail_TlsSsl_Auth(false);
+    SetEMail_SMTP_MessagePauze(0);
+    SetEMail_SMTP_Server(server->Host());
+    SetEMail_SMTP_Port(server->Port());
+    SetEMail_SMTP_UserName(server->Gebruiker());
+    SetEMail_SMTP_Password(server->Wachtwoord());
+  }
+  void TearDown() override {
+    server.reset();
+    net::SetExtraTrustedCaFile(QString());
+    ArchiefFrame::TearDown();
+  }
+  test::TTestCertificates certificaten;
+  std::unique_ptr<test::TTestSmtpServer> server;
+};
+
+TEST_P(ArchiefFrameSmtp, AStoredInvoiceIsMailedToTheInvoiceAddress) {
+  Db().Execute(
+      "INSERT INTO Klanten (Nummer, Bedrijfsnaam, EMail, emailvoorfactuur) VALUES "
+      "(?, 'Bakker', 'bakker@x.nl', 'factuur@bakker.nl')",
+      {kKlant});
+  QByteArray pdf = "%PDF-1.4\n";
+  for (int i = 0; i < 2000; ++i)
+    pdf += QByteArray::number(i * 7919 % 256) + ' ';
+  const QString factuur = Document(otFactuur, kVerkoop, "2026-0042 - 28-12-2026 - 10_00_00.pdf", pdf);
+  frame->CreateVerkoop();
+  venster->show();
+  frame->SetVerkoop(kKlant, kVerkoop);
+  KiesKnoop(frame->TR_Verkoop, 4);
+  ASSERT_EQ(Lijst(1).size(), 1);
+  Kies(QFileInfo(factuur).fileName());
+  scope->AnswerForm(QDialog::Rejected, [](QDialog& form) {
+    auto& d = dynamic_cast<TMailVersturenDialoog&>(form);
+    d.ZetBerichtIndeling(IMailTekstVenster::kPlatteTekst);
+    d.ZetOnderwerp(QStringLiteral("Uw factuur 2026-0042"));
+    d.ZetPlatteTekst(QStringLiteral("Beste klant,\nbijgaand de factuur.\n"));
+    d.SendMailWithoutPopup();
+  });
+  frame->Button_Mailen->click();
+  const QList<test::rSmtpOntvangen> berichten = server->Berichten();
+  ASSERT_EQ(berichten.size(), 1) << scope->MessageNumbers().join(",").toStdString();
+  const QJsonArray aan = berichten[0].info.value("rcpt_tos").toArray();
+  ASSERT_EQ(aan.size(), 1);
+  EXPECT_EQ(aan[0].toString(), QStringLiteral("factuur@bakker.nl"));
+  EXPECT_TRUE(berichten[0].info.value("tls").toBool());
+  QString fout;
+  const QJsonObject mail = test::MailLezen(berichten[0].bytes, &fout);
+  ASSERT_TRUE(fout.isEmpty()) << fout.toStdString();
+  EXPECT_EQ(mail.value("subject").toString(), QStringLiteral("Uw factuur 2026-0042"));
+  bool gevonden = false;
+  for (const QJsonObject& deel : test::MailDelen(mail.value("tree").toObject()))
+    if (deel.value("filename").toString() == QFileInfo(factuur).fileName()) {
+      gevonden = true;
+      EXPECT_EQ(deel.value("sha256").toString(),
+                QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()));
+    }
+  EXPECT_TRUE(gevonden) << QJsonDocument(mail).toJson().toStdString();
+  EXPECT_TRUE(QFileInfo(factuur).isWritable()) << "mailing leaves the file as it was";
+}
+
 TEST(ArchiefFrameRegels, InvoiceKindsGoToTheInvoiceAddress) {
   struct rGeval {
     TVerkoopdocumentType soort;
@@ -443,6 +525,7 @@ TEST_P(ArchiefFrameBeeldOpenen, EnterInTheListPreviewsOnARealDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrame, ::testing::Values(deSQLite), test::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrameSmtp, ::testing::Values(deSQLite), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrameOpenen, ::testing::Values(deSQLite), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrameBeeldOpenen, ::testing::Values(deSQLite), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiefFrameBeeld, ::testing::Values(deSQLite), test::EngineName);
