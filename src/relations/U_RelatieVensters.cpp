@@ -12,6 +12,7 @@
 #include "relations/D_AfdrukkenArtikelLabels.h"
 #include "relations/D_AfdrukkenRelatieLabels.h"
 #include "relations/D_AgendaSynchroniseren.h"
+#include "relations/D_AutomatischeMailCampagnes.h"
 #include "relations/D_Bedrijfsbibliotheek.h"
 #include "relations/D_Criteria.h"
 #include "relations/D_CustomerSupplierSelection.h"
@@ -68,8 +69,7 @@ int TAfdrukkenArtikelLabelsDialoog() {
 }
 
 int TAutomatischeMailCampagnesDialoog() {
-  BR_NOT_BUILT_YET("TAutomatischeMailCampagnesDialoog");
-  return 0;
+  return RunDialog(AutomatischeMailCampagnesDialoog, /*freeAfter=*/true, /*tag=*/0);
 }
 
 namespace {

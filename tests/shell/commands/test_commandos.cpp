@@ -244,7 +244,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Bewerken_Template", "TWizardCatalogusDialoog"},
       {"Bewerken_Assortimentsuitsluitingen", "=AssortimentuitsluitingenDialoog"},
       {"Bewerken_Bezorgtermijnen", "=BezorgtermijnenDialoog"},
-      {"Bewerken_AutomatischeEmailcampagnes", "TAutomatischeMailCampagnesDialoog"},
+      {"Bewerken_AutomatischeEmailcampagnes", "=AutomatischeMailCampagnesDialoog"},
       {"Bewerken_ArtikelprijzenWijzigen", "=PrijzenWijzigenDialoog"},
       {"Artikelen_GewijzigdePrijzen", "=GewijzigdePrijzenDialoog"},
       {"Artikelen_Barcodes", "=ArtikelbarcodesDialoog"},
