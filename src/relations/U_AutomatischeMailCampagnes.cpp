@@ -145,17 +145,17 @@ QString MailCampagneBestandsnaam(const QString& slug) {
   return slug + QStringLiteral(".1.eml.twig");
 }
 
-QList<rMailCampagne> MailCampagnesLezen() {
+QList<rAutoMailCampagne> MailCampagnesLezen() {
   const TDbResult r =
       OpzoekRijen(QStringLiteral("SELECT nummer, naam, onderwerp, template FROM emailcampagne ORDER BY nummer"));
-  QList<rMailCampagne> campagnes;
+  QList<rAutoMailCampagne> campagnes;
   campagnes.reserve(static_cast<qsizetype>(r.rows.size()));
   for (const auto& rij : r.rows)
     campagnes.append({static_cast<int>(rij[0].ToInt64()), rij[1].ToText(), rij[2].ToText(), rij[3].ToText()});
   return campagnes;
 }
 
-rSlugConflict MailCampagneSlugConflict(const QList<rMailCampagne>& campagnes) {
+rSlugConflict MailCampagneSlugConflict(const QList<rAutoMailCampagne>& campagnes) {
   QHash<QString, qsizetype> gezien;
   for (qsizetype i = 0; i < campagnes.size(); ++i) {
     const QString slug = MailCampagneSlug(campagnes[i].naam);
@@ -258,9 +258,9 @@ rCampagnePublicatieUitkomst Uploaden(const QString& map, const QStringList& best
 
 }  // namespace
 
-rCampagnePublicatieUitkomst MailCampagnesPubliceren(const QList<rMailCampagne>& campagnes, const QString& titel) {
+rCampagnePublicatieUitkomst MailCampagnesPubliceren(const QList<rAutoMailCampagne>& campagnes, const QString& titel) {
   rCampagnePublicatieUitkomst u;
-  for (const rMailCampagne& c : campagnes)
+  for (const rAutoMailCampagne& c : campagnes)
     if (MailCampagneOudeSyntax(c.sjabloon)) {
       ShowMessageDialog(titel, kMsgOudeSyntax, QString(), QString(), kMsgWaarschuwing, kMsgOudeSyntaxInhoud);
       u.uitkomst = tCampagnePublicatie::cpOudeSyntax;
@@ -299,7 +299,7 @@ rCampagnePublicatieUitkomst MailCampagnesPubliceren(const QList<rMailCampagne>& 
   // upload leaves to the server's default: a shop that wants Unix line ends
   // gets them from the file itself.
   const bool naarUnix = GetEOrders_FTPForceASCIIFilesToUnix();
-  for (const rMailCampagne& c : campagnes) {
+  for (const rAutoMailCampagne& c : campagnes) {
     const QString slug = MailCampagneSlug(c.naam);
     const QString pad = QDir(map).filePath(MailCampagneBestandsnaam(slug));
     if (!MailCampagneBestandSchrijven(pad, c.sjabloon, naarUnix)) {

@@ -21,7 +21,7 @@ namespace brevanto {
 class TFTPDialoog;
 
 // One stored campaign.
-struct rMailCampagne {
+struct rAutoMailCampagne {
   int nummer = 0;
   QString naam;
   QString onderwerp;
@@ -45,16 +45,16 @@ QString MailCampagneSlug(const QString& naam);
 QString MailCampagneBestandsnaam(const QString& slug);
 
 // The stored campaigns in table order (by number).
-QList<rMailCampagne> MailCampagnesLezen();
+QList<rAutoMailCampagne> MailCampagnesLezen();
 
 // The first two campaigns whose slugs are one, or a campaign whose name
 // gives no slug (then eerste and tweede are that campaign).
 struct rSlugConflict {
   bool gevonden = false;
-  rMailCampagne eerste;
-  rMailCampagne tweede;
+  rAutoMailCampagne eerste;
+  rAutoMailCampagne tweede;
 };
-rSlugConflict MailCampagneSlugConflict(const QList<rMailCampagne>& campagnes);
+rSlugConflict MailCampagneSlugConflict(const QList<rAutoMailCampagne>& campagnes);
 
 // Writes a template as UTF-8 text lines with CR LF, or with LF alone for a
 // shop that wants Unix line ends (CR, LF and CR LF in the stored text all
@@ -89,6 +89,6 @@ struct rCampagnePublicatieUitkomst {
 // the base shop's folder. Every message on the way is shown here (title:
 // the window's caption). Pauses after each upload go through the
 // transport's own pause (800 ms in use).
-rCampagnePublicatieUitkomst MailCampagnesPubliceren(const QList<rMailCampagne>& campagnes, const QString& titel);
+rCampagnePublicatieUitkomst MailCampagnesPubliceren(const QList<rAutoMailCampagne>& campagnes, const QString& titel);
 
 }  // namespace brevanto

@@ -404,10 +404,7 @@ TOCMailMessage::TOCMailMessage(TOutlookCom* client) : FOutlookCom(client) {}
 TOCMailMessage::~TOCMailMessage() = default;
 
 void TOCMailMessage::SetSubject(const QString& waarde) {
-  if (waarde != FSubject) {
-    FSubject = waarde;
-    Wijzig(mmfSubject);
-  }
+  Zetten(FSubject, waarde, mmfSubject);
 }
 
 QString TOCMailMessage::BodyContent() {
@@ -435,69 +432,42 @@ TOCBodyContentType TOCMailMessage::UniqueBodyContentType() {
 }
 
 void TOCMailMessage::SetBodyContent(const QString& waarde) {
-  if (waarde != FBodyContent) {
-    FBodyContent = waarde;
-    Wijzig(mmfBody);
-  }
+  Zetten(FBodyContent, waarde, mmfBody);
 }
 
 void TOCMailMessage::SetBodyContentType(TOCBodyContentType waarde) {
-  if (waarde != FBodyContentType) {
-    FBodyContentType = waarde;
-    Wijzig(mmfBody);
-  }
+  Zetten(FBodyContentType, waarde, mmfBody);
 }
 
 void TOCMailMessage::SetFollowupFlagStatus(TOCFollowupFlagStatus waarde) {
-  if (waarde != FFollowupFlagStatus) {
-    FFollowupFlagStatus = waarde;
-    Wijzig(mmfFlag);
-  }
+  Zetten(FFollowupFlagStatus, waarde, mmfFlag);
 }
 
 void TOCMailMessage::SetImportance(int waarde) {
   waarde = std::clamp(waarde, -1, 1);
-  if (waarde != FImportance) {
-    FImportance = waarde;
-    Wijzig(mmfImportance);
-  }
+  Zetten(FImportance, waarde, mmfImportance);
 }
 
 void TOCMailMessage::SetInferenceClassification(const QString& waarde) {
   if (waarde != QLatin1String("focused") && waarde != QLatin1String("other"))
     return;
-  if (waarde != FInferenceClassification) {
-    FInferenceClassification = waarde;
-    Wijzig(mmfInferenceClassification);
-  }
+  Zetten(FInferenceClassification, waarde, mmfInferenceClassification);
 }
 
 void TOCMailMessage::SetInternetMessageId(const QString& waarde) {
-  if (waarde != FInternetMessageId) {
-    FInternetMessageId = waarde;
-    Wijzig(mmfInternetMessageId);
-  }
+  Zetten(FInternetMessageId, waarde, mmfInternetMessageId);
 }
 
 void TOCMailMessage::SetIsDeliveryReceiptRequested(bool waarde) {
-  if (waarde != FIsDeliveryReceiptRequested) {
-    FIsDeliveryReceiptRequested = waarde;
-    Wijzig(mmfIsDeliveryReceiptRequested);
-  }
+  Zetten(FIsDeliveryReceiptRequested, waarde, mmfIsDeliveryReceiptRequested);
 }
 
 void TOCMailMessage::SetIsRead(bool waarde) {
-  if (waarde != FIsRead) {
-    FIsRead = waarde;
-    Wijzig(mmfIsRead);
-  }
+  Zetten(FIsRead, waarde, mmfIsRead);
 }
 
 void TOCMailMessage::SetIsReadReceiptRequested(bool waarde) {
-  if (waarde != FIsReadReceiptRequested) {
-    FIsReadReceiptRequested = waarde;
-    Wijzig(mmfIsReadReceiptRequested);
-  }
+  Zetten(FIsReadReceiptRequested, waarde, mmfIsReadReceiptRequested);
 }
 
 void TOCMailMessage::SetCategories(const QStringList& waarde) {

@@ -269,6 +269,14 @@ class TOCMailMessage : public TOCItem {
 
  private:
   void Wijzig(TOCMailMessageFields veld) { FChangedFields |= veld; }
+  // A setter marks its field changed only when the value really changes.
+  template <typename T>
+  void Zetten(T& veld, const T& waarde, TOCMailMessageFields soort) {
+    if (waarde != veld) {
+      veld = waarde;
+      Wijzig(soort);
+    }
+  }
   void Resetten();
   TOutlookCom* FOutlookCom;
 };

@@ -162,7 +162,7 @@ TEST(MailCampagnes, SlugsNameTheFilesAndTwoCampaignsOnOneSlugAreFound) {
   EXPECT_TRUE(FTPBestandsnaamGeldig(MailCampagneBestandsnaam(buiten))) << buiten.toStdString();
   EXPECT_EQ(MailCampagneSlug(QString()), QString());
 
-  const rMailCampagne a{1, "inkt patronen", "", ""}, b{2, "toner", "", ""}, c{3, "inkt-patronen", "", ""},
+  const rAutoMailCampagne a{1, "inkt patronen", "", ""}, b{2, "toner", "", ""}, c{3, "inkt-patronen", "", ""},
       leeg{4, "", "", ""};
   EXPECT_FALSE(MailCampagneSlugConflict({a, b}).gevonden);
   const rSlugConflict twee = MailCampagneSlugConflict({a, b, c});
