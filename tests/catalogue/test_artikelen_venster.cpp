@@ -554,12 +554,29 @@ TEST_P(ArtikelenVenster, ARestartOpensTheGridInTheLayoutTheWindowStoredOnClosing
   EXPECT_FALSE(view->ColumnVisible("Maat"));
   EXPECT_EQ(view->columnWidth(view->ColumnOfField("Omschrijving")), 260);
   EXPECT_EQ(view->horizontalHeader()->logicalIndex(0), view->ColumnOfField("Nummer"));
-  // And the window works on it: the node's rows, the delayed load.
-  const int voor = venster->AantalLaadbeurten();
+  // And the window works on it: the node's rows, the delayed load. The load
+  // that showing starts is awaited first, so the loads counted below are the
+  // nodes' own; the empty group comes first because a node that keeps the
+  // loaded article current loads nothing.
+  const auto rust = [&] {
+    for (int i = 0; i < 100 && venster->Timer1->isActive(); ++i)
+      Wachten(10);
+  };
+  WachtOpLaden(0);
+  rust();
+  ASSERT_GT(venster->AantalLaadbeurten(), 0) << "showing loads the current article";
+  int voor = venster->AantalLaadbeurten();
+  GroepKiezen(leeg);
+  WachtOpLaden(voor);
+  rust();
+  EXPECT_GT(venster->AantalLaadbeurten(), voor) << "the empty group leaves no article loaded";
+  EXPECT_EQ(GridRijen().size(), 0);
+  voor = venster->AantalLaadbeurten();
   GroepKiezen(groep);
   WachtOpLaden(voor);
-  EXPECT_GT(venster->AantalLaadbeurten(), voor);
+  EXPECT_GT(venster->AantalLaadbeurten(), voor) << "the group's first article is loaded";
   EXPECT_EQ(GridRijen().size(), artikelen.size());
+  EXPECT_TRUE(artikelen.contains(venster->HuidigArtikelNummer()));
   ArtikelenDialoog = nullptr;
   venster.reset();
 }
