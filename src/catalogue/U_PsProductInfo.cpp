@@ -19,11 +19,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace brevanto {
@@ -402,6 +409,27 @@ rPsInstellingen PsInstellingenLezen() {
 
 namespace {
 
+// The run's writes of several articles, in one transaction: a commit per
+// article made the engine's sync the run's main cost. Files of an earlier
+// picture that a new one of another type replaces go only once the batch
+// that names the new one has committed, so the columns never name a removed
+// file.
+// The pictures of a batch are written without a sync each and synced
+// together before the batch commits: a sync per picture cost more than its
+// download.
+struct rPsPartij {
+  QStringList weg;     // files to remove after the commit
+  QStringList mappen;  // folders that got new pictures
+};
+rPsPartij* gPartij = nullptr;
+
+void Verwijderen(const QString& bestand) {
+  if (gPartij)
+    gPartij->weg << bestand;
+  else
+    QFile::remove(bestand);
+}
+
 TMBTable& Artikelen() {
   TMBTable& t = *DataMod_Ord->ArtikelBestandNG_Table;
   if (!t.Active())
@@ -446,7 +474,9 @@ QString Downloaden(const QString& adres, const QString& map, const QString& naam
   QString bestand;
   try {
     bestand = CentralModule->SaveHTTPImageFile(adres, map + QLatin1Char('/') + naam + QStringLiteral(".jpg"), extensie,
-                                               true, true, true, true, false);
+                                               true, true, true, true, false, gPartij != nullptr);
+    if (gPartij && !gPartij->mappen.contains(map))
+      gPartij->mappen << map;
   } catch (const std::exception& e) {
     WriteLogLine(1, QStringLiteral("Product information: picture %1 not saved: %2")
                         .arg(net::UrlVoorMelding(adres), QString::fromUtf8(e.what())));
@@ -500,7 +530,7 @@ void ImportPsProductPictures(const rPsInstellingen& in, int nummer, const QDomEl
         }
         for (const char* ander : {"jpg", "gif", "png", "bmp"})
           if (QLatin1String(ander) != extensie)
-            QFile::remove(m.map + QLatin1Char('/') + nr + QLatin1Char('.') + QLatin1String(ander));
+            Verwijderen(m.map + QLatin1Char('/') + nr + QLatin1Char('.') + QLatin1String(ander));
         Bewerken(t);
         t.FieldByName(QString::fromLatin1(m.kolom)).SetAsString(definitief);
       }
@@ -546,7 +576,10 @@ void ImportPsProductPictures(const rPsInstellingen& in, int nummer, const QDomEl
 
 bool StorePsProductInfo(int nummer, const QString& tekst) {
   TMBTable& t = Artikelen();
-  TDbTransaction transactie(DataMod_Ord->EDBDatabase.Connection());
+  // Within the run's batch the article joins the batch's transaction.
+  std::optional<TDbTransaction> transactie;
+  if (!gPartij)
+    transactie.emplace(DataMod_Ord->EDBDatabase.Connection());
   if (!OpArtikel(t, nummer))
     return false;
   try {
@@ -558,7 +591,8 @@ bool StorePsProductInfo(int nummer, const QString& tekst) {
     }
     t.FieldByName(QStringLiteral("lastextprodinfocheck")).SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
     t.Post();
-    transactie.Commit();
+    if (transactie)
+      transactie->Commit();
   } catch (...) {
     Annuleren(t);
     throw;
@@ -614,6 +648,93 @@ tPsUitkomst SearchPsProduct(const rPsInstellingen& in, const rPsArtikel& artikel
   return tPsUitkomst::Opgeslagen;
 }
 
+namespace {
+
+// The run's batches: at most kPsPartij articles or kPsPartijMs of work in one
+// transaction, so that a crash loses little and the write lock is held
+// briefly. Each article runs under a savepoint: one that fails takes back only
+// its own writes, the articles done before it are committed and the failure
+// goes on to the caller.
+constexpr int kPsPartij = 100;
+constexpr qint64 kPsPartijMs = 2000;
+
+// One sync per file system the folders lie on.
+void Synchroniseren(const QStringList& mappen) {
+  QList<dev_t> gedaan;
+  for (const QString& map : mappen) {
+    const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && !gedaan.contains(info.st_dev)) {
+      gedaan << info.st_dev;
+      ::syncfs(fd);
+    }
+    ::close(fd);
+  }
+}
+
+class TPsPartijen {
+ public:
+  explicit TPsPartijen(TDbConnection& db) : db_(db) {}
+  ~TPsPartijen() {
+    try {
+      Afsluiten();
+    } catch (...) {
+    }
+  }
+
+  tPsUitkomst Artikel(const std::function<tPsUitkomst()>& werk) {
+    if (!transactie_) {
+      transactie_.emplace(db_);
+      gPartij = &partij_;
+      klok_.start();
+      aantal_ = 0;
+    }
+    db_.Savepoint(QStringLiteral("ps_artikel"));
+    tPsUitkomst uitkomst;
+    try {
+      uitkomst = werk();
+    } catch (...) {
+      db_.RollbackToSavepoint(QStringLiteral("ps_artikel"));
+      Afsluiten();
+      throw;
+    }
+    db_.ReleaseSavepoint(QStringLiteral("ps_artikel"));
+    if (++aantal_ >= kPsPartij || klok_.elapsed() >= kPsPartijMs)
+      Afsluiten();
+    return uitkomst;
+  }
+
+  // Commits what the batch holds once its pictures are on disk; then the
+  // replaced pictures go.
+  void Afsluiten() {
+    if (!transactie_)
+      return;
+    gPartij = nullptr;
+    const QStringList weg = std::exchange(partij_.weg, {});
+    Synchroniseren(std::exchange(partij_.mappen, {}));
+    try {
+      transactie_->Commit();
+    } catch (...) {
+      transactie_.reset();  // rolls back
+      throw;
+    }
+    transactie_.reset();
+    for (const QString& bestand : weg)
+      QFile::remove(bestand);
+  }
+
+ private:
+  TDbConnection& db_;
+  std::optional<TDbTransaction> transactie_;
+  rPsPartij partij_;
+  QElapsedTimer klok_;
+  int aantal_ = 0;
+};
+
+}  // namespace
+
 void InventoryPsProducts() {
   if (!GetEOrders_API_PSinFoodservice())
     return;
@@ -632,18 +753,22 @@ void InventoryPsProducts() {
     const QList<rPsArtikel> artikelen = PsProductSelectie(DataMod_Ord->EDBDatabase.Connection(), QDate::currentDate());
     VorderingMeetbaar();
     const qsizetype n = artikelen.size();
+    TPsPartijen partijen(DataMod_Ord->EDBDatabase.Connection());
     for (qsizetype i = 0; i < n; ++i) {
       VorderingZetten(int(std::ceil(99.0 * double(i) / double(n))), QString());
       if (VorderingGesloten())
         break;  // between articles: those done keep what they got
       int status = 0;
-      if (SearchPsProduct(in, artikelen[i], &status) == tPsUitkomst::Geweigerd) {
+      const tPsUitkomst uitkomst = partijen.Artikel([&] { return SearchPsProduct(in, artikelen[i], &status); });
+      if (uitkomst == tPsUitkomst::Geweigerd) {
+        partijen.Afsluiten();
         VorderingStoppen();
         ShowMessageDialog(QString(), 32271, QString::number(status), QString(), kMsgWaarschuwing, -1, QString(), false,
                           0, -1, -1, -1, -1, nullptr, 1);
         break;
       }
     }
+    partijen.Afsluiten();
   } catch (...) {
     EndBusyCursor();
     throw;

@@ -576,6 +576,38 @@ TEST_P(PsProductInfoRun, ARefusedAccountStopsTheRunAtTheFirstArticle) {
   EXPECT_TRUE(Artikel(0)[1].IsNull());
 }
 
+TEST_P(PsProductInfoRun, ALostConnectionEndsTheRunAndTheArticlesDoneKeepTheirs) {
+  SetEOrders_API_PSinFoodservice_PictImport(true);
+  TDbConnection& db = Db();
+  // The third article in the run's order breaks the connection.
+  db.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                 .arg(db.Quote(QStringLiteral("Artikels")), db.Quote(QStringLiteral("Barcode")),
+                      db.Quote(QStringLiteral("Nummer"))),
+             {TDbValue(QStringLiteral("8710000000111")), TDbValue(nrs[2])});
+  DataMod_Ord->BestandenRefreshen();
+  EXPECT_THROW(InventoryPsProducts(), std::exception);
+  EXPECT_FALSE(db.InTransaction());
+  const QDate vandaag = QDate::currentDate();
+  const TDbRow vol = Artikel(0);
+  EXPECT_EQ(vol[1].ToDate(), vandaag);
+  EXPECT_TRUE(vol[0].ToText().contains("<h2>")) << vol[0].ToText().toStdString();
+  const QString nr = QString::number(nrs[0]);
+  EXPECT_EQ(vol[3].ToText(), nr + ".png");
+  EXPECT_TRUE(QFile::exists(GeefMapPicturesArticlesMini() + "/" + nr + ".png"));
+  EXPECT_EQ(Artikel(1)[1].ToDate(), vandaag);
+  for (int i = 2; i < 7; ++i) {
+    const TDbRow r = Artikel(i);
+    EXPECT_EQ(r[0].ToText(), "oud") << i;
+    EXPECT_TRUE(r[1].IsNull()) << i;
+  }
+  // The next run goes on from the broken article.
+  server->ClearRequests();
+  EXPECT_THROW(InventoryPsProducts(), std::exception);
+  const QStringList posts = Posts();
+  ASSERT_EQ(posts.size(), 1);
+  EXPECT_TRUE(posts[0].startsWith("FilterOnEan=8710000000111&"));
+}
+
 BREVANTO_ON_BOTH_ENGINES(PsProductInfoRun);
 
 }  // namespace

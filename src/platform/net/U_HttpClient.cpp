@@ -234,11 +234,16 @@ void CookiesBeveiligen(CURL* curl, const QSet<QByteArray>& before) {
 }
 
 // Runs one hop; with processEvents through a multi handle so that the
-// calling thread's events are handled while it waits.
-CURLcode Uitvoeren(CURL* curl, bool processEvents) {
+// calling thread's events are handled while it waits. The client's kept multi
+// handle serves when no other request of the client is using it (one started
+// from an event pumped meanwhile gets a multi handle of its own): making one
+// per request costs a wake-up socket pair and its tables every time.
+CURLcode Uitvoeren(CURL* curl, bool processEvents, CURLM*& kept) {
   if (!processEvents)
     return curl_easy_perform(curl);
-  CURLM* multi = curl_multi_init();
+  CURLM* multi = std::exchange(kept, nullptr);
+  if (!multi)
+    multi = curl_multi_init();
   if (!multi)
     return CURLE_OUT_OF_MEMORY;
   curl_multi_add_handle(multi, curl);
@@ -259,7 +264,10 @@ CURLcode Uitvoeren(CURL* curl, bool processEvents) {
     if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
       result = msg->data.result;
   curl_multi_remove_handle(multi, curl);
-  curl_multi_cleanup(multi);
+  if (!kept)
+    kept = multi;
+  else
+    curl_multi_cleanup(multi);
   return result;
 }
 
@@ -354,6 +362,8 @@ struct THttpClient::rShared {
   // A handle kept between requests: setting one up anew costs more than the
   // request to a server on the same machine.
   CURL* idle = nullptr;
+  // The multi handle a request that pumps events waits in, kept likewise.
+  CURLM* multi = nullptr;
 };
 
 namespace {
@@ -379,6 +389,8 @@ THttpClient::THttpClient() : shared_(std::make_unique<rShared>()) {
 THttpClient::~THttpClient() {
   if (shared_->idle)
     curl_easy_cleanup(shared_->idle);
+  if (shared_->multi)
+    curl_multi_cleanup(shared_->multi);
   curl_share_cleanup(shared_->share);
 }
 
@@ -386,6 +398,9 @@ void THttpClient::ClearCookies() {
   if (shared_->idle)
     curl_easy_cleanup(shared_->idle);
   shared_->idle = nullptr;
+  if (shared_->multi)
+    curl_multi_cleanup(shared_->multi);
+  shared_->multi = nullptr;
   curl_share_cleanup(shared_->share);
   shared_->share = NieuwGedeeld();
   shared_->caPath = ExtraCa();
@@ -565,7 +580,7 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
     t.sinceData.start();
     t.lastDown = t.lastUp = 0;
     const QSet<QByteArray> cookiesBefore = https ? Cookies(curl) : QSet<QByteArray>();
-    code = Uitvoeren(curl, request.processEvents);
+    code = Uitvoeren(curl, request.processEvents, shared_->multi);
     if (https)
       CookiesBeveiligen(curl, cookiesBefore);
     if (trace_ && code == CURLE_OK)

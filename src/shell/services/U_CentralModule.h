@@ -233,10 +233,13 @@ class TCentralModule : public QObject {
   // throw std::runtime_error.
   void SaveHTTPFile(const QString& HTTPFileAddres, const QString& TargetFileName);
   // Downloads a picture and names it after its content; the file name written
-  // (without folder), empty when fewer than 5 bytes came.
+  // (without folder), empty when fewer than 5 bytes came. cUnsynced writes the
+  // file in place without a temporary file or a sync to disk: for a caller that
+  // downloads under a name of its own, moves the file into place itself and
+  // syncs once for many files.
   QString SaveHTTPImageFile(const QString& HTTPFileAddres, const QString& TargetFileName, QString& vDeExtensie,
                             bool cAcceptJPG = true, bool cAcceptGIF = true, bool cAcceptBMP = true,
-                            bool cAcceptPNG = true, bool cAcceptTIF = true);
+                            bool cAcceptPNG = true, bool cAcceptTIF = true, bool cUnsynced = false);
 
   // The client's three events.
   void NetHTTPClient1AuthEvent(bool fromServer, QString& userName, QString& password) const;

@@ -13,6 +13,7 @@
 #include "platform/text/U_TextEncoding.h"
 #include "publication/transport/U_FTPInstellingen.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
@@ -440,7 +441,7 @@ void TCentralModule::SaveHTTPFile(const QString& HTTPFileAddres, const QString& 
 
 QString TCentralModule::SaveHTTPImageFile(const QString& HTTPFileAddres, const QString& TargetFileName,
                                           QString& vDeExtensie, bool cAcceptJPG, bool cAcceptGIF, bool cAcceptBMP,
-                                          bool cAcceptPNG, bool cAcceptTIF) {
+                                          bool cAcceptPNG, bool cAcceptTIF, bool cUnsynced) {
   rHttpRequest request;
   request.url = HTTPFileAddres;
   if (!HTTPFileAddres.toLower().contains(QLatin1String("http")))
@@ -479,6 +480,13 @@ QString TCentralModule::SaveHTTPImageFile(const QString& HTTPFileAddres, const Q
   const QString naam = QFileInfo(doel).fileName();
   if (naam.isEmpty())
     return {};
+  if (cUnsynced) {
+    QFile file(doel);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+      throw std::runtime_error(
+          QStringLiteral("Cannot write file \"%1\". %2").arg(doel, file.errorString()).toStdString());
+    return naam;
+  }
   QSaveFile file(doel);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw std::runtime_error(

@@ -22,6 +22,14 @@ if ($path === '/v6/prod/api/Product/Search') {
     '8710000000999' => [200, '<response><body><products><product>'],
     '8710000000777' => [200, '<html><body><h1>Maintenance</h1></body></html>'],
   ];
+  // The connection breaks halfway the reply.
+  if ($ean === '8710000000111') {
+    header('Content-Type: application/xml');
+    header('Content-Length: 5000');
+    echo '<?xml version="1.0"?><response>';
+    flush();
+    exit;
+  }
   if (isset($special[$ean])) {
     http_response_code($special[$ean][0]);
     echo $special[$ean][1];
