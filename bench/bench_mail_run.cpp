@@ -1,68 +1,46 @@
 // bench-mail-run [--work DIR] [--mails N]
 //
-// A run of personalised mails through the SMTP engine on an administration
-// made by brevanto-benchdata with 1,000 customers: each customer read by
-// key, an HTML body with five merge values and one inline picture, a 100 KB
-// PDF attached, sent over STARTTLS and AUTH to the tests' aiosmtpd server,
-// pauses 0 and blocks above the run. Beside it the server's own accept rate:
-// Python's smtplib sending the same messages, read back from the capture
-// folder, over one STARTTLS and AUTH connection to a second server of the
-// same kind.
+// A run of personalised mails through the mail window, sent unseen as its
+// callers send (the window made by the form runner, the customers put in by
+// key, the file attached), on an administration made by brevanto-benchdata
+// with 1,000 customers: a formatted body with five merge fields merged per
+// customer and one inline picture, a 100 KB PDF attached, the SMTP engine
+// over STARTTLS and AUTH to the tests' aiosmtpd server, pauses 0, blocks
+// above the run and the archive boxes off. Beside it the server's own
+// accept rate: Python's smtplib sending the same messages, read back from
+// the capture folder, over one STARTTLS and AUTH connection to a second
+// server of the same kind.
 //
 //   mail-run: 1,000 mails with a 100 KB PDF in X s, N mails/s; ratio to the server's own accept rate P
 #include "benchdata/U_BenchOpen.h"
+#include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "platform/db/U_DbConnection.h"
 #include "platform/net/U_HttpClient.h"
-#include "relations/U_MailEngineSmtp.h"
+#include "platform/rtf/U_RichDocument.h"
+#include "relations/D_MailVersturen.h"
 #include "shell/services/U_CentralModule.h"
+#include "support/U_TestLezers.h"
 #include "support/U_TestSmtpServer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTextCursor>
+#include <QTextImageFormat>
 
 #include <cstdio>
 #include <stdexcept>
 
 using namespace brevanto;
-
-namespace {
-
-class TStilleVoortgang : public IMailVoortgang {
- public:
-  void Tekst(const QString&, const QString&) override {}
-  void Procent(int) override {}
-  bool Gestopt() override { return false; }
-};
-
-class TGeenKlok : public IMailKlok {
- public:
-  void Wachten(int ms) override {
-    if (ms > 0)
-      throw std::runtime_error("the run paused although its pauses are 0");
-  }
-};
-
-struct rKlant {
-  QString naam;
-  QString contact;
-  QString plaats;
-  QString email;
-  int nummer = 0;
-};
-
-QString Html(const QString& s) {
-  return s.toHtmlEscaped();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const QString werk = bench::PrepareBenchPlaces(argc, argv, QDir::tempPath() + QStringLiteral("/bench-mail-run"));
@@ -96,6 +74,7 @@ int main(int argc, char** argv) {
     if (!server.Ready() || !basis.Ready())
       throw std::runtime_error((server.Error() + basis.Error()).toStdString());
     net::SetExtraTrustedCaFile(certificaten.CaFile());
+    InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 2);
     SetEMail_SMTP_Server(server.Host());
     SetEMail_SMTP_Port(server.Port());
     SetEMail_SMTP_Auth(true);
@@ -123,60 +102,62 @@ int main(int argc, char** argv) {
     logo.fill(Qt::darkGreen);
     logo.save(png);
 
-    // The customers by key, as the run reads them.
+    // Every customer of the run with an address of the test domain: the
+    // generator's own addresses may be empty, and nothing may leave for a
+    // real domain even on loopback.
+    db.Execute(QStringLiteral("UPDATE Klanten SET EMail = 'klant' || CAST(Nummer AS VARCHAR(12)) || '@bench.test'"));
     QList<int> nummers;
     for (const TDbRow& rij :
          db.Execute(QStringLiteral("SELECT Nummer FROM Klanten ORDER BY Nummer LIMIT ?"), {TDbValue(aantal)}).rows)
       nummers << int(rij[0].ToInt64());
     if (nummers.size() < aantal)
       throw std::runtime_error("the administration has too few customers");
+    QByteArray logoBytes;
+    {
+      QFile f(png);
+      if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the picture cannot be read");
+      logoBytes = f.readAll();
+    }
 
-    const QString sjabloon = QStringLiteral(
-        "<html><body><p>Beste [Contact],</p><p>Hierbij de factuur voor [Naam] in [Plaats] "
-        "(klantnummer [Nummer]).</p><img src=\"cid:[Plaatje]\"><p>Uw adres bij ons: [Email]</p></body></html>");
-    TStilleVoortgang voortgang;
-    TGeenKlok klok;
+    // The caller's road: the window made through the form runner, each
+    // customer put in as the customers window does (the data module on the
+    // customer, read by key), the PDF attached, the formatted body with
+    // five merge fields and the picture, sent unseen. The window merges the
+    // fields per customer.
+    bool geopend = false;
+    bool klantOntbreekt = false;
     QElapsedTimer tijd;
     tijd.start();
-    auto engine = MaakSmtpMailEngine();
-    QString fout;
-    if (!engine->Starten(voortgang, klok, fout))
-      throw std::runtime_error(fout.toStdString());
-    engine->PasBegint(aantal);
-    int mislukt = 0;
-    for (const int nummer : std::as_const(nummers)) {
-      const TDbResult r =
-          db.Execute(QStringLiteral("SELECT Bedrijfsnaam, Contactpersoon, Plaats, EMail FROM Klanten WHERE Nummer = ?"),
-                     {TDbValue(nummer)});
-      rKlant k;
-      k.nummer = nummer;
-      if (!r.IsEmpty())
-        k = {r.rows[0][0].ToText(), r.rows[0][1].ToText(), r.rows[0][2].ToText(), r.rows[0][3].ToText(), nummer};
-      if (k.email.isEmpty() || !net::MailAdresControleren(k.email))
-        k.email = QStringLiteral("klant%1@bench.test").arg(nummer);
-      rMailKop kop;
-      kop.aan = {{k.naam.isEmpty() ? k.contact : k.naam, k.email}};
-      kop.onderwerp = QStringLiteral("Uw factuur, ") + k.contact;
-      if (!engine->MailBeginnen(kop, fout)) {
-        ++mislukt;
-        continue;
+    MailZonderVensterVersturen([&](TMailVersturenDialoog& d) {
+      d.CheckBox_Archiveren->setChecked(false);
+      d.CheckBox_BijlageArchiveren->setChecked(false);
+      for (const int nummer : std::as_const(nummers)) {
+        if (!open.dm.Klanten_Table->Locate(QStringLiteral("Nummer"), {nummer})) {
+          klantOntbreekt = true;
+          continue;
+        }
+        d.PutSelectedCustomerInToList(ketStandard);
       }
-      const QString cid = engine->AfbeeldingAanbieden(png, QStringLiteral("_brmail1.png"));
-      QString body = sjabloon;
-      body.replace(QLatin1String("[Contact]"), Html(k.contact))
-          .replace(QLatin1String("[Naam]"), Html(k.naam.isEmpty() ? k.contact : k.naam))
-          .replace(QLatin1String("[Plaats]"), Html(k.plaats))
-          .replace(QLatin1String("[Nummer]"), QString::number(k.nummer))
-          .replace(QLatin1String("[Email]"), Html(k.email))
-          .replace(QLatin1String("[Plaatje]"), cid);
-      if (!engine->MailVersturen({true, body, {{pdf, QStringLiteral("factuur.pdf"), {}}}}, fout)) {
-        std::fprintf(stderr, "  %s: %s\n", qPrintable(k.email), qPrintable(fout));
-        ++mislukt;
-      }
-    }
-    engine->Beeindigen();
+      d.PutFileInAttachment(pdf, true);
+      d.ZetOnderwerp(QStringLiteral("Uw factuur"));
+      d.ZetBerichtIndeling(IMailTekstVenster::kOpgemaakt);
+      TRichDocument& doc = d.OpgemaakteTekst();
+      geopend = true;
+      QTextCursor c(&doc.Doc());
+      c.insertText(
+          QStringLiteral("\\Cust:[CustBeginning]\\,\nHierbij de factuur voor \\Cust:[CustCompanyname]\\ in "
+                         "\\Cust:[CustTown]\\ (debiteur \\Cust:[CustDebtorNumber]\\).\n"));
+      QTextImageFormat plaatje;
+      plaatje.setName(doc.AddPicture(logoBytes, tPictureKind::pkPng));
+      c.insertImage(plaatje);
+      c.insertText(QStringLiteral("\nUw adres bij ons: \\Cust:[CustEmail]\\\n"));
+    });
     const double seconden = tijd.elapsed() / 1000.0;
+    if (!geopend || klantOntbreekt)
+      throw std::runtime_error("the mail window did not open or a customer was not found");
     const int ontvangen = int(server.Berichten().size());
+    const int mislukt = aantal - ontvangen;
     if (mislukt > 0 || ontvangen != aantal)
       throw std::runtime_error(
           QStringLiteral("%1 mails failed, %2 of %3 arrived").arg(mislukt).arg(ontvangen).arg(aantal).toStdString());
@@ -192,13 +173,32 @@ int main(int argc, char** argv) {
     if (basisSeconden <= 0 || uit.value(1).toInt() != aantal || int(basis.Berichten().size()) != aantal)
       throw std::runtime_error("the server's own run did not send every message");
 
+    // One message read back by an independent reader: the fields merged
+    // for its own customer, the picture referenced and the PDF attached.
+    {
+      const auto berichten = server.Berichten();
+      QString leesFout;
+      const QJsonObject mail = test::MailLezen(berichten[0].bytes, &leesFout);
+      QString html;
+      bool pdfGezien = false;
+      for (const QJsonObject& deel : test::MailDelen(mail[QStringLiteral("tree")].toObject())) {
+        if (deel[QStringLiteral("type")].toString() == QLatin1String("text/html"))
+          html = deel[QStringLiteral("text")].toString();
+        pdfGezien |= deel[QStringLiteral("type")].toString() == QLatin1String("application/pdf");
+      }
+      const QString adres = QStringLiteral("klant%1@bench.test").arg(nummers.first());
+      if (!html.contains(adres) || html.contains(QLatin1String("Cust:")) || !html.contains(QLatin1String("cid:")) ||
+          !pdfGezien)
+        throw std::runtime_error("the first mail is not merged as it should: " + (leesFout + html).toStdString());
+    }
+
     const double perSeconde = aantal / seconden;
     const double basisPerSeconde = aantal / basisSeconden;
     std::printf(
-        "mail-run: %s mails with a 100 KB PDF in %.2f s, %.1f mails/s; ratio to the server's own accept "
-        "rate %.2f (smtplib %.1f mails/s); connections %d (smtplib %d)\n",
-        qPrintable(QLocale(QLocale::English).toString(aantal)), seconden, perSeconde, perSeconde / basisPerSeconde,
-        basisPerSeconde, server.Verbindingen(), basis.Verbindingen());
+        "mail-run: %s mails with a 100 KB PDF in %.2f s, %.1f mails/s; ratio to the server's own accept rate %.2f\n",
+        qPrintable(QLocale(QLocale::English).toString(aantal)), seconden, perSeconde, perSeconde / basisPerSeconde);
+    std::printf("  smtplib %.1f mails/s; connections %d (smtplib %d)\n", basisPerSeconde, server.Verbindingen(),
+                basis.Verbindingen());
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench-mail-run: %s\n", e.what());

@@ -655,6 +655,15 @@ void TMailVersturenDialoog::Action_HandtekeningInstellenExecute() {
   if (!WerknemersDialoog)
     return;
   WerknemersDialoog->OpenSigantureTab = true;
+  // The signature being set is the logged-in employee's own, the one this
+  // window puts under the mail.
+  if (DataMod_Ord && DataMod_Ord->Werknemers_Table && LoggedInEmployeeNumber >= 0) {
+    TDataSet& w = *DataMod_Ord->Werknemers_Table;
+    if (!w.Active())
+      w.Open();
+    if (w.IsEmpty() || w.FieldByName(QStringLiteral("Nummer")).AsInteger() != LoggedInEmployeeNumber)
+      w.Locate(QStringLiteral("Nummer"), {LoggedInEmployeeNumber});
+  }
   ShowDialogModal(WerknemersDialoog, true);
 }
 

@@ -278,18 +278,17 @@ QString MailLinkDoel(const QString& doel, const rMailLinkContext& context, bool&
   return uit;
 }
 
-QString MailHtmlBouwen(const TRichDocument& doc, const QString& onderwerp, const rMailLinkContext& context,
-                       const TMailAfbeeldingAanbieden& afbeelding, bool* heeftAfbeeldingen, QString* fout) {
-  if (heeftAfbeeldingen)
-    *heeftAfbeeldingen = false;
+bool MailHtmlPaginaSchrijven(const TRichDocument& doc, const QString& onderwerp, const rMailLinkContext& context,
+                             rMailHtmlPagina& pagina, QString* fout) {
+  pagina = {};
   const QString map = QDir(GeefAdminTempMap()).filePath(QStringLiteral("brhtmlmail"));
-  // Emptied for every body: a picture of the previous recipient's body must
-  // not go with this one.
+  // Emptied for every body: a picture of the previous body must not go
+  // with this one.
   QDir(map).removeRecursively();
   if (!QDir().mkpath(map)) {
     if (fout)
       *fout = map + QStringLiteral(": cannot be created");
-    return {};
+    return false;
   }
   rShopHtmlOptions opties;
   opties.page = true;
@@ -299,20 +298,37 @@ QString MailHtmlBouwen(const TRichDocument& doc, const QString& onderwerp, const
     return MailLinkDoel(doel, context, nieuwVenster);
   };
   QString schrijfFout;
-  QString html = WriteShopHtml(doc, map, QString(), opties, &schrijfFout);
+  pagina.html = WriteShopHtml(doc, map, QString(), opties, &schrijfFout);
   if (!schrijfFout.isEmpty()) {
     if (fout)
       *fout = schrijfFout;
-    return {};
+    pagina = {};
+    return false;
   }
-  const QFileInfoList bestanden = QDir(map).entryInfoList(QDir::Files, QDir::Name);
-  for (const QFileInfo& f : bestanden) {
-    if (heeftAfbeeldingen)
-      *heeftAfbeeldingen = true;
+  pagina.afbeeldingen = QDir(map).entryInfoList(QDir::Files, QDir::Name);
+  return true;
+}
+
+QString MailHtmlVoorMail(const rMailHtmlPagina& pagina, const TMailAfbeeldingAanbieden& afbeelding,
+                         bool* heeftAfbeeldingen) {
+  if (heeftAfbeeldingen)
+    *heeftAfbeeldingen = !pagina.afbeeldingen.isEmpty();
+  QString html = pagina.html;
+  for (const QFileInfo& f : pagina.afbeeldingen) {
     const QString naam = afbeelding ? afbeelding(f.absoluteFilePath(), f.fileName()) : f.fileName();
     html.replace(f.fileName(), QStringLiteral("cid:") + naam);
   }
   return html;
+}
+
+QString MailHtmlBouwen(const TRichDocument& doc, const QString& onderwerp, const rMailLinkContext& context,
+                       const TMailAfbeeldingAanbieden& afbeelding, bool* heeftAfbeeldingen, QString* fout) {
+  if (heeftAfbeeldingen)
+    *heeftAfbeeldingen = false;
+  rMailHtmlPagina pagina;
+  if (!MailHtmlPaginaSchrijven(doc, onderwerp, context, pagina, fout))
+    return {};
+  return MailHtmlVoorMail(pagina, afbeelding, heeftAfbeeldingen);
 }
 
 }  // namespace brevanto

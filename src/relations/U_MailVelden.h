@@ -5,6 +5,7 @@
 // value is never merged again) and the HTML body with its pictures handed to
 // the engine and its links rewritten by the mail's rules.
 
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,5 +79,19 @@ QString MailLinkDoel(const QString& doel, const rMailLinkContext& context, bool&
 using TMailAfbeeldingAanbieden = std::function<QString(const QString& pad, const QString& bestandsnaam)>;
 QString MailHtmlBouwen(const TRichDocument& doc, const QString& onderwerp, const rMailLinkContext& context,
                        const TMailAfbeeldingAanbieden& afbeelding, bool* heeftAfbeeldingen, QString* fout);
+
+// The same in two steps, for a run that sends one body to many: the page
+// and its picture files written once (false with *fout set when the folder
+// cannot be written), then for each mail its pictures handed to afbeelding
+// and referred to by what it answers. The files stay until the next body is
+// written.
+struct rMailHtmlPagina {
+  QString html;
+  QFileInfoList afbeeldingen;
+};
+bool MailHtmlPaginaSchrijven(const TRichDocument& doc, const QString& onderwerp, const rMailLinkContext& context,
+                             rMailHtmlPagina& pagina, QString* fout);
+QString MailHtmlVoorMail(const rMailHtmlPagina& pagina, const TMailAfbeeldingAanbieden& afbeelding,
+                         bool* heeftAfbeeldingen);
 
 }  // namespace brevanto

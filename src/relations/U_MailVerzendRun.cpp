@@ -232,6 +232,9 @@ rMailUitkomst MailRunUitvoeren(const rMailOpdracht& opdracht, IMailEngine& engin
   const TMailSamenvoeger samenvoeger(opdracht.voorLeveranciers, opdracht.leverancier, MailRunWaardenLezen());
   const QString omschrijving = WoordSnelVertalen(QStringLiteral("E-mailbericht"));
   bool gestopt = false;
+  rMailHtmlPagina pagina;
+  bool paginaGeschreven = false;
+  QString paginaFout;
   for (const rMailPas& pas : passen) {
     engine.PasBegint(pas.rijen);
     for (const rMailPasMail& mail : pas.mails) {
@@ -257,15 +260,20 @@ rMailUitkomst MailRunUitvoeren(const rMailOpdracht& opdracht, IMailEngine& engin
       inhoud.bijlagen = opdracht.bijlagen;
       QString platteTekst;
       if (inhoud.html) {
-        QString bouwFout;
-        const QString html = MailHtmlBouwen(
-            *opdracht.opgemaakt, opdracht.onderwerp, opdracht.links,
-            [&engine](const QString& pad, const QString& naam) { return engine.AfbeeldingAanbieden(pad, naam); },
-            nullptr, &bouwFout);
-        if (!bouwFout.isEmpty()) {
-          mislukt(bouwFout);
+        // The page is the same for every mail of the run: written once,
+        // each mail only hands its pictures to the engine and is merged.
+        if (!paginaGeschreven) {
+          paginaGeschreven = true;
+          MailHtmlPaginaSchrijven(*opdracht.opgemaakt, opdracht.onderwerp, opdracht.links, pagina, &paginaFout);
+        }
+        if (!paginaFout.isEmpty()) {
+          mislukt(paginaFout);
           continue;
         }
+        const QString html = MailHtmlVoorMail(
+            pagina,
+            [&engine](const QString& pad, const QString& naam) { return engine.AfbeeldingAanbieden(pad, naam); },
+            nullptr);
         inhoud.tekst = samenvoeger.Samenvoegen(html, nummer, true);
       } else {
         platteTekst = samenvoeger.Samenvoegen(opdracht.platteTekst, nummer, false);

@@ -1,7 +1,8 @@
 // The customers window on an administration of 100,000 customers made by the
 // benchmark data generator with its customer extras, on both engines: the
 // grid, moves through the list with the record-change work run once per
-// stop, and a series of selected customers deleted.
+// stop, a series of selected customers deleted, and 1,000 selected
+// customers put into a mail's To list by key.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include "platform/db/U_DataSetModel.h"
 #include "platform/ui/U_GridTableView.h"
 #include "relations/D_Klanten.h"
+#include "relations/D_MailVersturen.h"
 #include "relations/U_RelatieVensters.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
@@ -166,4 +168,56 @@ TEST_P(KlantenVensterGroot, ASeriesOfSelectedCustomersIsDeletedWithOneQuestion) 
   EXPECT_FALSE(DeleteBatchMode);
 }
 
+namespace {
+// The mail window filled from the customers window's selection.
+class MailVersturenUitKlanten : public KlantenVensterGroot {};
+}  // namespace
+
+TEST_P(MailVersturenUitKlanten, AThousandSelectedCustomersAreReadByKeyIntoTheToList) {
+  TcxGridDBTableView* view = venster->Grid_KlantenDBTableView1;
+  TDataSetModel* model = view->Model();
+  ASSERT_NE(model, nullptr);
+  Db().Execute("UPDATE Klanten SET EMail = 'klant' || CAST(Nummer AS VARCHAR(12)) || '@klant.test'");
+  // Every third row from the top: 1,000 customers, as a user selects them
+  // with Ctrl and Shift.
+  QList<int> klanten;
+  QItemSelection keuze;
+  for (int r = 0; klanten.size() < 1000; r += 3) {
+    ASSERT_LT(r, model->rowCount());
+    klanten << static_cast<int>(model->RowValue(r, "Nummer").ToInt64());
+    keuze.select(model->index(r, 0), model->index(r, 0));
+  }
+  view->selectionModel()->select(keuze, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ASSERT_EQ(venster->GeselecteerdeKlanten().size(), 1000);
+
+  const int huidig = venster->HuidigeKlant();
+  TMailVersturenDialoog d;
+  // The customers read by the number one row each; what else touches the
+  // table is the grid paging back to the selected rows, a page at a time.
+  int sleutellezingen = 0;
+  QStringList andere;
+  Db().SetStatementHook([&](const QString& sql, const TDbResult& r) {
+    if (!sql.contains(QLatin1String("klanten"), Qt::CaseInsensitive))
+      return;
+    const int rijen = static_cast<int>(r.rows.size());
+    if (sql.contains(QLatin1String("WHERE Nummer = ?"), Qt::CaseInsensitive) && rijen <= 1)
+      ++sleutellezingen;
+    else if (!sql.contains(QLatin1String(" LIMIT "), Qt::CaseInsensitive) || rijen > 200)
+      andere << QStringLiteral("%1 rows: %2").arg(rijen).arg(sql.left(300));
+  });
+  d.PutSelectedCustomerInToList(ketStandard);
+  Db().SetStatementHook({});
+
+  EXPECT_GE(sleutellezingen, 1000);
+  EXPECT_TRUE(andere.isEmpty()) << "a read of the whole table: " << andere.join(QStringLiteral("\n")).toStdString();
+  const QList<rMailOntvanger> aan = d.Ontvangers(0);
+  ASSERT_EQ(aan.size(), 1000);
+  for (int i = 0; i < aan.size(); ++i) {
+    EXPECT_EQ(aan[i].nummer, klanten[i]) << i;
+    EXPECT_EQ(aan[i].email, QStringLiteral("klant%1@klant.test").arg(klanten[i])) << i;
+  }
+  EXPECT_EQ(venster->HuidigeKlant(), huidig) << "the window's current row stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MailVersturenUitKlanten, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, KlantenVensterGroot, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

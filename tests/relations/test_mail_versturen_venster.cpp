@@ -4,7 +4,10 @@
 // attachments, the archive question before many mails, the entry points of
 // the callers' protocol, and a mail sent unseen reaching the desktop's mail
 // program with its attachment.
+#include "data/administrations/D_Werknemers.h"
 #include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_OverigeOpzoeken.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/Frame_RichView.h"
 #include "foundation/U_FormRunner.h"
@@ -29,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QUrl>
@@ -197,6 +201,19 @@ TEST_P(MailVersturenVenster, TheKeysAndTheAttachmentsList) {
   test::Toets(d.Memo_MessageTekst, Qt::Key_Return);
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.PlatteTekst().count(QLatin1Char('\n')), 2) << "Enter in the body is a new line";
+  // The formatted body: Enter in the subject goes into it, and Enter
+  // there opens its editor window (where it is edited), never a send.
+  d.ZetBerichtIndeling(IMailTekstVenster::kOpgemaakt);
+  d.Edit_Onderwerp->setFocus();
+  QApplication::processEvents();
+  test::Toets(d.Edit_Onderwerp, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), d.TRichViewFrame1->View()) << test::FocusNaam();
+  scope->AnswerForm(QDialog::Rejected);
+  test::Toets(d.TRichViewFrame1->View(), Qt::Key_Return);
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RichViewEditDialoog")});
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_FALSE(d.LaatsteUitkomst().gestart);
+  d.ZetBerichtIndeling(IMailTekstVenster::kPlatteTekst);
   // Delete removes the selected attachment, and its copy.
   d.lvAttachments->setFocus();
   d.lvAttachments->setCurrentRow(0);
@@ -210,6 +227,65 @@ TEST_P(MailVersturenVenster, TheKeysAndTheAttachmentsList) {
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.LaatsteUitkomst().gestart);
+}
+
+TEST_P(MailVersturenVenster, TheSignatureOfTheLoggedInEmployeeOnShowAndOnTheAction) {
+  Db().Execute(QStringLiteral("INSERT INTO Werknemers (Naam, Handtekening) VALUES (?, ?)"),
+               {QStringLiteral("Eerste"), QStringLiteral("Niet deze")});
+  Db().Execute(QStringLiteral("INSERT INTO Werknemers (Naam, Handtekening) VALUES (?, ?)"),
+               {QStringLiteral("Anna"), QStringLiteral("Met vriendelijke groet,\r\nAnna de Korf")});
+  const int anna = static_cast<int>(Waarde(QStringLiteral("SELECT MAX(Nummer) FROM Werknemers")).ToInt64());
+  const int oud = LoggedInEmployeeNumber;
+  LoggedInEmployeeNumber = anna;
+  EXPECT_EQ(GeefWerknemerHandtekening(), QStringLiteral("Met vriendelijke groet,\r\nAnna de Korf"));
+  InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 2);
+  {
+    // Shown: the signature under both bodies, once.
+    TMailVersturenDialoog d;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.PlatteTekst().count(QStringLiteral("Anna de Korf")), 1) << d.PlatteTekst().toStdString();
+    EXPECT_FALSE(d.PlatteTekst().contains(QStringLiteral("Niet deze")));
+    const QString opgemaakt = d.OpgemaakteTekst().Doc().toPlainText();
+    EXPECT_TRUE(
+        opgemaakt.contains(QStringLiteral("Met vriendelijke groet,\nAnna de Korf")) ||
+        opgemaakt.contains(QStringLiteral("Met vriendelijke groet,") + QChar(0x2029) + QStringLiteral("Anna de Korf")))
+        << opgemaakt.toStdString();
+    EXPECT_FALSE(opgemaakt.contains(QLatin1Char('\r'))) << "no carriage returns in the formatted body";
+    // The action puts it in again at the cursor.
+    d.findChild<QAction*>(QStringLiteral("Action_Handtekening"))->trigger();
+    EXPECT_EQ(d.PlatteTekst().count(QStringLiteral("Anna de Korf")), 2);
+    EXPECT_EQ(d.OpgemaakteTekst().Doc().toPlainText().count(QStringLiteral("Anna de Korf")), 2);
+    d.reject();
+  }
+  {
+    // Without a signature nothing is added.
+    Db().Execute(QStringLiteral("UPDATE Werknemers SET Handtekening = NULL WHERE Nummer = ?"), {anna});
+    TMailVersturenDialoog d;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.PlatteTekst().isEmpty()) << d.PlatteTekst().toStdString();
+    d.reject();
+  }
+  // "Handtekening instellen..." opens the employees window on the logged-in
+  // employee's signature tab.
+  Component(QStringLiteral("Werknemers_Table"));
+  Dm().Werknemers_Table->First();
+  TMailVersturenDialoog d;
+  bool gezien = false;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto* werknemers = dynamic_cast<TWerknemersDialoog*>(&form);
+    ASSERT_NE(werknemers, nullptr);
+    form.show();
+    QApplication::processEvents();
+    gezien = true;
+    EXPECT_EQ(werknemers->PageControl->currentWidget(), werknemers->TabHandtekening);
+    EXPECT_EQ(Dm().Werknemers_Table->FieldByName(QStringLiteral("Nummer")).AsInteger(), anna);
+    form.hide();
+  });
+  d.findChild<QAction*>(QStringLiteral("Action_HandtekeningInstellen"))->trigger();
+  EXPECT_TRUE(gezien) << scope->Forms().join(u' ').toStdString();
+  LoggedInEmployeeNumber = oud;
 }
 
 TEST_P(MailVersturenVenster, ElevenRecipientsAskWhetherToArchive) {
