@@ -347,20 +347,8 @@ TEST_P(MailEngineSmtp, ARefusedRecipientFailsOnlyItsOwnMailAndNoPasswordIsLeftIn
 
   // The password and its Base64 forms (AUTH PLAIN's and LOGIN's) are in no
   // file of the administration, nor in the settings table in the clear.
-  const QByteArray wachtwoord = server.Wachtwoord().toUtf8();
-  const QByteArray plain = (QByteArray(1, '\0') + server.Gebruiker().toUtf8() + '\0' + wachtwoord).toBase64();
-  const QList<QByteArray> verboden{wachtwoord, wachtwoord.toBase64(), plain};
-  QDirIterator it(admin.Folder(), QDir::Files, QDirIterator::Subdirectories);
   int gelezen = 0;
-  while (it.hasNext()) {
-    QFile f(it.next());
-    if (!f.open(QIODevice::ReadOnly))
-      continue;
-    ++gelezen;
-    const QByteArray inhoud = f.readAll();
-    for (const QByteArray& v : verboden)
-      EXPECT_FALSE(inhoud.contains(v)) << it.filePath().toStdString();
-  }
+  EXPECT_EQ(test::BestandenMetGeheim(admin.Folder(), server.WachtwoordVormen(), &gelezen), QStringList());
   EXPECT_GT(gelezen, 0);
   for (const QString& tekst : voortgang.teksten)
     EXPECT_FALSE(tekst.contains(server.Wachtwoord()));

@@ -155,22 +155,11 @@ TEST_P(MailVersturenNieuwsbrief, ClearsTheMarksOfTheMailedAndNamesTheRefusedOne)
   EXPECT_TRUE(genoemd) << "the closing message does not name " << Adres(geweigerd).toStdString();
 
   // The password in the clear and as AUTH PLAIN and LOGIN send it.
-  const QByteArray wachtwoord = server.Wachtwoord().toUtf8();
-  const QList<QByteArray> verboden{wachtwoord, wachtwoord.toBase64(),
-                                   (QByteArray(1, '\0') + server.Gebruiker().toUtf8() + '\0' + wachtwoord).toBase64()};
+  const QList<QByteArray> verboden = server.WachtwoordVormen();
   const QString adminMap = AdminFolderExpanded();
   ASSERT_FALSE(adminMap.isEmpty());
-  QDirIterator it(adminMap, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   int gelezen = 0;
-  while (it.hasNext()) {
-    QFile f(it.next());
-    if (!f.open(QIODevice::ReadOnly))
-      continue;
-    ++gelezen;
-    const QByteArray inhoud = f.readAll();
-    for (const QByteArray& v : verboden)
-      EXPECT_FALSE(inhoud.contains(v)) << it.filePath().toStdString();
-  }
+  EXPECT_EQ(test::BestandenMetGeheim(adminMap, verboden, &gelezen), QStringList());
   EXPECT_GT(gelezen, 0);
   QStringList getoond = Uitvoer();
   for (const rMessageDialogRequest& r : scope->Dialogs())

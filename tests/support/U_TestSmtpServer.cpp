@@ -3,6 +3,7 @@
 #include "support/U_TestEnvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -156,6 +157,31 @@ QStringList TTestSmtpServer::AuthPogingen() const {
     if (!r.isEmpty())
       regels << QString::fromUtf8(r);
   return regels;
+}
+
+QList<QByteArray> TTestSmtpServer::WachtwoordVormen() const {
+  const QByteArray wachtwoord = Wachtwoord().toUtf8();
+  return {wachtwoord, wachtwoord.toBase64(),
+          (QByteArray(1, '\0') + Gebruiker().toUtf8() + '\0' + wachtwoord).toBase64()};
+}
+
+QStringList BestandenMetGeheim(const QString& map, const QList<QByteArray>& vormen, int* gelezen) {
+  QStringList gevonden;
+  *gelezen = 0;
+  QDirIterator it(map, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    if (!f.open(QIODevice::ReadOnly))
+      continue;
+    ++*gelezen;
+    const QByteArray inhoud = f.readAll();
+    for (const QByteArray& v : vormen)
+      if (inhoud.contains(v)) {
+        gevonden << it.filePath();
+        break;
+      }
+  }
+  return gevonden;
 }
 
 }  // namespace brevanto::test

@@ -62,6 +62,9 @@ class TTestSmtpServer {
   QString Gebruiker() const { return QStringLiteral("mailer@winkel.test"); }
   QString Wachtwoord() const { return QStringLiteral("Gehe1m+W8/w00rd=\u00e9"); }
   QString CaptureMap() const { return folder_.path() + QStringLiteral("/capture"); }
+  // The password as it could leak: in the clear, Base64 (AUTH LOGIN) and
+  // AUTH PLAIN's Base64 of user and password.
+  QList<QByteArray> WachtwoordVormen() const;
 
   // The messages accepted so far, oldest first.
   QList<rSmtpOntvangen> Berichten() const;
@@ -79,5 +82,9 @@ class TTestSmtpServer {
   bool ready_ = false;
   QString error_;
 };
+
+// The files under map (hidden ones too) that hold one of the forms; *gelezen
+// counts the files read, so a search over nothing cannot pass unnoticed.
+QStringList BestandenMetGeheim(const QString& map, const QList<QByteArray>& vormen, int* gelezen);
 
 }  // namespace brevanto::test
