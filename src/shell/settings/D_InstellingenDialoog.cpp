@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -116,8 +119,8 @@ const QList<rInstellingenNode>& InstellingenNodes() {
 TInstellingenDialoog::TInstellingenDialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("InstellingenDialoog"));
   setWindowTitle(QStringLiteral("Instellingen"));
-  // Wide enough for the longest captions of the pages beside the tree.
-  setMinimumSize(1060, 640);
+  // Fits a 1024x768 screen with its frame; the pages' long sentences wrap.
+  setMinimumSize(1000, 640);
 
   TreeView1 = new QTreeWidget(this);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -180,7 +183,10 @@ TInstellingenDialoog::TInstellingenDialoog(QWidget* owner) : QDialog(owner) {
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->addWidget(TreeView1);
   splitter->addWidget(rechts);
+  splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
+  // The tree keeps its own width; what the window has more goes to the page.
+  splitter->setSizes({TreeView1->minimumWidth(), 10000});
   splitter->setChildrenCollapsible(false);
 
   auto* knoppen = new QHBoxLayout;
@@ -192,6 +198,18 @@ TInstellingenDialoog::TInstellingenDialoog(QWidget* owner) : QDialog(owner) {
   kolom->addLayout(knoppen);
 
   BoomOpbouwen();
+  // The tree as wide as its longest caption needs, within bounds, so the
+  // page keeps its room on a small screen.
+  int langste = 0;
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+    int diepte = 1;
+    for (QTreeWidgetItem* ouder = (*it)->parent(); ouder; ouder = ouder->parent())
+      ++diepte;
+    langste = std::max(langste, TreeView1->fontMetrics().horizontalAdvance((*it)->text(0)) +
+                                    diepte * TreeView1->indentation());
+  }
+  TreeView1->setMinimumWidth(std::clamp(langste + 2 * TreeView1->frameWidth() + 12, 250, 300));
+  splitter->setSizes({TreeView1->minimumWidth(), 10000});
   connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
   connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* nu) {
     if (nu && isVisible())

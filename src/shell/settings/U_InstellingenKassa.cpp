@@ -496,20 +496,18 @@ class TInstellingenKassa : public TInstellingenPagina {
 
     auto* afrekenen = Benoemd(new QGroupBox(QStringLiteral("Afrekenen"), p), QStringLiteral("GroupBox_Afrekenen"));
     auto* afKolom = new QVBoxLayout(afrekenen);
+    // The two sentences wrap on a narrow window instead of widening the page.
     CheckBox_Sales_POS_DecimalInput =
-        Vinkje(QStringLiteral("CheckBox_Sales_POS_DecimalInput"),
-               QStringLiteral("Bij invoeren van bedragen wordt geen decimaal scheidingsteken gebruikt (bijv. 1095 "
-                              "wordt automatisch 10,95)"),
-               afrekenen);
-    CheckBox_Sales_POS_ShowTotalamountInCheckout = Vinkje(
-        QStringLiteral("CheckBox_Sales_POS_ShowTotalamountInCheckout"),
-        QStringLiteral("Totaal bedrag automatisch invullen bij eerste betalingsvorm in Afrekenen venster"), afrekenen);
+        PaginaVinkjeLang(afKolom,
+                         QStringLiteral("Bij invoeren van bedragen wordt geen decimaal scheidingsteken gebruikt (bijv. "
+                                        "1095 wordt automatisch 10,95)"),
+                         QStringLiteral("CheckBox_Sales_POS_DecimalInput"));
+    CheckBox_Sales_POS_ShowTotalamountInCheckout = PaginaVinkjeLang(
+        afKolom, QStringLiteral("Totaal bedrag automatisch invullen bij eerste betalingsvorm in Afrekenen venster"),
+        QStringLiteral("CheckBox_Sales_POS_ShowTotalamountInCheckout"));
     CheckBox_Sales_POS_ShowChangeWindow = Vinkje(QStringLiteral("CheckBox_Sales_POS_ShowChangeWindow"),
                                                  QStringLiteral("Wisselgeldvenster tonen"), afrekenen);
-    for (QWidget* w : {static_cast<QWidget*>(CheckBox_Sales_POS_DecimalInput),
-                       static_cast<QWidget*>(CheckBox_Sales_POS_ShowTotalamountInCheckout),
-                       static_cast<QWidget*>(CheckBox_Sales_POS_ShowChangeWindow)})
-      afKolom->addWidget(w);
+    afKolom->addWidget(CheckBox_Sales_POS_ShowChangeWindow);
     kolom->addWidget(afrekenen);
 
     Radio_POS_RoundingTotal =

@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -50,6 +53,52 @@ QCheckBox* PaginaVinkje(QLayout* waar, const QString& tekst, const QString& sleu
   auto* box = new QCheckBox(tekst);
   box->setObjectName(QStringLiteral("CheckBox_") + sleutel);
   waar->addWidget(box);
+  return box;
+}
+
+namespace {
+// The caption of a long check box: a click on it is a click on the box.
+class TVinkjeBijschrift : public QLabel {
+ public:
+  TVinkjeBijschrift(const QString& tekst, QCheckBox* box) : QLabel(tekst), box_(box) {
+    setWordWrap(true);
+    setBuddy(box);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setEnabled(box->isEnabled());
+    // The caption is greyed with its box.
+    box->installEventFilter(this);
+  }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == box_ && event->type() == QEvent::EnabledChange)
+      setEnabled(box_->isEnabled());
+    return QLabel::eventFilter(object, event);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && box_->isEnabled())
+      box_->click();
+    QLabel::mouseReleaseEvent(event);
+  }
+
+ private:
+  QCheckBox* box_;
+};
+}  // namespace
+
+QCheckBox* PaginaVinkjeLang(QLayout* waar, const QString& tekst, const QString& naam) {
+  auto* houder = new QWidget;
+  houder->setObjectName(naam + QStringLiteral("_Houder"));
+  auto* rij = new QHBoxLayout(houder);
+  rij->setContentsMargins(0, 0, 0, 0);
+  auto* box = new QCheckBox;
+  box->setObjectName(naam);
+  box->setAccessibleName(tekst);
+  auto* bijschrift = new TVinkjeBijschrift(tekst, box);
+  bijschrift->setObjectName(naam + QStringLiteral("_Bijschrift"));
+  rij->addWidget(box, 0, Qt::AlignTop);
+  rij->addWidget(bijschrift, 1);
+  waar->addWidget(houder);
   return box;
 }
 

@@ -124,6 +124,12 @@ class TInstellingenPagina {
 QCheckBox* PaginaVinkje(QLayout* waar, const QString& tekst, const QString& sleutel);
 TRadioGroup* PaginaKeuzes(QLayout* waar, const QString& titel, const QStringList& items, const QString& sleutel);
 QPushButton* PaginaKnop(const QString& tekst, const QString& naam);
+// A check box whose caption is a sentence: the caption wraps onto more lines
+// when the page is narrow (a check box's own text never wraps and would
+// widen the whole page). A click on the caption toggles the box, as a click
+// on a box's own text does. The box is named "CheckBox_" + key when the key
+// is given; the holder of both goes into the layout.
+QCheckBox* PaginaVinkjeLang(QLayout* waar, const QString& tekst, const QString& naam);
 // The field of a key, "Edit_" + key: a plain edit, or TGeheimEdit for a
 // secret.
 template <class T = QLineEdit>

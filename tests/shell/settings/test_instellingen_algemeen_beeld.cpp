@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QScreen>
 #include <QWindow>
 
@@ -93,6 +95,37 @@ TEST_F(InstellingenAlgemeenBeeld, TheGeneralPageFitsInDutchAndEnglishAtItsMinimu
                               : venster.grab();
     EXPECT_TRUE(beeld.save(test::AfdrukMap() + QLatin1Char('/') + platform + QLatin1Char('-') + naam + "-1024.png"));
     EXPECT_EQ(test::Afgesneden(venster).join(" | ").toStdString(), std::string()) << t.taal << " at 1024x768";
+    venster.reject();
+  }
+}
+
+// A 1024x768 screen holds the whole window, its buttons too, and at the
+// window's minimum size no page needs a sideways scroll bar, in either
+// language (a page wider than its place hides the end of its lines).
+TEST_F(InstellingenAlgemeenBeeld, EveryPageFitsTheMinimumWindowWithoutScrollingSideways) {
+  for (const char* taal : {"N", "E"}) {
+    Taal(QString::fromLatin1(taal));
+    TInstellingenDialoog venster;
+    InternationaliseerForm->ComponentVertalen(&venster);
+    venster.FormShow();
+    // The window's frame needs a few pixels of the screen too.
+    EXPECT_LE(venster.minimumWidth(), 1012) << taal;
+    EXPECT_LE(venster.minimumHeight(), 740) << taal;
+    venster.show();
+    venster.resize(venster.minimumSize());
+    PumpEventsFor(100);
+    QStringList breed;
+    for (QScrollArea* pagina : venster.findChildren<QScrollArea*>(QRegularExpression(QStringLiteral("^Pagina_\\d+$")))) {
+      const int code = pagina->objectName().mid(7).toInt();
+      venster.NodeKiezen(code);
+      PumpEventsFor(20);
+      if (venster.ActieveCode() != code || !pagina->widget())
+        continue;
+      const int nodig = pagina->widget()->minimumSizeHint().width();
+      if (nodig > pagina->viewport()->width())
+        breed << QStringLiteral("%1 needs %2 px, has %3").arg(code).arg(nodig).arg(pagina->viewport()->width());
+    }
+    EXPECT_EQ(breed.join(QStringLiteral("; ")).toStdString(), std::string()) << taal;
     venster.reject();
   }
 }
