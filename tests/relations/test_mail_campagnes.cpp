@@ -369,11 +369,7 @@ TEST_P(MailCampagnesBeeld, InEnglishEveryCaptionIsTranslatedAndNothingIsCut) {
     for (const auto& t : teksten)
       EXPECT_EQ(t.gekregen, t.verwacht);
     test::Bekijken(d, QStringLiteral("automatische-mailcampagnes-en"));
-    d.resize(1024, 768);
-    test::WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(test::Afgesneden(d).join(u'|').toStdString(), std::string()) << "at 1024x768";
-    EXPECT_TRUE(d.grab().save(test::AfdrukMap() + QLatin1Char('/') + QGuiApplication::platformName() +
-                              QStringLiteral("-automatische-mailcampagnes-en-1024x768.png")));
+    test::Bekijken1024(d, QStringLiteral("automatische-mailcampagnes-en-1024x768"));
   });
   scope->AnswerButton(kNee);  // closing asks to publish
   TAutomatischeMailCampagnesDialoog();

@@ -486,11 +486,7 @@ TEST_P(MailVersturenVenster, InEnglishEveryCaptionIsTranslatedAndNothingIsCut) {
       if (auto* b = qobject_cast<QAbstractButton*>(w))
         EXPECT_FALSE(b->text().contains(QLatin1String("~~~"))) << b->text().toStdString();
     test::Bekijken(d, QStringLiteral("mailversturen-en"));
-    d.resize(1024, 768);
-    test::WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(test::Afgesneden(d).join(u'|').toStdString(), std::string()) << "at 1024x768";
-    EXPECT_TRUE(d.grab().save(test::AfdrukMap() + QLatin1Char('/') + QGuiApplication::platformName() +
-                              QStringLiteral("-mailversturen-en-1024x768.png")));
+    test::Bekijken1024(d, QStringLiteral("mailversturen-en-1024x768"));
   });
   MailVensterTonen([](TMailVersturenDialoog& d) {
     d.PutEmailAddressInToList(QStringLiteral("jan@klant.nl"));
