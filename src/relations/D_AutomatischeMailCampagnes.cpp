@@ -3,8 +3,10 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_BusyCursor.h"
+#include "foundation/U_Internationaliseer.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_RegWdwState.h"
 #include "relations/U_AutomatischeMailCampagnes.h"
 
 #include <QAction>
@@ -37,7 +39,7 @@ TAutomatischeMailCampagnesDialoog::TAutomatischeMailCampagnesDialoog(QWidget* ow
   TabelInstellen(dm ? dm->Emailcampagne_Table : nullptr, QStringLiteral("naam"), QStringLiteral("Grid_Emailcampagnes"),
                  QStringLiteral("Grid_EmailcampagnesDBTableView1"), {QStringLiteral("naam")});
   if (TcxGridDBTableView* view = GridView())
-    view->SetColumnCaption(QStringLiteral("naam"), QStringLiteral("Naam"));
+    view->SetColumnCaption(QStringLiteral("naam"), WoordSnelVertalen(QStringLiteral("Naam")));
   // Names are kept in lower case: the shop's slug is made from them.
   Velden()->Koppelen(
       edtNaam, QStringLiteral("naam"), [](const QString& s) { return s; },
@@ -54,6 +56,8 @@ TAutomatischeMailCampagnesDialoog::TAutomatischeMailCampagnesDialoog(QWidget* ow
   setTabOrder(edtNaam, edtOnderwerp);
   setTabOrder(edtOnderwerp, memTemplate);
   resize(900, 600);
+  // Templates are long: the window opens again as large as the user made it.
+  new TPJRegWdwState(this);
 }
 
 void TAutomatischeMailCampagnesDialoog::Basistemplate() {

@@ -20,6 +20,7 @@
 #include "platform/rtf/U_RichDocument.h"
 #include "platform/rtf/U_RichText.h"
 #include "platform/ui/U_Presenter.h"
+#include "platform/ui/U_RegWdwState.h"
 #include "publication/transport/U_FTPInstellingen.h"
 #include "relations/D_Bedrijfsbibliotheek.h"
 #include "relations/D_DocumentSamenvoegen.h"
@@ -348,17 +349,32 @@ void TMailVersturenDialoog::Bouwen() {
     LG_CC->hide();
     LG_BCC->hide();
   }
-  setTabOrder(Button_Aan, Button_CC);
-  setTabOrder(Button_CC, Button_BCC);
-  setTabOrder(Button_BCC, Edit_Onderwerp);
-  setTabOrder(Edit_Onderwerp, CheckBox_Archiveren);
-  setTabOrder(CheckBox_Archiveren, lvAttachments);
-  setTabOrder(lvAttachments, CheckBox_BijlageArchiveren);
-  setTabOrder(CheckBox_BijlageArchiveren, Memo_MessageTekst);
-  setTabOrder(Memo_MessageTekst, cxButton1);
-  setTabOrder(cxButton1, cxButton2);
+  // The names in the recipient rows are shown, not edited: Tab goes from
+  // button to button there. Tab leaves the plain body too (a mail needs no
+  // tab characters), so the window can be walked from top to bottom.
+  for (QLineEdit* memo : {Memo_Aan, Memo_CC, Memo_BCC})
+    memo->setFocusPolicy(Qt::ClickFocus);
+  Memo_MessageTekst->setTabChangesFocus(true);
+  const QList<QWidget*> volgorde{Button_Aan,
+                                 Button_CC,
+                                 Button_BCC,
+                                 Edit_Onderwerp,
+                                 CheckBox_Archiveren,
+                                 lvAttachments,
+                                 CheckBox_BijlageArchiveren,
+                                 BarCombo_BerichtIndeling,
+                                 veldenKnop,
+                                 Memo_MessageTekst,
+                                 TRichViewFrame1->View(),
+                                 TRichViewFrame1->EditButton(),
+                                 cxButton1,
+                                 cxButton2};
+  for (qsizetype i = 1; i < volgorde.size(); ++i)
+    setTabOrder(volgorde[i - 1], volgorde[i]);
   setMinimumSize(640, 480);
   resize(760, 600);
+  // The window opens again where and as large as the user left it.
+  new TPJRegWdwState(this);
   IndelingTonen();
 }
 

@@ -3,6 +3,9 @@
 #include "foundation/U_Internationaliseer.h"
 #include "relations/U_OutlookCom.h"
 
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 
 namespace brevanto {
@@ -13,6 +16,37 @@ TWebViewForm::TWebViewForm(QWidget* owner, const QString& address) : TWebbrowser
   setModal(true);
   resize(800, 800);
   Url = address;
+}
+
+void TWebViewForm::showEvent(QShowEvent* event) {
+  const bool eerste = !event->spontaneous() && !FGemeten;
+  FGemeten = FGemeten || eerste;
+  if (eerste)
+    OpSchermZetten();
+  TWebbrowserDialoog::showEvent(event);
+  // Once more now that the window manager may have told its frame.
+  if (eerste)
+    OpSchermZetten();
+}
+
+void TWebViewForm::OpSchermZetten() {
+  QScreen* scherm = screen();
+  if (!scherm)
+    return;
+  // 800 x 800, unless the screen is smaller (1024 x 768): then the window
+  // takes the screen's free area, title bar and frame included, so that its
+  // page and buttons stay on the screen; in the middle of it either way.
+  const QRect vrij = scherm->availableGeometry();
+  const int rand = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  const int titel = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  // The frame as the window manager draws it, or as the style guesses it
+  // while the window manager has not told it yet.
+  QSize kader = frameGeometry().size() - size();
+  if (kader.height() <= 0)
+    kader = QSize(2 * rand, titel + 2 * rand);
+  resize(QSize(800, 800).boundedTo(vrij.size() - kader).expandedTo(minimumSize()));
+  const QSize buiten = size() + kader;
+  move(vrij.left() + (vrij.width() - buiten.width()) / 2, vrij.top() + (vrij.height() - buiten.height()) / 2);
 }
 
 void TWebViewForm::SetVerwachting(const QString& redirectUrl, const QString& state) {

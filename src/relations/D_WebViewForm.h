@@ -5,7 +5,9 @@
 // code it carries reaches no one else; the window reads the code there (its
 // state checked against the request's), and also in a page's title and in
 // the address of a navigation that failed. OK: FCode holds the code; Cancel:
-// the user refused, closed the window, or the answer was not ours.
+// the user refused, closed the window, or the answer was not ours. It opens
+// 800 x 800 in the middle of the screen every time (on a smaller screen as
+// large as the screen's free area), wherever an earlier one was moved.
 
 #include "foundation/D_Webbrowser.h"
 
@@ -34,11 +36,14 @@ class TWebViewForm : public TWebbrowserDialoog {
   void RedirectReached(const QString& address) override;
   void PageTitleChanged(const QString& title) override;
   void NavigationFailed(const QString& address) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Afsluiten(int resultaat);
+  void OpSchermZetten();
   QString FState;
   bool FKlaar = false;
+  bool FGemeten = false;  // sized to the screen at its first show
 };
 
 }  // namespace brevanto

@@ -15,6 +15,8 @@
 #include "publication/transport/U_SecureFTPObject.h"
 #include "relations/D_AutomatischeMailCampagnes.h"
 #include "relations/U_AutomatischeMailCampagnes.h"
+#include "relations/U_RelatieVensters.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "support/U_TestEnvironment.h"
 #include "support/U_TestFileServers.h"
 #include "support/U_TestNetwork.h"
@@ -30,11 +32,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -207,7 +211,7 @@ class MailCampagnesVenster : public test::TReferentielijstTest {
 };
 
 TEST_P(MailCampagnesVenster, CtrlNFocusesTheNameAndTheNameIsStoredInLowerCase) {
-  auto& d = Open<TAutomatischeMailCampagnesDialoog>();
+  auto& d = Open<class TAutomatischeMailCampagnesDialoog>();
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Automatische e-mailcampagnes"));
   EXPECT_EQ(d.actNieuw->objectName(), QStringLiteral("Action_Bestand_Nieuw"));
   EXPECT_TRUE(Dm().Emailcampagne_Table->Active()) << "opened for the window";
@@ -255,7 +259,7 @@ TEST_P(MailCampagnesVenster, TheBaseTemplateFollowsTheFrameworkAndStaysPendingUn
                                  "    return '") +
                           g.versie + "';\n  }\n}\n");
     FrameworkVersieCacheWissen();
-    auto& d = Open<TAutomatischeMailCampagnesDialoog>();
+    auto& d = Open<class TAutomatischeMailCampagnesDialoog>();
     ASSERT_TRUE(d.Tabel()->Locate("naam", {QStringLiteral("inkt")}));
     d.Action_Bewerken_Basistemplate->trigger();
     EXPECT_TRUE(d.Bewerkt()) << "put in edit";
@@ -276,7 +280,7 @@ TEST_P(MailCampagnesVenster, AnOlderTemplateStopsThePublicationOfAllAndTheWindow
   Db().Execute(
       "INSERT INTO emailcampagne (naam, onderwerp, template) VALUES ('inkt', 'Inkt', '{% block x %}{% endblock %}'), "
       "('toner', 'Toner', 'Geachte klant,\r{foreach from=$articles item=a}{/foreach}')");
-  auto& d = Open<TAutomatischeMailCampagnesDialoog>();
+  auto& d = Open<class TAutomatischeMailCampagnesDialoog>();
   scope->AnswerButton(1);  // 30930
   d.reject();
   EXPECT_FALSE(d.isVisible());
@@ -287,7 +291,7 @@ TEST_P(MailCampagnesVenster, AnOlderTemplateStopsThePublicationOfAllAndTheWindow
 }
 
 TEST_P(MailCampagnesVenster, WithoutCampaignsNothingIsWrittenNorConnected) {
-  auto& d = Open<TAutomatischeMailCampagnesDialoog>();
+  auto& d = Open<class TAutomatischeMailCampagnesDialoog>();
   FTPTestHook().gevraagdePauzes.clear();
   scope->AnswerButton(kJa);
   d.reject();
@@ -304,14 +308,14 @@ class MailCampagnesBeeld : public MailCampagnesVenster {};
 TEST_P(MailCampagnesBeeld, HowItLooks) {
   Db().Execute("INSERT INTO emailcampagne (naam, onderwerp, template) VALUES ('inkt patronen', 'Inkt', 'x')");
   scope->AnswerButton(kNee);  // closing asks to publish
-  Bekijk<TAutomatischeMailCampagnesDialoog>(QStringLiteral("automatische-mailcampagnes"));
+  Bekijk<class TAutomatischeMailCampagnesDialoog>(QStringLiteral("automatische-mailcampagnes"));
   EXPECT_EQ(scope->MessageNumbers(), QStringList{"30814"});
 }
 
 TEST_P(MailCampagnesBeeld, ANewCampaignByKeyboardOnARealDisplay) {
   if (!test::OpXServer())
     GTEST_SKIP() << "real key presses need the X server";
-  auto& d = Open<TAutomatischeMailCampagnesDialoog>();
+  auto& d = Open<class TAutomatischeMailCampagnesDialoog>();
   d.activateWindow();
   ASSERT_TRUE(test::WaitUntil([&] { return d.isActiveWindow(); })) << "the window never became active";
   EXPECT_EQ(QApplication::focusWidget(), d.GridView()) << test::FocusNaam();
@@ -341,10 +345,83 @@ TEST_P(MailCampagnesBeeld, ANewCampaignByKeyboardOnARealDisplay) {
   EXPECT_EQ(Namen(), QStringList{});
 }
 
+// In English, as the central module's command opens it through the form
+// runner: its captions translated and in the word file, nothing cut.
+TEST_P(MailCampagnesBeeld, InEnglishEveryCaptionIsTranslatedAndNothingIsCut) {
+  Db().Execute("INSERT INTO emailcampagne (naam, onderwerp, template) VALUES ('inkt patronen', 'Inkt', 'x')");
+  test::TEngels engels;
+  ASSERT_TRUE(engels.Actief());
+  bool gezien = false;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto& d = dynamic_cast<class TAutomatischeMailCampagnesDialoog&>(form);
+    gezien = true;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Automatic e-mail campaigns"));
+    const struct {
+      QString gekregen, verwacht;
+    } teksten[] = {
+        {d.btnNieuw->text(), QStringLiteral("&New")},
+        {d.btnVerwijderen->text(), QStringLiteral("&Delete")},
+        {d.btnOngedaanMaken->text(), QStringLiteral("&Undo")},
+        {d.btnSluiten->text(), QStringLiteral("&Close")},
+        {d.btnBasistemplate->text(), QStringLiteral("Base template")},
+        {d.GridView()->ColumnCaption(QStringLiteral("naam")), QStringLiteral("Name")},
+    };
+    for (const auto& t : teksten)
+      EXPECT_EQ(t.gekregen, t.verwacht);
+    test::Bekijken(d, QStringLiteral("automatische-mailcampagnes-en"));
+    test::Bekijken1024(d, QStringLiteral("automatische-mailcampagnes-en-1024x768"));
+  });
+  scope->AnswerButton(kNee);  // closing asks to publish
+  TAutomatischeMailCampagnesDialoog();
+  EXPECT_TRUE(gezien);
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"30814"});
+  EXPECT_EQ(engels.Verzameld().join(QStringLiteral(" | ")).toStdString(), std::string()) << "not in the word file";
+}
+
+// After a restart of the program the window opens where and as large as the
+// user left it, its list with the columns as the user set them.
+TEST_P(MailCampagnesBeeld, ARestartReopensItAsTheUserLeftItWithItsColumns) {
+  Db().Execute("INSERT INTO emailcampagne (naam, onderwerp, template) VALUES ('inkt patronen', 'Inkt', 'x')");
+  {
+    // Layouts are stored while the program's main window runs.
+    THoofdscherm hoofd;
+    scope->AnswerForm(QDialog::Rejected, [](QDialog& form) {
+      auto& d = dynamic_cast<class TAutomatischeMailCampagnesDialoog&>(form);
+      d.move(111, 66);
+      d.resize(820, 560);
+      d.GridView()->setColumnWidth(d.GridView()->ColumnOfField(QStringLiteral("naam")), 233);
+    });
+    scope->AnswerButton(kNee);
+    TAutomatischeMailCampagnesDialoog();
+    EXPECT_EQ(Waarde("SELECT count(*) FROM settings_gridviews WHERE grid = 'Grid_Emailcampagnes'").ToInt64(), 1)
+        << "closing stored the layout";
+  }
+  // The next run: a new data module and main window, the window made anew.
+  admin.Herstarten(false);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(Dm().BestandenOpenen(false, false));
+  THoofdscherm hoofd;
+  QPoint waar;
+  QSize grootte;
+  int breedte = 0;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto& d = dynamic_cast<class TAutomatischeMailCampagnesDialoog&>(form);
+    waar = d.pos();
+    grootte = d.size();
+    breedte = d.GridView()->columnWidth(d.GridView()->ColumnOfField(QStringLiteral("naam")));
+  });
+  scope->AnswerButton(kNee);
+  TAutomatischeMailCampagnesDialoog();
+  EXPECT_EQ(waar, QPoint(111, 66));
+  EXPECT_EQ(grootte, QSize(820, 560));
+  EXPECT_EQ(breedte, 233);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MailCampagnesBeeld, ::testing::Values(deSQLite), test::EngineName);
 
 TEST(MailCampagnesBeeldOpX, TheWindowOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("Engines/MailCampagnesBeeld.*", {"automatische-mailcampagnes"});
+  test::OpXvfbHerhalen("Engines/MailCampagnesBeeld.*", {"automatische-mailcampagnes", "automatische-mailcampagnes-en",
+                                                        "automatische-mailcampagnes-en-1024x768"});
 }
 
 // --- publishing to the shop ------------------------------------------------------------------

@@ -16,21 +16,27 @@
 #include "relations/D_MailVersturen.h"
 #include "relations/U_RelatieVensters.h"
 #include "support/U_TestDesktop.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestVertaling.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -338,6 +344,185 @@ TEST_P(MailVersturenVenster, SentUnseenTheMailReachesTheDesktopsMailProgram) {
       << "the mail itself is archived as a contact moment";
 }
 
+// The keys as a user presses them, through the X server: the first focus,
+// the Tab order around the window, Enter in the subject and the bodies, a
+// window without a default button, and Esc.
+TEST_P(MailVersturenVenster, TheKeysOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 2);
+  const auto actief = [](QWidget& w) {
+    w.activateWindow();
+    w.raise();
+    return test::WaitUntil([&] { return w.isActiveWindow(); }, 5000);
+  };
+  {
+    // Without recipients "Aan..." has the focus; Esc closes unsent.
+    TMailVersturenDialoog d;
+    d.show();
+    ASSERT_TRUE(actief(d)) << "the window never became active";
+    EXPECT_EQ(QApplication::focusWidget(), d.Button_Aan) << test::FocusNaam();
+    test::XToetsen({"key", "Escape"});
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(d.LaatsteUitkomst().gestart);
+  }
+  const QString a = map.filePath(QStringLiteral("a.pdf"));
+  {
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  TMailVersturenDialoog d;
+  d.PutEmailAddressInToList(QStringLiteral("jan@x.nl"));
+  d.PutFileInAttachment(a, true);
+  d.show();
+  ASSERT_TRUE(actief(d)) << "the window never became active";
+  EXPECT_EQ(QApplication::focusWidget(), d.Edit_Onderwerp) << test::FocusNaam();
+  for (QPushButton* knop : d.findChildren<QPushButton*>())
+    EXPECT_FALSE(knop->isDefault() || knop->autoDefault()) << knop->objectName().toStdString();
+
+  // Tab goes once around the window, in the order the user reads it, with
+  // the plain body and with the formatted one.
+  const struct {
+    int indeling;
+    QStringList volgorde;
+  } rondes[] = {
+      {IMailTekstVenster::kPlatteTekst,
+       {"Edit_Onderwerp", "CheckBox_Archiveren", "lvAttachments", "CheckBox_BijlageArchiveren",
+        "BarCombo_BerichtIndeling", "Button_Velden", "Memo_MessageTekst", "cxButton1", "cxButton2", "Button_Aan",
+        "Button_CC", "Button_BCC", "Edit_Onderwerp"}},
+      {IMailTekstVenster::kOpgemaakt,
+       {"Edit_Onderwerp", "CheckBox_Archiveren", "lvAttachments", "CheckBox_BijlageArchiveren",
+        "BarCombo_BerichtIndeling", "RichView", "TekstBewerken", "cxButton1", "cxButton2", "Button_Aan", "Button_CC",
+        "Button_BCC", "Edit_Onderwerp"}},
+  };
+  for (const auto& ronde : rondes) {
+    d.ZetBerichtIndeling(ronde.indeling);
+    d.Edit_Onderwerp->setFocus();
+    test::WaitUntil([&] { return QApplication::focusWidget() == d.Edit_Onderwerp; }, 1000);
+    QStringList gezien{QString::fromStdString(test::FocusNaam())};
+    for (int i = 1; i < ronde.volgorde.size(); ++i) {
+      test::XToetsen({"key", "Tab"});
+      QWidget* f = QApplication::focusWidget();
+      gezien << (f == d.TRichViewFrame1->View()         ? QStringLiteral("RichView")
+                 : f == d.TRichViewFrame1->EditButton() ? QStringLiteral("TekstBewerken")
+                                                        : QString::fromStdString(test::FocusNaam()));
+    }
+    EXPECT_EQ(gezien.join(u' ').toStdString(), ronde.volgorde.join(u' ').toStdString()) << ronde.indeling;
+  }
+
+  // Enter in the subject goes on to the body; in the plain body it is a new
+  // line; on a check box it does nothing (no default button), and nothing
+  // is ever sent.
+  d.ZetBerichtIndeling(IMailTekstVenster::kPlatteTekst);
+  d.Edit_Onderwerp->setFocus();
+  test::XToetsen({"type", "Offerte"});
+  test::XToetsen({"key", "Return"});
+  EXPECT_EQ(QApplication::focusWidget(), d.Memo_MessageTekst) << test::FocusNaam();
+  test::XToetsen({"type", "Beste Jan,"});
+  test::XToetsen({"key", "Return"});
+  test::XToetsen({"key", "Return"});
+  test::XToetsen({"type", "tot ziens"});
+  EXPECT_EQ(d.Onderwerp(), QStringLiteral("Offerte"));
+  EXPECT_TRUE(d.PlatteTekst().startsWith(QStringLiteral("Beste Jan,\n\ntot ziens"))) << d.PlatteTekst().toStdString();
+  d.CheckBox_Archiveren->setFocus();
+  test::XToetsen({"key", "Return"});
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.CheckBox_Archiveren->isChecked());
+  // The formatted body: Enter in the subject goes into it, and Enter there
+  // opens its editor (where it is edited), never a send.
+  d.ZetBerichtIndeling(IMailTekstVenster::kOpgemaakt);
+  d.Edit_Onderwerp->setFocus();
+  test::XToetsen({"key", "Return"});
+  EXPECT_EQ(QApplication::focusWidget(), d.TRichViewFrame1->View()) << test::FocusNaam();
+  scope->AnswerForm(QDialog::Rejected);
+  test::XToetsen({"key", "Return"});
+  EXPECT_EQ(scope->Forms(), QStringList{QStringLiteral("RichViewEditDialoog")});
+  EXPECT_TRUE(d.isVisible());
+  ASSERT_TRUE(actief(d));
+  const QPixmap beeld = d.screen()->grabWindow(0);
+  EXPECT_TRUE(beeld.save(test::AfdrukMap() + QStringLiteral("/xcb-mailversturen-toetsen.png")));
+  // Esc closes without sending.
+  d.Edit_Onderwerp->setFocus();
+  test::XToetsen({"key", "Escape"});
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  EXPECT_FALSE(d.LaatsteUitkomst().gestart);
+}
+
+// In English, as a caller opens it through the form runner: every caption
+// in the word file and translated, nothing cut at its minimum size nor on a
+// screen of 1024x768.
+TEST_P(MailVersturenVenster, InEnglishEveryCaptionIsTranslatedAndNothingIsCut) {
+  if (scherm.isEmpty())
+    qunsetenv("DISPLAY");
+  test::TEngels engels;
+  ASSERT_TRUE(engels.Actief());
+  InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 2);
+  bool gezien = false;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto& d = dynamic_cast<TMailVersturenDialoog&>(form);
+    gezien = true;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Send e-mail message"));
+    const struct {
+      QString gekregen, verwacht;
+    } teksten[] = {
+        {d.Button_Aan->text(), QStringLiteral("To...")},
+        {d.cxButton1->text(), QStringLiteral("S&end")},
+        {d.cxButton2->text(), QStringLiteral("&Cancel")},
+        {d.CheckBox_Archiveren->text(), QStringLiteral("Archive")},
+        {d.CheckBox_BijlageArchiveren->text(), QStringLiteral("Archive attachment")},
+        {d.Action_BestandInvoegen->text(), QStringLiteral("&Insert file...")},
+        {d.Action_BedrijfsbibliotheekInvoegen->text(), QStringLiteral("&Company library...")},
+        {d.Action_Handtekening->text(), QStringLiteral("Signature")},
+        {d.Action_HandtekeningInstellen->text(), QStringLiteral("Set up signature...")},
+        {d.Menu_Velden->title(), QStringLiteral("&Fields")},
+        {d.BarCombo_BerichtIndeling->itemText(0), QStringLiteral("Plain text")},
+    };
+    for (const auto& t : teksten)
+      EXPECT_EQ(t.gekregen, t.verwacht);
+    for (QWidget* w : d.findChildren<QWidget*>())
+      if (auto* b = qobject_cast<QAbstractButton*>(w))
+        EXPECT_FALSE(b->text().contains(QLatin1String("~~~"))) << b->text().toStdString();
+    test::Bekijken(d, QStringLiteral("mailversturen-en"));
+    test::Bekijken1024(d, QStringLiteral("mailversturen-en-1024x768"));
+  });
+  MailVensterTonen([](TMailVersturenDialoog& d) {
+    d.PutEmailAddressInToList(QStringLiteral("jan@klant.nl"));
+    d.ZetOnderwerp(QStringLiteral("Your quotation"));
+  });
+  EXPECT_TRUE(gezien);
+  EXPECT_EQ(engels.Verzameld().join(QStringLiteral(" | ")).toStdString(), std::string()) << "not in the word file";
+}
+
+// The window reopens, after a restart of the program, where and as large as
+// the user left it.
+TEST_P(MailVersturenVenster, ARestartReopensItWhereTheUserLeftIt) {
+  if (scherm.isEmpty())
+    qunsetenv("DISPLAY");
+  InstellingNrOpslaanInt(tInstellingNr::Backoffice_Mail_MailEngine, QString(), 2);
+  scope->AnswerForm(QDialog::Rejected, [](QDialog& form) {
+    form.move(123, 77);
+    form.resize(700, 520);
+  });
+  MailVensterTonen({});
+  // The next run: a new data module, the window made anew.
+  admin.Herstarten(false);
+  ASSERT_TRUE(admin.Verbinden());
+  ASSERT_TRUE(Dm().BestandenOpenen(false, false));
+  QPoint waar;
+  QSize grootte;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    waar = form.pos();
+    grootte = form.size();
+  });
+  MailVensterTonen({});
+  EXPECT_EQ(waar, QPoint(123, 77));
+  EXPECT_EQ(grootte, QSize(700, 520));
+  EXPECT_EQ(MailVersturenDialoog, nullptr) << "freed after each showing";
+}
+
 TEST_P(MailVersturenVenster, TheWindowAtItsMinimumSize) {
   if (scherm.isEmpty())
     qunsetenv("DISPLAY");
@@ -357,7 +542,11 @@ namespace brevanto {
 namespace {
 
 TEST(MailVersturenVensterOpX, TheSameWindowOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("Engines/MailVersturenVenster.TheWindowAtItsMinimumSize/*", {"mailversturen"});
+  test::OpXvfbHerhalen(
+      "Engines/MailVersturenVenster.TheWindowAtItsMinimumSize/*:"
+      "Engines/MailVersturenVenster.TheKeysOnARealDisplay/*:"
+      "Engines/MailVersturenVenster.InEnglish*/*",
+      {"mailversturen", "mailversturen-toetsen", "mailversturen-en", "mailversturen-en-1024x768"});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/U_TestGraphFake.h"
 #include "support/U_TestHttpServers.h"
 #include "support/U_TestNetwork.h"
+#include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestVertaling.h"
@@ -29,49 +30,25 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace brevanto {
 namespace {
 
-// The web engine reads the database of $HOME/.pki/nssdb when it starts:
-// the tests' authority goes there first.
-QString AutoriteitVertrouwen(const QString& caFile) {
-  static QString gedaan;
-  if (gedaan == caFile)
-    return {};
-  const QString db = QDir::homePath() + QStringLiteral("/.pki/nssdb");
-  QDir().mkpath(db);
-  const QString certutil = test::FindTool(QStringLiteral("certutil"));
-  if (certutil.isEmpty())
-    return QStringLiteral("certutil is needed; run tools/deps");
-  QProcess p;
-  p.start(certutil, {"-N", "-d", "sql:" + db, "--empty-password"});
-  p.waitForFinished(20000);
-  p.start(certutil, {"-A", "-n", "brevanto-test-ca", "-t", "C,,", "-i", caFile, "-d", "sql:" + db});
-  p.waitForFinished(20000);
-  if (p.exitCode() != 0)
-    return QString::fromLocal8Bit(p.readAllStandardError());
-  gedaan = caFile;
-  return {};
-}
-
 class WebViewForm : public ::testing::Test {
  protected:
-  // One authority for the whole run: the engine reads its database once.
-  static void SetUpTestSuite() { certificatenGedeeld = new test::TTestCertificates; }
-  static void TearDownTestSuite() {
-    delete certificatenGedeeld;
-    certificatenGedeeld = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(TWebbrowserDialoog::EngineAvailable()) << "the web engine's helper is installed by tools/deps";
     ASSERT_TRUE(certificaten.Ready()) << certificaten.Error().toStdString();
     ASSERT_TRUE(fake.Ready()) << fake.Error().toStdString();
-    const QString fout = AutoriteitVertrouwen(certificaten.CaFile());
+    const QString fout = test::WebEngineVertrouwen();
     ASSERT_TRUE(fout.isEmpty()) << fout.toStdString();
     net::SetExtraTrustedCaFile(certificaten.CaFile());
     client.SetLoginHost(fake.Host());
@@ -95,31 +72,37 @@ class WebViewForm : public ::testing::Test {
     return uit;
   }
 
-  static test::TTestCertificates* certificatenGedeeld;
   test::TVertaling vertaling;
-  test::TTestCertificates& certificaten = *certificatenGedeeld;
+  // One authority for the whole run: the engine reads its database once.
+  const test::TTestCertificates& certificaten = test::WebEngineCertificaten();
   test::TTestGraphFake fake{certificaten};
   TOutlookCom client;
   QTimer bewaker;
 };
 
-test::TTestCertificates* WebViewForm::certificatenGedeeld = nullptr;
-
 TEST_F(WebViewForm, TheRealBrowserSignsInAndTheCodeReachesOnlyTheTokenEndpoint) {
   QSize grootte;
+  QRect kader;
   QString titel;
   // Watch the window while it runs: its size and that it is modal.
   QTimer kijker;
   QObject::connect(&kijker, &QTimer::timeout, [&] {
     if (auto* w = qobject_cast<TWebViewForm*>(QApplication::activeModalWidget())) {
       grootte = w->size();
+      kader = w->frameGeometry();
       titel = w->windowTitle();
     }
   });
   kijker.start(20);
   EXPECT_EQ(client.UserName(), "Jan Tester");
   kijker.stop();
-  EXPECT_EQ(grootte, QSize(800, 800));
+  // 800 x 800, or the screen's free area where that is smaller.
+  const QRect vrij = QGuiApplication::primaryScreen()->availableGeometry();
+  if (vrij.width() > 900 && vrij.height() > 900)
+    EXPECT_EQ(grootte, QSize(800, 800));
+  else
+    EXPECT_TRUE(vrij.contains(kader)) << kader.width() << "x" << kader.height() << " at " << kader.x() << ","
+                                      << kader.y();
   EXPECT_FALSE(titel.isEmpty());
   const QStringList paden = Paden();
   EXPECT_TRUE(paden.contains("GET /common/oauth2/v2.0/authorize")) << paden.join(", ").toStdString();
@@ -246,8 +229,68 @@ TEST_F(WebViewForm, TheGraphEngineSignsInInTheBrowserAndSendsAFileOf5MB) {
   EXPECT_EQ(staat["chunks"].toArray().size(), 2);
 }
 
+// In English, as the client opens it through the form runner: its captions
+// translated and in the word file, the page at the window's minimum size and
+// on the screen; and the next sign-in opens 800 x 800 in the middle of the
+// screen again, wherever the user moved the last window.
+TEST_F(WebViewForm, InEnglishThroughTheFormRunnerAndCentredAgainAtTheNextSignIn) {
+  test::TScriptedPresenterScope scope;
+  test::TEngels engels;
+  ASSERT_TRUE(engels.Actief());
+  fake.Schakelaars({{"authorize_manual", true}});
+  bool gezien = false;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    auto& w = dynamic_cast<TWebViewForm&>(form);
+    gezien = true;
+    EXPECT_EQ(w.CancelButton()->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(w.ClearButton()->text(), QStringLiteral("Clear browser data"));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return w.View() && !w.ActivityIndicator()->isVisible() && w.windowTitle().contains("Sign in"); }, 15000))
+        << w.windowTitle().toStdString();
+    const QRect vrij = w.screen()->availableGeometry();
+    EXPECT_TRUE(vrij.contains(w.frameGeometry()))
+        << "on the screen: " << w.frameGeometry().width() << "x" << w.frameGeometry().height() << " at "
+        << w.frameGeometry().x() << "," << w.frameGeometry().y();
+    EXPECT_TRUE(w.grab().save(test::AfdrukMap() + QStringLiteral("/") + QGuiApplication::platformName() +
+                              QStringLiteral("-webviewform-en-scherm.png")));
+    test::Bekijken(w, QStringLiteral("webviewform-en"));
+    w.move(vrij.topLeft() + QPoint(5, 5));
+    w.resize(600, 400);
+  });
+  try {
+    client.UserName();
+    ADD_FAILURE() << "signed in without a code";
+  } catch (const EOutlookCom& e) {
+    EXPECT_EQ(e.Tekst(), "Authorization failed");
+  }
+  EXPECT_TRUE(gezien);
+
+  // The next sign-in, as after a restart of the program.
+  QSize grootte;
+  QRect frame, vrij;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& form) {
+    grootte = form.size();
+    frame = form.frameGeometry();
+    vrij = form.screen()->availableGeometry();
+  });
+  TOutlookCom tweede;
+  tweede.SetLoginHost(fake.Host());
+  tweede.SetGraphHost(fake.Host());
+  tweede.SetApplicationID(QStringLiteral("app-web"));
+  EXPECT_THROW(tweede.UserName(), EOutlookCom);
+  if (vrij.width() > 900 && vrij.height() > 900)
+    EXPECT_EQ(grootte, QSize(800, 800));
+  EXPECT_TRUE(vrij.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_LE(std::abs(frame.center().x() - vrij.center().x()), 2) << "centred";
+  // The frame the window manager draws may be told after the window is
+  // placed: its title bar's height off at most.
+  EXPECT_LE(std::abs(frame.center().y() - vrij.center().y()), 20) << "centred";
+  EXPECT_EQ(scope->Forms(), (QStringList{QStringLiteral("WebViewForm"), QStringLiteral("WebViewForm")}));
+  EXPECT_EQ(engels.Verzameld().join(QStringLiteral(" | ")).toStdString(), std::string()) << "not in the word file";
+}
+
 TEST(WebViewFormOpX, TheSignInPassesOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("WebViewForm.*", {"webviewform"});
+  test::OpXvfbHerhalen("WebViewForm.*", {"webviewform", "webviewform-en", "webviewform-en-scherm"});
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "support/U_TestHttpsFake.h"
 
+#include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace brevanto::test {
@@ -33,9 +35,22 @@ class TTestGraphFake {
   // address with the code and state, or with the refusal.
   QString Aanmelden(const QString& autorisatieUrl) const;
 
+  // Every secret the service handed out or was given so far: access and
+  // refresh tokens, authorization codes and code verifiers, each as it
+  // stands and as a form or a query carries it (percent-encoded).
+  QList<QByteArray> Geheimen() const;
+
  private:
   QTemporaryDir folder_;
   THttpsFake https_;
 };
+
+// The tests' authority for the real web engine, one for the whole test
+// program: the engine reads the certificate database of the test's home
+// ($HOME/.pki/nssdb) once, when it starts, so every test that signs in
+// through the embedded browser trusts this one. Error is empty once the
+// authority is in that database.
+const TTestCertificates& WebEngineCertificaten();
+QString WebEngineVertrouwen();
 
 }  // namespace brevanto::test

@@ -47,7 +47,7 @@ int TScriptedPresenter::ShowModalForm(QDialog& form) {
       if (guarded)
         guarded->done(0);
     });
-    limit.start(5000);
+    limit.start(answer.limitMs);
     return form.exec();
   }
   // The form runs its real modal loop; the script acts once it is shown.
@@ -109,8 +109,8 @@ void TScriptedPresenter::AnswerForm(int result, std::function<void(QDialog&)> ac
   formAnswers_ << rFormAnswer{result, std::move(action)};
 }
 
-void TScriptedPresenter::LetFormAnswer() {
-  formAnswers_ << rFormAnswer{0, {}, true};
+void TScriptedPresenter::LetFormAnswer(int limitMs) {
+  formAnswers_ << rFormAnswer{0, {}, true, limitMs};
 }
 
 void TScriptedPresenter::AnswerFileDialog(const QStringList& paths) {

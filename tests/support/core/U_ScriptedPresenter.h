@@ -31,8 +31,9 @@ class TScriptedPresenter : public TPresenter {
   void AnswerForm(int result, std::function<void(QDialog&)> action = {});
   // Queues a show of a form that answers by itself (its own timer presses
   // its button): the script only waits for it to close, and fails the test
-  // when it has not closed within a few seconds.
-  void LetFormAnswer();
+  // when it has not closed within the limit (a few seconds; a window that
+  // starts a browser and waits for a page may take longer).
+  void LetFormAnswer(int limitMs = 5000);
   // Queues the answer to the next open, save or folder window.
   void AnswerFileDialog(const QStringList& paths);
   void CancelFileDialog();
@@ -69,6 +70,7 @@ class TScriptedPresenter : public TPresenter {
     int result = 0;
     std::function<void(QDialog&)> action;
     bool itself = false;
+    int limitMs = 5000;
   };
 
   QList<rMessageDialogRequest> dialogs_;

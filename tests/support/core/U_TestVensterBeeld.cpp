@@ -114,6 +114,16 @@ void Bekijken(QWidget& venster, const QString& naam) {
       << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
 }
 
+void Bekijken1024(QWidget& venster, const QString& naam) {
+  venster.resize(1024, 768);
+  PumpEventsFor(300);
+  EXPECT_EQ(Afgesneden(venster).join(" | ").toStdString(), std::string())
+      << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
+  QDir().mkpath(AfdrukMap());
+  EXPECT_TRUE(venster.grab().save(AfdrukMap() + QLatin1Char('/') + QGuiApplication::platformName() + QLatin1Char('-') +
+                                  naam + QStringLiteral(".png")));
+}
+
 void OpXvfbHerhalen(const QString& filter, const QStringList& namen) {
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     GTEST_SKIP() << "this is the run on the X server itself";
