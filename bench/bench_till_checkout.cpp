@@ -43,6 +43,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -152,6 +153,8 @@ rMeting Meten(TDataMod_Ord& dm, const std::vector<rVerkoop>& verkopen, const ben
   });
   qint64 alles = 0;
   bool eerste = StatementsTonen;
+  QHash<QString, std::pair<qint64, int>> tijden;
+  qint64 voorTransactie = 0;
   for (const rVerkoop& v : verkopen) {
     if (!dm.Klant_Vinden(v.klant) || !dm.Verkoophandeling_Vinden(v.klant, v.verkoop))
       throw std::runtime_error(QStringLiteral("sale %1 cannot be made current").arg(v.verkoop).toStdString());
@@ -178,6 +181,7 @@ rMeting Meten(TDataMod_Ord& dm, const std::vector<rVerkoop>& verkopen, const ben
     m.geheel.push_back((eind - begin) / 1e6);
     const qint64 txBegin = start > 0 ? stappen[start - 1].eind : begin;
     m.laagTransacties += (gecommit - txBegin) / 1e6;
+    voorTransactie += txBegin - begin;
     bench::tTransactie t;
     for (int i = start; i < nummer; ++i)
       if (!bench::IsCatalogusLezing(stappen[i].o.sql))
@@ -185,6 +189,17 @@ rMeting Meten(TDataMod_Ord& dm, const std::vector<rVerkoop>& verkopen, const ben
     for (bench::rOpdracht& o : t) {
       o.sql = bench::OpTwins(QString::fromUtf8(o.sql), kTabellen);
       bench::SleutelErbij(o, tellers);
+    }
+    if (StatementsTonen) {
+      // Where the road to the committed receipt spends its time: from one
+      // statement's end to the next one's, per statement text.
+      qint64 vorige = begin;
+      for (int i = 0; i < static_cast<int>(stappen.size()) && i <= nummer; ++i) {
+        auto& t = tijden[QString::fromUtf8(stappen[i].o.sql.left(110))];
+        t.first += stappen[i].eind - vorige;
+        ++t.second;
+        vorige = stappen[i].eind;
+      }
     }
     if (eerste) {
       std::printf("  one receipt: %lld statements in the checkout, %lld in its transaction\n",
@@ -198,6 +213,17 @@ rMeting Meten(TDataMod_Ord& dm, const std::vector<rVerkoop>& verkopen, const ben
   SetEngineStatementHook(db, {});
   Factureren_SetTestHook({});
   m.totaal = alles / 1e9;
+  if (StatementsTonen) {
+    std::vector<std::pair<qint64, QString>> lijst;
+    for (auto i = tijden.cbegin(); i != tijden.cend(); ++i)
+      lijst.emplace_back(i.value().first, QStringLiteral("%1x %2").arg(i.value().second).arg(i.key()));
+    std::sort(lijst.rbegin(), lijst.rend());
+    std::printf("  per receipt: %.2f ms before its transaction, %.2f ms in it\n",
+                voorTransactie / 1e6 / static_cast<double>(verkopen.size()),
+                m.laagTransacties / static_cast<double>(verkopen.size()));
+    for (std::size_t i = 0; i < lijst.size() && i < 15; ++i)
+      std::printf("  %8.1f ms  %s\n", lijst[i].first / 1e6, qPrintable(lijst[i].second));
+  }
   return m;
 }
 

@@ -13,6 +13,8 @@
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
+#include "foundation/U_LogFiles.h"
+#include "foundation/U_MessageDialog.h"
 #include "platform/net/U_HttpClient.h"
 #include "relations/U_DataMod_Print.h"
 #include "sales/U_Factureren.h"
@@ -29,10 +31,13 @@
 #include "support/U_TestPty.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestHoofdcassiere.h"
+#include "support/core/U_TestVensterBeeld.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +60,16 @@ using test::Dec;
 using test::EcrStart;
 using test::EcrStatus;
 using Afrekenen = test::TAfrekenTest;
+
+// The window shown and active with its first amount focused (on a display
+// server the window manager activates it a moment later).
+void Zichtbaar(TAfrekenenDialoog& d) {
+  QElapsedTimer t;
+  t.start();
+  do
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (QApplication::focusWidget() != d.Bedragveld(0) && t.elapsed() < 5000);
+}
 
 TEST_P(Afrekenen, TwentyInCashForSeventeenThirtySevenGivesTheReceiptTheChangeAndTheNextSale) {
   test::TTestCups cups;
@@ -185,7 +200,8 @@ TEST_P(Afrekenen, TheWindowTakesTwentyAtItsFirstAmountAndEnterChecksOutOnce) {
   const qint64 hoogste = HoogsteBon();
   TAfrekenenDialoog d;
   d.show();
-  QApplication::processEvents();
+  d.activateWindow();
+  Zichtbaar(d);
   // Filled as soon as shown; the first amount has the focus; no default
   // button anywhere.
   ASSERT_NE(d.Bedragveld(0), nullptr);
@@ -234,6 +250,19 @@ TEST_P(Afrekenen, TheWindowTakesTwentyAtItsFirstAmountAndEnterChecksOutOnce) {
             1);
 }
 
+TEST_P(Afrekenen, TheWindowAtItsMinimumSizeWithEightFormsCutsNothingOff) {
+  for (int i = 1; i <= 7; ++i)
+    Vorm(QStringLiteral("Vorm %1").arg(i).toUtf8().constData(), false, i);
+  Vorm("PIN", true, 8);
+  Kassaverkoop();
+  TAfrekenenDialoog d;
+  d.show();
+  QApplication::processEvents();
+  test::Bekijken(d, "afrekenen");
+  EXPECT_EQ(d.Bedragveld(7)->isReadOnly(), true) << "the PIN row";
+  d.done(QDialog::Rejected);
+}
+
 TEST_P(Afrekenen, EscClosesTheWindowWithTheSaleOpenAndDecimalInputFillsFromTheRight) {
   Vorm("Contant", false, 1);
   SetSales_POS_DecimalInput(true);
@@ -241,7 +270,8 @@ TEST_P(Afrekenen, EscClosesTheWindowWithTheSaleOpenAndDecimalInputFillsFromTheRi
   {
     TAfrekenenDialoog d;
     d.show();
-    QApplication::processEvents();
+    d.activateWindow();
+    Zichtbaar(d);
     QLineEdit* veld = d.Bedragveld(0);
     ASSERT_EQ(QApplication::focusWidget(), veld);
     QStringList gezien;
@@ -468,6 +498,40 @@ TEST_P(AfrekenenPin, APaidCardWhoseReceiptFailedIsKeptForTheRetryAndNotChargedAg
   EXPECT_EQ(Factuurnr(verkoop, pogingen[0]), bonnen[0].sleutel);
 }
 
+TEST_P(AfrekenenPin, AForcedAcceptanceNeedsYesAndAHeadCashiersCodeAndIsLogged) {
+  const int verkoop = Kassaverkoop();
+  test::HoofdcassiereToevoegen(Db(), QStringLiteral("HC77"), QStringLiteral("Anna"));
+  if (Dm().KassaHoofdcassieres_Table->Active())
+    Dm().KassaHoofdcassieres_Table->Refresh();
+  TAfrekenModel m;
+  ASSERT_TRUE(m.BetaalwijzenVullen());
+  m.Bonkeuze = 1;  // no receipt printer here: merged and archived only
+  ASSERT_EQ(m.PinBedrag(), C("17.35"));
+  // No: nothing is paid, nothing made, no terminal asked.
+  scope->AnswerButton(101);  // "&Nee"
+  EXPECT_FALSE(brevanto::Afrekenen(m, true));
+  EXPECT_TRUE(scope->Shown(kMeldingForcerenVraag));
+  EXPECT_TRUE(Bonnen(verkoop).isEmpty());
+  // Yes, but the code box cancelled: still nothing.
+  scope->AnswerButton(100);  // "&Ja"
+  test::HoofdcassiereCodeGeven(*scope, std::nullopt);
+  EXPECT_FALSE(brevanto::Afrekenen(m, true));
+  EXPECT_TRUE(Bonnen(verkoop).isEmpty());
+  // Yes with the code: the card amount counts as paid and log 17 says so.
+  QFile log(LogFilePath(17));
+  log.remove();
+  scope->AnswerButton(100);  // "&Ja"
+  test::HoofdcassiereCodeGeven(*scope, QStringLiteral("HC77"));
+  ASSERT_TRUE(brevanto::Afrekenen(m, true)) << scope->MessageNumbers().join(",").toStdString() << " forms "
+                                            << scope->Forms().join(",").toStdString();
+  EXPECT_TRUE(ecr->Verzoeken().isEmpty());
+  const QList<rBon> bonnen = Bonnen(verkoop);
+  ASSERT_EQ(bonnen.size(), 1);
+  EXPECT_EQ(Betalingen(bonnen[0].nummer), (QStringList{"-2=0.02", QString::number(pinVorm) + "=17.35"}));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Sales ID: %1 - Amount: 17,35").arg(verkoop)));
+}
+
 TEST_P(AfrekenenPin, AnAttemptBookedOnAnotherReceiptStopsTheReceiptWhole) {
   const int verkoop = Kassaverkoop();
   const int poging = Poging(verkoop, "17.35", pin::puBetaald);
@@ -492,6 +556,10 @@ TEST_P(AfrekenenPin, AnAttemptBookedOnAnotherReceiptStopsTheReceiptWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AfrekenenPin, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+TEST(AfrekenenOpX, TheWindowOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/Afrekenen.TheWindow*SQLite*", {"afrekenen"});
+}
 
 }  // namespace
 }  // namespace brevanto
