@@ -118,6 +118,11 @@ double P99(std::vector<double> v) {
   return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * 0.99))];
 }
 
+double Mediaan(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 double Gemiddeld(const std::vector<double>& v, std::size_t van, std::size_t tot) {
   double s = 0;
   for (std::size_t i = van; i < tot; ++i)
@@ -326,8 +331,9 @@ int main(int argc, char** argv) {
       const std::size_t honderd = std::min<std::size_t>(100, m.geheel.size() / 2);
       const double q = Gemiddeld(m.geheel, m.geheel.size() - honderd, m.geheel.size()) /
                        Gemiddeld(m.geheel, 0, honderd);
-      std::printf("  (the receipts' transactions %.1f receipts/s through the layer, the engine's raw loop %.1f)\n",
-                  laagPerSeconde, ruw);
+      std::printf("  (the receipts' transactions %.1f receipts/s through the layer, the engine's raw loop %.1f; median "
+                  "to committed receipt %.1f ms, with document %.1f ms)\n",
+                  laagPerSeconde, ruw, Mediaan(m.naarBon), Mediaan(m.geheel));
       std::printf(
           "till-checkout: %.1f receipts/s over %s receipts; p99 to committed receipt %.1f ms, with document %.1f ms; "
           "%.0f%% of the engine's raw loop of the same writes; last hundred to first hundred %.2f (%s)\n",
