@@ -559,6 +559,14 @@ rFactuurResultaat FactuurBoeken(const rFactuurOpdracht& o) {
                                 "Bedrag, Bedragbetaald) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {kassa, vandaag, nu, nummer, vorm, Dec(bedrag), Dec(bedrag)});
     }
+    for (int poging : o.Pintransacties) {
+      const TDbResult geboekt = db.Execute(
+          QStringLiteral("UPDATE pintransactions SET factuurnr = ? WHERE verkoophandelingnr = ? AND nummer = ? AND "
+                         "(factuurnr IS NULL OR factuurnr = 0)"),
+          {res.Factuurnr, o.Verkoophandelingnr, poging});
+      if (geboekt.rowsAffected != 1)
+        throw EFactuurGeweigerd{GeefBericht(QStringLiteral("32682"), QString::number(poging)), 0};
+    }
     Punt("nummer");
     tr.Commit();
   } catch (const EFactuurGeweigerd& e) {

@@ -96,6 +96,11 @@ struct rFactuurOpdracht {
   // (-1: the one logged in).
   int Kassanummer = 0;
   int Personeelnummer = -1;
+  // The card payment attempts of the sale (pintransactions.nummer) that
+  // this receipt books: each gets the invoice's key in factuurnr, in this
+  // transaction, and one that another receipt booked meanwhile stops it, so
+  // a card payment lands on exactly one receipt.
+  QList<int> Pintransacties;
 };
 
 struct rFactuurResultaat {

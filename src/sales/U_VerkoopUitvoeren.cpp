@@ -464,6 +464,7 @@ rFactuurOpdracht TVerkoopUitvoeren::FactuurOpdracht(const QStringList& lijstBeta
   op.Betalingen = lijstBetaalwijzen.join(QLatin1Char('\n'));
   op.Commentaar = QString(Commentaar).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace('\n', '\r');
   op.NietGeleverdeArtikelenFactureren = NietGeleverdFactureren;
+  op.Pintransacties = PinTransacties;
   return op;
 }
 
@@ -673,8 +674,9 @@ bool TVerkoopUitvoeren::FaktuurAanmaken(TAfdrukType afdrukType, const QStringLis
 bool TVerkoopUitvoeren::VerkoopdocumentCreeren(TVerkoopdocumentType cOrderType, bool cPrinten, bool cMailen,
                                                const QStringList& cLijstBetaalwijzen, const QString& cBetalingsvormen,
                                                Currency cTotaal, Currency cResterend, bool cZetIndex,
-                                               const QString& cPayterminalTicket) {
+                                               const QString& cPayterminalTicket, const QList<int>& cPinTransacties) {
   OrderType = cOrderType;
+  PinTransacties = cPinTransacties;
   GegevensZetten();
   if (cOrderType == otKassaFactuur && Factuurnummer.isEmpty())
     FactuurnummerToekennen();

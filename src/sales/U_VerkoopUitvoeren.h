@@ -141,6 +141,8 @@ class TVerkoopUitvoeren {
   // The second currency's exchange rate; 0 when none.
   Currency globKoersBijVerkoop;
   bool ClosingForm = false;
+  // The card payment attempts the run's receipt books.
+  QList<int> PinTransacties;
 
   // --- what the window shows ----------------------------------------------------------
   int Verkoophandelingnr = -1;
@@ -186,9 +188,12 @@ class TVerkoopUitvoeren {
                        const QString& cPayterminalTicket);
   // One document of the kind without a window: prepared, the invoice list
   // built with the undelivered goods, made. False when there is no list.
+  // cPinTransacties: the card payment attempts the receipt books (see
+  // rFactuurOpdracht::Pintransacties).
   bool VerkoopdocumentCreeren(TVerkoopdocumentType cOrderType, bool cPrinten, bool cMailen,
                               const QStringList& cLijstBetaalwijzen, const QString& cBetalingsvormen, Currency cTotaal,
-                              Currency cResterend, bool cZetIndex, const QString& cPayterminalTicket);
+                              Currency cResterend, bool cZetIndex, const QString& cPayterminalTicket,
+                              const QList<int>& cPinTransacties = {});
   // The start check: messages 7025 and 7026; false when the window must
   // close with Cancel.
   bool Startcontrole();

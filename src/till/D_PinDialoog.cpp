@@ -199,7 +199,7 @@ void TPinDialoog::ExecuteTransaction() {
     QList<pin::rPinRij> rijen = pin::PinRijenVanVerkoop(db, verkoophandelingnr_);
     pin::TPinRijenDb schrijver(db, verkoophandelingnr_);
     const pin::rPinBetalingen eerder = pin::Afrekenen(instellingen_, rijen, schrijver, pin::PinClient());
-    if (!eerder.betaald.IsZero()) {
+    if (!eerder.betaald.IsZero() && !EerdereVerrekend) {
       transactie_->SuccessTransactionAmount = eerder.betaald;
       transactie_->Ticket = eerder.tickets.join(QChar(13));
       loopt_ = false;
@@ -368,7 +368,7 @@ void TPinDialoog::RodeBalk(bool zichtbaar) {
   Shape_DeclinedWarning->setVisible(zichtbaar);
 }
 
-Currency RunPinPayment(const QString& cReference, QString& vTicket, Currency cAmount) {
+Currency RunPinPayment(const QString& cReference, QString& vTicket, Currency cAmount, bool cEerdereVerrekend) {
   if (InstellingNrOphalenInt(tInstellingNr::POS_PIN_Connection, QString(), 0) == 0)
     return Currency();
   RunDialog(
@@ -376,6 +376,7 @@ Currency RunPinPayment(const QString& cReference, QString& vTicket, Currency cAm
       [&](QWidget* owner) -> QDialog* {
         auto* d = new TPinDialoog(owner);
         d->SetSettings(cReference, cAmount);
+        d->EerdereVerrekend = cEerdereVerrekend;
         return d;
       },
       false, 0);

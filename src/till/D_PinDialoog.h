@@ -46,6 +46,9 @@ class TPinDialoog : public TBaseForm, public pin::IPinWeergave {
   QString Ticket() const { return transactie_->Ticket; }
   // Whether an attempt is running now (a stop is then what closing does).
   bool Loopt() const { return loopt_; }
+  // The caller counted the sale's earlier paid attempts itself: they are not
+  // taken as this payment.
+  bool EerdereVerrekend = false;
   // Replaces the settings read from the administration (tests shorten the
   // time-outs; the road stays the same).
   void InstellingenAanpassen(const std::function<void(pin::rPinInstellingen&)>& aanpassing);
@@ -104,7 +107,9 @@ extern TPinDialoog* PinDialoog;
 // ticket (left as it was when the link is off). The sale's earlier attempts
 // are settled first: a payment that completed after its answer was lost is
 // returned without a new charge, and nothing new starts while an earlier
-// attempt's outcome is unknown.
-Currency RunPinPayment(const QString& cReference, QString& vTicket, Currency cAmount);
+// attempt's outcome is unknown. With cEerdereVerrekend the caller has counted
+// the earlier paid attempts already and cAmount is what is still to be
+// charged: a new attempt runs for it (still none while one is unknown).
+Currency RunPinPayment(const QString& cReference, QString& vTicket, Currency cAmount, bool cEerdereVerrekend = false);
 
 }  // namespace brevanto

@@ -2,6 +2,7 @@
 
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
+#include "till/D_Afrekenen.h"
 #include "till/D_KassaReferenties.h"
 
 namespace brevanto {
@@ -23,8 +24,9 @@ int ReferentielijstTonen(QDialog*& slot) {
 }  // namespace
 
 int TAfrekenenDialoog() {
-  BR_NOT_BUILT_YET("TAfrekenenDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(AfrekenenDialoog), [](QWidget* owner) -> QDialog* { return new class TAfrekenenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TKassaHoofdcassieresDialoog() {

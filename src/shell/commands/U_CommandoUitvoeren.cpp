@@ -54,6 +54,7 @@
 #include "sales/stock/U_Partijvoorraden.h"
 #include "shopconfig/U_WinkelVensters.h"
 #include "till/U_Hoofdcassiere.h"
+#include "till/D_Afrekenen.h"
 #include "till/U_KassaVensters.h"
 #include "weborders/U_WebordersVensters.h"
 
@@ -799,7 +800,7 @@ void TCentralModule::Action_Kassa_KassabonnenNaarFactuurExecute() {
   TKassabonnenNaarFactuurDialoog();
 }
 void TCentralModule::Action_Kassa_AfrekenenExecute() {
-  TAfrekenenDialoog();
+  KassaAfrekenen();
 }
 void TCentralModule::Action_Kassa_StandaardcoupuresExecute() {
   TStandaardcoupuresDialoog();

@@ -34,6 +34,9 @@
 //   tables FOLDER  (second form) opens the data module's tables on the
 //               database, with FOLDER as the administration folder: "ready"
 //               or "failed"
+//   checkouts N ARTS FILE
+//               N till sales checked out in cash through the checkout, as
+//               till of its own (see U_WerkplekAfrekenen.h)
 //   till N      this workstation is till N: "till N"
 //   newsale     asks the till for a new sale (NieuweVerkoophandeling for the
 //               till channel): "new NR" when one was inserted, "reused NR"
@@ -121,6 +124,7 @@
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
+#include "support/workstation/U_WerkplekAfrekenen.h"
 #include "support/workstation/U_WerkplekKoper.h"
 #include "weborders/U_API.h"
 
@@ -397,6 +401,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tables: %s\n", e.what());
       }
       std::printf(open ? "ready\n" : "failed\n");
+    } else if (command.startsWith(QLatin1String("checkouts "))) {
+      std::printf("%s\n", qPrintable(test::WerkplekAfrekeningen(dm, name)));
     } else if (command.startsWith(QLatin1String("till "))) {
       HuidigeKassanummer = name.toInt();
       std::printf("till %d\n", HuidigeKassanummer);
