@@ -311,6 +311,9 @@ TArtikelreviewsDialoog::TArtikelreviewsDialoog(QWidget* owner) : QDialog(owner) 
   addAction(Action_OngedaanMaken);
 
   Grid_ReviewsDBTableView1 = new TcxGridDBTableView(QStringLiteral("Grid_ReviewsDBTableView1"), this);
+  // A list to choose from: Tab goes on to the review's fields, not to the
+  // next cell.
+  Grid_ReviewsDBTableView1->setTabKeyNavigation(false);
   Edit_Artikel = new QLineEdit(this);
   Edit_Artikel->setObjectName(QStringLiteral("Edit_Artikel"));
   Edit_Artikel->setReadOnly(true);

@@ -7,6 +7,7 @@
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_MessageDialog.h"
 #include "foundation/U_ShopTalen.h"
+#include "platform/db/U_DbError.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
 
@@ -229,14 +230,24 @@ void TPromotieGenererenDialoog::AanbiedingToepassen() {
       periode = i;
   ProgressBar_Aanbieding->setValue(0);
   ProgressBar_Aanbieding->show();
-  TBusyCursor bezig;
-  PromotieArtikelenZetten(
-      Radio_Aanbiedingsartikelen->isChecked() ? tPromotieStatus::Aanbieding : tPromotieStatus::Attentie, periode,
-      PromotieAantal(Edit_AantalArtikelen->text(), 10), [this](int procent) {
-        ProgressBar_Aanbieding->setValue(procent);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
-      });
+  try {
+    TBusyCursor bezig;
+    PromotieArtikelenZetten(
+        Radio_Aanbiedingsartikelen->isChecked() ? tPromotieStatus::Aanbieding : tPromotieStatus::Attentie, periode,
+        PromotieAantal(Edit_AantalArtikelen->text(), 10), [this](int procent) {
+          ProgressBar_Aanbieding->setValue(procent);
+          QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+          return true;
+        });
+  } catch (const EDatabaseError& e) {
+    // One transaction: the flags are as they were.
+    ProgressBar_Aanbieding->hide();
+    DatabaseFoutMelden(e);
+  }
+}
+
+void TPromotieGenererenDialoog::DatabaseFoutMelden(const EDatabaseError& e) {
+  ShowMessageDialog(windowTitle(), 32581, QString(), QString(), kMsgWaarschuwing, -2, e.Message());
 }
 
 void TPromotieGenererenDialoog::CrossmarketingToepassen() {
@@ -267,19 +278,26 @@ void TPromotieGenererenDialoog::CrossmarketingToepassen() {
       d->Button_ToepassenCrossmarketing->setEnabled(true);
     }
   } herstel{this};
-  CrossmarketingGenereren(o, [this](int procent) {
+  const rCrossmarketingUitkomst uitkomst = CrossmarketingGenereren(o, [this](int procent) {
     ProgressBar_Crossmarketing->setValue(procent);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;
   });
+  if (uitkomst.FoutArtikel != 0)
+    ShowMessageDialog(windowTitle(), 32582, QString::number(uitkomst.FoutArtikel), QString::number(uitkomst.Gevuld),
+                      kMsgWaarschuwing, -2, uitkomst.Fout);
 }
 
 void TPromotieGenererenDialoog::Opschonen(bool aanbieding) {
   QPushButton* knop = aanbieding ? Button_AanbiedingOpschonen : Button_AttentieOpschonen;
   if (ShowMessageDialog(windowTitle(), kMsgVraag, knop->text() + QStringLiteral("?"), QString(), kMsgJaNee) != kMrYes)
     return;
-  TBusyCursor bezig;
-  PromotieOpschonen(aanbieding ? tPromotieStatus::Aanbieding : tPromotieStatus::Attentie);
+  try {
+    TBusyCursor bezig;
+    PromotieOpschonen(aanbieding ? tPromotieStatus::Aanbieding : tPromotieStatus::Attentie);
+  } catch (const EDatabaseError& e) {
+    DatabaseFoutMelden(e);
+  }
 }
 
 }  // namespace brevanto

@@ -19,6 +19,7 @@ class QTreeWidget;
 
 namespace brevanto {
 
+class EDatabaseError;
 class TMemTable;
 class TcxGridDBTableView;
 
@@ -63,6 +64,9 @@ class TPromotieGenererenDialoog : public QDialog {
   void Opschonen(bool aanbieding);
 
  private:
+  // A write the database refused: nothing of it was kept.
+  void DatabaseFoutMelden(const EDatabaseError& e);
+
   std::unique_ptr<TMemTable> talen_;
 };
 

@@ -4,6 +4,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "platform/db/U_DataSet.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbError.h"
 #include "shopconfig/U_Bestsellers.h"
 
 #include <QDate>
@@ -185,7 +186,8 @@ rCrossmarketingUitkomst CrossmarketingGenereren(const rCrossmarketingOpdracht& o
   uitkomst.Artikelen = static_cast<int>(n);
   for (qsizetype k = 0; k < n; ++k) {
     const int artikel = static_cast<int>(artikelen.rows[static_cast<size_t>(k)][0].ToInt64());
-    {
+    bool gevuld = false;
+    try {
       TDbTransaction t(Db());
       if (opdracht.Overschrijven)
         Db().Execute(QStringLiteral("DELETE FROM Artikelencm WHERE Masterartikelnr = ?"), {artikel});
@@ -201,9 +203,22 @@ rCrossmarketingUitkomst CrossmarketingGenereren(const rCrossmarketingOpdracht& o
           Db().Execute(
               QStringLiteral("INSERT INTO Artikelencm (Masterartikelnr, Volgorde, Detailartikelnr) VALUES (?, ?, ?)"),
               {artikel, static_cast<int>(i + 1), kandidaten[i]});
-        ++uitkomst.Gevuld;
+        gevuld = true;
       }
       t.Commit();
+      if (gevuld)
+        ++uitkomst.Gevuld;
+    } catch (const EDatabaseError& e) {
+      // The transaction is rolled back; the article table's edit goes too
+      // and its rows are read again, so it shows what the database holds.
+      TDataSet& tabel = *DataMod_Ord->ArtikelBestandNG_Table;
+      if (tabel.State() == dsEdit || tabel.State() == dsInsert)
+        tabel.Cancel();
+      if (tabel.Active())
+        tabel.Refresh();
+      uitkomst.FoutArtikel = artikel;
+      uitkomst.Fout = e.Message();
+      break;
     }
     if (!Melden(voortgang, static_cast<int>((200 * (k + 1) + n) / (2 * n)))) {
       uitkomst.Afgebroken = k + 1 < n;

@@ -71,12 +71,18 @@ struct rCrossmarketingUitkomst {
   int Artikelen = 0;  // web-shop articles walked
   int Gevuld = 0;     // given a new list
   bool Afgebroken = false;
+  // The article at which the database refused a write (0: none) and the
+  // engine's text; the run stopped there.
+  int FoutArtikel = 0;
+  QString Fout;
 };
 
 // Gives every chosen web-shop article without a list (all of them when
 // lists are overwritten) the description texts and a list of candidates,
 // rows numbered from 1, each article in its own transaction. The progress
-// after every article; cancel between articles keeps what was written.
+// after every article; cancel between articles keeps what was written. A
+// write the database refuses rolls that article back whole and ends the
+// run there (FoutArtikel, Fout); the articles before it keep theirs.
 rCrossmarketingUitkomst CrossmarketingGenereren(const rCrossmarketingOpdracht& opdracht,
                                                 const tPromotieVoortgang& voortgang = {});
 

@@ -738,15 +738,25 @@ class TPsPartijen {
 void InventoryPsProducts() {
   if (!GetEOrders_API_PSinFoodservice())
     return;
+  // While messages are silenced an automatic task runs it and nobody watches:
+  // no progress window is made, and what the run came to goes to the log the
+  // messages go to.
+  const bool onbewaakt = MessagesSilent;
+  // The general log as well, unless the task's own log takes the messages.
+  const quint8 eigenLog = onbewaakt ? 0 : 1;
   const rPsInstellingen in = PsInstellingenLezen();
   if (in.adres.isEmpty()) {
     ShowMessageDialog(QString(), 32270, QString(), QString(), kMsgWaarschuwing, -1, QString(), false, 0, -1, -1, -1, -1,
-                      nullptr, 1);
+                      nullptr, eigenLog);
     return;
   }
   BeginBusyCursor();
+  qsizetype gevraagd = 0;
+  qsizetype bijgewerkt = 0;
   try {
-    TVordering vordering(30937, QString(), QString(), true);
+    std::optional<TVordering> vordering;
+    if (!onbewaakt)
+      vordering.emplace(30937, QString(), QString(), true);
     DataMod_Ord->BestandenRefreshen();
     VorderingOnmeetbaar();
     VorderingTekst2(WoordSnelVertalen(QStringLiteral("Artikelen inventariseren")));
@@ -762,11 +772,14 @@ void InventoryPsProducts() {
       const tPsUitkomst uitkomst = partijen.Artikel([&] { return SearchPsProduct(in, artikelen[i], &status); });
       if (uitkomst == tPsUitkomst::Geweigerd) {
         partijen.Afsluiten();
-        VorderingStoppen();
+        vordering.reset();
         ShowMessageDialog(QString(), 32271, QString::number(status), QString(), kMsgWaarschuwing, -1, QString(), false,
-                          0, -1, -1, -1, -1, nullptr, 1);
+                          0, -1, -1, -1, -1, nullptr, eigenLog);
         break;
       }
+      ++gevraagd;
+      if (uitkomst == tPsUitkomst::Opgeslagen)
+        ++bijgewerkt;
     }
     partijen.Afsluiten();
   } catch (...) {
@@ -774,6 +787,9 @@ void InventoryPsProducts() {
     throw;
   }
   EndBusyCursor();
+  if (onbewaakt)
+    WriteLogLine(MessagesLogNumber != 0 ? MessagesLogNumber : 1,
+                 GeefBericht(QStringLiteral("32580"), QString::number(gevraagd), QString::number(bijgewerkt)));
 }
 
 }  // namespace brevanto

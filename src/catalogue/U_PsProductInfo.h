@@ -150,7 +150,9 @@ bool StorePsProductInfo(int nummer, const QString& tekst);
 void ImportPsProductPictures(const rPsInstellingen& instellingen, int nummer, const QDomElement& product);
 
 // The run over every web-shop article (the command and the automatic task).
-// Returns at once while the import is switched off.
+// Returns at once while the import is switched off. While messages are
+// silenced (the automatic task) it shows no window and writes what it came
+// to, articles asked and updated, to the messages' log.
 void InventoryPsProducts();
 
 }  // namespace brevanto

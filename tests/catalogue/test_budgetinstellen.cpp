@@ -4,6 +4,8 @@
 #include "catalogue/D_Budgetinstellen.h"
 #include "catalogue/D_BudgetinstellenInput.h"
 #include "catalogue/U_CatalogusVensters.h"
+#include "data/settings/U_LokaleInstellingen.h"
+#include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "support/U_TestToetsen.h"
+#include "support/core/U_TestVensterBeeld.h"
 
 #include <gtest/gtest.h>
 
@@ -213,5 +216,76 @@ TEST_P(BudgetInstellen, TheKeyboardNeverSendsAndEscCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BudgetInstellen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// --- as the user sees them ------------------------------------------------------
+
+// Both windows in Dutch and in English, translated as the form runner does,
+// at their minimum size and at 1024x768; once more on Xvfb with openbox.
+class BudgetBeeld : public BudgetInstellen {
+ protected:
+  void TearDown() override {
+    Taal(QStringLiteral("N"));
+    BudgetInstellen::TearDown();
+  }
+  // The interface language as the workstation's ini holds it, read anew as
+  // the program does when it starts.
+  void Taal(const QString& code) {
+    ASSERT_TRUE(LokaleInstellingOpslaan(QStringLiteral("LanguageCode"), code));
+    InternationaliseerderVrijgeven();
+    InternationaliseerderAanmaken();
+    ASSERT_EQ(HuidigeTaal, code);
+  }
+  static void Vertalen(QWidget& venster) {
+    InternationaliseerForm->ComponentVertalen(&venster);
+    InternationaliseerForm->GridColumnVertalen(&venster);
+  }
+};
+
+const char* const kBudgetBeelden[] = {"budget-n", "budget-n-1024", "budget-invoer-n", "budget-e", "budget-e-1024",
+                                      "budget-invoer-e"};
+
+TEST_P(BudgetBeeld, BothWindowsFitInDutchAndEnglish) {
+  shop.Antwoord(QStringLiteral("//budget.php"),
+                test::Winkel(200, R"({"default_period":"weekly","budgets":[)"
+                                  R"({"start_date":"1-3-2024","end_date":"31-3-2024","daily_budget":"5.00"},)"
+                                  R"({"start_date":"1-4-2024","daily_budget":"1234.75"}]})"));
+  BudgetInlognaam = QStringLiteral("klant-7");
+  BudgetMultishop = 0;
+  const struct {
+    const char* taal;
+    const char* titel;
+    const char* nieuw;
+  } talen[] = {{"N", "Budget instellen", "Nieuw"}, {"E", "Set budget", "New"}};
+  for (const auto& t : talen) {
+    Taal(QString::fromLatin1(t.taal));
+    const QString achter = QString::fromLatin1(t.taal).toLower();
+    {
+      class TBudgetinstellenDialoog d;
+      Vertalen(d);
+      d.Laden();
+      EXPECT_EQ(d.windowTitle(), QString::fromUtf8(t.titel)) << t.taal;
+      EXPECT_EQ(d.btnNieuw->text(), QString::fromUtf8(t.nieuw)) << t.taal;
+      ASSERT_EQ(d.MemData_Budgetten->RecordCount(), 2);
+      test::Bekijken(d, "budget-" + achter);
+      test::BekijkenOp1024(d, "budget-" + achter + "-1024");
+      d.reject();
+    }
+    {
+      class TBudgetinstellenInputDialoog invoer;
+      Vertalen(invoer);
+      test::Bekijken(invoer, "budget-invoer-" + achter);
+      invoer.reject();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BudgetBeeld, ::testing::Values(deSQLite), test::EngineName);
+
+TEST(BudgetBeeldOpX, BothWindowsOnXvfbWithOpenbox) {
+  QStringList namen;
+  for (const char* naam : kBudgetBeelden)
+    namen << QString::fromLatin1(naam);
+  test::OpXvfbHerhalen(QStringLiteral("Engines/BudgetBeeld.*"), namen);
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "catalogue/D_PromotieGenereren.h"
 
+#include "data/datamodule/MBTable.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
 
@@ -272,6 +273,94 @@ TEST_P(PromotieTest, TheWindowStartsOnItsDefaultsAndRunsItsPages) {
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&d, &esc);
   EXPECT_FALSE(d.isVisible());
+}
+
+// A write the database refuses, on either engine: a trigger that raises when
+// the condition (on NEW) holds for a row written.
+void Weigeren(TDbConnection& db, const QString& tabel, const QString& soort, const QString& wanneer) {
+  if (db.Engine() == deSQLite) {
+    db.Execute(QStringLiteral("CREATE TRIGGER brv_test_weigeren BEFORE %1 ON %2 FOR EACH ROW WHEN %3 BEGIN "
+                              "SELECT RAISE(ABORT, 'geweigerd door de test'); END")
+                   .arg(soort, tabel, wanneer));
+    return;
+  }
+  db.Execute(QStringLiteral("CREATE OR REPLACE FUNCTION brv_test_weigeren() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                            "BEGIN IF %1 THEN RAISE EXCEPTION 'geweigerd door de test'; END IF; RETURN NEW; END $$")
+                 .arg(wanneer));
+  db.Execute(
+      QStringLiteral("CREATE TRIGGER brv_test_weigeren BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION brv_test_weigeren()")
+          .arg(soort, tabel));
+}
+
+// A refused write in the window: a plain message with the engine's text,
+// nothing of it kept, the window still open and ready.
+TEST_P(PromotieTest, ARefusedWriteIsToldAndLeavesNothingHalfWritten) {
+  const int a = NieuwArtikel("A"), b = NieuwArtikel("B"), c = NieuwArtikel("C");
+  const int oud = NieuwArtikel("Oud", {{"AanbiedingInWebShop", true}, {"AttentieInWebshop", true}});
+  Factuur(1, {{a, 3}, {b, 2}, {c, 1}});
+  TPromotieGenererenDialoog d;
+  d.show();
+  QApplication::processEvents();
+  const auto laatsteMelding = [&] {
+    EXPECT_FALSE(scope->Dialogs().isEmpty());
+    return scope->Dialogs().isEmpty() ? rMessageDialogRequest() : scope->Dialogs().last();
+  };
+
+  // The offers: the flags are cleared and set in one transaction, and the
+  // second step is refused for b.
+  Weigeren(Db(), "Artikels", "UPDATE", QStringLiteral("NEW.Nummer = %1 AND NEW.AanbiedingInWebShop").arg(b));
+  scope->AnswerButton(100);
+  d.Button_ToepassenAanbieding->click();
+  EXPECT_TRUE(scope->Shown(32581));
+  EXPECT_TRUE((laatsteMelding().content).contains("geweigerd door de test")) << laatsteMelding().content.toStdString();
+  EXPECT_EQ(MetVlag("AanbiedingInWebShop"), QSet<int>{oud}) << "the old offers stay, none of the new";
+  EXPECT_FALSE(d.ProgressBar_Aanbieding->isVisible());
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_FALSE(Db().InTransaction());
+
+  // The clean-up is one statement: refused for one article, kept for all.
+  Db().Execute("DROP TRIGGER brv_test_weigeren" + QString(Db().Engine() == deSQLite ? "" : " ON Artikels"));
+  Weigeren(Db(), "Artikels", "UPDATE", QStringLiteral("NEW.Nummer = %1 AND NOT NEW.AttentieInWebshop").arg(oud));
+  scope->AnswerButton(100);  // Yes
+  scope->AnswerButton(100);
+  d.Button_AttentieOpschonen->click();
+  EXPECT_TRUE(laatsteMelding().footer.contains("32581")) << laatsteMelding().footer.toStdString();
+  EXPECT_EQ(MetVlag("AttentieInWebshop"), QSet<int>{oud});
+
+  // Cross-marketing: b's list is refused after its text was posted; a keeps
+  // its list, b is left as it was, c is not reached.
+  Db().Execute("DROP TRIGGER brv_test_weigeren" + QString(Db().Engine() == deSQLite ? "" : " ON Artikels"));
+  Weigeren(Db(), "Artikelencm", "INSERT", QStringLiteral("NEW.Masterartikelnr = %1").arg(b));
+  d.PageControl1->setCurrentWidget(d.TabSheet_Crossmarketing);
+  d.Edit_Beschrijving->setText("Samen gekocht");
+  const size_t voor = static_cast<size_t>(scope->Dialogs().size());
+  scope->AnswerButton(100);
+  d.Button_ToepassenCrossmarketing->click();
+  ASSERT_EQ(static_cast<size_t>(scope->Dialogs().size()), voor + 1);
+  EXPECT_TRUE(scope->Shown(32582));
+  const rMessageDialogRequest m = laatsteMelding();
+  EXPECT_TRUE(m.instruction.contains(QString::number(b))) << m.instruction.toStdString();
+  EXPECT_TRUE(m.content.contains("geweigerd door de test")) << m.content.toStdString();
+  EXPECT_EQ(Lijst(a), (QList<int>{b, c}));
+  EXPECT_EQ(Waarde("SELECT CrossmarketingText FROM Artikels WHERE Nummer = ?", {a}).ToText(), "Samen gekocht");
+  EXPECT_TRUE(Lijst(b).isEmpty());
+  EXPECT_TRUE(Waarde("SELECT CrossmarketingText FROM Artikels WHERE Nummer = ?", {b}).ToText().isEmpty())
+      << "b's posted text went with its transaction";
+  TDataSet& artikelen = *Dm().ArtikelBestandNG_Table;
+  EXPECT_EQ(artikelen.State(), dsBrowse);
+  ASSERT_TRUE(artikelen.Locate("Nummer", {b}));
+  EXPECT_TRUE(artikelen.FieldByName("CrossmarketingText").AsString().isEmpty()) << "nor does the table show it";
+  EXPECT_TRUE(Lijst(c).isEmpty());
+  EXPECT_TRUE(Waarde("SELECT CrossmarketingText FROM Artikels WHERE Nummer = ?", {c}).ToText().isEmpty());
+  EXPECT_TRUE(d.Button_ToepassenCrossmarketing->isEnabled());
+  EXPECT_FALSE(d.ProgressBar_Crossmarketing->isVisible());
+  EXPECT_FALSE(Db().InTransaction());
+
+  // Without the refusal the same run goes on from there.
+  Db().Execute("DROP TRIGGER brv_test_weigeren" + QString(Db().Engine() == deSQLite ? "" : " ON Artikelencm"));
+  d.Button_ToepassenCrossmarketing->click();
+  EXPECT_EQ(Lijst(b), (QList<int>{a, c}));
+  EXPECT_EQ(static_cast<size_t>(scope->Dialogs().size()), voor + 1) << "no message when all went well";
 }
 
 BREVANTO_ON_BOTH_ENGINES(PromotieTest);

@@ -9,13 +9,19 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_Internationaliseer.h"
+#include "foundation/U_LogFiles.h"
+#include "foundation/U_MessageDialog.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/net/U_HttpClient.h"
 #include "support/U_TestHttpServers.h"
+#include "support/U_TestHttpsFake.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -609,5 +615,183 @@ TEST_P(PsProductInfoRun, ALostConnectionEndsTheRunAndTheArticlesDoneKeepTheirs) 
 }
 
 BREVANTO_ON_BOTH_ENGINES(PsProductInfoRun);
+
+// The service over https, as the shop's account talks to it: the same
+// router behind the local HTTPS service with a certificate of the tests'
+// authority, the pictures fetched back through it.
+class PsProductInfoHttps : public PsProductInfoRun {
+ protected:
+  void SetUp() override {
+    PsProductInfoRun::SetUp();
+    if (HasFatalFailure())
+      return;
+    server = std::make_unique<test::TPhpHttpServer>(
+        DataPad("router.php"), QList<QPair<QString, QString>>{{"BR_PSFS_USER", "winkel"},
+                                                              {"BR_PSFS_PASSWORD", "geheim:1"},
+                                                              {"BR_PSFS_SCHEME", "https"}});
+    ASSERT_TRUE(server->Ready()) << server->Error().toStdString();
+    ASSERT_TRUE(certificaten.Ready()) << certificaten.Error().toStdString();
+    dienst = std::make_unique<test::THttpsFake>(certificaten, server->Port());
+    ASSERT_TRUE(dienst->Ready()) << dienst->Error().toStdString();
+    SetEOrders_API_PSinFoodservice_ComOverSSL(true);
+    SetEOrders_API_PSinFoodservice_Host(QStringLiteral("127.0.0.1:%1").arg(dienst->Port()));
+    net::SetExtraTrustedCaFile(certificaten.CaFile());
+  }
+  void TearDown() override {
+    net::SetExtraTrustedCaFile(QString());
+    PsProductInfoRun::TearDown();
+  }
+
+  test::TTestCertificates certificaten;
+  std::unique_ptr<test::THttpsFake> dienst;
+};
+
+TEST_P(PsProductInfoHttps, TheRunGoesOverHttpsAndStoresTextAndPictures) {
+  SetEOrders_API_PSinFoodservice_PictImport(true);
+  InventoryPsProducts();
+  // Every request reached the router through the https service.
+  const QList<QJsonObject> overTls = dienst->Requests();
+  QStringList zoekopdrachten;
+  bool afbeeldingOverTls = false;
+  for (const QJsonObject& o : overTls) {
+    if (o.value("method").toString() == "POST") {
+      EXPECT_EQ(o.value("path").toString(), "/v6/prod/api/Product/Search");
+      zoekopdrachten << QString::fromUtf8(QByteArray::fromBase64(o.value("body").toString().toLatin1()));
+      const QJsonObject koppen = o.value("headers").toObject();
+      QString autorisatie;
+      for (auto it = koppen.begin(); it != koppen.end(); ++it)
+        if (it.key().compare("Authorization", Qt::CaseInsensitive) == 0)
+          autorisatie = it.value().toString();
+      EXPECT_EQ(autorisatie, "Basic " + QByteArray("winkel:geheim:1").toBase64());
+    } else if (o.value("path").toString().startsWith("/img/")) {
+      afbeeldingOverTls = true;
+    }
+  }
+  ASSERT_EQ(zoekopdrachten.size(), 7);
+  EXPECT_EQ(Posts(), zoekopdrachten) << "the router saw the same forms, in the same order";
+  EXPECT_TRUE(zoekopdrachten[0].startsWith("FilterOnEan=8712345678906&ShowPublicProductSet=true&"));
+  EXPECT_TRUE(afbeeldingOverTls) << "the reply's pictures are fetched over https as well";
+
+  const QDate vandaag = QDate::currentDate();
+  const TDbRow vol = Artikel(0);
+  EXPECT_TRUE(vol[0].ToText().contains("<h2>" + W("Voedingswaarde") + "</h2>")) << vol[0].ToText().toStdString();
+  EXPECT_EQ(vol[1].ToDate(), vandaag);
+  const QString nr = QString::number(nrs[0]);
+  EXPECT_EQ(vol[3].ToText(), nr + ".png");
+  QFile mini(GeefMapPicturesArticlesMini() + "/" + nr + ".png");
+  ASSERT_TRUE(mini.open(QIODevice::ReadOnly));
+  const QByteArray png = mini.readAll();
+  ASSERT_GE(png.size(), 12);
+  EXPECT_EQ((quint8(png[8]) << 8) | quint8(png[9]), 100);
+  for (int i : {2, 3, 4})
+    EXPECT_TRUE(Artikel(i)[1].IsNull()) << i;
+}
+
+TEST_P(PsProductInfoHttps, ACertificateNobodyTrustsEndsTheRunBeforeAnythingIsSent) {
+  // Without the tests' authority the service's certificate is not trusted.
+  net::SetExtraTrustedCaFile(QString());
+  EXPECT_THROW(InventoryPsProducts(), std::exception);
+  EXPECT_FALSE(Db().InTransaction());
+  EXPECT_TRUE(dienst->Requests().isEmpty()) << "no request gets past the handshake";
+  EXPECT_TRUE(Posts().isEmpty());
+  for (int i = 0; i < 7; ++i) {
+    const TDbRow r = Artikel(i);
+    EXPECT_EQ(r[0].ToText(), "oud") << i;
+    EXPECT_TRUE(r[1].IsNull()) << i;
+  }
+}
+
+BREVANTO_ON_BOTH_ENGINES(PsProductInfoHttps);
+
+// Every window that is shown while the filter is installed.
+class TVensterTeller : public QObject {
+ public:
+  TVensterTeller() { qApp->installEventFilter(this); }
+  ~TVensterTeller() override { qApp->removeEventFilter(this); }
+  QStringList getoond;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* w = qobject_cast<QWidget*>(object); w && w->isWindow())
+        getoond << QString::fromLatin1(w->metaObject()->className());
+    return false;
+  }
+};
+
+// The run as an automatic task makes it: messages silenced and logged to the
+// task's log, nobody at the screen.
+class PsProductInfoOnbewaakt : public PsProductInfoRun {
+ protected:
+  void SetUp() override {
+    PsProductInfoRun::SetUp();
+    if (HasFatalFailure())
+      return;
+    SetManaging_Logfile_AutoActions(true);
+    SetManaging_Logfile_General(true);
+    QFile::remove(LogFilePath(2));
+    QFile::remove(LogFilePath(1));
+    MessagesSilent = true;
+    MessagesToLog = true;
+    MessagesLogNumber = 2;
+    MessagesLoggedCount = 0;
+  }
+  void TearDown() override {
+    MessagesSilent = MessagesToLog = false;
+    MessagesLogNumber = 0;
+    MessagesLoggedCount = 0;
+    PsProductInfoRun::TearDown();
+  }
+  static QString Log(int nummer) {
+    QFile f(LogFilePath(nummer));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+};
+
+TEST_P(PsProductInfoOnbewaakt, NoWindowIsMadeAndTheResultGoesToTheTasksLog) {
+  SetEOrders_API_PSinFoodservice_PictImport(true);
+  {
+    TVensterTeller teller;
+    InventoryPsProducts();
+    EXPECT_TRUE(teller.getoond.isEmpty()) << teller.getoond.join(", ").toStdString();
+  }
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  EXPECT_EQ(Posts().size(), 7);
+  const QDate vandaag = QDate::currentDate();
+  EXPECT_EQ(Artikel(0)[1].ToDate(), vandaag);
+  EXPECT_TRUE(Artikel(0)[0].ToText().contains("<h2>"));
+  EXPECT_EQ(Artikel(0)[3].ToText(), QString::number(nrs[0]) + ".png");
+  // Seven asked: two stored, two without a product, three skipped.
+  const QString log = Log(2);
+  EXPECT_TRUE(log.contains(GeefBericht("32580", "7", "2"))) << log.toStdString();
+  EXPECT_FALSE(GeefBericht("32580", "7", "2").contains("@@")) << "the message has its text";
+}
+
+TEST_P(PsProductInfoOnbewaakt, ARefusalOrAMissingHostIsLoggedNotShown) {
+  SetEOrders_API_PSinFoodservice_Password(QStringLiteral("fout"));
+  {
+    TVensterTeller teller;
+    InventoryPsProducts();
+    EXPECT_TRUE(teller.getoond.isEmpty()) << teller.getoond.join(", ").toStdString();
+  }
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  EXPECT_EQ(Posts().size(), 1);
+  EXPECT_TRUE(Artikel(0)[1].IsNull());
+  QString log = Log(2);
+  EXPECT_TRUE(log.contains("Msg = 32271 ::: ")) << log.toStdString();
+  EXPECT_TRUE(log.contains(GeefBericht("32580", "0", "0"))) << log.toStdString();
+
+  SetEOrders_API_PSinFoodservice_Host(QString());
+  server->ClearRequests();
+  InventoryPsProducts();
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  EXPECT_TRUE(Posts().isEmpty());
+  log = Log(2);
+  EXPECT_TRUE(log.contains("Msg = 32270 ::: ")) << log.toStdString();
+  EXPECT_EQ(MessagesLoggedCount, 2);
+  EXPECT_FALSE(Log(1).contains("Msg = 3227")) << "the task's messages stay in the task's log";
+}
+
+BREVANTO_ON_BOTH_ENGINES(PsProductInfoOnbewaakt);
 
 }  // namespace

@@ -5,7 +5,9 @@
 // and once more on Xvfb with openbox at 1024x768 with real key presses.
 #include "catalogue/D_ArtikelgegevensOvernemenInOverigeTalen.h"
 #include "support/U_TestNetwork.h"
+#include "foundation/U_ShopTalen.h"
 #include "support/core/U_DataModTest.h"
+#include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestVensterBeeld.h"
 
@@ -106,6 +108,60 @@ TEST_P(TalenOvernemenVenster, TheKeyboardOnARealDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TalenOvernemenVenster, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+// An administration with more selected languages than the shop's fixed
+// list names: the window copies into every one of them.
+test::rBenchGrootte VeleTalen() {
+  test::rBenchGrootte g;
+  g.articles = 300;
+  g.customers = 10;
+  g.catalogueExtras = true;
+  g.languages = 18;
+  return g;
+}
+
+class TalenOvernemenVensterVeleTalen : public test::TBenchAdministratieTest {
+ protected:
+  TalenOvernemenVensterVeleTalen() : test::TBenchAdministratieTest(VeleTalen()) {}
+  qint64 Tel(const QString& sql, const QList<TDbValue>& p = {}) { return Db().Execute(sql, p).Scalar().ToInt64(); }
+};
+
+TEST_P(TalenOvernemenVensterVeleTalen, EverySelectedLanguageIsCopiedInto) {
+  QStringList geselecteerd;
+  for (const TDbRow& r :
+       Db().Execute("SELECT Code FROM Talen WHERE Geselecteerd = ? AND Basis = ? ORDER BY Code", {true, false}).rows)
+    geselecteerd << r[0].ToText();
+  ASSERT_EQ(geselecteerd.size(), 17);
+  int buitenVasteLijst = 0;
+  for (const QString& code : geselecteerd)
+    if (!ShopTaalcodes().contains(code))
+      ++buitenVasteLijst;
+  EXPECT_EQ(buitenVasteLijst, 7) << "seven of them lie outside the fixed list of eleven";
+  const qint64 artikelen = Tel("SELECT COUNT(*) FROM Artikels");
+  const qint64 groepen = Tel("SELECT COUNT(*) FROM Artikelgroepen");
+  ASSERT_GT(groepen, 0);
+
+  TArtikelgegevensOvernemenInOverigeTalenDialoog d(nullptr);
+  // The block folders' files are the disk's work; the rows are what counts.
+  d.CheckBox_Mediablokken->setChecked(false);
+  d.show();
+  d.cxButton1->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.Uitkomst().artikelTalenMislukt, 0);
+  EXPECT_EQ(d.Uitkomst().artikelTalen, artikelen * 17);
+  QStringList gekopieerd;
+  for (const TDbRow& r : Db().Execute("SELECT DISTINCT Taalcode FROM ArtikelenTalen ORDER BY Taalcode").rows)
+    gekopieerd << r[0].ToText();
+  EXPECT_EQ(gekopieerd, geselecteerd) << gekopieerd.join(',').toStdString();
+  for (const QString& taal : geselecteerd) {
+    EXPECT_EQ(Tel("SELECT COUNT(*) FROM ArtikelenTalen WHERE Taalcode = ? AND Omschrijving IS NOT NULL", {taal}),
+              artikelen)
+        << taal.toStdString();
+    EXPECT_EQ(Tel("SELECT COUNT(*) FROM ArtikelgroepenTalen WHERE Taalcode = ?", {taal}), groepen) << taal.toStdString();
+  }
+}
+
+BREVANTO_ON_BOTH_ENGINES(TalenOvernemenVensterVeleTalen);
 
 TEST(TalenOvernemenVensterOpX, TheSameWindowOnXvfbWithOpenbox) {
   test::OpXvfbHerhalen("Engines/TalenOvernemenVenster.*", {"talen-overnemen"});

@@ -369,7 +369,7 @@ TEST_P(MailCampagnesBeeld, InEnglishEveryCaptionIsTranslatedAndNothingIsCut) {
     for (const auto& t : teksten)
       EXPECT_EQ(t.gekregen, t.verwacht);
     test::Bekijken(d, QStringLiteral("automatische-mailcampagnes-en"));
-    test::Bekijken1024(d, QStringLiteral("automatische-mailcampagnes-en-1024x768"));
+    test::BekijkenOp1024(d, QStringLiteral("automatische-mailcampagnes-en-1024x768"));
   });
   scope->AnswerButton(kNee);  // closing asks to publish
   TAutomatischeMailCampagnesDialoog();

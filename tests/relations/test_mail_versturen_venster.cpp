@@ -486,7 +486,7 @@ TEST_P(MailVersturenVenster, InEnglishEveryCaptionIsTranslatedAndNothingIsCut) {
       if (auto* b = qobject_cast<QAbstractButton*>(w))
         EXPECT_FALSE(b->text().contains(QLatin1String("~~~"))) << b->text().toStdString();
     test::Bekijken(d, QStringLiteral("mailversturen-en"));
-    test::Bekijken1024(d, QStringLiteral("mailversturen-en-1024x768"));
+    test::BekijkenOp1024(d, QStringLiteral("mailversturen-en-1024x768"));
   });
   MailVensterTonen([](TMailVersturenDialoog& d) {
     d.PutEmailAddressInToList(QStringLiteral("jan@klant.nl"));

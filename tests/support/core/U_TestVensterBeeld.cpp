@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace brevanto::test {
@@ -92,17 +94,24 @@ QStringList Afgesneden(QWidget& venster) {
   return fouten;
 }
 
-// Shows the window at its minimum size, waits until it is on screen and
-// keeps its picture (taken from the display server where there is one).
-void Bekijken(QWidget& venster, const QString& naam) {
+namespace {
+
+// Shows the window at the size, waits until it is on screen, keeps its
+// picture (taken from the display server where there is one) and expects
+// nothing cut off.
+void OpMaatBekijken(QWidget& venster, const QString& naam, const std::function<QSize()>& maat) {
   venster.show();
-  venster.resize(venster.minimumSizeHint().expandedTo(venster.minimumSize()));
+  venster.resize(maat());
   QElapsedTimer klok;
   klok.start();
   while (klok.elapsed() < 3000 && !(venster.windowHandle() && venster.windowHandle()->isExposed()))
     PumpEventsFor(20);
   PumpEventsFor(150);
-  venster.resize(venster.minimumSizeHint().expandedTo(venster.minimumSize()));
+  venster.resize(maat());
+  // A window that reaches past the screen is moved onto it, frame and all,
+  // as a user would before looking.
+  if (const QScreen* scherm = venster.screen(); scherm && !scherm->availableGeometry().contains(venster.frameGeometry()))
+    venster.move(scherm->availableGeometry().topLeft());
   PumpEventsFor(400);
   QDir().mkpath(AfdrukMap());
   const QString platform = QGuiApplication::platformName();
@@ -114,14 +123,18 @@ void Bekijken(QWidget& venster, const QString& naam) {
       << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
 }
 
-void Bekijken1024(QWidget& venster, const QString& naam) {
-  venster.resize(1024, 768);
-  PumpEventsFor(300);
-  EXPECT_EQ(Afgesneden(venster).join(" | ").toStdString(), std::string())
-      << naam.toStdString() << " at " << venster.width() << "x" << venster.height();
-  QDir().mkpath(AfdrukMap());
-  EXPECT_TRUE(venster.grab().save(AfdrukMap() + QLatin1Char('/') + QGuiApplication::platformName() + QLatin1Char('-') +
-                                  naam + QStringLiteral(".png")));
+}  // namespace
+
+void Bekijken(QWidget& venster, const QString& naam) {
+  OpMaatBekijken(venster, naam, [&venster] { return venster.minimumSizeHint().expandedTo(venster.minimumSize()); });
+}
+
+void BekijkenOp1024(QWidget& venster, const QString& naam) {
+  // The whole window on the screen: its frame and title bar (the window
+  // manager's) take their part of the 1024x768.
+  OpMaatBekijken(venster, naam, [&venster] {
+    return QSize(1024, 768) - (venster.frameGeometry().size() - venster.size());
+  });
 }
 
 void OpXvfbHerhalen(const QString& filter, const QStringList& namen) {

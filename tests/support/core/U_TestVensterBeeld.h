@@ -23,9 +23,8 @@ QStringList Afgesneden(QWidget& venster);
 // Shows the window at its minimum size, waits until it is on screen, keeps
 // its picture as "<platform>-<naam>.png" and expects nothing cut off.
 void Bekijken(QWidget& venster, const QString& naam);
-// The window as large as a screen of 1024x768 (as a user maximises it
-// there): nothing cut off, its picture kept as "<platform>-<naam>.png".
-void Bekijken1024(QWidget& venster, const QString& naam);
+// The same at 1024x768, the smallest screen the program is used on.
+void BekijkenOp1024(QWidget& venster, const QString& naam);
 
 // Runs the tests of this program that the filter names once more on Xvfb
 // with openbox at 1024x768, as a child process, and expects them to pass

@@ -42,8 +42,10 @@ if ($path === '/v6/prod/api/Product/Search') {
   header('Content-Type: application/xml');
   if (is_file($file)) {
     $xml = file_get_contents($file);
-    // Pictures point back at this server.
-    echo str_replace('{BASE}', 'http://' . $_SERVER['HTTP_HOST'], $xml);
+    // Pictures point back at this server, or at the https service in front
+    // of it (BR_PSFS_SCHEME).
+    $scheme = getenv('BR_PSFS_SCHEME') ?: 'http';
+    echo str_replace('{BASE}', $scheme . '://' . $_SERVER['HTTP_HOST'], $xml);
   } else {
     echo '<?xml version="1.0"?><response><body><products/></body></response>';
   }
