@@ -3,6 +3,7 @@
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 #include "till/D_KassaReferenties.h"
+#include "till/D_KassabonnenNaarFactuur.h"
 
 namespace brevanto {
 
@@ -36,8 +37,10 @@ int TKassabetalingenDialoog() {
 }
 
 int TKassabonnenNaarFactuurDialoog() {
-  BR_NOT_BUILT_YET("TKassabonnenNaarFactuurDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(KassabonnenNaarFactuurDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TKassabonnenNaarFactuurDialoog(owner); }, /*freeAfter=*/true,
+      /*tag=*/0);
 }
 
 int TKassadagverslagDialoog() {
