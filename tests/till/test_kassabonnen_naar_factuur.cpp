@@ -615,14 +615,22 @@ TEST_P(KassabonnenVenster, TheWindowAsAUserMeetsIt) {
     EXPECT_TRUE(d->rect().contains(QRect(w->mapTo(d.get(), QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
   EXPECT_EQ(QApplication::focusWidget(), d->DateEdit_PeriodeVan) << "first focus on the period";
   Bekijk(*d, "kassabonnen_naar_factuur");
-  // Tab walks the period, the customer's button, the check box and the
-  // buttons; the customer's fields are read-only and skipped.
-  const QList<QWidget*> volgorde{d->DateEdit_PeriodeTM, d->Button4, d->CheckBox_Factuurafdrukken, d->cxButton1,
-                                 d->cxButton2};
-  for (QWidget* w : volgorde) {
+  // Tab walks the period (through each date's day, month and year), the
+  // customer's button, the check box and the buttons, and round again; the
+  // customer's fields are read-only and skipped.
+  QList<QWidget*> gezien{QApplication::focusWidget()};
+  for (int i = 0; i < 16 && gezien.size() < 7; ++i) {
     test::Toets(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    Pompen(20);
+    if (QApplication::focusWidget() != gezien.last())
+      gezien << QApplication::focusWidget();
   }
+  const QList<QWidget*> volgorde{d->DateEdit_PeriodeVan, d->DateEdit_PeriodeTM, d->Button4,
+                                 d->CheckBox_Factuurafdrukken, d->cxButton1, d->cxButton2, d->DateEdit_PeriodeVan};
+  QStringList namen;
+  for (QWidget* w : gezien)
+    namen << (w ? w->objectName() : QStringLiteral("<none>"));
+  EXPECT_EQ(gezien, volgorde) << namen.join(", ").toStdString();
   EXPECT_TRUE(d->cxButton1->isDefault());
   test::Toets(QApplication::focusWidget(), Qt::Key_Escape);
   Pompen(50);
