@@ -6,6 +6,7 @@
 // receipt taken meanwhile leave no row and the counter as it was; two
 // workstations at once give one invoice for one customer and distinct
 // numbers for two; the window as a user meets it.
+#include "data/administrations/U_WachtwoordCoderen.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
@@ -21,7 +22,9 @@
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestWerkplek.h"
+#include "catalogue/U_Prijs.h"
 #include "till/D_KassabonnenNaarFactuur.h"
+#include "till/U_Hoofdcassiere.h"
 #include "till/U_KassabonnenNaarFactuur.h"
 
 #include <QApplication>
@@ -38,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +430,94 @@ TEST_P(KassabonnenNaarFactuur, TwoWorkstationsOnTwoCustomersTakeDistinctNumbers)
   EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuur WHERE NaarFactuur > 0"), 200);
 }
 
+TEST_P(KassabonnenNaarFactuur, TheGeneratorWritesWhatTheTillMeets) {
+  // Every article of the catalogue has a VAT rate (the program's own order
+  // surcharge, made at the opening, has no code), both rates occur.
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Artikels WHERE Artikelcode IS NOT NULL AND COALESCE(BTWTarief, '') = ''"), 0)
+      << Waarde("SELECT Omschrijving FROM Artikels WHERE Artikelcode IS NOT NULL AND COALESCE(BTWTarief, '') = ''")
+             .ToText()
+             .toStdString();
+  EXPECT_EQ(Aantal("SELECT COUNT(DISTINCT BTWTarief) FROM Artikels WHERE Artikelgroep > 0"), 2);
+  // Quick-till articles at home: group -5 without category or subcategory.
+  const qint64 snel = Aantal("SELECT COUNT(*) FROM Artikels WHERE Artikelgroep = -5");
+  EXPECT_GE(snel, 10);
+  EXPECT_LE(snel, 300);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Artikels WHERE Artikelgroep = -5 AND (Categorie IS NOT NULL OR Subcategorie "
+                   "IS NOT NULL OR Barcode IS NULL OR Prijs IS NULL)"),
+            0);
+  // Pictures for one article in a hundred, their files there.
+  const TDbResult fotos = Db().Execute("SELECT Nummer, FotoKlein FROM Artikels WHERE FotoKlein IS NOT NULL");
+  const qint64 gewoon = Aantal("SELECT COUNT(*) FROM Artikels WHERE Artikelgroep > 0");
+  EXPECT_GE(static_cast<qint64>(fotos.rows.size()), gewoon / 100 - 1);
+  EXPECT_LE(static_cast<qint64>(fotos.rows.size()), gewoon / 100 + 1);
+  for (const TDbRow& r : fotos.rows)
+    for (const char* soort : {"mini", "small", "big", "zoom"})
+      EXPECT_TRUE(QFile::exists(
+          QStringLiteral("%1/pictures/articles/%2/%3").arg(admin->Folder(), QLatin1String(soort), r[1].ToText())))
+          << r[1].ToText().toStdString() << " " << soort;
+
+  // The walk's rows.
+  struct rWalk {
+    const char* naam;
+    const char* barcode;
+    const char* prijsIncBtw;
+  };
+  for (const rWalk& w : {rWalk{"Walk A", "8712345000011", "3.59"}, rWalk{"Walk C", nullptr, "3.01"}}) {
+    SCOPED_TRACE(w.naam);
+    const TDbResult r = Db().Execute("SELECT a.Nummer, a.Barcode, a.Prijs, g.Omschrijving, a.Categorie, a.FotoKlein, "
+                                     "a.IsSnelkoppeling FROM Artikels a JOIN Artikelgroepen g ON g.Artikelgroepnr = "
+                                     "a.Artikelgroep WHERE a.Omschrijving = ?",
+                                     {QString::fromLatin1(w.naam)});
+    ASSERT_EQ(r.rows.size(), 1u);
+    const TDbRow& a = r.rows[0];
+    if (w.barcode)
+      EXPECT_EQ(a[1].ToText(), w.barcode);
+    EXPECT_EQ(PrijsIncBTWVanArtikel(static_cast<int>(a[0].ToInt64()), Dec(a[2])), C(w.prijsIncBtw));
+    EXPECT_EQ(a[3].ToText(), "Walk");
+    EXPECT_TRUE(a[4].IsNull());
+    EXPECT_TRUE(a[5].IsNull()) << "no pictures";
+    EXPECT_FALSE(a[6].ToBool());
+  }
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Artikels WHERE LOWER(Omschrijving) LIKE 'walk c%'"), 1);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM kassahoofdcassieres WHERE omschrijving = 'Walk' AND verwijderd = FALSE AND "
+                   "code = ?",
+                   {BeschermdeHoofdcassiereCode(admin->Folder(), QStringLiteral("1234"))}),
+            1);
+  EXPECT_EQ(Waarde("SELECT Omschrijving FROM kassabetalingen ORDER BY Volgorde LIMIT 1").ToText(), "Contant");
+  EXPECT_EQ(InstellingNrOphalenInt(tInstellingNr::POS_RoundingTotal, QString(), 0), 1);
+  EXPECT_EQ(InstellingNrOphalenInt(tInstellingNr::POS_Interface, QString(), 1), 0);
+  EXPECT_TRUE(GetSales_POS_Customerdisplay_On());
+  EXPECT_EQ(GetSales_POS_Customerdisplay_Text(), "Welkom");
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Werknemers WHERE Inlognaam = 'kassa'"), 1);
+
+  // The receipts: of last month, on no invoice, numbered on from 1,000,000
+  // without a gap, one to five lines each, paid to the cent.
+  const TDbRow bonnen = Db().Execute("SELECT COUNT(*), COUNT(DISTINCT Factuurnummer), MIN(Factuurnummer), "
+                                     "MAX(Factuurnummer), MIN(Datum), MAX(Datum), COUNT(NaarFactuur) FROM Factuur "
+                                     "WHERE Kassanummer IS NOT NULL")
+                             .rows.at(0);
+  EXPECT_EQ(bonnen[0].ToInt64(), 2000);
+  EXPECT_EQ(bonnen[1].ToInt64(), 2000);
+  EXPECT_EQ(Dec(bonnen[2]).RoundedToInteger(), 1000000);
+  EXPECT_EQ(Dec(bonnen[3]).RoundedToInteger(), 1001999);
+  EXPECT_GE(bonnen[4].ToDate(), van);
+  EXPECT_LE(bonnen[5].ToDate(), tm);
+  EXPECT_EQ(bonnen[6].ToInt64(), 0);
+  const TDbRow regels = Db().Execute("SELECT MIN(n), MAX(n) FROM (SELECT COUNT(*) AS n FROM Factuurartikel fa JOIN "
+                                     "Factuur f ON f.Nummer = fa.FactuurReferentieNummer WHERE f.Kassanummer IS NOT "
+                                     "NULL GROUP BY f.Nummer) t")
+                             .rows.at(0);
+  EXPECT_EQ(regels[0].ToInt64(), 1);
+  EXPECT_EQ(regels[1].ToInt64(), 5);
+  EXPECT_EQ(Aantal("SELECT COUNT(*) FROM Factuur f WHERE f.Kassanummer IS NOT NULL AND ABS((SELECT SUM(Bedrag) FROM "
+                   "Factuurartikel WHERE FactuurReferentieNummer = f.Nummer) - COALESCE((SELECT SUM(Bedrag) FROM "
+                   "Verkoopbetalingen WHERE Factuurnr = f.Factuurnummer), 0)) > 0.00005"),
+            0)
+      << "the payments of each receipt add up to its lines";
+  EXPECT_GT(Aantal("SELECT COUNT(*) FROM Verkoopbetalingen WHERE Kassabetalingnr = -1 AND Bedrag < 0"), 0)
+      << "change given on some cash receipts";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, KassabonnenNaarFactuur, ::testing::Values(deSQLite, dePostgreSQL),
                          test::EngineName);
 
@@ -484,6 +576,41 @@ TEST_P(KassabonnenVeel, TenThousandReceiptsOfOneCustomerWithProgressAndCancel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KassabonnenVeel, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+TEST(KassaGenerator, TheTillOnlyEmployeeGetsThePasswordOfTheFile) {
+  QTemporaryDir map;
+  ASSERT_TRUE(map.isValid());
+  const QString bestand = map.filePath(QStringLiteral("wachtwoord"));
+  QFile f(bestand);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("kassa-Geheim 7\n");
+  f.close();
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QString admin = map.filePath(QStringLiteral("Winkel"));
+  QProcess generator;
+  generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"),
+                  {"--folder", admin, "--articles", "50", "--customers", "2", "--till", "--till-password-file", bestand});
+  ASSERT_TRUE(generator.waitForFinished(120000));
+  ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+  const QStringList db = QDir(admin + QStringLiteral("/db")).entryList({QStringLiteral("*.sqlite")});
+  ASSERT_EQ(db.size(), 1);
+  TDbConnectionParams p;
+  p.engine = deSQLite;
+  p.file = admin + QStringLiteral("/db/") + db.first();
+  const std::unique_ptr<TDbConnection> c = TDbConnection::Open(p);
+  const QString opgeslagen =
+      c->Execute("SELECT Inlogww FROM Werknemers WHERE Inlognaam = 'kassa'").Scalar().ToText();
+  EXPECT_FALSE(opgeslagen.contains(QStringLiteral("Geheim"))) << "never in the clear";
+  EXPECT_TRUE(WachtwoordKlopt(opgeslagen, QStringLiteral("kassa-Geheim 7")));
+  EXPECT_FALSE(WachtwoordKlopt(opgeslagen, QStringLiteral("kassa-geheim 7")));
+  // Receipts without the till are refused, plainly.
+  QProcess zonder;
+  zonder.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"),
+               {"--folder", map.filePath(QStringLiteral("Ander")), "--till-receipts", "5"});
+  ASSERT_TRUE(zonder.waitForFinished(60000));
+  EXPECT_EQ(zonder.exitCode(), 2);
+  EXPECT_TRUE(QString::fromLocal8Bit(zonder.readAllStandardError()).contains(QStringLiteral("--till")));
+}
 
 // --- the window -------------------------------------------------------------------------
 
