@@ -123,12 +123,14 @@ rKassabonnenNaarFactuur KassabonnenNaarFactuurOmzetten(int klantnr, const QDate&
   const TBusyCursor busy;
 
   // The customer's receipts of the period not yet on an invoice, by one
-  // query with the customer and the dates bound.
+  // query with the customer and the dates bound. A receipt carries its
+  // till's number; a till invoice carries it negated and is an invoice
+  // already, never taken onto another.
   std::vector<rKassabon> bonnen;
   for (const TDbRow& r :
        db.Execute(QStringLiteral("SELECT f.Nummer, f.Factuurnummer FROM Factuur f JOIN Verkoophandelingen vh ON "
                                  "vh.Nummer = f.Verkoophandelingnr WHERE f.Datum >= ? AND f.Datum <= ? AND "
-                                 "f.Kassanummer IS NOT NULL AND f.NaarFactuur IS NULL AND vh.Klantnr = ? "
+                                 "f.Kassanummer > 0 AND f.NaarFactuur IS NULL AND vh.Klantnr = ? "
                                  "ORDER BY f.Nummer"),
                   {van, tm, klantnr})
            .rows)

@@ -131,12 +131,12 @@ class KassabonnenNaarFactuur : public test::TBenchAdministratieTest {
   rInhoud Open(int klant) {
     const QString waar = QStringLiteral(
         "FROM Factuurartikel fa JOIN Factuur f ON f.Nummer = fa.FactuurReferentieNummer JOIN Verkoophandelingen vh ON "
-        "vh.Nummer = f.Verkoophandelingnr WHERE f.Datum >= ? AND f.Datum <= ? AND f.Kassanummer IS NOT NULL AND "
+        "vh.Nummer = f.Verkoophandelingnr WHERE f.Datum >= ? AND f.Datum <= ? AND f.Kassanummer > 0 AND "
         "f.NaarFactuur IS NULL AND vh.Klantnr = ?");
     const QList<TDbValue> p{van, tm, klant};
     rInhoud i;
     i.bonnen = Aantal("SELECT COUNT(*) FROM Factuur f JOIN Verkoophandelingen vh ON vh.Nummer = f.Verkoophandelingnr "
-                      "WHERE f.Datum >= ? AND f.Datum <= ? AND f.Kassanummer IS NOT NULL AND f.NaarFactuur IS NULL "
+                      "WHERE f.Datum >= ? AND f.Datum <= ? AND f.Kassanummer > 0 AND f.NaarFactuur IS NULL "
                       "AND vh.Klantnr = ?",
                       p);
     const TDbRow som = Db().Execute("SELECT COUNT(*), SUM(fa.Aantal), SUM(fa.Bedrag) " + waar, p).rows.at(0);
@@ -164,7 +164,7 @@ class KassabonnenNaarFactuur : public test::TBenchAdministratieTest {
     const char* prijs;
     const char* extra;
   };
-  int Bon(int klant, const QDate& dag, std::initializer_list<rBonRegel> regels) {
+  int Bon(int klant, const QDate& dag, std::initializer_list<rBonRegel> regels, int kassa = 1) {
     const qint64 verkoop =
         Db().Execute("INSERT INTO Verkoophandelingen (Klantnr, Datum, Type, Kassanummer, Betaald) VALUES (?, ?, "
                      "'Bestelling', 1, TRUE) RETURNING Nummer",
@@ -173,8 +173,8 @@ class KassabonnenNaarFactuur : public test::TBenchAdministratieTest {
             .ToInt64();
     const qint64 nummer = Aantal("SELECT MAX(Factuurnummer) FROM Factuur") + 1;
     const qint64 bon = Db().Execute("INSERT INTO Factuur (Verkoophandelingnr, Factuurnummer, Datum, Kassanummer, "
-                                    "Betaald, Levering) VALUES (?, ?, ?, 1, TRUE, 0) RETURNING Nummer",
-                                    {Nr(verkoop), Nr(nummer), dag})
+                                    "Betaald, Levering) VALUES (?, ?, ?, ?, TRUE, 0) RETURNING Nummer",
+                                    {Nr(verkoop), Nr(nummer), dag, kassa})
                            .Scalar()
                            .ToInt64();
     for (const rBonRegel& r : regels) {
@@ -282,6 +282,9 @@ TEST_P(KassabonnenNaarFactuur, LinesMergeOnlyWhenAlikeOnTheSameDay) {
   Bon(klant, dag, {{art[1], "3", "4.00", "kado"}});
   // Outside the period: not taken.
   const int buiten = Bon(klant, van.addDays(-1), {{art[0], "1", "2.50", nullptr}});
+  // A till invoice of that day (its till's number negated) is an invoice
+  // already: not taken.
+  const int kassafactuur = Bon(klant, dag, {{art[0], "1", "2.50", nullptr}}, -1);
   // The same receipt forms for another customer: not taken either.
   Bon(KlantZonderBonnen() - 1, dag, {{art[0], "1", "2.50", nullptr}});
 
@@ -323,6 +326,7 @@ TEST_P(KassabonnenNaarFactuur, LinesMergeOnlyWhenAlikeOnTheSameDay) {
     EXPECT_TRUE(r[7].IsNull()) << "no sale line";
   }
   EXPECT_TRUE(Waarde("SELECT NaarFactuur FROM Factuur WHERE Nummer = ?", {buiten}).IsNull());
+  EXPECT_TRUE(Waarde("SELECT NaarFactuur FROM Factuur WHERE Nummer = ?", {kassafactuur}).IsNull());
 }
 
 TEST_P(KassabonnenNaarFactuur, AFailureAtTheLastStepLeavesNoRowAndTheCounterUnchanged) {
