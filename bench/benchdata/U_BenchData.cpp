@@ -12,6 +12,7 @@
 #include "schema/U_SchemaChanges.h"
 #include "schema/U_UpgradeRun.h"
 #include "till/U_Hoofdcassiere.h"
+#include "data/administrations/U_WachtwoordCoderen.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -166,6 +167,16 @@ class TBulkInsert {
   int rows_ = 0;
 };
 
+// The values of settings, each replacing what the key held.
+void WriteSettings(TDbConnection& db, const QList<std::pair<QString, QString>>& settings) {
+  for (const auto& [key, value] : settings) {
+    db.Execute(QStringLiteral("DELETE FROM settings WHERE %1 = ?").arg(db.Quote(QStringLiteral("key"))), {key});
+    db.Execute(QStringLiteral("INSERT INTO settings (%1, %2) VALUES (?, ?)")
+                   .arg(db.Quote(QStringLiteral("key")), db.Quote(QStringLiteral("value"))),
+               {key, value});
+  }
+}
+
 // The values of an identity column in the order the rows were added.
 std::vector<qint64> Numbers(TDbConnection& db, const QString& table, const QString& column) {
   std::vector<qint64> out;
@@ -198,6 +209,8 @@ class TToolUpgradeRun : public TUpgradeRun {
 };
 
 void FillTill(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say);
+void FillTillScreens(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say);
+void FillTillReceipts(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say);
 void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
                             const std::function<void(const QString&)>& say);
 void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
@@ -459,12 +472,7 @@ void NewAdministrationMarks(TDbConnection& db, const QString& adminFolder) {
       {QStringLiteral("WShop_Engine_Tarvelle"), BooleanToStr(true)},
       {InstellingNrSleutel(tInstellingNr::WShop_Engine_TVLVersion), QStringLiteral("1")}};
   TDbTransaction tx(db);
-  for (const auto& [key, value] : settings) {
-    db.Execute(QStringLiteral("DELETE FROM settings WHERE %1 = ?").arg(db.Quote(QStringLiteral("key"))), {key});
-    db.Execute(QStringLiteral("INSERT INTO settings (%1, %2) VALUES (?, ?)")
-                   .arg(db.Quote(QStringLiteral("key")), db.Quote(QStringLiteral("value"))),
-               {key, value});
-  }
+  WriteSettings(db, settings);
   tx.Commit();
 }
 
@@ -1484,9 +1492,240 @@ void FillTill(TDbConnection& db, const rBenchDataOptions& options, const std::fu
   // One article in ten has a till colour; the others none.
   db.Execute(QStringLiteral("UPDATE Artikels SET poscolor = NULL"));
   db.Execute(QStringLiteral("UPDATE Artikels SET poscolor = MOD(Nummer / 10, 9) + 1 WHERE MOD(Nummer, 10) = 0"));
+  if (!options.tillPasswordFile.isEmpty()) {
+    QFile file(options.tillPasswordFile);
+    if (!file.open(QIODevice::ReadOnly))
+      throw std::runtime_error("the till password file cannot be read");
+    const QString password = QString::fromUtf8(file.readAll()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    db.Execute(QStringLiteral("UPDATE Werknemers SET Inlogww = ? WHERE Inlognaam = 'kassa'"),
+               {WachtwoordCoderen(password)});
+  }
   tx.Commit();
   say(QStringLiteral("till: 2 tills, 3 payment forms, 5 head cashiers (1 deleted), %1 denominations, 4 cashiers")
           .arg(coupures));
+  FillTillScreens(db, options, say);
+  if (options.tillReceipts > 0)
+    FillTillReceipts(db, options, say);
+}
+
+// What the till's screens meet, and the walk's fixed rows (see the option).
+void FillTillScreens(TDbConnection& db, const rBenchDataOptions& options,
+                     const std::function<void(const QString&)>& say) {
+  std::mt19937 rng(options.seed * 7919u + 60u);
+  TDbTransaction tx(db);
+  const qint64 articles =
+      db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikels WHERE Artikelgroep > 0 AND COALESCE(IsSnelkoppeling, "
+                                "FALSE) = FALSE"))
+          .Scalar()
+          .ToInt64();
+  // The low rate on one article in five, chosen by number.
+  db.Execute(QStringLiteral("UPDATE Artikels SET BTWTarief = 'Laag' WHERE MOD(Nummer, 5) = 2 AND Artikelgroep > 0"));
+  // Pictures for one plain article in a hundred: the four names and files.
+  std::vector<qint64> pictured;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE MOD(Nummer, 100) = 11 AND "
+                                                   "Artikelgroep > 0 AND COALESCE(IsSnelkoppeling, FALSE) = FALSE "
+                                                   "ORDER BY Nummer"))
+                            .rows)
+    pictured.push_back(r[0].ToInt64());
+  db.Execute(QStringLiteral("UPDATE Artikels SET FotoMini = CAST(Nummer AS VARCHAR(20)) || '.jpg', FotoKlein = "
+                            "CAST(Nummer AS VARCHAR(20)) || '.jpg', FotoGroot = CAST(Nummer AS VARCHAR(20)) || "
+                            "'.jpg', fotozoom = CAST(Nummer AS VARCHAR(20)) || '.jpg' WHERE MOD(Nummer, 100) = 11 "
+                            "AND Artikelgroep > 0 AND COALESCE(IsSnelkoppeling, FALSE) = FALSE"));
+  // The quick-till articles at home on the touch till.
+  const int quick = static_cast<int>(std::clamp<qint64>(articles / 1000, 10, 300));
+  {
+    TBulkInsert ins(db, "Artikels",
+                    {"Omschrijving", "Artikelgroep", "Artikelcode", "Barcode", "BTWTarief", "Prijs", "Inkoopprijs",
+                     "Voorraad", "poscolor", "KorteOmschrijving"});
+    for (int i = 0; i < quick; ++i) {
+      const TDbValue price = Amount(rng, 50, 1500);
+      ins.Add({QStringLiteral("Snel %1 %2").arg(Pick(rng, kWords)).arg(i + 1), -5,
+               QStringLiteral("S%1").arg(10000 + i), Ean13(rng), i % 5 == 2 ? QStringLiteral("Laag") : QStringLiteral("Hoog"),
+               price, TDbValue::Decimal(price.DecimalRaw() * 55 / 100), TDbValue::Decimal(1000000), 1 + i % 9,
+               QStringLiteral("Snel %1").arg(i + 1)});
+    }
+    ins.Flush();
+  }
+  // The walk's rows.
+  db.Execute(QStringLiteral("INSERT INTO Artikelgroepen (Omschrijving, StandaardBTW, Volgorde, Publicatiestatus) "
+                            "VALUES ('Walk', 'Hoog', 999, 1)"));
+  const qint64 walkGroup =
+      db.Execute(QStringLiteral("SELECT MAX(Artikelgroepnr) FROM Artikelgroepen WHERE Omschrijving = 'Walk'"))
+          .Scalar()
+          .ToInt64();
+  {
+    TBulkInsert ins(db, "Artikels",
+                    {"Omschrijving", "Artikelgroep", "Artikelcode", "Barcode", "BTWTarief", "Prijs", "Inkoopprijs",
+                     "Voorraad", "KorteOmschrijving"});
+    ins.Add({QStringLiteral("Walk A"), walkGroup, QStringLiteral("WALKA"), QStringLiteral("8712345000011"),
+             QStringLiteral("Hoog"), TDbValue::Decimal(35900), TDbValue::Decimal(20000), TDbValue::Decimal(1000000),
+             QStringLiteral("Walk A")});
+    ins.Add({QStringLiteral("Walk C"), walkGroup, QStringLiteral("WALKC"), TDbValue(), QStringLiteral("Hoog"),
+             TDbValue::Decimal(30100), TDbValue::Decimal(15000), TDbValue::Decimal(1000000), QStringLiteral("Walk C")});
+    ins.Flush();
+  }
+  db.Execute(QStringLiteral("INSERT INTO kassahoofdcassieres (code, omschrijving, verwijderd, aanmaakdatum) VALUES "
+                            "(?, 'Walk', FALSE, CURRENT_DATE)"),
+             {BeschermdeHoofdcassiereCode(QDir(options.folder).absolutePath(), QStringLiteral("1234"))});
+  const QList<std::pair<QString, QString>> settings = {
+      {InstellingNrSleutel(tInstellingNr::POS_RoundingTotal), QStringLiteral("1")},
+      {InstellingNrSleutel(tInstellingNr::POS_Interface), QStringLiteral("0")},
+      {QStringLiteral("Sales_POS_Customerdisplay_On"), BooleanToStr(true)},
+      {QStringLiteral("Sales_POS_Customerdisplay_Text"), QStringLiteral("Welkom")}};
+  WriteSettings(db, settings);
+  tx.Commit();
+  const int files = WritePictureFiles(options.folder, pictured, {});
+  say(QStringLiteral("till screens: %1 quick-till articles, %2 articles with pictures (%3 files), the walk's rows")
+          .arg(quick)
+          .arg(pictured.size())
+          .arg(files));
+}
+
+// The till receipts of the previous month (see the option).
+void FillTillReceipts(TDbConnection& db, const rBenchDataOptions& options,
+                      const std::function<void(const QString&)>& say) {
+  std::mt19937 rng(options.seed * 104729u + 61u);
+  std::vector<qint64> customers;
+  for (const TDbRow& r :
+       db.Execute(QStringLiteral("SELECT Nummer FROM Klanten WHERE COALESCE(Bedrijfsnaam, '') <> 'Kassaklant' ORDER "
+                                 "BY Nummer LIMIT ?"),
+                  {std::max(1, options.tillReceiptCustomers)})
+           .rows)
+    customers.push_back(r[0].ToInt64());
+  if (customers.empty())
+    throw std::runtime_error("till receipts need customers (--customers)");
+  struct rArtikel {
+    qint64 nummer;
+    TDbValue omschrijving, maat, code, barcode;
+    std::int64_t prijs;
+    QString btw;
+  };
+  std::vector<rArtikel> pool;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer, Omschrijving, Maat, Artikelcode, Barcode, Prijs, "
+                                                   "BTWTarief FROM Artikels WHERE Artikelgroep > 0 AND "
+                                                   "COALESCE(IsSnelkoppeling, FALSE) = FALSE ORDER BY Nummer LIMIT 5000"))
+                            .rows)
+    pool.push_back({r[0].ToInt64(), r[1], r[2], r[3], r[4], r[5].IsNull() ? 0 : r[5].ToDecimalRaw(), r[6].ToText()});
+  if (pool.empty())
+    throw std::runtime_error("till receipts need articles (--articles)");
+  const qint64 employee =
+      db.Execute(QStringLiteral("SELECT MIN(Nummer) FROM Werknemers WHERE Inlognaam = 'kassa'")).Scalar().ToInt64();
+  const QDate today = QDate::currentDate();
+  const QDate last = QDate(today.year(), today.month(), 1).addDays(-1);
+  const QDate first(last.year(), last.month(), 1);
+  const int days = static_cast<int>(first.daysTo(last)) + 1;
+  const TDbValue top = db.Execute(QStringLiteral("SELECT MAX(Factuurnummer) FROM Factuur")).Scalar();
+  const qint64 highest = top.IsNull() ? 0 : top.ToDecimalRaw() / 10000;
+  const qint64 firstNumber = std::max<qint64>(1000000, highest + 1);
+  const qint64 before = db.Execute(QStringLiteral("SELECT COALESCE(MAX(Nummer), 0) FROM Factuur")).Scalar().ToInt64();
+  const qint64 salesBefore =
+      db.Execute(QStringLiteral("SELECT COALESCE(MAX(Nummer), 0) FROM Verkoophandelingen")).Scalar().ToInt64();
+
+  struct rRegel {
+    size_t artikel;
+    int aantal;
+  };
+  struct rBon {
+    qint64 klant;
+    int kassa;
+    QDate datum;
+    QTime tijd;
+    std::vector<rRegel> regels;
+    std::int64_t totaal = 0;
+  };
+  std::vector<rBon> bonnen(static_cast<size_t>(options.tillReceipts));
+  const size_t popular = std::min<size_t>(20, pool.size());
+  for (size_t i = 0; i < bonnen.size(); ++i) {
+    rBon& b = bonnen[i];
+    b.klant = customers[i % customers.size()];
+    b.kassa = 1 + static_cast<int>(i % 2);
+    b.datum = first.addDays(static_cast<qint64>(i * static_cast<size_t>(days) / bonnen.size()));
+    b.tijd = QTime(9 + static_cast<int>(i % 9), Between(rng, 0, 59), Between(rng, 0, 59));
+    const int n = Between(rng, 1, 5);
+    for (int k = 0; k < n; ++k) {
+      const size_t a = Between(rng, 0, 2) == 0 ? static_cast<size_t>(Between(rng, 0, static_cast<int>(popular) - 1))
+                                               : static_cast<size_t>(Between(rng, 0, static_cast<int>(pool.size()) - 1));
+      const int aantal = Between(rng, 1, 4) == 4 ? Between(rng, 2, 3) : 1;
+      b.regels.push_back({a, aantal});
+      b.totaal += pool[a].prijs * aantal;
+    }
+  }
+  TDbTransaction tx(db);
+  {
+    TBulkInsert ins(db, "Verkoophandelingen",
+                    {"Klantnr", "Werknemersnr", "Kassanummer", "Datum", "Tijd", "Type", "Betaald", "Status", "Bedrag",
+                     "BedragIncBTW", "NogBehandelen", "saleschannel"});
+    for (const rBon& b : bonnen)
+      ins.Add({b.klant, employee, b.kassa, b.datum, b.tijd, QStringLiteral("Bestelling"), true, 1,
+               TDbValue::Decimal(b.totaal), TDbValue::Decimal(b.totaal), false, 2});
+    ins.Flush();
+  }
+  std::vector<qint64> sales;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Nummer > ? ORDER BY "
+                                                   "Nummer"),
+                                    {salesBefore})
+                             .rows)
+    sales.push_back(r[0].ToInt64());
+  {
+    TBulkInsert ins(db, "Factuur",
+                    {"Verkoophandelingnr", "Factuurnummer", "Datum", "Tijd", "Betaald", "Levering", "Kassanummer",
+                     "Personeelnummer", "Processing", "Referentienummer"});
+    for (size_t i = 0; i < bonnen.size() && i < sales.size(); ++i) {
+      const qint64 nummer = firstNumber + static_cast<qint64>(i);
+      ins.Add({TDbValue::Decimal(sales[i] * 10000), TDbValue::Decimal(nummer * 10000), bonnen[i].datum,
+               bonnen[i].tijd, true, 0, bonnen[i].kassa, employee, false, QStringLiteral("Bon: %1").arg(nummer)});
+    }
+    ins.Flush();
+  }
+  std::vector<qint64> receipts;
+  for (const TDbRow& r :
+       db.Execute(QStringLiteral("SELECT Nummer FROM Factuur WHERE Nummer > ? ORDER BY Nummer"), {before}).rows)
+    receipts.push_back(r[0].ToInt64());
+  int lines = 0, payments = 0;
+  {
+    TBulkInsert ins(db, "Factuurartikel",
+                    {"FactuurReferentieNummer", "Artikelnr", "Aantal", "VerleendeKorting", "Bedrag", "Prijs",
+                     "BTWNaam", "BTWHoogte", "Omschrijving", "Maat", "Artikelcode", "Barcode", "Datum", "Tijd"});
+    TBulkInsert pay(db, "Verkoopbetalingen",
+                    {"Kassanr", "Datum", "Tijd", "Factuurnr", "Kassabetalingnr", "Bedrag", "Bedragbetaald"});
+    for (size_t i = 0; i < bonnen.size() && i < receipts.size(); ++i) {
+      const rBon& b = bonnen[i];
+      for (const rRegel& l : b.regels) {
+        const rArtikel& a = pool[l.artikel];
+        const bool laag = a.btw == QLatin1String("Laag");
+        ins.Add({TDbValue::Decimal(receipts[i] * 10000), a.nummer, TDbValue::Decimal(l.aantal * 10000LL),
+                 TDbValue::Decimal(0), TDbValue::Decimal(a.prijs * l.aantal), TDbValue::Decimal(a.prijs),
+                 laag ? QStringLiteral("Laag") : QStringLiteral("Hoog"), TDbValue::Decimal(laag ? 90000 : 210000),
+                 a.omschrijving, a.maat, a.code, a.barcode, b.datum, b.tijd});
+        ++lines;
+      }
+      const qint64 nummer = firstNumber + static_cast<qint64>(i);
+      const auto payment = [&](int form, std::int64_t amount) {
+        pay.Add({b.kassa, b.datum, b.tijd, nummer, form, TDbValue::Decimal(amount), TDbValue::Decimal(amount)});
+        ++payments;
+      };
+      if (i % 5 < 2) {
+        payment(2, b.totaal);  // the card
+      } else if (i % 2 == 0) {
+        // Cash with change: paid up to the next five euros.
+        const std::int64_t paid = (b.totaal / 50000 + 1) * 50000;
+        payment(1, paid);
+        payment(-1, b.totaal - paid);
+      } else {
+        payment(1, b.totaal);
+      }
+    }
+    ins.Flush();
+    pay.Flush();
+  }
+  tx.Commit();
+  say(QStringLiteral("till receipts: %1 of %2 to %3 over %4 customers, %5 lines, %6 payments, numbers %7 and on")
+          .arg(receipts.size())
+          .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate))
+          .arg(customers.size())
+          .arg(lines)
+          .arg(payments)
+          .arg(firstNumber));
 }
 
 }  // namespace

@@ -136,7 +136,32 @@ struct rBenchDataOptions {
   // standard till customer
   // ("Pos_StdCustomer"), an employee limited to the till and three cashiers
   // with badges, and one article in ten with a till colour.
+  // What the till's screens meet as well: quick-till articles of their own
+  // in group -5 (no category or subcategory; one per thousand articles, 10
+  // to 300), picture files of the four sizes for one article in a hundred,
+  // and the low VAT rate on one article in five (the others the high one).
+  // The walk's fixed rows: the group "Walk" with the articles "Walk A"
+  // (EAN-13 8712345000011, 3,59) and "Walk C" (3,01), both including VAT,
+  // without category, options, variants or pictures; the head cashier
+  // "Walk" with code "1234" (protected form); "Contant" the first payment
+  // form; the settings "POS_RoundingTotal" 1, "POS_Interface" 0,
+  // "Sales_POS_Customerdisplay_On" on and "Sales_POS_Customerdisplay_Text"
+  // "Welkom". The till-only employee "kassa" gets the password of
+  // tillPasswordFile when that is given (else none). The workstation's own
+  // settings (its receipt printer, "Device_COM1") live in the workstation's
+  // file, not in the administration: the test sets them itself.
   bool till = false;
+  QString tillPasswordFile;
+  // Till receipts of the previous calendar month (with the till): this many,
+  // spread over the first tillReceiptCustomers customers in turn, each of
+  // one to five lines (one line in three an article of a small popular set,
+  // so that some lines of one customer's day are alike), with its sale and
+  // its till payments ("Verkoopbetalingen": cash, one in two with change as
+  // a "-1" row, or card). Their numbers count on from 1,000,000 (or from
+  // the highest invoice or receipt number when that is higher), and none is
+  // on an invoice yet. Drawn from a random stream of their own.
+  int tillReceipts = 0;
+  int tillReceiptCustomers = 2000;
   // Orders to carry out: this many sales of type "Bestelling" of one to five
   // lines (one order in two nothing delivered, the others part of each line),
   // each with a fixed delivery and payment method ("Bench bezorging",

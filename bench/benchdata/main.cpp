@@ -2,6 +2,7 @@
 //                    [--server HOST:PORT] [--lookup-extras] [--price-extras] [--invoices] [--catalogue-extras]
 //                    [--recent-lines N] [--coupons N] [--sale-totals] [--till] [--appointments N] [--merge-pair]
 //                    [--languages N] [--product-information]
+//                    [--till-receipts N] [--till-receipt-customers N] [--till-password-file FILE]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
 // Makes a test administration in DIR the way the program makes one and fills
@@ -87,7 +88,27 @@ int main(int argc, char** argv) {
   const QCommandLineOption till(
       QStringLiteral("till"),
       QStringLiteral("Also tills, till payment forms, head cashiers, denominations, the standard till customer, "
-                     "cashiers with badges and till colours for one article in ten."));
+                     "cashiers with badges, till colours for one article in ten, quick-till articles in group -5, "
+                     "pictures for one article in a hundred, the low VAT rate on one in five, and the walk's fixed "
+                     "rows: group \"Walk\" with \"Walk A\" (EAN-13 8712345000011, 3,59) and \"Walk C\" (3,01), "
+                     "both including VAT; head cashier \"Walk\" with code \"1234\" (protected form); "
+                     "\"Contant\" the first payment form; \"POS_RoundingTotal\" 1, \"POS_Interface\" 0, "
+                     "\"Sales_POS_Customerdisplay_On\" on with \"Sales_POS_Customerdisplay_Text\" \"Welkom\"; "
+                     "the till-only employee \"kassa\" (password from --till-password-file). The workstation's "
+                     "receipt printer and \"Device_COM1\" are the workstation's own settings: set them there."));
+  const QCommandLineOption tillReceipts(
+      QStringLiteral("till-receipts"),
+      QStringLiteral("With --till: that many till receipts of the previous calendar month (1 to 5 lines, their "
+                     "sales and till payments), none on an invoice yet."),
+      QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption tillReceiptCustomers(
+      QStringLiteral("till-receipt-customers"),
+      QStringLiteral("The till receipts spread over the first N customers in turn (default 2000)."),
+      QStringLiteral("N"), QStringLiteral("2000"));
+  const QCommandLineOption tillPasswordFile(
+      QStringLiteral("till-password-file"),
+      QStringLiteral("With --till: the first line of FILE is the password of the till-only employee \"kassa\"."),
+      QStringLiteral("FILE"));
   const QCommandLineOption orders(QStringLiteral("orders"),
                                   QStringLiteral("Number of orders of 1 to 5 lines to carry out (nothing or part "
                                                  "delivered, fixed delivery and payment methods)."),
@@ -123,7 +144,7 @@ int main(int argc, char** argv) {
                      server,       lookupExtras, priceExtras,  invoices,    catalogueExtras, customerExtras,
                      shopAccounts, stock,        recentLines,  coupons,     saleTotals,      till,
                      orders,       openInvoices, appointments, uploadFiles, groupTree,       mergePair});
-  parser.addOptions({languages, productInformation});
+  parser.addOptions({languages, productInformation, tillReceipts, tillReceiptCustomers, tillPasswordFile});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -158,6 +179,17 @@ int main(int argc, char** argv) {
   options.stock = parser.isSet(stock);
   options.saleTotals = parser.isSet(saleTotals);
   options.till = parser.isSet(till);
+  options.tillPasswordFile = parser.value(tillPasswordFile);
+  bool tillReceiptsOk = false, tillCustomersOk = false;
+  options.tillReceipts = parser.value(tillReceipts).toInt(&tillReceiptsOk);
+  options.tillReceiptCustomers = parser.value(tillReceiptCustomers).toInt(&tillCustomersOk);
+  if (!tillReceiptsOk || !tillCustomersOk || options.tillReceipts < 0 || options.tillReceiptCustomers < 1 ||
+      (options.tillReceipts > 0 && !options.till)) {
+    std::fprintf(stderr,
+                 "brevanto-benchdata: --till-receipts takes a whole number of 0 or more with --till, "
+                 "--till-receipt-customers one of 1 or more\n");
+    return 2;
+  }
   options.mergePair = parser.isSet(mergePair);
   options.productInformation = parser.isSet(productInformation);
   bool languagesOk = false;

@@ -4,6 +4,7 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "till/D_Afrekenen.h"
 #include "till/D_KassaReferenties.h"
+#include "till/D_KassabonnenNaarFactuur.h"
 
 namespace brevanto {
 
@@ -38,8 +39,10 @@ int TKassabetalingenDialoog() {
 }
 
 int TKassabonnenNaarFactuurDialoog() {
-  BR_NOT_BUILT_YET("TKassabonnenNaarFactuurDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(KassabonnenNaarFactuurDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TKassabonnenNaarFactuurDialoog(owner); }, /*freeAfter=*/true,
+      /*tag=*/0);
 }
 
 int TKassadagverslagDialoog() {

@@ -335,10 +335,20 @@ bool TypeOmzetten(TMBTable& handeling, TMBTable& regels, int nieuw, int oud,
                   const std::function<void(TMBTable&, tVerhogingOfVerlaging, int, const QDateTime&)>& mutatie) {
   tVerhogingOfVerlaging actie = vovVerhoging;
   const bool metVoorraad = VoorraadActie(nieuw, oud, actie);
-  TDbTransaction tx(OpzoekVerbinding());
-  TypeZetten(handeling, nieuw);
-  if (metVoorraad)
-    RegelsDoorlopen(regels, [&](TMBTable& r, int locatie, const QDateTime& tht) { mutatie(r, actie, locatie, tht); });
+  const auto werk = [&] {
+    TypeZetten(handeling, nieuw);
+    if (metVoorraad)
+      RegelsDoorlopen(regels, [&](TMBTable& r, int locatie, const QDateTime& tht) { mutatie(r, actie, locatie, tht); });
+  };
+  // Inside a caller's transaction (a conversion that makes the sale and
+  // more in one) the change joins it and stands or falls with it.
+  TDbConnection& db = OpzoekVerbinding();
+  if (db.InCallerTransaction()) {
+    werk();
+    return metVoorraad;
+  }
+  TDbTransaction tx(db);
+  werk();
   tx.Commit();
   return metVoorraad;
 }

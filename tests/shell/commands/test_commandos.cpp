@@ -294,7 +294,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Correspondetie_Sjabloonbeheer", "=dlgSjabloonBeheer"},
       {"Kassa_Kassas", "=KassasDialoog"},
       {"Kassa_Kassabetalingsvormen", "=KassabetalingenDialoog"},
-      {"Kassa_KassabonnenNaarFactuur", "TKassabonnenNaarFactuurDialoog"},
+      {"Kassa_KassabonnenNaarFactuur", "=KassabonnenNaarFactuurDialoog"},
       {"Kassa_Afrekenen", "TAfrekenenDialoog"},
       {"Kassa_Standaardcoupures", "=StandaardcoupuresDialoog"},
       {"Kassa_Dagverslag", "TKassadagverslagDialoog"},

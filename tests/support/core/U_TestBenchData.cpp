@@ -71,6 +71,11 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--appointments") << QString::number(grootte.appointments);
   if (grootte.mergePair)
     argumenten << QStringLiteral("--merge-pair");
+  if (grootte.till)
+    argumenten << QStringLiteral("--till");
+  if (grootte.tillReceipts > 0)
+    argumenten << QStringLiteral("--till-receipts") << QString::number(grootte.tillReceipts)
+               << QStringLiteral("--till-receipt-customers") << QString::number(grootte.tillReceiptCustomers);
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -86,7 +91,7 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     QString folder, error;
   };
   static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int, bool,
-                             std::string, bool, int>,
+                             std::string, bool, int, std::tuple<bool, int, int>>,
                   rSjabloon>
       gemaakt;
   rSjabloon& s =
@@ -94,7 +99,7 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
                grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock, grootte.catalogueExtras,
                grootte.customerExtras, grootte.shopAccounts, grootte.orders, grootte.openInvoices, grootte.appointments,
                grootte.priceExtras, std::string(grootte.groupTree ? grootte.groupTree : ""), grootte.mergePair,
-               grootte.languages}];
+               grootte.languages, std::tuple<bool, int, int>{grootte.till, grootte.tillReceipts, grootte.tillReceiptCustomers}}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

@@ -67,6 +67,12 @@ struct rBenchGrootte {
   // Also the merge pair: two customers of 10,000 sales each with all their
   // rows and documents (--merge-pair).
   bool mergePair = false;
+  // Also the till's rows and the walk's fixed rows (--till), with that many
+  // till receipts of the previous month (--till-receipts) over the first
+  // tillReceiptCustomers customers (--till-receipt-customers).
+  bool till = false;
+  int tillReceipts = 0;
+  int tillReceiptCustomers = 2000;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder

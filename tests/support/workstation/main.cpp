@@ -105,6 +105,8 @@
 //               the determination reaches that point and waits MS
 //               milliseconds there: "determined NR" (the customer) or
 //               "error TEXT"
+//   receiptsinvoice CUSTOMER FROM TO [MS]
+//               see U_WerkplekKassabonnen.h
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -121,6 +123,7 @@
 #include "sales/U_Factureren.h"
 #include "sales/U_KlantBepaling.h"
 #include "sales/U_VerkoopUitvoeren.h"
+#include "support/workstation/U_WerkplekKassabonnen.h"
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
 #include "shell/services/U_CentralModule.h"
@@ -634,6 +637,7 @@ int main(int argc, char** argv) {
         std::printf("error %s\n", e.what());
       }
       KlantBepaling_SetTestHook({});
+    } else if (test::WerkplekKassabonnenCommando(command)) {
     } else if (command == QLatin1String("quit")) {
       break;
     }
