@@ -1,0 +1,273 @@
+// The till's two pages on the real main window, on an administration of
+// real size and on both engines: every control by the name the main
+// window's helpers look up, all of them inside a 1024 × 768 window, the
+// show steps' till sale in the database (one, also when shown again), the
+// page keys F5, F6 and F7, the zoekpad's levels and the search page from
+// the keyboard, and the touch till's tiles drilling down and paging.
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "data/datamodule/U_DataMod_Ord.h"
+#include "data/settings/U_Instellingen.h"
+#include "foundation/U_System.h"
+#include "platform/ui/U_GridTableView.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/startup/U_ApplicationEvents.h"
+#include "support/U_TestToetsen.h"
+#include "support/core/U_TestBenchData.h"
+#include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestWerknemers.h"
+#include "till/F_Kassa.h"
+#include "till/U_KassaTegels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace brevanto;
+
+namespace {
+
+constexpr test::rBenchGrootte kGrootte{.articles = 1000, .customers = 20, .salesLines = 0, .lookupExtras = true};
+
+class KassaPaginasTest : public test::TBenchAdministratieTest {
+ protected:
+  KassaPaginasTest() : TBenchAdministratieTest(kGrootte) {}
+  void SetUp() override {
+    TBenchAdministratieTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    test::WerknemerToevoegen({9001, "Kassatest", {}, true, true});
+    brModulesEnRechten().GetUserrights(9001);
+    LoggedInEmployeeNumber = 9001;
+    LoggedInEmployeeName = QStringLiteral("Kassatest");
+    HoofdschermGeactiveerd = true;
+    klant = static_cast<int>(Db().Execute(QStringLiteral("SELECT MIN(Nummer) FROM Klanten")).Scalar().ToInt64());
+    InstellingOpslaan(QStringLiteral("Pos_StdCustomer"), QString::number(klant));
+  }
+  void TearDown() override {
+    InlogstatusWissen();
+    brModulesEnRechten().Clear();
+    HoofdschermGeactiveerd = false;
+  }
+  // The open till sales of the standard customer without lines.
+  qint64 LegeKassaVerkopen() {
+    return Db()
+        .Execute(QStringLiteral("SELECT COUNT(*) FROM Verkoophandelingen h WHERE h.Klantnr = ? AND NOT EXISTS "
+                                "(SELECT 1 FROM Verkoop v WHERE v.Verkoophandelingnr = h.Nummer)"),
+                 {TDbValue(klant)})
+        .Scalar()
+        .ToInt64();
+  }
+  void Openen(THoofdscherm& w, int soort) {
+    InstellingNrOpslaanInt(tInstellingNr::POS_Interface, QString(), soort);
+    w.resize(1024, 768);
+    w.Ribbon->setEnabled(true);
+    w.show();
+    w.activateWindow();
+    PumpEventsFor(50);
+    w.Action_Kassa->trigger();
+    PumpEventsFor(50);
+  }
+  // Every shown control of a page lies inside the window.
+  static QStringList Buiten(THoofdscherm& w, QWidget* pagina) {
+    QStringList buiten;
+    const QRect venster(QPoint(0, 0), w.size());
+    for (QWidget* c : pagina->findChildren<QWidget*>()) {
+      if (!c->isVisibleTo(&w) || c->objectName().isEmpty() || c->width() == 0)
+        continue;
+      const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+      if (!venster.contains(r))
+        buiten << c->objectName();
+    }
+    return buiten;
+  }
+  int klant = 0;
+};
+
+TEST_P(KassaPaginasTest, TheClassicTillHasItsNamedControlsInsideTheWindowAndOneEmptySale) {
+  THoofdscherm w;
+  const qint64 voor = LegeKassaVerkopen();
+  Openen(w, 0);
+  ASSERT_EQ(w.ActievePagina(), "TabSheet_Kassa");
+  QWidget* p = w.Pagina("TabSheet_Kassa");
+  for (const char* naam : {"Edit_Barcode", "Memo_Notitie", "Edit_KassaZoekVerkoopOp", "ComboBox_KassaZoekVerkoopOp",
+                           "Grid_Kassa", "Grid_KassaVerkopen2DBTableView1", "PageControl_Overzichten",
+                           "TabSheet_Verkooplijst", "TabSheet_Zoekpad", "TabSheet_Zoeken", "cxButton3",
+                           "Button_Kassa_KassaladeOpenen", "Button_Kassa_LaatsteBonPrinten", "Edit_ZoekenOmschrijving"})
+    EXPECT_TRUE(p->findChild<QWidget*>(QString::fromLatin1(naam))) << naam;
+  EXPECT_EQ(p->findChild<QWidget*>("Button_Kassa_KassaladeOpenen")->width(), 0);
+  EXPECT_EQ(Buiten(w, p), QStringList());
+  // The show steps: the sales list, the barcode focused, one empty till sale.
+  auto* overzichten = p->findChild<QStackedWidget*>("PageControl_Overzichten");
+  EXPECT_EQ(overzichten->currentWidget()->objectName(), "TabSheet_Verkooplijst");
+  EXPECT_EQ(QApplication::focusWidget(), p->findChild<QWidget*>("Edit_Barcode"));
+  EXPECT_EQ(LegeKassaVerkopen(), voor == 0 ? 1 : voor);
+  const qint64 eerste = LegeKassaVerkopen();
+  TcxGridDBTableView* regels = p->findChild<TcxGridDBTableView*>("Grid_KassaVerkopen2DBTableView1");
+  EXPECT_EQ(regels->DataSet(), admin->DataMod().Verkoop_Table);
+  QStringList getoond;
+  for (const QString& veld : regels->ColumnFields())
+    if (regels->ColumnVisible(veld))
+      getoond << veld;
+  EXPECT_EQ(getoond, QStringList({"Aantal", "Artikelcode", "Omschrijving", "Maat", "GebruiktePrijsIncBTW", "BedragIncBTW"}));
+  // Leaving and showing it again keeps the one empty sale.
+  w.PaginaTonen("TabSheet_Artikelen");
+  w.Action_Kassa->trigger();
+  EXPECT_EQ(LegeKassaVerkopen(), eerste);
+
+  // The page keys, as the cashier presses them in the barcode field.
+  QWidget* barcode = p->findChild<QWidget*>("Edit_Barcode");
+  barcode->setFocus();
+  QTest::keyClick(barcode, Qt::Key_F7);
+  EXPECT_EQ(overzichten->currentWidget()->objectName(), "TabSheet_Zoeken");
+  EXPECT_EQ(QApplication::focusWidget(), p->findChild<QWidget*>("Edit_ZoekenOmschrijving"));
+  // A description search from the keyboard: Enter runs it, the list gets
+  // the focus.
+  test::Typen(QApplication::focusWidget(), QStringLiteral("e"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  auto* gevonden = p->findChild<TcxGridDBTableView*>("Grid_Kassa_ZoekenArtikelenDBTableView1");
+  EXPECT_EQ(gevonden->DataSet(), admin->DataMod().DeZoekAdmin_Query);
+  EXPECT_GT(gevonden->model()->rowCount(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), gevonden);
+  EXPECT_FALSE(p->findChild<QLabel*>("Label_ZoekenArtikel")->text().isEmpty());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+  EXPECT_EQ(overzichten->currentWidget()->objectName(), "TabSheet_Zoekpad");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  EXPECT_EQ(overzichten->currentWidget()->objectName(), "TabSheet_Verkooplijst");
+  EXPECT_EQ(QApplication::focusWidget(), barcode);
+  const QString map = QStringLiteral(BREVANTO_BUILD_BIN_DIR "/kassa-%1.png").arg(QString::fromStdString(test::EngineName({GetParam(), 0})));
+  w.grab().save(map);
+}
+
+TEST_P(KassaPaginasTest, TheZoekpadListsTheArticlesOfExactlyTheChosenLevelWithoutShortcuts) {
+  // Group g with an article without category and one in category c.
+  TDbConnection& db = Db();
+  const int g = 9901;
+  db.Execute(QStringLiteral("INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving, VolgordeNr) VALUES (?, 'Zoekpadgroep', -100)"),
+             {TDbValue(g)});
+  db.Execute(QStringLiteral("INSERT INTO Categorieen (Artikelgroep, Categorienr, Categorie, VolgordeNr) VALUES (?, 7, 'Zeven', 1)"),
+             {TDbValue(g)});
+  const int basis = static_cast<int>(db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Artikels")).Scalar().ToInt64());
+  const auto artikel = [&](int n, const char* oms, const TDbValue& cat, bool snel) {
+    db.Execute(QStringLiteral("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, Categorie, IsSnelkoppeling, "
+                              "Artikelcode) VALUES (?, ?, ?, ?, ?, ?)"),
+               {TDbValue(n), TDbValue(QString::fromLatin1(oms)), TDbValue(g), cat, TDbValue(snel),
+                TDbValue(QStringLiteral("ZP%1").arg(n))});
+  };
+  artikel(basis + 1, "Los in groep", TDbValue(), false);
+  artikel(basis + 2, "In categorie zeven", TDbValue(7), false);
+  artikel(basis + 3, "Snelkoppeling in groep", TDbValue(), true);
+  for (TDataSet* t : {static_cast<TDataSet*>(admin->DataMod().ArtikelGroepen_Table),
+                      static_cast<TDataSet*>(admin->DataMod().Artikels_Table)})
+    t->Refresh();
+  THoofdscherm w;
+  Openen(w, 0);
+  QWidget* p = w.Pagina("TabSheet_Kassa");
+  TKassaPaginas* k = w.KassaSchermen;
+  ASSERT_TRUE(k);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+  TDataSet* groepen = admin->DataMod().ArtikelGroepen_Table;
+  ASSERT_TRUE(groepen->Locate(QStringLiteral("Artikelgroepnr"), {TDbValue(g)}));
+  k->dxGroepClick();
+  auto* lijst = p->findChild<TcxGridDBTableView*>("Grid_Kassa_ZoekpadArtikelenDBTableView1");
+  const auto getoond = [&] {
+    QStringList n;
+    TDataSet* a = lijst->DataSet();
+    for (int r = 0; r < lijst->model()->rowCount(); ++r)
+      n << lijst->model()->index(r, lijst->ColumnOfField(QStringLiteral("Omschrijving"))).data().toString();
+    (void)a;
+    return n;
+  };
+  EXPECT_EQ(getoond(), QStringList({"Los in groep"})) << "the group's own level, no shortcut";
+  EXPECT_GT(k->Grid_Kassa_Categorie->width(), 1) << "the group has categories";
+  TDataSet* cats = admin->DataMod().Categorieen_Table;
+  ASSERT_FALSE(cats->IsEmpty());
+  k->dxCategorieClick();
+  EXPECT_EQ(getoond(), QStringList({"In categorie zeven"}));
+  EXPECT_EQ(k->Grid_Kassa_Subcategorie->width(), 1) << "no subcategories";
+  // Enter in the category list goes to the article list, as the
+  // subcategory list is collapsed.
+  QWidget* catLijst = p->findChild<QWidget*>("Grid_Kassa_CategorieDBTableView1");
+  catLijst->setFocus();
+  QTest::keyClick(catLijst, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), lijst);
+}
+
+TEST_P(KassaPaginasTest, TheTouchTillsTilesDrillDownPageAndFitTheWindow) {
+  THoofdscherm w;
+  Openen(w, 1);
+  ASSERT_EQ(w.ActievePagina(), "TabSheet_Kassa2");
+  QWidget* p = w.Pagina("TabSheet_Kassa2");
+  for (const char* naam : {"Edit_Barcode2", "Memo_Notitie2", "Edit_Kassa2ZoekVerkoopOp",
+                           "Edit_Kassa2_Artikelen_ZoekenOpText", "Edit_Referentienummer", "GridDBTableView_Kassa2",
+                           "Kassa2_Groepen_Grid", "Kassa2_Artikelen_Grid", "Kassa2_Groepen_Grid_BreadCrumb",
+                           "PageControl_POS", "TabSheet_Kassa2_Extra", "NummerPad_Kassa2"})
+    EXPECT_TRUE(p->findChild<QWidget*>(QString::fromLatin1(naam))) << naam;
+  EXPECT_EQ(Buiten(w, p), QStringList());
+  EXPECT_EQ(QApplication::focusWidget(), p->findChild<QWidget*>("Edit_Barcode2"));
+  TKassaPaginas* k = w.KassaSchermen;
+  TKassaTegels* groepen = k->Kassa2_Groepen_Grid;
+  TKassaTegels* artikelen = k->Kassa2_Artikelen_Grid;
+  EXPECT_GE(groepen->TegelMaat().width(), TKassaTegels::kKleinsteTegel);
+  EXPECT_GE(groepen->TegelMaat().height(), TKassaTegels::kKleinsteTegel);
+  EXPECT_EQ(groepen->Rijen() * groepen->Kolommen(), 16);
+  // Home: the groups, the quick-till articles of group -5 only.
+  EXPECT_EQ(k->Kassa2_Groepen_Grid_BreadCrumb->text(), "Home");
+  ASSERT_GT(groepen->GetoondeTegels(), 0);
+  const qint64 snelkassa =
+      Db().Execute(QStringLiteral("SELECT COUNT(*) FROM Artikels WHERE Artikelgroep = -5 AND Categorie IS NULL AND "
+                                  "Subcategorie IS NULL")).Scalar().ToInt64();
+  EXPECT_EQ(artikelen->GetoondeTegels(), std::min<qint64>(snelkassa, 16));
+  // A tap on the first group tile (press and release on it) shows its
+  // categories with the group in the path.
+  const QString groep = groepen->TegelTekst(0);
+  QTest::mouseClick(groepen, Qt::LeftButton, {}, groepen->TegelRect(0).center());
+  EXPECT_EQ(k->Kassa2_Groepen_Grid_BreadCrumb->text(), groep);
+  EXPECT_EQ(groepen->DataSet(), admin->DataMod().Categorieen_Table);
+  // Back returns home.
+  k->Action_Kassa2_GroepenGrid_Terug->trigger();
+  EXPECT_EQ(k->Kassa2_Groepen_Grid_BreadCrumb->text(), "Home");
+  // Paging the groups moves by three rows of four; back again returns.
+  const qint64 aantalGroepen = Db().Execute(QStringLiteral("SELECT COUNT(*) FROM Artikelgroepen")).Scalar().ToInt64();
+  if (aantalGroepen > 12) {
+    const QString vijfde = [&] {
+      TDataSet* g = admin->DataMod().ArtikelGroepen_Table;
+      g->First();
+      g->MoveBy(12);
+      const QString t = g->FieldByName(QStringLiteral("Omschrijving")).AsString();
+      g->First();
+      groepen->Verversen();
+      return t;
+    }();
+    k->Action_Kassa2_GroepenGrid_ScrollUp->trigger();
+    EXPECT_EQ(groepen->TegelTekst(0), vijfde);
+    k->Action_Kassa2_GroepenGrid_ScrollDown->trigger();
+    EXPECT_EQ(groepen->TegelTekst(0), groep);
+  }
+  // The article text filter: a bound condition, the field light green.
+  auto* zoek = p->findChild<QLineEdit*>("Edit_Kassa2_Artikelen_ZoekenOpText");
+  zoek->setText(QStringLiteral("e"));
+  k->Action_Kassa2_Artikelen_Zoeken->trigger();
+  EXPECT_TRUE(admin->DataMod().Artikels_Table->Filtered());
+  EXPECT_TRUE(zoek->styleSheet().contains("192, 220, 192"));
+  EXPECT_EQ(artikelen->GetoondeTegels(), 16);
+  k->Action_Kassa2_GroepenGrid_Home->trigger();
+  EXPECT_FALSE(admin->DataMod().Artikels_Table->FilterCondition().contains("LIKE")) << "home ends the filter";
+  EXPECT_EQ(admin->DataMod().Artikels_Table->RangeStart().value(0).ToInt64(), -5) << "and shows the quick till";
+  EXPECT_TRUE(zoek->text().isEmpty());
+  const QString map = QStringLiteral(BREVANTO_BUILD_BIN_DIR "/kassa2-%1.png").arg(QString::fromStdString(test::EngineName({GetParam(), 0})));
+  w.grab().save(map);
+}
+
+BREVANTO_ON_BOTH_ENGINES(KassaPaginasTest);
+
+}  // namespace
