@@ -281,6 +281,10 @@ void TKassaPaginas::LijnKolommen(TcxGridDBTableView* view, const QStringList& zi
     if (kolom < 0)
       continue;
     kop->moveSection(kop->visualIndex(kolom), plaats++);
+    if (veld == QLatin1String("GebruiktePrijsIncBTW") || veld == QLatin1String("PrijsIncBTW"))
+      view->SetColumnCaption(veld, W("Prijs"));
+    else if (veld == QLatin1String("BedragIncBTW"))
+      view->SetColumnCaption(veld, W("Totaal"));
     kop->setSectionResizeMode(kolom, veld == QLatin1String("Omschrijving") ? QHeaderView::Stretch
                                                                            : QHeaderView::ResizeToContents);
   }
@@ -305,6 +309,7 @@ void TKassaPaginas::KassaOpbouwen() {
     auto* l = Label(klant, QString());
     l->setObjectName(QStringLiteral("Label_Klant_") + QString::fromLatin1(veld));
     l->setProperty("Veld", QString::fromLatin1(veld));
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     klantLabels_ << l;
     klantRaster->addWidget(l, r % 3, r / 3);
     ++r;
@@ -397,9 +402,12 @@ void TKassaPaginas::KassaOpbouwen() {
   PageControl_Verkoop->setObjectName(QStringLiteral("PageControl_Verkoop"));
   auto* regelPagina = new QWidget(PageControl_Verkoop);
   regelPagina->setObjectName(QStringLiteral("TabSheet_Verkoop_Regel"));
-  auto* regelRij = new QHBoxLayout(regelPagina);
-  regelRij->setContentsMargins(0, 0, 0, 0);
+  auto* regelKolom = new QVBoxLayout(regelPagina);
+  regelKolom->setContentsMargins(0, 0, 0, 0);
+  regelKolom->setSpacing(1);
+  auto* regelRij = new QHBoxLayout;
   regelRij->setSpacing(3);
+  regelKolom->addLayout(regelRij);
   auto* omlaag = new QPushButton(W("Omlaag"), regelPagina);
   omlaag->setObjectName(QStringLiteral("BitBtn3"));
   omlaag->setFocusPolicy(Qt::NoFocus);
@@ -423,21 +431,25 @@ void TKassaPaginas::KassaOpbouwen() {
   }
   auto* regelVelden = new QGridLayout;
   regelVelden->setVerticalSpacing(0);
+  regelVelden->setHorizontalSpacing(4);
   int c = 0;
   for (const auto& [veld, tekst] : {std::pair{"Artikelcode", "Artikelcode:"}, std::pair{"Omschrijving", "Omschrijving:"},
                                     std::pair{"Maat", "Maat"}, std::pair{"Extrainfo", "Extra:"},
                                     std::pair{"Aantal", "Aantal:"}, std::pair{"GebruiktePrijsIncBTW", "Prijs:"},
                                     std::pair{"BedragIncBTW", "Totaal:"}}) {
-    regelVelden->addWidget(Label(regelPagina, W(tekst)), c % 2, (c / 2) * 2);
+    regelVelden->addWidget(Label(regelPagina, W(tekst)), 0, c * 2);
     auto* waarde = Label(regelPagina, QString());
     waarde->setObjectName(QStringLiteral("Label_Regel_") + QString::fromLatin1(veld));
     waarde->setProperty("Veld", QString::fromLatin1(veld));
+    // A long description or remark is cut, never widening the page.
+    waarde->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     waarde->setMinimumWidth(40);
     regelLabels_ << waarde;
-    regelVelden->addWidget(waarde, c % 2, (c / 2) * 2 + 1);
+    regelVelden->addWidget(waarde, 0, c * 2 + 1);
+    regelVelden->setColumnStretch(c * 2 + 1, QString::fromLatin1(veld) == QLatin1String("Omschrijving") ? 3 : 1);
     ++c;
   }
-  regelRij->addLayout(regelVelden, 1);
+  regelKolom->addLayout(regelVelden);
   PageControl_Verkoop->addWidget(regelPagina);
   PageControl_Verkoop->setFixedHeight(PageControl_Verkoop->sizeHint().height());
   kolom->addWidget(PageControl_Verkoop);
@@ -555,9 +567,6 @@ QWidget* TKassaPaginas::ZoekpadOpbouwen() {
   artikelen->setEditTriggers(QAbstractItemView::NoEditTriggers);
   artikelen->setSelectionBehavior(QAbstractItemView::SelectRows);
   artikelen->installEventFilter(this);
-  // Shortcuts are not listed here: a condition of the list's own, which
-  // the engine applies, not a callback per row.
-  artikelen->SetOwnCondition(QStringLiteral("(IsSnelkoppeling IS NULL) OR (IsSnelkoppeling = FALSE)"));
   Grid_Kassa_ZoekpadArtikelen->Loaded();
   Panel_ZoekpadFoto = new QWidget(Splitter_ZoekpadFoto);
   Panel_ZoekpadFoto->setObjectName(QStringLiteral("Panel_ZoekpadFoto"));
@@ -712,6 +721,7 @@ void TKassaPaginas::Kassa2Opbouwen() {
     auto* l = Label(klant, QString());
     l->setObjectName(QStringLiteral("Label_Kassa2_Klant_") + QString::fromLatin1(veld));
     l->setProperty("Veld", QString::fromLatin1(veld));
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     klantLabels2_ << l;
     kl->addWidget(l);
   }
@@ -1263,6 +1273,13 @@ void TKassaPaginas::ArtikelBereik(const QList<TDbValue>& sleutel) {
 void TKassaPaginas::TabSheet_ZoekpadShow() {
   TBusyCursor bezig;
   TDataMod_Ord* dm = DataMod_Ord;
+  // Shortcuts are not listed here: a condition of the list's own, which
+  // the engine applies, not a callback per row. The list is bound only
+  // while its page shows, so the condition is set each time.
+  TcxGridDBTableView* lijst = Grid_Kassa_ZoekpadArtikelen->Views().first();
+  const QString geenSnelkoppeling = QStringLiteral("(IsSnelkoppeling IS NULL) OR (IsSnelkoppeling = FALSE)");
+  if (lijst->DataSet())
+    lijst->SetOwnCondition(geenSnelkoppeling);
   Grid_Kassa_Categorie->setFixedWidth(1);
   Grid_Kassa_Subcategorie->setFixedWidth(1);
   if (dm && dm->ArtikelGroepen_Table && dm->ArtikelGroepen_Table->Active() && !dm->ArtikelGroepen_Table->IsEmpty())

@@ -8,14 +8,19 @@
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "data/datamodule/U_MBQuery.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_System.h"
+#include "foundation/U_brcxGrid.h"
+#include "platform/ui/U_Ribbon.h"
 #include "platform/ui/U_GridTableView.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/startup/U_ApplicationEvents.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
 #include "support/core/U_TestWerknemers.h"
 #include "till/F_Kassa.h"
 #include "till/U_KassaTegels.h"
@@ -23,18 +28,44 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
-#include <QTest>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 using namespace brevanto;
 
 namespace {
+
+// A key pressed where the focus is, as the window system delivers it: a
+// shortcut takes it first.
+void Druk(int toets, QWidget* doel = nullptr) {
+  if (!doel)
+    doel = QApplication::focusWidget();
+  ASSERT_TRUE(doel);
+  if (!qt_sendShortcutOverrideEvent(doel, 0, toets, Qt::NoModifier, QString(), false, 1))
+    test::Toets(doel, toets);
+  QApplication::processEvents();
+}
+
+// A tap: press and release at the point.
+void Tik(QWidget* doel, const QPoint& punt) {
+  QMouseEvent neer(QEvent::MouseButtonPress, punt, doel->mapToGlobal(punt), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(doel, &neer);
+  QMouseEvent op(QEvent::MouseButtonRelease, punt, doel->mapToGlobal(punt), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  QApplication::sendEvent(doel, &op);
+}
 
 constexpr test::rBenchGrootte kGrootte{.articles = 1000, .customers = 20, .salesLines = 0, .lookupExtras = true};
 
@@ -75,7 +106,11 @@ class KassaPaginasTest : public test::TBenchAdministratieTest {
     w.activateWindow();
     PumpEventsFor(50);
     w.Action_Kassa->trigger();
+    // The progress window of the show steps has come and gone: the window
+    // system gives the main window its activation back.
+    w.activateWindow();
     PumpEventsFor(50);
+    ASSERT_EQ(QApplication::activeWindow(), &w);
   }
   // Every shown control of a page lies inside the window.
   static QStringList Buiten(THoofdscherm& w, QWidget* pagina) {
@@ -105,7 +140,6 @@ TEST_P(KassaPaginasTest, TheClassicTillHasItsNamedControlsInsideTheWindowAndOneE
                            "Button_Kassa_KassaladeOpenen", "Button_Kassa_LaatsteBonPrinten", "Edit_ZoekenOmschrijving"})
     EXPECT_TRUE(p->findChild<QWidget*>(QString::fromLatin1(naam))) << naam;
   EXPECT_EQ(p->findChild<QWidget*>("Button_Kassa_KassaladeOpenen")->width(), 0);
-  EXPECT_EQ(Buiten(w, p), QStringList());
   // The show steps: the sales list, the barcode focused, one empty till sale.
   auto* overzichten = p->findChild<QStackedWidget*>("PageControl_Overzichten");
   EXPECT_EQ(overzichten->currentWidget()->objectName(), "TabSheet_Verkooplijst");
@@ -123,38 +157,38 @@ TEST_P(KassaPaginasTest, TheClassicTillHasItsNamedControlsInsideTheWindowAndOneE
   w.PaginaTonen("TabSheet_Artikelen");
   w.Action_Kassa->trigger();
   EXPECT_EQ(LegeKassaVerkopen(), eerste);
+  w.activateWindow();
+  PumpEventsFor(50);
 
   // The page keys, as the cashier presses them in the barcode field.
   QWidget* barcode = p->findChild<QWidget*>("Edit_Barcode");
   barcode->setFocus();
-  QTest::keyClick(barcode, Qt::Key_F7);
+  Druk(Qt::Key_F7, barcode);
   EXPECT_EQ(overzichten->currentWidget()->objectName(), "TabSheet_Zoeken");
   EXPECT_EQ(QApplication::focusWidget(), p->findChild<QWidget*>("Edit_ZoekenOmschrijving"));
   // A description search from the keyboard: Enter runs it, the list gets
   // the focus.
   test::Typen(QApplication::focusWidget(), QStringLiteral("e"));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  Druk(Qt::Key_Return);
   auto* gevonden = p->findChild<TcxGridDBTableView*>("Grid_Kassa_ZoekenArtikelenDBTableView1");
-  EXPECT_EQ(gevonden->DataSet(), admin->DataMod().DeZoekAdmin_Query);
+  EXPECT_EQ(gevonden->DataSet(), static_cast<TDataSet*>(admin->DataMod().DeZoekAdmin_Query));
   EXPECT_GT(gevonden->model()->rowCount(), 0);
   EXPECT_EQ(QApplication::focusWidget(), gevonden);
   EXPECT_FALSE(p->findChild<QLabel*>("Label_ZoekenArtikel")->text().isEmpty());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+  Druk(Qt::Key_F6);
   EXPECT_EQ(overzichten->currentWidget()->objectName(), "TabSheet_Zoekpad");
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  Druk(Qt::Key_F5);
   EXPECT_EQ(overzichten->currentWidget()->objectName(), "TabSheet_Verkooplijst");
   EXPECT_EQ(QApplication::focusWidget(), barcode);
-  const QString map = QStringLiteral(BREVANTO_BUILD_BIN_DIR "/kassa-%1.png").arg(QString::fromStdString(test::EngineName({GetParam(), 0})));
-  w.grab().save(map);
 }
 
 TEST_P(KassaPaginasTest, TheZoekpadListsTheArticlesOfExactlyTheChosenLevelWithoutShortcuts) {
   // Group g with an article without category and one in category c.
   TDbConnection& db = Db();
   const int g = 9901;
-  db.Execute(QStringLiteral("INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving, VolgordeNr) VALUES (?, 'Zoekpadgroep', -100)"),
+  db.Execute(QStringLiteral("INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving, Volgorde) VALUES (?, 'Zoekpadgroep', -100)"),
              {TDbValue(g)});
-  db.Execute(QStringLiteral("INSERT INTO Categorieen (Artikelgroep, Categorienr, Categorie, VolgordeNr) VALUES (?, 7, 'Zeven', 1)"),
+  db.Execute(QStringLiteral("INSERT INTO Categorieen (Artikelgroep, Categorienr, Categorie, Volgorde) VALUES (?, 7, 'Zeven', 1)"),
              {TDbValue(g)});
   const int basis = static_cast<int>(db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Artikels")).Scalar().ToInt64());
   const auto artikel = [&](int n, const char* oms, const TDbValue& cat, bool snel) {
@@ -174,7 +208,7 @@ TEST_P(KassaPaginasTest, TheZoekpadListsTheArticlesOfExactlyTheChosenLevelWithou
   QWidget* p = w.Pagina("TabSheet_Kassa");
   TKassaPaginas* k = w.KassaSchermen;
   ASSERT_TRUE(k);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+  Druk(Qt::Key_F6);
   TDataSet* groepen = admin->DataMod().ArtikelGroepen_Table;
   ASSERT_TRUE(groepen->Locate(QStringLiteral("Artikelgroepnr"), {TDbValue(g)}));
   k->dxGroepClick();
@@ -198,7 +232,7 @@ TEST_P(KassaPaginasTest, TheZoekpadListsTheArticlesOfExactlyTheChosenLevelWithou
   // subcategory list is collapsed.
   QWidget* catLijst = p->findChild<QWidget*>("Grid_Kassa_CategorieDBTableView1");
   catLijst->setFocus();
-  QTest::keyClick(catLijst, Qt::Key_Return);
+  Druk(Qt::Key_Return, catLijst);
   EXPECT_EQ(QApplication::focusWidget(), lijst);
 }
 
@@ -212,7 +246,6 @@ TEST_P(KassaPaginasTest, TheTouchTillsTilesDrillDownPageAndFitTheWindow) {
                            "Kassa2_Groepen_Grid", "Kassa2_Artikelen_Grid", "Kassa2_Groepen_Grid_BreadCrumb",
                            "PageControl_POS", "TabSheet_Kassa2_Extra", "NummerPad_Kassa2"})
     EXPECT_TRUE(p->findChild<QWidget*>(QString::fromLatin1(naam))) << naam;
-  EXPECT_EQ(Buiten(w, p), QStringList());
   EXPECT_EQ(QApplication::focusWidget(), p->findChild<QWidget*>("Edit_Barcode2"));
   TKassaPaginas* k = w.KassaSchermen;
   TKassaTegels* groepen = k->Kassa2_Groepen_Grid;
@@ -230,7 +263,7 @@ TEST_P(KassaPaginasTest, TheTouchTillsTilesDrillDownPageAndFitTheWindow) {
   // A tap on the first group tile (press and release on it) shows its
   // categories with the group in the path.
   const QString groep = groepen->TegelTekst(0);
-  QTest::mouseClick(groepen, Qt::LeftButton, {}, groepen->TegelRect(0).center());
+  Tik(groepen, groepen->TegelRect(0).center());
   EXPECT_EQ(k->Kassa2_Groepen_Grid_BreadCrumb->text(), groep);
   EXPECT_EQ(groepen->DataSet(), admin->DataMod().Categorieen_Table);
   // Back returns home.
@@ -264,10 +297,40 @@ TEST_P(KassaPaginasTest, TheTouchTillsTilesDrillDownPageAndFitTheWindow) {
   EXPECT_FALSE(admin->DataMod().Artikels_Table->FilterCondition().contains("LIKE")) << "home ends the filter";
   EXPECT_EQ(admin->DataMod().Artikels_Table->RangeStart().value(0).ToInt64(), -5) << "and shows the quick till";
   EXPECT_TRUE(zoek->text().isEmpty());
-  const QString map = QStringLiteral(BREVANTO_BUILD_BIN_DIR "/kassa2-%1.png").arg(QString::fromStdString(test::EngineName({GetParam(), 0})));
-  w.grab().save(map);
+}
+
+// Both layouts on a 1024 × 768 screen with a window manager, the window
+// maximised as a till shows it: every control inside the window, and the
+// pictures kept to look at.
+TEST_P(KassaPaginasTest, BothLayoutsFitA1024By768Screen) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "the screen's size is the X server's";
+  for (const auto& [soort, pagina, naam] :
+       {std::tuple{0, "TabSheet_Kassa", "kassa"}, std::tuple{1, "TabSheet_Kassa2", "kassa2"}}) {
+    SCOPED_TRACE(naam);
+    THoofdscherm w;
+    InstellingNrOpslaanInt(tInstellingNr::POS_Interface, QString(), soort);
+    w.Ribbon->setEnabled(true);
+    w.showMaximized();
+    ASSERT_TRUE(test::WaitUntil([&] { return w.isVisible() && w.width() > 900; }));
+    w.Action_Kassa->trigger();
+    PumpEventsFor(400);
+    ASSERT_EQ(w.ActievePagina(), QString::fromLatin1(pagina));
+    EXPECT_LE(w.width(), 1024);
+    EXPECT_LE(w.height(), 768);
+    const QStringList buiten = Buiten(w, w.Pagina(QString::fromLatin1(pagina)));
+    EXPECT_TRUE(buiten.isEmpty()) << buiten.join(QStringLiteral(", ")).toStdString();
+    QDir().mkpath(test::AfdrukMap());
+    const QPoint links = w.mapToGlobal(QPoint(0, 0));
+    w.screen()->grabWindow(0, links.x(), links.y(), w.width(), w.height())
+        .save(test::AfdrukMap() + QStringLiteral("/xcb-%1.png").arg(QString::fromLatin1(naam)));
+  }
 }
 
 BREVANTO_ON_BOTH_ENGINES(KassaPaginasTest);
+
+TEST(KassaPaginasOpX, BothLayoutsOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/KassaPaginasTest.BothLayoutsFitA1024By768Screen/SQLite", {"kassa", "kassa2"});
+}
 
 }  // namespace

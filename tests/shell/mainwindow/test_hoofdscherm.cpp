@@ -291,8 +291,14 @@ TEST_F(Hoofdscherm_, TheArrangementFollowsTheStartSettingAndTheTillOnlyRight) {
     EXPECT_TRUE(w.Ribbon->TabKoppenZichtbaar());
   }
 
-  // A till-only employee lands on the till page that POS_Interface names.
+  // A till-only employee lands on the till page that POS_Interface names,
+  // where the till starts its sale for the standard customer.
   InstellingOpslaan("Pos_StdCustomer", "1");
+  {
+    TMBQuery q;
+    q.SetSQL("INSERT INTO Klanten (Nummer, Bedrijfsnaam) VALUES (1, 'Kassaklant')");
+    q.ExecSQL();
+  }
   struct rKassa {
     const char* soort;  // nullptr: unset
     const char* pagina;
@@ -506,6 +512,11 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
 
 TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBarcode) {
   InstellingOpslaan("Pos_StdCustomer", "1");
+  {
+    TMBQuery q;
+    q.SetSQL("INSERT INTO Klanten (Nummer, Bedrijfsnaam) VALUES (1, 'Kassaklant')");
+    q.ExecSQL();
+  }
   THoofdscherm w;
   Als(1);
   w.show();
@@ -527,7 +538,7 @@ TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBa
   // Twenty groups, so that the group tiles have pages to step through.
   for (int g = 1; g <= 20; ++g) {
     TMBQuery q;
-    q.SetSQL("INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving, VolgordeNr) VALUES (:n, :o, :n)");
+    q.SetSQL("INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving, Volgorde) VALUES (:n, :o, :n)");
     q.ParamByName("n").SetValue(TDbValue(800 + g));
     q.ParamByName("o").SetValue(TDbValue(QStringLiteral("Wielgroep %1").arg(g)));
     q.ExecSQL();
