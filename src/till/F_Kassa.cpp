@@ -116,6 +116,13 @@ QString Tekst(TDataSet* ds, const QString& veld) {
   return f && !f->IsNull() ? f->AsString() : QString();
 }
 
+// The line under a list of articles: code, description, size and price.
+QString ArtikelRegel(TDataSet* ds) {
+  return QStringLiteral("%1  %2  %3  \u20AC %4")
+      .arg(Tekst(ds, QStringLiteral("Artikelcode")), Tekst(ds, QStringLiteral("Omschrijving")),
+           Tekst(ds, QStringLiteral("Maat")), Bedrag(ds, "PrijsIncBTW"));
+}
+
 int Geheel(TDataSet* ds, const char* veld, int standaard = -1) {
   if (!ds || !ds->Active() || ds->IsEmpty())
     return standaard;
@@ -1330,9 +1337,7 @@ void TKassaPaginas::ZoekpadArtikelLabel() {
     Label_ZoekpadArtikel->clear();
     return;
   }
-  Label_ZoekpadArtikel->setText(QStringLiteral("%1  %2  %3  \u20AC %4")
-                                    .arg(Tekst(a, QStringLiteral("Artikelcode")), Tekst(a, QStringLiteral("Omschrijving")),
-                                         Tekst(a, QStringLiteral("Maat")), Bedrag(a, "PrijsIncBTW")));
+  Label_ZoekpadArtikel->setText(ArtikelRegel(a));
 }
 
 void TKassaPaginas::TabSheet_ZoekenShow() {
@@ -1377,9 +1382,7 @@ void TKassaPaginas::ZoekenArtikelLabel() {
     Label_ZoekenArtikel->clear();
     return;
   }
-  Label_ZoekenArtikel->setText(QStringLiteral("%1  %2  %3  \u20AC %4")
-                                   .arg(Tekst(q, QStringLiteral("Artikelcode")), Tekst(q, QStringLiteral("Omschrijving")),
-                                        Tekst(q, QStringLiteral("Maat")), Bedrag(q, "PrijsIncBTW")));
+  Label_ZoekenArtikel->setText(ArtikelRegel(q));
 }
 
 void TKassaPaginas::RegelLabelsVullen() {

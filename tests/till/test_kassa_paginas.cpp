@@ -5,6 +5,7 @@
 // page keys F5, F6 and F7, the zoekpad's levels and the search page from
 // the keyboard, and the touch till's tiles drilling down and paging.
 #include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Mappen.h"
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
@@ -29,11 +30,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QMouseEvent>
 
@@ -297,6 +300,83 @@ TEST_P(KassaPaginasTest, TheTouchTillsTilesDrillDownPageAndFitTheWindow) {
   EXPECT_FALSE(admin->DataMod().Artikels_Table->FilterCondition().contains("LIKE")) << "home ends the filter";
   EXPECT_EQ(admin->DataMod().Artikels_Table->RangeStart().value(0).ToInt64(), -5) << "and shows the quick till";
   EXPECT_TRUE(zoek->text().isEmpty());
+}
+
+TEST_P(KassaPaginasTest, TheLinesPhotoIsItsArticlesOrItsMothersAndWaitsForTheCursorToStop) {
+  // A mother with a small and a large picture, and a shortcut to it
+  // without pictures of its own.
+  const int basis = static_cast<int>(Db().Execute(QStringLiteral("SELECT MAX(Nummer) FROM Artikels")).Scalar().ToInt64());
+  const int moeder = basis + 1;
+  const int snel = basis + 2;
+  Db().Execute(QStringLiteral("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, FotoKlein, FotoGroot) VALUES "
+                              "(?, 'Fotomoeder', 1, 'moeder-k.png', 'moeder-g.png')"),
+               {TDbValue(moeder)});
+  Db().Execute(QStringLiteral("INSERT INTO Artikels (Nummer, Omschrijving, Artikelgroep, IsSnelkoppeling, Snelkoppeling) "
+                              "VALUES (?, 'Fotosnelkoppeling', 1, ?, ?)"),
+               {TDbValue(snel), TDbValue(true), TDbValue(moeder)});
+  const auto beeld = [](const QString& map, const QString& naam, int maat) {
+    QDir().mkpath(map);
+    QImage i(maat, maat, QImage::Format_RGB32);
+    i.fill(Qt::red);
+    ASSERT_TRUE(i.save(map + naam));
+  };
+  beeld(GeefMapPicturesArticlesSmall(), QStringLiteral("moeder-k.png"), 10);
+  beeld(GeefMapPicturesArticlesBig(), QStringLiteral("moeder-g.png"), 40);
+  THoofdscherm w;
+  Openen(w, 0);
+  TKassaPaginas* k = w.KassaSchermen;
+  ASSERT_TRUE(k);
+  TDataSet* handeling = admin->DataMod().Verkoophandelingen_Table;
+  const qint64 verkoop = handeling->FieldByName(QStringLiteral("Nummer")).AsInteger();
+  for (int i = 0; i < 10; ++i)
+    Db().Execute(QStringLiteral("INSERT INTO Verkoop (Verkoophandelingnr, Klantnr, Artikelnr, Aantal) VALUES (?, ?, ?, 1)"),
+                 {TDbValue(verkoop), TDbValue(klant), TDbValue(i == 9 ? snel : moeder)});
+  TDataSet* regels = admin->DataMod().Verkoop_Table;
+  regels->Refresh();
+  ASSERT_FALSE(regels->IsEmpty());
+  const auto grootte = [&] { return k->Image1->pixmap().isNull() ? QSize() : k->Image1->pixmap().size(); };
+
+  // Collapsed, the panel loads nothing.
+  k->Splitter_KassaFoto->setSizes({600, 0});
+  PumpEventsFor(50);
+  regels->Last();
+  k->KassaFotoTonen();
+  EXPECT_EQ(grootte(), QSize());
+  // Opened: the shortcut's line shows its mother's small picture.
+  k->Splitter_KassaFoto->setSizes({600, 210});
+  PumpEventsFor(50);
+  ASSERT_GT(k->Panel_KassaFoto->width(), 1);
+  k->KassaFotoTonen();
+  EXPECT_EQ(grootte(), QSize(10, 10));
+  // Moving through the lines only restarts the single-shot timer; the
+  // picture comes once the cursor stops.
+  k->Image1->clear();
+  regels->First();
+  for (int i = 0; i < 9; ++i)
+    regels->Next();
+  EXPECT_TRUE(k->Timer_KassaVerkoop->isActive());
+  EXPECT_TRUE(k->Timer_KassaVerkoop->isSingleShot());
+  EXPECT_EQ(grootte(), QSize()) << "nothing loaded while the cursor moves";
+  PumpEventsFor(350);
+  EXPECT_FALSE(k->Timer_KassaVerkoop->isActive());
+  EXPECT_EQ(grootte(), QSize(10, 10));
+  // On the first line (the mother's own) a double click shows the large
+  // picture, another the small one again.
+  regels->First();
+  PumpEventsFor(350);
+  k->Image1DblClick();
+  EXPECT_TRUE(k->KassaFotoGroot);
+  EXPECT_EQ(grootte(), QSize(40, 40));
+  k->Image1DblClick();
+  EXPECT_FALSE(k->KassaFotoGroot);
+  EXPECT_EQ(grootte(), QSize(10, 10));
+  // While the window closes the timer does nothing.
+  k->Image1->clear();
+  w.ClosingForm = true;
+  regels->Next();
+  PumpEventsFor(350);
+  EXPECT_EQ(grootte(), QSize());
+  w.ClosingForm = false;
 }
 
 // Both layouts on a 1024 × 768 screen with a window manager, the window
