@@ -1,15 +1,18 @@
 #include "till/U_KassaSchermen.h"
 
 #include "foundation/U_NotBuiltYet.h"
+#include "till/F_Kassa.h"
 
 namespace brevanto {
 
 void Kassa2_KnoppenGridsLosmaken() {
-  BR_NOT_BUILT_YET("THoofdscherm.Kassa2_KnoppenGridsLosmaken");
+  if (TKassaPaginas* p = KassaPaginas())
+    p->Kassa2_KnoppenGridsLosmaken();
 }
 
 void Kassa2_KnoppenGridsKoppelen() {
-  BR_NOT_BUILT_YET("THoofdscherm.Kassa2_KnoppenGridsKoppelen");
+  if (TKassaPaginas* p = KassaPaginas())
+    p->Kassa2_KnoppenGridsKoppelen();
 }
 
 void Kassa2_ZetInWachtrij(tZetInKassaWachtrij, int, const QString&) {
@@ -17,23 +20,28 @@ void Kassa2_ZetInWachtrij(tZetInKassaWachtrij, int, const QString&) {
 }
 
 void KassaLabelsVullen() {
-  BR_NOT_BUILT_YET("THoofdscherm.KassaLabelsVullen");
+  if (TKassaPaginas* p = KassaPaginas())
+    p->KassaLabelsVullen();
 }
 
-void Kassa2_GridScrollen(const QString&, bool) {
-  BR_NOT_BUILT_YET("THoofdscherm.Kassa2_GridScrollen");
+void Kassa2_GridScrollen(const QString& grid, bool omhoog) {
+  if (TKassaPaginas* p = KassaPaginas())
+    p->Kassa2_GridScrollen(grid, omhoog);
 }
 
 void Kassa2_AfrekenPaneelVerversen() {
-  BR_NOT_BUILT_YET("THoofdscherm.Kassa2_AfrekenPaneelVerversen");
+  if (TKassaPaginas* p = KassaPaginas())
+    p->Kassa2_AfrekenPaneelVerversen();
 }
 
 void Action_Kassa2_GroepenGrid_Home() {
-  BR_NOT_BUILT_YET("THoofdscherm.Action_Kassa2_GroepenGrid_Home");
+  if (TKassaPaginas* p = KassaPaginas())
+    p->Kassa2GroepenNavigeren(false, true);
 }
 
-void KassaTegelsInrichten(const rKassaTegelIndeling& /*indeling*/) {
-  BR_NOT_BUILT_YET("THoofdscherm.KassaTegelsInrichten");
+void KassaTegelsInrichten(const rKassaTegelIndeling& indeling) {
+  if (TKassaPaginas* p = KassaPaginas())
+    p->KassaTegelsInrichten(indeling);
 }
 
 }  // namespace brevanto

@@ -159,6 +159,11 @@ const rActieGegevens kActies[kAantalActies] = {
     {"Kassa_HoofdCaissieres", "Kassa", "Hoofdcaissières", "Hoofdcaissières"},
     {"Kassa_KlantZoeken", "Kassa", "Klant zoeken", "Klant zoeken"},
     {"Kassa_AndereMedewerker", "Kassa", "Andere medewerker", "Andere medewerker"},
+    {"Kassa_LaatsteBonPrinten", "Kassa", "Bon opnieuw printen", "Bon opnieuw printen"},
+    {"Kassa_LaatsteBonMailen", "Kassa", "Bon opnieuw mailen", "Bon opnieuw mailen"},
+    {"Kassa_KassaladeOpenen", "Kassa", "", "Kassalade openen"},
+    {"Kassa_Kassarapport80mmAfdrukken", "Kassa", "Kassarapport - 80mm", "Kassarapport - 80mm"},
+    {"Kassa_KassarapportA4Afdrukken", "Kassa", "Kassarapport - A4", "Kassarapport - A4"},
     {"Bewerken_DownloadBestanden", "Webwinkel", "&Downloadbestanden", "Downloadbestanden"},
     {"Webwinkel_Bestellingenverwerken", "Webwinkel", "&Online bestellingen && data", "Online bestellingen en data"},
     {"Webwinkel_Voorraadweergave", "Webwinkel", "&Voorraadweergave", "Voorraadweergave"},
@@ -399,6 +404,7 @@ QString ActieSneltoets(const QString& actieNaam) {
       {QStringLiteral("Action_Bestand_Afsluiten"), QStringLiteral("Alt+F4")},
       {QStringLiteral("Action_Help_Help"), QStringLiteral("F1")},
       {QStringLiteral("Action_Kassa_AndereMedewerker"), QStringLiteral("Ctrl+L")},
+      {QStringLiteral("Action_Kassa_KassaladeOpenen"), QStringLiteral("Ctrl+F9")},
   };
   return tabel.value(actieNaam);
 }

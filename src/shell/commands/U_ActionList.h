@@ -21,7 +21,7 @@ struct rActieGegevens {
 };
 
 // Every command, in the list's order.
-inline constexpr int kAantalActies = 228;
+inline constexpr int kAantalActies = 233;
 extern const rActieGegevens kActies[kAantalActies];
 
 // The freedesktop icon name of a command's picture (by its full name).

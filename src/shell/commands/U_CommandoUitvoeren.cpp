@@ -812,6 +812,24 @@ void TCentralModule::Action_Kassa_HoofdCaissieresExecute() {
   TKassaHoofdcassieresDialoog();
 }
 
+// The receipt, drawer and till-report commands of the till pages: their
+// work comes with the till reports.
+void TCentralModule::Action_Kassa_LaatsteBonPrintenExecute() {
+  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_LaatsteBonPrinten");
+}
+void TCentralModule::Action_Kassa_LaatsteBonMailenExecute() {
+  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_LaatsteBonMailen");
+}
+void TCentralModule::Action_Kassa_KassaladeOpenenExecute() {
+  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_KassaladeOpenen");
+}
+void TCentralModule::Action_Kassa_Kassarapport80mmAfdrukkenExecute() {
+  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_Kassarapport80mmAfdrukken");
+}
+void TCentralModule::Action_Kassa_KassarapportA4AfdrukkenExecute() {
+  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_KassarapportA4Afdrukken");
+}
+
 void TCentralModule::Action_Kassa_KlantZoekenExecute() {
   QWidget* grid = Hoofdscherm
                       ? Hoofdscherm->findChild<QWidget*>(QStringLiteral("Grid_Kassa_ZoekenArtikelenDBTableView1"))

@@ -47,6 +47,7 @@ struct TSchedulerEvent;
 struct TSchedulerReminder;
 class TRibbonKnop;
 class TStartTegels;
+class TKassaPaginas;
 
 class THoofdscherm : public QMainWindow {
   Q_OBJECT
@@ -137,6 +138,12 @@ class THoofdscherm : public QMainWindow {
   void MarketingRapportOpenen();
   void AnalyticsOpenen();
   QString NavBar_ExtRapporten_BRMarketing_Link;
+
+  // The till's two pages (built at the first showing of either), and the
+  // steps of showing one.
+  TKassaPaginas* KassaSchermen = nullptr;
+  void KassaPaginasBouwen();
+  void TabSheet_KassaShow();
 
   // The till's helpers.
   void KassaBarcodeVeldFocussen();

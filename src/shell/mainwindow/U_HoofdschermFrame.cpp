@@ -23,6 +23,7 @@
 #include "shell/mainwindow/U_HoofdschermLijsten.h"
 #include "shell/mainwindow/U_StartTegels.h"
 #include "shell/services/U_CentralModule.h"
+#include "till/F_Kassa.h"
 #include "till/U_KassaSchermen.h"
 
 #include <QAction>
@@ -452,8 +453,26 @@ void THoofdscherm::PaginaTonen(const QString& naam) {
     Lijsten->PaginaBouwen(naam);
   if (naam == QLatin1String("TabSheet_Agenda"))
     AgendaPaginaBouwen();
+  const bool kassa = naam == QLatin1String("TabSheet_Kassa") || naam == QLatin1String("TabSheet_Kassa2");
+  if (kassa)
+    KassaPaginasBouwen();
   PageControl_Main->setCurrentWidget(pagina);
   PaginaGewijzigd(vorige);
+  if (kassa) {
+    // The till's lists are bound before its show steps arrange them.
+    GridsInTabsheetActiveren(true);
+    TabSheet_KassaShow();
+  }
+}
+
+void THoofdscherm::KassaPaginasBouwen() {
+  if (!KassaSchermen)
+    KassaSchermen = new TKassaPaginas(this, Pagina(QStringLiteral("TabSheet_Kassa")), Pagina(QStringLiteral("TabSheet_Kassa2")));
+}
+
+void THoofdscherm::TabSheet_KassaShow() {
+  if (KassaSchermen)
+    KassaSchermen->TabSheet_KassaShow();
 }
 
 void THoofdscherm::PaginaGewijzigd(const QString& vorige) {
@@ -726,7 +745,7 @@ void THoofdscherm::KassaToetsVerwerken(int toets, const QString& tekst) {
   QString barcode;
   if (nu == QLatin1String("TabSheet_Kassa")) {
     // Only while its sales list shows (when the till has one).
-    if (auto* sub = Pagina(nu)->findChild<QStackedWidget*>(QStringLiteral("PageControl_KassaOverzicht")))
+    if (auto* sub = Pagina(nu)->findChild<QStackedWidget*>(QStringLiteral("PageControl_Overzichten")))
       if (!sub->currentWidget() || sub->currentWidget()->objectName() != QLatin1String("TabSheet_Verkooplijst"))
         return;
     barcode = QStringLiteral("Edit_Barcode");

@@ -41,7 +41,7 @@ const char* const kVerkoopGrids[] = {"Grid_Kl_Klanten", "Grid_Kl_Verkoophandelin
 const char* const kKlantGrids[] = {"Grid_Klanten"};
 // The classic till's lists, placed on its page by the till.
 const std::pair<const char*, const char*> kKassaGrids[] = {
-    {"Grid_KassaVerkopen2", "Verkoop_DataSource"},          {"Grid_Kassa_Artikelgroep", "Artikelgroepen_DataSource"},
+    {"Grid_Kassa", "Verkoop_DataSource"},          {"Grid_Kassa_Artikelgroep", "Artikelgroepen_DataSource"},
     {"Grid_Kassa_Categorie", "Categorieen_DataSource"},     {"Grid_Kassa_Subcategorie", "Subcategorieen_DataSource"},
     {"Grid_Kassa_ZoekpadArtikelen", "Artikels_DataSource"}, {"Grid_Kassa_ZoekenArtikelen", "DeZoekAdmin_DataSource"}};
 

@@ -177,7 +177,7 @@ TEST_F(Commandos, EveryCommandOnAFreshAdministrationWithEveryQuestionAnsweredNo)
       ASSERT_TRUE(DataMod_Ord->Klanten_Table->Active()) << "every table stays open";
     }
   }
-  EXPECT_EQ(gegeven, 228);
+  EXPECT_EQ(gegeven, 233);
   // The tools reached their programs with their arguments.
   QElapsedTimer wacht;
   wacht.start();
@@ -299,6 +299,11 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Kassa_Standaardcoupures", "=StandaardcoupuresDialoog"},
       {"Kassa_Dagverslag", "TKassadagverslagDialoog"},
       {"Kassa_HoofdCaissieres", "=KassaHoofdcassieresDialoog"},
+      {"Kassa_LaatsteBonPrinten", "TCentralModule.Action_Kassa_LaatsteBonPrinten"},
+      {"Kassa_LaatsteBonMailen", "TCentralModule.Action_Kassa_LaatsteBonMailen"},
+      {"Kassa_KassaladeOpenen", "TCentralModule.Action_Kassa_KassaladeOpenen"},
+      {"Kassa_Kassarapport80mmAfdrukken", "TCentralModule.Action_Kassa_Kassarapport80mmAfdrukken"},
+      {"Kassa_KassarapportA4Afdrukken", "TCentralModule.Action_Kassa_KassarapportA4Afdrukken"},
       {"Bewerken_DownloadBestanden", "TDownloadBestandenDialoog"},
       {"Webwinkel_Bestellingenverwerken", "TBestellingenVerwerken5Dialoog"},
       {"Webwinkel_Voorraadweergave", "TVoorraadweergaveOnlineDialoog"},

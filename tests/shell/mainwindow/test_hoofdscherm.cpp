@@ -47,7 +47,7 @@ QAction* A(const char* naam) {
 
 TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
   TCentralModule central;
-  ASSERT_EQ(central.ActionList_Main.size(), 228);
+  ASSERT_EQ(central.ActionList_Main.size(), 233);
   QSet<QString> namen;
   QSet<QString> categorieen;
   int zonderCategorie = 0;
@@ -59,7 +59,7 @@ TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
     EXPECT_EQ(central.Actie(a->objectName().toUpper()), a) << "found by name without regard to case";
     EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString() << " has a picture of the icon theme";
   }
-  EXPECT_EQ(namen.size(), 228) << "names are unique";
+  EXPECT_EQ(namen.size(), 233) << "names are unique";
   EXPECT_EQ(categorieen.size(), 19);
   EXPECT_EQ(zonderCategorie, 7);
 
@@ -70,11 +70,12 @@ TEST(CommandList, HoldsEveryCommandByNameWithItsCaptionShortcutAndPicture) {
                                                              {"Action_Kassa_Afrekenen", "F9"},
                                                              {"Action_Bestand_Afsluiten", "Alt+F4"},
                                                              {"Action_Help_Help", "F1"},
-                                                             {"Action_Kassa_AndereMedewerker", "Ctrl+L"}};
+                                                             {"Action_Kassa_AndereMedewerker", "Ctrl+L"},
+                                                             {"Action_Kassa_KassaladeOpenen", "Ctrl+F9"}};
   int metSneltoets = 0;
   for (QAction* a : central.ActionList_Main)
     metSneltoets += a->shortcut().isEmpty() ? 0 : 1;
-  EXPECT_EQ(metSneltoets, 8);
+  EXPECT_EQ(metSneltoets, 9);
   for (const auto& [naam, toets] : sneltoetsen)
     EXPECT_EQ(central.Actie(naam)->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(toets)) << naam;
 
@@ -290,8 +291,14 @@ TEST_F(Hoofdscherm_, TheArrangementFollowsTheStartSettingAndTheTillOnlyRight) {
     EXPECT_TRUE(w.Ribbon->TabKoppenZichtbaar());
   }
 
-  // A till-only employee lands on the till page that POS_Interface names.
+  // A till-only employee lands on the till page that POS_Interface names,
+  // where the till starts its sale for the standard customer.
   InstellingOpslaan("Pos_StdCustomer", "1");
+  {
+    TMBQuery q;
+    q.SetSQL("INSERT INTO Klanten (Nummer, Bedrijfsnaam) VALUES (1, 'Kassaklant')");
+    q.ExecSQL();
+  }
   struct rKassa {
     const char* soort;  // nullptr: unset
     const char* pagina;
@@ -505,6 +512,11 @@ TEST_F(Hoofdscherm_, EnterAndEscDoNothingUnaskedAndNoButtonIsADefault) {
 
 TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBarcode) {
   InstellingOpslaan("Pos_StdCustomer", "1");
+  {
+    TMBQuery q;
+    q.SetSQL("INSERT INTO Klanten (Nummer, Bedrijfsnaam) VALUES (1, 'Kassaklant')");
+    q.ExecSQL();
+  }
   THoofdscherm w;
   Als(1);
   w.show();
@@ -523,16 +535,26 @@ TEST_F(Hoofdscherm_, OnTheTouchTillTheWheelStepsItsButtonGridsAndAKeyStartsTheBa
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(op, &e);
   };
-  const int voor = NotBuiltYetCalls("THoofdscherm.Kassa2_GridScrollen");
-  wiel(binnen, 120);
-  EXPECT_EQ(NotBuiltYetCalls("THoofdscherm.Kassa2_GridScrollen"), voor) << "not on another page";
+  // Twenty groups, so that the group tiles have pages to step through.
+  for (int g = 1; g <= 20; ++g) {
+    TMBQuery q;
+    q.SetSQL("INSERT INTO Artikelgroepen (Artikelgroepnr, Omschrijving, Volgorde) VALUES (:n, :o, :n)");
+    q.ParamByName("n").SetValue(TDbValue(800 + g));
+    q.ParamByName("o").SetValue(TDbValue(QStringLiteral("Wielgroep %1").arg(g)));
+    q.ExecSQL();
+  }
+  DataMod_Ord->ArtikelGroepen_Table->Refresh();
+  const auto groep = [] { return DataMod_Ord->ArtikelGroepen_Table->FieldByName("Artikelgroepnr").AsInteger(); };
+  EXPECT_FALSE(w.Kassa2_Wiel(binnen, -120)) << "not on another page";
   w.Action_Kassa->trigger();
   ASSERT_EQ(w.ActievePagina(), "TabSheet_Kassa2");
-  wiel(binnen, 120);
-  wiel(groepen, -120);
-  EXPECT_EQ(NotBuiltYetCalls("THoofdscherm.Kassa2_GridScrollen"), voor + 2);
-  wiel(knop, 120);
-  EXPECT_EQ(NotBuiltYetCalls("THoofdscherm.Kassa2_GridScrollen"), voor + 2) << "elsewhere the wheel is the control's";
+  const qint64 eerste = groep();
+  wiel(binnen, -120);
+  EXPECT_NE(groep(), eerste) << "the wheel down pages the group tiles forward";
+  wiel(groepen, 120);
+  EXPECT_EQ(groep(), eerste) << "and up back";
+  wiel(knop, -120);
+  EXPECT_EQ(groep(), eerste) << "elsewhere the wheel is the control's";
 
   // A "7" typed while a button has the focus starts the barcode; in the
   // note it stays the note's.

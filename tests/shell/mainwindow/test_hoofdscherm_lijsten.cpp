@@ -71,7 +71,7 @@ TEST_P(Lijsten, OnlyTheShownPagesListsAreBound) {
   // A list of the classic till, as the till places it on its page.
   QWidget* kassa = paginas.findChild<QWidget*>("TabSheet_Kassa");
   new QVBoxLayout(kassa);
-  auto* kassaGrid = new TbrcxGrid("Grid_KassaVerkopen2", kassa);
+  auto* kassaGrid = new TbrcxGrid("Grid_Kassa", kassa);
   TcxGridDBTableView* kassaView = kassaGrid->AddView("View_KassaVerkopen2", nullptr);
   Tonen("TabSheet_Kassa");
   EXPECT_EQ(kassaView->DataSet(), Dm().Verkoop_DataSource->DataSet());

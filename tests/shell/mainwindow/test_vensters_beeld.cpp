@@ -215,6 +215,8 @@ TEST_F(VensterBeeld, TheMainWindowHasASensibleSizeAndItsClosingDimmingLeavesItsC
 
 TEST_F(VensterBeeld, TheMainWindowsRibbonBackstageNavigationAndTilesAtItsMinimumSize) {
   InstellingOpslaan("Pos_StdCustomer", "1");
+  // The standard customer, for whom the till starts its sale when it shows.
+  admin.DataMod().EDBDatabase.Connection().Execute("INSERT INTO Klanten (Nummer, Bedrijfsnaam) VALUES (1, 'Kassaklant')");
   THoofdscherm w;
   brModulesEnRechten().GetUserrights(1);
   w.Ribbon->setEnabled(true);

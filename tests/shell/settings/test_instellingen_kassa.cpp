@@ -28,6 +28,8 @@
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestWerknemers.h"
+#include "till/F_Kassa.h"
+#include "till/U_KassaTegels.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -519,14 +521,22 @@ TEST_F(KassaInstellingen, TheMainWindowFollowsTheStoredNegativeStockSwitchAtSave
 }
 
 TEST_F(KassaInstellingen, EveryLoadHandsTheStoredTileLayoutToTheTill) {
-  const int voor = NotBuiltYetCalls("THoofdscherm.KassaTegelsInrichten");
+  // The main window with its till pages, whose tile grids the load lays out.
+  THoofdscherm w;
+  w.KassaPaginasBouwen();
+  ASSERT_TRUE(w.KassaSchermen);
+  TKassaTegels* artikelen = w.KassaSchermen->Kassa2_Artikelen_Grid;
+  TKassaTegels* groepen = w.KassaSchermen->Kassa2_Groepen_Grid;
+  test::InstellingBewaren(Db(), "POS_Tiles_Art_Rows", "6");
+  test::InstellingBewaren(Db(), "POS_Tiles_Group_Cols", "3");
   Venster();
-  EXPECT_EQ(NotBuiltYetCalls("THoofdscherm.KassaTegelsInrichten"), voor + 1);
+  EXPECT_EQ(artikelen->Rijen(), 6);
+  EXPECT_EQ(groepen->Kolommen(), 3);
+  test::InstellingBewaren(Db(), "POS_Tiles_Art_Rows", "5");
   Venster().InstellingenLaden(true);
-  EXPECT_EQ(NotBuiltYetCalls("THoofdscherm.KassaTegelsInrichten"), voor + 1)
-      << "the second start-up pass loads nothing";
+  EXPECT_EQ(artikelen->Rijen(), 6) << "the second start-up pass loads nothing";
   Venster().InstellingenLaden(false);
-  EXPECT_EQ(NotBuiltYetCalls("THoofdscherm.KassaTegelsInrichten"), voor + 2);
+  EXPECT_EQ(artikelen->Rijen(), 5);
 }
 
 TEST_F(KassaInstellingen, TheTileLayoutComesFromTheStoreWithinThePagesRanges) {
