@@ -142,7 +142,8 @@ QString ProxyVoorMelding(const rHttpProxy& proxy);
 
 // A request sent ahead (THttpClient::Start): it waits for its answer while
 // the caller does something else, until THttpClient::Finish takes its
-// response. Dropped unfinished, it is abandoned.
+// response. Dropped unfinished, it is abandoned. It lives no longer than the
+// client that started it.
 class THttpPending {
  public:
   THttpPending();
