@@ -13,7 +13,9 @@
 #include "foundation/U_TextHelpers.h"
 #include "foundation/U_XMLHelpers.h"
 #include "platform/base/U_FormatSettings.h"
+#include "platform/db/U_DbBatch.h"
 #include "platform/db/U_DbConnection.h"
+#include "platform/db/U_DbError.h"
 #include "platform/net/U_HttpClient.h"
 #include "shell/services/U_CentralModule.h"
 
@@ -29,6 +31,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -423,34 +426,122 @@ struct rPsPartij {
 };
 rPsPartij* gPartij = nullptr;
 
-void Verwijderen(const QString& bestand) {
+// A lightbox row of the article: its place and the two files.
+struct rPsLightboxRij {
+  int nummer = 0;
+  QString klein;
+  QString groot;
+};
+
+// What asking for one article brings to write, gathered first and written in
+// one go at the end.
+struct rPsSchrijfwerk {
+  int nummer = 0;
+  bool metTekst = false;  // false: only the mark that it was asked today
+  QString tekst;
+  QList<QPair<QString, QString>> fotos;  // picture column, file name
+  bool metLightbox = false;
+  QList<rPsLightboxRij> lightbox;
+  QStringList nieuw;  // pictures written for it (they go when the article is gone)
+  QStringList weg;    // older pictures they replace, removed once the writes commit
+};
+
+const QString kPsPunt = QStringLiteral("ps_artikel");
+
+// Writes what an article brought, in one batch: one round trip on
+// PostgreSQL, however many rows.
+//
+// These are the writes the article table's post would make, with the mark
+// its record event gives: a new text or picture marks the article for the
+// next publication (changed now; status 3 unless it is new or marked
+// already). The date it was asked on alone changes nothing the shop shows
+// and marks nothing. The lightbox table has no events.
+//
+// A savepoint guards the article where one failing statement would leave
+// its others standing (more than one) or spoil the whole transaction
+// (PostgreSQL): only this article's writes are taken back. Another
+// workstation editing the article holds its row: that fails at once
+// (dbeLocked) instead of waiting for the edit to end.
+//
+// False when the article is gone.
+bool Schrijven(TDbConnection& db, const rPsSchrijfwerk& w) {
+  const TDbValue vandaag(QDateTime(QDate::currentDate(), QTime(0, 0)));
+  QStringList kolommen;
+  QList<TDbValue> waarden;
+  if (w.metTekst) {
+    kolommen << QStringLiteral("externproductinfo = ?") << QStringLiteral("lastupdateextprodinfo = ?");
+    waarden << TDbValue(w.tekst) << vandaag;
+  }
+  kolommen << QStringLiteral("lastextprodinfocheck = ?");
+  waarden << vandaag;
+  for (const auto& [kolom, bestand] : w.fotos) {
+    kolommen << kolom + QStringLiteral(" = ?");
+    waarden << TDbValue(bestand);
+  }
+  if (w.metTekst || !w.fotos.isEmpty()) {
+    kolommen << QStringLiteral("editedon = ?")
+             << QStringLiteral(
+                    "PublicatieStatus = CASE WHEN PublicatieStatus IN (1, 3) THEN PublicatieStatus ELSE 3 END");
+    waarden << TDbValue(QDateTime::currentDateTime());
+  }
+  waarden << TDbValue(w.nummer);
+
+  TDbBatch b(db);
+  const bool punt = db.Engine() == dePostgreSQL || !w.lightbox.isEmpty();
+  if (punt)
+    b.Savepoint(kPsPunt);
+  if (const QString slot = db.LockRowsNowaitClause(); !slot.isEmpty())
+    b.Add(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ?") + slot, {TDbValue(w.nummer)});
+  const int artikel =
+      b.Add(QStringLiteral("UPDATE Artikels SET ") + kolommen.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE Nummer = ?"),
+            waarden);
+  for (const rPsLightboxRij& r : w.lightbox) {
+    b.Add(QStringLiteral("UPDATE Artikellightbox SET Klein = ?, Groot = ? WHERE Artikelnr = ? AND Nummer = ?"),
+          {TDbValue(r.klein), TDbValue(r.groot), TDbValue(w.nummer), TDbValue(r.nummer)});
+    // A row the article does not have yet, as long as the article is there.
+    b.Add(QStringLiteral("INSERT INTO Artikellightbox (Artikelnr, Nummer, Klein, Groot) "
+                         "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), ?, ? "
+                         "WHERE EXISTS (SELECT 1 FROM Artikels WHERE Nummer = ?) "
+                         "AND NOT EXISTS (SELECT 1 FROM Artikellightbox WHERE Artikelnr = ? AND Nummer = ?)"),
+          {TDbValue(w.nummer), TDbValue(r.nummer), TDbValue(r.klein), TDbValue(r.groot), TDbValue(w.nummer),
+           TDbValue(w.nummer), TDbValue(r.nummer)});
+  }
+  if (punt)
+    b.ReleaseSavepoint(kPsPunt);
+  try {
+    b.Run();
+  } catch (...) {
+    if (punt && b.FailedAt() > 0) {
+      db.RollbackToSavepoint(kPsPunt);
+      db.ReleaseSavepoint(kPsPunt);
+    }
+    throw;
+  }
+  return b.Result(artikel).rowsAffected > 0;
+}
+
+// Writes the article's work and hands its files on: the replaced pictures
+// go after the commit (at once outside a run), the new ones of an article
+// that is gone go as well. In the run the batch's transaction holds it;
+// alone it gets one of its own. False when the article is gone.
+bool Vastleggen(const rPsSchrijfwerk& w) {
+  TDbConnection& db = DataMod_Ord->EDBDatabase.Connection();
+  bool er = false;
+  if (gPartij) {
+    er = Schrijven(db, w);
+  } else {
+    TDbTransaction transactie(db);
+    er = Schrijven(db, w);
+    transactie.Commit();
+  }
+  const QStringList weg = er ? w.weg : w.nieuw;
   if (gPartij)
-    gPartij->weg << bestand;
+    gPartij->weg << weg;
   else
-    QFile::remove(bestand);
-}
-
-TMBTable& Artikelen() {
-  TMBTable& t = *DataMod_Ord->ArtikelBestandNG_Table;
-  if (!t.Active())
-    t.Open();
-  return t;
-}
-
-bool OpArtikel(TMBTable& t, int nummer) {
-  if (!t.IsEmpty() && t.FieldByName(QStringLiteral("Nummer")).Value().ToInt64() == nummer)
-    return true;
-  return t.Locate(QStringLiteral("Nummer"), {TDbValue(nummer)});
-}
-
-void Bewerken(TMBTable& t) {
-  if (t.State() != dsEdit && t.State() != dsInsert)
-    t.Edit();
-}
-
-void Annuleren(TMBTable& t) {
-  if (t.State() == dsEdit || t.State() == dsInsert)
-    t.Cancel();
+    for (const QString& bestand : weg)
+      QFile::remove(bestand);
+  return er;
 }
 
 // Only web addresses are fetched: an address from the reply must not read a
@@ -492,11 +583,10 @@ QString Downloaden(const QString& adres, const QString& map, const QString& naam
   return bestand;
 }
 
-}  // namespace
-
-void ImportPsProductPictures(const rPsInstellingen& in, int nummer, const QDomElement& product) {
-  TMBTable& t = Artikelen();
-  const QString nr = QString::number(nummer);
+// Downloads the main picture in its four sizes and the further pictures
+// into the work's columns and lightbox rows.
+void AfbeeldingenHalen(const rPsInstellingen& in, const QDomElement& product, rPsSchrijfwerk& w) {
+  const QString nr = QString::number(w.nummer);
   const QString hoofd = AfbeeldingAdres(XMLPadTekst(product, QStringLiteral("summary"), QStringLiteral("packshot")));
   if (!hoofd.isEmpty()) {
     const struct {
@@ -509,42 +599,31 @@ void ImportPsProductPictures(const rPsInstellingen& in, int nummer, const QDomEl
         {in.dimBig, GeefMapPicturesArticlesBig(), "FotoGroot"},
         {in.dimZoom, GeefMapPicturesArticlesZoom(), "Fotozoom"},
     };
-    try {
-      for (const auto& m : maten) {
-        if (!OpArtikel(t, nummer))
-          continue;
-        QDir().mkpath(m.map);
-        const QString d = QString::number(m.dim);
-        const QString tijdelijk = Downloaden(hoofd + QStringLiteral("?w=") + d + QStringLiteral("&h=") + d, m.map,
-                                             nr + QStringLiteral("-xyz"));
-        if (tijdelijk.isEmpty())
-          continue;
-        const QString extensie = QFileInfo(tijdelijk).suffix();
-        const QString definitief = nr + QLatin1Char('.') + extensie;
-        // The new picture takes its final name first; only then do the other
-        // types of that number go, so a failed move leaves the old one named.
-        QFile::remove(m.map + QLatin1Char('/') + definitief);
-        if (!QFile::rename(m.map + QLatin1Char('/') + tijdelijk, m.map + QLatin1Char('/') + definitief)) {
-          QFile::remove(m.map + QLatin1Char('/') + tijdelijk);
-          continue;
-        }
-        for (const char* ander : {"jpg", "gif", "png", "bmp"})
-          if (QLatin1String(ander) != extensie)
-            Verwijderen(m.map + QLatin1Char('/') + nr + QLatin1Char('.') + QLatin1String(ander));
-        Bewerken(t);
-        t.FieldByName(QString::fromLatin1(m.kolom)).SetAsString(definitief);
+    for (const auto& m : maten) {
+      QDir().mkpath(m.map);
+      const QString d = QString::number(m.dim);
+      const QString tijdelijk = Downloaden(hoofd + QStringLiteral("?w=") + d + QStringLiteral("&h=") + d, m.map,
+                                           nr + QStringLiteral("-xyz"));
+      if (tijdelijk.isEmpty())
+        continue;
+      const QString extensie = QFileInfo(tijdelijk).suffix();
+      const QString definitief = nr + QLatin1Char('.') + extensie;
+      // The new picture takes its final name first, in one step over an
+      // older one of its type; only then do the other types of that number
+      // go, so a failed move leaves the old one named.
+      if (::rename(QFile::encodeName(m.map + QLatin1Char('/') + tijdelijk).constData(),
+                   QFile::encodeName(m.map + QLatin1Char('/') + definitief).constData()) != 0) {
+        QFile::remove(m.map + QLatin1Char('/') + tijdelijk);
+        continue;
       }
-      if (t.State() == dsEdit)
-        t.Post();
-    } catch (...) {
-      Annuleren(t);
-      throw;
+      w.nieuw << m.map + QLatin1Char('/') + definitief;
+      for (const char* ander : {"jpg", "gif", "png", "bmp"})
+        if (QLatin1String(ander) != extensie)
+          w.weg << m.map + QLatin1Char('/') + nr + QLatin1Char('.') + QLatin1String(ander);
+      w.fotos << qMakePair(QString::fromLatin1(m.kolom), definitief);
     }
   }
 
-  TMBTable& lb = *DataMod_Ord->ArtikellightboxNG_Table;
-  if (!lb.Active())
-    lb.Open();
   const QString klein = GeefMapPicturesArticlesLightboxSmall();
   const QString groot = GeefMapPicturesArticlesLightboxBig();
   QDir().mkpath(klein);
@@ -554,53 +633,41 @@ void ImportPsProductPictures(const rPsInstellingen& in, int nummer, const QDomEl
   for (int p = 1; p <= beelden.size(); ++p) {
     const QString adres = AfbeeldingAdres(XMLKindTekst(beelden[p - 1], QStringLiteral("url")));
     const QString naam = nr + QLatin1Char('_') + QString::number(p);
-    const QString k = adres.isEmpty() ? QString() : Downloaden(adres + QStringLiteral("?w=60&h=60"), klein, naam);
-    const QString g = adres.isEmpty() ? QString() : Downloaden(adres + QStringLiteral("?w=1000&h=1000"), groot, naam);
-    try {
-      if (lb.Locate(QStringLiteral("Artikelnr;Nummer"), {TDbValue(nummer), TDbValue(p)})) {
-        lb.Edit();
-      } else {
-        lb.Insert();
-        lb.FieldByName(QStringLiteral("Artikelnr")).SetAsInteger(nummer);
-        lb.FieldByName(QStringLiteral("Nummer")).SetAsInteger(p);
-      }
-      lb.FieldByName(QStringLiteral("Klein")).SetAsString(k);
-      lb.FieldByName(QStringLiteral("Groot")).SetAsString(g);
-      lb.Post();
-    } catch (...) {
-      Annuleren(lb);
-      throw;
+    rPsLightboxRij rij;
+    rij.nummer = p;
+    if (!adres.isEmpty()) {
+      rij.klein = Downloaden(adres + QStringLiteral("?w=60&h=60"), klein, naam);
+      rij.groot = Downloaden(adres + QStringLiteral("?w=1000&h=1000"), groot, naam);
     }
+    if (!rij.klein.isEmpty())
+      w.nieuw << klein + QLatin1Char('/') + rij.klein;
+    if (!rij.groot.isEmpty())
+      w.nieuw << groot + QLatin1Char('/') + rij.groot;
+    w.lightbox << rij;
   }
+  w.metLightbox = true;
+}
+
+}  // namespace
+
+void ImportPsProductPictures(const rPsInstellingen& in, int nummer, const QDomElement& product) {
+  rPsSchrijfwerk w;
+  w.nummer = nummer;
+  AfbeeldingenHalen(in, product, w);
+  Vastleggen(w);
 }
 
 bool StorePsProductInfo(int nummer, const QString& tekst) {
-  TMBTable& t = Artikelen();
-  // Within the run's batch the article joins the batch's transaction.
-  std::optional<TDbTransaction> transactie;
-  if (!gPartij)
-    transactie.emplace(DataMod_Ord->EDBDatabase.Connection());
-  if (!OpArtikel(t, nummer))
-    return false;
-  try {
-    Bewerken(t);
-    if (!tekst.isNull()) {
-      t.FieldByName(QStringLiteral("externproductinfo")).SetAsString(tekst);
-      t.FieldByName(QStringLiteral("lastupdateextprodinfo"))
-          .SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    }
-    t.FieldByName(QStringLiteral("lastextprodinfocheck")).SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    t.Post();
-    if (transactie)
-      transactie->Commit();
-  } catch (...) {
-    Annuleren(t);
-    throw;
-  }
-  return true;
+  rPsSchrijfwerk w;
+  w.nummer = nummer;
+  w.metTekst = !tekst.isNull();
+  w.tekst = tekst;
+  return Vastleggen(w);
 }
 
-tPsUitkomst SearchPsProduct(const rPsInstellingen& in, const rPsArtikel& artikel, int* status) {
+namespace {
+
+net::rHttpRequest ZoekVerzoek(const rPsInstellingen& in, const rPsArtikel& artikel) {
   net::rHttpRequest verzoek;
   verzoek.method = "POST";
   verzoek.url = in.adres;
@@ -609,7 +676,13 @@ tPsUitkomst SearchPsProduct(const rPsInstellingen& in, const rPsArtikel& artikel
   verzoek.headers << "Authorization: Basic " + (in.gebruiker + QLatin1Char(':') + in.wachtwoord).toUtf8().toBase64();
   // Waits without fixed pauses, keeping the window (and its close box) alive.
   verzoek.processEvents = true;
-  const net::rHttpResponse antwoord = CentralModule->HttpClient().Perform(verzoek);
+  return verzoek;
+}
+
+// What the service answered for the article: the text, the pictures and the
+// marks written; what is not worth keeping skipped.
+tPsUitkomst Verwerken(const rPsInstellingen& in, const rPsArtikel& artikel, const net::rHttpResponse& antwoord,
+                      int* status) {
   if (status)
     *status = antwoord.status;
   if (!antwoord.Received())
@@ -626,6 +699,8 @@ tPsUitkomst SearchPsProduct(const rPsInstellingen& in, const rPsArtikel& artikel
   QDomDocument document;
   QDomElement product;
   QString fout;
+  rPsSchrijfwerk w;
+  w.nummer = artikel.nummer;
   switch (PsAntwoordLezen(antwoord.body, &document, &product, &fout)) {
     case tPsAntwoord::Leeg:
       return tPsUitkomst::Overgeslagen;
@@ -635,26 +710,51 @@ tPsUitkomst SearchPsProduct(const rPsInstellingen& in, const rPsArtikel& artikel
                           .arg(fout));
       return tPsUitkomst::Overgeslagen;
     case tPsAntwoord::GeenProduct:
-      StorePsProductInfo(artikel.nummer, QString());
-      return tPsUitkomst::Gemarkeerd;
+      break;
     case tPsAntwoord::Product:
+      w.metTekst = true;
+      w.tekst = PsProductTekst(PsProductStukken(PsProductRegels(product, in.decimaalTeken), in.sjablonen));
       break;
   }
-  const QString tekst = PsProductTekst(PsProductStukken(PsProductRegels(product, in.decimaalTeken), in.sjablonen));
-  if (!StorePsProductInfo(artikel.nummer, tekst))
+  // An article this workstation has open in edit keeps what is typed there:
+  // it is asked again on the next run.
+  if (DataMod_Ord->EDBDatabase.Connection().RowInEdit(QStringLiteral("Artikels"), QStringLiteral("Nummer"),
+                                                       TDbValue(artikel.nummer))) {
+    WriteLogLine(1, QStringLiteral("Product information of article %1: the article is being edited, asked again later")
+                        .arg(artikel.nummer));
     return tPsUitkomst::Overgeslagen;
-  if (in.afbeeldingen)
-    ImportPsProductPictures(in, artikel.nummer, product);
-  return tPsUitkomst::Opgeslagen;
+  }
+  if (w.metTekst && in.afbeeldingen)
+    AfbeeldingenHalen(in, product, w);
+  try {
+    if (!Vastleggen(w))
+      return tPsUitkomst::Overgeslagen;
+  } catch (const EDatabaseError& e) {
+    if (e.ErrorCode() != dbeLocked)
+      throw;
+    // Another workstation edits the article: taken back, asked again later.
+    WriteLogLine(1, QStringLiteral("Product information of article %1: the article is being edited elsewhere (%2), "
+                                   "asked again later")
+                        .arg(artikel.nummer)
+                        .arg(e.Message()));
+    return tPsUitkomst::Overgeslagen;
+  }
+  return w.metTekst ? tPsUitkomst::Opgeslagen : tPsUitkomst::Gemarkeerd;
+}
+
+}  // namespace
+
+tPsUitkomst SearchPsProduct(const rPsInstellingen& in, const rPsArtikel& artikel, int* status) {
+  return Verwerken(in, artikel, CentralModule->HttpClient().Perform(ZoekVerzoek(in, artikel)), status);
 }
 
 namespace {
 
 // The run's batches: at most kPsPartij articles or kPsPartijMs of work in one
 // transaction, so that a crash loses little and the write lock is held
-// briefly. Each article runs under a savepoint: one that fails takes back only
-// its own writes, the articles done before it are committed and the failure
-// goes on to the caller.
+// briefly. Each article's writes are taken back alone when one of them
+// fails; the articles done before it are committed and the failure goes on
+// to the caller.
 constexpr int kPsPartij = 100;
 constexpr qint64 kPsPartijMs = 2000;
 
@@ -671,6 +771,28 @@ void Synchroniseren(const QStringList& mappen) {
       ::syncfs(fd);
     }
     ::close(fd);
+  }
+}
+
+// The run writes by key past the data module's tables: those that show what
+// it wrote read their rows again, each on the row it stood on.
+void TabellenVerversen() {
+  for (TMBTable* t : {DataMod_Ord->ArtikelBestandNG_Table, DataMod_Ord->Artikels_Table})
+    if (t && t->Active()) {
+      try {
+        const TDbValue huidig = t->IsEmpty() ? TDbValue() : t->FieldByName(QStringLiteral("Nummer")).Value();
+        t->Refresh();
+        if (!huidig.IsNull())
+          t->Locate(QStringLiteral("Nummer"), {huidig});
+      } catch (const std::exception&) {
+        // The table shows what it held; the next move reads it again.
+      }
+    }
+  if (TMBTable* lb = DataMod_Ord->ArtikellightboxNG_Table; lb && lb->Active()) {
+    try {
+      lb->Refresh();
+    } catch (const std::exception&) {
+    }
   }
 }
 
@@ -691,16 +813,13 @@ class TPsPartijen {
       klok_.start();
       aantal_ = 0;
     }
-    db_.Savepoint(QStringLiteral("ps_artikel"));
     tPsUitkomst uitkomst;
     try {
       uitkomst = werk();
     } catch (...) {
-      db_.RollbackToSavepoint(QStringLiteral("ps_artikel"));
       Afsluiten();
       throw;
     }
-    db_.ReleaseSavepoint(QStringLiteral("ps_artikel"));
     if (++aantal_ >= kPsPartij || klok_.elapsed() >= kPsPartijMs)
       Afsluiten();
     return uitkomst;
@@ -764,12 +883,21 @@ void InventoryPsProducts() {
     VorderingMeetbaar();
     const qsizetype n = artikelen.size();
     TPsPartijen partijen(DataMod_Ord->EDBDatabase.Connection());
+    net::THttpClient& client = CentralModule->HttpClient();
+    net::THttpPending volgende;
     for (qsizetype i = 0; i < n; ++i) {
       VorderingZetten(int(std::ceil(99.0 * double(i) / double(n))), QString());
       if (VorderingGesloten())
         break;  // between articles: those done keep what they got
+      const net::rHttpResponse antwoord =
+          volgende.Started() ? client.Finish(volgende) : client.Perform(ZoekVerzoek(in, artikelen[i]));
+      // The next article is asked for now, so that the service answers it
+      // while this one is read and written; not after a refused account or
+      // a lost connection, which end the run.
+      if (i + 1 < n && antwoord.Received() && antwoord.status != 401 && antwoord.status != 403)
+        volgende = client.Start(ZoekVerzoek(in, artikelen[i + 1]));
       int status = 0;
-      const tPsUitkomst uitkomst = partijen.Artikel([&] { return SearchPsProduct(in, artikelen[i], &status); });
+      const tPsUitkomst uitkomst = partijen.Artikel([&] { return Verwerken(in, artikelen[i], antwoord, &status); });
       if (uitkomst == tPsUitkomst::Geweigerd) {
         partijen.Afsluiten();
         vordering.reset();
@@ -783,9 +911,11 @@ void InventoryPsProducts() {
     }
     partijen.Afsluiten();
   } catch (...) {
+    TabellenVerversen();
     EndBusyCursor();
     throw;
   }
+  TabellenVerversen();
   EndBusyCursor();
   if (onbewaakt)
     WriteLogLine(MessagesLogNumber != 0 ? MessagesLogNumber : 1,

@@ -141,12 +141,14 @@ rPsInstellingen PsInstellingenLezen();
 // (the run ends); the status is read: 401 and 403 refuse the account.
 tPsUitkomst SearchPsProduct(const rPsInstellingen& instellingen, const rPsArtikel& artikel, int* status = nullptr);
 
-// Stores the rendered text and marks the article as asked for today, in one
-// post and one transaction; false when the article is gone.
+// Stores the rendered text and marks the article as asked for today (a null
+// text: only that mark), in one statement and one transaction, the article
+// marked for the next publication as its table's post marks it; false when
+// the article is gone.
 bool StorePsProductInfo(int nummer, const QString& tekst);
 
 // Downloads the main picture in its four sizes and the further pictures into
-// the lightbox.
+// the lightbox, the article's columns and lightbox rows written in one go.
 void ImportPsProductPictures(const rPsInstellingen& instellingen, int nummer, const QDomElement& product);
 
 // The run over every web-shop article (the command and the automatic task).

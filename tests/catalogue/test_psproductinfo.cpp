@@ -6,6 +6,7 @@
 // escaped, templates kept raw, the defaults of the settings).
 #include "catalogue/U_PsProductInfo.h"
 #include "data/administrations/U_Mappen.h"
+#include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_Internationaliseer.h"
@@ -22,9 +23,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 #include <time.h>
 
@@ -614,6 +617,89 @@ TEST_P(PsProductInfoRun, ALostConnectionEndsTheRunAndTheArticlesDoneKeepTheirs) 
   EXPECT_TRUE(posts[0].startsWith("FilterOnEan=8710000000111&"));
 }
 
+TEST_P(PsProductInfoRun, AStoredTextMarksTheArticleForTheShopAndAMereCheckDoesNot) {
+  TDbConnection& db = Db();
+  const QDateTime vroeger(QDate(2020, 1, 2), QTime(3, 4));
+  // Article 0 gets a text, 5 and 6 only the mark that they were asked; 1 is
+  // new (status 1) and stays so; 2 (500) is not touched at all.
+  const struct {
+    int artikel;
+    int status;
+    int daarna;
+    bool gewijzigd;
+  } gevallen[] = {{0, 2, 3, true}, {1, 1, 1, true}, {5, 2, 2, false}, {6, 0, 0, false}, {2, 2, 2, false}};
+  for (const auto& g : gevallen)
+    db.Execute(QStringLiteral("UPDATE Artikels SET PublicatieStatus = ?, editedon = ? WHERE Nummer = ?"),
+               {TDbValue(g.status), TDbValue(vroeger), TDbValue(nrs[size_t(g.artikel)])});
+  DataMod_Ord->BestandenRefreshen();
+  const QDateTime voor = QDateTime::currentDateTime().addSecs(-1);
+  InventoryPsProducts();
+  for (const auto& g : gevallen) {
+    const TDbRow r = db.Execute(QStringLiteral("SELECT PublicatieStatus, editedon FROM Artikels WHERE Nummer = ?"),
+                                {TDbValue(nrs[size_t(g.artikel)])})
+                         .rows.at(0);
+    EXPECT_EQ(r[0].ToInt64(), g.daarna) << "article " << g.artikel;
+    if (g.gewijzigd)
+      EXPECT_GE(r[1].ToDateTime(), voor) << "article " << g.artikel;
+    else
+      EXPECT_EQ(r[1].ToDateTime(), vroeger) << "article " << g.artikel;
+  }
+  // The data module's article table shows what was stored.
+  TMBTable& t = *DataMod_Ord->ArtikelBestandNG_Table;
+  if (!t.Active())
+    t.Open();
+  ASSERT_TRUE(t.Locate(QStringLiteral("Nummer"), {TDbValue(nrs[0])}));
+  EXPECT_TRUE(t.FieldByName(QStringLiteral("externproductinfo")).AsString().contains(QStringLiteral("<h2>")));
+}
+
+TEST_P(PsProductInfoRun, AnArticleInEditHereIsAskedAgainNextTimeAndTheOthersAreStored) {
+  // A window's own table, which the run's refresh of the data module leaves open.
+  TMBTable t(&DataMod_Ord->EDBDatabase);
+  t.SetTableName(QStringLiteral("Artikels"));
+  t.Open();
+  ASSERT_TRUE(t.Locate(QStringLiteral("Nummer"), {TDbValue(nrs[0])}));
+  t.Edit();
+  InventoryPsProducts();
+  EXPECT_EQ(Artikel(0)[0].ToText(), "oud");
+  EXPECT_TRUE(Artikel(0)[1].IsNull());
+  EXPECT_EQ(Artikel(1)[1].ToDate(), QDate::currentDate());
+  t.Cancel();
+  server->ClearRequests();
+  InventoryPsProducts();
+  EXPECT_TRUE(Artikel(0)[0].ToText().contains("<h2>"));
+  EXPECT_TRUE(Posts().first().startsWith("FilterOnEan=8712345678906&"));
+}
+
+TEST_P(PsProductInfoRun, LightboxRowsTheArticleLacksAreAddedEachWithItsOwnKey) {
+  SetEOrders_API_PSinFoodservice_PictImport(true);
+  TDbConnection& db = Db();
+  db.Execute(QStringLiteral("DELETE FROM Artikellightbox WHERE Artikelnr = ?"), {TDbValue(nrs[0])});
+  DataMod_Ord->BestandenRefreshen();
+  InventoryPsProducts();
+  const TDbResult rijen = db.Execute(
+      QStringLiteral("SELECT Nummer, Klein, Groot, nummer2 FROM Artikellightbox WHERE Artikelnr = ? ORDER BY Nummer"),
+      {TDbValue(nrs[0])});
+  ASSERT_EQ(rijen.rows.size(), 3u);
+  const QString nr = QString::number(nrs[0]);
+  EXPECT_EQ(rijen.rows[0][1].ToText(), nr + "_1.jpg");
+  EXPECT_EQ(rijen.rows[1][1].ToText(), "");
+  EXPECT_EQ(rijen.rows[2][2].ToText(), nr + "_3.gif");
+  QSet<qint64> sleutels;
+  for (const TDbRow& r : rijen.rows) {
+    EXPECT_FALSE(r[3].IsNull());
+    sleutels.insert(r[3].ToInt64());
+  }
+  EXPECT_EQ(sleutels.size(), 3);
+  // Asked again, the rows are written over, none added.
+  db.Execute(QStringLiteral("UPDATE Artikels SET lastextprodinfocheck = NULL WHERE Nummer = ?"), {TDbValue(nrs[0])});
+  DataMod_Ord->BestandenRefreshen();
+  InventoryPsProducts();
+  EXPECT_EQ(db.Execute(QStringLiteral("SELECT COUNT(*) FROM Artikellightbox WHERE Artikelnr = ?"), {TDbValue(nrs[0])})
+                .Scalar()
+                .ToInt64(),
+            3);
+}
+
 BREVANTO_ON_BOTH_ENGINES(PsProductInfoRun);
 
 // The service over https, as the shop's account talks to it: the same
@@ -793,5 +879,26 @@ TEST_P(PsProductInfoOnbewaakt, ARefusalOrAMissingHostIsLoggedNotShown) {
 }
 
 BREVANTO_ON_BOTH_ENGINES(PsProductInfoOnbewaakt);
+// Another workstation edits an article: its row is held, the run leaves it
+// for the next time at once instead of waiting for the edit to end.
+class PsProductInfoElders : public PsProductInfoRun {};
+
+TEST_P(PsProductInfoElders, AnArticleHeldElsewhereIsLeftAtOnceAndTheOthersAreStored) {
+  auto ander = Db().Clone();
+  ander->StartTransaction();
+  ander->Execute(QStringLiteral("SELECT Nummer FROM Artikels WHERE Nummer = ? FOR UPDATE"), {TDbValue(nrs[0])});
+  QElapsedTimer klok;
+  klok.start();
+  InventoryPsProducts();
+  EXPECT_LT(klok.elapsed(), 20000);
+  ander->Rollback();
+  EXPECT_FALSE(Db().InTransaction());
+  EXPECT_EQ(Artikel(0)[0].ToText(), "oud");
+  EXPECT_TRUE(Artikel(0)[1].IsNull());
+  EXPECT_EQ(Artikel(1)[1].ToDate(), QDate::currentDate());
+  EXPECT_TRUE(Artikel(1)[0].ToText().contains("Bereid"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PsProductInfoElders, ::testing::Values(dePostgreSQL), test::EngineName);
 
 }  // namespace

@@ -711,3 +711,86 @@ TEST_F(HttpClient, TheTraceShowsTheTrafficButNoCredentialsOrTokens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpClient, ARequestSentAheadGoesOnWhileTheCallerWorksAndEndsAsPerformWould) {
+  // A reply the server writes over 0.8 s: it arrives while the caller asks
+  // other things and does work of its own, so that finishing costs no wait.
+  QElapsedTimer timer;
+  timer.start();
+  net::THttpPending traag = client.Start(Get(plain.Url(QStringLiteral("/trickle?every=0.1&n=8"))));
+  ASSERT_TRUE(traag.Started());
+  EXPECT_LT(timer.elapsed(), 400) << "Start waits for no answer";
+  for (int i = 0; i < 3; ++i) {
+    const rHttpResponse tussendoor = client.Perform(Get(plain.Url(QStringLiteral("/echo?i=%1").arg(i))));
+    EXPECT_EQ(tussendoor.status, 200);
+  }
+  while (timer.elapsed() < 1100)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QElapsedTimer finish;
+  finish.start();
+  const rHttpResponse antwoord = client.Finish(traag);
+  EXPECT_LT(finish.elapsed(), 300) << "the reply came while the caller worked";
+  EXPECT_EQ(antwoord.status, 200) << antwoord.errorText.toStdString();
+  EXPECT_EQ(antwoord.body, QByteArray("tttttttt"));
+  EXPECT_FALSE(traag.Started());
+  const rHttpResponse nogmaals = client.Finish(traag);
+  EXPECT_FALSE(nogmaals.Received());
+  EXPECT_FALSE(nogmaals.errorText.isEmpty());
+
+  // A request dropped before its answer leaves the client as it was.
+  {
+    net::THttpPending weg = client.Start(Get(plain.Url(QStringLiteral("/trickle?every=0.5&n=10"))));
+    ASSERT_TRUE(weg.Started());
+  }
+  EXPECT_EQ(client.Perform(Get(plain.Url(QStringLiteral("/hello")))).status, 200);
+
+  // Sent ahead or performed, a request ends the same way: redirects judged
+  // hop by hop, a header refused before anything is sent.
+  const auto naar = [](const QString& doel, int code) {
+    return QStringLiteral("/redirect?code=%1&to=").arg(code) + QString::fromLatin1(QUrl::toPercentEncoding(doel));
+  };
+  struct rGeval {
+    const char* wat;
+    QByteArray method;
+    QString url;
+    QByteArray kop;
+  };
+  const rGeval gevallen[] = {
+      {"a form redirected to its own origin", "POST", secure.Url(naar(secure.Url(QStringLiteral("/echo")), 307)), {}},
+      {"a form redirected to another host", "POST",
+       secure.Url(naar(secure.Url(QStringLiteral("/echo"), QStringLiteral("localhost")), 302)), {}},
+      {"https to http", "GET", secure.Url(naar(plain.Url(QStringLiteral("/echo")), 301)), {}},
+      {"11 redirects in a row", "GET", plain.Url(QStringLiteral("/loop")), {}},
+      {"a header with a line break", "POST", plain.Url(QStringLiteral("/echo")), "X-Extra: a\r\nX-Sneaked: b"},
+  };
+  for (const rGeval& g : gevallen) {
+    rHttpRequest request = Get(g.url);
+    request.method = g.method;
+    request.body = "user=jan";
+    request.contentType = "application/x-www-form-urlencoded";
+    if (!g.kop.isEmpty())
+      request.headers << g.kop;
+    plain.ClearRequests();
+    secure.ClearRequests();
+    const rHttpResponse direct = client.Perform(request);
+    plain.ClearRequests();
+    secure.ClearRequests();
+    net::THttpPending vooruit = client.Start(request);
+    const rHttpResponse later = client.Finish(vooruit);
+    EXPECT_EQ(later.fout, direct.fout) << g.wat << ": " << later.errorText.toStdString();
+    EXPECT_EQ(later.status, direct.status) << g.wat;
+    EXPECT_EQ(later.redirectUrl, direct.redirectUrl) << g.wat;
+    EXPECT_EQ(later.effectiveUrl, direct.effectiveUrl) << g.wat;
+    if (!g.kop.isEmpty())
+      EXPECT_TRUE(plain.Requests().isEmpty() && secure.Requests().isEmpty()) << g.wat << ": nothing is sent";
+    if (direct.status == 200) {
+      const QList<QJsonObject> gezien = secure.Requests();
+      ASSERT_FALSE(gezien.isEmpty()) << g.wat;
+      EXPECT_EQ(Body(gezien.last()), QByteArray("user=jan")) << g.wat;
+    }
+  }
+}
+
+}  // namespace

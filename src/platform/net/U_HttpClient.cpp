@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace brevanto::net {
 
@@ -238,6 +239,8 @@ void CookiesBeveiligen(CURL* curl, const QSet<QByteArray>& before) {
 // handle serves when no other request of the client is using it (one started
 // from an event pumped meanwhile gets a multi handle of its own): making one
 // per request costs a wake-up socket pair and its tables every time.
+CURLcode Wachten(CURLM* multi, CURL* curl, bool processEvents);
+
 CURLcode Uitvoeren(CURL* curl, bool processEvents, CURLM*& kept) {
   if (!processEvents)
     return curl_easy_perform(curl);
@@ -247,6 +250,17 @@ CURLcode Uitvoeren(CURL* curl, bool processEvents, CURLM*& kept) {
   if (!multi)
     return CURLE_OUT_OF_MEMORY;
   curl_multi_add_handle(multi, curl);
+  const CURLcode result = Wachten(multi, curl, true);
+  if (!kept)
+    kept = multi;
+  else
+    curl_multi_cleanup(multi);
+  return result;
+}
+
+// Runs the multi handle until the transfer of curl is done (the calling
+// thread's events handled meanwhile with processEvents) and takes it out.
+CURLcode Wachten(CURLM* multi, CURL* curl, bool processEvents) {
   CURLcode result = CURLE_OK;
   int running = 1;
   while (running) {
@@ -257,17 +271,14 @@ CURLcode Uitvoeren(CURL* curl, bool processEvents, CURLM*& kept) {
     if (!running)
       break;
     curl_multi_poll(multi, nullptr, 0, 20, nullptr);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (processEvents)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi, &left))
     if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
       result = msg->data.result;
   curl_multi_remove_handle(multi, curl);
-  if (!kept)
-    kept = multi;
-  else
-    curl_multi_cleanup(multi);
   return result;
 }
 
@@ -359,11 +370,15 @@ struct THttpClient::rShared {
   // The extra authorities the kept connections were verified against.
   QString caPath;
   int active = 0;  // transfers under way (one may start while another waits)
-  // A handle kept between requests: setting one up anew costs more than the
-  // request to a server on the same machine.
-  CURL* idle = nullptr;
+  // Handles kept between requests: setting one up anew costs more than the
+  // request to a server on the same machine. More than one, for a request
+  // that runs while another was sent ahead.
+  std::vector<CURL*> idle;
   // The multi handle a request that pumps events waits in, kept likewise.
   CURLM* multi = nullptr;
+  // The one a request sent ahead waits in.
+  CURLM* pendingMulti = nullptr;
+  void HandlesLoslaten();
 };
 
 namespace {
@@ -386,21 +401,25 @@ THttpClient::THttpClient() : shared_(std::make_unique<rShared>()) {
   shared_->caPath = ExtraCa();
 }
 
+void THttpClient::rShared::HandlesLoslaten() {
+  for (CURL* curl : idle)
+    curl_easy_cleanup(curl);
+  idle.clear();
+  if (multi)
+    curl_multi_cleanup(multi);
+  multi = nullptr;
+  if (pendingMulti)
+    curl_multi_cleanup(pendingMulti);
+  pendingMulti = nullptr;
+}
+
 THttpClient::~THttpClient() {
-  if (shared_->idle)
-    curl_easy_cleanup(shared_->idle);
-  if (shared_->multi)
-    curl_multi_cleanup(shared_->multi);
+  shared_->HandlesLoslaten();
   curl_share_cleanup(shared_->share);
 }
 
 void THttpClient::ClearCookies() {
-  if (shared_->idle)
-    curl_easy_cleanup(shared_->idle);
-  shared_->idle = nullptr;
-  if (shared_->multi)
-    curl_multi_cleanup(shared_->multi);
-  shared_->multi = nullptr;
+  shared_->HandlesLoslaten();
   curl_share_cleanup(shared_->share);
   shared_->share = NieuwGedeeld();
   shared_->caPath = ExtraCa();
@@ -444,43 +463,174 @@ int THttpClient::OverallLimitFor(const rHttpRequest& request) const {
   return static_cast<int>(std::min<qint64>(wait * kOverallFactor, std::numeric_limits<int>::max()));
 }
 
-rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
-  rHttpResponse response;
-  response.effectiveUrl = request.url;
-  if (const QString kop = OnveiligeKop(request); !kop.isEmpty()) {
-    response.fout = tHttpFout::hfKopGeweigerd;
-    response.errorText =
-        QStringLiteral("The header \"%1\" holds a line break or a NUL character; nothing was sent.").arg(kop);
-    return response;
+// One request from its start to its response, hop by hop: Perform runs it
+// at once, Start and Finish let it wait for its answer in a multi handle
+// while the caller does something else.
+class THttpPending::TRun {
+ public:
+  TRun(const rHttpRequest& request, THttpClient::rShared& shared, const std::optional<rHttpProxy>& proxy,
+       const THttpClient::tTraceSink& trace, qint64 collectLimit, int overall)
+      : request_(request), shared_(shared), proxy_(proxy), trace_(trace), collectLimit_(collectLimit),
+        overall_(overall) {
+    response_.effectiveUrl = request_.url;
   }
-  TrustChanged();
-  CURL* curl = std::exchange(shared_->idle, nullptr);
-  if (curl)
-    curl_easy_reset(curl);
-  else
-    curl = curl_easy_init();
-  if (!curl) {
-    response.errorText = QStringLiteral("The HTTP client could not be started.");
-    return response;
+  ~TRun() {
+    if (multi_) {
+      // Dropped before its response: the transfer is abandoned with its handle.
+      curl_multi_remove_handle(multi_, curl_);
+      Teruggeven(multi_);
+      multi_ = nullptr;
+      curl_easy_cleanup(std::exchange(curl_, nullptr));
+    }
+    Opruimen();
   }
-  ++shared_->active;
-  const auto klaar = qScopeGuard([this] { --shared_->active; });
-  rTransfer t;
-  t.request = &request;
-  t.response = &response;
-  t.limit = request.maxBodyBytes > 0 ? request.maxBodyBytes : request.sink ? 0 : collectLimit_;
-  char errbuf[CURL_ERROR_SIZE] = {0};
+  TRun(const TRun&) = delete;
+  TRun& operator=(const TRun&) = delete;
 
-  const QByteArray protocols = request.httpsOnly ? QByteArrayLiteral("https") : QByteArrayLiteral("http,https");
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  const rHttpRequest& Request() const { return request_; }
+  CURL* Handle() const { return curl_; }
+
+  // Sets the handle up; false when the response is final already (a header
+  // refused, no handle).
+  bool Begin();
+  // Sets the next hop on the handle; false when no time is left for it.
+  bool StartHop();
+  // The hop ended with code: true when another hop follows.
+  bool HopDone(CURLcode code);
+  rHttpResponse End();
+
+  // The transfer waiting in a multi handle of its own (the client's kept
+  // one for requests sent ahead when it is free), driven until the request
+  // is out: connected, the headers and the body sent (or the transfer ended
+  // already), so that the server answers while the caller works.
+  void Versturen() {
+    multi_ = std::exchange(shared_.pendingMulti, nullptr);
+    if (!multi_)
+      multi_ = curl_multi_init();
+    curl_multi_add_handle(multi_, curl_);
+    const curl_off_t body = withBody_ ? static_cast<curl_off_t>(request_.body.size()) : 0;
+    for (;;) {
+      int running = 0;
+      if (curl_multi_perform(multi_, &running) != CURLM_OK || !running)
+        return;
+      curl_off_t voor = 0;
+      curl_off_t verzonden = 0;
+      curl_easy_getinfo(curl_, CURLINFO_PRETRANSFER_TIME_T, &voor);
+      curl_easy_getinfo(curl_, CURLINFO_SIZE_UPLOAD_T, &verzonden);
+      if (voor > 0 && verzonden >= body)
+        return;
+      curl_multi_poll(multi_, nullptr, 0, 20, nullptr);
+      if (request_.processEvents)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  }
+  // Waits for the hop sent by Versturen; the multi handle is given back.
+  CURLcode Afwachten() {
+    t_.sinceData.restart();
+    const CURLcode result = Wachten(multi_, curl_, request_.processEvents);
+    Teruggeven(std::exchange(multi_, nullptr));
+    return result;
+  }
+  bool Verstuurd() const { return multi_ != nullptr; }
+
+ private:
+  void Teruggeven(CURLM* multi) {
+    if (!shared_.pendingMulti)
+      shared_.pendingMulti = multi;
+    else
+      curl_multi_cleanup(multi);
+  }
+  void Opruimen() {
+    if (curl_)
+      curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(std::exchange(allHeaders_, nullptr));
+    curl_slist_free_all(std::exchange(plainHeaders_, nullptr));
+    if (curl_) {
+      if (shared_.idle.size() < THttpClient::kIdleHandles)
+        shared_.idle.push_back(curl_);
+      else
+        curl_easy_cleanup(curl_);
+      curl_ = nullptr;
+    }
+    if (counted_) {
+      --shared_.active;
+      counted_ = false;
+    }
+  }
+
+  rHttpRequest request_;
+  THttpClient::rShared& shared_;
+  const std::optional<rHttpProxy>& proxy_;
+  const THttpClient::tTraceSink& trace_;
+  qint64 collectLimit_ = 0;
+  int overall_ = 0;
+  rHttpResponse response_;
+  rTransfer t_;
+  CURL* curl_ = nullptr;
+  CURLM* multi_ = nullptr;
+  bool counted_ = false;
+  char errbuf_[CURL_ERROR_SIZE] = {0};
+  QByteArray protocols_;
+  QByteArray user_;
+  QByteArray password_;
+  QByteArray method_;
+  curl_slist* allHeaders_ = nullptr;
+  curl_slist* plainHeaders_ = nullptr;
+  bool challenge_ = false;
+  bool withBody_ = false;
+  bool staysHome_ = false;
+  int maxRedirects_ = 0;
+  QElapsedTimer total_;
+  // Parsed only when a redirect comes: most requests have none.
+  std::optional<QUrl> current_;
+  QByteArray currentRaw_;
+  std::optional<rOorsprong> start_;
+  bool sawHttps_ = false;
+  bool https_ = false;
+  int hop_ = 0;
+  QSet<QByteArray> cookiesBefore_;
+  CURLcode code_ = CURLE_OK;
+  QString weigering_;  // why a redirect was not followed
+  tHttpFout weigeringFout_ = tHttpFout::hfGeen;
+};
+
+bool THttpPending::TRun::Begin() {
+  const rHttpRequest& request = request_;
+  if (const QString kop = OnveiligeKop(request); !kop.isEmpty()) {
+    response_.fout = tHttpFout::hfKopGeweigerd;
+    response_.errorText =
+        QStringLiteral("The header \"%1\" holds a line break or a NUL character; nothing was sent.").arg(kop);
+    return false;
+  }
+  CURL* curl = nullptr;
+  if (!shared_.idle.empty()) {
+    curl = shared_.idle.back();
+    shared_.idle.pop_back();
+    curl_easy_reset(curl);
+  } else {
+    curl = curl_easy_init();
+  }
+  if (!curl) {
+    response_.errorText = QStringLiteral("The HTTP client could not be started.");
+    return false;
+  }
+  curl_ = curl;
+  ++shared_.active;
+  counted_ = true;
+  t_.request = &request_;
+  t_.response = &response_;
+  t_.limit = request.maxBodyBytes > 0 ? request.maxBodyBytes : request.sink ? 0 : collectLimit_;
+
+  protocols_ = request.httpsOnly ? QByteArrayLiteral("https") : QByteArrayLiteral("http,https");
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf_);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols.constData());
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols.constData());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols_.constData());
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols_.constData());
   // Redirects are followed here, hop by hop, so that each is judged.
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
   CurlVertrouwenInstellen(curl, request.minimumTls);
-  curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share);
+  curl_easy_setopt(curl, CURLOPT_SHARE, shared_.share);
   curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
@@ -488,12 +638,12 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
   if (request.sink)
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024L);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderLine);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t_);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t_);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t_);
   if (!request.userAgent.isEmpty())
     curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.constData());
   if (proxy_)
@@ -501,12 +651,10 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
 
   // Two header lists: all of them for the origin the request starts at, and
   // those without credentials for any other.
-  curl_slist* allHeaders = nullptr;
-  curl_slist* plainHeaders = nullptr;
   auto addHeader = [&](const QByteArray& line) {
-    allHeaders = curl_slist_append(allHeaders, line.constData());
+    allHeaders_ = curl_slist_append(allHeaders_, line.constData());
     if (!IsCredentialHeader(line))
-      plainHeaders = curl_slist_append(plainHeaders, line.constData());
+      plainHeaders_ = curl_slist_append(plainHeaders_, line.constData());
   };
   if (!request.accept.isEmpty())
     addHeader("Accept: " + request.accept);
@@ -518,124 +666,132 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
   for (const QByteArray& line : request.headers)
     addHeader(line);
 
-  const QByteArray user = request.challengeUser.toUtf8();
-  const QByteArray password = request.challengePassword.toUtf8();
-  const bool challenge = !user.isEmpty() || !password.isEmpty();
-  const QByteArray method = request.method.toUpper();
-  const bool withBody =
-      method == "POST" || method == "PUT" || method == "PATCH" || (method == "DELETE" && !request.body.isEmpty());
+  user_ = request.challengeUser.toUtf8();
+  password_ = request.challengePassword.toUtf8();
+  challenge_ = !user_.isEmpty() || !password_.isEmpty();
+  method_ = request.method.toUpper();
+  withBody_ = method_ == "POST" || method_ == "PUT" || method_ == "PATCH" ||
+              (method_ == "DELETE" && !request.body.isEmpty());
   // Anything but a GET changes something at the server: it stays with its
   // origin, as a form does.
-  const bool staysHome = withBody || method == "DELETE";
-  const int maxRedirects = request.maxRedirects >= 0 ? request.maxRedirects : kMaxRedirects;
+  staysHome_ = withBody_ || method_ == "DELETE";
+  maxRedirects_ = request.maxRedirects >= 0 ? request.maxRedirects : THttpClient::kMaxRedirects;
   if (trace_)
-    trace_(RequestTrace(method, request, allHeaders));
+    trace_(RequestTrace(method_, request, allHeaders_));
+  total_.start();
+  currentRaw_ = request.url.toUtf8();
+  return true;
+}
 
-  const int overall = OverallLimitFor(request);
-  QElapsedTimer total;
-  total.start();
-  // Parsed only when a redirect comes: most requests have none.
-  std::optional<QUrl> current;
-  QByteArray currentRaw = request.url.toUtf8();
-  std::optional<rOorsprong> start;
-  bool sawHttps = false;
-  CURLcode code = CURLE_OK;
-  QString weigering;  // why a redirect was not followed
-  tHttpFout weigeringFout = tHttpFout::hfGeen;
-  for (int hop = 0;; ++hop) {
-    const QByteArray url = currentRaw;
-    const bool thuis = hop == 0 || OorsprongVan(*current) == *start;
-    const bool https = currentRaw.left(6).toLower() == "https:";
-    sawHttps = sawHttps || https;
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, thuis ? allHeaders : plainHeaders);
-    if (challenge && thuis) {
-      // More than one method: libcurl asks without credentials first and
-      // answers the server's challenge only.
-      curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
-      curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-      curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    } else {
-      curl_easy_setopt(curl, CURLOPT_USERNAME, nullptr);
-      curl_easy_setopt(curl, CURLOPT_PASSWORD, nullptr);
-    }
-    if (withBody) {
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.constData());
-      if (method != "POST")
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.constData());
-    } else {
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-      if (method == "DELETE")
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
-    }
-    const qint64 left = overall - total.elapsed();
-    if (left <= 0) {
-      code = CURLE_OPERATION_TIMEDOUT;
-      break;
-    }
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
-    t.status = 0;
-    t.hasLocation = false;
-    t.sinceData.start();
-    t.lastDown = t.lastUp = 0;
-    const QSet<QByteArray> cookiesBefore = https ? Cookies(curl) : QSet<QByteArray>();
-    code = Uitvoeren(curl, request.processEvents, shared_->multi);
-    if (https)
-      CookiesBeveiligen(curl, cookiesBefore);
-    if (trace_ && code == CURLE_OK)
-      trace_(ReplyTrace(t, request.sink ? QByteArray() : response.body, t.received));
-    if (code != CURLE_OK)
-      break;
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    const char* location = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-    if (!IsRedirect(static_cast<int>(status)) || !location || !*location)
-      break;
-    const QByteArray targetRaw(location);
-    const QUrl target = QUrl::fromEncoded(targetRaw);
-    const QString scheme = target.scheme().toLower();
-    if (hop >= maxRedirects) {
-      if (maxRedirects == 0) {
-        // The caller follows none: the redirect is the reply.
-        response.redirectUrl = QString::fromUtf8(targetRaw);
-        break;
-      }
-      weigeringFout = tHttpFout::hfTeVeelDoorverwijzingen;
-      weigering = QStringLiteral("Maximum (%1) redirects followed").arg(maxRedirects);
-      code = CURLE_TOO_MANY_REDIRECTS;
-      break;
-    }
-    if (scheme != QLatin1String("https") && (scheme != QLatin1String("http") || request.httpsOnly)) {
-      weigeringFout = tHttpFout::hfProtocolGeweigerd;
-      weigering = QStringLiteral("A redirect to a \"%1\" address was refused.").arg(scheme);
-      code = CURLE_UNSUPPORTED_PROTOCOL;
-      break;
-    }
-    if (sawHttps && scheme == QLatin1String("http")) {
-      weigeringFout = tHttpFout::hfProtocolGeweigerd;
-      weigering = QStringLiteral("A redirect from https to plain http was refused.");
-      code = CURLE_UNSUPPORTED_PROTOCOL;
-      break;
-    }
-    if (!current) {
-      current = QUrl(request.url);
-      start = OorsprongVan(*current);
-    }
-    if (staysHome && !(OorsprongVan(target) == OorsprongVan(*current))) {
-      // The form goes nowhere it was not meant for: the caller gets the
-      // redirect itself.
-      response.redirectUrl = target.toString();
-      break;
-    }
-    current = target;
-    currentRaw = targetRaw;
-    // The body of the next hop is the reply; nothing of this one stays.
-    t.received = 0;
-    response.body.clear();
+bool THttpPending::TRun::StartHop() {
+  CURL* curl = curl_;
+  const QByteArray& url = currentRaw_;
+  const bool thuis = hop_ == 0 || OorsprongVan(*current_) == *start_;
+  https_ = currentRaw_.left(6).toLower() == "https:";
+  sawHttps_ = sawHttps_ || https_;
+  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, thuis ? allHeaders_ : plainHeaders_);
+  if (challenge_ && thuis) {
+    // More than one method: libcurl asks without credentials first and
+    // answers the server's challenge only.
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user_.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password_.constData());
+  } else {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, nullptr);
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, nullptr);
   }
-  response.fout = weigeringFout != tHttpFout::hfGeen ? weigeringFout : FoutVan(code, t);
+  if (withBody_) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request_.body.constData());
+    if (method_ != "POST")
+      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method_.constData());
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    if (method_ == "DELETE")
+      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+  }
+  const qint64 left = overall_ - total_.elapsed();
+  if (left <= 0) {
+    code_ = CURLE_OPERATION_TIMEDOUT;
+    return false;
+  }
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+  t_.status = 0;
+  t_.hasLocation = false;
+  t_.sinceData.start();
+  t_.lastDown = t_.lastUp = 0;
+  cookiesBefore_ = https_ ? Cookies(curl) : QSet<QByteArray>();
+  return true;
+}
+
+bool THttpPending::TRun::HopDone(CURLcode code) {
+  CURL* curl = curl_;
+  code_ = code;
+  if (https_)
+    CookiesBeveiligen(curl, cookiesBefore_);
+  if (trace_ && code == CURLE_OK)
+    trace_(ReplyTrace(t_, request_.sink ? QByteArray() : response_.body, t_.received));
+  if (code != CURLE_OK)
+    return false;
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  const char* location = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+  if (!IsRedirect(static_cast<int>(status)) || !location || !*location)
+    return false;
+  const QByteArray targetRaw(location);
+  const QUrl target = QUrl::fromEncoded(targetRaw);
+  const QString scheme = target.scheme().toLower();
+  if (hop_ >= maxRedirects_) {
+    if (maxRedirects_ == 0) {
+      // The caller follows none: the redirect is the reply.
+      response_.redirectUrl = QString::fromUtf8(targetRaw);
+      return false;
+    }
+    weigeringFout_ = tHttpFout::hfTeVeelDoorverwijzingen;
+    weigering_ = QStringLiteral("Maximum (%1) redirects followed").arg(maxRedirects_);
+    code_ = CURLE_TOO_MANY_REDIRECTS;
+    return false;
+  }
+  if (scheme != QLatin1String("https") && (scheme != QLatin1String("http") || request_.httpsOnly)) {
+    weigeringFout_ = tHttpFout::hfProtocolGeweigerd;
+    weigering_ = QStringLiteral("A redirect to a \"%1\" address was refused.").arg(scheme);
+    code_ = CURLE_UNSUPPORTED_PROTOCOL;
+    return false;
+  }
+  if (sawHttps_ && scheme == QLatin1String("http")) {
+    weigeringFout_ = tHttpFout::hfProtocolGeweigerd;
+    weigering_ = QStringLiteral("A redirect from https to plain http was refused.");
+    code_ = CURLE_UNSUPPORTED_PROTOCOL;
+    return false;
+  }
+  if (!current_) {
+    current_ = QUrl(request_.url);
+    start_ = OorsprongVan(*current_);
+  }
+  if (staysHome_ && !(OorsprongVan(target) == OorsprongVan(*current_))) {
+    // The form goes nowhere it was not meant for: the caller gets the
+    // redirect itself.
+    response_.redirectUrl = target.toString();
+    return false;
+  }
+  current_ = target;
+  currentRaw_ = targetRaw;
+  // The body of the next hop is the reply; nothing of this one stays.
+  t_.received = 0;
+  response_.body.clear();
+  ++hop_;
+  return true;
+}
+
+rHttpResponse THttpPending::TRun::End() {
+  if (!curl_)
+    return std::move(response_);
+  CURL* curl = curl_;
+  rHttpResponse& response = response_;
+  const CURLcode code = code_;
+  response.fout = weigeringFout_ != tHttpFout::hfGeen ? weigeringFout_ : FoutVan(code, t_);
   if (response.fout == tHttpFout::hfGeen) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -643,21 +799,21 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
     const char* type = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
       response.contentType = QByteArray(type);
-    response.headers = t.headers;
+    response.headers = t_.headers;
   } else {
     response.status = -1;
     response.body.clear();
-    if (!weigering.isEmpty())
-      response.errorText = weigering;
-    else if (t.tooLarge)
+    if (!weigering_.isEmpty())
+      response.errorText = weigering_;
+    else if (t_.tooLarge)
       response.errorText =
-          QStringLiteral("The reply is larger than %1 bytes; it was stopped and nothing was kept.").arg(t.limit);
-    else if (t.timedOut)
-      response.errorText = QStringLiteral("No data arrived within %1 ms.").arg(request.responseTimeoutMs);
-    else if (code == CURLE_OPERATION_TIMEDOUT && total.elapsed() >= overall - 50)
-      response.errorText = QStringLiteral("The request took longer than %1 ms.").arg(overall);
+          QStringLiteral("The reply is larger than %1 bytes; it was stopped and nothing was kept.").arg(t_.limit);
+    else if (t_.timedOut)
+      response.errorText = QStringLiteral("No data arrived within %1 ms.").arg(request_.responseTimeoutMs);
+    else if (code == CURLE_OPERATION_TIMEDOUT && total_.elapsed() >= overall_ - 50)
+      response.errorText = QStringLiteral("The request took longer than %1 ms.").arg(overall_);
     else
-      response.errorText = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(code)).trimmed();
+      response.errorText = QString::fromUtf8(errbuf_[0] ? errbuf_ : curl_easy_strerror(code)).trimmed();
     response.errorText =
         QStringLiteral("%1 (%2)").arg(response.errorText, QString::fromLatin1(curl_easy_strerror(code)));
     if (trace_)
@@ -668,14 +824,44 @@ rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
     response.effectiveUrl = QString::fromUtf8(effective);
   // The handle goes back for the next request (one that started while this
   // one waited may have put its own back meanwhile).
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-  curl_slist_free_all(allHeaders);
-  curl_slist_free_all(plainHeaders);
-  if (!shared_->idle)
-    shared_->idle = curl;
-  else
-    curl_easy_cleanup(curl);
-  return response;
+  Opruimen();
+  return std::move(response_);
+}
+
+THttpPending::THttpPending() = default;
+THttpPending::~THttpPending() = default;
+THttpPending::THttpPending(THttpPending&&) noexcept = default;
+THttpPending& THttpPending::operator=(THttpPending&&) noexcept = default;
+
+rHttpResponse THttpClient::Perform(const rHttpRequest& request) {
+  TrustChanged();
+  THttpPending::TRun run(request, *shared_, proxy_, trace_, collectLimit_, OverallLimitFor(request));
+  if (run.Begin())
+    while (run.StartHop() && run.HopDone(Uitvoeren(run.Handle(), request.processEvents, shared_->multi))) {
+    }
+  return run.End();
+}
+
+THttpPending THttpClient::Start(const rHttpRequest& request) {
+  TrustChanged();
+  THttpPending pending;
+  pending.run_ =
+      std::make_unique<THttpPending::TRun>(request, *shared_, proxy_, trace_, collectLimit_, OverallLimitFor(request));
+  if (pending.run_->Begin() && pending.run_->StartHop())
+    pending.run_->Versturen();
+  return pending;
+}
+
+rHttpResponse THttpClient::Finish(THttpPending& pending) {
+  if (!pending.run_) {
+    rHttpResponse none;
+    none.errorText = QStringLiteral("No request was started.");
+    return none;
+  }
+  const std::unique_ptr<THttpPending::TRun> run = std::move(pending.run_);
+  while (run->Verstuurd() && run->HopDone(run->Afwachten()) && run->StartHop())
+    run->Versturen();
+  return run->End();
 }
 
 void SetExtraTrustedCaFile(const QString& pemFile) {

@@ -1,8 +1,8 @@
 #pragma once
-// The program's HTTP(S) client over libcurl: synchronous requests on the
-// calling thread, one transfer handle per request so that a request started
-// while another waits (from an event pumped by a progress callback) cannot
-// disturb it; cookies are shared by every request of one client for the run,
+// The program's HTTP(S) client over libcurl: requests on the calling thread,
+// synchronous or sent ahead and finished later, one transfer handle per
+// request so that a request started while another waits (from an event
+// pumped by a progress callback, or one sent ahead) cannot disturb it; cookies are shared by every request of one client for the run,
 // and so are its open connections (a request to a server just asked reuses
 // the connection, as long as the trusted authorities stay the same).
 //
@@ -140,6 +140,26 @@ struct rHttpProxy {
 // password.
 QString ProxyVoorMelding(const rHttpProxy& proxy);
 
+// A request sent ahead (THttpClient::Start): it waits for its answer while
+// the caller does something else, until THttpClient::Finish takes its
+// response. Dropped unfinished, it is abandoned. It lives no longer than the
+// client that started it.
+class THttpPending {
+ public:
+  THttpPending();
+  ~THttpPending();
+  THttpPending(THttpPending&&) noexcept;
+  THttpPending& operator=(THttpPending&&) noexcept;
+  // Started and not yet finished.
+  bool Started() const { return run_ != nullptr; }
+
+  class TRun;
+
+ private:
+  friend class THttpClient;
+  std::unique_ptr<TRun> run_;
+};
+
 class THttpClient {
  public:
   THttpClient();
@@ -148,6 +168,14 @@ class THttpClient {
   THttpClient& operator=(const THttpClient&) = delete;
 
   rHttpResponse Perform(const rHttpRequest& request);
+  // The same request in two steps: Start sends it and returns at once, so
+  // that the server works on it while the caller does other work (other
+  // requests of this client included, on connections of their own); Finish
+  // waits for the response, which is what Perform would have returned, with
+  // the same rules, redirects and limits (the overall one counted from
+  // Start). Events are processed in Finish's wait as in Perform's.
+  THttpPending Start(const rHttpRequest& request);
+  rHttpResponse Finish(THttpPending& pending);
 
   // Every later request goes through this proxy; psGeen: straight to the
   // server, whatever the environment's proxy variables say. A client never
@@ -187,6 +215,9 @@ class THttpClient {
   static constexpr int kOverallFactor = 5;
 
  private:
+  friend class THttpPending::TRun;
+  // Transfer handles kept for the next requests.
+  static constexpr size_t kIdleHandles = 4;
   struct rShared;
   void TrustChanged();
   std::unique_ptr<rShared> shared_;
