@@ -23,6 +23,7 @@
 #include "shell/mainwindow/U_HoofdschermLijsten.h"
 #include "shell/mainwindow/U_StartTegels.h"
 #include "shell/services/U_CentralModule.h"
+#include "till/U_KassaInvoer.h"
 #include "till/U_KassaSchermen.h"
 
 #include <QAction>
@@ -749,6 +750,10 @@ void THoofdscherm::KassaToetsVerwerken(int toets, const QString& tekst) {
   edit->setFocus(Qt::OtherFocusReason);
   edit->setText(tekst.left(1));
   edit->setCursorPosition(edit->text().size());
+}
+
+bool THoofdscherm::KassaZoeken(int cArtikelnr, bool cIsInkoop, const QString& cBarcode) {
+  return brevanto::KassaZoeken(cArtikelnr, cIsInkoop, cBarcode);
 }
 
 void THoofdscherm::Action_Kassa_NieuweverkoopExecute() {

@@ -71,6 +71,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
     argumenten << QStringLiteral("--appointments") << QString::number(grootte.appointments);
   if (grootte.mergePair)
     argumenten << QStringLiteral("--merge-pair");
+  if (grootte.till)
+    argumenten << QStringLiteral("--till");
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -86,7 +88,7 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     QString folder, error;
   };
   static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int, bool,
-                             std::string, bool, int>,
+                             std::string, bool, int, bool>,
                   rSjabloon>
       gemaakt;
   rSjabloon& s =
@@ -94,7 +96,7 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
                grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock, grootte.catalogueExtras,
                grootte.customerExtras, grootte.shopAccounts, grootte.orders, grootte.openInvoices, grootte.appointments,
                grootte.priceExtras, std::string(grootte.groupTree ? grootte.groupTree : ""), grootte.mergePair,
-               grootte.languages}];
+               grootte.languages, grootte.till}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

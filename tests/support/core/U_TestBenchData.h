@@ -67,6 +67,9 @@ struct rBenchGrootte {
   // Also the merge pair: two customers of 10,000 sales each with all their
   // rows and documents (--merge-pair).
   bool mergePair = false;
+  // Also tills, till payment forms, head cashiers, the standard till
+  // customer and cashiers with badges (--till).
+  bool till = false;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder
