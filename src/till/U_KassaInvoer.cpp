@@ -95,17 +95,11 @@ bool HeeftOptiesOfVarianten(TDataMod_Ord& dm, int artikel) {
   return dm.ArtikelHeeftVarianten(artikel, *dm.ArtikelBestandNG_Table) || dm.ArtikelHeeftOpties(artikel);
 }
 
-// The picker adds the line itself. Until it is built the cashier is told
-// that articles with options or variants cannot be sold here yet.
+// The picker adds the line itself.
 void PickerOpenen(int artikel, Currency aantal) {
-  const int voor = NotBuiltYetTotal();
-  const quint64 gevraagd = PresenterRequests();
-  ArtikelSelecteren(asdtVerkoop, /*kassa=*/true, /*variantenTonen=*/true, artikel, aantal.ToDouble());
-  if (NotBuiltYetTotal() != voor && PresenterRequests() == gevraagd) {
-    const QString opdracht = WoordSnelVertalen(QStringLiteral("Opties en varianten kiezen"));
-    ShowMessageDialog(QString(), kMsgNietBeschikbaar, opdracht, QString(), kMsgInformatie, kMsgNietBeschikbaar + 1,
-                      QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opdracht));
-  }
+  KassaOfNietBeschikbaar(WoordSnelVertalen(QStringLiteral("Opties en varianten kiezen")), [&] {
+    ArtikelSelecteren(asdtVerkoop, /*kassa=*/true, /*variantenTonen=*/true, artikel, aantal.ToDouble());
+  });
 }
 
 // A new line of the article for the open sale, priced as the sale prices it.
@@ -216,6 +210,17 @@ void VerkooplijstTonen() {
 }
 
 }  // namespace
+
+void KassaOfNietBeschikbaar(const QString& titel, const std::function<void()>& werk) {
+  const int voor = NotBuiltYetTotal();
+  const quint64 gevraagd = PresenterRequests();
+  werk();
+  if (NotBuiltYetTotal() != voor && PresenterRequests() == gevraagd) {
+    const QString opdracht = QString(titel).remove(QLatin1Char('&'));
+    ShowMessageDialog(QString(), kMsgNietBeschikbaar, opdracht, QString(), kMsgInformatie, kMsgNietBeschikbaar + 1,
+                      QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opdracht));
+  }
+}
 
 rKassaInvoer KassaInvoerLezen(const QString& tekst) {
   rKassaInvoer r;

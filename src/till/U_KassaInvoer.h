@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
 class QLineEdit;
 class QWidget;
@@ -52,6 +54,10 @@ void Action_Kassa_Zoekpad_ToevoegenExecute(int artikelnr = -1);
 void Action_Kassa_Zoeken_ToevoegenExecute(int artikelnr = -1);
 // A tap on a touch till's article tile (or one of its labels).
 bool Kassa2_Artikelen_GridClick(int artikelnr);
+
+// Runs a step whose work is still an empty routine of a later part and
+// tells the cashier that it is not available yet when it asked nothing.
+void KassaOfNietBeschikbaar(const QString& titel, const std::function<void()>& werk);
 
 // The controller of the till pages' barcode fields. The page attaches it
 // once with KassaInvoer().Koppelen(page): it finds "Edit_Barcode",

@@ -65,19 +65,6 @@ void AantalZetten(Currency oud, Currency nieuw) {
   Verversen();
 }
 
-// Runs a step whose work is still an empty routine of a later part and
-// tells the cashier so when it asked nothing itself.
-void OfNietBeschikbaar(const QString& titel, const std::function<void()>& werk) {
-  const int voor = NotBuiltYetTotal();
-  const quint64 gevraagd = PresenterRequests();
-  werk();
-  if (NotBuiltYetTotal() != voor && PresenterRequests() == gevraagd) {
-    const QString opdracht = QString(titel).remove(QLatin1Char('&'));
-    ShowMessageDialog(QString(), kMsgNietBeschikbaar, opdracht, QString(), kMsgInformatie, kMsgNietBeschikbaar + 1,
-                      QStringLiteral("\"%1\" is nog niet beschikbaar").arg(opdracht));
-  }
-}
-
 // The number entry window with that caption and text; the typed text after
 // OK, nothing after Cancel. The window is freed on every path.
 std::optional<QString> GetalVragen(const QString& caption, const QString& tekst) {
@@ -483,7 +470,7 @@ void TKassaRegelCommandos::Picklijsten() {
       }
     }
   } terug{dm, klant, verkoop};
-  OfNietBeschikbaar(Action_Kassa2_Picklijsten->text(), [] {
+  KassaOfNietBeschikbaar(Action_Kassa2_Picklijsten->text(), [] {
     VerkoophandelingPicklijsten();
     Delay(20, true);
   });

@@ -272,6 +272,20 @@ TEST_P(KassaInvoerTest, ThePoleDisplayShowsTheLineWithItsAmount) {
   LokaleInstellingOpslaan(QStringLiteral("Device_COM1"), QString());
 }
 
+TEST_P(KassaInvoerTest, AnArticleWithOptionsGoesToThePickerNotOntoALine) {
+  const test::rArtikel a = artikelen[1];
+  Db().Execute("INSERT INTO Artikeloptieregels1 (Artikelnr, Volgorde, Optie) VALUES (?, 1, 'Rood')", {a.nummer});
+  // The picker is not in this version: the cashier is told so, and nothing
+  // lands on the sale, also not with a quantity.
+  scope->AcceptInformation(kMsgNietBeschikbaar);
+  EXPECT_TRUE(KassaZoeken(-1, false, "3*" + a.barcode));
+  EXPECT_TRUE(scope->Shown(kMsgNietBeschikbaar));
+  EXPECT_EQ(NietGevonden(), 0);
+  EXPECT_TRUE(Regels().isEmpty());
+  EXPECT_TRUE(ZoekpadArtikelToevoegen(a.nummer));
+  EXPECT_TRUE(Regels().isEmpty());
+}
+
 TEST_P(KassaInvoerTest, ABadgeLogsItsCashierIn) {
   const TDbResult w = Db().Execute("SELECT Nummer, Barcode FROM Werknemers WHERE Barcode IS NOT NULL ORDER BY Nummer");
   ASSERT_FALSE(w.rows.empty());

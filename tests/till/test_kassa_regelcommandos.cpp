@@ -305,6 +305,20 @@ TEST_P(KassaRegelCommandosTest, TheSaleSearchColoursItsFieldAndMakesTheSaleCurre
   EXPECT_EQ(veld->palette().color(QPalette::Base), QColor(0, 128, 0));
 }
 
+TEST_P(KassaRegelCommandosTest, PicklistsAreForTheirRightAndLeaveTheTillOnItsSale) {
+  EXPECT_FALSE(c->Action_Kassa2_Picklijsten->isVisible()) << "the till-only cashier lacks the right";
+  Db().Execute("UPDATE Werknemers SET " + UserRightColumn(urtPospicklists) + " = TRUE WHERE Nummer = ?", {kassier});
+  brModulesEnRechten().GetUserrights(kassier);
+  c->Bijwerken();
+  EXPECT_TRUE(c->Action_Kassa2_Picklijsten->isVisible());
+  Regel("2");
+  const int zelfde = Verkoop();
+  scope->AcceptInformation(kMsgNietBeschikbaar);
+  c->Action_Kassa2_Picklijsten->trigger();
+  EXPECT_TRUE(scope->Shown(kMsgNietBeschikbaar)) << "the sales window's picklists are not in this version";
+  EXPECT_EQ(Verkoop(), zelfde);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, KassaRegelCommandosTest, ::testing::Values(deSQLite, dePostgreSQL),
                          test::EngineName);
 
