@@ -11,6 +11,7 @@
 #include "support/core/U_TestHoofdcassiere.h"
 #include "support/core/U_TestVerwijderen.h"
 #include "till/U_KassaVerkoopTest.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "till/U_Hoofdcassiere.h"
 #include "till/U_KassaInvoerMeldingen.h"
 #include "till/U_KassaRegelCommandos.h"
@@ -317,6 +318,32 @@ TEST_P(KassaRegelCommandosTest, PicklistsAreForTheirRightAndLeaveTheTillOnItsSal
   c->Action_Kassa2_Picklijsten->trigger();
   EXPECT_TRUE(scope->Shown(kMsgNietBeschikbaar)) << "the sales window's picklists are not in this version";
   EXPECT_EQ(Verkoop(), zelfde);
+}
+
+TEST_P(KassaRegelCommandosTest, PreviousAndNextStepThroughTheSales) {
+  const int eerste = verkoop;
+  const int tweede = NieuweVerkoop();
+  ASSERT_NE(eerste, tweede);
+  c->Action_Kassa_VorigeVerkoop->trigger();
+  EXPECT_EQ(Verkoop(), eerste);
+  c->Action_Kassa_VolgendeVerkoop->trigger();
+  EXPECT_EQ(Verkoop(), tweede);
+}
+
+TEST_P(KassaRegelCommandosTest, TheTotalPriceRunsTheCentralPriceChangeAfterTheHeadCashier) {
+  Regel("1");
+  const int gevraagd = static_cast<int>(scope->Forms().size());
+  const int venster = NotBuiltYetCalls("TVerkoophandelingPrijzenAanpassenDialoog");
+  test::HoofdcassiereCodeGeven(*scope, QStringLiteral("HC1001"));
+  c->Action_Kassa2_TotaalPrijsWijzigen->trigger();
+  EXPECT_EQ(scope->Forms().size(), gevraagd + 1) << "the head cashier's code first";
+  EXPECT_EQ(NotBuiltYetCalls("TVerkoophandelingPrijzenAanpassenDialoog"), venster + 1)
+      << "then the central command's price window";
+  EXPECT_EQ(scope->PendingAnswers(), 0);
+  // A refused code opens no price window.
+  test::HoofdcassiereCodeGeven(*scope, QStringLiteral("fout"));
+  c->Action_Kassa2_TotaalPrijsWijzigen->trigger();
+  EXPECT_EQ(NotBuiltYetCalls("TVerkoophandelingPrijzenAanpassenDialoog"), venster + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KassaRegelCommandosTest, ::testing::Values(deSQLite, dePostgreSQL),
