@@ -38,7 +38,18 @@ TDataMod_Ord* Dm() {
   return DataMod_Ord;
 }
 
+// The line commands act only on a till page: the same keys elsewhere in the
+// window must not touch the sales page's lines.
+bool OpKassaPagina() {
+  if (!Hoofdscherm)
+    return true;
+  const QString nu = Hoofdscherm->ActievePagina();
+  return nu == QLatin1String("TabSheet_Kassa") || nu == QLatin1String("TabSheet_Kassa2");
+}
+
 bool HeeftRegel() {
+  if (!OpKassaPagina())
+    return false;
   TDataMod_Ord* dm = Dm();
   if (!dm || !dm->Verkoop_Table || !dm->Verkoop_Table->Active())
     return false;

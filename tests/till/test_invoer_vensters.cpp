@@ -5,6 +5,7 @@
 // typed number is read on a comma and on a dot workstation.
 #include "foundation/D_GetalIngeven.h"
 #include "foundation/D_TekstIngeven.h"
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NummerPad.h"
 #include "platform/ui/U_IntegerEdit.h"
 #include "support/U_TestNetwork.h"
@@ -128,6 +129,9 @@ TEST(InvoerVensters, TheKeyboardOnARealDisplay) {
   TGetalIngeven_Dialoog d;
   d.Voorbereiden("Aantal", "3");
   Actief(d);
+  // The window manager hands the window the X focus a moment after Qt
+  // calls it active; keys sent before then go nowhere.
+  Delay(500, true);
   test::XToetsen({"type", "12,5"});
   EXPECT_EQ(d.dxCalcDisplay1->text(), "12,5");
   test::XToetsen({"key", "Return"});
@@ -135,6 +139,7 @@ TEST(InvoerVensters, TheKeyboardOnARealDisplay) {
   TTekstIngeven_Dialoog t;
   t.Voorbereiden("Extra", QString());
   Actief(t);
+  Delay(500, true);
   test::XToetsen({"type", "Zonder ui"});
   test::XToetsen({"key", "Escape"});
   EXPECT_EQ(t.result(), QDialog::Rejected);
