@@ -54,8 +54,8 @@ TNummerPad::TNummerPad(const QStringList& rijen, QWidget* parent) : QWidget(pare
 QAbstractButton* TNummerPad::Knop(QChar toets) const { return knoppen_.value(toets, nullptr); }
 
 void TNummerPad::Toetsen(QChar toets) {
-  QWidget* doel = doel_;
-  if (!doel) {
+  QWidget* doel = typen_ ? doel_ : nullptr;
+  if (!doel && typen_) {
     QWidget* venster = window();
     doel = venster ? venster->focusWidget() : nullptr;
     if (!doel) doel = QApplication::focusWidget();

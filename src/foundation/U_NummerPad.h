@@ -30,6 +30,9 @@ class TNummerPad : public QWidget {
   // The widget the keys go to: the focus widget of the pad's window, unless
   // a fixed target was set.
   void SetDoel(QWidget* doel) { doel_ = doel; }
+  // Off: a key only signals Getoetst and types nothing, for a window that
+  // puts the keys where it wants them itself.
+  void SetTypen(bool typen) { typen_ = typen; }
 
   // Types one key into the target, as a tap on its button does.
   void Toetsen(QChar toets);
@@ -41,6 +44,7 @@ class TNummerPad : public QWidget {
  private:
   QHash<QChar, QAbstractButton*> knoppen_;
   QWidget* doel_ = nullptr;
+  bool typen_ = true;
 };
 
 }  // namespace brevanto

@@ -1,10 +1,13 @@
 #include "till/U_Afrekenen.h"
 
+#include "foundation/D_TekstIngeven.h"
+
 #include "catalogue/U_Prijs.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/D_InputBoxWithFormat.h"
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
@@ -489,13 +492,17 @@ bool AfrekeningVoltooien(TAfrekenModel& model, bool factuur, bool printen, bool 
 }
 
 bool KortingsbonCodeVragen(QString& code) {
-  // To be switched to the text-entry window (TTekstIngeven_Dialoog titled
-  // "Kortingsbon") once it is in: the input box tells OK from cancel only
-  // by an empty answer, which for a voucher code means the same.
-  QString uitkomst;
-  code = InputBoxWithFormatShort(Woord("Kortingsbon"), QString(), Woord("Kortingsbon"), QString(), ifAnyText, false,
-                                 false, QString(), uitkomst)
-             .trimmed();
+  struct rVrij {
+    ~rVrij() {
+      delete TekstIngeven_Dialoog;
+      TekstIngeven_Dialoog = nullptr;
+    }
+  } vrij;
+  CreateDialogForm(TekstIngeven_Dialoog, true, false);
+  TekstIngeven_Dialoog->Voorbereiden(WoordSnelVertalen(QStringLiteral("Kortingsbon")), QString());
+  if (ShowDialogModal(TekstIngeven_Dialoog, false) != QDialog::Accepted || !TekstIngeven_Dialoog)
+    return false;
+  code = TekstIngeven_Dialoog->Edit1->text().trimmed();
   return !code.isEmpty();
 }
 

@@ -1,4 +1,5 @@
 #include "till/U_KassaSchermen.h"
+#include "till/U_KassaWachtrij.h"
 
 #include "foundation/U_NotBuiltYet.h"
 #include "till/F_Kassa.h"
@@ -15,8 +16,8 @@ void Kassa2_KnoppenGridsKoppelen() {
     p->Kassa2_KnoppenGridsKoppelen();
 }
 
-void Kassa2_ZetInWachtrij(tZetInKassaWachtrij, int, const QString&) {
-  BR_NOT_BUILT_YET("THoofdscherm.Kassa2_ZetInWachtrij");
+void Kassa2_ZetInWachtrij(tZetInKassaWachtrij modus, int medewerkerNummer, const QString& medewerkerNaam) {
+  Kassa2_ZetInWachtrijUitvoeren(modus, medewerkerNummer, medewerkerNaam);
 }
 
 void KassaLabelsVullen() {

@@ -148,6 +148,8 @@ class THoofdscherm : public QMainWindow {
   // The till's helpers.
   void KassaBarcodeVeldFocussen();
   void KassaVerkoopVerversen();
+  // Everything scanned, typed or tapped at the till enters the sale here.
+  bool KassaZoeken(int cArtikelnr, bool cIsInkoop, const QString& cBarcode);
   void Action_Kassa_NieuweverkoopExecute();
   bool ArtNegComVoorraadMarkeren = false;
   // A key on a till page starts the barcode wherever the focus was.

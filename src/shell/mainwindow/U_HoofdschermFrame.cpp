@@ -24,6 +24,9 @@
 #include "shell/mainwindow/U_StartTegels.h"
 #include "shell/services/U_CentralModule.h"
 #include "till/F_Kassa.h"
+#include "till/U_KassaInvoer.h"
+#include "till/U_KassaRegelCommandos.h"
+#include "till/U_KassaTegels.h"
 #include "till/U_KassaSchermen.h"
 
 #include <QAction>
@@ -466,8 +469,26 @@ void THoofdscherm::PaginaTonen(const QString& naam) {
 }
 
 void THoofdscherm::KassaPaginasBouwen() {
-  if (!KassaSchermen)
-    KassaSchermen = new TKassaPaginas(this, Pagina(QStringLiteral("TabSheet_Kassa")), Pagina(QStringLiteral("TabSheet_Kassa2")));
+  if (KassaSchermen)
+    return;
+  QWidget* kassa = Pagina(QStringLiteral("TabSheet_Kassa"));
+  QWidget* kassa2 = Pagina(QStringLiteral("TabSheet_Kassa2"));
+  // The line commands are the window's own actions, made before the pages
+  // so the pages' buttons find them by name.
+  KassaRegelCommandos(this);
+  KassaSchermen = new TKassaPaginas(this, kassa, kassa2);
+  for (QWidget* pagina : {kassa, kassa2}) {
+    KassaInvoer().Koppelen(pagina);
+    KassaRegelCommandos().Koppelen(pagina);
+  }
+  // A tapped article tile: the tiles' dataset stands on its row.
+  KassaSchermen->ArtikelTegelGekozen = [this] {
+    TDataSet* artikelen = KassaSchermen->Kassa2_Artikelen_Grid ? KassaSchermen->Kassa2_Artikelen_Grid->DataSet() : nullptr;
+    if (!artikelen || !artikelen->Active() || artikelen->IsEmpty())
+      return;
+    if (const TField* nummer = artikelen->FindField(QStringLiteral("Nummer")))
+      Kassa2_Artikelen_GridClick(static_cast<int>(nummer->AsInteger()));
+  };
 }
 
 void THoofdscherm::TabSheet_KassaShow() {
@@ -768,6 +789,10 @@ void THoofdscherm::KassaToetsVerwerken(int toets, const QString& tekst) {
   edit->setFocus(Qt::OtherFocusReason);
   edit->setText(tekst.left(1));
   edit->setCursorPosition(edit->text().size());
+}
+
+bool THoofdscherm::KassaZoeken(int cArtikelnr, bool cIsInkoop, const QString& cBarcode) {
+  return brevanto::KassaZoeken(cArtikelnr, cIsInkoop, cBarcode);
 }
 
 void THoofdscherm::Action_Kassa_NieuweverkoopExecute() {
