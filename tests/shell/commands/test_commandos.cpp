@@ -295,7 +295,7 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Kassa_Kassas", "=KassasDialoog"},
       {"Kassa_Kassabetalingsvormen", "=KassabetalingenDialoog"},
       {"Kassa_KassabonnenNaarFactuur", "=KassabonnenNaarFactuurDialoog"},
-      {"Kassa_Afrekenen", "TAfrekenenDialoog"},
+      // "Afrekenen" works only on a till page; its window is tested with the till.
       {"Kassa_Standaardcoupures", "=StandaardcoupuresDialoog"},
       {"Kassa_Dagverslag", "TKassadagverslagDialoog"},
       {"Kassa_HoofdCaissieres", "=KassaHoofdcassieresDialoog"},
