@@ -881,6 +881,89 @@ TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
   EXPECT_EQ(bedrag(), 20);
 }
 
+TEST_P(DataSetTest, ARangeNobodyWatchesIsReadWhenItsRowsAreUsed) {
+  TDbConnection& c = database_->Connection();
+  c.Execute(QStringLiteral(
+      "INSERT INTO Verkoophandelingen (Klantnr, Bedrag) VALUES (1, 10), (2, 20), (1, 11), (3, 30), (1, 12)"));
+  auto t = Table(QStringLiteral("Verkoophandelingen"));
+  TDataSource source(t.get());  // a data source without controls or events watches nothing
+  t->SetIndexName(QStringLiteral("Klantnummer"));
+  t->Open();
+  const auto bedrag = [&] { return t->FieldByName(QStringLiteral("Bedrag")).AsLargeInt(); };
+  const auto opKlant = [&](int klant) { t->SetRange({klant}, {klant}); };
+  {
+    // Set again and again before a use: nothing is read.
+    TTableReads reads(c, QStringLiteral("Verkoophandelingen"));
+    for (int klant : {1, 2, 3, 1, 2})
+      opKlant(klant);
+    EXPECT_EQ(reads.count, 0);
+    EXPECT_TRUE(t->HasRange());
+    EXPECT_EQ(t->RangeStart(), (QList<TDbValue>{2}));
+    // Another workstation's row of the range before the first use is seen.
+    auto ander = TDbConnection::Open(c.Params());
+    ander->Execute(QStringLiteral("INSERT INTO Verkoophandelingen (Klantnr, Bedrag) VALUES (2, 19)"));
+    EXPECT_EQ(bedrag(), 20);
+    EXPECT_EQ(reads.count, 1);
+  }
+  EXPECT_EQ(t->RecordCount(), 2);
+  // Whatever uses the rows first sees those of the last range.
+  struct rGebruik {
+    const char* naam;
+    std::function<void()> check;
+  };
+  const std::vector<rGebruik> gebruiken = {
+      {"a field", [&] { EXPECT_EQ(bedrag(), 30); }},
+      {"Eof", [&] { EXPECT_FALSE(t->Eof()); }},
+      {"IsEmpty", [&] { EXPECT_FALSE(t->IsEmpty()); }},
+      {"RecordCount", [&] { EXPECT_EQ(t->RecordCount(), 1); }},
+      {"PeekRows",
+       [&] {
+         const auto batch = t->PeekRows(nullptr, true, 10);
+         ASSERT_EQ(batch.rows.size(), 1U);
+         EXPECT_EQ(batch.rows[0][t->FieldByName(QStringLiteral("Bedrag")).Index()].ToInt64(), 30);
+       }},
+      {"Locate", [&] { EXPECT_FALSE(t->Locate(QStringLiteral("Bedrag"), {TDbValue(10)})); }},
+      {"Edit",
+       [&] {
+         t->Edit();
+         EXPECT_EQ(bedrag(), 30);
+         t->Cancel();
+       }},
+      {"CancelRange",
+       [&] {
+         t->CancelRange();
+         EXPECT_EQ(t->RecordCount(), 6);
+       }},
+  };
+  for (const rGebruik& g : gebruiken) {
+    SCOPED_TRACE(g.naam);
+    opKlant(1);
+    EXPECT_EQ(bedrag(), 10);
+    opKlant(2);
+    opKlant(3);
+    g.check();
+  }
+  // A pending edit is posted before the range moves, as always.
+  opKlant(1);
+  t->Edit();
+  t->FieldByName(QStringLiteral("Bedrag")).SetAsInteger(13);
+  opKlant(3);
+  EXPECT_EQ(t->State(), dsBrowse);
+  EXPECT_EQ(c.Execute(QStringLiteral("SELECT COUNT(*) FROM Verkoophandelingen WHERE Bedrag = 13")).Scalar().ToInt64(),
+            1);
+  EXPECT_EQ(bedrag(), 30);
+  // Watched (a change event), the range is read at once and the watcher told.
+  int veranderd = 0;
+  source.OnDataChange = [&veranderd](TDataSource&, TField*) { ++veranderd; };
+  {
+    TTableReads reads(c, QStringLiteral("Verkoophandelingen"));
+    opKlant(2);
+    EXPECT_GE(reads.count, 1);
+    EXPECT_GE(veranderd, 1);
+  }
+  EXPECT_EQ(t->RecordCount(), 2);
+}
+
 TEST_P(DataSetTest, ADetailWithCalculatedFieldsComputesThemWhenItsRowsAreUsed) {
   TDbConnection& c = database_->Connection();
   c.Execute(QStringLiteral("INSERT INTO Klanten (Naam) VALUES ('een'), ('twee'), ('drie')"));

@@ -969,18 +969,30 @@ void TDataSet::DropRangeOfOrder() {
 }
 
 void TDataSet::SetRange(const QList<TDbValue>& startKey, const QList<TDbValue>& endKey) {
-  if (Active())
+  // Rows not read yet for an earlier range are not read for it now.
+  if (Active() && (masterSource_ || !masterReadPending_ || state_ != dsBrowse))
     CheckBrowseMode();
   rangeStart_ = startKey;
   rangeEnd_ = endKey;
   prefixRange_ = false;
   prefixText_.clear();
   prefixOrEqual_ = TDbValue();
-  if (Active()) {
-    Reposition();
-    DataEvent(deChanged);
-    First();
+  if (!Active())
+    return;
+  // A table that nothing watches reads the range's rows at their first use,
+  // as a detail does (see MasterChanged): work that sets a range on a
+  // table several times (a lookup copy following each customer it meets)
+  // then reads only the range that is used.
+  if (!masterSource_ && MasterReadMayWait()) {
+    masterReadPending_ = true;
+    if (controlsDisabled_ > 0)
+      changedWhileDisabled_ = true;
+    return;
   }
+  masterReadPending_ = false;
+  Reposition();
+  DataEvent(deChanged);
+  First();
 }
 
 void TDataSet::SetPrefixRange(const QString& prefix, const TDbValue& orEqual) {
