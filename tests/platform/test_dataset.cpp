@@ -767,6 +767,36 @@ struct TTableReads {
   int count = 0;
 };
 
+// The uses of a dataset whose rows were left unread, each of which must read
+// them first; every one expects the rows to be one handling of 30.
+struct rGebruik {
+  const char* naam;
+  std::function<void()> check;
+};
+
+std::vector<rGebruik> GebruikenVanEenRijVan30(TDataSet& ds) {
+  const auto bedrag = [&ds] { return ds.FieldByName(QStringLiteral("Bedrag")).AsLargeInt(); };
+  return {
+      {"a field", [=] { EXPECT_EQ(bedrag(), 30); }},
+      {"Eof", [&ds] { EXPECT_FALSE(ds.Eof()); }},
+      {"IsEmpty", [&ds] { EXPECT_FALSE(ds.IsEmpty()); }},
+      {"RecordCount", [&ds] { EXPECT_EQ(ds.RecordCount(), 1); }},
+      {"PeekRows",
+       [&ds] {
+         const auto batch = ds.PeekRows(nullptr, true, 10);
+         ASSERT_EQ(batch.rows.size(), 1U);
+         EXPECT_EQ(batch.rows[0][ds.FieldByName(QStringLiteral("Bedrag")).Index()].ToInt64(), 30);
+       }},
+      {"Locate", [&ds] { EXPECT_FALSE(ds.Locate(QStringLiteral("Bedrag"), {TDbValue(10)})); }},
+      {"Edit",
+       [=, &ds] {
+         ds.Edit();
+         EXPECT_EQ(bedrag(), 30);
+         ds.Cancel();
+       }},
+  };
+}
+
 }  // namespace
 
 TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
@@ -794,35 +824,15 @@ TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
   }
   // Whatever uses the rows first sees those of the master's record (the
   // third customer, one handling of 30; the fourth has none).
-  struct rGebruik {
-    const char* naam;
-    std::function<void()> check;
-  };
-  const std::vector<rGebruik> gebruiken = {
-      {"a field", [&] { EXPECT_EQ(bedrag(), 30); }},
-      {"Eof", [&] { EXPECT_FALSE(detail->Eof()); }},
+  std::vector<rGebruik> gebruiken = GebruikenVanEenRijVan30(*detail);
+  gebruiken.insert(gebruiken.end(), {
       {"Bof", [&] { EXPECT_TRUE(detail->Bof()); }},
-      {"IsEmpty", [&] { EXPECT_FALSE(detail->IsEmpty()); }},
-      {"RecordCount", [&] { EXPECT_EQ(detail->RecordCount(), 1); }},
       {"CountUpTo", [&] { EXPECT_EQ(detail->CountUpTo(10), 1); }},
-      {"PeekRows",
-       [&] {
-         const auto batch = detail->PeekRows(nullptr, true, 10);
-         ASSERT_EQ(batch.rows.size(), 1U);
-         EXPECT_EQ(batch.rows[0][detail->FieldByName(QStringLiteral("Bedrag")).Index()].ToInt64(), 30);
-       }},
       {"Next",
        [&] {
          detail->Next();
          EXPECT_TRUE(detail->Eof());
          EXPECT_EQ(bedrag(), 30);
-       }},
-      {"Locate", [&] { EXPECT_FALSE(detail->Locate(QStringLiteral("Bedrag"), {TDbValue(10)})); }},
-      {"Edit",
-       [&] {
-         detail->Edit();
-         EXPECT_EQ(bedrag(), 30);
-         detail->Cancel();
        }},
       {"GetBookmark",
        [&] {
@@ -835,7 +845,7 @@ TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
          detail->Refresh();
          EXPECT_EQ(bedrag(), 30);
        }},
-  };
+  });
   for (const rGebruik& g : gebruiken) {
     SCOPED_TRACE(g.naam);
     master->First();
@@ -907,34 +917,11 @@ TEST_P(DataSetTest, ARangeNobodyWatchesIsReadWhenItsRowsAreUsed) {
   }
   EXPECT_EQ(t->RecordCount(), 2);
   // Whatever uses the rows first sees those of the last range.
-  struct rGebruik {
-    const char* naam;
-    std::function<void()> check;
-  };
-  const std::vector<rGebruik> gebruiken = {
-      {"a field", [&] { EXPECT_EQ(bedrag(), 30); }},
-      {"Eof", [&] { EXPECT_FALSE(t->Eof()); }},
-      {"IsEmpty", [&] { EXPECT_FALSE(t->IsEmpty()); }},
-      {"RecordCount", [&] { EXPECT_EQ(t->RecordCount(), 1); }},
-      {"PeekRows",
-       [&] {
-         const auto batch = t->PeekRows(nullptr, true, 10);
-         ASSERT_EQ(batch.rows.size(), 1U);
-         EXPECT_EQ(batch.rows[0][t->FieldByName(QStringLiteral("Bedrag")).Index()].ToInt64(), 30);
-       }},
-      {"Locate", [&] { EXPECT_FALSE(t->Locate(QStringLiteral("Bedrag"), {TDbValue(10)})); }},
-      {"Edit",
-       [&] {
-         t->Edit();
-         EXPECT_EQ(bedrag(), 30);
-         t->Cancel();
-       }},
-      {"CancelRange",
-       [&] {
-         t->CancelRange();
-         EXPECT_EQ(t->RecordCount(), 6);
-       }},
-  };
+  std::vector<rGebruik> gebruiken = GebruikenVanEenRijVan30(*t);
+  gebruiken.push_back({"CancelRange", [&] {
+                         t->CancelRange();
+                         EXPECT_EQ(t->RecordCount(), 6);
+                       }});
   for (const rGebruik& g : gebruiken) {
     SCOPED_TRACE(g.naam);
     opKlant(1);

@@ -190,8 +190,9 @@ TEST_P(DbNamedLockTest, ALockSentWithTheNextStatementHoldsFromThatStatementOn) {
   Db().TransactionLockBeforeNext(QStringLiteral("dagnummer"));
   EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Laatste FROM Teller")).Scalar().ToInt64(), 7);
   // The transaction's begin, the lock and the read: one round trip.
-  if (Engine() == dePostgreSQL)
+  if (Engine() == dePostgreSQL) {
     EXPECT_EQ(Db().RoundTrips() - trips, 1);
+  }
   // Held now: the other session waits its time and is refused, with either
   // form (the deferred one at its next statement).
   EXPECT_EQ(ErrorCodeOf([&] {
