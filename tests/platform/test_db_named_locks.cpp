@@ -181,6 +181,9 @@ TEST_P(DbNamedLockTest, ALockSentWithTheNextStatementHoldsFromThatStatementOn) {
   EXPECT_EQ(ErrorCodeOf([&] { Db().TransactionLockBeforeNext(QStringLiteral("dagnummer")); }), dbeInvalidState);
   Db().Execute(QStringLiteral("CREATE TABLE Teller (Laatste INTEGER NOT NULL)"));
   Db().Execute(QStringLiteral("INSERT INTO Teller (Laatste) VALUES (7)"));
+  // Read once before: the statement and its columns are known, so that
+  // below only its own round trip counts.
+  Db().Execute(QStringLiteral("SELECT Laatste FROM Teller"));
   TDbConnectionParams quick = Params();
   quick.lockTimeoutMs = 300;
   auto other = TDbConnection::Open(quick);
