@@ -279,10 +279,12 @@ void TKlantBepaling::InTransactie(const std::function<void()>& werk) {
   // when rows were added. On failure the transaction's own handling reads
   // everything again.
   const auto opgeschort = [this, &werk] {
+    // The customer likewise is posted once, below, not before every row
+    // added to it.
     struct TOpschorten {
       TDataMod_Ord& dm;
-      explicit TOpschorten(TDataMod_Ord& d) : dm(d) { ++dm.DetailHerlezenOpgeschort; }
-      ~TOpschorten() { --dm.DetailHerlezenOpgeschort; }
+      explicit TOpschorten(TDataMod_Ord& d) : dm(d) { ++dm.DetailHerlezenOpgeschort, ++dm.KlantPostOpgeschort; }
+      ~TOpschorten() { --dm.DetailHerlezenOpgeschort, --dm.KlantPostOpgeschort; }
     };
     rijenToegevoegd_ = false;
     {
@@ -348,7 +350,8 @@ bool TKlantBepaling::KlantToevoegenUpdaten(const rInkomendeKlant& klant, bool cA
         // once: the second waits here until the first one's customer is
         // committed, and then finds it instead of adding it again. The
         // account name is compared without regard to case, so is the lock.
-        dm_.EDBDatabase.Connection().TransactionLock(QStringLiteral("klantbepaling.") + Username.toCaseFolded());
+        dm_.EDBDatabase.Connection().TransactionLockBeforeNext(QStringLiteral("klantbepaling.") +
+                                                               Username.toCaseFolded());
         bekend = GegevensGeregistreerdeKlantBepalen();
       }
       if (!bekend) {
@@ -706,7 +709,10 @@ void TKlantBepaling::KlantToevoegen(bool cAutomatic) {
       Zet(k, "ShopCode", Username);
     if (!Uuid.isEmpty())
       Zet(k, "li_uuid", Uuid);
-    k.Post();
+    // Inside the determination's transaction the customer is written once,
+    // when its rows are added.
+    if (dm_.KlantPostOpgeschort == 0)
+      k.Post();
   }
   dm_.ZetRangeOpAdressen(true);
   dm_.ZetRangeOpContactpersonen(true);

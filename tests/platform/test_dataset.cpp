@@ -767,6 +767,36 @@ struct TTableReads {
   int count = 0;
 };
 
+// The uses of a dataset whose rows were left unread, each of which must read
+// them first; every one expects the rows to be one handling of 30.
+struct rGebruik {
+  const char* naam;
+  std::function<void()> check;
+};
+
+std::vector<rGebruik> GebruikenVanEenRijVan30(TDataSet& ds) {
+  const auto bedrag = [&ds] { return ds.FieldByName(QStringLiteral("Bedrag")).AsLargeInt(); };
+  return {
+      {"a field", [=] { EXPECT_EQ(bedrag(), 30); }},
+      {"Eof", [&ds] { EXPECT_FALSE(ds.Eof()); }},
+      {"IsEmpty", [&ds] { EXPECT_FALSE(ds.IsEmpty()); }},
+      {"RecordCount", [&ds] { EXPECT_EQ(ds.RecordCount(), 1); }},
+      {"PeekRows",
+       [&ds] {
+         const auto batch = ds.PeekRows(nullptr, true, 10);
+         ASSERT_EQ(batch.rows.size(), 1U);
+         EXPECT_EQ(batch.rows[0][ds.FieldByName(QStringLiteral("Bedrag")).Index()].ToInt64(), 30);
+       }},
+      {"Locate", [&ds] { EXPECT_FALSE(ds.Locate(QStringLiteral("Bedrag"), {TDbValue(10)})); }},
+      {"Edit",
+       [=, &ds] {
+         ds.Edit();
+         EXPECT_EQ(bedrag(), 30);
+         ds.Cancel();
+       }},
+  };
+}
+
 }  // namespace
 
 TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
@@ -794,35 +824,15 @@ TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
   }
   // Whatever uses the rows first sees those of the master's record (the
   // third customer, one handling of 30; the fourth has none).
-  struct rGebruik {
-    const char* naam;
-    std::function<void()> check;
-  };
-  const std::vector<rGebruik> gebruiken = {
-      {"a field", [&] { EXPECT_EQ(bedrag(), 30); }},
-      {"Eof", [&] { EXPECT_FALSE(detail->Eof()); }},
+  std::vector<rGebruik> gebruiken = GebruikenVanEenRijVan30(*detail);
+  gebruiken.insert(gebruiken.end(), {
       {"Bof", [&] { EXPECT_TRUE(detail->Bof()); }},
-      {"IsEmpty", [&] { EXPECT_FALSE(detail->IsEmpty()); }},
-      {"RecordCount", [&] { EXPECT_EQ(detail->RecordCount(), 1); }},
       {"CountUpTo", [&] { EXPECT_EQ(detail->CountUpTo(10), 1); }},
-      {"PeekRows",
-       [&] {
-         const auto batch = detail->PeekRows(nullptr, true, 10);
-         ASSERT_EQ(batch.rows.size(), 1U);
-         EXPECT_EQ(batch.rows[0][detail->FieldByName(QStringLiteral("Bedrag")).Index()].ToInt64(), 30);
-       }},
       {"Next",
        [&] {
          detail->Next();
          EXPECT_TRUE(detail->Eof());
          EXPECT_EQ(bedrag(), 30);
-       }},
-      {"Locate", [&] { EXPECT_FALSE(detail->Locate(QStringLiteral("Bedrag"), {TDbValue(10)})); }},
-      {"Edit",
-       [&] {
-         detail->Edit();
-         EXPECT_EQ(bedrag(), 30);
-         detail->Cancel();
        }},
       {"GetBookmark",
        [&] {
@@ -835,7 +845,7 @@ TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
          detail->Refresh();
          EXPECT_EQ(bedrag(), 30);
        }},
-  };
+  });
   for (const rGebruik& g : gebruiken) {
     SCOPED_TRACE(g.naam);
     master->First();
@@ -879,6 +889,66 @@ TEST_P(DataSetTest, ADetailNobodyWatchesReadsItsRowsWhenTheyAreUsed) {
   EXPECT_EQ(detail->FieldByName(QStringLiteral("Klantnr")).AsInteger(), 2);
   detail->Cancel();
   EXPECT_EQ(bedrag(), 20);
+}
+
+TEST_P(DataSetTest, ARangeNobodyWatchesIsReadWhenItsRowsAreUsed) {
+  TDbConnection& c = database_->Connection();
+  c.Execute(QStringLiteral(
+      "INSERT INTO Verkoophandelingen (Klantnr, Bedrag) VALUES (1, 10), (2, 20), (1, 11), (3, 30), (1, 12)"));
+  auto t = Table(QStringLiteral("Verkoophandelingen"));
+  TDataSource source(t.get());  // a data source without controls or events watches nothing
+  t->SetIndexName(QStringLiteral("Klantnummer"));
+  t->Open();
+  const auto bedrag = [&] { return t->FieldByName(QStringLiteral("Bedrag")).AsLargeInt(); };
+  const auto opKlant = [&](int klant) { t->SetRange({klant}, {klant}); };
+  {
+    // Set again and again before a use: nothing is read.
+    TTableReads reads(c, QStringLiteral("Verkoophandelingen"));
+    for (int klant : {1, 2, 3, 1, 2})
+      opKlant(klant);
+    EXPECT_EQ(reads.count, 0);
+    EXPECT_TRUE(t->HasRange());
+    EXPECT_EQ(t->RangeStart(), (QList<TDbValue>{2}));
+    // Another workstation's row of the range before the first use is seen.
+    auto ander = TDbConnection::Open(c.Params());
+    ander->Execute(QStringLiteral("INSERT INTO Verkoophandelingen (Klantnr, Bedrag) VALUES (2, 19)"));
+    EXPECT_EQ(bedrag(), 20);
+    EXPECT_EQ(reads.count, 1);
+  }
+  EXPECT_EQ(t->RecordCount(), 2);
+  // Whatever uses the rows first sees those of the last range.
+  std::vector<rGebruik> gebruiken = GebruikenVanEenRijVan30(*t);
+  gebruiken.push_back({"CancelRange", [&] {
+                         t->CancelRange();
+                         EXPECT_EQ(t->RecordCount(), 6);
+                       }});
+  for (const rGebruik& g : gebruiken) {
+    SCOPED_TRACE(g.naam);
+    opKlant(1);
+    EXPECT_EQ(bedrag(), 10);
+    opKlant(2);
+    opKlant(3);
+    g.check();
+  }
+  // A pending edit is posted before the range moves, as always.
+  opKlant(1);
+  t->Edit();
+  t->FieldByName(QStringLiteral("Bedrag")).SetAsInteger(13);
+  opKlant(3);
+  EXPECT_EQ(t->State(), dsBrowse);
+  EXPECT_EQ(c.Execute(QStringLiteral("SELECT COUNT(*) FROM Verkoophandelingen WHERE Bedrag = 13")).Scalar().ToInt64(),
+            1);
+  EXPECT_EQ(bedrag(), 30);
+  // Watched (a change event), the range is read at once and the watcher told.
+  int veranderd = 0;
+  source.OnDataChange = [&veranderd](TDataSource&, TField*) { ++veranderd; };
+  {
+    TTableReads reads(c, QStringLiteral("Verkoophandelingen"));
+    opKlant(2);
+    EXPECT_GE(reads.count, 1);
+    EXPECT_GE(veranderd, 1);
+  }
+  EXPECT_EQ(t->RecordCount(), 2);
 }
 
 TEST_P(DataSetTest, ADetailWithCalculatedFieldsComputesThemWhenItsRowsAreUsed) {

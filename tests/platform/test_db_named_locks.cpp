@@ -177,6 +177,55 @@ TEST_P(DbNamedLockTest, ATransactionLockKeepsAnotherSessionOutUntilTheTransactio
   }
 }
 
+TEST_P(DbNamedLockTest, ALockSentWithTheNextStatementHoldsFromThatStatementOn) {
+  EXPECT_EQ(ErrorCodeOf([&] { Db().TransactionLockBeforeNext(QStringLiteral("dagnummer")); }), dbeInvalidState);
+  Db().Execute(QStringLiteral("CREATE TABLE Teller (Laatste INTEGER NOT NULL)"));
+  Db().Execute(QStringLiteral("INSERT INTO Teller (Laatste) VALUES (7)"));
+  // Read once before: the statement and its columns are known, so that
+  // below only its own round trip counts.
+  Db().Execute(QStringLiteral("SELECT Laatste FROM Teller"));
+  TDbConnectionParams quick = Params();
+  quick.lockTimeoutMs = 300;
+  auto other = TDbConnection::Open(quick);
+  Db().StartTransaction();
+  const qint64 trips = Db().RoundTrips();
+  EXPECT_EQ(ErrorCodeOf([&] { Db().TransactionLockBeforeNext(QString()); }), dbeInvalidState);
+  Db().TransactionLockBeforeNext(QStringLiteral("dagnummer"));
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Laatste FROM Teller")).Scalar().ToInt64(), 7);
+  // The transaction's begin, the lock and the read: one round trip.
+  if (Engine() == dePostgreSQL) {
+    EXPECT_EQ(Db().RoundTrips() - trips, 1);
+  }
+  // Held now: the other session waits its time and is refused, with either
+  // form (the deferred one at its next statement).
+  EXPECT_EQ(ErrorCodeOf([&] {
+              other->StartTransaction();
+              other->TransactionLock(QStringLiteral("dagnummer"));
+            }),
+            dbeLocked);
+  other->Rollback();
+  if (Engine() == dePostgreSQL) {
+    other->StartTransaction();
+    other->TransactionLockBeforeNext(QStringLiteral("dagnummer"));
+    EXPECT_EQ(ErrorCodeOf([&] { other->Execute(QStringLiteral("SELECT Laatste FROM Teller")); }), dbeLocked);
+    // The refused lock failed that transaction: nothing more runs in it.
+    EXPECT_NE(ErrorCodeOf([&] { other->Execute(QStringLiteral("SELECT Laatste FROM Teller")); }), 0);
+    other->Rollback();
+  }
+  Db().Commit();
+  // Let go with the commit.
+  other->StartTransaction();
+  other->TransactionLockBeforeNext(QStringLiteral("dagnummer"));
+  EXPECT_EQ(ErrorCodeOf([&] { other->Execute(QStringLiteral("UPDATE Teller SET Laatste = 8")); }), 0);
+  other->Commit();
+  EXPECT_EQ(Db().Execute(QStringLiteral("SELECT Laatste FROM Teller")).Scalar().ToInt64(), 8);
+  // A transaction that sends nothing after the lock ends as it began.
+  Db().StartTransaction();
+  Db().TransactionLockBeforeNext(QStringLiteral("dagnummer"));
+  EXPECT_EQ(ErrorCodeOf([&] { Db().Commit(); }), 0);
+  EXPECT_FALSE(Db().InTransaction());
+}
+
 TEST_P(DbNamedLockTest, ProcessesDrawingUnderTheLockNeverShareANumber) {
   Db().Execute(QStringLiteral("CREATE TABLE Getrokken (Nummer INTEGER NOT NULL, Proces INTEGER NOT NULL)"));
   Db().Execute(QStringLiteral("CREATE TABLE Teller (Laatste INTEGER NOT NULL)"));
@@ -192,7 +241,12 @@ TEST_P(DbNamedLockTest, ProcessesDrawingUnderTheLockNeverShareANumber) {
     auto db = TDbConnection::Open(mine);
     for (int i = 0; i < kDraws; ++i) {
       db->StartTransaction();
-      db->TransactionLock(QStringLiteral("factuurnummer"));
+      // Half the processes send the lock in front of their read of the
+      // counter; both forms keep each other out.
+      if (p % 2 == 0)
+        db->TransactionLock(QStringLiteral("factuurnummer"));
+      else
+        db->TransactionLockBeforeNext(QStringLiteral("factuurnummer"));
       const qint64 next = db->Execute(QStringLiteral("SELECT Laatste FROM Teller")).Scalar().ToInt64() + 1;
       usleep(500);
       db->Execute(QStringLiteral("UPDATE Teller SET Laatste = ?"), {next});

@@ -177,6 +177,12 @@ class TDataMod_Ord : public QObject {
   // those rows through these tables, so their windows hold them already, and
   // every post of the customer would otherwise read both ranges again.
   int DetailHerlezenOpgeschort = 0;
+  // While above 0 (a piece of work that posts the customer itself at its end,
+  // in its transaction), adding an address or a contact person leaves the
+  // customer in edit instead of posting it first: the customer is written
+  // once, with its copies of the first address and contact, not once per
+  // row added.
+  int KlantPostOpgeschort = 0;
   std::unique_ptr<QStringList> LijstVanNietVerborgenVerkoopStatussen;
   std::unique_ptr<QStringList> KlantenFilter;
   bool BedragenExBTW = false;

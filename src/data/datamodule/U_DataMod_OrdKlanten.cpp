@@ -36,6 +36,15 @@ void Vastleggen(TDataSet& ds) {
     ds.Post();
 }
 
+// A pending edit of the customer before a row of it is added: posted, unless
+// the work that holds it posts it itself (KlantPostOpgeschort). A new
+// customer is always posted: its rows need its number.
+void KlantVastleggenVoorRij(TDataMod_Ord& dm) {
+  if (dm.KlantPostOpgeschort > 0 && dm.Klanten_Table->State() == dsEdit)
+    return;
+  Vastleggen(*dm.Klanten_Table);
+}
+
 // Ranges a table (primary order Relatietype, Relatienummer, ...) on a
 // customer's rows.
 void RangeOpKlant(TDataSet& t, int klant) {
@@ -396,7 +405,7 @@ void TDataMod_Ord::SetAllInlogWijzigingToFalse() {
 void TDataMod_Ord::Adressen_Toevoegen(const QString& Relatietype, int Relatienummer,
                                       tAddressAppendType cAddressAppendType,
                                       const std::function<void(TDataSet&)>& vullen) {
-  Vastleggen(*Klanten_Table);
+  KlantVastleggenVoorRij(*this);
   tAddressAppendType soort = cAddressAppendType;
   if (soort == aatAutomatic)
     soort = GeefAdrestypeVanRelatie(KlantNummer(*this)) ? aatDelivery : aatInvoice;
@@ -506,7 +515,7 @@ void TDataMod_Ord::AdresVanKlantVerversen() {
 
 void TDataMod_Ord::Contactpersonen_Toevoegen(const QString& Relatietype, int Relatienummer,
                                              const std::function<void(TDataSet&)>& vullen) {
-  Vastleggen(*Klanten_Table);
+  KlantVastleggenVoorRij(*this);
   Vastleggen(*Adressen_Table);
   if (!InBewerking(*Klanten_Table) && Klanten_Table->Active() && !Klanten_Table->IsEmpty())
     Klanten_Table->Edit();

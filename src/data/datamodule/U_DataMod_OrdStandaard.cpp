@@ -174,7 +174,7 @@ void TDataMod_Ord::NummerOnderSlot(TDataSet& ds, const QString& kolom) {
   // transaction, under a lock that every workstation takes for it and holds
   // until that row is committed.
   const QString tabel = Tabel(ds);
-  OpzoekVerbinding().TransactionLock(tabel.toLower() + u'.' + kolom.toLower());
+  OpzoekVerbinding().TransactionLockBeforeNext(tabel.toLower() + u'.' + kolom.toLower());
   ds.FieldByName(kolom).SetValue(Volgende(tabel, kolom.toLatin1().constData()));
 }
 

@@ -101,6 +101,23 @@ class TMasterLink final : public TDataLink {
   // A closed detail ignores its master.
   bool Listens() const override { return detail_->Active(); }
 
+  // The rows a dataset shows changed (its master's record, its range): read
+  // now with their notices, or, when mayWait (nothing would see it), at
+  // their first use; the notices then wait for EnableControls when controls
+  // are off, as they would have after a read.
+  static void RowsMoved(TDataSet& ds, bool mayWait) {
+    if (mayWait) {
+      ds.masterReadPending_ = true;
+      if (ds.controlsDisabled_ > 0)
+        ds.changedWhileDisabled_ = true;
+      return;
+    }
+    ds.masterReadPending_ = false;
+    ds.Reposition();
+    ds.DataEvent(TDataSet::deChanged);
+    ds.First();
+  }
+
  private:
   TDataSet* detail_;
 };
@@ -969,18 +986,21 @@ void TDataSet::DropRangeOfOrder() {
 }
 
 void TDataSet::SetRange(const QList<TDbValue>& startKey, const QList<TDbValue>& endKey) {
-  if (Active())
+  // Rows not read yet for an earlier range are not read for it now.
+  if (Active() && (masterSource_ || !masterReadPending_ || state_ != dsBrowse))
     CheckBrowseMode();
   rangeStart_ = startKey;
   rangeEnd_ = endKey;
   prefixRange_ = false;
   prefixText_.clear();
   prefixOrEqual_ = TDbValue();
-  if (Active()) {
-    Reposition();
-    DataEvent(deChanged);
-    First();
-  }
+  if (!Active())
+    return;
+  // A table that nothing watches reads the range's rows at their first use,
+  // as a detail does (see MasterChanged): work that sets a range on a
+  // table several times (a lookup copy following each customer it meets)
+  // then reads only the range that is used.
+  TMasterLink::RowsMoved(*this, !masterSource_ && MasterReadMayWait());
 }
 
 void TDataSet::SetPrefixRange(const QString& prefix, const TDbValue& orEqual) {
@@ -1451,17 +1471,7 @@ void TDataSet::MasterChanged() {
   }
   if (!UpdateMasterKey())
     return;
-  if (MasterReadMayWait()) {
-    masterReadPending_ = true;
-    // The notices it would have sent, for EnableControls to send.
-    if (controlsDisabled_ > 0)
-      changedWhileDisabled_ = true;
-    return;
-  }
-  masterReadPending_ = false;
-  Reposition();
-  DataEvent(deChanged);
-  First();
+  TMasterLink::RowsMoved(*this, MasterReadMayWait());
 }
 
 bool TDataSet::MasterReadMayWait() const {

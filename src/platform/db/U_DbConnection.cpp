@@ -788,18 +788,35 @@ std::int64_t TDbConnection::NamedLockKey(const QString& name) {
   return static_cast<std::int64_t>(h);
 }
 
-void TDbConnection::TransactionLock(const QString& name) {
+namespace {
+
+// Whether a transaction lock is needed on this engine; refuses a lock outside
+// the caller's write transaction.
+bool TransactionLockNeeded(const QString& name, bool callerTransaction, tDbEngine engine) {
   if (name.isEmpty())
     throw EDatabaseError(dbeInvalidState, QStringLiteral("a named lock needs a name"));
-  if (!InCallerTransaction() || (snapshot_ && InTransaction()))
+  if (!callerTransaction)
     throw EDatabaseError(dbeInvalidState,
                          QStringLiteral("the lock \"%1\" is taken inside a write transaction only").arg(name));
   // SQLite: the transaction began with the writer lock (BEGIN IMMEDIATE),
   // which keeps every other connection's writes out until it ends.
-  if (Engine() != dePostgreSQL)
+  return engine == dePostgreSQL;
+}
+
+}  // namespace
+
+void TDbConnection::TransactionLock(const QString& name) {
+  if (!TransactionLockNeeded(name, InCallerTransaction() && !(snapshot_ && InTransaction()), Engine()))
     return;
   // Waits as long as the session's lock time-out lets a row lock wait.
   Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {NamedLockKey(name)});
+}
+
+void TDbConnection::TransactionLockBeforeNext(const QString& name) {
+  if (!TransactionLockNeeded(name, InCallerTransaction() && !(snapshot_ && InTransaction()), Engine()))
+    return;
+  // The key is the layer's own number, never the caller's text.
+  StatementBeforeNext(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(NamedLockKey(name)));
 }
 
 bool TDbConnection::TryNamedLock(const QString& name, int timeoutMs) {

@@ -356,6 +356,13 @@ class TDbConnection {
   // outside a write transaction. PostgreSQL: an advisory lock of the
   // transaction; SQLite: the writer lock the transaction already holds.
   void TransactionLock(const QString& name);
+  // The same lock for a caller whose next statement reads what the lock
+  // guards: on PostgreSQL it goes in front of the transaction's next
+  // statement, in that statement's round trip, and is taken before that
+  // statement runs. A lock that waits too long makes that next statement
+  // fail with dbeLocked (and the transaction with it). Where the caller must
+  // know at once that it holds the lock, TransactionLock.
+  void TransactionLockBeforeNext(const QString& name);
   // Takes the named lock for this session, waiting at most timeoutMs for
   // another session (or another holder on this one) to let it go; false when
   // it stays taken. Held until NamedUnlock or the end of the session (also a
@@ -490,6 +497,10 @@ class TDbConnection {
   virtual QString SkipLockedClause() const { return {}; }
   // Runs one transaction-control statement as it stands (a savepoint).
   virtual void ControlStatement(const QString& sql) = 0;
+  // A statement without parameters whose only answer is success or failure,
+  // sent where the engine can in front of the next statement (in its round
+  // trip); its failure then fails that statement. By default it runs now.
+  virtual void StatementBeforeNext(const QString& sql) { Execute(sql); }
   // Sends a batch's items (see TDbBatch) in one round trip and fills its
   // results; false when the engine does not (then, or when it cannot now,
   // the batch runs its items one by one).

@@ -467,6 +467,14 @@ class TPostgresConnection final : public TDbConnection {
     else
       Simple({sql});
   }
+  // Inside a transaction (the lock of a transaction) it waits for the next
+  // statement's round trip; Sync checks its answer with the savepoints'.
+  void StatementBeforeNext(const QString& sql) override {
+    if (inTransaction_)
+      pendingControl_ << sql;
+    else
+      Simple({sql});
+  }
 
   // COPY … FROM STDIN in text form: one statement for all rows, no savepoint.
   // COPY cannot run in pipeline mode; the pipeline is idle between calls, so
