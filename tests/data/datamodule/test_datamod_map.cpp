@@ -17,8 +17,9 @@ namespace {
 
 TEST(DataModMap, HoldsEveryComponentOfTheModule) {
   EXPECT_EQ(TabelComponenten().size(), 285);
-  EXPECT_EQ(QueryComponenten().size(), 13);
-  EXPECT_EQ(LijstComponenten().size(), 1);
+  EXPECT_EQ(QueryComponenten().size(), 12);
+  // The till's article search pages through its rows, as the sales list does.
+  EXPECT_EQ(LijstComponenten().size(), 2);
   EXPECT_EQ(GeheugenComponenten().size(), 8);
   QSet<QString> names;
   for (const auto& t : TabelComponenten())
@@ -29,7 +30,7 @@ TEST(DataModMap, HoldsEveryComponentOfTheModule) {
     names << l.naam;
   for (const auto& m : GeheugenComponenten())
     names << m.naam;
-  EXPECT_EQ(names.size(), 285 + 13 + 1 + 8) << "every component has a name of its own";
+  EXPECT_EQ(names.size(), 285 + 12 + 2 + 8) << "every component has a name of its own";
 }
 
 // A table of the schema by name, without regard to case.
