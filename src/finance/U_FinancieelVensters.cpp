@@ -4,7 +4,7 @@
 
 namespace brevanto {
 
-bool FinancieleOverzichten_Kassarapport = false;
+bool KassarapportModus = false;
 bool Omzetuitsplitsing_DagModus = false;
 
 int TBTWPercentageDialoog2() {
@@ -34,6 +34,10 @@ int TOmzetuitsplitsing_Dialoog(bool /*cDagModus*/) {
 
 void LeverbareBackordersTonen(int /*cLeverancier*/) {
   BR_NOT_BUILT_YET("LeverbareBackordersTonen");
+}
+
+void KassarapportMakenEnAfdrukken(bool /*TachtigMm*/) {
+  BR_NOT_BUILT_YET("KassarapportMakenEnAfdrukken");
 }
 
 }  // namespace brevanto

@@ -7,7 +7,7 @@ namespace brevanto {
 
 // The financial overviews window's till-report mode (the window clears it)
 // and the revenue-split window's day mode (the command sets it back).
-extern bool FinancieleOverzichten_Kassarapport;
+extern bool KassarapportModus;
 extern bool Omzetuitsplitsing_DagModus;
 
 // --- the windows and routines of finance and overviews that are not built yet ---
@@ -21,5 +21,8 @@ int TFinancieleOverzichtenDialoog(bool cKassarapport);
 int TOmzetuitsplitsing_Dialoog(bool cDagModus);
 // The deliverable back orders of a supplier (-1: all).
 void LeverbareBackordersTonen(int cLeverancier);
+// Builds and prints the till report for the login till and cashier without
+// showing the overviews window: on an 80 mm receipt printer or on A4.
+void KassarapportMakenEnAfdrukken(bool TachtigMm);
 
 }  // namespace brevanto

@@ -923,7 +923,7 @@ void TCentralModule::Action_Overzichten_OmzetuitsplitsingExecute() {
   TOmzetuitsplitsing_Dialoog(false);
 }
 void TCentralModule::Action_Overzichten_KassaOverzichtExecute() {
-  FinancieleOverzichten_Kassarapport = true;
+  KassarapportModus = true;
   TFinancieleOverzichtenDialoog(true);
 }
 void TCentralModule::Action_Overzichten_VerkoopPerAffiliateExecute() {
