@@ -7,9 +7,6 @@
 #include "platform/db/U_DbConnection.h"
 #include "platform/db/U_MemTable.h"
 
-#include <QHash>
-
-#include <tuple>
 #include <vector>
 
 namespace brevanto {
@@ -49,13 +46,13 @@ QString VerkopenSql(const rKassarapportSelectie& s, bool eenKassa, QList<TDbValu
   if (eenKassa) {
     // Receipts carry the till's number, till invoices its negation.
     sql += QStringLiteral("WHERE f.Kassanummer IN (?, ?)");
-    p << s.kassanummer << -s.kassanummer;
+    p << TDbValue(s.kassanummer) << TDbValue(-s.kassanummer);
   } else {
     sql += QStringLiteral("WHERE f.Kassanummer <> 0");
   }
   if (!s.alleKassasEnWerknemers) {
     sql += QStringLiteral(" AND f.Personeelnummer = ?");
-    p << s.personeelnummer;
+    p << TDbValue(s.personeelnummer);
   }
   if (s.periode) {
     sql += QStringLiteral(" AND f.Datum BETWEEN ? AND ?");
@@ -76,7 +73,7 @@ QString BetalingenSql(const rKassarapportSelectie& s, bool eenKassa, QList<TDbVa
       "SUM(v.Bedragbetaald) AS bedrag FROM Verkoopbetalingen v WHERE ");
   if (eenKassa) {
     sql += QStringLiteral("v.Kassanr = ? AND ");
-    p << s.kassanummer;
+    p << TDbValue(s.kassanummer);
   }
   if (s.periode) {
     sql += QStringLiteral("v.Datum BETWEEN ? AND ? AND ");
@@ -84,10 +81,10 @@ QString BetalingenSql(const rKassarapportSelectie& s, bool eenKassa, QList<TDbVa
   }
   sql += QStringLiteral(
       "EXISTS (SELECT 1 FROM Factuur f WHERE f.Factuurnummer = v.Factuurnr AND f.Kassanummer <> 0 "
-      "AND (f.Kassanummer = v.Kassanr OR f.Kassanummer = -v.Kassanr)");
+      "AND ABS(f.Kassanummer) = v.Kassanr");
   if (!s.alleKassasEnWerknemers) {
     sql += QStringLiteral(" AND f.Personeelnummer = ?");
-    p << s.personeelnummer;
+    p << TDbValue(s.personeelnummer);
   }
   sql += QStringLiteral(") GROUP BY v.Kassanr, v.Kassabetalingnr");
   return sql;
@@ -115,8 +112,8 @@ bool KassarapportAlleenHuidigeKassa(TDbConnection& db, const rKassarapportSelect
 rOverzichtStatement KassarapportStatement(TDbConnection& db, const rKassarapportSelectie& selectie) {
   const bool eenKassa = KassarapportAlleenHuidigeKassa(db, selectie);
   rOverzichtStatement st;
-  const QString verkopen = VerkopenSql(selectie, eenKassa, st.params);
-  const QString betalingen = BetalingenSql(selectie, eenKassa, st.params);
+  const QString verkopen = VerkopenSql(selectie, eenKassa, st.waarden);
+  const QString betalingen = BetalingenSql(selectie, eenKassa, st.waarden);
   // The descriptions are looked up for the summed rows only.
   st.sql = QStringLiteral(
                "SELECT s.soort, s.sleutel, s.kassanr, s.btw, s.bedrag, g.Omschrijving AS groepnaam, "
@@ -129,63 +126,53 @@ rOverzichtStatement KassarapportStatement(TDbConnection& db, const rKassarapport
   return st;
 }
 
-int KassarapportBouwen(TDbConnection& db, const rKassarapportSelectie& selectie, TMemTable& tabel) {
+rOverzichtUitkomst KassarapportBouwen(TDbConnection& db, const rKassarapportSelectie& selectie, TMemTable& tabel) {
   OverzichtTabelInrichten(tabel, Velden());
   const rOverzichtStatement st = KassarapportStatement(db, selectie);
-  const TDbResult r = db.Execute(st.sql, st.params);
-  const int cSoort = r.ColumnIndex(QStringLiteral("soort"));
-  const int cSleutel = r.ColumnIndex(QStringLiteral("sleutel"));
-  const int cKassanr = r.ColumnIndex(QStringLiteral("kassanr"));
-  const int cBtw = r.ColumnIndex(QStringLiteral("btw"));
-  const int cBedrag = r.ColumnIndex(QStringLiteral("bedrag"));
-  const int cGroep = r.ColumnIndex(QStringLiteral("groepnaam"));
-  const int cBetaal = r.ColumnIndex(QStringLiteral("betaalnaam"));
-  const int cKassa = r.ColumnIndex(QStringLiteral("kassa"));
 
   // One report row per kind, till and group or payment form: the rates of
-  // a group add their parts, each converted and rounded once.
+  // a group add their parts, each converted and rounded once. The rows come
+  // ordered by kind, till and key, so a row is complete when the next
+  // starts.
   struct rRij {
     int soort = 0;
     qint64 kassanr = 0;
+    TDbValue sleutel;
     QString omschrijving;
     QString kassa;
     Currency bedrag;
   };
   std::vector<rRij> rijen;
-  QHash<QString, size_t> plaats;
   const Currency honderd = Currency::FromInteger(100);
-  for (const TDbRow& rij : r.rows) {
-    const int soort = static_cast<int>(rij[cSoort].ToInt64());
-    const TDbValue& sleutel = rij[cSleutel];
-    const qint64 kassanr = rij[cKassanr].ToInt64();
-    const QString key = QStringLiteral("%1|%2|%3").arg(soort).arg(kassanr).arg(
-        sleutel.IsNull() ? QStringLiteral("-") : QString::number(sleutel.ToInt64()));
-    auto it = plaats.find(key);
-    if (it == plaats.end()) {
+  db.ExecuteEach(st.sql, st.waarden, [&](TDbRow& rij) {
+    // soort, sleutel, kassanr, btw, bedrag, groepnaam, betaalnaam, kassa
+    const int soort = static_cast<int>(rij[0].ToInt64());
+    const qint64 kassanr = rij[2].ToInt64();
+    if (rijen.empty() || rijen.back().soort != soort || rijen.back().kassanr != kassanr ||
+        !(rijen.back().sleutel == rij[1])) {
       rRij n;
       n.soort = soort;
       n.kassanr = kassanr;
-      n.kassa = rij[cKassa].ToText();
-      if (soort == soVerkopen) {
-        n.omschrijving = rij[cGroep].ToText();
-      } else if (sleutel.ToInt64() == kWisselgeld) {
+      n.sleutel = rij[1];
+      n.kassa = rij[7].ToText();
+      if (soort == soVerkopen)
+        n.omschrijving = rij[5].ToText();
+      else if (!rij[1].IsNull() && rij[1].ToInt64() == kWisselgeld)
         n.omschrijving = WoordSnelVertalen(QStringLiteral("Wisselgeld"));
-      } else if (sleutel.ToInt64() == kAfronding) {
+      else if (!rij[1].IsNull() && rij[1].ToInt64() == kAfronding)
         n.omschrijving = WoordSnelVertalen(QStringLiteral("Afronding"));
-      } else {
-        n.omschrijving = rij[cBetaal].ToText();
-      }
-      it = plaats.insert(key, rijen.size());
+      else
+        n.omschrijving = rij[6].ToText();
       rijen.push_back(n);
     }
-    const Currency som = Currency::FromRaw(rij[cBedrag].ToDecimalRaw());
-    if (soort == soVerkopen && selectie.exBtw) {
-      const Currency tarief = Currency::FromRaw(rij[cBtw].ToDecimalRaw());
-      rijen[it.value()].bedrag += MulDiv(som, honderd + tarief, honderd, 2);
-    } else {
-      rijen[it.value()].bedrag += som;
-    }
-  }
+    if (rij[4].IsNull())
+      return;
+    const Currency som = Currency::FromRaw(rij[4].ToDecimalRaw());
+    if (soort == soVerkopen && selectie.exBtw)
+      rijen.back().bedrag += MulDiv(som, honderd + Currency::FromRaw(rij[3].ToDecimalRaw()), honderd, 2);
+    else
+      rijen.back().bedrag += som;
+  });
 
   const QString verkopen = WoordSnelVertalen(QStringLiteral("Verkopen"));
   const QString betalingen = WoordSnelVertalen(QStringLiteral("Betalingen"));
@@ -195,25 +182,18 @@ int KassarapportBouwen(TDbConnection& db, const rKassarapportSelectie& selectie,
   TField& fBedrag = tabel.FieldByName(QStringLiteral("Bedrag"));
   TField& fKassa = tabel.FieldByName(QStringLiteral("Kassa"));
   tabel.DisableControls();
-  try {
-    for (const rRij& n : rijen) {
-      tabel.Append();
-      fType.SetAsString(n.soort == soVerkopen ? verkopen : betalingen);
-      fKassanummer.SetAsInteger(n.kassanr);
-      fOmschrijving.SetAsString(n.omschrijving.left(155));
-      fBedrag.SetAsCurrency(n.bedrag);
-      fKassa.SetAsString(n.kassa.left(40));
-      tabel.Post();
-    }
-  } catch (...) {
-    tabel.Cancel();
-    tabel.EnableControls();
-    OverzichtTabelInrichten(tabel, Velden());
-    throw;
+  for (const rRij& n : rijen) {
+    tabel.Append();
+    fType.SetAsString(n.soort == soVerkopen ? verkopen : betalingen);
+    fKassanummer.SetAsInteger(n.kassanr);
+    fOmschrijving.SetAsString(n.omschrijving.left(155));
+    fBedrag.SetAsCurrency(n.bedrag);
+    fKassa.SetAsString(n.kassa.left(40));
+    tabel.Post();
   }
   tabel.EnableControls();
   tabel.First();
-  return static_cast<int>(rijen.size());
+  return {};
 }
 
 rOverzichtWeergave KassarapportWeergave() {

@@ -12,6 +12,9 @@
 // rate), rounded once to the cent. A payment counts once, when a receipt or
 // till invoice of its number at its own till meets the till and cashier
 // conditions, however many documents carry that number.
+//
+// A sale line's rate is its stored BTWHoogte, else the Hoogte of the tariff
+// its BTWNaam names, else 0.
 
 #include "finance/reports/U_OverzichtWeergave.h"
 
@@ -57,9 +60,9 @@ rOverzichtStatement KassarapportStatement(TDbConnection& db, const rKassarapport
 // "Verkopen" or "Betalingen"), Kassanummer, Omschrijving (the article
 // group; the payment form, the translated "Wisselgeld" for change and
 // "Afronding" for cash rounding), Bedrag and Kassa (the till's
-// description). The number of rows. Failures of the engine reach the caller
-// (the table then stays empty).
-int KassarapportBouwen(TDbConnection& db, const rKassarapportSelectie& selectie, TMemTable& tabel);
+// description). Always built. Failures of the engine reach the caller (the
+// table then stays empty).
+rOverzichtUitkomst KassarapportBouwen(TDbConnection& db, const rKassarapportSelectie& selectie, TMemTable& tabel);
 
 // The report grid: grouped by Type descending (sales before payments), then
 // by Kassa; columns Omschrijving and Bedrag; each group's footer sums

@@ -21,30 +21,28 @@ void OverzichtTabelInrichten(TMemTable& tabel, const QList<rOverzichtVeld>& veld
   }
 }
 
-void OverzichtRijenToevoegen(TMemTable& tabel, const TDbResult& resultaat) {
-  // The result column of every field, found once.
-  std::vector<int> kolom(static_cast<size_t>(tabel.FieldCount()), -1);
-  for (int i = 0; i < tabel.FieldCount(); ++i)
-    kolom[static_cast<size_t>(i)] = resultaat.ColumnIndex(tabel.Field(i)->FieldName());
+void OverzichtVullen(TDbConnection& db, const rOverzichtStatement& st, TMemTable& tabel, const QStringList& kolommen) {
+  std::vector<TField*> velden;
+  velden.reserve(static_cast<size_t>(kolommen.size()));
+  for (const QString& k : kolommen)
+    velden.push_back(&tabel.FieldByName(k));
   tabel.DisableControls();
   try {
-    for (const TDbRow& rij : resultaat.rows) {
+    db.ExecuteEach(st.sql, st.waarden, [&](TDbRow& rij) {
       tabel.Append();
-      for (int i = 0; i < tabel.FieldCount(); ++i) {
-        const int k = kolom[static_cast<size_t>(i)];
-        if (k < 0 || rij[static_cast<size_t>(k)].IsNull())
-          continue;
-        TField* f = tabel.Field(i);
-        f->SetValue(rij[static_cast<size_t>(k)].ConvertedTo(f->DataType()));
-      }
+      for (size_t i = 0; i < velden.size() && i < rij.size(); ++i)
+        if (!rij[i].IsNull())
+          velden[i]->SetValue(rij[i].ConvertedTo(velden[i]->DataType()));
       tabel.Post();
-    }
+    });
   } catch (...) {
     tabel.Cancel();
+    tabel.EmptyTable();
     tabel.EnableControls();
     throw;
   }
   tabel.EnableControls();
+  tabel.First();
 }
 
 }  // namespace brevanto

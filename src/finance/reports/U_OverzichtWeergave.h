@@ -1,14 +1,15 @@
 #pragma once
-// What the builders of the financial overviews hand to the window besides
-// their memory tables: how each result grid groups, sorts, shows and totals
-// its table, and the statement a build runs with its bound values, so that a
-// benchmark can run the very same statement through the engine's own
-// interface.
+// What the builders of the till report and the stock overviews hand to the
+// window besides their memory tables: how each result grid groups, sorts,
+// shows and totals its table. The statement a build runs with its bound
+// values (rOverzichtStatement) and a build's outcome (rOverzichtUitkomst)
+// are those of every financial overview.
 //
 // A builder declares its table's fields with their captions (the fields'
 // display labels, translated) and which of them show; the grid takes the
 // rest from here.
 
+#include "finance/reports/U_FinancieleOverzichten.h"
 #include "platform/db/U_DbValue.h"
 
 #include <QList>
@@ -18,8 +19,8 @@
 
 namespace brevanto {
 
+class TDbConnection;
 class TMemTable;
-struct TDbResult;
 
 // One level of a grid's grouping, outermost first.
 struct rOverzichtGroep {
@@ -44,12 +45,6 @@ struct rOverzichtWeergave {
   QStringList voetSommen;
 };
 
-// A statement as a build runs it: the text with "?" and its values in order.
-struct rOverzichtStatement {
-  QString sql;
-  QList<TDbValue> params;
-};
-
 // The amounts' display format of every overview.
 inline const QString kBedragFormaat = QStringLiteral("#,##0.00");
 
@@ -67,9 +62,11 @@ struct rOverzichtVeld {
 // starts with it, so that a table the window bound to a grid is rebuilt in
 // place.
 void OverzichtTabelInrichten(TMemTable& tabel, const QList<rOverzichtVeld>& velden);
-// Appends the rows of a result to the table: every field of the table takes
-// the result column of its name (without regard to case), converted to the
-// field's type; a field without such a column stays empty.
-void OverzichtRijenToevoegen(TMemTable& tabel, const TDbResult& resultaat);
+// Runs the statement and appends its rows to the table as the engine hands
+// them over: result column i goes to the field kolommen[i], converted to the
+// field's type (a NULL leaves the field empty). Then the first row is
+// current. A failure of the engine reaches the caller with the table
+// emptied.
+void OverzichtVullen(TDbConnection& db, const rOverzichtStatement& st, TMemTable& tabel, const QStringList& kolommen);
 
 }  // namespace brevanto

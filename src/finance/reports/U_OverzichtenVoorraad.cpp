@@ -89,74 +89,79 @@ QList<rOverzichtVeld> DagverslagVelden() {
   };
 }
 
-rOverzichtUitkomst Vullen(TDbConnection& db, const rOverzichtStatement& st, TMemTable& tabel) {
-  OverzichtRijenToevoegen(tabel, db.Execute(st.sql, st.params));
-  tabel.First();
-  return {true, QString()};
+// The field names of a statement's columns, in its order.
+QStringList Namen(const QList<rOverzichtVeld>& velden) {
+  QStringList uit;
+  for (const rOverzichtVeld& v : velden)
+    uit << v.naam;
+  return uit;
+}
+
+// A stop before any statement: the tables closed, the message for the window.
+rOverzichtUitkomst Gestopt(int melding, std::initializer_list<TMemTable*> tabellen) {
+  for (TMemTable* t : tabellen)
+    t->Close();
+  return {melding};
 }
 
 }  // namespace
 
 // --- back orders --------------------------------------------------------------
 
-bool BackorderDatumsLezen(const rBackorderSelectie& selectie, QDate& van, QDate& tm, QString& melding) {
-  try {
-    van = StrToDate(selectie.datumVan.trimmed(), selectie.datumFormaat);
-    tm = StrToDate(selectie.datumTm.trimmed(), selectie.datumFormaat);
-  } catch (const EConvertError& e) {
-    melding = QString::fromStdString(e.what());
-    return false;
-  }
-  return true;
-}
-
-rOverzichtStatement BackordersStatement(const rBackorderSelectie& selectie, rOverzichtUitkomst& uitkomst) {
-  uitkomst = {};
+rOverzichtStatement BackordersStatement(const rBackorderSelectie& selectie) {
   rOverzichtStatement st;
-  QDate van, tm;
   if (selectie.keuze == bkGeen)
     return st;
-  if (selectie.keuze == bkLeverdatum && !BackorderDatumsLezen(selectie, van, tm, uitkomst.melding))
-    return st;
-  // The stock is the article's, read with the line; the customer's key is
-  // an integer, the handling's reference to it a decimal: turned into the
-  // key's type, the key's index serves.
+  QDate van, tm;
+  if (selectie.keuze == bkLeverdatum) {
+    van = StrToDate(selectie.datumVan.trimmed(), selectie.datumFormaat);
+    tm = StrToDate(selectie.datumTm.trimmed(), selectie.datumFormaat);
+  }
+  // The columns in the order of BackorderVelden. The stock is the
+  // article's, read with the line; the customer's key is an integer, the
+  // handling's reference to it a decimal: turned into the key's type, the
+  // key's index serves.
   st.sql = QStringLiteral(
-               "SELECT V.Nummer, K.Bedrijfsnaam, K.Contactpersoon, VH.Verkoopcode, VH.Datum, VH.NogBehandelen, "
-               "VH.Referentienummer, V.Aantal AS OorsprAantal, V.Aantalgeleverd, A.Omschrijving, A.Maat, "
-               "V.Verwachteleverdatum, V.Partijcode, A.Nummer AS Artikelnummer, VH.Nummer AS Verkoophandelingnr, "
-               "K.Nummer AS Klantnummer, %1 AS Aantal, COALESCE(A.Voorraad, 0) AS Voorraad, "
-               "CASE WHEN COALESCE(A.Voorraad, 0) >= %1 THEN 1 ELSE 0 END AS Leverbaar "
+               "SELECT CASE WHEN COALESCE(A.Voorraad, 0) >= %1 THEN 1 ELSE 0 END, %1, COALESCE(A.Voorraad, 0), "
+               "A.Omschrijving, A.Maat, V.Verwachteleverdatum, K.Bedrijfsnaam, K.Contactpersoon, V.Partijcode, "
+               "VH.Datum, VH.Referentienummer, V.Nummer, VH.Verkoopcode, VH.NogBehandelen, V.Aantal, "
+               "V.Aantalgeleverd, A.Nummer, VH.Nummer, K.Nummer "
                "FROM Verkoop V INNER JOIN Verkoophandelingen VH ON VH.Nummer = V.Verkoophandelingnr "
                "INNER JOIN Klanten K ON K.Nummer = CAST(VH.Klantnr AS INTEGER) "
                "INNER JOIN Artikels A ON A.Nummer = V.Artikelnr "
                "WHERE VH.NogBehandelen = ? AND %1 > 0 AND UPPER(VH.Type) = ?")
                .arg(kOpen);
-  st.params << true << QStringLiteral("BESTELLING");
+  st.waarden << TDbValue(true) << TDbValue(QStringLiteral("BESTELLING"));
   if (selectie.keuze == bkLeverbaar) {
     // Each line is judged alone against the article's stock.
     st.sql += QStringLiteral(" AND (V.Verwachteleverdatum IS NULL OR V.Verwachteleverdatum <= ?) AND A.Voorraad >= ") +
               kOpen;
-    st.params << TDbValue(selectie.vandaag);
+    st.waarden << TDbValue(selectie.vandaag);
   } else {
     st.sql += QStringLiteral(" AND (V.Verwachteleverdatum IS NULL OR V.Verwachteleverdatum BETWEEN ? AND ?)");
-    st.params << TDbValue(van) << TDbValue(tm);
+    st.waarden << TDbValue(van) << TDbValue(tm);
   }
   if (selectie.leverancier != -1) {
     st.sql += QStringLiteral(" AND A.Leverancier = ?");
-    st.params << selectie.leverancier;
+    st.waarden << TDbValue(selectie.leverancier);
   }
   st.sql += QStringLiteral(" ORDER BY A.Omschrijving, V.Nummer");
   return st;
 }
 
 rOverzichtUitkomst BackordersBouwen(TDbConnection& db, const rBackorderSelectie& selectie, TMemTable& tabel) {
-  OverzichtTabelInrichten(tabel, BackorderVelden());
-  rOverzichtUitkomst uitkomst;
-  const rOverzichtStatement st = BackordersStatement(selectie, uitkomst);
+  rOverzichtStatement st;
+  try {
+    st = BackordersStatement(selectie);
+  } catch (...) {
+    tabel.Close();
+    throw;
+  }
   if (st.sql.isEmpty())
-    return uitkomst;
-  return Vullen(db, st, tabel);
+    return Gestopt(kNietsGebouwd, {&tabel});
+  OverzichtTabelInrichten(tabel, BackorderVelden());
+  OverzichtVullen(db, st, tabel, Namen(BackorderVelden()));
+  return {};
 }
 
 rOverzichtWeergave BackordersWeergave() {
@@ -176,88 +181,88 @@ rOverzichtWeergave BackordersWeergave() {
 
 // --- Intrastat --------------------------------------------------------------------
 
-bool IntrastatPeriode(const rIntrastatSelectie& selectie, QDate& van, QDate& tm, QString& melding) {
+bool IntrastatPeriode(const rIntrastatSelectie& selectie, QDate& van, QDate& tm) {
   bool ok = false;
   int maand = selectie.maand.trimmed().toInt(&ok);
   if (!ok || maand < 1 || maand > 12)
     maand = 1;
   const int jaar = selectie.jaar.trimmed().toInt(&ok);
-  if (!ok || jaar < 1 || jaar > 9999) {
-    melding = GeefBericht(QStringLiteral("32760"), selectie.jaar);
+  if (!ok || jaar < 1 || jaar > 9999)
     return false;
-  }
   van = QDate(jaar, maand, 1);
-  tm = van.addMonths(1).addDays(-1);
+  tm = QDate(jaar, maand, van.daysInMonth());
   return true;
 }
 
 rOverzichtStatement IntrastatVerkopenStatement(const QDate& van, const QDate& tm) {
+  // The columns in the order of IntrastatVerkoopVelden.
   rOverzichtStatement st;
   st.sql = QStringLiteral(
-      "SELECT A.Nummer, F.Datum, A.Artikelcode, A.Omschrijving, A.Maat, A.Extraomschrijving, R.IntrastatCode, "
-      "A.Prijs * A.Aantal AS Prijs, R.IntrastatGewicht, K.Intrastatland, A.Aantal, "
-      "A.Aantal * R.IntrastatGewicht AS TotaalGewicht "
+      "SELECT F.Datum, A.Artikelcode, A.Omschrijving, A.Maat, A.Extraomschrijving, R.IntrastatCode, "
+      "A.Prijs * A.Aantal, A.Aantal, A.Aantal * R.IntrastatGewicht, K.Intrastatland, R.IntrastatGewicht, A.Nummer "
       "FROM Factuur F INNER JOIN Factuurartikel A ON A.FactuurReferentieNummer = F.Nummer "
       "INNER JOIN Verkoophandelingen H ON H.Nummer = CAST(F.Verkoophandelingnr AS INTEGER) "
       "INNER JOIN Klanten K ON K.Nummer = CAST(H.Klantnr AS INTEGER) "
       "INNER JOIN Artikels R ON R.Nummer = A.Artikelnr "
       "WHERE F.Datum BETWEEN ? AND ? AND K.Intrastat = ? AND R.IntrastatCode IS NOT NULL AND R.IntrastatCode <> ? "
       "ORDER BY F.Datum, A.Nummer");
-  st.params << TDbValue(van) << TDbValue(tm) << true << QString();
+  st.waarden << TDbValue(van) << TDbValue(tm) << TDbValue(true) << TDbValue(QString());
   return st;
 }
 
 rOverzichtStatement IntrastatInkopenStatement(const QDate& van, const QDate& tm) {
-  // A line counts in the month it is expected in when it has an expected
-  // date, else in the month of its handling.
+  // The columns in the order of IntrastatInkoopVelden. A line counts in the
+  // month it is expected in when it has an expected date, else in the month
+  // of its handling.
   rOverzichtStatement st;
   st.sql = QStringLiteral(
-      "SELECT I.Nummer, I.Verwachteleverdatum, H.Datum, COALESCE(I.Verwachteleverdatum, H.Datum) AS DeDatum, "
-      "A.Artikelcode, A.Omschrijving, A.Maat, I.ExtraOmschrijving, A.IntrastatCode, "
-      "I.InkoopPrijsPerStuk * I.AantalGeleverd AS Bedrag, I.AantalGeleverd, "
-      "A.IntrastatGewicht * I.AantalGeleverd AS Gewicht, L.IntrastatLand "
+      "SELECT COALESCE(I.Verwachteleverdatum, H.Datum), A.Artikelcode, A.Omschrijving, A.Maat, I.ExtraOmschrijving, "
+      "A.IntrastatCode, I.InkoopPrijsPerStuk * I.AantalGeleverd, I.AantalGeleverd, "
+      "A.IntrastatGewicht * I.AantalGeleverd, L.IntrastatLand, I.Nummer, I.Verwachteleverdatum, H.Datum "
       "FROM Inkoophandelingen H INNER JOIN Inkoop I ON I.Inkoophandelingnr = H.Nummer "
       "INNER JOIN Artikels A ON A.Nummer = I.Artikelnr "
       "INNER JOIN Leveranciers L ON L.Nummer = H.Leveranciersnr "
       "WHERE I.AantalGeleverd > 0 AND A.IntrastatCode IS NOT NULL AND A.IntrastatCode <> ? AND L.Intrastat = ? "
       "AND (H.Datum BETWEEN ? AND ? OR I.Verwachteleverdatum BETWEEN ? AND ?) "
       "AND COALESCE(I.Verwachteleverdatum, H.Datum) BETWEEN ? AND ? "
-      "ORDER BY DeDatum, I.Nummer");
-  st.params << QString() << true << TDbValue(van) << TDbValue(tm) << TDbValue(van) << TDbValue(tm) << TDbValue(van)
-            << TDbValue(tm);
+      "ORDER BY 1, I.Nummer");
+  st.waarden << TDbValue(QString()) << TDbValue(true);
+  for (int i = 0; i < 3; ++i)
+    st.waarden << TDbValue(van) << TDbValue(tm);
   return st;
 }
 
 rOverzichtUitkomst IntrastatBouwen(TDbConnection& db, const rIntrastatSelectie& selectie, TMemTable& verkopen,
                                    TMemTable& inkopen) {
+  QDate van, tm;
+  if (!IntrastatPeriode(selectie, van, tm))
+    return Gestopt(kMeldingOngeldigJaar, {&verkopen, &inkopen});
   OverzichtTabelInrichten(verkopen, IntrastatVerkoopVelden());
   OverzichtTabelInrichten(inkopen, IntrastatInkoopVelden());
-  QDate van, tm;
-  rOverzichtUitkomst uitkomst;
-  if (!IntrastatPeriode(selectie, van, tm, uitkomst.melding))
-    return uitkomst;
-  Vullen(db, IntrastatVerkopenStatement(van, tm), verkopen);
-  return Vullen(db, IntrastatInkopenStatement(van, tm), inkopen);
+  OverzichtVullen(db, IntrastatVerkopenStatement(van, tm), verkopen, Namen(IntrastatVerkoopVelden()));
+  OverzichtVullen(db, IntrastatInkopenStatement(van, tm), inkopen, Namen(IntrastatInkoopVelden()));
+  return {};
 }
 
 rOverzichtWeergave IntrastatVerkopenWeergave() {
   rOverzichtWeergave w;
   w.sorteerVeld = QStringLiteral("Datum");
-  w.kolommen = {QStringLiteral("Datum"),         QStringLiteral("Artikelcode"),   QStringLiteral("Omschrijving"),
+  w.kolommen = {QStringLiteral("Datum"),         QStringLiteral("Artikelcode"),       QStringLiteral("Omschrijving"),
                 QStringLiteral("Maat"),          QStringLiteral("Extraomschrijving"), QStringLiteral("IntrastatCode"),
-                QStringLiteral("Prijs"),         QStringLiteral("Aantal"),        QStringLiteral("TotaalGewicht"),
+                QStringLiteral("Prijs"),         QStringLiteral("Aantal"),            QStringLiteral("TotaalGewicht"),
                 QStringLiteral("Intrastatland")};
   w.formaten.insert(QStringLiteral("Prijs"), kBedragFormaat);
-  w.groepVoetSommen = w.voetSommen = {QStringLiteral("Prijs"), QStringLiteral("Aantal"), QStringLiteral("TotaalGewicht")};
+  w.groepVoetSommen = w.voetSommen = {QStringLiteral("Prijs"), QStringLiteral("Aantal"),
+                                      QStringLiteral("TotaalGewicht")};
   return w;
 }
 
 rOverzichtWeergave IntrastatInkopenWeergave() {
   rOverzichtWeergave w;
   w.sorteerVeld = QStringLiteral("DeDatum");
-  w.kolommen = {QStringLiteral("DeDatum"),        QStringLiteral("Artikelcode"),   QStringLiteral("Omschrijving"),
+  w.kolommen = {QStringLiteral("DeDatum"),        QStringLiteral("Artikelcode"),       QStringLiteral("Omschrijving"),
                 QStringLiteral("Maat"),           QStringLiteral("ExtraOmschrijving"), QStringLiteral("IntrastatCode"),
-                QStringLiteral("Bedrag"),         QStringLiteral("AantalGeleverd"), QStringLiteral("Gewicht"),
+                QStringLiteral("Bedrag"),         QStringLiteral("AantalGeleverd"),    QStringLiteral("Gewicht"),
                 QStringLiteral("IntrastatLand")};
   w.formaten.insert(QStringLiteral("Bedrag"), kBedragFormaat);
   w.groepVoetSommen = w.voetSommen = {QStringLiteral("Bedrag"), QStringLiteral("AantalGeleverd"),
@@ -268,11 +273,11 @@ rOverzichtWeergave IntrastatInkopenWeergave() {
 // --- till day reports --------------------------------------------------------------
 
 rOverzichtStatement DagverslagenStatement(const rDagverslagenSelectie& selectie) {
+  // The columns in the order of DagverslagVelden.
   rOverzichtStatement st;
   st.sql = QStringLiteral(
-      "SELECT w.Naam, w.Inlognaam, k.Omschrijving, k.Nummer, v.datum, v.opmerkingen, c.munt, c.bedrag, "
-      "r.aantalbegindag, r.aantaleinddag, r.aantalbegindag * c.bedrag AS bedragbegindag, "
-      "r.aantaleinddag * c.bedrag AS bedrageinddag, v.nummer AS vnummer "
+      "SELECT c.bedrag, r.aantalbegindag, r.aantalbegindag * c.bedrag, r.aantaleinddag, r.aantaleinddag * c.bedrag, "
+      "w.Naam, w.Inlognaam, k.Omschrijving, k.Nummer, v.datum, v.opmerkingen, c.munt, v.nummer "
       "FROM kassadagverslagregels r LEFT JOIN kassadagverslag v ON v.nummer = r.dagverslagnummer "
       "LEFT JOIN standaardcoupures c ON c.nummer = r.coupurenummer "
       "LEFT JOIN Werknemers w ON w.Nummer = v.personeelnummer "
@@ -281,15 +286,15 @@ rOverzichtStatement DagverslagenStatement(const rDagverslagenSelectie& selectie)
   QStringList waar;
   if (selectie.opWerknemer) {
     waar << QStringLiteral("w.Nummer = ?");
-    st.params << selectie.werknemer;
+    st.waarden << TDbValue(selectie.werknemer.value_or(-1));
   }
   if (selectie.opKassa) {
     waar << QStringLiteral("k.Nummer = ?");
-    st.params << selectie.kassa;
+    st.waarden << TDbValue(selectie.kassa.value_or(-1));
   }
   if (selectie.opPeriode) {
     waar << QStringLiteral("v.datum BETWEEN ? AND ?");
-    st.params << TDbValue(selectie.van) << TDbValue(selectie.tm);
+    st.waarden << TDbValue(selectie.van) << TDbValue(selectie.tm);
   }
   if (!waar.isEmpty())
     st.sql += QStringLiteral(" WHERE ") + waar.join(QStringLiteral(" AND "));
@@ -298,8 +303,13 @@ rOverzichtStatement DagverslagenStatement(const rDagverslagenSelectie& selectie)
 }
 
 rOverzichtUitkomst DagverslagenBouwen(TDbConnection& db, const rDagverslagenSelectie& selectie, TMemTable& tabel) {
+  if (selectie.opWerknemer && !selectie.werknemer)
+    return Gestopt(kMeldingGeenWerknemerGekozen, {&tabel});
+  if (selectie.opKassa && !selectie.kassa)
+    return Gestopt(kMeldingGeenKassaGekozen, {&tabel});
   OverzichtTabelInrichten(tabel, DagverslagVelden());
-  return Vullen(db, DagverslagenStatement(selectie), tabel);
+  OverzichtVullen(db, DagverslagenStatement(selectie), tabel, Namen(DagverslagVelden()));
+  return {};
 }
 
 rOverzichtWeergave DagverslagenWeergave() {

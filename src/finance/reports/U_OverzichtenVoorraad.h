@@ -10,17 +10,23 @@
 
 #include <QDate>
 
+#include <optional>
+
 namespace brevanto {
 
 class TDbConnection;
 class TMemTable;
 
-// What a build did: built, or stopped before any statement ran with the
-// message the window shows (empty when nothing was to be built).
-struct rOverzichtUitkomst {
-  bool gebouwd = false;
-  QString melding;
-};
+// The messages a build of these overviews can stop with (nothing is built
+// then, the tables are left closed). A back-order date box that holds no
+// date is not among them: that build throws EConvertError with the date
+// conversion's message.
+constexpr int kMeldingOngeldigJaar = 32760;          // Intrastat: the year is no year from 1 to 9999
+constexpr int kMeldingGeenWerknemerGekozen = 32761;  // day reports: employee condition ticked, none chosen
+constexpr int kMeldingGeenKassaGekozen = 32762;      // day reports: till condition ticked, none chosen
+// The outcome of a back-order build with neither choice: nothing is built,
+// the result page is not shown, and there is nothing to say.
+constexpr int kNietsGebouwd = -1;
 
 // --- back orders --------------------------------------------------------------
 
@@ -42,13 +48,9 @@ struct rBackorderSelectie {
   QDate vandaag = QDate::currentDate();
 };
 
-// Reads the date boxes of the second choice: false with the date
-// conversion's message when one of them holds no date.
-bool BackorderDatumsLezen(const rBackorderSelectie& selectie, QDate& van, QDate& tm, QString& melding);
-
-// The statement of the choice; empty when there is nothing to build or a
-// date box holds no date (uitkomst says which).
-rOverzichtStatement BackordersStatement(const rBackorderSelectie& selectie, rOverzichtUitkomst& uitkomst);
+// The statement of the choice (empty with neither choice). A date box of
+// the second choice that holds no date throws EConvertError.
+rOverzichtStatement BackordersStatement(const rBackorderSelectie& selectie);
 
 // The open lines of orders still to be processed, one row each: Nummer,
 // Bedrijfsnaam, Contactpersoon, Verkoopcode, Datum, NogBehandelen,
@@ -56,8 +58,9 @@ rOverzichtStatement BackordersStatement(const rBackorderSelectie& selectie, rOve
 // Verwachteleverdatum, Partijcode, Artikelnummer, Verkoophandelingnr,
 // Klantnummer, Aantal (the open quantity), Voorraad (the article's stock)
 // and Leverbaar (the stock covers the open quantity). The table is made
-// empty first; nothing is built (and the table stays empty) without a choice
-// or with a date box that holds no date.
+// empty first; without a choice nothing is built (kNietsGebouwd, the table
+// closed); a date box that holds no date throws EConvertError (the table
+// closed).
 rOverzichtUitkomst BackordersBouwen(TDbConnection& db, const rBackorderSelectie& selectie, TMemTable& tabel);
 // Grouped by Verkoopcode, sorted by Omschrijving.
 rOverzichtWeergave BackordersWeergave();
@@ -69,9 +72,9 @@ struct rIntrastatSelectie {
   QString jaar;                         // a year from 1 to 9999
 };
 
-// The month of the selection: its first and last day; false with the
-// message when the year is no year.
-bool IntrastatPeriode(const rIntrastatSelectie& selectie, QDate& van, QDate& tm, QString& melding);
+// The month of the selection: its first and last day; false when the year
+// is no year from 1 to 9999.
+bool IntrastatPeriode(const rIntrastatSelectie& selectie, QDate& van, QDate& tm);
 
 rOverzichtStatement IntrastatVerkopenStatement(const QDate& van, const QDate& tm);
 rOverzichtStatement IntrastatInkopenStatement(const QDate& van, const QDate& tm);
@@ -84,7 +87,8 @@ rOverzichtStatement IntrastatInkopenStatement(const QDate& van, const QDate& tm)
 // (inkopen: Nummer, Verwachteleverdatum, Datum, DeDatum = the expected date
 // when set, else the handling's, inside the month, Artikelcode,
 // Omschrijving, Maat, ExtraOmschrijving, IntrastatCode, Bedrag,
-// AantalGeleverd, Gewicht, IntrastatLand). Both tables are made empty first.
+// AantalGeleverd, Gewicht, IntrastatLand). Both tables are made empty first;
+// a year that is no year stops with kMeldingOngeldigJaar.
 rOverzichtUitkomst IntrastatBouwen(TDbConnection& db, const rIntrastatSelectie& selectie, TMemTable& verkopen,
                                    TMemTable& inkopen);
 rOverzichtWeergave IntrastatVerkopenWeergave();
@@ -94,10 +98,12 @@ rOverzichtWeergave IntrastatInkopenWeergave();
 
 struct rDagverslagenSelectie {
   // Each condition only when its box is ticked.
+  // A ticked condition without a chosen row stops the build with its
+  // message.
   bool opWerknemer = false;
-  int werknemer = 0;
+  std::optional<qint64> werknemer;  // the Nummer of the chosen employee
   bool opKassa = false;
-  int kassa = 0;
+  std::optional<qint64> kassa;  // the Nummer of the chosen till
   bool opPeriode = true;
   QDate van;
   QDate tm;
@@ -107,7 +113,9 @@ rOverzichtStatement DagverslagenStatement(const rDagverslagenSelectie& selectie)
 // The count lines with their report, denomination, employee and till:
 // Naam, Inlognaam, Omschrijving (the till's), Nummer (the till's), datum,
 // opmerkingen, munt, bedrag, aantalbegindag, aantaleinddag, bedragbegindag,
-// bedrageinddag and vnummer. The table is made empty first.
+// bedrageinddag and vnummer. The table is made empty first; a ticked
+// condition without its row stops with kMeldingGeenWerknemerGekozen or
+// kMeldingGeenKassaGekozen.
 rOverzichtUitkomst DagverslagenBouwen(TDbConnection& db, const rDagverslagenSelectie& selectie, TMemTable& tabel);
 // Grouped by till description, employee name, date and munt; sorted by
 // bedrag; the counts and amounts summed in the group footers and the footer.
