@@ -2,6 +2,7 @@
 // small sales, each on a day of its own, and every row and every group
 // total of a build computed again by the test's own statements through the
 // engine's own interface (the SQLite C API, libpq).
+#include "U_FinancieelBench.h"
 #include "U_KassarapportHerberekend.h"
 #include "U_RuweRijen.h"
 
@@ -357,5 +358,62 @@ TEST_P(Kassarapport, ABuildFetchesTheSummedRowsOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Kassarapport, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+}  // namespace
+
+// --- on an administration of real size ------------------------------------------
+
+namespace {
+
+class KassarapportBench : public test::TFinancieelBenchTest {};
+
+// The year of every till and cashier, with and without VAT in the stored
+// amounts, and each cashier at each till: every row and group total equals
+// the test's own statements, and a build reads only the summed rows.
+TEST_P(KassarapportBench, EveryFigureOfAYear) {
+  const QList<qint64> kassas = Nummers("SELECT Nummer FROM Kassas ORDER BY Nummer");
+  const QList<qint64> kassiers = Nummers(
+      "SELECT DISTINCT Personeelnummer FROM Factuur WHERE Kassanummer <> 0 AND Personeelnummer IS NOT NULL "
+      "ORDER BY Personeelnummer");
+  ASSERT_GE(kassas.size(), 2);
+  ASSERT_GE(kassiers.size(), 2);
+  const qint64 regels = Db().Execute("SELECT COUNT(*) FROM Factuurartikel").Scalar().ToInt64();
+  ASSERT_GE(regels, 30000);
+  rKassarapportSelectie s;
+  s.van = QDate(jaar, 1, 1);
+  s.tm = QDate(jaar, 12, 31);
+  s.alleKassasEnWerknemers = true;
+  for (bool exBtw : {false, true}) {
+    SCOPED_TRACE(exBtw);
+    s.exBtw = exBtw;
+    qint64 gelezen = -1;
+    Db().SetStatementHook([&](const QString&, const TDbResult& r) { gelezen = r.rowsAffected; });
+    TMemTable t;
+    ASSERT_TRUE(KassarapportBouwen(Db(), s, t).Gebouwd());
+    Db().SetStatementHook({});
+    EXPECT_GT(t.RecordCount(), 10);
+    EXPECT_LE(gelezen, t.RecordCount() * 3) << "the summed rows, per rate at most";
+    EXPECT_LT(gelezen, regels / 100);
+    EXPECT_EQ(test::KassarapportVerschil(Db(), s), "");
+  }
+  s.alleKassasEnWerknemers = false;
+  s.exBtw = false;
+  for (qint64 kassa : kassas)
+    for (qint64 kassier : kassiers.mid(0, 2)) {
+      SCOPED_TRACE(QStringLiteral("till %1, cashier %2").arg(kassa).arg(kassier).toStdString());
+      s.kassanummer = static_cast<int>(kassa);
+      s.personeelnummer = static_cast<int>(kassier);
+      EXPECT_EQ(test::KassarapportVerschil(Db(), s), "");
+    }
+  // One day, and the previous year.
+  s.van = s.tm = Db().Execute("SELECT MAX(Datum) FROM Factuur WHERE Kassanummer <> 0").Scalar().ToDate();
+  EXPECT_EQ(test::KassarapportVerschil(Db(), s), "");
+  s.alleKassasEnWerknemers = true;
+  s.van = QDate(jaar - 1, 1, 1);
+  s.tm = QDate(jaar - 1, 12, 31);
+  EXPECT_EQ(test::KassarapportVerschil(Db(), s), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KassarapportBench, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // engines: the Part's edge cases as tables of small fixtures, the bad input
 // of the selection pages, and every row and total of a build computed again
 // by the test's own statement through the engine's own interface.
+#include "U_FinancieelBench.h"
 #include "U_RuweRijen.h"
 
 #include "finance/reports/U_OverzichtenVoorraad.h"
@@ -61,6 +62,128 @@ class OverzichtenVoorraad : public test::TDataModTest {
   test::TVertaling vertaling;
 };
 
+// The test's own statements, written from the Part, and the comparison of
+// a build with them.
+
+QStringList BackorderVelden() {
+  return {"Leverbaar", "Aantal", "Voorraad", "Omschrijving", "Maat", "Verwachteleverdatum", "Bedrijfsnaam",
+          "Contactpersoon", "Partijcode", "Datum", "Referentienummer", "Nummer", "Verkoopcode", "NogBehandelen",
+          "OorsprAantal", "Aantalgeleverd", "Artikelnummer", "Verkoophandelingnr", "Klantnummer"};
+}
+// The Part's query with its conditions, as the test writes it.
+QString BackorderEigenStatement(const rBackorderSelectie& s) {
+  const QString open = QStringLiteral("(V.Aantal - CASE WHEN V.Aantalgeleverd IS NULL THEN 0 ELSE V.Aantalgeleverd END)");
+  QString sql = QStringLiteral(
+                    "SELECT CASE WHEN COALESCE(A.Voorraad, 0) >= %1 THEN 1 ELSE 0 END, %1, COALESCE(A.Voorraad, 0), "
+                    "A.Omschrijving, A.Maat, V.Verwachteleverdatum, K.Bedrijfsnaam, K.Contactpersoon, V.Partijcode, "
+                    "VH.Datum, VH.Referentienummer, V.Nummer, VH.Verkoopcode, VH.NogBehandelen, V.Aantal, "
+                    "V.Aantalgeleverd, A.Nummer, VH.Nummer, K.Nummer FROM verkoop V, verkoophandelingen VH, Klanten K, "
+                    "Artikels A WHERE VH.Nummer = V.Verkoophandelingnr AND K.Nummer = VH.Klantnr AND "
+                    "A.Nummer = V.Artikelnr AND VH.NogBehandelen = TRUE AND %1 > 0 AND UPPER(VH.Type) = 'BESTELLING'")
+                    .arg(open);
+  if (s.keuze == bkLeverbaar)
+    sql += QStringLiteral(" AND (V.Verwachteleverdatum IS NULL OR V.Verwachteleverdatum <= %1) AND A.Voorraad >= %2")
+               .arg(test::DatumLiteraal(s.vandaag), open);
+  else
+    sql += QStringLiteral(" AND (V.Verwachteleverdatum IS NULL OR (V.Verwachteleverdatum >= %1 AND "
+                          "V.Verwachteleverdatum <= %2))")
+               .arg(test::DatumLiteraal(StrToDate(s.datumVan, s.datumFormaat)),
+                    test::DatumLiteraal(StrToDate(s.datumTm, s.datumFormaat)));
+  if (s.leverancier != -1)
+    sql += QStringLiteral(" AND A.Leverancier = %1").arg(s.leverancier);
+  return sql;
+}
+
+QStringList IntrastatVerkoopVelden() {
+  return {"Datum", "Artikelcode", "Omschrijving", "Maat", "Extraomschrijving", "IntrastatCode", "Prijs", "Aantal",
+          "TotaalGewicht", "Intrastatland", "IntrastatGewicht", "Nummer"};
+}
+QStringList IntrastatInkoopVelden() {
+  return {"DeDatum", "Artikelcode", "Omschrijving", "Maat", "ExtraOmschrijving", "IntrastatCode", "Bedrag",
+          "AantalGeleverd", "Gewicht", "IntrastatLand", "Nummer", "Verwachteleverdatum", "Datum"};
+}
+// The Part's two queries, the purchases' record filter as the test's own
+// condition on the line's date.
+QString IntrastatVerkoopSql(const QString& keuzes, const QDate& van, const QDate& tm) {
+  return QStringLiteral(
+             "SELECT %1 FROM Factuur F, Factuurartikel A, Verkoophandelingen H, Klanten K, Artikels R WHERE "
+             "A.FactuurReferentieNummer = F.Nummer AND H.Nummer = F.Verkoophandelingnr AND K.Nummer = H.Klantnr "
+             "AND R.Nummer = A.Artikelnr AND F.Datum >= %2 AND F.Datum <= %3 AND K.Intrastat = TRUE AND "
+             "R.IntrastatCode IS NOT NULL AND R.IntrastatCode <> ''")
+      .arg(keuzes, test::DatumLiteraal(van), test::DatumLiteraal(tm));
+}
+QString IntrastatInkoopSql(const QString& keuzes, const QDate& van, const QDate& tm) {
+  const QString datum =
+      QStringLiteral("CASE WHEN I.Verwachteleverdatum IS NOT NULL THEN I.Verwachteleverdatum ELSE H.Datum END");
+  return QStringLiteral(
+             "SELECT %1 FROM Inkoophandelingen H, Inkoop I, Artikels A, Leveranciers L WHERE "
+             "I.Inkoophandelingnr = H.Nummer AND A.Nummer = I.Artikelnr AND L.Nummer = H.Leveranciersnr AND "
+             "I.AantalGeleverd > 0 AND A.IntrastatCode IS NOT NULL AND A.IntrastatCode <> '' AND "
+             "L.Intrastat = TRUE AND %2 >= %3 AND %2 <= %4")
+      .arg(QString(keuzes).replace(QStringLiteral("DEDATUM"), datum), datum, test::DatumLiteraal(van),
+           test::DatumLiteraal(tm));
+}
+// Every row and the footers of both grids against the test's own.
+QString IntrastatVerschil(TDbConnection& db, const rIntrastatSelectie& s, const QDate& van, const QDate& tm,
+                        TMemTable& verkopen, TMemTable& inkopen) {
+  const QString v = QStringLiteral(
+      "F.Datum, A.Artikelcode, A.Omschrijving, A.Maat, A.Extraomschrijving, R.IntrastatCode, A.Prijs * A.Aantal, "
+      "A.Aantal, A.Aantal * R.IntrastatGewicht, K.Intrastatland, R.IntrastatGewicht, A.Nummer");
+  const QString i = QStringLiteral(
+      "DEDATUM, A.Artikelcode, A.Omschrijving, A.Maat, I.ExtraOmschrijving, A.IntrastatCode, "
+      "I.InkoopPrijsPerStuk * I.AantalGeleverd, I.AantalGeleverd, A.IntrastatGewicht * I.AantalGeleverd, "
+      "L.Intrastatland, I.Nummer, I.Verwachteleverdatum, H.Datum");
+  if (!IntrastatBouwen(db, s, verkopen, inkopen).Gebouwd())
+    return QStringLiteral("not built");
+  return test::RijenVerschil(db, verkopen, IntrastatVerkoopVelden(), IntrastatVerkoopSql(v, van, tm)) +
+         test::TotalenVerschil(db, verkopen, {}, {"Prijs", "Aantal", "TotaalGewicht"},
+                               IntrastatVerkoopSql("SUM(A.Prijs * A.Aantal), SUM(A.Aantal), SUM(A.Aantal * R.IntrastatGewicht)",
+                                          van, tm)) +
+         test::RijenVerschil(db, inkopen, IntrastatInkoopVelden(), IntrastatInkoopSql(i, van, tm)) +
+         test::TotalenVerschil(db, inkopen, {}, {"Bedrag", "AantalGeleverd", "Gewicht"},
+                               IntrastatInkoopSql("SUM(I.InkoopPrijsPerStuk * I.AantalGeleverd), SUM(I.AantalGeleverd), "
+                                         "SUM(A.IntrastatGewicht * I.AantalGeleverd)",
+                                         van, tm));
+}
+
+QStringList DagverslagVelden() {
+  return {"bedrag", "aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag", "Naam", "Inlognaam",
+          "Omschrijving", "Nummer", "datum", "opmerkingen", "munt", "vnummer"};
+}
+// Every row and every group total (till, employee, date, coin) against the
+// test's own statement with the ticked conditions.
+QString DagverslagenVerschil(TDbConnection& db, const rDagverslagenSelectie& s, TMemTable& t) {
+  QStringList waar;
+  if (s.opWerknemer)
+    waar << QStringLiteral("w.Nummer = %1").arg(*s.werknemer);
+  if (s.opKassa)
+    waar << QStringLiteral("k.Nummer = %1").arg(*s.kassa);
+  if (s.opPeriode)
+    waar << QStringLiteral("v.datum >= %1 AND v.datum <= %2").arg(test::DatumLiteraal(s.van), test::DatumLiteraal(s.tm));
+  const QString van = QStringLiteral(
+      " FROM kassadagverslagregels r LEFT OUTER JOIN kassadagverslag v ON v.nummer = r.dagverslagnummer "
+      "LEFT OUTER JOIN standaardcoupures c ON c.nummer = r.coupurenummer LEFT OUTER JOIN Werknemers w ON "
+      "w.Nummer = v.personeelnummer LEFT OUTER JOIN Kassas k ON k.Nummer = v.kassanummer") +
+      (waar.isEmpty() ? QString() : QStringLiteral(" WHERE ") + waar.join(QStringLiteral(" AND ")));
+  if (!DagverslagenBouwen(db, s, t).Gebouwd())
+    return QStringLiteral("not built");
+  return test::RijenVerschil(db, t, DagverslagVelden(),
+                             QStringLiteral("SELECT c.bedrag, r.aantalbegindag, r.aantalbegindag * c.bedrag, "
+                                            "r.aantaleinddag, r.aantaleinddag * c.bedrag, w.Naam, w.Inlognaam, "
+                                            "k.Omschrijving, k.Nummer, v.datum, v.opmerkingen, c.munt, v.nummer") +
+                                 van) +
+         test::TotalenVerschil(
+             db, t, {"Omschrijving", "Naam", "datum", "munt"},
+             {"aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
+             QStringLiteral("SELECT k.Omschrijving, w.Naam, v.datum, c.munt, SUM(r.aantalbegindag), "
+                            "SUM(r.aantalbegindag * c.bedrag), SUM(r.aantaleinddag), SUM(r.aantaleinddag * c.bedrag)") +
+                 van + QStringLiteral(" GROUP BY k.Omschrijving, w.Naam, v.datum, c.munt")) +
+         test::TotalenVerschil(db, t, {}, {"aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
+                               QStringLiteral("SELECT SUM(r.aantalbegindag), SUM(r.aantalbegindag * c.bedrag), "
+                                              "SUM(r.aantaleinddag), SUM(r.aantaleinddag * c.bedrag)") +
+                                   van);
+}
+
 // --- back orders --------------------------------------------------------------
 
 class Backorders : public OverzichtenVoorraad {
@@ -80,36 +203,8 @@ class Backorders : public OverzichtenVoorraad {
     TMemTable t;
     const rOverzichtUitkomst u = BackordersBouwen(Db(), s, t);
     EXPECT_TRUE(u.Gebouwd());
-    EXPECT_EQ(test::RijenVerschil(Db(), t, Velden(), EigenStatement(s)), "");
+    EXPECT_EQ(test::RijenVerschil(Db(), t, BackorderVelden(), BackorderEigenStatement(s)), "");
     return Rijen(t, {"Omschrijving", "Aantal", "Voorraad", "Leverbaar"});
-  }
-  static QStringList Velden() {
-    return {"Leverbaar", "Aantal", "Voorraad", "Omschrijving", "Maat", "Verwachteleverdatum", "Bedrijfsnaam",
-            "Contactpersoon", "Partijcode", "Datum", "Referentienummer", "Nummer", "Verkoopcode", "NogBehandelen",
-            "OorsprAantal", "Aantalgeleverd", "Artikelnummer", "Verkoophandelingnr", "Klantnummer"};
-  }
-  // The Part's query with its conditions, as the test writes it.
-  QString EigenStatement(const rBackorderSelectie& s) const {
-    const QString open = QStringLiteral("(V.Aantal - CASE WHEN V.Aantalgeleverd IS NULL THEN 0 ELSE V.Aantalgeleverd END)");
-    QString sql = QStringLiteral(
-                      "SELECT CASE WHEN COALESCE(A.Voorraad, 0) >= %1 THEN 1 ELSE 0 END, %1, COALESCE(A.Voorraad, 0), "
-                      "A.Omschrijving, A.Maat, V.Verwachteleverdatum, K.Bedrijfsnaam, K.Contactpersoon, V.Partijcode, "
-                      "VH.Datum, VH.Referentienummer, V.Nummer, VH.Verkoopcode, VH.NogBehandelen, V.Aantal, "
-                      "V.Aantalgeleverd, A.Nummer, VH.Nummer, K.Nummer FROM verkoop V, verkoophandelingen VH, Klanten K, "
-                      "Artikels A WHERE VH.Nummer = V.Verkoophandelingnr AND K.Nummer = VH.Klantnr AND "
-                      "A.Nummer = V.Artikelnr AND VH.NogBehandelen = TRUE AND %1 > 0 AND UPPER(VH.Type) = 'BESTELLING'")
-                      .arg(open);
-    if (s.keuze == bkLeverbaar)
-      sql += QStringLiteral(" AND (V.Verwachteleverdatum IS NULL OR V.Verwachteleverdatum <= %1) AND A.Voorraad >= %2")
-                 .arg(test::DatumLiteraal(s.vandaag), open);
-    else
-      sql += QStringLiteral(" AND (V.Verwachteleverdatum IS NULL OR (V.Verwachteleverdatum >= %1 AND "
-                            "V.Verwachteleverdatum <= %2))")
-                 .arg(test::DatumLiteraal(StrToDate(s.datumVan, s.datumFormaat)),
-                      test::DatumLiteraal(StrToDate(s.datumTm, s.datumFormaat)));
-    if (s.leverancier != -1)
-      sql += QStringLiteral(" AND A.Leverancier = %1").arg(s.leverancier);
-    return sql;
   }
   rBackorderSelectie Keuze(tBackorderKeuze k, const QString& van = {}, const QString& tm = {}) const {
     rBackorderSelectie s;
@@ -177,7 +272,7 @@ TEST_P(Backorders, OneSupplierAndTheRowsOtherFields) {
   EXPECT_FALSE(t.FieldByName("Partijcode").Visible());
   EXPECT_FALSE(t.FieldByName("Referentienummer").Visible());
   EXPECT_TRUE(t.FieldByName("Leverbaar").Visible());
-  EXPECT_EQ(test::RijenVerschil(Db(), t, Velden(), EigenStatement(s)), "");
+  EXPECT_EQ(test::RijenVerschil(Db(), t, BackorderVelden(), BackorderEigenStatement(s)), "");
   s.leverancier = -1;
   EXPECT_EQ(Lijst(s).size(), 2) << "all suppliers";
   const rOverzichtWeergave w = BackordersWeergave();
@@ -259,57 +354,6 @@ class Intrastat : public OverzichtenVoorraad {
                  "Verwachteleverdatum, ExtraOmschrijving) VALUES (?, ?, ?, ?, ?, 'los')",
                  {h, artikel, B(geleverd), B(prijs), verwacht.isValid() ? TDbValue(verwacht) : TDbValue()});
   }
-  static QStringList VerkoopVelden() {
-    return {"Datum", "Artikelcode", "Omschrijving", "Maat", "Extraomschrijving", "IntrastatCode", "Prijs", "Aantal",
-            "TotaalGewicht", "Intrastatland", "IntrastatGewicht", "Nummer"};
-  }
-  static QStringList InkoopVelden() {
-    return {"DeDatum", "Artikelcode", "Omschrijving", "Maat", "ExtraOmschrijving", "IntrastatCode", "Bedrag",
-            "AantalGeleverd", "Gewicht", "IntrastatLand", "Nummer", "Verwachteleverdatum", "Datum"};
-  }
-  // The Part's two queries, the purchases' record filter as the test's own
-  // condition on the line's date.
-  static QString VerkoopSql(const QString& keuzes, const QDate& van, const QDate& tm) {
-    return QStringLiteral(
-               "SELECT %1 FROM Factuur F, Factuurartikel A, Verkoophandelingen H, Klanten K, Artikels R WHERE "
-               "A.FactuurReferentieNummer = F.Nummer AND H.Nummer = F.Verkoophandelingnr AND K.Nummer = H.Klantnr "
-               "AND R.Nummer = A.Artikelnr AND F.Datum >= %2 AND F.Datum <= %3 AND K.Intrastat = TRUE AND "
-               "R.IntrastatCode IS NOT NULL AND R.IntrastatCode <> ''")
-        .arg(keuzes, test::DatumLiteraal(van), test::DatumLiteraal(tm));
-  }
-  static QString InkoopSql(const QString& keuzes, const QDate& van, const QDate& tm) {
-    const QString datum =
-        QStringLiteral("CASE WHEN I.Verwachteleverdatum IS NOT NULL THEN I.Verwachteleverdatum ELSE H.Datum END");
-    return QStringLiteral(
-               "SELECT %1 FROM Inkoophandelingen H, Inkoop I, Artikels A, Leveranciers L WHERE "
-               "I.Inkoophandelingnr = H.Nummer AND A.Nummer = I.Artikelnr AND L.Nummer = H.Leveranciersnr AND "
-               "I.AantalGeleverd > 0 AND A.IntrastatCode IS NOT NULL AND A.IntrastatCode <> '' AND "
-               "L.Intrastat = TRUE AND %2 >= %3 AND %2 <= %4")
-        .arg(QString(keuzes).replace(QStringLiteral("DEDATUM"), datum), datum, test::DatumLiteraal(van),
-             test::DatumLiteraal(tm));
-  }
-  // Every row and the footers of both grids against the test's own.
-  QString Verschil(const rIntrastatSelectie& s, const QDate& van, const QDate& tm, TMemTable& verkopen,
-                   TMemTable& inkopen) {
-    const QString v = QStringLiteral(
-        "F.Datum, A.Artikelcode, A.Omschrijving, A.Maat, A.Extraomschrijving, R.IntrastatCode, A.Prijs * A.Aantal, "
-        "A.Aantal, A.Aantal * R.IntrastatGewicht, K.Intrastatland, R.IntrastatGewicht, A.Nummer");
-    const QString i = QStringLiteral(
-        "DEDATUM, A.Artikelcode, A.Omschrijving, A.Maat, I.ExtraOmschrijving, A.IntrastatCode, "
-        "I.InkoopPrijsPerStuk * I.AantalGeleverd, I.AantalGeleverd, A.IntrastatGewicht * I.AantalGeleverd, "
-        "L.Intrastatland, I.Nummer, I.Verwachteleverdatum, H.Datum");
-    if (!IntrastatBouwen(Db(), s, verkopen, inkopen).Gebouwd())
-      return QStringLiteral("not built");
-    return test::RijenVerschil(Db(), verkopen, VerkoopVelden(), VerkoopSql(v, van, tm)) +
-           test::TotalenVerschil(Db(), verkopen, {}, {"Prijs", "Aantal", "TotaalGewicht"},
-                                 VerkoopSql("SUM(A.Prijs * A.Aantal), SUM(A.Aantal), SUM(A.Aantal * R.IntrastatGewicht)",
-                                            van, tm)) +
-           test::RijenVerschil(Db(), inkopen, InkoopVelden(), InkoopSql(i, van, tm)) +
-           test::TotalenVerschil(Db(), inkopen, {}, {"Bedrag", "AantalGeleverd", "Gewicht"},
-                                 InkoopSql("SUM(I.InkoopPrijsPerStuk * I.AantalGeleverd), SUM(I.AantalGeleverd), "
-                                           "SUM(A.IntrastatGewicht * I.AantalGeleverd)",
-                                           van, tm));
-  }
   int metCode = 0, zonderCode = 0, geenCode = 0, hDe = 0, hNl = 0;
   qint64 factuurnummer = 100;
 };
@@ -326,7 +370,7 @@ TEST_P(Intrastat, TheMonthsSalesAndPurchases) {
   Regel(Factuur(hNl, QDate(2024, 2, 10)), metCode, "7.00", "1");
   TMemTable verkopen, inkopen;
   const rIntrastatSelectie s{QStringLiteral("2"), QStringLiteral("2024")};
-  EXPECT_EQ(Verschil(s, QDate(2024, 2, 1), QDate(2024, 2, 29), verkopen, inkopen), "");
+  EXPECT_EQ(IntrastatVerschil(Db(), s, QDate(2024, 2, 1), QDate(2024, 2, 29), verkopen, inkopen), "");
   EXPECT_EQ(Rijen(verkopen, {"Datum", "Prijs", "Aantal", "TotaalGewicht", "Intrastatland", "IntrastatCode"}),
             (QStringList{"2024-02-01|10.00|4.00|1.00|DE|73181595", "2024-02-29|3.60|3.00|0.75|DE|73181595"}));
   EXPECT_EQ(Rijen(inkopen, {"DeDatum", "Bedrag", "AantalGeleverd", "Gewicht", "IntrastatLand"}),
@@ -343,12 +387,12 @@ TEST_P(Intrastat, TheMonthsSalesAndPurchases) {
   EXPECT_FALSE(inkopen.FieldByName("Nummer").Visible());
   // The same February of a year that is no leap year ends on the 28th.
   Regel(Factuur(hDe, QDate(2023, 2, 28)), metCode, "1.00", "1");
-  EXPECT_EQ(Verschil({QStringLiteral("2"), QStringLiteral("2023")}, QDate(2023, 2, 1), QDate(2023, 2, 28), verkopen,
+  EXPECT_EQ(IntrastatVerschil(Db(), {QStringLiteral("2"), QStringLiteral("2023")}, QDate(2023, 2, 1), QDate(2023, 2, 28), verkopen,
                      inkopen),
             "");
   EXPECT_EQ(verkopen.RecordCount(), 1);
   // March: the purchase expected in March.
-  EXPECT_EQ(Verschil({QStringLiteral("3"), QStringLiteral("2024")}, QDate(2024, 3, 1), QDate(2024, 3, 31), verkopen,
+  EXPECT_EQ(IntrastatVerschil(Db(), {QStringLiteral("3"), QStringLiteral("2024")}, QDate(2024, 3, 1), QDate(2024, 3, 31), verkopen,
                      inkopen),
             "");
   EXPECT_EQ(Rijen(inkopen, {"DeDatum", "Bedrag"}), QStringList{"2024-03-05|10.00"});
@@ -412,43 +456,6 @@ class Dagverslagen : public OverzichtenVoorraad {
                  "VALUES (?, ?, ?, ?)",
                  {verslag, coupure, begin, eind});
   }
-  static QStringList Velden() {
-    return {"bedrag", "aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag", "Naam", "Inlognaam",
-            "Omschrijving", "Nummer", "datum", "opmerkingen", "munt", "vnummer"};
-  }
-  // Every row and every group total (till, employee, date, coin) against the
-  // test's own statement with the ticked conditions.
-  QString Verschil(const rDagverslagenSelectie& s, TMemTable& t) {
-    QStringList waar;
-    if (s.opWerknemer)
-      waar << QStringLiteral("w.Nummer = %1").arg(*s.werknemer);
-    if (s.opKassa)
-      waar << QStringLiteral("k.Nummer = %1").arg(*s.kassa);
-    if (s.opPeriode)
-      waar << QStringLiteral("v.datum >= %1 AND v.datum <= %2").arg(test::DatumLiteraal(s.van), test::DatumLiteraal(s.tm));
-    const QString van = QStringLiteral(
-        " FROM kassadagverslagregels r LEFT OUTER JOIN kassadagverslag v ON v.nummer = r.dagverslagnummer "
-        "LEFT OUTER JOIN standaardcoupures c ON c.nummer = r.coupurenummer LEFT OUTER JOIN Werknemers w ON "
-        "w.Nummer = v.personeelnummer LEFT OUTER JOIN Kassas k ON k.Nummer = v.kassanummer") +
-        (waar.isEmpty() ? QString() : QStringLiteral(" WHERE ") + waar.join(QStringLiteral(" AND ")));
-    if (!DagverslagenBouwen(Db(), s, t).Gebouwd())
-      return QStringLiteral("not built");
-    return test::RijenVerschil(Db(), t, Velden(),
-                               QStringLiteral("SELECT c.bedrag, r.aantalbegindag, r.aantalbegindag * c.bedrag, "
-                                              "r.aantaleinddag, r.aantaleinddag * c.bedrag, w.Naam, w.Inlognaam, "
-                                              "k.Omschrijving, k.Nummer, v.datum, v.opmerkingen, c.munt, v.nummer") +
-                                   van) +
-           test::TotalenVerschil(
-               Db(), t, {"Omschrijving", "Naam", "datum", "munt"},
-               {"aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
-               QStringLiteral("SELECT k.Omschrijving, w.Naam, v.datum, c.munt, SUM(r.aantalbegindag), "
-                              "SUM(r.aantalbegindag * c.bedrag), SUM(r.aantaleinddag), SUM(r.aantaleinddag * c.bedrag)") +
-                   van + QStringLiteral(" GROUP BY k.Omschrijving, w.Naam, v.datum, c.munt")) +
-           test::TotalenVerschil(Db(), t, {}, {"aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
-                                 QStringLiteral("SELECT SUM(r.aantalbegindag), SUM(r.aantalbegindag * c.bedrag), "
-                                                "SUM(r.aantaleinddag), SUM(r.aantaleinddag * c.bedrag)") +
-                                     van);
-  }
   int kassaA = 0, kassaB = 0, anna = 0, bert = 0, twintig = 0, euro = 0, dubbeltje = 0;
 };
 
@@ -490,7 +497,7 @@ TEST_P(Dagverslagen, TheConditionsUnderOneWhereClause) {
                           rGeval{"nothing ticked: every line", sel(false, 0, false, 0, false), 6}}) {
     SCOPED_TRACE(g.naam);
     TMemTable t;
-    EXPECT_EQ(Verschil(g.s, t), "");
+    EXPECT_EQ(DagverslagenVerschil(Db(), g.s, t), "");
     EXPECT_EQ(t.RecordCount(), g.rijen);
   }
   // Four twenties at the start of the day are 80.00.
@@ -531,5 +538,84 @@ TEST_P(Dagverslagen, ATickedConditionWithoutItsRowStops) {
 INSTANTIATE_TEST_SUITE_P(Engines, Backorders, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, Intrastat, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, Dagverslagen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
+
+}  // namespace
+
+// --- on an administration of real size ------------------------------------------
+
+namespace {
+
+class OverzichtenVoorraadBench : public test::TFinancieelBenchTest {};
+
+TEST_P(OverzichtenVoorraadBench, BackOrdersOfBothChoicesAndOneSupplier) {
+  rBackorderSelectie s;
+  s.vandaag = QDate::currentDate();
+  s.datumFormaat = DutchDateFormatSettings();
+  s.datumVan = QStringLiteral("1-1-%1").arg(jaar - 1);
+  s.datumTm = QStringLiteral("31-12-%1").arg(jaar + 1);
+  for (tBackorderKeuze k : {bkLeverbaar, bkLeverdatum}) {
+    SCOPED_TRACE(k);
+    s.keuze = k;
+    s.leverancier = -1;
+    TMemTable t;
+    ASSERT_TRUE(BackordersBouwen(Db(), s, t).Gebouwd());
+    EXPECT_GT(t.RecordCount(), 0);
+    EXPECT_EQ(test::RijenVerschil(Db(), t, BackorderVelden(), BackorderEigenStatement(s)), "");
+    t.First();
+    s.leverancier = t.FieldByName("Artikelnummer").IsNull()
+                        ? -1
+                        : static_cast<int>(
+                              Db().Execute("SELECT Leverancier FROM Artikels WHERE Nummer = ?",
+                                           {t.FieldByName("Artikelnummer").AsLargeInt()})
+                                  .Scalar()
+                                  .ToInt64());
+    TMemTable een;
+    ASSERT_TRUE(BackordersBouwen(Db(), s, een).Gebouwd());
+    EXPECT_GT(een.RecordCount(), 0);
+    EXPECT_LE(een.RecordCount(), t.RecordCount());
+    EXPECT_EQ(test::RijenVerschil(Db(), een, BackorderVelden(), BackorderEigenStatement(s)), "");
+  }
+}
+
+TEST_P(OverzichtenVoorraadBench, IntrastatOfEveryMonth) {
+  int verkopen = 0, inkopen = 0;
+  for (int maand = 1; maand <= 12; ++maand) {
+    SCOPED_TRACE(maand);
+    const QDate van(jaar, maand, 1);
+    TMemTable v, i;
+    EXPECT_EQ(IntrastatVerschil(Db(), {QString::number(maand), QString::number(jaar)}, van,
+                                QDate(jaar, maand, van.daysInMonth()), v, i),
+              "");
+    verkopen += static_cast<int>(v.RecordCount());
+    inkopen += static_cast<int>(i.RecordCount());
+  }
+  EXPECT_GT(verkopen, 0);
+  EXPECT_GT(inkopen, 0);
+}
+
+TEST_P(OverzichtenVoorraadBench, DayReportsUnderEachCondition) {
+  const QList<qint64> kassas = Nummers("SELECT kassanummer FROM kassadagverslag ORDER BY kassanummer");
+  const QList<qint64> werknemers = Nummers("SELECT personeelnummer FROM kassadagverslag ORDER BY personeelnummer");
+  ASSERT_FALSE(kassas.isEmpty());
+  rDagverslagenSelectie s;
+  s.van = QDate(jaar, 1, 1);
+  s.tm = QDate(jaar, 12, 31);
+  s.kassa = kassas.first();
+  s.werknemer = werknemers.last();
+  for (int voorwaarden = 0; voorwaarden < 8; ++voorwaarden) {
+    SCOPED_TRACE(voorwaarden);
+    s.opKassa = voorwaarden & 1;
+    s.opWerknemer = voorwaarden & 2;
+    s.opPeriode = voorwaarden & 4;
+    TMemTable t;
+    EXPECT_EQ(DagverslagenVerschil(Db(), s, t), "");
+    if (voorwaarden == 0) {
+      EXPECT_EQ(t.RecordCount(), Db().Execute("SELECT COUNT(*) FROM kassadagverslagregels").Scalar().ToInt64());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OverzichtenVoorraadBench, ::testing::Values(deSQLite, dePostgreSQL),
+                         test::EngineName);
 
 }  // namespace
