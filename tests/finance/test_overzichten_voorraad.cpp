@@ -473,6 +473,8 @@ TEST_P(Dagverslagen, TheConditionsUnderOneWhereClause) {
   const int weg = Coupure(false, "50.00");
   Telling(v3, weg, 1, 1);
   Db().Execute("DELETE FROM standaardcoupures WHERE nummer = ?", {weg});
+  // So does the report of an employee who has left.
+  Db().Execute("DELETE FROM Werknemers WHERE Nummer = ?", {bert});
 
   struct rGeval {
     const char* naam;
