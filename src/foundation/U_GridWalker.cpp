@@ -40,32 +40,71 @@ QList<TGridKolom> ZichtbareKolommen(const TcxGridDBTableView& view) {
 bool ElkeRij(TcxGridDBTableView& view, const TGridWandeling& w) {
   const auto rij = [&w](const TDbRow& r) { return !w.rij || w.rij(r); };
   TDataSet& ds = *view.DataSet();
-  const TField* groepVeld = view.Grouped() ? ds.FindField(view.GroupField()) : nullptr;
-  if (groepVeld == nullptr)
+  struct rNiveau {
+    const TField* veld;
+    bool aflopend;
+  };
+  std::vector<rNiveau> niveaus;
+  for (const TcxGridDBTableView::TGroupLevel& n : view.GroupLevels())
+    if (const TField* f = ds.FindField(n.field))
+      niveaus.push_back({f, n.descending});
+  if (niveaus.empty())
     return Paginas([&ds](const TDbRow* na) { return ds.PeekRows(na, true, kGridWandelPagina); }, rij);
-  const int veld = groepVeld->Index();
-  TDbValue laatste;
-  bool verder = false;
-  for (;;) {
-    const std::vector<TDataSet::TGroupRow> groepen =
-        ds.Groups(veld, false, {}, verder ? &laatste : nullptr, kGridWandelPagina);
-    for (const TDataSet::TGroupRow& groep : groepen) {
-      if (w.groepBegin && !w.groepBegin(0, TcxGridDBTableView::GroupCaption(*groepVeld, groep.key, groep.count)))
-        return false;
-      if (!Paginas(
-              [&](const TDbRow* na) {
-                return ds.PeekGroupRows({{veld, groep.key}}, na, true, kGridWandelPagina);
-              },
-              rij))
-        return false;
-      if (w.groepEinde && !w.groepEinde(0))
-        return false;
-    }
-    if (static_cast<int>(groepen.size()) < kGridWandelPagina)
-      return true;
-    laatste = groepen.back().key;
-    verder = true;
+  // The group totals, made by the engine with the groups.
+  QList<TDataSet::TAggregate> totalen;
+  QStringList totaalVelden;
+  if (w.groepTotalen && view.ShowGroupFooters) {
+    QHash<QString, TDataSet::tAggregate> gevraagd;
+    for (const QString& veld : view.ColumnFields())
+      if (view.GroupSummary(veld) != TDataSet::agNone)
+        gevraagd.insert(veld.toLower(), view.GroupSummary(veld));
+    totalen = view.AggregatesOf(gevraagd, &totaalVelden);
   }
+  // The groups of a level within the values of the outer ones, a page of
+  // groups at a time; at the last level each group's rows.
+  QList<TDataSet::TFieldValue> binnen;
+  std::function<bool(size_t)> niveau = [&](size_t n) {
+    const rNiveau& nv = niveaus[n];
+    const int veld = nv.veld->Index();
+    TDbValue laatste;
+    bool verder = false;
+    for (;;) {
+      const std::vector<TDataSet::TGroupRow> groepen =
+          ds.Groups(veld, nv.aflopend, binnen, verder ? &laatste : nullptr, kGridWandelPagina, totalen);
+      for (const TDataSet::TGroupRow& groep : groepen) {
+        if (w.groepBegin &&
+            !w.groepBegin(static_cast<int>(n), TcxGridDBTableView::GroupCaption(*nv.veld, groep.key, groep.count)))
+          return false;
+        binnen.append({veld, groep.key});
+        const bool goed = n + 1 < niveaus.size()
+                              ? niveau(n + 1)
+                              : Paginas(
+                                    [&](const TDbRow* na) {
+                                      return ds.PeekGroupRows(binnen, na, true, kGridWandelPagina);
+                                    },
+                                    rij);
+        binnen.removeLast();
+        if (!goed)
+          return false;
+        if (w.groepTotalen && !totalen.isEmpty()) {
+          QHash<QString, QString> teksten;
+          for (int t = 0; t < totalen.size() && t < groep.values.size(); ++t)
+            teksten.insert(totaalVelden[t], TcxGridDBTableView::SummaryText(totalen[t].kind,
+                                                                            ds.FindField(totaalVelden[t]),
+                                                                            groep.values[t]));
+          if (!w.groepTotalen(static_cast<int>(n), teksten))
+            return false;
+        }
+        if (w.groepEinde && !w.groepEinde(static_cast<int>(n)))
+          return false;
+      }
+      if (static_cast<int>(groepen.size()) < kGridWandelPagina)
+        return true;
+      laatste = groepen.back().key;
+      verder = true;
+    }
+  };
+  return niveau(0);
 }
 
 }  // namespace brevanto

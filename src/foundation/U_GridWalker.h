@@ -9,6 +9,7 @@
 
 #include "platform/db/U_DataSet.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,6 +43,10 @@ struct TGridWandeling {
   std::function<bool(int niveau, const QString& kop)> groepBegin;  // caption row of a group, level 0 outermost
   std::function<bool(int niveau)> groepEinde;                      // after a group's rows (may be empty)
   std::function<bool(const TDbRow&)> rij;
+  // A group's totals as its group footer shows them (the view's group
+  // totals, while its group footers show), by field name in lower case;
+  // called before groepEinde. Left empty, the totals are not made.
+  std::function<bool(int niveau, const QHash<QString, QString>& totalen)> groepTotalen;
 };
 
 // Walks every row of the view; false as soon as a callback returned false.
