@@ -11,16 +11,20 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_Presenter.h"
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QPaintEngine>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QTextCursor>
 #include <QTextTable>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -230,17 +234,23 @@ class TGridPrintLink::TOpmaak {
     return static_cast<int>(1 + (regels - eersteRuimte_ + verdereRuimte_ - 1) / verdereRuimte_);
   }
 
-  // Draws every page; the pages drawn, or -1 with the reason.
-  int Tekenen(int totaal, QString* fout) {
+  // Draws the pages van to tot (1 is the first) of the totaal pages; the
+  // pages drawn, or -1 with the reason. The lines of the pages before van
+  // are only counted, and the walk stops after page tot.
+  int Tekenen(int totaal, int van, int tot, QString* fout) {
     grootsteDeel_ = 0;
+    van = std::max(1, van);
     TRichPrint print;
     print.PaginaTotaal = totaal;
+    print.EerstePagina = van;
     if (!print.Beginnen(pagina_, device_, fout))
       return -1;
     std::unique_ptr<TRichDocument> deel;
     int inDeel = 0;
+    int pagina = 0;  // the pages of the report made so far, drawn or passed
     QList<rRegel> regels;
-    bool mislukt = false;
+    qint64 opPagina = 0;
+    bool mislukt = false, klaar = false;
     const auto deelAf = [&] {
       if (!deel)
         return true;
@@ -252,23 +262,44 @@ class TGridPrintLink::TOpmaak {
       return !mislukt;
     };
     const auto paginaAf = [&] {
-      if (!deel) {
-        deel = NieuwDocument();
-        inDeel = 0;
+      ++pagina;
+      if (pagina >= van) {
+        if (!deel) {
+          deel = NieuwDocument();
+          inDeel = 0;
+        }
+        QTextCursor c(&deel->Doc());
+        c.movePosition(QTextCursor::End);
+        PaginaToevoegen(c, inDeel == 0, pagina == 1 ? eersteTitel_ : verdereTitel_, regels);
+        ++inDeel;
       }
-      const bool eerste = print.Getekend() + inDeel == 0;
-      QTextCursor c(&deel->Doc());
-      c.movePosition(QTextCursor::End);
-      PaginaToevoegen(c, inDeel == 0, eerste ? eersteTitel_ : verdereTitel_, regels);
       regels.clear();
-      ++inDeel;
-      return inDeel < kPaginasPerDeel || deelAf();
+      opPagina = 0;
+      if (inDeel >= kPaginasPerDeel && !deelAf())
+        return false;
+      if (pagina >= tot) {
+        klaar = true;
+        return false;
+      }
+      return true;
+    };
+    // Room for one more line: a new page when this one is full; false to
+    // stop the walk.
+    const auto ruimteMaken = [&] {
+      const qint64 ruimte = pagina == 0 ? eersteRuimte_ : verdereRuimte_;
+      return opPagina < ruimte || paginaAf();
+    };
+    // A page passed keeps no lines.
+    const auto bewaard = [&] { return pagina + 1 >= van; };
+    const auto plaatsen = [&](rRegel r) {
+      ++opPagina;
+      if (bewaard())
+        regels.append(std::move(r));
     };
     const auto regel = [&](rRegel r) {
-      const qint64 ruimte = print.Getekend() + inDeel == 0 ? eersteRuimte_ : verdereRuimte_;
-      if (regels.size() >= ruimte && !paginaAf())
+      if (!ruimteMaken())
         return false;
-      regels.append(std::move(r));
+      plaatsen(std::move(r));
       return true;
     };
     QList<QList<rTotaal>> open;  // the totals of each open group level
@@ -294,20 +325,25 @@ class TGridPrintLink::TOpmaak {
       return regel({tRegel::rGroepVoet, niveau, TotaalCellen(totalen)});
     };
     w.rij = [&](const TDbRow& rij) {
+      // The totals count every row; the texts only of the pages drawn.
       telRij(rij);
+      if (!ruimteMaken())
+        return false;
       QStringList cellen;
-      for (const rKolom& k : kolommen_)
-        cellen << Tekst(k, rij[static_cast<size_t>(k.veld)]);
-      return regel({tRegel::rRij, 0, cellen});
+      if (bewaard())
+        for (const rKolom& k : kolommen_)
+          cellen << Tekst(k, rij[static_cast<size_t>(k.veld)]);
+      plaatsen({tRegel::rRij, 0, cellen});
+      return true;
     };
-    bool goed = ElkeRij(view_, w) && !mislukt;
-    if (goed && voet_)
-      goed = regel({tRegel::rVoet, 0, TotaalCellen(eind)});
+    bool goed = ElkeRij(view_, w) || klaar;
+    goed = goed && !mislukt;
+    if (goed && !klaar && voet_)
+      goed = regel({tRegel::rVoet, 0, TotaalCellen(eind)}) || klaar;
     // The last page, also of a grid without rows (its captions).
-    if (goed && (!regels.isEmpty() || print.Getekend() + inDeel == 0))
-      goed = paginaAf();
-    if (goed)
-      goed = deelAf();
+    if (goed && !klaar && (opPagina > 0 || pagina == 0))
+      goed = paginaAf() || klaar;
+    goed = goed && !mislukt && deelAf();
     const int getekend = print.Getekend();
     print.Beeindigen();
     if (!goed) {
@@ -636,14 +672,18 @@ int TGridPrintLink::PageCount(QPagedPaintDevice& device) {
   return opmaak.Paginas(opmaak.Tellen());
 }
 
-int TGridPrintLink::PrintTo(QPagedPaintDevice& device, QString* error) {
+int TGridPrintLink::PrintTo(QPagedPaintDevice& device, QString* error, int fromPage, int toPage) {
+  paginasGeteld_ = 0;
   if (!Component || !Component->DataSet() || !Component->DataSet()->Active()) {
     if (error)
       *error = QStringLiteral("the grid shows no open dataset");
     return -1;
   }
   TOpmaak opmaak(*this, *Component, device);
-  const int paginas = opmaak.Tekenen(opmaak.Paginas(opmaak.Tellen()), error);
+  paginasGeteld_ = opmaak.Paginas(opmaak.Tellen());
+  const int van = std::clamp(fromPage, 1, paginasGeteld_);
+  const int tot = toPage <= 0 ? paginasGeteld_ : std::clamp(toPage, van, paginasGeteld_);
+  const int paginas = opmaak.Tekenen(paginasGeteld_, van, tot, error);
   grootsteDeel_ = opmaak.grootsteDeel_;
   return paginas;
 }
@@ -695,7 +735,33 @@ void TGridPrintLink::Preview() {
   QPrintPreviewDialog dialoog(&printer);
   dialoog.setObjectName(QStringLiteral("PrintPreviewDialog"));
   dialoog.setWindowTitle(titel);
-  QObject::connect(&dialoog, &QPrintPreviewDialog::paintRequested, &dialoog, [this](QPrinter* p) {
+  // The preview keeps every page it shows as a picture: it shows a window
+  // of kVoorbeeldPaginas pages, moved by two buttons of its tool bar, so
+  // that a report of a million rows previews in bounded memory. Printing
+  // from it prints every page.
+  int eerste = 1, totaal = 0;
+  auto* vorige = new QAction(T("Vorige pagina's"), &dialoog);
+  vorige->setObjectName(QStringLiteral("ActionVorigePaginas"));
+  auto* volgende = new QAction(T("Volgende pagina's"), &dialoog);
+  volgende->setObjectName(QStringLiteral("ActionVolgendePaginas"));
+  if (auto* balk = dialoog.findChild<QToolBar*>()) {
+    balk->addSeparator();
+    balk->addAction(vorige);
+    balk->addAction(volgende);
+  }
+  auto* beeld = dialoog.findChild<QPrintPreviewWidget*>();
+  QObject::connect(vorige, &QAction::triggered, &dialoog, [&] {
+    eerste = std::max(1, eerste - kVoorbeeldPaginas);
+    if (beeld)
+      beeld->updatePreview();
+  });
+  QObject::connect(volgende, &QAction::triggered, &dialoog, [&] {
+    if (eerste + kVoorbeeldPaginas <= totaal)
+      eerste += kVoorbeeldPaginas;
+    if (beeld)
+      beeld->updatePreview();
+  });
+  QObject::connect(&dialoog, &QPrintPreviewDialog::paintRequested, &dialoog, [&](QPrinter* p) {
     // The paper and margins as the preview's page set-up has them now: the
     // user may have changed them there.
     const QPageLayout gezien = p->pageLayout();
@@ -710,10 +776,30 @@ void TGridPrintLink::Preview() {
     Page.MarginTop = m.top();
     Page.MarginRight = m.right();
     Page.MarginBottom = m.bottom();
+    // The preview draws into pictures; a printer chosen from it prints.
+    const bool voorbeeld = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Picture;
     QString fout;
-    if (PrintTo(*p, &fout) < 0)
-      ShowMessageDialog(PrintTitle.isEmpty() ? ReportTitle : PrintTitle, 32791, p->docName(), fout,
-                        kMsgWaarschuwing);
+    int getekend = 0;
+    {
+      TBusyCursor bezig;
+      getekend = voorbeeld ? PrintTo(*p, &fout, eerste, eerste + kVoorbeeldPaginas - 1) : PrintTo(*p, &fout);
+    }
+    if (voorbeeld) {
+      totaal = paginasGeteld_;
+      // Fewer pages after a change of margins: the last window.
+      if (eerste > totaal && totaal > 0)
+        eerste = 1 + (totaal - 1) / kVoorbeeldPaginas * kVoorbeeldPaginas;
+      vorige->setEnabled(eerste > 1);
+      volgende->setEnabled(eerste + kVoorbeeldPaginas <= totaal);
+      if (getekend > 0)
+        dialoog.setWindowTitle(QStringLiteral("%1 (%2-%3 / %4)")
+                                   .arg(titel)
+                                   .arg(eerste)
+                                   .arg(eerste + getekend - 1)
+                                   .arg(totaal));
+    }
+    if (getekend < 0)
+      ShowMessageDialog(titel, 32791, titel, fout, kMsgWaarschuwing);
     // The page set-up the user sees keeps its margins.
     p->setPageLayout(gezien);
   });

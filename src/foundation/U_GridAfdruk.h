@@ -98,19 +98,24 @@ class TGridPrintLink {
 
   // The pages drawn per document laid out.
   static constexpr int kPaginasPerDeel = 20;
+  // The pages the preview shows at a time.
+  static constexpr int kVoorbeeldPaginas = 50;
 
   // Asks the print dialog (the link's paper and margins set in it), then
   // prints on the queue chosen. False when cancelled, when no printer is
   // installed or when printing failed (the user was told).
   bool Print();
   // Shows the pages in the preview window, where the margins can be changed
-  // and the pages printed.
+  // and the pages printed; it shows kVoorbeeldPaginas pages at a time, the
+  // next and previous ones through two buttons of its tool bar.
   void Preview();
 
-  // Draws the pages on the device (a printer or PDF writer already chosen)
-  // with the link's page set-up; the pages drawn, or -1 with the reason in
-  // error.
-  int PrintTo(QPagedPaintDevice& device, QString* error = nullptr);
+  // Draws the pages fromPage to toPage (1 is the first; toPage 0: to the
+  // last) on the device (a printer or PDF writer already chosen) with the
+  // link's page set-up, each with its number in the whole report; the pages
+  // drawn, or -1 with the reason in error. A fromPage past the end draws
+  // the last page.
+  int PrintTo(QPagedPaintDevice& device, QString* error = nullptr, int fromPage = 1, int toPage = 0);
   // The number of pages the view gives on that device: the counting pass.
   int PageCount(QPagedPaintDevice& device);
 
@@ -125,6 +130,7 @@ class TGridPrintLink {
  private:
   class TOpmaak;
   int grootsteDeel_ = 0;
+  int paginasGeteld_ = 0;  // the pages of the report in the last print
   QHash<QString, QString> formats_;  // by field name in lower case
 };
 

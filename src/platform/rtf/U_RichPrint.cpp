@@ -155,15 +155,16 @@ double TRichPrint::TekstHoogte(const TRichDocument& doc, QPaintDevice& device, d
 
 int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, QString* fout) {
   FAfgebroken = false;
-  const int bewaard = PaginaTotaal;
+  // One document is a job of its own: its pages counted from 1 to its end.
+  const int bewaard = PaginaTotaal, bewaardEerste = EerstePagina;
   PaginaTotaal = 0;
-  if (!Beginnen(doc.PageSetup(), device, fout)) {
-    PaginaTotaal = bewaard;
-    return -1;
-  }
-  const int aantal = Verder(doc, fout);
+  EerstePagina = 1;
+  int aantal = -1;
+  if (Beginnen(doc.PageSetup(), device, fout))
+    aantal = Verder(doc, fout);
   Beeindigen();
   PaginaTotaal = bewaard;
+  EerstePagina = bewaardEerste;
   return aantal;
 }
 
@@ -216,7 +217,7 @@ int TRichPrint::Verder(const TRichDocument& doc, QString* fout) {
   const auto y = [&](int twips) { return twips * dpiY / 1440.0; };
   const double paginaHoogte = y(ps.PageHeight());
   const QRectF romp = Tekstvlak(doc, device);
-  const int eerder = FGetekend;
+  const int eerder = FGetekend + std::max(1, EerstePagina) - 1;
 
   std::unique_ptr<QTextDocument> tekst = OpmaakKopie(doc, device, romp.size());
   int aantal = std::max(1, tekst->pageCount());
@@ -255,7 +256,7 @@ int TRichPrint::Verder(const TRichDocument& doc, QString* fout) {
       FAfgebroken = true;
       return stoppen(QStringLiteral("Stopped at page %1 of %2").arg(nummer).arg(totaal()));
     }
-    if (nummer > 1 && !device.newPage())
+    if (FGetekend > 0 && !device.newPage())
       return stoppen(QStringLiteral("The device gives no page %1").arg(nummer));
     TekenDeel(p, *tekst, QRectF(0, i * romp.height(), romp.width(), romp.height()), romp.topLeft());
 

@@ -58,6 +58,9 @@ class TRichPrint {
   int Verder(const TRichDocument& doc, QString* fout = nullptr);
   void Beeindigen();
   int PaginaTotaal = 0;
+  // The number the job's first page carries (a job of some pages of a
+  // longer report).
+  int EerstePagina = 1;
   // The pages drawn in this job so far.
   int Getekend() const { return FGetekend; }
 
