@@ -12,6 +12,8 @@
 #include "platform/ui/U_Presenter.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPaintEngine>
@@ -259,6 +261,9 @@ class TGridPrintLink::TOpmaak {
       deel.reset();
       inDeel = 0;
       mislukt = n < 0;
+      // A long report keeps the windows drawn, without taking the user's
+      // input while the grid is walked.
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       return !mislukt;
     };
     const auto paginaAf = [&] {

@@ -545,4 +545,50 @@ TEST_P(GridAfdruk, NoQueueACancelledDialogAndNoViewPrintNothing) {
   EXPECT_TRUE(cups.OntvangenJobs().isEmpty());
 }
 
+// The paper as each layout gives it, on a PDF writer: A4 upright and turned
+// and the roll of 80 mm; a grid without rows prints one page with its
+// captions, a caption wider than its column cut with an ellipsis.
+TEST_P(GridAfdruk, EachPaperAndOrientationGivesItsPageAndAnEmptyGridItsCaptions) {
+  verkoop->SetRange({TDbValue(-2)}, {TDbValue(-1)});
+  Kolommen({"Nummer", "Klantnr", "Bedrag"});
+  View().SetColumnCaption(QStringLiteral("Bedrag"), QStringLiteral("Bedrag incl."));
+  const struct {
+    const char* naam;
+    double breedte, hoogte;  // mm; 0: A4
+    bool liggend;
+    QSizeF punten;
+    const char* kop;  // the amount's caption as printed
+  } gevallen[] = {
+      {"A4 upright", 0, 0, false, {595, 842}, "Bedrag incl."},
+      {"A4 turned", 0, 0, true, {842, 595}, "Bedrag incl."},
+      {"80 mm roll", 80, 297, false, {226.8, 841.9}, "Bedrag i\u2026"},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    TGridPrintLink link;
+    link.Component = &View();
+    if (g.breedte > 0)
+      link.Page.SetCustom(g.breedte, g.hoogte);
+    else
+      link.Page.SetA4();
+    link.Page.Landscape = g.liggend;
+    link.PageFooter[2] = QString::fromLatin1(kGridVeldPaginaVan);
+    const QString pdf = map.filePath(QStringLiteral("%1.pdf").arg(g.naam));
+    {
+      QPdfWriter schrijver(pdf);
+      schrijver.setResolution(600);
+      QString fout;
+      EXPECT_EQ(link.PrintTo(schrijver, &fout), 1) << fout.toStdString();
+    }
+    const QList<QSizeF> maten = Papier(pdf, 1);
+    ASSERT_EQ(maten.size(), 1);
+    EXPECT_NEAR(maten[0].width(), g.punten.width(), 0.5);
+    EXPECT_NEAR(maten[0].height(), g.punten.height(), 0.5);
+    const QStringList r = Regels(Paginas(pdf).value(0));
+    ASSERT_EQ(r.size(), 2) << r.join("\n").toStdString();
+    EXPECT_EQ(r[0].simplified(), QStringLiteral("Nummer Klantnr ") + QString::fromUtf8(g.kop)) << r[0].toStdString();
+    EXPECT_TRUE(r[1].trimmed().endsWith("Pagina 1 van 1")) << r[1].toStdString();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridAfdruk, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
