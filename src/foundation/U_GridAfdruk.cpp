@@ -552,10 +552,21 @@ class TGridPrintLink::TOpmaak {
       }
       c.insertText(rest.left(eerste), fmt);
       if (eerste == van) {
-        c.insertText(T("Pagina") + QLatin1Char(' '), fmt);
-        veld(tPageField::pfPage);
-        c.insertText(QLatin1Char(' ') + T("van") + QLatin1Char(' '), fmt);
-        veld(tPageField::pfNumPages);
+        // "Pagina @@1 van @@2" in the user's language, its two places the
+        // page fields.
+        const QString zin = T("Pagina @@1 van @@2");
+        const qsizetype een = zin.indexOf(QLatin1String("@@1")), twee = zin.indexOf(QLatin1String("@@2"));
+        if (een >= 0 && twee > een) {
+          c.insertText(zin.left(een), fmt);
+          veld(tPageField::pfPage);
+          c.insertText(zin.mid(een + 3, twee - een - 3), fmt);
+          veld(tPageField::pfNumPages);
+          c.insertText(zin.mid(twee + 3), fmt);
+        } else {
+          veld(tPageField::pfPage);
+          c.insertText(QStringLiteral(" / "), fmt);
+          veld(tPageField::pfNumPages);
+        }
         rest = rest.mid(eerste + qsizetype(qstrlen(kGridVeldPaginaVan)));
       } else if (eerste == pag) {
         veld(tPageField::pfPage);
@@ -583,8 +594,9 @@ class TGridPrintLink::TOpmaak {
       for (int i = 0; i < 3; ++i) {
         QString voorbeeld = d[i];
         voorbeeld.replace(QLatin1String(kGridVeldDatumTijd), moment_);
-        voorbeeld.replace(QLatin1String(kGridVeldPaginaVan), T("Pagina") + QStringLiteral(" 8888 ") + T("van") +
-                                                                 QStringLiteral(" 8888"));
+        voorbeeld.replace(QLatin1String(kGridVeldPaginaVan), T("Pagina @@1 van @@2")
+                                                                 .replace(QLatin1String("@@1"), QStringLiteral("8888"))
+                                                                 .replace(QLatin1String("@@2"), QStringLiteral("8888")));
         voorbeeld.replace(QLatin1String(kGridVeldPagina), QStringLiteral("8888"));
         voorbeeld.replace(QLatin1String(kGridVeldPaginas), QStringLiteral("8888"));
         nodig[i] = voorbeeld.isEmpty() ? 0 : fm.horizontalAdvance(voorbeeld) + 2 * CelRuimte() + 4;
