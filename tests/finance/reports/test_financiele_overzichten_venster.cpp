@@ -1,0 +1,435 @@
+// The financial overviews window: its items in both modes, the selection
+// pages' defaults, choosing and building, the article ticks of the
+// customers page, the conditions on a row that is not there, the till
+// report's texts and layouts, the print-only road that never shows the
+// window, the rights check of the runner, and the keyboard on Xvfb.
+#include "data/administrations/U_Inlogstatus.h"
+#include "data/administrations/U_Modules.h"
+#include "data/datamodule/MBTable.h"
+#include "finance/U_FinancieelVensters.h"
+#include "finance/reports/D_FinancieleOverzichten.h"
+#include "foundation/D_Vordering.h"
+#include "foundation/U_FormRunner.h"
+#include "foundation/U_FormatSettings.h"
+#include "foundation/U_MessageDialog.h"
+#include "platform/ui/U_NavBar.h"
+#include "support/U_TestNetwork.h"
+#include "support/core/U_DataModTest.h"
+#include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVensterBeeld.h"
+#include "support/core/U_TestWerknemers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brevanto {
+namespace {
+
+using Venster = class TFinancieleOverzichtenDialoog;
+
+class FinancieleOverzichtenVenster : public test::TDataModTest {
+ protected:
+  void SetUp() override {
+    test::TDataModTest::SetUp();
+    FormRunnerWaits() = {1, 1};
+    KassarapportModus = false;
+  }
+  void TearDown() override {
+    KassarapportModus = false;
+    test::TDataModTest::TearDown();
+  }
+  static QStringList Zichtbaar(const Venster& v) {
+    QStringList namen;
+    for (TNavBarItem* item : v.NavBar->Items())
+      if (item->isVisibleTo(const_cast<Venster*>(&v)))
+        namen << item->objectName();
+    return namen;
+  }
+  std::unique_ptr<Venster> Maak(bool kassarapport) {
+    KassarapportModus = kassarapport;
+    auto v = std::make_unique<Venster>();
+    v->show();
+    EXPECT_TRUE(test::WaitUntil([&] { return v->isVisible(); }));
+    return v;
+  }
+};
+
+TEST_P(FinancieleOverzichtenVenster, NormalModeOffersEverythingButTheTillReport) {
+  auto v = Maak(false);
+  EXPECT_EQ(v->windowTitle(), "Inkoop en verkoopoverzichten");
+  EXPECT_TRUE(v->windowState() & Qt::WindowMaximized);
+  // The eight items in their order, with their captions.
+  QStringList namen, bijschriften;
+  for (TNavBarItem* item : v->NavBar->Items()) {
+    namen << item->objectName();
+    bijschriften << item->text();
+  }
+  EXPECT_EQ(namen, QStringList({"NavBar_Verkochteartikelen", "NavBar_Aftedragenbtw", "NavBar_Btwlisting",
+                                "NavBar_Kassarapport", "NavBar_Klanten", "NavBar_Televerenbestellingen",
+                                "NavBar_IntrastatRapport", "NavBar_Kassadagverslagen"}));
+  EXPECT_EQ(bijschriften, QStringList({"Verkochte artikelen", "Af te dragen BTW", "BTW-listing", "Kassarapport",
+                                       "Klanten", "Leverbare backorders", "Intrastat rapport", "Kassadagverslagen"}));
+  EXPECT_FALSE(Zichtbaar(*v).contains("NavBar_Kassarapport"));
+  EXPECT_EQ(Zichtbaar(*v).size(), 7);
+  EXPECT_FALSE(v->Button_KassarapportAfdrukken->isVisibleTo(v.get()));
+  EXPECT_EQ(v->Overzicht(), otVerkochteartikelen);
+  EXPECT_EQ(v->lblTitel->text(), "Verkochte artikelen");
+  EXPECT_FALSE(v->PageControl->tabBar()->isVisible());
+  EXPECT_TRUE(v->btnOverzicht->isDefault());
+  EXPECT_FALSE(v->btnSluiten->isDefault());
+  EXPECT_FALSE(v->btnSluiten->autoDefault());
+  EXPECT_FALSE(v->Action_Exporteren->isEnabled()) << "no result page shows";
+}
+
+TEST_P(FinancieleOverzichtenVenster, TillReportModeOffersTheTillReportAlone) {
+  auto v = Maak(true);
+  EXPECT_EQ(Zichtbaar(*v), QStringList{"NavBar_Kassarapport"});
+  EXPECT_TRUE(v->Button_KassarapportAfdrukken->isVisibleTo(v.get()));
+  const QList<QAction*> menu = v->Button_KassarapportAfdrukken->menu()->actions();
+  ASSERT_EQ(menu.size(), 2);
+  EXPECT_EQ(menu.at(0)->text(), "Kassarapport: A4 formaat");
+  EXPECT_EQ(menu.at(1)->text(), "Kassarapport: 80mm formaat");
+  EXPECT_EQ(v->Button_KassarapportAfdrukken->text(), "Kassarapport afdrukken");
+  EXPECT_EQ(v->Overzicht(), otKassarapport);
+  EXPECT_EQ(v->lblTitel->text(), "Kassarapport");
+  // Closing ends the mode.
+  v->btnSluiten->click();
+  EXPECT_FALSE(KassarapportModus);
+  auto n = Maak(false);
+  EXPECT_FALSE(Zichtbaar(*n).contains("NavBar_Kassarapport"));
+}
+
+TEST_P(FinancieleOverzichtenVenster, TheSelectionPagesStartFromToday) {
+  auto v = Maak(false);
+  const QDate vandaag = QDate::currentDate();
+  for (QDateEdit* van : {v->dtVA_Van, v->dtBTW_Van, v->dtBL_Van, v->dtKL_Van})
+    EXPECT_EQ(van->date(), QDate(vandaag.year(), 1, 1)) << van->objectName().toStdString();
+  for (QDateEdit* tot : {v->dtVA_Tm, v->dtBTW_Tm, v->dtBL_Tm, v->dtKL_Tm})
+    EXPECT_EQ(tot->date(), QDate(vandaag.year(), 12, 31)) << tot->objectName().toStdString();
+  EXPECT_EQ(v->dtKR_Van->date(), vandaag);
+  EXPECT_EQ(v->dtKR_Tm->date(), vandaag);
+  EXPECT_EQ(v->dtDV_Van->date(), vandaag.addDays(-7));
+  EXPECT_EQ(v->dtDV_Tm->date(), vandaag);
+  const TFormatSettings fs = UserFormatSettings();
+  EXPECT_EQ(StrToDate(v->edtBO_Van->text(), fs), vandaag);
+  EXPECT_EQ(StrToDate(v->edtBO_Tm->text(), fs), vandaag.addDays(7));
+  EXPECT_EQ(v->edtIS_Jaar->text(), QString::number(vandaag.year()));
+  EXPECT_EQ(v->cbIS_Maand->currentText(), "1");
+  EXPECT_EQ(v->cbIS_Maand->count(), 12);
+  EXPECT_EQ(v->edtBL_Landcode->text(), "BE");
+  EXPECT_TRUE(v->rbBO_Leverbaar->isChecked());
+  for (QCheckBox* c : {v->cbVA_Periode, v->cbBTW_Periode, v->cbBL_Periode, v->cbKR_Periode, v->cbKL_Periode,
+                       v->cbDV_Periode})
+    EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+  for (QCheckBox* c : {v->cbVA_Klant, v->cbVA_Artikel, v->cbVA_VerdelingPerKlant, v->cbBTW_Klant, v->cbBTW_Artikel,
+                       v->cbKR_Alles, v->cbDV_Werknemer, v->cbDV_Kassa})
+    EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+}
+
+TEST_P(FinancieleOverzichtenVenster, ChoosingAnItemShowsItsPageAndBuildingDisablesOverzicht) {
+  auto v = Maak(false);
+  for (TNavBarItem* item : v->NavBar->Items()) {
+    if (!item->isVisibleTo(v.get()))
+      continue;
+    v->NavBar->Click(item);
+    EXPECT_EQ(v->lblTitel->text(), item->text());
+    EXPECT_TRUE(v->btnOverzicht->isEnabled());
+    EXPECT_FALSE(v->ResultaatGetoond());
+    EXPECT_FALSE(v->Action_Exporteren->isEnabled());
+    // Every condition off that needs a row: the build runs.
+    v->OverzichtMaken();
+    EXPECT_FALSE(v->btnOverzicht->isEnabled()) << item->objectName().toStdString();
+    EXPECT_FALSE(v->Action_Overzicht->isEnabled());
+    EXPECT_EQ(VorderingNesting(), 0) << "the progress window closed";
+    EXPECT_TRUE(v->ResultaatGetoond()) << item->objectName().toStdString();
+    EXPECT_TRUE(v->Action_Exporteren->isEnabled());
+  }
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+TEST_P(FinancieleOverzichtenVenster, AConditionOnARowThatIsNotThereBuildsNothing) {
+  Db().Execute("DELETE FROM Klanten");
+  Db().Execute("DELETE FROM Artikels");
+  Db().Execute("DELETE FROM Werknemers");
+  Db().Execute("DELETE FROM Kassas");
+  for (TDataSet* t : {static_cast<TDataSet*>(Dm().Klanten_Table), static_cast<TDataSet*>(Dm().Artikels_Table),
+                      static_cast<TDataSet*>(Dm().Werknemers_Table), static_cast<TDataSet*>(Dm().Kassas_Table)}) {
+    if (!t->Active())
+      t->Open();
+    t->Refresh();
+  }
+  auto v = Maak(false);
+  const struct {
+    tOverzichtType soort;
+    QCheckBox* vak;
+    int bericht;
+  } gevallen[] = {{otVerkochteartikelen, v->cbVA_Klant, 32800}, {otVerkochteartikelen, v->cbVA_Artikel, 32801},
+                  {otAftedragenbtw, v->cbBTW_Klant, 32800},      {otAftedragenbtw, v->cbBTW_Artikel, 32801},
+                  {otKassadagverslagen, v->cbDV_Werknemer, 32802}, {otKassadagverslagen, v->cbDV_Kassa, 32803}};
+  for (const auto& g : gevallen) {
+    scope->Clear();
+    v->Kiezen(g.soort);
+    g.vak->setChecked(true);
+    scope->AnswerButton(1);
+    v->OverzichtMaken();
+    EXPECT_EQ(scope->MessageNumbers(), QStringList{QString::number(g.bericht)});
+    EXPECT_FALSE(v->ResultaatGetoond()) << "nothing built";
+    EXPECT_EQ(VorderingNesting(), 0);
+    g.vak->setChecked(false);
+  }
+}
+
+TEST_P(FinancieleOverzichtenVenster, IntrastatYearThatIsNoYearAndBackOrderDatesThatAreNoDates) {
+  auto v = Maak(false);
+  v->Kiezen(otIntrastat);
+  for (const char* jaar : {"abc", "0", "99999"}) {
+    scope->Clear();
+    v->Kiezen(otIntrastat);
+    v->edtIS_Jaar->setText(QString::fromLatin1(jaar));
+    scope->AnswerButton(1);
+    v->OverzichtMaken();
+    EXPECT_EQ(scope->MessageNumbers(), QStringList{"32804"}) << jaar;
+    EXPECT_FALSE(v->ResultaatGetoond());
+  }
+  v->Kiezen(otTeleverenbestellingen);
+  v->rbBO_Backorders->setChecked(true);
+  for (const char* tekst : {"31-02-2024", "abc", ""}) {
+    scope->Clear();
+    v->Kiezen(otTeleverenbestellingen);
+    v->edtBO_Van->setText(QString::fromLatin1(tekst));
+    scope->AnswerButton(1);
+    v->OverzichtMaken();
+    EXPECT_EQ(scope->Dialogs().size(), 1) << tekst;
+    EXPECT_FALSE(v->ResultaatGetoond()) << tekst;
+    EXPECT_EQ(VorderingNesting(), 0);
+  }
+  // The first choice does not read the dates.
+  v->Kiezen(otTeleverenbestellingen);
+  v->rbBO_Leverbaar->setChecked(true);
+  v->OverzichtMaken();
+  EXPECT_TRUE(v->ResultaatGetoond());
+}
+
+TEST_P(FinancieleOverzichtenVenster, TheArticleTicksAreASetEmptiedEachTimeThePageShows) {
+  const int a = NieuwArtikel("Appel");
+  const int b = NieuwArtikel("Banaan", {{"Maat", QString("kg")}});
+  NieuwArtikel("Citroen");
+  auto v = Maak(false);
+  v->Kiezen(otKlanten);
+  QTableView* lijst = v->View_Artikelen;
+  ASSERT_NE(lijst->model(), nullptr);
+  const int rijen = lijst->model()->rowCount();
+  ASSERT_GE(rijen, 3);
+  // The tick column stands first and is the last of the model.
+  const int vink = lijst->model()->columnCount() - 1;
+  EXPECT_EQ(lijst->horizontalHeader()->visualIndex(vink), 0);
+  QStringList koppen;
+  for (int c = 0; c < vink; ++c)
+    koppen << lijst->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_TRUE(koppen.contains("Maat/eenheid")) << koppen.join(",").toStdString();
+  auto rijVan = [&](int nummer) {
+    const int kolom = koppen.indexOf("Nummer");
+    for (int r = 0; r < rijen; ++r)
+      if (lijst->model()->index(r, kolom).data(Qt::EditRole).toInt() == nummer)
+        return r;
+    return -1;
+  };
+  ASSERT_GE(rijVan(a), 0);
+  // A click on the box and the space bar each tick at once.
+  EXPECT_TRUE(lijst->model()->setData(lijst->model()->index(rijVan(a), vink), Qt::Checked, Qt::CheckStateRole));
+  lijst->setFocus();
+  lijst->setCurrentIndex(lijst->model()->index(rijVan(b), 0));
+  QKeyEvent spatie(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(lijst, &spatie);
+  EXPECT_EQ(v->AangevinkteArtikelen(), QSet<int>({a, b}));
+  EXPECT_EQ(lijst->model()->index(rijVan(b), vink).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  QApplication::sendEvent(lijst, &spatie);
+  EXPECT_EQ(v->AangevinkteArtikelen(), QSet<int>({a}));
+  // Shown again: nothing ticked.
+  v->Kiezen(otVerkochteartikelen);
+  v->Kiezen(otKlanten);
+  EXPECT_TRUE(v->AangevinkteArtikelen().isEmpty());
+  EXPECT_EQ(lijst->model()->index(rijVan(a), vink).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
+TEST_P(FinancieleOverzichtenVenster, TheTillReportsTextsAndLayouts) {
+  LoggedInEmployeeNumber = 7;
+  LoggedInEmployeeName = QStringLiteral("kassier");
+  HuidigeKassaOmschrijving = QStringLiteral("Kassa voor");
+  const TFormatSettings fs = UserFormatSettings();
+  const QDate van(2026, 3, 1), tot(2026, 3, 2);
+  const QString periode = KassarapportPeriodeTekst(van, tot);
+  EXPECT_EQ(periode, FormatDate(fs.ShortDateFormat, van, fs) + " t/m " + FormatDate(fs.ShortDateFormat, tot, fs));
+  EXPECT_EQ(KassarapportTitel(periode), "Kassarapport - 7 / kassier - Kassa voor (" + periode + ")");
+  EXPECT_EQ(KassarapportOpgemaaktDoor(), "Opgemaakt door kassier");
+  const rKassarapportLayout& a4 = KassarapportLayout(false);
+  EXPECT_EQ(a4.paperCode, 9);
+  EXPECT_EQ(a4.breedte, 210.0);
+  EXPECT_EQ(a4.hoogte, 297.0);
+  EXPECT_TRUE(a4.paginaNummers);
+  const rKassarapportLayout& bon = KassarapportLayout(true);
+  EXPECT_EQ(bon.paperCode, 256);
+  EXPECT_EQ(bon.breedte, 80.0);
+  EXPECT_EQ(bon.hoogte, 297.0);
+  EXPECT_EQ(bon.links, 4.243);
+  EXPECT_EQ(bon.rechts, 4.243);
+  EXPECT_EQ(bon.boven, 9.2);
+  EXPECT_EQ(bon.onder, 5.006);
+  EXPECT_EQ(bon.kop, 5.005);
+  EXPECT_EQ(bon.voet, 5.006);
+  EXPECT_FALSE(bon.paginaNummers);
+}
+
+TEST_P(FinancieleOverzichtenVenster, ThePrintOnlyRoadNeverShowsTheWindowAndClearsTheSwitch) {
+  for (bool tachtig : {true, false}) {
+    KassarapportMakenEnAfdrukken(tachtig);
+    EXPECT_FALSE(KassarapportModus);
+    EXPECT_TRUE(scope->Forms().isEmpty()) << "never shown";
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      EXPECT_EQ(qobject_cast<Venster*>(w), nullptr) << "freed";
+  }
+  // The back office then opens the window with all its normal items.
+  QStringList zichtbaar;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& d) { zichtbaar = Zichtbaar(static_cast<Venster&>(d)); });
+  ::brevanto::TFinancieleOverzichtenDialoog(false);
+  EXPECT_EQ(zichtbaar.size(), 7);
+  EXPECT_FALSE(zichtbaar.contains("NavBar_Kassarapport"));
+  EXPECT_EQ(FinancieleOverzichtenDialoog, nullptr);
+}
+
+TEST_P(FinancieleOverzichtenVenster, TheRunnerOpensInTheModeItIsAskedAndClearsIt) {
+  QStringList zichtbaar;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& d) { zichtbaar = Zichtbaar(static_cast<Venster&>(d)); });
+  KassarapportModus = true;
+  ::brevanto::TFinancieleOverzichtenDialoog(true);
+  EXPECT_EQ(zichtbaar, QStringList{"NavBar_Kassarapport"});
+  EXPECT_FALSE(KassarapportModus);
+  EXPECT_EQ(scope->Forms(), QStringList{"FinancieleOverzichtenDialoog"});
+}
+
+TEST_P(FinancieleOverzichtenVenster, WithoutTheReportsRightTheWindowDoesNotOpen) {
+  RechtencontroleInstalleren();
+  test::WerknemerToevoegen({8, "Verkoper", QString(), true, false, QString(), false});
+  Db().Execute("UPDATE Werknemers SET " + UserRightColumn(urtFinancereports) + " = FALSE WHERE Nummer = 8");
+  brModulesEnRechten().GetUserrights(8);
+  for (bool kassa : {false, true}) {
+    scope->Clear();
+    scope->AnswerButton(1);
+    KassarapportModus = kassa;
+    EXPECT_EQ(::brevanto::TFinancieleOverzichtenDialoog(kassa), 0);
+    EXPECT_EQ(scope->MessageNumbers(), QStringList{"31090"});
+    ASSERT_EQ(scope->Dialogs().size(), 1);
+    EXPECT_TRUE(scope->Forms().isEmpty());
+    EXPECT_FALSE(KassarapportModus) << "a refused window leaves no mode behind";
+  }
+  // The back orders ask the same right.
+  scope->Clear();
+  scope->AnswerButton(1);
+  LeverbareBackordersTonen(-1);
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"31090"});
+  EXPECT_EQ(FinancieleOverzichtenDialoog, nullptr);
+  // The print-only road asks nothing.
+  scope->Clear();
+  KassarapportMakenEnAfdrukken(true);
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  brModulesEnRechten().Clear();
+}
+
+TEST_P(FinancieleOverzichtenVenster, TheBackOrdersOpenOnTheirPageBuilt) {
+  bool gebouwd = false;
+  tOverzichtType soort = otNone;
+  scope->AnswerForm(QDialog::Rejected, [&](QDialog& d) {
+    auto& v = static_cast<Venster&>(d);
+    soort = v.Overzicht();
+    gebouwd = v.ResultaatGetoond() && !v.btnOverzicht->isEnabled();
+  });
+  LeverbareBackordersTonen(-1);
+  EXPECT_EQ(soort, otTeleverenbestellingen);
+  EXPECT_TRUE(gebouwd);
+  EXPECT_EQ(FinancieleOverzichtenDialoog, nullptr);
+}
+
+TEST_P(FinancieleOverzichtenVenster, Picture) {
+  {
+    auto v = Maak(false);
+    v->setWindowState(Qt::WindowNoState);
+    test::Bekijken(*v, "financiele-overzichten");
+  }
+  {
+    auto v = Maak(false);
+    v->setWindowState(Qt::WindowNoState);
+    v->Kiezen(otKlanten);
+    test::Bekijken(*v, "financiele-overzichten-klanten");
+  }
+  {
+    auto v = Maak(true);
+    v->setWindowState(Qt::WindowNoState);
+    test::Bekijken(*v, "financiele-overzichten-kassarapport");
+  }
+}
+
+// The keyboard: the first control of the page has the focus, Tab walks the
+// page and then the buttons, Enter builds, Esc closes.
+TEST_P(FinancieleOverzichtenVenster, TheKeyboardOnARealDisplay) {
+  if (!test::OpXServer())
+    GTEST_SKIP() << "real key presses need the X server";
+  struct rGeval {
+    tOverzichtType soort;
+    const char* eerste;
+  };
+  const rGeval gevallen[] = {{otVerkochteartikelen, "cbVA_Klant"}, {otAftedragenbtw, "cbBTW_Klant"},
+                             {otBtwlisting, "cbBL_Periode"},       {otKlanten, "cbKL_Periode"},
+                             {otTeleverenbestellingen, "rbBO_Leverbaar"}, {otIntrastat, "cbIS_Maand"},
+                             {otKassadagverslagen, "cbDV_Werknemer"},     {otKassarapport, "cbKR_Periode"}};
+  for (const rGeval& g : gevallen) {
+    auto v = Maak(g.soort == otKassarapport);
+    v->activateWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return v->isActiveWindow(); })) << "the window never became active";
+    v->Kiezen(g.soort);
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+              QString::fromLatin1(g.eerste))
+        << test::FocusNaam();
+    test::XToetsen({"key", "Tab"});
+    EXPECT_NE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+              QString::fromLatin1(g.eerste))
+        << "Tab moves on";
+    EXPECT_TRUE(v->SelectiePagina(g.soort)->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == v->btnOverzicht)
+        << test::FocusNaam();
+    v->Kiezen(g.soort);
+    test::XToetsen({"key", "Return"});
+    EXPECT_TRUE(v->ResultaatGetoond()) << "Enter builds: " << g.eerste;
+    EXPECT_FALSE(v->btnOverzicht->isEnabled());
+    test::XToetsen({"key", "Escape"});
+    EXPECT_FALSE(v->isVisible()) << "Esc closes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FinancieleOverzichtenVenster, ::testing::Values(deSQLite, dePostgreSQL),
+                         test::EngineName);
+
+TEST(FinancieleOverzichtenVensterOpX, TheSameWindowOnXvfbWithOpenbox) {
+  test::OpXvfbHerhalen("Engines/FinancieleOverzichtenVenster.*SQLite*",
+                       {"financiele-overzichten", "financiele-overzichten-klanten",
+                        "financiele-overzichten-kassarapport"});
+}
+
+}  // namespace
+}  // namespace brevanto
