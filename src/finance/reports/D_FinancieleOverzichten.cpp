@@ -14,6 +14,7 @@
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbError.h"
+#include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "platform/ui/U_NavBar.h"
@@ -114,12 +115,101 @@ void KeuzeRij(QGridLayout* g, int rij, QCheckBox* vak, QLineEdit* tekst, QPushBu
   g->addWidget(knop, rij, 2);
 }
 
-TbrcxGrid* Raster(QWidget* ouder, const char* grid, const char* view) {
-  auto* raster = new TbrcxGrid(QString::fromLatin1(grid), ouder);
-  TcxGridDBTableView* v = raster->AddView(QString::fromLatin1(view), nullptr);
-  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  v->setSelectionBehavior(QAbstractItemView::SelectRows);
-  return raster;
+// How a result grid shows its table: the groups (outermost first, each in
+// its order), the columns shown in their order (the table's other fields
+// stay hidden but available), the amounts written "#,##0.00", the totals of
+// the group rows and group footers and those of the footer, and the order
+// of the rows inside the groups.
+struct rOntwerp {
+  const char* grid;
+  QList<TcxGridDBTableView::TGroupLevel> groepen;
+  QStringList kolommen;
+  QStringList bedragen;
+  QStringList groepTotalen;
+  QStringList voetTotalen;
+  QString sorteer;
+  bool aflopend = false;
+};
+
+const QList<rOntwerp>& Ontwerpen() {
+  using L = TcxGridDBTableView::TGroupLevel;
+  static const QList<rOntwerp> ontwerpen = {
+      {"Grid_Verkochteartikelen",
+       {L{"Artikelgroepnaam"}, L{"Categorienaam"}},
+       {"Omschrijving", "Maat", "SUM OF Aantal", "Bedrag", "Bedrijfsnaam"},
+       {"Bedrag"},
+       {},
+       {},
+       {}},
+      {"Grid_Aftedragenbtw",
+       {L{"BTWI"}, L{"BTWOmschrijving"}},
+       {"Artikelgroep", "Omschrijving", "Maat", "Bedrag", "BTWBedrag"},
+       {"Bedrag", "BTWBedrag"},
+       {"SUM OF Aantal", "Bedrag", "BTWHoogte", "BTWBedrag"},
+       {"SUM OF Aantal", "Bedrag", "BTWHoogte", "BTWBedrag"},
+       {}},
+      {"Grid_Intracommunautair", {}, {"BTWnr", "Bedrag"}, {"Bedrag"}, {"Bedrag"}, {"Bedrag"}, {}},
+      {"Grid_Btwlisting", {}, {"Bedrijfsnaam", "BTWnr", "Zakencijfer", "BTW", "Adres"}, {"Zakencijfer", "BTW"}, {},
+       {}, {}},
+      {"Grid_Kassarapport",
+       {L{"Type", true}, L{"Kassa"}},
+       {"Omschrijving", "Bedrag"},
+       {"Bedrag"},
+       {"Bedrag"},
+       {},
+       {}},
+      {"Grid_Klanten",
+       {},
+       {"Bedrijfsnaam", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land", "Email"},
+       {},
+       {},
+       {},
+       {}},
+      {"Grid_Backorders",
+       {L{"Verkoopcode"}},
+       {"Leverbaar", "Aantal", "Voorraad", "Omschrijving", "Maat", "Verwachteleverdatum", "Bedrijfsnaam",
+        "Contactpersoon"},
+       {},
+       {},
+       {},
+       QStringLiteral("Omschrijving")},
+      {"Grid_IntrastatVerkoop",
+       {},
+       {"Datum", "Artikelcode", "Omschrijving", "Maat", "Extraomschrijving", "IntrastatCode", "Prijs", "Aantal",
+        "TotaalGewicht", "Intrastatland"},
+       {"Prijs"},
+       {"Prijs", "Aantal", "TotaalGewicht"},
+       {"Prijs", "Aantal", "TotaalGewicht"},
+       QStringLiteral("Datum")},
+      {"Grid_IntrastatInkoop",
+       {},
+       {"DeDatum", "Artikelcode", "Omschrijving", "Maat", "ExtraOmschrijving", "IntrastatCode", "Bedrag",
+        "AantalGeleverd", "Gewicht", "IntrastatLand"},
+       {"Bedrag"},
+       {"Bedrag", "AantalGeleverd", "Gewicht"},
+       {"Bedrag", "AantalGeleverd", "Gewicht"},
+       QStringLiteral("DeDatum")},
+      {"Grid_Kassadagverslagen",
+       {L{"Omschrijving"}, L{"Naam"}, L{"datum"}, L{"munt"}},
+       {"bedrag", "aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
+       {"bedrag", "bedragbegindag", "bedrageinddag"},
+       {"aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
+       {"aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
+       QStringLiteral("bedrag")},
+  };
+  return ontwerpen;
+}
+
+const rOntwerp* OntwerpVan(const TbrcxGrid* grid) {
+  for (const rOntwerp& o : Ontwerpen())
+    if (grid->objectName() == QLatin1String(o.grid))
+      return &o;
+  return nullptr;
+}
+
+QString BedragTekst(const TField&, const TDbValue& v) {
+  return v.IsNull() ? QString()
+                    : FormatFloat(u"#,##0.00", Currency::FromRaw(v.ToDecimalRaw()), UserFormatSettings());
 }
 
 // The current row's fields of a data module table as one text; empty
@@ -148,20 +238,6 @@ QWidget* EersteVak(QWidget* pagina) {
     if (pagina->isAncestorOf(w) && w->isVisibleTo(pagina) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
       return w;
   return nullptr;
-}
-
-// Opens every group of a grouped view and puts the focus on the first row.
-void AllesOpenenEnEersteRij(TcxGridDBTableView* view) {
-  if (!view || !view->DataSet() || !view->DataSet()->Active())
-    return;
-  if (view->Grouped()) {
-    // Each opened group adds its rows below it; the loop goes on past them.
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-      if (view->IsGroupRow(r) && !view->IsExpanded(r))
-        view->SetExpanded(r, true);
-  }
-  if (view->model()->rowCount() > 0)
-    view->setCurrentIndex(view->model()->index(0, 0));
 }
 
 }  // namespace
@@ -315,6 +391,70 @@ class TArtikelVinkLijst : public QTableView {
 }  // namespace
 
 // --- the window ----------------------------------------------------------------------------
+
+// A read-only result grid over a table of its own, which the overview's
+// builder fills.
+TbrcxGrid* TFinancieleOverzichtenDialoog::Raster(QWidget* ouder, const char* grid, const char* view) {
+  auto tabel = std::make_unique<TMemTable>();
+  auto* raster = new TbrcxGrid(QString::fromLatin1(grid), ouder);
+  TcxGridDBTableView* v = raster->AddView(QString::fromLatin1(view), tabel.get());
+  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  v->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tabellen_.emplace_back(raster, std::move(tabel));
+  return raster;
+}
+
+TMemTable* TFinancieleOverzichtenDialoog::Tabel(const TbrcxGrid* grid) const {
+  for (const auto& [raster, tabel] : tabellen_)
+    if (raster == grid)
+      return tabel.get();
+  return nullptr;
+}
+
+// After a build the grid shows its table as the overview has it: its
+// groups, its columns, its amounts and totals, every group open and the
+// first row current. The columns' widths and places stay as the user left
+// them.
+void TFinancieleOverzichtenDialoog::Inrichten(TbrcxGrid* grid) {
+  const rOntwerp* o = OntwerpVan(grid);
+  TcxGridDBTableView* v = grid->ActiveView();
+  TMemTable* t = Tabel(grid);
+  if (!o || !v || !t || !t->Active())
+    return;
+  for (const QString& b : o->bedragen)
+    if (TField* f = t->FindField(b))
+      f->OnGetText = &BedragTekst;
+  for (const QString& veld : v->ColumnFields())
+    v->SetColumnVisible(veld, o->kolommen.contains(veld, Qt::CaseInsensitive));
+  QHeaderView* kop = v->horizontalHeader();
+  int plek = 0;
+  for (const QString& veld : o->kolommen) {
+    const int kolom = v->ColumnOfField(veld);
+    if (kolom < 0)
+      continue;
+    kop->moveSection(kop->visualIndex(kolom), plek++);
+  }
+  QList<TcxGridDBTableView::TGroupLevel> groepen;
+  for (const auto& g : o->groepen)
+    if (t->FindField(g.field))
+      groepen << g;
+  v->GroupBy(groepen);
+  for (const QString& veld : o->groepTotalen)
+    if (t->FindField(veld))
+      v->SetGroupSummary(veld, TDataSet::agSum);
+  v->ShowGroupFooters = !o->groepTotalen.isEmpty();
+  for (const QString& veld : o->voetTotalen)
+    if (t->FindField(veld))
+      v->SetSummary(veld, TDataSet::agSum);
+  v->ShowFooter = !o->voetTotalen.isEmpty();
+  if (!o->sorteer.isEmpty() && t->FindField(o->sorteer))
+    v->SortBy(o->sorteer, o->aflopend);
+  v->UpdateStrips();
+  if (v->Grouped())
+    v->ExpandAll();
+  if (v->model()->rowCount() > 0)
+    v->setCurrentIndex(v->model()->index(0, qMax(0, v->ColumnOfField(o->kolommen.value(0)))));
+}
 
 TFinancieleOverzichtenDialoog::TFinancieleOverzichtenDialoog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FinancieleOverzichtenDialoog"));
@@ -752,8 +892,7 @@ void TFinancieleOverzichtenDialoog::ResultaatTonen(tOverzichtType soort) {
   if (soort == otAftedragenbtw)
     PageControl_BTW->setCurrentIndex(0);
   for (TbrcxGrid* grid : ExportGrids())
-    for (TcxGridDBTableView* v : grid->Views())
-      AllesOpenenEnEersteRij(v);
+    Inrichten(grid);
   Action_Exporteren->setEnabled(true);
 }
 

@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -33,6 +35,7 @@ class QToolButton;
 namespace brevanto {
 
 class TMBPagedQuery;
+class TMemTable;
 class TNavBar;
 class TNavBarItem;
 class TRadioGroup;
@@ -190,6 +193,8 @@ class TFinancieleOverzichtenDialoog : public QDialog {
   const QSet<int>& AangevinkteArtikelen() const { return aangevinkt_; }
   // The back-order grid's double click on a view row.
   void BackorderOpenen(int rij);
+  // The table a grid shows (filled by the overview's builder).
+  TMemTable* Tabel(const TbrcxGrid* grid) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -212,6 +217,10 @@ class TFinancieleOverzichtenDialoog : public QDialog {
   QWidget* resultaatPaginas_[9] = {};
   QSet<int> aangevinkt_;
   std::unique_ptr<TMBPagedQuery> artikelen_;
+  // One table per grid, in the order of the grids made.
+  std::vector<std::pair<TbrcxGrid*, std::unique_ptr<TMemTable>>> tabellen_;
+  TbrcxGrid* Raster(QWidget* ouder, const char* grid, const char* view);
+  void Inrichten(TbrcxGrid* grid);
   TVinkjes* vinkjes_ = nullptr;
 };
 
