@@ -5,6 +5,8 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_MBQuery.h"
 #include "finance/U_FinancieelVensters.h"
+#include "finance/reports/U_FinancieleOverzichten.h"
+#include "data/settings/U_Instellingen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
@@ -44,7 +46,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace brevanto {
 
@@ -943,28 +948,69 @@ void TFinancieleOverzichtenDialoog::Maken(int leverancier) {
   Action_Overzicht->setEnabled(false);
 }
 
+// The selection of one of the four overviews of sales as its page holds it.
+rFinancieelOverzichtSelectie TFinancieleOverzichtenDialoog::Selectie(tOverzichtType soort) const {
+  rFinancieelOverzichtSelectie s = StandaardOverzichtSelectie(QDate::currentDate(), GetCommon_Money_ExTax());
+  TDataMod_Ord* dm = DataMod_Ord;
+  auto nummer = [](TDataSet* tabel) -> std::optional<qint64> {
+    const int n = HuidigNummer(tabel);
+    return n < 0 ? std::nullopt : std::optional<qint64>(n);
+  };
+  auto keuzes = [&](QCheckBox* klant, QCheckBox* artikel) {
+    s.klantVoorwaarde = klant->isChecked();
+    s.artikelVoorwaarde = artikel->isChecked();
+    if (dm) {
+      s.klant = nummer(dm->Klanten_Table);
+      s.artikel = nummer(dm->Artikels_Table);
+    }
+  };
+  auto periode = [&](QCheckBox* vak, QDateEdit* van, QDateEdit* tot) {
+    s.periode = vak->isChecked();
+    s.van = van->date();
+    s.tot = tot->date();
+  };
+  switch (soort) {
+    case otVerkochteartikelen:
+      keuzes(cbVA_Klant, cbVA_Artikel);
+      periode(cbVA_Periode, dtVA_Van, dtVA_Tm);
+      s.verdelingPerKlant = cbVA_VerdelingPerKlant->isChecked();
+      break;
+    case otAftedragenbtw:
+      keuzes(cbBTW_Klant, cbBTW_Artikel);
+      periode(cbBTW_Periode, dtBTW_Van, dtBTW_Tm);
+      break;
+    case otBtwlisting:
+      periode(cbBL_Periode, dtBL_Van, dtBL_Tm);
+      s.landcode = edtBL_Landcode->text();
+      break;
+    case otKlanten: {
+      periode(cbKL_Periode, dtKL_Van, dtKL_Tm);
+      QList<int> nummers(aangevinkt_.cbegin(), aangevinkt_.cend());
+      std::sort(nummers.begin(), nummers.end());
+      for (int n : nummers)
+        s.aangevinkt << n;
+      break;
+    }
+    default:
+      break;
+  }
+  return s;
+}
+
 bool TFinancieleOverzichtenDialoog::Bouwen(tOverzichtType soort, int leverancier) {
   TDataMod_Ord* dm = DataMod_Ord;
   if (!dm)
     return false;
-  // A condition on a row that is not there builds nothing.
-  const struct {
-    QCheckBox* vak;
-    TDataSet* tabel;
-    int bericht;
-  } keuzes[] = {
-      {soort == otVerkochteartikelen ? cbVA_Klant : soort == otAftedragenbtw ? cbBTW_Klant : nullptr,
-       dm->Klanten_Table, 32800},
-      {soort == otVerkochteartikelen ? cbVA_Artikel : soort == otAftedragenbtw ? cbBTW_Artikel : nullptr,
-       dm->Artikels_Table, 32801},
-      {soort == otKassadagverslagen ? cbDV_Werknemer : nullptr, dm->Werknemers_Table, 32802},
-      {soort == otKassadagverslagen ? cbDV_Kassa : nullptr, dm->Kassas_Table, 32803},
-  };
-  for (const auto& k : keuzes)
-    if (k.vak && k.vak->isChecked() && HuidigNummer(k.tabel) < 0) {
-      ShowMessageDialog(QString(), k.bericht, QString(), QString(), kMsgWaarschuwing);
-      return false;
-    }
+  // A till day report's condition on an employee or till that is not
+  // there builds nothing.
+  if (soort == otKassadagverslagen)
+    for (const auto& [vak, tabel, bericht] :
+         {std::tuple{cbDV_Werknemer, static_cast<TDataSet*>(dm->Werknemers_Table), 32802},
+          std::tuple{cbDV_Kassa, static_cast<TDataSet*>(dm->Kassas_Table), 32803}})
+      if (vak->isChecked() && HuidigNummer(tabel) < 0) {
+        ShowMessageDialog(QString(), bericht, QString(), QString(), kMsgWaarschuwing);
+        return false;
+      }
 
   const TBusyCursor bezig;
   try {
@@ -972,10 +1018,24 @@ bool TFinancieleOverzichtenDialoog::Bouwen(tOverzichtType soort, int leverancier
       case otVerkochteartikelen:
       case otAftedragenbtw:
       case otBtwlisting:
-      case otKlanten:
-        // BUILDER CALL SITE (overview builders): the selection of the page
-        // in, the memory tables out, bound to the page's grids.
+      case otKlanten: {
+        const rFinancieelOverzichtSelectie s = Selectie(soort);
+        TDbConnection& db = dm->EDBDatabase.Connection();
+        rOverzichtUitkomst uitkomst;
+        if (soort == otVerkochteartikelen)
+          uitkomst = VerkochteArtikelenBouwen(db, s, *Tabel(Grid_Verkochteartikelen));
+        else if (soort == otAftedragenbtw)
+          uitkomst = AfTeDragenBTWBouwen(db, s, *Tabel(Grid_Aftedragenbtw), *Tabel(Grid_Intracommunautair));
+        else if (soort == otBtwlisting)
+          uitkomst = BTWListingBouwen(db, s, *Tabel(Grid_Btwlisting));
+        else
+          uitkomst = KlantenBouwen(db, s, *Tabel(Grid_Klanten));
+        if (!uitkomst.Gebouwd()) {
+          ShowMessageDialog(QString(), uitkomst.melding, QString(), QString(), kMsgWaarschuwing);
+          return false;
+        }
         break;
+      }
       case otKassarapport:
         // BUILDER CALL SITE (till report builder).
         break;

@@ -36,6 +36,7 @@ namespace brevanto {
 
 class TMBPagedQuery;
 class TMemTable;
+struct rFinancieelOverzichtSelectie;
 class TNavBar;
 class TNavBarItem;
 class TRadioGroup;
@@ -210,6 +211,7 @@ class TFinancieleOverzichtenDialoog : public QDialog {
   TNavBarItem* Item(tOverzichtType soort) const;
   void Maken(int leverancier);
   bool Bouwen(tOverzichtType soort, int leverancier);
+  rFinancieelOverzichtSelectie Selectie(tOverzichtType soort) const;
   bool kassarapport_ = false;
   bool getoond_ = false;
   tOverzichtType overzicht_ = otNone;

@@ -13,6 +13,10 @@
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/ui/U_NavBar.h"
+#include "foundation/U_brcxGrid.h"
+#include "platform/db/U_MemTable.h"
+#include "platform/ui/U_GridTableView.h"
+#include "support/U_TestLibreOffice.h"
 #include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
 #include "support/core/U_TestDatabase.h"
@@ -23,11 +27,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -37,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace brevanto {
 namespace {
@@ -61,6 +70,53 @@ class FinancieleOverzichtenVenster : public test::TDataModTest {
         namen << item->objectName();
     return namen;
   }
+  // A row written by bound values; the identity the engine gave it.
+  qint64 Rij(const QString& tabel, const QString& sleutel, const QList<QPair<QString, TDbValue>>& velden) {
+    QStringList namen, vragen;
+    QList<TDbValue> waarden;
+    for (const auto& v : velden) {
+      namen << v.first;
+      vragen << QStringLiteral("?");
+      waarden << v.second;
+    }
+    Db().Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(tabel, namen.join(QStringLiteral(", ")), vragen.join(QStringLiteral(", "))),
+                 waarden);
+    return Waarde(QStringLiteral("SELECT MAX(%1) FROM %2").arg(sleutel, tabel)).ToInt64();
+  }
+  // An invoice of today for the customer with one line per (article,
+  // amount, rate) at the delivery kind.
+  void Factuur(qint64 klant, int levering, const QList<std::tuple<qint64, const char*, const char*>>& regels) {
+    const qint64 handeling = Rij("Verkoophandelingen", "Nummer", {{"Klantnr", TDbValue(klant)}});
+    const qint64 factuur =
+        Rij("Factuur", "Nummer",
+            {{"Verkoophandelingnr", TDbValue(handeling)}, {"Datum", TDbValue(QDate::currentDate())},
+             {"Levering", TDbValue(qint64(levering))}, {"Factuurnummer", TDbValue(handeling + 1000)}});
+    for (const auto& [artikel, bedrag, tarief] : regels)
+      Rij("Factuurartikel", "Nummer",
+          {{"FactuurReferentieNummer", TDbValue(factuur)},
+           {"Artikelnr", TDbValue(artikel)},
+           {"Aantal", TDbValue::Decimal(10000)},
+           {"Bedrag", TDbValue::Decimal(Currency::FromText(QString::fromLatin1(bedrag)).Raw())},
+           {"BTWHoogte", TDbValue::Decimal(Currency::FromText(QString::fromLatin1(tarief)).Raw())},
+           {"BTWOmschrijving", TDbValue(QStringLiteral("Hoog"))}});
+  }
+  // A group "Fruit" with "Appel" sold at 21 % and 9 % and "Peer" at 21 %
+  // to a Belgian customer, and an intra-community sale to a Dutch one.
+  void Verkopen() {
+    const qint64 groep = Rij("Artikelgroepen", "Artikelgroepnr", {{"Omschrijving", TDbValue(QStringLiteral("Fruit"))}});
+    appel_ = NieuwArtikel("Appel", {{"Artikelgroep", TDbValue(groep)}});
+    peer_ = NieuwArtikel("Peer", {{"Artikelgroep", TDbValue(groep)}});
+    const qint64 be = Rij("Klanten", "Nummer",
+                          {{"Bedrijfsnaam", TDbValue(QStringLiteral("Belg BV"))},
+                           {"BTWnr", TDbValue(QStringLiteral("BE0123456789"))}});
+    const qint64 nl = Rij("Klanten", "Nummer",
+                          {{"Bedrijfsnaam", TDbValue(QStringLiteral("Hollander BV"))},
+                           {"BTWnr", TDbValue(QStringLiteral("NL123456789B01"))}});
+    Factuur(be, 0, {{appel_, "121", "21"}, {appel_, "109", "9"}, {peer_, "60.5", "21"}});
+    Factuur(nl, 1, {{peer_, "121", "21"}});
+  }
+  qint64 appel_ = 0, peer_ = 0;
   std::unique_ptr<Venster> Maak(bool kassarapport) {
     KassarapportModus = kassarapport;
     auto v = std::make_unique<Venster>();
@@ -179,8 +235,8 @@ TEST_P(FinancieleOverzichtenVenster, AConditionOnARowThatIsNotThereBuildsNothing
     tOverzichtType soort;
     QCheckBox* vak;
     int bericht;
-  } gevallen[] = {{otVerkochteartikelen, v->cbVA_Klant, 32800}, {otVerkochteartikelen, v->cbVA_Artikel, 32801},
-                  {otAftedragenbtw, v->cbBTW_Klant, 32800},      {otAftedragenbtw, v->cbBTW_Artikel, 32801},
+  } gevallen[] = {{otVerkochteartikelen, v->cbVA_Klant, 32750}, {otVerkochteartikelen, v->cbVA_Artikel, 32751},
+                  {otAftedragenbtw, v->cbBTW_Klant, 32750},      {otAftedragenbtw, v->cbBTW_Artikel, 32751},
                   {otKassadagverslagen, v->cbDV_Werknemer, 32802}, {otKassadagverslagen, v->cbDV_Kassa, 32803}};
   for (const auto& g : gevallen) {
     scope->Clear();
@@ -366,6 +422,119 @@ TEST_P(FinancieleOverzichtenVenster, TheBackOrdersOpenOnTheirPageBuilt) {
   EXPECT_EQ(FinancieleOverzichtenDialoog, nullptr);
 }
 
+// Collects what would have been opened through the desktop.
+class TOpener : public QObject {
+  Q_OBJECT
+ public:
+  TOpener() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+  ~TOpener() override { QDesktopServices::unsetUrlHandler("file"); }
+  QStringList files;
+ public slots:
+  void Open(const QUrl& url) { files << url.toLocalFile(); }
+};
+
+// The rows of a sheet as LibreOffice Calc reads them, converted to CSV.
+QStringList SheetRijen(test::TLibreOffice& calc, const QString& xlsx) {
+  const QString csv = calc.Convert(xlsx, QStringLiteral("csv"));
+  EXPECT_FALSE(csv.isEmpty()) << calc.Log().toStdString();
+  QFile f(csv);
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  QStringList rijen = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (QString& r : rijen)
+    r = r.trimmed().remove(QLatin1Char('"'));
+  return rijen;
+}
+
+TEST_P(FinancieleOverzichtenVenster, TheOverviewsShowTheirGroupsAndExportEachGridInOrder) {
+  Verkopen();
+  test::TLibreOffice calc;
+  ASSERT_TRUE(calc.Ready());
+  TOpener opener;
+  auto v = Maak(false);
+
+  // Sold articles: one row per article and rate, in the group of the
+  // article group, every group open and the first row current.
+  v->Kiezen(otVerkochteartikelen);
+  v->OverzichtMaken();
+  ASSERT_TRUE(v->ResultaatGetoond());
+  TcxGridDBTableView* va = v->Grid_Verkochteartikelen->ActiveView();
+  ASSERT_EQ(va->GroupLevels().size(), 2);
+  EXPECT_EQ(va->GroupLevels().at(0).field, "Artikelgroepnaam");
+  EXPECT_EQ(va->GroupLevels().at(1).field, "Categorienaam");
+  EXPECT_TRUE(va->IsGroupRow(0));
+  EXPECT_TRUE(va->IsExpanded(0));
+  EXPECT_EQ(va->currentIndex().row(), 0);
+  EXPECT_TRUE(va->ColumnVisible("Omschrijving"));
+  EXPECT_FALSE(va->ColumnVisible("Artikelcode")) << "hidden but available";
+  EXPECT_EQ(va->ColumnCaption("SUM OF Aantal"), "Aantal");
+  EXPECT_EQ(v->Tabel(v->Grid_Verkochteartikelen)->RecordCount(), 4) << "Appel at two rates, Peer at two kinds";
+  QStringList bestanden = v->Exporteren();
+  ASSERT_EQ(bestanden.size(), 1);
+  EXPECT_EQ(opener.files, bestanden) << "opened";
+  EXPECT_TRUE(bestanden.first().endsWith(".xlsx"));
+  QStringList rijen = SheetRijen(calc, bestanden.first());
+  EXPECT_TRUE(rijen.filter("Fruit").size() >= 1) << rijen.join("|").toStdString();
+  EXPECT_EQ(rijen.filter("Appel").size(), 2) << rijen.join("|").toStdString();
+  EXPECT_EQ(rijen.filter("Peer").size(), 2) << rijen.join("|").toStdString();
+
+  // VAT to pay: the VAT grid on its tab, then the intra-community grid,
+  // each its own file.
+  v->Kiezen(otAftedragenbtw);
+  EXPECT_FALSE(v->Action_Exporteren->isEnabled()) << "the selection page shows";
+  v->OverzichtMaken();
+  EXPECT_EQ(v->PageControl_BTW->currentIndex(), 0);
+  EXPECT_EQ(v->PageControl_BTW->tabText(0), "Af te dragen BTW");
+  TcxGridDBTableView* btw = v->Grid_Aftedragenbtw->ActiveView();
+  ASSERT_EQ(btw->GroupLevels().size(), 2);
+  EXPECT_EQ(btw->GroupLevels().at(0).field, "BTWI");
+  EXPECT_EQ(btw->GroupLevels().at(1).field, "BTWOmschrijving");
+  EXPECT_EQ(btw->GroupSummary("BTWBedrag"), TDataSet::agSum);
+  EXPECT_EQ(btw->Summary("Bedrag"), TDataSet::agSum);
+  EXPECT_TRUE(btw->ShowFooter);
+  opener.files.clear();
+  bestanden = v->Exporteren();
+  ASSERT_EQ(bestanden.size(), 2);
+  EXPECT_EQ(opener.files, bestanden);
+  EXPECT_NE(bestanden.at(0), bestanden.at(1));
+  rijen = SheetRijen(calc, bestanden.at(1));
+  EXPECT_EQ(rijen.filter("NL123456789B01").size(), 1) << rijen.join("|").toStdString();
+  EXPECT_EQ(rijen.filter(QRegularExpression("100[.,]00")).size(), 1) << rijen.join("|").toStdString();
+
+  // The VAT listing of "BE": the Belgian customer alone.
+  v->Kiezen(otBtwlisting);
+  v->OverzichtMaken();
+  TMemTable* listing = v->Tabel(v->Grid_Btwlisting);
+  ASSERT_TRUE(listing->Active());
+  EXPECT_EQ(listing->RecordCount(), 1);
+  EXPECT_EQ(listing->FieldByName("Bedrijfsnaam").AsString(), "Belg BV");
+  EXPECT_TRUE(v->Grid_Btwlisting->ActiveView()->ColumnVisible("Adres"));
+  EXPECT_FALSE(v->Grid_Btwlisting->ActiveView()->ColumnVisible("Nummer"));
+
+  // Customers: nothing ticked gives an empty grid and no file; Peer ticked
+  // gives both customers.
+  v->Kiezen(otKlanten);
+  v->OverzichtMaken();
+  EXPECT_TRUE(v->ResultaatGetoond());
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << "no error";
+  TMemTable* klanten = v->Tabel(v->Grid_Klanten);
+  EXPECT_TRUE(!klanten->Active() || klanten->IsEmpty());
+  v->Kiezen(otKlanten);
+  QAbstractItemModel* lijst = v->View_Artikelen->model();
+  const int vink = lijst->columnCount() - 1;
+  for (int r = 0; r < lijst->rowCount(); ++r)
+    for (int c = 0; c < vink; ++c)
+      if (lijst->headerData(c, Qt::Horizontal).toString() == "Nummer" &&
+          lijst->index(r, c).data(Qt::EditRole).toLongLong() == peer_)
+        lijst->setData(lijst->index(r, vink), Qt::Checked, Qt::CheckStateRole);
+  ASSERT_EQ(v->AangevinkteArtikelen().size(), 1);
+  v->OverzichtMaken();
+  ASSERT_TRUE(klanten->Active());
+  EXPECT_EQ(klanten->RecordCount(), 2);
+  EXPECT_EQ(v->Grid_Klanten->ActiveView()->ColumnCaption("Email"), "E-mail");
+  EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
 TEST_P(FinancieleOverzichtenVenster, Picture) {
   {
     auto v = Maak(false);
@@ -433,3 +602,5 @@ TEST(FinancieleOverzichtenVensterOpX, TheSameWindowOnXvfbWithOpenbox) {
 
 }  // namespace
 }  // namespace brevanto
+
+#include "test_financiele_overzichten_venster.moc"
