@@ -6,6 +6,9 @@
 #include "data/datamodule/U_MBQuery.h"
 #include "finance/U_FinancieelVensters.h"
 #include "finance/reports/U_FinancieleOverzichten.h"
+#include "finance/reports/U_Kassarapport.h"
+#include "finance/reports/U_OverzichtWeergave.h"
+#include "finance/reports/U_OverzichtenVoorraad.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
@@ -120,102 +123,49 @@ void KeuzeRij(QGridLayout* g, int rij, QCheckBox* vak, QLineEdit* tekst, QPushBu
   g->addWidget(knop, rij, 2);
 }
 
-// How a result grid shows its table: the groups (outermost first, each in
-// its order), the columns shown in their order (the table's other fields
-// stay hidden but available), the amounts written "#,##0.00", the totals of
-// the group rows and group footers and those of the footer, and the order
-// of the rows inside the groups.
-struct rOntwerp {
-  const char* grid;
-  QList<TcxGridDBTableView::TGroupLevel> groepen;
-  QStringList kolommen;
-  QStringList bedragen;
-  QStringList groepTotalen;
-  QStringList voetTotalen;
-  QString sorteer;
-  bool aflopend = false;
-};
-
-const QList<rOntwerp>& Ontwerpen() {
-  using L = TcxGridDBTableView::TGroupLevel;
-  static const QList<rOntwerp> ontwerpen = {
-      {"Grid_Verkochteartikelen",
-       {L{"Artikelgroepnaam"}, L{"Categorienaam"}},
-       {"Omschrijving", "Maat", "SUM OF Aantal", "Bedrag", "Bedrijfsnaam"},
-       {"Bedrag"},
-       {},
-       {},
-       {}},
-      {"Grid_Aftedragenbtw",
-       {L{"BTWI"}, L{"BTWOmschrijving"}},
-       {"Artikelgroep", "Omschrijving", "Maat", "Bedrag", "BTWBedrag"},
-       {"Bedrag", "BTWBedrag"},
-       {"SUM OF Aantal", "Bedrag", "BTWHoogte", "BTWBedrag"},
-       {"SUM OF Aantal", "Bedrag", "BTWHoogte", "BTWBedrag"},
-       {}},
-      {"Grid_Intracommunautair", {}, {"BTWnr", "Bedrag"}, {"Bedrag"}, {"Bedrag"}, {"Bedrag"}, {}},
-      {"Grid_Btwlisting", {}, {"Bedrijfsnaam", "BTWnr", "Zakencijfer", "BTW", "Adres"}, {"Zakencijfer", "BTW"}, {},
-       {}, {}},
-      {"Grid_Kassarapport",
-       {L{"Type", true}, L{"Kassa"}},
-       {"Omschrijving", "Bedrag"},
-       {"Bedrag"},
-       {"Bedrag"},
-       {},
-       {}},
-      {"Grid_Klanten",
-       {},
-       {"Bedrijfsnaam", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land", "Email"},
-       {},
-       {},
-       {},
-       {}},
-      {"Grid_Backorders",
-       {L{"Verkoopcode"}},
-       {"Leverbaar", "Aantal", "Voorraad", "Omschrijving", "Maat", "Verwachteleverdatum", "Bedrijfsnaam",
-        "Contactpersoon"},
-       {},
-       {},
-       {},
-       QStringLiteral("Omschrijving")},
-      {"Grid_IntrastatVerkoop",
-       {},
-       {"Datum", "Artikelcode", "Omschrijving", "Maat", "Extraomschrijving", "IntrastatCode", "Prijs", "Aantal",
-        "TotaalGewicht", "Intrastatland"},
-       {"Prijs"},
-       {"Prijs", "Aantal", "TotaalGewicht"},
-       {"Prijs", "Aantal", "TotaalGewicht"},
-       QStringLiteral("Datum")},
-      {"Grid_IntrastatInkoop",
-       {},
-       {"DeDatum", "Artikelcode", "Omschrijving", "Maat", "ExtraOmschrijving", "IntrastatCode", "Bedrag",
-        "AantalGeleverd", "Gewicht", "IntrastatLand"},
-       {"Bedrag"},
-       {"Bedrag", "AantalGeleverd", "Gewicht"},
-       {"Bedrag", "AantalGeleverd", "Gewicht"},
-       QStringLiteral("DeDatum")},
-      {"Grid_Kassadagverslagen",
-       {L{"Omschrijving"}, L{"Naam"}, L{"datum"}, L{"munt"}},
-       {"bedrag", "aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
-       {"bedrag", "bedragbegindag", "bedrageinddag"},
-       {"aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
-       {"aantalbegindag", "bedragbegindag", "aantaleinddag", "bedrageinddag"},
-       QStringLiteral("bedrag")},
+// How the four grids of the sales overviews show their tables (the other
+// builders hand theirs over with their tables).
+rOverzichtWeergave Weergave(std::initializer_list<const char*> groepen, std::initializer_list<const char*> kolommen,
+                            std::initializer_list<const char*> bedragen, std::initializer_list<const char*> groepRij,
+                            std::initializer_list<const char*> groepVoet, std::initializer_list<const char*> voet) {
+  auto lijst = [](std::initializer_list<const char*> namen) {
+    QStringList l;
+    for (const char* n : namen)
+      l << QString::fromLatin1(n);
+    return l;
   };
-  return ontwerpen;
+  rOverzichtWeergave w;
+  for (const char* g : groepen)
+    w.groepen << rOverzichtGroep{QString::fromLatin1(g), false};
+  w.kolommen = lijst(kolommen);
+  for (const QString& b : lijst(bedragen))
+    w.formaten.insert(b, kBedragFormaat);
+  w.groepRijSommen = lijst(groepRij);
+  w.groepVoetSommen = lijst(groepVoet);
+  w.voetSommen = lijst(voet);
+  return w;
 }
 
-const rOntwerp* OntwerpVan(const TbrcxGrid* grid) {
-  for (const rOntwerp& o : Ontwerpen())
-    if (grid->objectName() == QLatin1String(o.grid))
-      return &o;
-  return nullptr;
+rOverzichtWeergave VerkochteArtikelenWeergave() {
+  return Weergave({"Artikelgroepnaam", "Categorienaam"},
+                  {"Omschrijving", "Maat", "SUM OF Aantal", "Bedrag", "Bedrijfsnaam"}, {"Bedrag"}, {}, {}, {});
+}
+rOverzichtWeergave AfTeDragenBTWWeergave() {
+  return Weergave({"BTWI", "BTWOmschrijving"}, {"Artikelgroep", "Omschrijving", "Maat", "Bedrag", "BTWBedrag"},
+                  {"Bedrag", "BTWBedrag"}, {"BTWBedrag"}, {"SUM OF Aantal", "Bedrag", "BTWHoogte", "BTWBedrag"},
+                  {"SUM OF Aantal", "Bedrag", "BTWHoogte", "BTWBedrag"});
+}
+rOverzichtWeergave IntracommunautairWeergave() {
+  return Weergave({}, {"BTWnr", "Bedrag"}, {"Bedrag"}, {}, {"Bedrag"}, {"Bedrag"});
+}
+rOverzichtWeergave BTWListingWeergave() {
+  return Weergave({}, {"Bedrijfsnaam", "BTWnr", "Zakencijfer", "BTW", "Adres"}, {"Zakencijfer", "BTW"}, {}, {}, {});
+}
+rOverzichtWeergave KlantenWeergave() {
+  return Weergave({}, {"Bedrijfsnaam", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land", "Email"}, {},
+                  {}, {}, {});
 }
 
-QString BedragTekst(const TField&, const TDbValue& v) {
-  return v.IsNull() ? QString()
-                    : FormatFloat(u"#,##0.00", Currency::FromRaw(v.ToDecimalRaw()), UserFormatSettings());
-}
 
 // The current row's fields of a data module table as one text; empty
 // without a current row.
@@ -421,44 +371,77 @@ TMemTable* TFinancieleOverzichtenDialoog::Tabel(const TbrcxGrid* grid) const {
 // first row current. The columns' widths and places stay as the user left
 // them.
 void TFinancieleOverzichtenDialoog::Inrichten(TbrcxGrid* grid) {
-  const rOntwerp* o = OntwerpVan(grid);
   TcxGridDBTableView* v = grid->ActiveView();
   TMemTable* t = Tabel(grid);
-  if (!o || !v || !t || !t->Active())
+  if (!v || !t || !t->Active())
     return;
-  for (const QString& b : o->bedragen)
-    if (TField* f = t->FindField(b))
-      f->OnGetText = &BedragTekst;
+  const rOverzichtWeergave w = WeergaveVan(grid);
+  for (auto i = w.formaten.cbegin(); i != w.formaten.cend(); ++i)
+    if (TField* f = t->FindField(i.key())) {
+      const QString formaat = i.value();
+      f->OnGetText = [formaat](const TField&, const TDbValue& waarde) {
+        return waarde.IsNull() ? QString()
+                               : FormatFloat(formaat, Currency::FromRaw(waarde.ToDecimalRaw()), UserFormatSettings());
+      };
+    }
   for (const QString& veld : v->ColumnFields())
-    v->SetColumnVisible(veld, o->kolommen.contains(veld, Qt::CaseInsensitive));
+    v->SetColumnVisible(veld, w.kolommen.contains(veld, Qt::CaseInsensitive));
   QHeaderView* kop = v->horizontalHeader();
   int plek = 0;
-  for (const QString& veld : o->kolommen) {
+  for (const QString& veld : w.kolommen) {
     const int kolom = v->ColumnOfField(veld);
-    if (kolom < 0)
-      continue;
-    kop->moveSection(kop->visualIndex(kolom), plek++);
+    if (kolom >= 0)
+      kop->moveSection(kop->visualIndex(kolom), plek++);
   }
   QList<TcxGridDBTableView::TGroupLevel> groepen;
-  for (const auto& g : o->groepen)
-    if (t->FindField(g.field))
-      groepen << g;
+  for (const rOverzichtGroep& g : w.groepen)
+    if (t->FindField(g.veld))
+      groepen << TcxGridDBTableView::TGroupLevel{g.veld, g.aflopend};
   v->GroupBy(groepen);
-  for (const QString& veld : o->groepTotalen)
+  // The view shows a group's totals in its group row and its footer alike.
+  QStringList groepSommen = w.groepRijSommen;
+  for (const QString& veld : w.groepVoetSommen)
+    if (!groepSommen.contains(veld, Qt::CaseInsensitive))
+      groepSommen << veld;
+  for (const QString& veld : groepSommen)
     if (t->FindField(veld))
       v->SetGroupSummary(veld, TDataSet::agSum);
-  v->ShowGroupFooters = !o->groepTotalen.isEmpty();
-  for (const QString& veld : o->voetTotalen)
+  v->ShowGroupFooters = !groepSommen.isEmpty();
+  for (const QString& veld : w.voetSommen)
     if (t->FindField(veld))
       v->SetSummary(veld, TDataSet::agSum);
-  v->ShowFooter = !o->voetTotalen.isEmpty();
-  if (!o->sorteer.isEmpty() && t->FindField(o->sorteer))
-    v->SortBy(o->sorteer, o->aflopend);
+  v->ShowFooter = !w.voetSommen.isEmpty();
+  if (!w.sorteerVeld.isEmpty() && t->FindField(w.sorteerVeld))
+    v->SortBy(w.sorteerVeld, w.sorteerAflopend);
   v->UpdateStrips();
   if (v->Grouped())
     v->ExpandAll();
   if (v->model()->rowCount() > 0)
-    v->setCurrentIndex(v->model()->index(0, qMax(0, v->ColumnOfField(o->kolommen.value(0)))));
+    v->setCurrentIndex(v->model()->index(0, qMax(0, v->ColumnOfField(w.kolommen.value(0)))));
+}
+
+rOverzichtWeergave TFinancieleOverzichtenDialoog::WeergaveVan(const TbrcxGrid* grid) const {
+  if (grid == Grid_Verkochteartikelen)
+    return VerkochteArtikelenWeergave();
+  if (grid == Grid_Aftedragenbtw)
+    return AfTeDragenBTWWeergave();
+  if (grid == Grid_Intracommunautair)
+    return IntracommunautairWeergave();
+  if (grid == Grid_Btwlisting)
+    return BTWListingWeergave();
+  if (grid == Grid_Kassarapport)
+    return KassarapportWeergave();
+  if (grid == Grid_Klanten)
+    return KlantenWeergave();
+  if (grid == Grid_Backorders)
+    return BackordersWeergave();
+  if (grid == Grid_IntrastatVerkoop)
+    return IntrastatVerkopenWeergave();
+  if (grid == Grid_IntrastatInkoop)
+    return IntrastatInkopenWeergave();
+  if (grid == Grid_Kassadagverslagen)
+    return DagverslagenWeergave();
+  return {};
 }
 
 TFinancieleOverzichtenDialoog::TFinancieleOverzichtenDialoog(QWidget* owner) : QDialog(owner) {
@@ -997,22 +980,24 @@ rFinancieelOverzichtSelectie TFinancieleOverzichtenDialoog::Selectie(tOverzichtT
   return s;
 }
 
+// The till report's selection as its page holds it, for the login till and
+// cashier.
+rKassarapportSelectie TFinancieleOverzichtenDialoog::KassarapportSelectie() const {
+  rKassarapportSelectie s = KassarapportSelectieVanVandaag(QDate::currentDate());
+  s.periode = cbKR_Periode->isChecked();
+  s.van = dtKR_Van->date();
+  s.tm = dtKR_Tm->date();
+  s.alleKassasEnWerknemers = cbKR_Alles->isChecked();
+  return s;
+}
+
 bool TFinancieleOverzichtenDialoog::Bouwen(tOverzichtType soort, int leverancier) {
   TDataMod_Ord* dm = DataMod_Ord;
   if (!dm)
     return false;
-  // A till day report's condition on an employee or till that is not
-  // there builds nothing.
-  if (soort == otKassadagverslagen)
-    for (const auto& [vak, tabel, bericht] :
-         {std::tuple{cbDV_Werknemer, static_cast<TDataSet*>(dm->Werknemers_Table), 32802},
-          std::tuple{cbDV_Kassa, static_cast<TDataSet*>(dm->Kassas_Table), 32803}})
-      if (vak->isChecked() && HuidigNummer(tabel) < 0) {
-        ShowMessageDialog(QString(), bericht, QString(), QString(), kMsgWaarschuwing);
-        return false;
-      }
-
   const TBusyCursor bezig;
+  TDbConnection& db = dm->EDBDatabase.Connection();
+  rOverzichtUitkomst uitkomst;
   try {
     switch (soort) {
       case otVerkochteartikelen:
@@ -1020,8 +1005,6 @@ bool TFinancieleOverzichtenDialoog::Bouwen(tOverzichtType soort, int leverancier
       case otBtwlisting:
       case otKlanten: {
         const rFinancieelOverzichtSelectie s = Selectie(soort);
-        TDbConnection& db = dm->EDBDatabase.Connection();
-        rOverzichtUitkomst uitkomst;
         if (soort == otVerkochteartikelen)
           uitkomst = VerkochteArtikelenBouwen(db, s, *Tabel(Grid_Verkochteartikelen));
         else if (soort == otAftedragenbtw)
@@ -1030,47 +1013,41 @@ bool TFinancieleOverzichtenDialoog::Bouwen(tOverzichtType soort, int leverancier
           uitkomst = BTWListingBouwen(db, s, *Tabel(Grid_Btwlisting));
         else
           uitkomst = KlantenBouwen(db, s, *Tabel(Grid_Klanten));
-        if (!uitkomst.Gebouwd()) {
-          ShowMessageDialog(QString(), uitkomst.melding, QString(), QString(), kMsgWaarschuwing);
-          return false;
-        }
         break;
       }
       case otKassarapport:
-        // BUILDER CALL SITE (till report builder).
+        uitkomst = KassarapportBouwen(db, KassarapportSelectie(), *Tabel(Grid_Kassarapport));
         break;
       case otTeleverenbestellingen: {
-        if (!rbBO_Leverbaar->isChecked() && !rbBO_Backorders->isChecked())
-          return false;  // no choice: nothing built, the selection stays
-        QDate van, tot;
-        if (rbBO_Backorders->isChecked()) {
-          const TFormatSettings fs = UserFormatSettings();
-          van = StrToDate(edtBO_Van->text(), fs);
-          tot = StrToDate(edtBO_Tm->text(), fs);
-        }
-        (void)leverancier;
-        // BUILDER CALL SITE (back orders builder): the choice, the dates and
-        // the supplier (-1: all).
+        rBackorderSelectie s;
+        s.keuze = rbBO_Leverbaar->isChecked() ? bkLeverbaar : rbBO_Backorders->isChecked() ? bkLeverdatum : bkGeen;
+        s.datumVan = edtBO_Van->text();
+        s.datumTm = edtBO_Tm->text();
+        s.leverancier = leverancier;
+        uitkomst = BackordersBouwen(db, s, *Tabel(Grid_Backorders));
         break;
       }
       case otIntrastat: {
-        // The month's text as a number, 1 when it is none (or none of 1-12).
-        bool getal = false;
-        int maand = cbIS_Maand->currentText().trimmed().toInt(&getal);
-        if (!getal || maand < 1 || maand > 12)
-          maand = 1;
-        const int jaar = edtIS_Jaar->text().trimmed().toInt(&getal);
-        if (!getal || jaar < 1 || jaar > 9999) {
-          ShowMessageDialog(QString(), 32804, edtIS_Jaar->text(), QString(), kMsgWaarschuwing);
-          return false;
-        }
-        // BUILDER CALL SITE (Intrastat builder): QDate(jaar, maand, 1) to
-        // the month's last day.
+        rIntrastatSelectie s;
+        s.maand = cbIS_Maand->currentText();
+        s.jaar = edtIS_Jaar->text();
+        uitkomst = IntrastatBouwen(db, s, *Tabel(Grid_IntrastatVerkoop), *Tabel(Grid_IntrastatInkoop));
         break;
       }
-      case otKassadagverslagen:
-        // BUILDER CALL SITE (till day reports builder).
+      case otKassadagverslagen: {
+        rDagverslagenSelectie s;
+        s.opWerknemer = cbDV_Werknemer->isChecked();
+        s.opKassa = cbDV_Kassa->isChecked();
+        if (const int n = HuidigNummer(dm->Werknemers_Table); n >= 0)
+          s.werknemer = n;
+        if (const int n = HuidigNummer(dm->Kassas_Table); n >= 0)
+          s.kassa = n;
+        s.opPeriode = cbDV_Periode->isChecked();
+        s.van = dtDV_Van->date();
+        s.tm = dtDV_Tm->date();
+        uitkomst = DagverslagenBouwen(db, s, *Tabel(Grid_Kassadagverslagen));
         break;
+      }
       case otNone:
         return false;
     }
@@ -1080,6 +1057,13 @@ bool TFinancieleOverzichtenDialoog::Bouwen(tOverzichtType soort, int leverancier
   } catch (const EDatabaseError& e) {
     // The result stays empty; the failure is said once.
     ShowMessageDialog(QString(), -1, QString(), QString(), kMsgWaarschuwing, -1, e.Message());
+  }
+  // Neither back-order choice: nothing built and nothing to say.
+  if (uitkomst.melding == kNietsGebouwd)
+    return false;
+  if (!uitkomst.Gebouwd()) {
+    ShowMessageDialog(QString(), uitkomst.melding, QString(), QString(), kMsgWaarschuwing);
+    return false;
   }
   ResultaatTonen(soort);
   return true;

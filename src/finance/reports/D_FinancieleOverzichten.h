@@ -37,6 +37,8 @@ namespace brevanto {
 class TMBPagedQuery;
 class TMemTable;
 struct rFinancieelOverzichtSelectie;
+struct rOverzichtWeergave;
+struct rKassarapportSelectie;
 class TNavBar;
 class TNavBarItem;
 class TRadioGroup;
@@ -212,6 +214,7 @@ class TFinancieleOverzichtenDialoog : public QDialog {
   void Maken(int leverancier);
   bool Bouwen(tOverzichtType soort, int leverancier);
   rFinancieelOverzichtSelectie Selectie(tOverzichtType soort) const;
+  rKassarapportSelectie KassarapportSelectie() const;
   bool kassarapport_ = false;
   bool getoond_ = false;
   tOverzichtType overzicht_ = otNone;
@@ -223,6 +226,7 @@ class TFinancieleOverzichtenDialoog : public QDialog {
   std::vector<std::pair<TbrcxGrid*, std::unique_ptr<TMemTable>>> tabellen_;
   TbrcxGrid* Raster(QWidget* ouder, const char* grid, const char* view);
   void Inrichten(TbrcxGrid* grid);
+  rOverzichtWeergave WeergaveVan(const TbrcxGrid* grid) const;
   TVinkjes* vinkjes_ = nullptr;
 };
 

@@ -237,7 +237,7 @@ TEST_P(FinancieleOverzichtenVenster, AConditionOnARowThatIsNotThereBuildsNothing
     int bericht;
   } gevallen[] = {{otVerkochteartikelen, v->cbVA_Klant, 32750}, {otVerkochteartikelen, v->cbVA_Artikel, 32751},
                   {otAftedragenbtw, v->cbBTW_Klant, 32750},      {otAftedragenbtw, v->cbBTW_Artikel, 32751},
-                  {otKassadagverslagen, v->cbDV_Werknemer, 32802}, {otKassadagverslagen, v->cbDV_Kassa, 32803}};
+                  {otKassadagverslagen, v->cbDV_Werknemer, 32761}, {otKassadagverslagen, v->cbDV_Kassa, 32762}};
   for (const auto& g : gevallen) {
     scope->Clear();
     v->Kiezen(g.soort);
@@ -260,7 +260,7 @@ TEST_P(FinancieleOverzichtenVenster, IntrastatYearThatIsNoYearAndBackOrderDatesT
     v->edtIS_Jaar->setText(QString::fromLatin1(jaar));
     scope->AnswerButton(1);
     v->OverzichtMaken();
-    EXPECT_EQ(scope->MessageNumbers(), QStringList{"32804"}) << jaar;
+    EXPECT_EQ(scope->MessageNumbers(), QStringList{"32760"}) << jaar;
     EXPECT_FALSE(v->ResultaatGetoond());
   }
   v->Kiezen(otTeleverenbestellingen);
