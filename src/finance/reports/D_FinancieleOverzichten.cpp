@@ -16,6 +16,7 @@
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_GridExport.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbError.h"
@@ -23,12 +24,16 @@
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_KnoppenRij.h"
 #include "platform/ui/U_NavBar.h"
+#include "relations/U_DataMod_Print.h"
 #include "shell/services/U_CentralModule.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -808,7 +813,11 @@ void TFinancieleOverzichtenDialoog::showEvent(QShowEvent* event) {
   if (getoond_)
     return;
   getoond_ = true;
-  Kiezen(overzicht_);
+  // The page on show (a selection, or the back orders already built) gives
+  // its first control the keyboard.
+  if (QWidget* pagina = PageControl->currentWidget())
+    if (QWidget* eerste = EersteVak(pagina))
+      eerste->setFocus(Qt::OtherFocusReason);
 }
 
 void TFinancieleOverzichtenDialoog::done(int r) {
@@ -1078,11 +1087,35 @@ QStringList TFinancieleOverzichtenDialoog::Exporteren() {
     // A grid that shows nothing (its query stayed closed) writes no file.
     if (!v || !v->DataSet() || !v->DataSet()->Active())
       continue;
-    const QString bestand = GridExporteren(grid, false);
+    const QString bestand = bestanden.isEmpty() ? GridExporteren(grid, false) : VolgendeExport(*v, bestanden);
     if (!bestand.isEmpty())
       bestanden << bestand;
   }
   return bestanden;
+}
+
+// The export names its file "GridExport~1" again whenever the old one can
+// be removed, which here it always can, also while a spreadsheet program
+// has it open: the overview's second grid would replace the first before it
+// was looked at. The further grids of one export each get a file of their
+// own beside the first, and are opened the same way.
+QString TFinancieleOverzichtenDialoog::VolgendeExport(TcxGridDBTableView& view, const QStringList& al) {
+  const QString map = QFileInfo(al.first()).path();
+  QString bestand;
+  for (int n = 1; bestand.isEmpty(); ++n) {
+    const QString kandidaat = QDir(map).filePath(QStringLiteral("GridExport~%1.xlsx").arg(n));
+    if (!al.contains(kandidaat) && (!QFileInfo::exists(kandidaat) || QFile::remove(kandidaat)))
+      bestand = kandidaat;
+  }
+  const TBusyCursor bezig;
+  QString fout;
+  if (!GridViewNaarXlsx(view, bestand, &fout)) {
+    ShowMessageDialog(QString(), -1, fout, QString(), kMsgWaarschuwing, -1,
+                      WoordSnelVertalen(QStringLiteral("Het raster kan niet worden geëxporteerd: @@1")));
+    return {};
+  }
+  OpenFile(bestand);
+  return bestand;
 }
 
 void TFinancieleOverzichtenDialoog::KassarapportAfdrukken(bool tachtigMm) {

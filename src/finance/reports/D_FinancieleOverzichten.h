@@ -227,6 +227,7 @@ class TFinancieleOverzichtenDialoog : public QDialog {
   TbrcxGrid* Raster(QWidget* ouder, const char* grid, const char* view);
   void Inrichten(TbrcxGrid* grid);
   rOverzichtWeergave WeergaveVan(const TbrcxGrid* grid) const;
+  static QString VolgendeExport(TcxGridDBTableView& view, const QStringList& al);
   TVinkjes* vinkjes_ = nullptr;
 };
 

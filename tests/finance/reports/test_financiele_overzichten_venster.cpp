@@ -32,10 +32,11 @@
 #include <QUrl>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -61,6 +62,8 @@ class FinancieleOverzichtenVenster : public test::TDataModTest {
   }
   void TearDown() override {
     KassarapportModus = false;
+    // A test that installed the rights check leaves every form allowed again.
+    SetFormRightsCheck({});
     test::TDataModTest::TearDown();
   }
   static QStringList Zichtbaar(const Venster& v) {
@@ -217,6 +220,27 @@ TEST_P(FinancieleOverzichtenVenster, ChoosingAnItemShowsItsPageAndBuildingDisabl
     EXPECT_TRUE(v->Action_Exporteren->isEnabled());
   }
   EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+TEST_P(FinancieleOverzichtenVenster, TheTillReportModeBuildsItsReport) {
+  auto v = Maak(true);
+  ASSERT_EQ(v->Overzicht(), otKassarapport);
+  EXPECT_TRUE(v->btnOverzicht->isEnabled());
+  v->btnOverzicht->click();
+  EXPECT_TRUE(v->ResultaatGetoond());
+  EXPECT_FALSE(v->btnOverzicht->isEnabled());
+  EXPECT_EQ(VorderingNesting(), 0);
+  TcxGridDBTableView* kr = v->Grid_Kassarapport->ActiveView();
+  ASSERT_EQ(kr->GroupLevels().size(), 2);
+  EXPECT_EQ(kr->GroupLevels().at(0).field, "Type");
+  EXPECT_TRUE(kr->GroupLevels().at(0).descending);
+  EXPECT_EQ(kr->GroupLevels().at(1).field, "Kassa");
+  EXPECT_FALSE(kr->ShowFooter) << "the till report has no grid footer";
+  EXPECT_TRUE(kr->ShowGroupFooters);
+  // Choosing the item again lets it build again.
+  v->NavBar->Click(v->NavBar_Kassarapport);
+  EXPECT_TRUE(v->btnOverzicht->isEnabled());
+  EXPECT_FALSE(v->ResultaatGetoond());
 }
 
 TEST_P(FinancieleOverzichtenVenster, AConditionOnARowThatIsNotThereBuildsNothing) {
@@ -499,7 +523,7 @@ TEST_P(FinancieleOverzichtenVenster, TheOverviewsShowTheirGroupsAndExportEachGri
   EXPECT_NE(bestanden.at(0), bestanden.at(1));
   rijen = SheetRijen(calc, bestanden.at(1));
   EXPECT_EQ(rijen.filter("NL123456789B01").size(), 1) << rijen.join("|").toStdString();
-  EXPECT_EQ(rijen.filter(QRegularExpression("100[.,]00")).size(), 1) << rijen.join("|").toStdString();
+  EXPECT_TRUE(rijen.contains("NL123456789B01,100")) << "121.00 with VAT is 100.00 without: " << rijen.join("|").toStdString();
 
   // The VAT listing of "BE": the Belgian customer alone.
   v->Kiezen(otBtwlisting);
