@@ -16,6 +16,7 @@
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_GridAfdruk.h"
 #include "foundation/U_GridExport.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
@@ -204,10 +205,35 @@ QWidget* EersteVak(QWidget* pagina) {
 
 // --- the till report's layouts, period and title --------------------------------------------
 
-const rKassarapportLayout& KassarapportLayout(bool tachtigMm) {
-  static const rKassarapportLayout a4{9, 210.0, 297.0, 12.7, 12.7, 12.7, 12.7, 6.35, 6.35, true};
-  static const rKassarapportLayout bon{256, 80.0, 297.0, 4.243, 4.243, 9.2, 5.006, 5.005, 5.006, false};
-  return tachtigMm ? bon : a4;
+void KassarapportLayoutZetten(TGridPrintLink& link, bool tachtigMm) {
+  rGridPagina& p = link.Page;
+  if (tachtigMm) {
+    p.SetCustom(80, 297);
+    p.MarginLeft = 4.243;
+    p.MarginRight = 4.243;
+    p.MarginTop = 9.2;
+    p.MarginBottom = 5.006;
+    p.Header = 5.005;
+    p.Footer = 5.006;
+  } else {
+    p.SetA4();
+    p.MarginLeft = p.MarginRight = p.MarginTop = p.MarginBottom = 12.7;
+    p.Header = p.Footer = 6.35;
+  }
+  p.Landscape = false;
+  for (QString& deel : link.PageHeader)
+    deel.clear();
+  for (QString& deel : link.PageFooter)
+    deel.clear();
+  link.PageHeader[2] = QString::fromLatin1(kGridVeldDatumTijd);
+  if (!tachtigMm)
+    link.PageFooter[2] = QString::fromLatin1(kGridVeldPaginaVan);
+  // The title stands in the page header on A4 and on no page of the
+  // receipt; it names the job on both.
+  link.TitleMode = tGridTitel::gtNone;
+  link.Shading = true;
+  link.PrintFooter = false;
+  link.SetDisplayFormat(QStringLiteral("Bedrag"), kBedragFormaat);
 }
 
 QString KassarapportPeriodeTekst(QDate van, QDate tot) {
@@ -389,6 +415,20 @@ void TFinancieleOverzichtenDialoog::Inrichten(TbrcxGrid* grid) {
                                : FormatFloat(formaat, Currency::FromRaw(waarde.ToDecimalRaw()), UserFormatSettings());
       };
     }
+  // Every field is a column of the view, so that the hidden ones can be
+  // grouped on and shown again by the user; the view hides those the
+  // overview does not show.
+  bool verborgen = false;
+  for (int i = 0; i < t->FieldCount(); ++i)
+    if (!t->Fields(i).Visible()) {
+      t->Fields(i).SetVisible(true);
+      verborgen = true;
+    }
+  if (verborgen) {
+    // Bound again, the view takes the fields as its columns.
+    v->SetDataSet(t);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  }
   for (const QString& veld : v->ColumnFields())
     v->SetColumnVisible(veld, w.kolommen.contains(veld, Qt::CaseInsensitive));
   QHeaderView* kop = v->horizontalHeader();
@@ -702,6 +742,12 @@ TFinancieleOverzichtenDialoog::TFinancieleOverzichtenDialoog(QWidget* owner) : Q
     connect(k, &QPushButton::clicked, this, [this] { Selecteren("Action_Bewerken_Artikelen"); });
   connect(btnDV_Werknemer, &QPushButton::clicked, this, [this] { Selecteren("Action_Bewerken_Werknemers"); });
   connect(btnDV_Kassa, &QPushButton::clicked, this, [this] { Selecteren("Action_Kassa_Kassas"); });
+
+  // The till report's two print layouts.
+  linkA4_ = std::make_unique<TGridPrintLink>(QStringLiteral("Kassarapport_A4"));
+  link80mm_ = std::make_unique<TGridPrintLink>(QStringLiteral("Kassarapport_80mm"));
+  KassarapportLayoutZetten(*linkA4_, false);
+  KassarapportLayoutZetten(*link80mm_, true);
 
   // The toolbar.
   ToolBar = Benoemd(new QToolBar(this), "ToolBar");
@@ -1118,16 +1164,17 @@ QString TFinancieleOverzichtenDialoog::VolgendeExport(TcxGridDBTableView& view, 
   return bestand;
 }
 
-void TFinancieleOverzichtenDialoog::KassarapportAfdrukken(bool tachtigMm) {
-  const QString periode = KassarapportPeriodeTekst(dtKR_Van->date(), dtKR_Tm->date());
-  const QString titel = KassarapportTitel(periode);
-  const rKassarapportLayout& layout = KassarapportLayout(tachtigMm);
-  (void)titel;
-  (void)layout;
-  // PRINT CALL SITE (print link): the layout's paper, margins and heights,
-  // grey shading, no grid footer; the title as print and report title, on
-  // A4 also in the page header's left part; the footer's centre
-  // KassarapportOpgemaaktDoor(); printed after the print dialog.
+bool TFinancieleOverzichtenDialoog::KassarapportAfdrukken(bool tachtigMm) {
+  // The dates of the boxes, also when the period is not ticked.
+  const QString titel = KassarapportTitel(KassarapportPeriodeTekst(dtKR_Van->date(), dtKR_Tm->date()));
+  TGridPrintLink& link = KassarapportLink(tachtigMm);
+  link.Component = Grid_Kassarapport->ActiveView();
+  link.PrintTitle = titel;
+  link.ReportTitle = titel;
+  if (!tachtigMm)
+    link.PageHeader[0] = titel;
+  link.PageFooter[1] = KassarapportOpgemaaktDoor();
+  return link.Print();
 }
 
 void TFinancieleOverzichtenDialoog::BackorderOpenen(int /*rij*/) {

@@ -36,6 +36,7 @@ namespace brevanto {
 
 class TMBPagedQuery;
 class TMemTable;
+class TGridPrintLink;
 struct rFinancieelOverzichtSelectie;
 struct rOverzichtWeergave;
 struct rKassarapportSelectie;
@@ -58,16 +59,10 @@ enum tOverzichtType {
   otKassadagverslagen
 };
 
-// The two print layouts of the till report, as they are fixed: paper, page
-// size, margins, header and footer heights in millimetres.
-struct rKassarapportLayout {
-  int paperCode;  // 9: A4; 256: a custom size
-  double breedte, hoogte;
-  double links, rechts, boven, onder;
-  double kop, voet;
-  bool paginaNummers;  // "page n of m" in the footer's right part
-};
-const rKassarapportLayout& KassarapportLayout(bool tachtigMm);
+// The two print layouts of the till report, as they are fixed: A4, or a
+// receipt of 80 mm; grey group rows, no grid footer, the date and time
+// printed at the top right, on A4 "page n of m" at the bottom right.
+void KassarapportLayoutZetten(TGridPrintLink& link, bool tachtigMm);
 
 // The till report's period text (van, "t/m", tot in the short date format)
 // and its title, as the print shows them.
@@ -184,8 +179,11 @@ class TFinancieleOverzichtenDialoog : public QDialog {
   // "Exporteren naar spreadsheet": every grid of the overview shown, in
   // order, each to its own file that is then opened. The files written.
   QStringList Exporteren();
-  // Prints the till report on the layout (80 mm or A4).
-  void KassarapportAfdrukken(bool tachtigMm);
+  // Prints the till report on the layout (80 mm or A4), after the print
+  // dialog; false when it was not printed.
+  bool KassarapportAfdrukken(bool tachtigMm);
+  // The till report's print layout.
+  TGridPrintLink& KassarapportLink(bool tachtigMm) const { return tachtigMm ? *link80mm_ : *linkA4_; }
   QWidget* SelectiePagina(tOverzichtType soort) const { return selectiePaginas_[soort]; }
   QWidget* ResultaatPagina(tOverzichtType soort) const { return resultaatPaginas_[soort]; }
   // Whether a result page shows.
@@ -229,6 +227,7 @@ class TFinancieleOverzichtenDialoog : public QDialog {
   rOverzichtWeergave WeergaveVan(const TbrcxGrid* grid) const;
   static QString VolgendeExport(TcxGridDBTableView& view, const QStringList& al);
   TVinkjes* vinkjes_ = nullptr;
+  std::unique_ptr<TGridPrintLink> linkA4_, link80mm_;
 };
 
 extern class TFinancieleOverzichtenDialoog* FinancieleOverzichtenDialoog;

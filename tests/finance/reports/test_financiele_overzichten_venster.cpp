@@ -13,9 +13,12 @@
 #include "foundation/U_FormatSettings.h"
 #include "foundation/U_MessageDialog.h"
 #include "platform/ui/U_NavBar.h"
+#include "foundation/U_GridAfdruk.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
+#include "support/U_TestCups.h"
+#include "support/U_TestLezers.h"
 #include "support/U_TestLibreOffice.h"
 #include "support/U_TestNetwork.h"
 #include "support/core/U_DataModTest.h"
@@ -32,6 +35,10 @@
 #include <QUrl>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -358,25 +365,38 @@ TEST_P(FinancieleOverzichtenVenster, TheTillReportsTextsAndLayouts) {
   EXPECT_EQ(periode, FormatDate(fs.ShortDateFormat, van, fs) + " t/m " + FormatDate(fs.ShortDateFormat, tot, fs));
   EXPECT_EQ(KassarapportTitel(periode), "Kassarapport - 7 / kassier - Kassa voor (" + periode + ")");
   EXPECT_EQ(KassarapportOpgemaaktDoor(), "Opgemaakt door kassier");
-  const rKassarapportLayout& a4 = KassarapportLayout(false);
-  EXPECT_EQ(a4.paperCode, 9);
-  EXPECT_EQ(a4.breedte, 210.0);
-  EXPECT_EQ(a4.hoogte, 297.0);
-  EXPECT_TRUE(a4.paginaNummers);
-  const rKassarapportLayout& bon = KassarapportLayout(true);
-  EXPECT_EQ(bon.paperCode, 256);
-  EXPECT_EQ(bon.breedte, 80.0);
-  EXPECT_EQ(bon.hoogte, 297.0);
-  EXPECT_EQ(bon.links, 4.243);
-  EXPECT_EQ(bon.rechts, 4.243);
-  EXPECT_EQ(bon.boven, 9.2);
-  EXPECT_EQ(bon.onder, 5.006);
-  EXPECT_EQ(bon.kop, 5.005);
-  EXPECT_EQ(bon.voet, 5.006);
-  EXPECT_FALSE(bon.paginaNummers);
+  auto v = Maak(true);
+  const TGridPrintLink& a4 = v->KassarapportLink(false);
+  EXPECT_EQ(a4.Page.PaperCode, 9);
+  EXPECT_EQ(a4.Page.PaperWidth, 210.0);
+  EXPECT_EQ(a4.Page.PaperHeight, 297.0);
+  for (double m : {a4.Page.MarginLeft, a4.Page.MarginRight, a4.Page.MarginTop, a4.Page.MarginBottom})
+    EXPECT_EQ(m, 12.7);
+  EXPECT_EQ(a4.Page.Header, 6.35);
+  EXPECT_EQ(a4.Page.Footer, 6.35);
+  EXPECT_EQ(a4.PageHeader[2], kGridVeldDatumTijd);
+  EXPECT_EQ(a4.PageFooter[2], kGridVeldPaginaVan);
+  const TGridPrintLink& bon = v->KassarapportLink(true);
+  EXPECT_EQ(bon.Page.PaperCode, 256);
+  EXPECT_EQ(bon.Page.PaperWidth, 80.0);
+  EXPECT_EQ(bon.Page.PaperHeight, 297.0);
+  EXPECT_EQ(bon.Page.MarginLeft, 4.243);
+  EXPECT_EQ(bon.Page.MarginRight, 4.243);
+  EXPECT_EQ(bon.Page.MarginTop, 9.2);
+  EXPECT_EQ(bon.Page.MarginBottom, 5.006);
+  EXPECT_EQ(bon.Page.Header, 5.005);
+  EXPECT_EQ(bon.Page.Footer, 5.006);
+  EXPECT_EQ(bon.PageHeader[2], kGridVeldDatumTijd);
+  EXPECT_TRUE(bon.PageFooter[2].isEmpty());
+  for (const TGridPrintLink* l : {&a4, &bon}) {
+    EXPECT_TRUE(l->Shading);
+    EXPECT_FALSE(l->PrintFooter);
+  }
 }
 
 TEST_P(FinancieleOverzichtenVenster, ThePrintOnlyRoadNeverShowsTheWindowAndClearsTheSwitch) {
+  // No print queue is installed here: the print layer says so.
+  scope->AcceptInformation(32790);
   for (bool tachtig : {true, false}) {
     KassarapportMakenEnAfdrukken(tachtig);
     EXPECT_FALSE(KassarapportModus);
@@ -425,10 +445,12 @@ TEST_P(FinancieleOverzichtenVenster, WithoutTheReportsRightTheWindowDoesNotOpen)
   LeverbareBackordersTonen(-1);
   EXPECT_EQ(scope->MessageNumbers(), QStringList{"31090"});
   EXPECT_EQ(FinancieleOverzichtenDialoog, nullptr);
-  // The print-only road asks nothing.
+  // The print-only road asks no right (here it only says that no print
+  // queue is installed).
   scope->Clear();
+  scope->AcceptInformation(32790);
   KassarapportMakenEnAfdrukken(true);
-  EXPECT_TRUE(scope->Dialogs().isEmpty());
+  EXPECT_EQ(scope->MessageNumbers(), QStringList{"32790"});
   brModulesEnRechten().Clear();
 }
 
@@ -557,6 +579,122 @@ TEST_P(FinancieleOverzichtenVenster, TheOverviewsShowTheirGroupsAndExportEachGri
   EXPECT_EQ(klanten->RecordCount(), 2);
   EXPECT_EQ(v->Grid_Klanten->ActiveView()->ColumnCaption("Email"), "E-mail");
   EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+// The till report of today on the capture queue, on A4 and on an 80 mm
+// receipt, as the till screens print it: the print dialog first, the title
+// and the footer as the layouts have them, sales before payments.
+TEST_P(FinancieleOverzichtenVenster, TheTillReportPrintsOnBothLayouts) {
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Kassa"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  const qint64 kassa = Rij("Kassas", "Nummer", {{"Omschrijving", TDbValue(QStringLiteral("Kassa voor"))}});
+  LoggedInEmployeeNumber = 7;
+  LoggedInEmployeeName = QStringLiteral("kassier");
+  HuidigeKassanummer = static_cast<int>(kassa);
+  HuidigeKassaOmschrijving = QStringLiteral("Kassa voor");
+  // A hundred article groups sold on one receipt each, and the receipts'
+  // payments with a rounding of -0.02.
+  for (int g = 1; g <= 100; ++g) {
+    const QString naam = QStringLiteral("Groep %1").arg(g, 2, 10, QLatin1Char('0'));
+    const qint64 groep = Rij("Artikelgroepen", "Artikelgroepnr", {{"Omschrijving", TDbValue(naam)}});
+    const qint64 artikel = NieuwArtikel("Artikel " + naam, {{"Artikelgroep", TDbValue(groep)}});
+    const qint64 bon = Rij("Factuur", "Nummer",
+                           {{"Datum", TDbValue(QDate::currentDate())},
+                            {"Factuurnummer", TDbValue(qint64(5000 + g))},
+                            {"Kassanummer", TDbValue(kassa)},
+                            {"Personeelnummer", TDbValue(qint64(7))}});
+    Rij("Factuurartikel", "Nummer",
+        {{"FactuurReferentieNummer", TDbValue(bon)},
+         {"Artikelnr", TDbValue(artikel)},
+         {"Aantal", TDbValue::Decimal(10000)},
+         {"Bedrag", TDbValue::Decimal(100000)},
+         {"BTWHoogte", TDbValue::Decimal(210000)}});
+  }
+  for (const auto& [soort, bedrag] : {std::pair{-2, -200}, std::pair{-1, -10000}})
+    Rij("Verkoopbetalingen", "Nummer",
+        {{"Kassanr", TDbValue(kassa)},
+         {"Datum", TDbValue(QDate::currentDate())},
+         {"Tijd", TDbValue(QTime(12, 0))},
+         {"Factuurnr", TDbValue(qint64(5001))},
+         {"Kassabetalingnr", TDbValue(qint64(soort))},
+         {"Bedragbetaald", TDbValue::Decimal(bedrag)}});
+  const TFormatSettings fs = UserFormatSettings();
+  const QString titel = "Kassarapport - 7 / kassier - Kassa voor (" +
+                        KassarapportPeriodeTekst(QDate::currentDate(), QDate::currentDate()) + ")";
+
+  {
+    // Hidden, as the print-only road makes it.
+    KassarapportModus = true;
+    Venster verborgen;
+    verborgen.OverzichtMaken();
+    TcxGridDBTableView* kr = verborgen.Grid_Kassarapport->ActiveView();
+    EXPECT_EQ(kr->GroupLevels().size(), 2);
+    EXPECT_TRUE(kr->Grouped());
+    EXPECT_TRUE(kr->IsGroupRow(0));
+    KassarapportModus = false;
+  }
+  QString vorige;
+  for (bool tachtig : {false, true}) {
+    SCOPED_TRACE(tachtig ? "80 mm" : "A4");
+    scope->Clear();
+    const qsizetype voor = cups.OntvangenJobs().size();
+    scope->AnswerForm(QDialog::Accepted,
+                      [](QDialog& d) { static_cast<QPrintDialog&>(d).printer()->setPrinterName("Kassa"); });
+    KassarapportMakenEnAfdrukken(tachtig);
+    EXPECT_EQ(scope->Forms(), QStringList{"PrintDialog"}) << "the print dialog first, never the window";
+    EXPECT_FALSE(KassarapportModus);
+    ASSERT_TRUE(test::WaitUntil([&] { return cups.OntvangenJobs().size() > voor; }, 20000));
+    const int job = cups.OntvangenJobs().last();
+    ASSERT_TRUE(cups.JobOntvangen(job, 10000));
+    EXPECT_EQ(cups.JobGegevens(job).titel, titel);
+    const QString pdf = cups.JobDocument(job);
+    const QString info = test::PdfInfo(pdf);
+    const QRegularExpressionMatch maat =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    ASSERT_TRUE(maat.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(maat.captured(1).toDouble(), tachtig ? 226.8 : 595.3, 1) << info.toStdString();
+    EXPECT_NEAR(maat.captured(2).toDouble(), tachtig ? 841.9 : 841.9, 1) << info.toStdString();
+    const QRegularExpressionMatch pag = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pag.hasMatch());
+    const int paginas = pag.captured(1).toInt();
+    const QString tekst = test::PdfTekst(pdf);
+    const QStringList bladen = tekst.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    EXPECT_EQ(bladen.size(), paginas);
+    for (const QString& blad : bladen) {
+      const QStringList regels = blad.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      ASSERT_FALSE(regels.isEmpty());
+      if (tachtig) {
+        EXPECT_FALSE(blad.contains(titel)) << "no title on the receipt";
+      } else {
+        EXPECT_TRUE(regels.first().trimmed().startsWith(titel)) << regels.first().toStdString();
+      }
+      EXPECT_TRUE(regels.last().contains("Opgemaakt door kassier")) << regels.last().toStdString();
+    }
+    EXPECT_GT(paginas, 1) << "a hundred groups fill more than a page";
+    EXPECT_TRUE(tekst.contains("Afronding")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(FormatFloat(u"#,##0.00", Currency::FromRaw(-200), fs))) << tekst.toStdString();
+    EXPECT_LT(tekst.indexOf("Verkopen"), tekst.indexOf("Betalingen")) << "sales first";
+    EXPECT_GE(tekst.indexOf("Verkopen"), 0) << tekst.left(3000).toStdString();
+    EXPECT_LT(tekst.indexOf("Groep 01"), tekst.indexOf("Groep 99"));
+    if (!tachtig)
+      EXPECT_TRUE(tekst.contains(QRegularExpression(QStringLiteral("\\b1\\D+%1\\s*$").arg(paginas),
+                                                    QRegularExpression::MultilineOption)))
+          << "page n of m";
+    // Nothing drawn in the 80 mm receipt's right margin.
+    if (tachtig) {
+      const QStringList beelden = test::PdfPaginaBeelden(pdf, 150, admin.Folder());
+      ASSERT_FALSE(beelden.isEmpty());
+      const QImage beeld(beelden.first());
+      const int rand = qRound(4.243 / 25.4 * 150);
+      for (int x = beeld.width() - rand + 2; x < beeld.width(); ++x)
+        for (int y = 0; y < beeld.height(); ++y)
+          ASSERT_EQ(beeld.pixelColor(x, y).lightness(), 255) << x << "," << y;
+    }
+    EXPECT_NE(tekst, vorige);
+    vorige = tekst;
+  }
 }
 
 TEST_P(FinancieleOverzichtenVenster, Picture) {
