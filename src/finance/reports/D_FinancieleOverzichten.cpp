@@ -4,20 +4,20 @@
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_MBQuery.h"
+#include "data/settings/U_Instellingen.h"
 #include "finance/U_FinancieelVensters.h"
 #include "finance/reports/U_FinancieleOverzichten.h"
 #include "finance/reports/U_Kassarapport.h"
 #include "finance/reports/U_OverzichtWeergave.h"
 #include "finance/reports/U_OverzichtenVoorraad.h"
-#include "data/settings/U_Instellingen.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_FormatSettings.h"
-#include "foundation/U_Internationaliseer.h"
-#include "foundation/U_MessageDialog.h"
 #include "foundation/U_GridAfdruk.h"
 #include "foundation/U_GridExport.h"
+#include "foundation/U_Internationaliseer.h"
+#include "foundation/U_MessageDialog.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_DataSetModel.h"
 #include "platform/db/U_DbError.h"
@@ -33,9 +33,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -168,10 +168,9 @@ rOverzichtWeergave BTWListingWeergave() {
   return Weergave({}, {"Bedrijfsnaam", "BTWnr", "Zakencijfer", "BTW", "Adres"}, {"Zakencijfer", "BTW"}, {}, {}, {});
 }
 rOverzichtWeergave KlantenWeergave() {
-  return Weergave({}, {"Bedrijfsnaam", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land", "Email"}, {},
-                  {}, {}, {});
+  return Weergave({}, {"Bedrijfsnaam", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land", "Email"}, {}, {},
+                  {}, {});
 }
-
 
 // The current row's fields of a data module table as one text; empty
 // without a current row.
@@ -350,8 +349,8 @@ class TArtikelVinkLijst : public QTableView {
   void keyboardSearch(const QString& search) override {
     if (search.isEmpty() || !DataSet || !DataSet->Active() || !Bron)
       return;
-    zoek_ = (zoekTijd_.isValid() && zoekTijd_.elapsed() < TcxGridDBTableView::kIncSearchPause ? zoek_ : QString()) +
-            search;
+    zoek_ =
+        (zoekTijd_.isValid() && zoekTijd_.elapsed() < TcxGridDBTableView::kIncSearchPause ? zoek_ : QString()) + search;
     zoekTijd_.start();
     bool gevonden = false;
     try {
@@ -752,7 +751,8 @@ TFinancieleOverzichtenDialoog::TFinancieleOverzichtenDialoog(QWidget* owner) : Q
   // The toolbar.
   ToolBar = Benoemd(new QToolBar(this), "ToolBar");
   Menu_KassarapportAfdrukken = Benoemd(new QMenu(this), "Menu_KassarapportAfdrukken");
-  Action_KassarapportA4 = Benoemd(new QAction(QStringLiteral("Kassarapport: A4 formaat"), this), "Action_KassarapportA4");
+  Action_KassarapportA4 =
+      Benoemd(new QAction(QStringLiteral("Kassarapport: A4 formaat"), this), "Action_KassarapportA4");
   Action_Kassarapport80mm =
       Benoemd(new QAction(QStringLiteral("Kassarapport: 80mm formaat"), this), "Action_Kassarapport80mm");
   Menu_KassarapportAfdrukken->addAction(Action_KassarapportA4);
@@ -763,8 +763,7 @@ TFinancieleOverzichtenDialoog::TFinancieleOverzichtenDialoog(QWidget* owner) : Q
   Button_KassarapportAfdrukken->setPopupMode(QToolButton::InstantPopup);
   Button_KassarapportAfdrukken->setToolButtonStyle(Qt::ToolButtonTextOnly);
   QAction* kassaKnop = ToolBar->addWidget(Button_KassarapportAfdrukken);
-  Action_Exporteren =
-      Benoemd(new QAction(QStringLiteral("Exporteren naar spreadsheet"), this), "Action_Exporteren");
+  Action_Exporteren = Benoemd(new QAction(QStringLiteral("Exporteren naar spreadsheet"), this), "Action_Exporteren");
   Action_Overzicht = Benoemd(new QAction(QStringLiteral("&Overzicht"), this), "Action_Overzicht");
   ToolBar->addAction(Action_Exporteren);
   ToolBar->addAction(Action_Overzicht);

@@ -3,6 +3,7 @@
 // customers page, the conditions on a row that is not there, the till
 // report's texts and layouts, the print-only road that never shows the
 // window, the rights check of the runner, and the keyboard on Xvfb.
+#include "catalogue/U_CatalogusVensters.h"
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
@@ -11,12 +12,15 @@
 #include "foundation/D_Vordering.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_FormatSettings.h"
-#include "foundation/U_MessageDialog.h"
-#include "platform/ui/U_NavBar.h"
 #include "foundation/U_GridAfdruk.h"
+#include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_brcxGrid.h"
 #include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
+#include "platform/ui/U_NavBar.h"
+#include "relations/U_RelatieVensters.h"
+#include "shell/services/U_CentralModule.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestLezers.h"
 #include "support/U_TestLibreOffice.h"
@@ -30,25 +34,25 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QFile>
-#include <QUrl>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -98,10 +102,11 @@ class FinancieleOverzichtenVenster : public test::TDataModTest {
   // amount, rate) at the delivery kind.
   void Factuur(qint64 klant, int levering, const QList<std::tuple<qint64, const char*, const char*>>& regels) {
     const qint64 handeling = Rij("Verkoophandelingen", "Nummer", {{"Klantnr", TDbValue(klant)}});
-    const qint64 factuur =
-        Rij("Factuur", "Nummer",
-            {{"Verkoophandelingnr", TDbValue(handeling)}, {"Datum", TDbValue(QDate::currentDate())},
-             {"Levering", TDbValue(qint64(levering))}, {"Factuurnummer", TDbValue(handeling + 1000)}});
+    const qint64 factuur = Rij("Factuur", "Nummer",
+                               {{"Verkoophandelingnr", TDbValue(handeling)},
+                                {"Datum", TDbValue(QDate::currentDate())},
+                                {"Levering", TDbValue(qint64(levering))},
+                                {"Factuurnummer", TDbValue(handeling + 1000)}});
     for (const auto& [artikel, bedrag, tarief] : regels)
       Rij("Factuurartikel", "Nummer",
           {{"FactuurReferentieNummer", TDbValue(factuur)},
@@ -117,9 +122,9 @@ class FinancieleOverzichtenVenster : public test::TDataModTest {
     const qint64 groep = Rij("Artikelgroepen", "Artikelgroepnr", {{"Omschrijving", TDbValue(QStringLiteral("Fruit"))}});
     appel_ = NieuwArtikel("Appel", {{"Artikelgroep", TDbValue(groep)}});
     peer_ = NieuwArtikel("Peer", {{"Artikelgroep", TDbValue(groep)}});
-    const qint64 be = Rij("Klanten", "Nummer",
-                          {{"Bedrijfsnaam", TDbValue(QStringLiteral("Belg BV"))},
-                           {"BTWnr", TDbValue(QStringLiteral("BE0123456789"))}});
+    const qint64 be = Rij(
+        "Klanten", "Nummer",
+        {{"Bedrijfsnaam", TDbValue(QStringLiteral("Belg BV"))}, {"BTWnr", TDbValue(QStringLiteral("BE0123456789"))}});
     const qint64 nl = Rij("Klanten", "Nummer",
                           {{"Bedrijfsnaam", TDbValue(QStringLiteral("Hollander BV"))},
                            {"BTWnr", TDbValue(QStringLiteral("NL123456789B01"))}});
@@ -200,8 +205,8 @@ TEST_P(FinancieleOverzichtenVenster, TheSelectionPagesStartFromToday) {
   EXPECT_EQ(v->cbIS_Maand->count(), 12);
   EXPECT_EQ(v->edtBL_Landcode->text(), "BE");
   EXPECT_TRUE(v->rbBO_Leverbaar->isChecked());
-  for (QCheckBox* c : {v->cbVA_Periode, v->cbBTW_Periode, v->cbBL_Periode, v->cbKR_Periode, v->cbKL_Periode,
-                       v->cbDV_Periode})
+  for (QCheckBox* c :
+       {v->cbVA_Periode, v->cbBTW_Periode, v->cbBL_Periode, v->cbKR_Periode, v->cbKL_Periode, v->cbDV_Periode})
     EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
   for (QCheckBox* c : {v->cbVA_Klant, v->cbVA_Artikel, v->cbVA_VerdelingPerKlant, v->cbBTW_Klant, v->cbBTW_Artikel,
                        v->cbKR_Alles, v->cbDV_Werknemer, v->cbDV_Kassa})
@@ -266,8 +271,8 @@ TEST_P(FinancieleOverzichtenVenster, AConditionOnARowThatIsNotThereBuildsNothing
     tOverzichtType soort;
     QCheckBox* vak;
     int bericht;
-  } gevallen[] = {{otVerkochteartikelen, v->cbVA_Klant, 32750}, {otVerkochteartikelen, v->cbVA_Artikel, 32751},
-                  {otAftedragenbtw, v->cbBTW_Klant, 32750},      {otAftedragenbtw, v->cbBTW_Artikel, 32751},
+  } gevallen[] = {{otVerkochteartikelen, v->cbVA_Klant, 32750},    {otVerkochteartikelen, v->cbVA_Artikel, 32751},
+                  {otAftedragenbtw, v->cbBTW_Klant, 32750},        {otAftedragenbtw, v->cbBTW_Artikel, 32751},
                   {otKassadagverslagen, v->cbDV_Werknemer, 32761}, {otKassadagverslagen, v->cbDV_Kassa, 32762}};
   for (const auto& g : gevallen) {
     scope->Clear();
@@ -545,7 +550,8 @@ TEST_P(FinancieleOverzichtenVenster, TheOverviewsShowTheirGroupsAndExportEachGri
   EXPECT_NE(bestanden.at(0), bestanden.at(1));
   rijen = SheetRijen(calc, bestanden.at(1));
   EXPECT_EQ(rijen.filter("NL123456789B01").size(), 1) << rijen.join("|").toStdString();
-  EXPECT_TRUE(rijen.contains("NL123456789B01,100")) << "121.00 with VAT is 100.00 without: " << rijen.join("|").toStdString();
+  EXPECT_TRUE(rijen.contains("NL123456789B01,100"))
+      << "121.00 with VAT is 100.00 without: " << rijen.join("|").toStdString();
 
   // The VAT listing of "BE": the Belgian customer alone.
   v->Kiezen(otBtwlisting);
@@ -679,8 +685,8 @@ TEST_P(FinancieleOverzichtenVenster, TheTillReportPrintsOnBothLayouts) {
     EXPECT_GE(tekst.indexOf("Verkopen"), 0) << tekst.left(3000).toStdString();
     EXPECT_LT(tekst.indexOf("Groep 01"), tekst.indexOf("Groep 99"));
     if (!tachtig)
-      EXPECT_TRUE(tekst.contains(QRegularExpression(QStringLiteral("\\b1\\D+%1\\s*$").arg(paginas),
-                                                    QRegularExpression::MultilineOption)))
+      EXPECT_TRUE(tekst.contains(
+          QRegularExpression(QStringLiteral("\\b1\\D+%1\\s*$").arg(paginas), QRegularExpression::MultilineOption)))
           << "page n of m";
     // Nothing drawn in the 80 mm receipt's right margin.
     if (tachtig) {
@@ -695,6 +701,80 @@ TEST_P(FinancieleOverzichtenVenster, TheTillReportPrintsOnBothLayouts) {
     EXPECT_NE(tekst, vorige);
     vorige = tekst;
   }
+}
+
+// "&Selecteren..." runs the command whose window positions the data
+// module's row; the page then shows that row read-only.
+TEST_P(FinancieleOverzichtenVenster, SelecterenRunsTheCommandOfItsRowAndShowsTheRow) {
+  ASSERT_NE(CentralModule, nullptr);
+  Rij("Kassas", "Nummer", {{"Omschrijving", TDbValue(QStringLiteral("Kassa voor"))}});
+  Dm().Kassas_Table->Refresh();
+  Dm().Kassas_Table->First();
+  auto v = Maak(false);
+  const struct {
+    tOverzichtType soort;
+    QPushButton* knop;
+    QLineEdit* tekst;
+  } gevallen[] = {{otVerkochteartikelen, v->btnVA_Klant, v->edtVA_Klant},
+                  {otVerkochteartikelen, v->btnVA_Artikel, v->edtVA_Artikel},
+                  {otAftedragenbtw, v->btnBTW_Klant, v->edtBTW_Klant},
+                  {otAftedragenbtw, v->btnBTW_Artikel, v->edtBTW_Artikel},
+                  {otKassadagverslagen, v->btnDV_Werknemer, v->edtDV_Werknemer},
+                  {otKassadagverslagen, v->btnDV_Kassa, v->edtDV_Kassa}};
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.knop->objectName().toStdString());
+    scope->Clear();
+    v->Kiezen(g.soort);
+    EXPECT_EQ(g.knop->text(), "&Selecteren...");
+    EXPECT_TRUE(g.tekst->isReadOnly());
+    scope->AnswerForm(QDialog::Rejected);
+    g.knop->click();
+    EXPECT_EQ(scope->Forms().size(), 1) << "the command's window";
+  }
+  EXPECT_TRUE(v->edtDV_Kassa->text().endsWith("Kassa voor")) << v->edtDV_Kassa->text().toStdString();
+  // The windows the commands keep for the run go with the administration.
+  v.reset();
+  delete ArtikelenDialoog;
+  delete KlantenDialoog;
+}
+
+// A back order's double click positions the data module on its sale and
+// opens the sales window on it; then the back orders are built again.
+TEST_P(FinancieleOverzichtenVenster, ABackOrdersDoubleClickOpensItsSale) {
+  ASSERT_NE(CentralModule, nullptr);
+  const qint64 klant = Rij("Klanten", "Nummer", {{"Bedrijfsnaam", TDbValue(QStringLiteral("Klant BV"))}});
+  const qint64 artikel = NieuwArtikel("Schroef", {{"Voorraad", TDbValue::Decimal(50000)}});
+  const qint64 handeling = Rij("Verkoophandelingen", "Nummer",
+                               {{"Klantnr", TDbValue(klant)},
+                                {"Type", TDbValue(QStringLiteral("Bestelling"))},
+                                {"NogBehandelen", TDbValue(true)},
+                                {"Datum", TDbValue(QDate::currentDate())}});
+  Rij("Verkoop", "Nummer",
+      {{"Verkoophandelingnr", TDbValue(handeling)},
+       {"Artikelnr", TDbValue(artikel)},
+       {"Aantal", TDbValue::Decimal(50000)},
+       {"AantalGeleverd", TDbValue::Decimal(20000)}});
+  auto v = Maak(false);
+  v->Kiezen(otTeleverenbestellingen);
+  v->OverzichtMaken();
+  TMemTable* tabel = v->Tabel(v->Grid_Backorders);
+  ASSERT_TRUE(tabel->Active());
+  ASSERT_EQ(tabel->RecordCount(), 1);
+  TcxGridDBTableView* view = v->Grid_Backorders->ActiveView();
+  EXPECT_EQ(view->GroupField(), "Verkoopcode");
+  int rij = 0;
+  while (rij < view->model()->rowCount() && view->IsGroupRow(rij))
+    ++rij;
+  ASSERT_LT(rij, view->model()->rowCount());
+  view->setCurrentIndex(view->model()->index(rij, 0));
+  const int voor = NotBuiltYetCalls("TVerkoophandelingDialoog");
+  scope->AcceptInformation(31596);
+  emit view->doubleClicked(view->model()->index(rij, 0));
+  EXPECT_EQ(NotBuiltYetCalls("TVerkoophandelingDialoog"), voor + 1) << "the sales window's command ran";
+  EXPECT_EQ(Dm().Verkoophandelingen_Table->FieldByName("Nummer").AsLargeInt(), handeling);
+  EXPECT_TRUE(v->ResultaatGetoond()) << "built again";
+  EXPECT_FALSE(v->btnOverzicht->isEnabled());
+  EXPECT_EQ(tabel->RecordCount(), 1);
 }
 
 TEST_P(FinancieleOverzichtenVenster, Picture) {
@@ -725,10 +805,14 @@ TEST_P(FinancieleOverzichtenVenster, TheKeyboardOnARealDisplay) {
     tOverzichtType soort;
     const char* eerste;
   };
-  const rGeval gevallen[] = {{otVerkochteartikelen, "cbVA_Klant"}, {otAftedragenbtw, "cbBTW_Klant"},
-                             {otBtwlisting, "cbBL_Periode"},       {otKlanten, "cbKL_Periode"},
-                             {otTeleverenbestellingen, "rbBO_Leverbaar"}, {otIntrastat, "cbIS_Maand"},
-                             {otKassadagverslagen, "cbDV_Werknemer"},     {otKassarapport, "cbKR_Periode"}};
+  const rGeval gevallen[] = {{otVerkochteartikelen, "cbVA_Klant"},
+                             {otAftedragenbtw, "cbBTW_Klant"},
+                             {otBtwlisting, "cbBL_Periode"},
+                             {otKlanten, "cbKL_Periode"},
+                             {otTeleverenbestellingen, "rbBO_Leverbaar"},
+                             {otIntrastat, "cbIS_Maand"},
+                             {otKassadagverslagen, "cbDV_Werknemer"},
+                             {otKassarapport, "cbKR_Periode"}};
   for (const rGeval& g : gevallen) {
     auto v = Maak(g.soort == otKassarapport);
     v->activateWindow();
@@ -757,9 +841,9 @@ INSTANTIATE_TEST_SUITE_P(Engines, FinancieleOverzichtenVenster, ::testing::Value
                          test::EngineName);
 
 TEST(FinancieleOverzichtenVensterOpX, TheSameWindowOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("Engines/FinancieleOverzichtenVenster.*SQLite*",
-                       {"financiele-overzichten", "financiele-overzichten-klanten",
-                        "financiele-overzichten-kassarapport"});
+  test::OpXvfbHerhalen(
+      "Engines/FinancieleOverzichtenVenster.*SQLite*",
+      {"financiele-overzichten", "financiele-overzichten-klanten", "financiele-overzichten-kassarapport"});
 }
 
 }  // namespace
