@@ -125,7 +125,7 @@ bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* er
     ++rij;
     return true;
   };
-  goed = goed && ElkeRij(view, {groep, {}, schrijf});
+  goed = goed && ElkeRij(view, {groep, {}, schrijf, {}});
   const lxw_error sluiten = workbook_close(boek);
   if (!goed || sluiten != LXW_NO_ERROR) {
     QFile::remove(tijdelijk);
@@ -164,7 +164,7 @@ bool GridViewNaarHtml(TcxGridDBTableView& view, const QString& file, QString* er
                          .arg(kop.toHtmlEscaped())
                          .toUtf8()) >= 0;
   };
-  ElkeRij(view, {groep, {}, [&](const TDbRow& r) {
+  const auto schrijf = [&](const TDbRow& r) {
     QString regel = QStringLiteral("<tr>");
     for (const TGridKolom& k : kolommen) {
       const TDbValue& v = r[static_cast<size_t>(k.veld)];
@@ -174,7 +174,13 @@ bool GridViewNaarHtml(TcxGridDBTableView& view, const QString& file, QString* er
     }
     regel += QStringLiteral("</tr>\n");
     return uit.write(regel.toUtf8()) >= 0;
-  }});
+  };
+  const bool goed = ElkeRij(view, {groep, {}, schrijf, {}});
+  if (!goed) {
+    // A half-written table never takes the export's name.
+    uit.cancelWriting();
+    return Fout(error, QStringLiteral("%1 cannot be written: %2").arg(file, uit.errorString()));
+  }
   uit.write("</table>\n</body>\n</html>\n");
   if (!uit.commit())
     return Fout(error, QStringLiteral("%1 cannot be written: %2").arg(file, uit.errorString()));

@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -401,6 +402,23 @@ TEST_P(GridTotalen, TheHeaderMenusSwitchesClearWhatTheyHideAndGroupFootersShowTo
   ASSERT_TRUE(Zelfde(v.GroupField(), QStringLiteral("Artikelnr")));
   EXPECT_EQ(Entry(*menu("Artikelnr"), "Group on this field"), nullptr);
   ASSERT_NE(Entry(*menu("Aantal"), "Group on this field"), nullptr);
+  // Another column is grouped on as the innermost level; ending a level
+  // leaves the others.
+  const auto niveauVelden = [&v] {
+    QStringList velden;
+    for (const auto& n : v.GroupLevels())
+      velden << n.field.toLower() + (n.descending ? "-" : "+");
+    return velden;
+  };
+  Entry(*menu("Aantal"), "Group on this field")->trigger();
+  EXPECT_EQ(niveauVelden(), QStringList({"artikelnr+", "aantal+"}));
+  EXPECT_NE(Entry(*menu("Aantal"), "Do not group on this field"), nullptr);
+  Entry(*menu("Artikelnr"), "Do not group on this field")->trigger();
+  EXPECT_EQ(niveauVelden(), QStringList({"aantal+"}));
+  Entry(*menu("Artikelnr"), "Group on this field")->trigger();
+  EXPECT_EQ(niveauVelden(), QStringList({"aantal+", "artikelnr+"}));
+  Entry(*menu("Aantal"), "Do not group on this field")->trigger();
+  ASSERT_EQ(niveauVelden(), QStringList({"artikelnr+"}));
   const auto gegroepeerd = menu("Artikelnr");
   QAction* niet = Entry(*gegroepeerd, "Do not group on this field");
   ASSERT_NE(niet, nullptr);
@@ -907,11 +925,11 @@ TEST_P(GridTotalen, WrappedCellsGrowTheRowsOnScreenOnly) {
     hoogste = std::max(hoogste, v.rowHeight(r));
   EXPECT_EQ(hoogste, v.viewport()->height());
 
-  // The layout keeps the wrapping (version 2); a text of version 1 leaves
-  // the column's own wrapping as it is.
+  // The layout keeps the wrapping (since version 2); a text of version 1
+  // leaves the column's own wrapping as it is.
   const QString layout = v.StoreLayout();
   const QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
-  EXPECT_EQ(tekst.value(QStringLiteral("version")).toInt(), 2);
+  EXPECT_EQ(tekst.value(QStringLiteral("version")).toInt(), 3);
   bool gevonden = false;
   for (const QJsonValue& k : tekst.value(QStringLiteral("columns")).toArray())
     if (Zelfde(k.toObject().value(QStringLiteral("field")).toString(), QStringLiteral("Extrainfo")))
@@ -1124,20 +1142,33 @@ namespace {
 
 using tNiveaus = QList<TcxGridDBTableView::TGroupLevel>;
 
-// Groupings of two to four levels, each level in its own order.
+// Groupings of two to four levels, each level in its own order: on whole
+// numbers, an amount of four decimals, a text of one value and a field that
+// holds no value in any line (one group of NULL).
 const struct {
   const char* naam;
   tNiveaus niveaus;
 } kGroeperingen[] = {
-    {"two", {{"btwnaam", false}, {"Klantnr", true}}},
-    {"three", {{"Klantnr", true}, {"Verkoophandelingnr", false}, {"btwnaam", true}}},
-    {"four", {{"btwnaam", true}, {"Klantnr", false}, {"Verkoophandelingnr", true}, {"Artikelnr", false}}},
+    {"two", {{"Aantal", false}, {"Artikelnr", true}}},
+    {"three", {{"Klantnr", true}, {"Aantal", true}, {"Verkoophandelingnr", false}}},
+    {"four", {{"btwnaam", true}, {"Aantal", false}, {"Artikelnr", true}, {"Verkoophandelingnr", false}}},
 };
+
+bool IsGetalWaarde(const TDbValue& v) {
+  return v.Kind() == TDbValue::vkInt || v.Kind() == TDbValue::vkDecimal || v.Kind() == TDbValue::vkFloat;
+}
+
+// A value as the same text whichever engine gave it (4 as 4, 4.0 or 4.0000).
+QString WaardeTekst(const TDbValue& v) {
+  if (v.IsNull())
+    return QStringLiteral("<null>");
+  return IsGetalWaarde(v) ? QString::number(v.ToDouble(), 'f', 4) : v.ToText();
+}
 
 QString PadTekst(const QList<TDbValue>& pad) {
   QStringList delen;
   for (const TDbValue& v : pad)
-    delen << (v.IsNull() ? QStringLiteral("<null>") : v.ToText());
+    delen << WaardeTekst(v);
   return delen.join(QChar(0x1f));
 }
 
@@ -1147,8 +1178,8 @@ int Volgorde(const TDbValue& a, const TDbValue& b, bool aflopend) {
   int c = 0;
   if (a.IsNull() || b.IsNull())
     c = static_cast<int>(!a.IsNull()) - static_cast<int>(!b.IsNull());
-  else if (a.Kind() == TDbValue::vkInt && b.Kind() == TDbValue::vkInt)
-    c = a.ToInt64() < b.ToInt64() ? -1 : a.ToInt64() > b.ToInt64() ? 1 : 0;
+  else if (IsGetalWaarde(a) && IsGetalWaarde(b))
+    c = a.ToDouble() < b.ToDouble() ? -1 : a.ToDouble() > b.ToDouble() ? 1 : 0;
   else
     c = a.ToText().compare(b.ToText());
   return aflopend ? -c : c;
@@ -1218,8 +1249,9 @@ class GridGroepen : public GridTotalen {
         const TField& veld = *verkoop->FindField(niveaus[i].field);
         const qint64 n = verwacht[static_cast<size_t>(i)].value(PadTekst(pad)).rijen;
         koppen << TcxGridDBTableView::GroupCaption(veld, pad[i].ConvertedTo(veld.DataType()), n);
-        if (rijenPerGroep && i + 1 == niveaus.size())
-          *rijenPerGroep << n;
+        // The lines that follow a caption: only those of the last level have them.
+        if (rijenPerGroep)
+          *rijenPerGroep << (i + 1 == niveaus.size() ? n : 0);
       }
       vorige = pad;
     }
@@ -1271,13 +1303,15 @@ TEST_P(GridGroepen, NestedGroupsInEachLevelsOrderWithTheEnginesCountsAndTotals) 
         const int n = v.GroupRowLevel(r);
         ASSERT_GE(n, 0);
         ASSERT_LE(n, pad.size()) << "a group comes inside its outer group, row " << r;
-        if (n == L - 1 && pad.size() == L)
+        if (n == L - 1 && pad.size() == L) {
           EXPECT_EQ(inGroep, verwacht.back().value(PadTekst(pad)).rijen) << "the lines of the group before, row " << r;
+        }
         inGroep = 0;
         pad = pad.mid(0, n);
         const TDbValue sleutel = v.GroupRowValue(r);
-        if (heeftVorige[static_cast<size_t>(n)])
+        if (heeftVorige[static_cast<size_t>(n)]) {
           ASSERT_LT(Volgorde(vorige[static_cast<size_t>(n)], sleutel, niveaus[n].descending), 0) << "row " << r;
+        }
         vorige[static_cast<size_t>(n)] = sleutel;
         heeftVorige[static_cast<size_t>(n)] = true;
         for (int d = n + 1; d < L; ++d)
@@ -1300,10 +1334,12 @@ TEST_P(GridGroepen, NestedGroupsInEachLevelsOrderWithTheEnginesCountsAndTotals) 
         ++voeten[static_cast<size_t>(n)];
       } else {
         ASSERT_EQ(pad.size(), L) << "a line stands in a group of the last level, row " << r;
-        if (regels % 7 == 0 || L < 4)  // the lines' own values (every seventh of four levels)
-          for (int i = 0; i < L; ++i)
+        if (regels % 7 == 0 || L < 4) {  // the lines' own values (every seventh of four levels)
+          for (int i = 0; i < L; ++i) {
             ASSERT_EQ(m->data(m->index(r, kolommen[static_cast<size_t>(i)]), Qt::EditRole), pad[i].ToVariant())
                 << "row " << r;
+          }
+        }
         ++regels;
         ++inGroep;
       }
@@ -1325,18 +1361,22 @@ TEST_P(GridGroepen, NestedGroupsInEachLevelsOrderWithTheEnginesCountsAndTotals) 
   }
 }
 
-// Opening every group reads nothing of the groups until they come into
-// view: the statements run show a page of groups per level and the lines of
-// the groups on screen; closing them all reads the first page of the
-// outermost groups only; one group opened by hand reads its inner groups.
+// Grouped, the outermost groups show closed, a page of them; one opened by
+// hand reads its inner groups (closed) and no lines. Opening every group
+// reads nothing of the groups until they come into view: the statements run
+// show a page of groups per level and the lines of the groups on screen.
+// Closing them all reads no lines; a group opened by hand stays open when
+// the rows are read again.
 TEST_P(GridGroepen, ExpandAllAndCollapseAllReadOnlyWhatComesIntoView) {
-  const tNiveaus niveaus = kGroeperingen[2].niveaus;
+  // Far more outermost groups than a page of them, a line or two in each
+  // group of the last level.
+  const tNiveaus niveaus{{"Verkoophandelingnr", true}, {"Aantal", false}, {"Artikelnr", true}};
   const qint64 rijen = Sql(QStringLiteral("SELECT count(*)")).Scalar().ToInt64();
+  const qint64 buitenGroepen = Sql(QStringLiteral("SELECT count(DISTINCT Verkoophandelingnr)")).Scalar().ToInt64();
+  ASSERT_GT(buitenGroepen, 1000);
   TVerkoopVenster venster(verkoop.get());
   TcxGridDBTableView& v = *venster.view;
   venster.show();
-  ASSERT_TRUE(v.GroupBy(niveaus));
-  PumpEventsFor(50);
   qint64 groepStatements = 0, groepen = 0, rijStatements = 0, gelezen = 0;
   Db().SetStatementHook([&](const QString& sql, const TDbResult& r) {
     if (sql.contains(QStringLiteral("GROUP BY"), Qt::CaseInsensitive)) {
@@ -1350,10 +1390,43 @@ TEST_P(GridGroepen, ExpandAllAndCollapseAllReadOnlyWhatComesIntoView) {
     }
   });
   const auto nul = [&] { groepStatements = groepen = rijStatements = gelezen = 0; };
+  ASSERT_TRUE(v.GroupBy(niveaus));
+  PumpEventsFor(50);
   QAbstractItemModel* m = v.model();
+  EXPECT_EQ(rijStatements, 0);
+  EXPECT_GE(groepStatements, 1);
+  EXPECT_LE(groepen, 2 * 64) << "a page of the outermost groups, or two as the view fills";
+  ASSERT_GT(m->rowCount(), 0);
+  EXPECT_LT(m->rowCount(), buitenGroepen);
+  for (int r = 0; r < m->rowCount(); ++r)
+    ASSERT_TRUE(v.IsGroupRow(r) && !v.IsExpanded(r) && v.GroupRowLevel(r) == 0) << r;
+
+  // One opened by hand reads its inner groups, no lines.
+  nul();
+  const int voor = m->rowCount();
+  v.SetExpanded(0, true);
+  PumpEventsFor(50);
+  EXPECT_EQ(rijStatements, 0);
+  EXPECT_EQ(groepStatements, 1);
+  EXPECT_GT(m->rowCount(), voor);
+  EXPECT_TRUE(v.IsExpanded(0));
+  ASSERT_TRUE(v.IsGroupRow(1));
+  EXPECT_EQ(v.GroupRowLevel(1), 1);
+  EXPECT_FALSE(v.IsExpanded(1));
+  EXPECT_EQ(v.GroupRowValue(0), Sql(QStringLiteral("SELECT max(Verkoophandelingnr)")).Scalar());
+  // It stays open when the rows are read again, and closes with its inner groups.
+  verkoop->Refresh();
+  PumpEventsFor(50);
+  EXPECT_TRUE(v.IsExpanded(0));
+  EXPECT_EQ(v.GroupRowLevel(1), 1);
+  v.SetExpanded(0, false);
+  EXPECT_EQ(v.GroupRowLevel(1), 0);
+  EXPECT_FALSE(v.IsExpanded(0));
+
+  // Every group opened: the first groups open down to their lines.
+  nul();
   v.ExpandAll();
   PumpEventsFor(200);
-  // The first groups open down to their lines.
   for (int i = 0; i < niveaus.size(); ++i) {
     ASSERT_TRUE(v.IsGroupRow(i));
     EXPECT_EQ(v.GroupRowLevel(i), i);
@@ -1366,10 +1439,10 @@ TEST_P(GridGroepen, ExpandAllAndCollapseAllReadOnlyWhatComesIntoView) {
   ASSERT_GT(opScherm, 0);
   EXPECT_GT(gelezen, 0);
   EXPECT_LE(rijStatements, opScherm) << "at most a statement per group whose lines show";
-  // The lines on screen, and at most the rest of a page of their groups.
   EXPECT_LT(gelezen, opScherm + 64) << "lines of the groups on screen only";
   EXPECT_LT(m->rowCount(), rijen) << "the model holds what was read so far";
-  EXPECT_LE(groepStatements, 64 + static_cast<qint64>(niveaus.size()));
+  EXPECT_LE(groepStatements, 2 * 64 + static_cast<qint64>(niveaus.size()));
+  EXPECT_LT(groepen, buitenGroepen);
   // Scrolling on reads the next lines as they come.
   nul();
   v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum());
@@ -1377,32 +1450,17 @@ TEST_P(GridGroepen, ExpandAllAndCollapseAllReadOnlyWhatComesIntoView) {
   EXPECT_GT(gelezen, 0);
   EXPECT_LT(gelezen, rijen / 4);
 
+  // Every group closed: no lines read, the outermost groups as read.
   nul();
   v.CollapseAll();
   PumpEventsFor(100);
   EXPECT_EQ(rijStatements, 0);
-  EXPECT_EQ(groepStatements, 1) << "the first page of the outermost groups";
+  EXPECT_LE(groepStatements, 1);
   EXPECT_LE(groepen, 64);
+  ASSERT_GT(m->rowCount(), 0);
+  EXPECT_LT(m->rowCount(), buitenGroepen);
   for (int r = 0; r < m->rowCount(); ++r)
-    ASSERT_TRUE(v.IsGroupRow(r) && !v.IsExpanded(r)) << r;
-  // One opened by hand reads its inner groups, no lines.
-  nul();
-  const int voor = m->rowCount();
-  v.SetExpanded(0, true);
-  PumpEventsFor(50);
-  EXPECT_EQ(rijStatements, 0);
-  EXPECT_GE(groepStatements, 1);
-  EXPECT_GT(m->rowCount(), voor);
-  EXPECT_TRUE(v.IsGroupRow(1));
-  EXPECT_EQ(v.GroupRowLevel(1), 1);
-  EXPECT_FALSE(v.IsExpanded(1));
-  // It stays open when the rows are read again, and closes with its inner groups.
-  verkoop->Refresh();
-  PumpEventsFor(50);
-  EXPECT_TRUE(v.IsExpanded(0));
-  EXPECT_EQ(v.GroupRowLevel(1), 1);
-  v.SetExpanded(0, false);
-  EXPECT_EQ(v.GroupRowLevel(1), 0);
+    ASSERT_TRUE(v.IsGroupRow(r) && !v.IsExpanded(r) && v.GroupRowLevel(r) == 0) << r;
   Db().SetStatementHook({});
 }
 
@@ -1548,15 +1606,15 @@ TEST_P(GridGroepen, TheExportsWriteEachLevelsCaptionsInOrder) {
     return c;
   };
   QStringList blad;
-  QList<qint64> bladPerGroep;
+  QList<qint64> bladPerGroep;  // the lines after each caption
   for (int i = 1; i < regelsCsv.size(); ++i) {
     const QStringList c = cellen(regelsCsv[i]);
     const bool kop = c.size() <= 1 || std::all_of(c.begin() + 1, c.end(), [](const QString& s) { return s.isEmpty(); });
     if (kop) {
       blad << c.value(0);
+      bladPerGroep << 0;
     } else {
-      if (bladPerGroep.size() < blad.size())
-        bladPerGroep << 0;
+      ASSERT_FALSE(bladPerGroep.isEmpty()) << "a line before any caption, row " << i;
       ++bladPerGroep.last();
     }
   }
@@ -1565,6 +1623,16 @@ TEST_P(GridGroepen, TheExportsWriteEachLevelsCaptionsInOrder) {
 
   const QString html = uit.filePath(QStringLiteral("groepen.html"));
   ASSERT_TRUE(GridViewNaarHtml(v, html, &fout)) << fout.toStdString();
+  // xmllint reads the page and counts its caption rows and line rows.
+  const auto xpath = [&html](const QString& uitdrukking) {
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), uitdrukking, html});
+    EXPECT_TRUE(lint.waitForFinished(60000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+  };
+  EXPECT_EQ(xpath(QStringLiteral("count(//tr[th[@colspan]])")).toLongLong(), koppen.size());
+  EXPECT_EQ(xpath(QStringLiteral("count(//tr[td])")).toLongLong(), regels);
   QFile h(html);
   ASSERT_TRUE(h.open(QIODevice::ReadOnly));
   QDomDocument doc;
@@ -1638,6 +1706,7 @@ TEST(GridGroepenInGeheugen, AMemoryTableGroupsOnTwoLevels) {
                             gelopen << QString::number(niveau) + kop;
                             return true;
                           },
+                          {},
                           {},
                           {}}));
   ASSERT_EQ(gelopen.size(), 3 + 15);

@@ -595,7 +595,8 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   bool Open(const rGroep& g) const { return g.eigen ? g.open : alleOpen_; }
 
   // Opens or closes the group of a group row: the rows before it stay, the
-  // groups shown after it are shown again (their inner groups as read).
+  // groups shown after it are shown again (their inner groups as read), and
+  // an opened group shows a page of what it holds at once.
   void Openen(qint64 rij, bool open) {
     const rRegel r = Regel(rij);
     if (r.groep == nullptr || r.soort != rsKop || Open(*r.groep) == open)
@@ -605,7 +606,7 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     Onthouden(*r.groep);
     if (r.groep->rijen == 0)
       return;
-    NaRij(rij, Bouwen(rij + 1, grens_));
+    NaRij(rij, Bouwen(rij + 1 + (open ? kPagina : 0), grens_));
   }
 
   // Every group open, or closed, but those opened or closed by hand after.
