@@ -5,6 +5,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
+#include "foundation/U_NotBuiltYet.h"
 #include "platform/base/U_FormatSettings.h"
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_GridTableView.h"
@@ -358,6 +359,7 @@ void TKassadagverslagDialoog::Afdrukken() {
   if (!OpenAantalBoeken())
     return;
   // The central module's link for the day report prints the grid.
+  BR_NOT_BUILT_YET("ComponentPrinterLink_Kassadagverslag");
 }
 
 void TKassadagverslagDialoog::Sluiten() {

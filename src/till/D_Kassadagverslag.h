@@ -12,10 +12,10 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace brevanto {

@@ -10,8 +10,6 @@
 #include "relations/U_RelatieVensters.h"
 #include "till/U_KassaApparaten.h"
 
-#include <QFileInfo>
-
 #include <memory>
 #include <optional>
 
@@ -19,11 +17,12 @@ namespace brevanto {
 
 namespace {
 
-// A saved mail text is a plain (".txt") or formatted (".rvf") body; any
-// other file the text window would pass over without loading anything.
+// A saved mail text is a plain (".txt") or formatted (".rvf") body, named
+// as the text window saves it; any other name the text window passes over
+// without loading anything, which would send a mail without subject or
+// body.
 bool IsMailTekst(const QString& bestand) {
-  const QString soort = QFileInfo(bestand).suffix().toLower();
-  return soort == QLatin1String("txt") || soort == QLatin1String("rvf");
+  return bestand.endsWith(QLatin1String(".txt")) || bestand.endsWith(QLatin1String(".rvf"));
 }
 
 }  // namespace
