@@ -268,7 +268,8 @@ void TKassadagverslagDialoog::Openen() {
   for (const char* veld : {"aantalbegindag", "beginwaarde", "aantaleinddag", "eindwaarde"})
     GridView->SetSummary(QString::fromLatin1(veld), TDataSet::agSum);
   GridView->UpdateStrips();
-  GridView->GroupBy(QStringLiteral("type"));
+  // The notes and coins in descending order of their names.
+  GridView->GroupBy(QList<TcxGridDBTableView::TGroupLevel>{{QStringLiteral("type"), /*descending=*/true}});
   GroepenOpenen();
   auto* delegate = new TAantalDelegate(*this);
   GridView->setItemDelegateForColumn(GridView->ColumnOfField(kBegin), delegate);

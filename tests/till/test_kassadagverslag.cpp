@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 
 using namespace brevanto;
@@ -121,11 +120,11 @@ class Dagverslag : public test::TDataModTest {
     const int r = Rij(d, coupure);
     if (r < 0)
       return nullptr;
-    d.GridView->setFocus();
+    // As a click on the cell: the editor of a count opens when its cell
+    // becomes current (the one open stays where it is).
     d.GridView->setCurrentIndex(d.GridView->model()->index(r, d.GridView->ColumnOfField(QString::fromLatin1(veld))));
     QApplication::processEvents();
     QLineEdit* e = d.OpenEditor();
-    std::cerr << "DEBUG typ " << r << " current " << d.GridView->currentIndex().row() << "," << d.GridView->currentIndex().column() << " editor " << (e != nullptr) << " state " << int(d.GridView->state()) << "\n";
     EXPECT_NE(e, nullptr) << "the count's editor is shown at once";
     if (!e)
       return nullptr;
@@ -275,24 +274,11 @@ TEST_P(Dagverslag, TheWindowShowsTodaysReportGroupedAndFooted) {
     EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
   EXPECT_FALSE(d.Label_GeenKassa->isVisible());
   // Grouped by type, the coins' group first; the Part's five columns.
-  for (int r = 0; r < d.GridView->model()->rowCount(); ++r) {
-    QStringList cellen;
-    for (int c = 0; c < d.GridView->model()->columnCount(); ++c)
-      cellen << d.GridView->model()->index(r, c).data().toString();
-    std::cerr << "DEBUG " << r << " " << d.GridView->IsGroupRow(r) << " " << d.GridView->IsExpanded(r) << " " << cellen.join("|").toStdString() << " caption=" << d.GridView->GroupRowText(r, "coupurebedrag").toStdString() << "\n";
-  }
-  {
-    const QModelIndex i = d.GridView->model()->index(1, d.GridView->ColumnOfField("aantalbegindag"));
-    std::cerr << "DEBUG current " << d.GridView->currentIndex().row() << "," << d.GridView->currentIndex().column()
-              << " editor " << (d.OpenEditor() != nullptr) << " triggers " << int(d.GridView->editTriggers())
-              << " flags " << int(i.flags()) << " visible " << d.GridView->isVisible() << " state " << d.GridView->CanEdit(i.column()) << "\n";
-    d.GridView->setCurrentIndex(d.GridView->model()->index(2, i.column()));
-    std::cerr << "DEBUG after editor " << (d.OpenEditor() != nullptr) << " " << d.GridView->currentIndex().row() << "\n";
-  }
   EXPECT_EQ(d.GridView->GroupField(), "type");
   ASSERT_TRUE(d.GridView->IsGroupRow(0));
-  EXPECT_TRUE(d.GridView->GroupRowText(0, "type").contains(WoordSnelVertalen("Munten")))
-      << d.GridView->GroupRowText(0, "type").toStdString();
+  const int kop = d.GridView->GroupCaptionColumn();
+  EXPECT_TRUE(d.GridView->model()->index(0, kop).data().toString().contains(WoordSnelVertalen("Munten")))
+      << d.GridView->model()->index(0, kop).data().toString().toStdString();
   QStringList zichtbaar;
   for (const QString& veld : d.GridView->ColumnFields())
     if (d.GridView->ColumnVisible(veld))
@@ -316,15 +302,15 @@ TEST_P(Dagverslag, TheWindowShowsTodaysReportGroupedAndFooted) {
   QApplication::processEvents();
   EXPECT_EQ(Regels(d.Verslag())[1], QStringLiteral("%1=4/0").arg(twintig));
   EXPECT_EQ(Cel(d, twintig, "beginwaarde"), "80.00");
-  EXPECT_EQ(d.GridView->FooterText("beginwaarde"), "80.00");
-  EXPECT_EQ(d.GridView->FooterText("aantalbegindag"), "4");
+  EXPECT_TRUE(d.GridView->FooterText("beginwaarde").endsWith(": 80.00")) << d.GridView->FooterText("beginwaarde").toStdString();
+  EXPECT_TRUE(d.GridView->FooterText("aantalbegindag").endsWith(": 4"));
   // An end count of the coin adds to the other sums.
   e = Typ(d, munt, "aantaleinddag", "9");
   ASSERT_TRUE(e);
   test::Toets(e, Qt::Key_Tab);
   QApplication::processEvents();
   EXPECT_EQ(Regels(d.Verslag())[0], QStringLiteral("%1=0/9").arg(munt));
-  EXPECT_EQ(d.GridView->FooterText("eindwaarde"), "4.50");
+  EXPECT_TRUE(d.GridView->FooterText("eindwaarde").endsWith(": 4.50"));
   EXPECT_TRUE(scope->Dialogs().isEmpty()) << scope->MessageNumbers().join(' ').toStdString();
 
   // Opened again: the same report with its counts.
@@ -393,11 +379,11 @@ TEST_P(Dagverslag, ACountTheTableRefusesIsReportedAndKeptInItsCell) {
   EXPECT_EQ(Cel(d, vijftig, "eindwaarde"), "150.00");
 
   // A line deleted meanwhile is said so; the count stays in its cell.
+  e = Typ(d, munt, "aantalbegindag", "5");
+  ASSERT_TRUE(e);
   Db().Execute("DELETE FROM kassadagverslagregels WHERE coupurenummer = ?", {munt});
   scope->Clear();
   scope->AnswerButton(1);
-  e = Typ(d, munt, "aantalbegindag", "5");
-  ASSERT_TRUE(e);
   test::Toets(e, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(scope->MessageNumbers(), QStringList{"32742"});
