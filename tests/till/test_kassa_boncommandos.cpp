@@ -22,6 +22,8 @@
 #include "platform/net/U_HttpClient.h"
 #include "relations/D_MailVersturen.h"
 #include "relations/U_MailVerzendRun.h"
+#include "platform/ui/U_Ribbon.h"
+#include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
 #include "support/U_TestCups.h"
 #include "support/U_TestHttpServers.h"
@@ -39,6 +41,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
@@ -281,14 +285,17 @@ TEST_P(BonMailen, WithoutAnAddressOrWithoutTheTextTheWindowOpensWithTheReceipt) 
       auto& m = dynamic_cast<TMailVersturenDialoog&>(d);
       for (const rMailOntvanger& o : m.Ontvangers(0))
         ontvangers << o.email;
-      bijlagen = m.BestandenTeVoegen();
+      for (const QString& b : m.BestandenTeVoegen())
+        bijlagen << QFileInfo(b).fileName();
+      for (const net::rMailBijlage& b : m.Bijlagen().Lijst())
+        bijlagen << b.naam;
       onderwerp = m.Onderwerp();
     });
     admin->Central().ActionExecute(Actie("Action_Kassa_LaatsteBonMailen"));
     EXPECT_EQ(scope->Forms(), QStringList{"MailVersturenDialoog"});
     EXPECT_EQ(scope->MessageNumbers(), g.berichten);
     EXPECT_EQ(ontvangers, *g.adres ? QStringList{QString::fromLatin1(g.adres)} : QStringList{});
-    EXPECT_EQ(bijlagen, QStringList{Dm().LaatsteBonFileName});
+    EXPECT_EQ(bijlagen, QStringList{QFileInfo(Dm().LaatsteBonFileName).fileName()}) << "the receipt alone";
     EXPECT_EQ(onderwerp, QString::fromLatin1(*g.adres == 0 ? "Uw kassabon" : "")) << "the text loaded only where it is";
     EXPECT_EQ(VorderingNesting(), 0);
   }
@@ -303,10 +310,12 @@ TEST_P(BonMailen, AMailThatFailsIsReportedAndTheProgressWindowCloses) {
   Adres(QStringLiteral("klant@winkel.test"));
   Bon();
   scope->Clear();
-  for (int i = 0; i < 3; ++i)
-    scope->AnswerButton(1);
+  scope->AnswerButton(1);
   const rVoortgang v = MailenMetVoortgang();
-  EXPECT_FALSE(scope->Dialogs().isEmpty()) << "the mail window's report";
+  ASSERT_EQ(scope->Dialogs().size(), 1) << "the mail window's report";
+  EXPECT_TRUE(scope->Dialogs().first().content.contains("554") || scope->Dialogs().first().instruction.contains("554"))
+      << scope->MessageNumbers().join(' ').toStdString() << ": " << scope->Dialogs().first().instruction.toStdString()
+      << " / " << scope->Dialogs().first().content.toStdString();
   EXPECT_TRUE(v.teksten.contains(GeefBericht("31025"))) << v.teksten.join(" | ").toStdString();
   EXPECT_EQ(VorderingNesting(), 0) << "the progress window closed";
   EXPECT_TRUE(scope->Forms().filter("MailVersturenDialoog").isEmpty());
@@ -337,13 +346,31 @@ TEST_P(BonCommandos, CtrlF9KicksTheDrawerWithoutASale) {
 }
 
 TEST_P(BonCommandos, TheTillReportCommandsPrintThroughTheTillReport) {
+  // Until the till report is built it says so in the interface language.
+  scope->AcceptInformation(31596);
   const int voor = NotBuiltYetCalls("KassarapportMakenEnAfdrukken");
   admin->Central().ActionExecute(Actie("Action_Kassa_Kassarapport80mmAfdrukken"));
   admin->Central().ActionExecute(Actie("Action_Kassa_KassarapportA4Afdrukken"));
   EXPECT_EQ(NotBuiltYetCalls("KassarapportMakenEnAfdrukken"), voor + 2);
   EXPECT_TRUE(scope->Forms().isEmpty()) << "no window";
+  EXPECT_EQ(scope->MessageNumbers(), (QStringList{"31596", "31596"}));
   EXPECT_EQ(Actie("Action_Kassa_Kassarapport80mmAfdrukken")->text(), "Kassarapport - 80mm");
   EXPECT_EQ(Actie("Action_Kassa_KassarapportA4Afdrukken")->text(), "Kassarapport - A4");
+
+  // The ribbon's till-report menu holds the two commands, once.
+  THoofdscherm w;
+  auto* knop = w.Ribbon->findChild<QToolButton*>("Ribbon_KassarapportAfdrukken");
+  ASSERT_TRUE(knop);
+  ASSERT_TRUE(knop->menu());
+  EXPECT_EQ(knop->menu()->actions(), (QList<QAction*>{Actie("Action_Kassa_Kassarapport80mmAfdrukken"),
+                                                      Actie("Action_Kassa_KassarapportA4Afdrukken")}));
+  int menus = 0;
+  for (QToolButton* b : w.Ribbon->findChildren<QToolButton*>())
+    if (b->menu() && b->menu()->actions().contains(Actie("Action_Kassa_KassarapportA4Afdrukken")))
+      ++menus;
+  EXPECT_EQ(menus, 1) << "never a second set";
+  knop->menu()->actions().first()->trigger();
+  EXPECT_EQ(NotBuiltYetCalls("KassarapportMakenEnAfdrukken"), voor + 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BonCommandos, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
