@@ -5,11 +5,12 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_NotBuiltYet.h"
+#include "foundation/U_GridAfdruk.h"
 #include "platform/base/U_FormatSettings.h"
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_RegWdwState.h"
+#include "shell/services/U_CentralModule.h"
 #include "till/U_Kassadagverslag.h"
 
 #include <QEvent>
@@ -359,8 +360,19 @@ QString TKassadagverslagDialoog::AfdrukTitel() const {
 void TKassadagverslagDialoog::Afdrukken() {
   if (!OpenAantalBoeken())
     return;
-  // The central module's link for the day report prints the grid.
-  BR_NOT_BUILT_YET("ComponentPrinterLink_Kassadagverslag");
+  // The central module's link for the day report prints the grid, footer
+  // sums included, after the print dialog.
+  if (!CentralModule || !CentralModule->ComponentPrinterLink_Kassadagverslag)
+    return;
+  TGridPrintLink& link = *CentralModule->ComponentPrinterLink_Kassadagverslag;
+  link.Component = GridView;
+  link.ReportTitle = AfdrukTitel();
+  link.PrintFooter = true;
+  for (const char* veld : {"coupurebedrag", "beginwaarde", "eindwaarde"})
+    link.SetDisplayFormat(QString::fromLatin1(veld), QStringLiteral("#,##0.00"));
+  link.Print();
+  // The link outlives this window.
+  link.Component = nullptr;
 }
 
 void TKassadagverslagDialoog::Sluiten() {

@@ -5,12 +5,16 @@
 // opening it at the same moment make one report with one line each; the
 // window's grid grouped and footed from its own memory table, a typed count
 // stored at once and refused counts kept in their cell (also on closing);
-// the window as a user meets it.
+// the count printed on the test print system's capture queue with its title,
+// groups and sums; the window as a user meets it.
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
 #include "platform/ui/U_GridTableView.h"
+#include "support/U_TestCups.h"
+#include "support/U_TestLezers.h"
+#include "support/U_TestNetwork.h"
 #include "support/U_TestToetsen.h"
 #include "support/U_TestXServer.h"
 #include "support/core/U_DataModTest.h"
@@ -26,12 +30,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 using namespace brevanto;
 
@@ -401,6 +408,47 @@ TEST_P(Dagverslag, WithoutATillChosenTheReportIsKeptUnderTillZeroAndTheWindowSay
   EXPECT_EQ(Aantal("SELECT personeelnummer FROM kassadagverslag WHERE nummer = ?", {d.Verslag()}), 12);
   EXPECT_EQ(Regels(d.Verslag()), Nul());
   EXPECT_TRUE(scope->Dialogs().isEmpty());
+}
+
+TEST_P(Dagverslag, PrintingGivesTheCountWithItsTitleGroupsAndSums) {
+  test::TTestCups cups;
+  ASSERT_TRUE(cups.Ready()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Dagverslagen"))) << cups.Error().toStdString();
+  cups.ClientenVanDitProces();
+  auto& d = Open();
+  for (auto [coupure, veld, tekst] : {std::tuple{twintig, "aantalbegindag", "4"}, std::tuple{munt, "aantaleinddag", "9"},
+                                      std::tuple{vijftig, "aantaleinddag", "1234"}}) {
+    QLineEdit* e = Typ(d, coupure, veld, QString::fromLatin1(tekst));
+    ASSERT_TRUE(e);
+    test::Toets(e, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  // The print dialog cancelled: nothing printed.
+  scope->AnswerForm(QDialog::Rejected);
+  d.Button_Afdrukken->click();
+  EXPECT_EQ(scope->Forms(), QStringList{"PrintDialog"});
+  // The queue chosen in the dialog.
+  scope->AnswerForm(QDialog::Accepted, [](QDialog& dialoog) {
+    static_cast<QPrintDialog&>(dialoog).printer()->setPrinterName(QStringLiteral("Dagverslagen"));
+  });
+  d.Button_Afdrukken->click();
+  ASSERT_TRUE(test::WaitUntil([&] { return !cups.OntvangenJobs().isEmpty(); }, 30000));
+  EXPECT_EQ(cups.OntvangenJobs().size(), 1) << "the cancelled one printed nothing";
+  const QString pdf = cups.JobDocument(cups.OntvangenJobs().first());
+  const QString tekst = test::PdfTekst(pdf);
+  const QString titel = d.AfdrukTitel();
+  EXPECT_TRUE(tekst.contains(titel)) << titel.toStdString() << "\n" << tekst.toStdString();
+  EXPECT_TRUE(titel.startsWith(WoordSnelVertalen("Kassa dagverslag") + " : 3 - Kassa Winkel / Anna de Vries - anna / "));
+  // The coins' group before the notes', the values and the sums.
+  const int munten = tekst.indexOf(WoordSnelVertalen("Munten"));
+  const int biljetten = tekst.indexOf(WoordSnelVertalen("Biljetten"));
+  EXPECT_GE(munten, 0);
+  EXPECT_GT(biljetten, munten) << tekst.toStdString();
+  for (const char* deel : {"Coupure", "Begin aantal", "Eind waarde", "80.00", "4.50", "61,700.00", "61,704.50"})
+    EXPECT_TRUE(tekst.contains(QString::fromLatin1(deel))) << deel << "\n" << tekst.toStdString();
+  const QString info = test::PdfInfo(pdf);
+  EXPECT_TRUE(info.contains(QRegularExpression(R"(Page size:\s+595(\.\d+)? x 842)"))) << info.toStdString();
+  EXPECT_TRUE(scope->Dialogs().isEmpty()) << scope->MessageNumbers().join(' ').toStdString();
 }
 
 TEST_P(Dagverslag, TheWindowAsAUserMeetsIt) {
