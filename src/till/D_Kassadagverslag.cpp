@@ -3,9 +3,9 @@
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "foundation/U_GridAfdruk.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_MessageDialog.h"
-#include "foundation/U_GridAfdruk.h"
 #include "platform/base/U_FormatSettings.h"
 #include "platform/db/U_DbError.h"
 #include "platform/ui/U_GridTableView.h"
@@ -208,10 +208,10 @@ void TKassadagverslagDialoog::Openen() {
   if (!dm)
     return;
   // 1. The tables the report and its lines are shown and posted through.
-  for (TDataSet* t : {static_cast<TDataSet*>(dm->Kassas_Table), static_cast<TDataSet*>(dm->Werknemers_Table),
-                      static_cast<TDataSet*>(dm->Standaardcoupures_Table),
-                      static_cast<TDataSet*>(dm->Kassadagverslag_Table),
-                      static_cast<TDataSet*>(dm->Kassadagverslagregels_Table)})
+  for (TDataSet* t :
+       {static_cast<TDataSet*>(dm->Kassas_Table), static_cast<TDataSet*>(dm->Werknemers_Table),
+        static_cast<TDataSet*>(dm->Standaardcoupures_Table), static_cast<TDataSet*>(dm->Kassadagverslag_Table),
+        static_cast<TDataSet*>(dm->Kassadagverslagregels_Table)})
     if (t && !t->Active())
       t->Open();
   TDbConnection& db = dm->EDBDatabase.Connection();

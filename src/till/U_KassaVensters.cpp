@@ -4,8 +4,8 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "till/D_Afrekenen.h"
 #include "till/D_KassaReferenties.h"
-#include "till/D_Kassadagverslag.h"
 #include "till/D_KassabonnenNaarFactuur.h"
+#include "till/D_Kassadagverslag.h"
 
 namespace brevanto {
 

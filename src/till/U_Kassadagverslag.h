@@ -33,9 +33,8 @@ void Kassadagverslag_SetTestHook(std::function<void(const char*)> hook);
 
 // The fields of the lines' memory table, as the grid groups and sums them:
 // each a real field.
-inline constexpr const char* kDagverslagRegelVelden[] = {"nummer",         "type",          "coupurebedrag",
-                                                         "coupuremunt",    "aantalbegindag", "beginwaarde",
-                                                         "aantaleinddag", "eindwaarde"};
+inline constexpr const char* kDagverslagRegelVelden[] = {
+    "nummer", "type", "coupurebedrag", "coupuremunt", "aantalbegindag", "beginwaarde", "aantaleinddag", "eindwaarde"};
 
 // Declares the lines' fields on a closed memory table, ordered by type
 // (descending), then denomination and line.

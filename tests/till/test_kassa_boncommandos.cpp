@@ -20,9 +20,9 @@
 #include "foundation/U_NotBuiltYet.h"
 #include "foundation/U_System.h"
 #include "platform/net/U_HttpClient.h"
+#include "platform/ui/U_Ribbon.h"
 #include "relations/D_MailVersturen.h"
 #include "relations/U_MailVerzendRun.h"
-#include "platform/ui/U_Ribbon.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
 #include "support/U_TestCups.h"
@@ -42,9 +42,9 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
 #include <QProgressBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -180,7 +180,9 @@ class BonMailen : public BonCommandos {
     QDir().mkpath(GeefMapEmailtemplates());
     QFile f(QDir(GeefMapEmailtemplates()).filePath(QStringLiteral("Uw kassabon.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xef\xbb\xbf" "Bedankt voor uw aankoop.\r\n");
+    f.write(
+        "\xef\xbb\xbf"
+        "Bedankt voor uw aankoop.\r\n");
     f.close();
     InstellingNrOpslaanTekst(tInstellingNr::POS_Ticket_Mail_File, QString(), QStringLiteral("Uw kassabon.txt"));
   }

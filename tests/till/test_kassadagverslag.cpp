@@ -75,13 +75,12 @@ class Dagverslag : public test::TDataModTest {
     test::TDataModTest::TearDown();
   }
   int Coupure(int volgorde, bool isMunt, const char* bedrag) {
-    return static_cast<int>(Db().Execute("INSERT INTO standaardcoupures (volgorde, munt, bedrag) VALUES (?, ?, ?) "
-                                         "RETURNING nummer",
-                                         {volgorde, isMunt, TDbValue::Decimal(Currency::FromText(
-                                                                                 QString::fromLatin1(bedrag))
-                                                                                 .Raw())})
-                                .Scalar()
-                                .ToInt64());
+    return static_cast<int>(
+        Db().Execute("INSERT INTO standaardcoupures (volgorde, munt, bedrag) VALUES (?, ?, ?) "
+                     "RETURNING nummer",
+                     {volgorde, isMunt, TDbValue::Decimal(Currency::FromText(QString::fromLatin1(bedrag)).Raw())})
+            .Scalar()
+            .ToInt64());
   }
   void Aanmelden(int kassa, int werknemer) {
     HuidigeKassanummer = kassa;
@@ -191,8 +190,8 @@ TEST_P(Dagverslag, ANewDenominationGetsItsLineNextTimeAndARemovedOnesLineStays) 
   KassadagverslagRegelsInrichten(regels);
   KassadagverslagRegelsLezen(Db(), verslag, regels);
   EXPECT_EQ(regels.RecordCount(), 4);
-  ASSERT_TRUE(regels.Locate("nummer", {Aantal("SELECT nummer FROM kassadagverslagregels WHERE coupurenummer = ?",
-                                              {vijftig})}));
+  ASSERT_TRUE(
+      regels.Locate("nummer", {Aantal("SELECT nummer FROM kassadagverslagregels WHERE coupurenummer = ?", {vijftig})}));
   EXPECT_EQ(regels.FieldByName("aantaleinddag").AsInteger(), 2);
   EXPECT_TRUE(regels.FieldByName("coupurebedrag").AsCurrency().IsZero());
   EXPECT_TRUE(regels.FieldByName("eindwaarde").AsCurrency().IsZero());
@@ -231,9 +230,9 @@ TEST(DagverslagAantal, OnlyAWholeNumberFromZeroToTheLargestCount) {
     const char* tekst;
     bool goed;
     int aantal;
-  } gevallen[] = {{"0", true, 0},           {"4", true, 4},       {" 12 ", true, 12}, {"2147483647", true, 2147483647},
-                  {"2147483648", false, 0}, {"-1", false, 0},     {"abc", false, 0},  {"1,5", false, 0},
-                  {"1.5", false, 0},        {"", false, 0},       {"+3", false, 0},   {"99999999999", false, 0},
+  } gevallen[] = {{"0", true, 0},           {"4", true, 4},   {" 12 ", true, 12}, {"2147483647", true, 2147483647},
+                  {"2147483648", false, 0}, {"-1", false, 0}, {"abc", false, 0},  {"1,5", false, 0},
+                  {"1.5", false, 0},        {"", false, 0},   {"+3", false, 0},   {"99999999999", false, 0},
                   {"1e3", false, 0},        {"٣", false, 0}};
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.tekst);
@@ -309,7 +308,8 @@ TEST_P(Dagverslag, TheWindowShowsTodaysReportGroupedAndFooted) {
   QApplication::processEvents();
   EXPECT_EQ(Regels(d.Verslag())[1], QStringLiteral("%1=4/0").arg(twintig));
   EXPECT_EQ(Cel(d, twintig, "beginwaarde"), "80.00");
-  EXPECT_TRUE(d.GridView->FooterText("beginwaarde").endsWith(": 80.00")) << d.GridView->FooterText("beginwaarde").toStdString();
+  EXPECT_TRUE(d.GridView->FooterText("beginwaarde").endsWith(": 80.00"))
+      << d.GridView->FooterText("beginwaarde").toStdString();
   EXPECT_TRUE(d.GridView->FooterText("aantalbegindag").endsWith(": 4"));
   // An end count of the coin adds to the other sums.
   e = Typ(d, munt, "aantaleinddag", "9");
@@ -325,9 +325,8 @@ TEST_P(Dagverslag, TheWindowShowsTodaysReportGroupedAndFooted) {
   auto& d2 = Open();
   EXPECT_EQ(d2.Verslag(), verslag);
   EXPECT_EQ(Cel(d2, twintig, "aantalbegindag"), "4");
-  EXPECT_EQ(d2.AfdrukTitel(),
-            WoordSnelVertalen("Kassa dagverslag") + " : 3 - Kassa Winkel / Anna de Vries - anna / " +
-                d2.Edit_Datum->text());
+  EXPECT_EQ(d2.AfdrukTitel(), WoordSnelVertalen("Kassa dagverslag") + " : 3 - Kassa Winkel / Anna de Vries - anna / " +
+                                  d2.Edit_Datum->text());
 }
 
 TEST_P(Dagverslag, ACountThatIsNoCountStaysInItsCellAndKeepsTheWindowOpen) {
@@ -362,9 +361,10 @@ TEST_P(Dagverslag, ACountThatIsNoCountStaysInItsCellAndKeepsTheWindowOpen) {
 
 TEST_P(Dagverslag, ACountTheTableRefusesIsReportedAndKeptInItsCell) {
   auto& d = Open();
-  const qint64 regel = Aantal("SELECT nummer FROM kassadagverslagregels WHERE dagverslagnummer = ? AND coupurenummer "
-                              "= ?",
-                              {d.Verslag(), vijftig});
+  const qint64 regel = Aantal(
+      "SELECT nummer FROM kassadagverslagregels WHERE dagverslagnummer = ? AND coupurenummer "
+      "= ?",
+      {d.Verslag(), vijftig});
   // Another workstation holds the line.
   std::unique_ptr<TDbConnection> ander = Db().Clone();
   ander->StartTransaction();
@@ -416,8 +416,9 @@ TEST_P(Dagverslag, PrintingGivesTheCountWithItsTitleGroupsAndSums) {
   ASSERT_TRUE(cups.CaptureWachtrijToevoegen(QStringLiteral("Dagverslagen"))) << cups.Error().toStdString();
   cups.ClientenVanDitProces();
   auto& d = Open();
-  for (auto [coupure, veld, tekst] : {std::tuple{twintig, "aantalbegindag", "4"}, std::tuple{munt, "aantaleinddag", "9"},
-                                      std::tuple{vijftig, "aantaleinddag", "1234"}}) {
+  for (auto [coupure, veld, tekst] :
+       {std::tuple{twintig, "aantalbegindag", "4"}, std::tuple{munt, "aantaleinddag", "9"},
+        std::tuple{vijftig, "aantaleinddag", "1234"}}) {
     QLineEdit* e = Typ(d, coupure, veld, QString::fromLatin1(tekst));
     ASSERT_TRUE(e);
     test::Toets(e, Qt::Key_Return);
@@ -438,7 +439,8 @@ TEST_P(Dagverslag, PrintingGivesTheCountWithItsTitleGroupsAndSums) {
   const QString tekst = test::PdfTekst(pdf);
   const QString titel = d.AfdrukTitel();
   EXPECT_TRUE(tekst.contains(titel)) << titel.toStdString() << "\n" << tekst.toStdString();
-  EXPECT_TRUE(titel.startsWith(WoordSnelVertalen("Kassa dagverslag") + " : 3 - Kassa Winkel / Anna de Vries - anna / "));
+  EXPECT_TRUE(
+      titel.startsWith(WoordSnelVertalen("Kassa dagverslag") + " : 3 - Kassa Winkel / Anna de Vries - anna / "));
   // The coins' group before the notes', the values and the sums.
   const int munten = tekst.indexOf(WoordSnelVertalen("Munten"));
   const int biljetten = tekst.indexOf(WoordSnelVertalen("Biljetten"));
