@@ -260,9 +260,12 @@ std::vector<rMeting> Meten(TCentralModule& central, bool postgres, int lines, in
     venster.show();
     rMeting m;
     m.naam = o.naam;
-    std::vector<double> bouwen, ruw;
+    std::vector<double> bouwen, ruw, laag;
     QList<rOverzichtStatement> statements;
-    for (int run = 0; run <= runs; ++run) {  // run 0 warms the caches
+    std::vector<std::unique_ptr<TRawStatement>> raw;
+    // The three are measured in turn within each run, so that what else the
+    // machine does meets them alike; run 0 warms the caches.
+    for (int run = 0; run <= runs; ++run) {
       for (size_t g = 0; g < views.size(); ++g)
         views[g]->SetDataSet(nullptr);
       QElapsedTimer timer;
@@ -285,34 +288,30 @@ std::vector<rMeting> Meten(TCentralModule& central, bool postgres, int lines, in
         rijen += t[g]->RecordCount();
       }
       QApplication::processEvents();
-      const double ms = timer.nsecsElapsed() / 1e6;
+      double ms = timer.nsecsElapsed() / 1e6;
       if (rijen == 0)
         throw std::runtime_error(QStringLiteral("%1 stayed empty").arg(o.naam).toStdString());
       if (run > 0)
         bouwen.push_back(ms);
       m.rijen = rijen;
-    }
-    std::vector<std::unique_ptr<TRawStatement>> raw;
-    for (const rOverzichtStatement& x : statements)
-      raw.push_back(std::make_unique<TRawStatement>(db.Params(), x));
-    for (int run = 0; run <= runs; ++run) {
-      QElapsedTimer timer;
-      timer.start();
-      qint64 rijen = 0;
+
+      // The same statements as the build bound them, by the engine's own loop.
+      if (raw.empty())
+        for (const rOverzichtStatement& x : statements)
+          raw.push_back(std::make_unique<TRawStatement>(db.Params(), x));
+      timer.restart();
+      qint64 ruweRijen = 0;
       for (auto& r : raw)
-        rijen += r->Lezen();
-      const double ms = timer.nsecsElapsed() / 1e6;
-      if (rijen == 0)
+        ruweRijen += r->Lezen();
+      ms = timer.nsecsElapsed() / 1e6;
+      if (ruweRijen == 0)
         throw std::runtime_error(QStringLiteral("%1: the raw statement gave nothing").arg(o.naam).toStdString());
       if (run > 0)
         ruw.push_back(ms);
-    }
-    // The same statements through the program's database layer, their rows
-    // read and dropped: what the builder adds beyond the layer.
-    std::vector<double> laag;
-    for (int run = 0; run <= runs; ++run) {
-      QElapsedTimer timer;
-      timer.start();
+
+      // Through the program's database layer, the rows read and dropped:
+      // what the builder adds beyond the layer.
+      timer.restart();
       for (const rOverzichtStatement& x : statements)
         db.ExecuteEach(x.sql, x.waarden, [](TDbRow&) {});
       if (run > 0)

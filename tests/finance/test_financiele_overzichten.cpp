@@ -408,8 +408,10 @@ TEST_P(FinancieleOverzichtenBench, TheCustomersOfTickedArticlesAreThoseTheTestFi
 TEST_P(FinancieleOverzichtenBench, ABuildFetchesItsResultRowsOnly) {
   // The statement hook sees every statement with the rows it handed over:
   // one aggregate statement per grid, each giving no more rows than the
-  // grid shows (the VAT listing one per customer and rate), never the
-  // period's thousands of lines.
+  // grid shows (the VAT listing and the intra-community grid one per
+  // customer or VAT number and rate, stored or named by a line's
+  // description: three rates, at most six), never the period's thousands of
+  // lines.
   const qint64 regels =
       ruw->Rijen(QStringLiteral("SELECT COUNT(*) FROM Factuurartikel FA, Factuur F WHERE F.Nummer = "
                                 "FA.FactuurReferentieNummer AND F.Datum >= ? AND F.Datum <= ?"),
@@ -429,8 +431,8 @@ TEST_P(FinancieleOverzichtenBench, ABuildFetchesItsResultRowsOnly) {
       s.aangevinkt << r[0].ToInt64();
   const rGeval gevallen[] = {
       {"sold articles", [&](std::vector<TMemTable*>& t) { return VerkochteArtikelenBouwen(Db(), s, *t[0]); }, 1, 1},
-      {"VAT to pay", [&](std::vector<TMemTable*>& t) { return AfTeDragenBTWBouwen(Db(), s, *t[0], *t[1]); }, 2, 3},
-      {"VAT listing", [&](std::vector<TMemTable*>& t) { return BTWListingBouwen(Db(), s, *t[0]); }, 1, 3},
+      {"VAT to pay", [&](std::vector<TMemTable*>& t) { return AfTeDragenBTWBouwen(Db(), s, *t[0], *t[1]); }, 2, 6},
+      {"VAT listing", [&](std::vector<TMemTable*>& t) { return BTWListingBouwen(Db(), s, *t[0]); }, 1, 6},
       {"customers", [&](std::vector<TMemTable*>& t) { return KlantenBouwen(Db(), s, *t[0]); }, 1, 1},
   };
   for (const rGeval& g : gevallen) {
