@@ -135,8 +135,7 @@ class TRawStatement {
     std::vector<const char*> values;
     for (const QByteArray& t : teksten_)
       values.push_back(t.constData());
-    PGresult* r =
-        PQexecPrepared(pg_, "overzicht", static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
+    PGresult* r = PQexecPrepared(pg_, "overzicht", static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
       const std::string e = PQerrorMessage(pg_);
       PQclear(r);

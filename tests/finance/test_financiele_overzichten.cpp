@@ -159,7 +159,8 @@ class FinancieleOverzichtenBench : public test::TBenchAdministratieTest {
   QString Regels(const QString& extra = {}) const {
     return QStringLiteral(
                "(SELECT FA.Artikelnr, FA.Aantal, FA.Bedrag, FA.BTWHoogte, FA.BTWOmschrijving, FA.btwiso, F.Levering, "
-               "K.Nummer AS Klant, K.Bedrijfsnaam, K.BTWnr, CASE WHEN FA.BTWHoogte IS NULL THEN FA.BTWOmschrijving END AS O, "
+               "K.Nummer AS Klant, K.Bedrijfsnaam, K.BTWnr, CASE WHEN FA.BTWHoogte IS NULL THEN FA.BTWOmschrijving END "
+               "AS O, "
                "%1 AS P FROM Factuurartikel FA, Factuur F, "
                "Verkoophandelingen VH, Klanten K WHERE F.Nummer = FA.FactuurReferentieNummer AND VH.Nummer = "
                "F.Verkoophandelingnr AND K.Nummer = VH.Klantnr AND F.Datum >= ? AND F.Datum <= ?%2) X ")
@@ -248,8 +249,8 @@ TEST_P(FinancieleOverzichtenBench, VatToPayEqualsTheTestsOwnFiguresRowByRowPerGr
     // parts.
     QMap<QString, Currency> perNummer;
     for (const TDbRow& r :
-         ruw->Rijen(QStringLiteral("SELECT X.BTWnr, X.P, SUM(X.Bedrag) FROM ") + Regels(QStringLiteral(" AND F.Levering = 1")) +
-                        QStringLiteral("GROUP BY X.BTWnr, X.P"),
+         ruw->Rijen(QStringLiteral("SELECT X.BTWnr, X.P, SUM(X.Bedrag) FROM ") +
+                        Regels(QStringLiteral(" AND F.Levering = 1")) + QStringLiteral("GROUP BY X.BTWnr, X.P"),
                     {van, tot}))
       perNummer[r[0].IsNull() ? QStringLiteral("-") : r[0].ToText()] +=
           exBtw ? Bedrag(r[2]) : Excl(Bedrag(r[2]), Bedrag(r[1]));
@@ -263,7 +264,8 @@ TEST_P(FinancieleOverzichtenBench, VatToPayEqualsTheTestsOwnFiguresRowByRowPerGr
     ASSERT_GT(eigenIntra.size(), 5);
     EXPECT_EQ(TabelRijen(intra, {"BTWnr", "Bedrag"}), eigenIntra);
     EXPECT_EQ(Voet(intra, {"Bedrag"}), totaal.ToText(4));
-    EXPECT_EQ(intra.FieldByName(QStringLiteral("BTWnr")).DisplayLabel(), WoordSnelVertalen(QStringLiteral("BTW-nummer")));
+    EXPECT_EQ(intra.FieldByName(QStringLiteral("BTWnr")).DisplayLabel(),
+              WoordSnelVertalen(QStringLiteral("BTW-nummer")));
   }
 }
 
@@ -310,15 +312,16 @@ TEST_P(FinancieleOverzichtenBench, SoldArticlesEqualTheTestsOwnFiguresWithAndWit
     }
     std::sort(eigen.begin(), eigen.end());
     ASSERT_GT(eigen.size(), 100);
-    EXPECT_EQ(TabelRijen(t, {"Bedrijfsnaam", "Nummer", "Omschrijving", "Maat", "Artikelcode", "Barcode",
-                             "Artikelgroepnaam", "Categorienaam", "BTWH", "Levering", "SUM OF Aantal", "SUM OF Bedrag",
-                             "Bedrag"}),
-              eigen);
+    EXPECT_EQ(
+        TabelRijen(t, {"Bedrijfsnaam", "Nummer", "Omschrijving", "Maat", "Artikelcode", "Barcode", "Artikelgroepnaam",
+                       "Categorienaam", "BTWH", "Levering", "SUM OF Aantal", "SUM OF Bedrag", "Bedrag"}),
+        eigen);
     QStringList eigenGroepen;
     for (auto it = groepen.cbegin(); it != groepen.cend(); ++it)
       eigenGroepen << it.key() + u'|' + QString::number(it->aantal) + u'|' + SommenTekst(it->sommen);
     EXPECT_EQ(Groepen(t, QStringLiteral("Artikelgroepnaam"), {"SUM OF Aantal", "Bedrag"}), eigenGroepen);
-    EXPECT_EQ(t.FieldByName(QStringLiteral("SUM OF Aantal")).DisplayLabel(), WoordSnelVertalen(QStringLiteral("Aantal")));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("SUM OF Aantal")).DisplayLabel(),
+              WoordSnelVertalen(QStringLiteral("Aantal")));
   }
 }
 
@@ -362,8 +365,8 @@ TEST_P(FinancieleOverzichtenBench, TheVatListingEqualsTheTestsOwnFiguresPerCusto
               QStringLiteral(", ") + a[0][5].ToText();
       break;
     }
-    eigen << QStringList{QString::number(it.key()), k[0].ToText(), k[1].ToText(), it->first.ToText(4),
-                         it->second.ToText(4), adres}
+    eigen << QStringList{QString::number(it.key()), k[0].ToText(),        k[1].ToText(),
+                         it->first.ToText(4),       it->second.ToText(4), adres}
                  .join(u'|');
   }
   std::sort(eigen.begin(), eigen.end());
@@ -400,8 +403,8 @@ TEST_P(FinancieleOverzichtenBench, TheCustomersOfTickedArticlesAreThoseTheTestFi
   }
   std::sort(eigen.begin(), eigen.end());
   ASSERT_GT(eigen.size(), 3);
-  EXPECT_EQ(TabelRijen(t, {"Nummer", "Bedrijfsnaam", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land",
-                           "Email"}),
+  EXPECT_EQ(TabelRijen(
+                t, {"Nummer", "Bedrijfsnaam", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land", "Email"}),
             eigen);
 }
 
@@ -412,12 +415,11 @@ TEST_P(FinancieleOverzichtenBench, ABuildFetchesItsResultRowsOnly) {
   // customer or VAT number and rate, stored or named by a line's
   // description: three rates, at most six), never the period's thousands of
   // lines.
-  const qint64 regels =
-      ruw->Rijen(QStringLiteral("SELECT COUNT(*) FROM Factuurartikel FA, Factuur F WHERE F.Nummer = "
-                                "FA.FactuurReferentieNummer AND F.Datum >= ? AND F.Datum <= ?"),
-                 {van, tot})
-          .at(0)[0]
-          .ToInt64();
+  const qint64 regels = ruw->Rijen(QStringLiteral("SELECT COUNT(*) FROM Factuurartikel FA, Factuur F WHERE F.Nummer = "
+                                                  "FA.FactuurReferentieNummer AND F.Datum >= ? AND F.Datum <= ?"),
+                                   {van, tot})
+                            .at(0)[0]
+                            .ToInt64();
   ASSERT_GT(regels, 15000);
   struct rGeval {
     const char* naam;
@@ -550,8 +552,8 @@ TEST_P(FinancieleOverzichtenKlein, VatToPayConvertsEachSumOncePerRateAndDelivery
       {true, 1, "100", D("21"), "BTW hoog", intraWoord, "100.00", "0.00", "100.00"},
       {false, 2, "121", D("21"), "BTW hoog", exportWoord, "100.00", "0.00", nullptr},
       // Without a stored rate: the rate of the tariff the description names.
-      {false, 0, "109", TDbValue(), "Laag", QStringLiteral("Laag - ") + Procent(C("9")) + QStringLiteral(" %"), "109.00",
-       "9.00", nullptr},
+      {false, 0, "109", TDbValue(), "Laag", QStringLiteral("Laag - ") + Procent(C("9")) + QStringLiteral(" %"),
+       "109.00", "9.00", nullptr},
       {false, 0, "121", TDbValue(), "BTW hoog", hoog, "121.00", "21.00", nullptr},
       // 0.10 incl at 21 %: 0.0174 rounds once to 0.02.
       {false, 0, "0.10", D("21"), "BTW hoog", hoog, "0.10", "0.02", nullptr},
@@ -599,7 +601,8 @@ TEST_P(FinancieleOverzichtenKlein, SoldArticlesGiveARowPerRateAndPerCustomerWhen
   } gevallen[] = {
       {false, {"-|21.00|5.00|363.00", "-|9.00|1.00|109.00"}},
       {true,
-       {"Bloemist Brussel|21.00|2.00|121.00", "Groothandel Gent|21.00|3.00|242.00", "Groothandel Gent|9.00|1.00|109.00"}},
+       {"Bloemist Brussel|21.00|2.00|121.00", "Groothandel Gent|21.00|3.00|242.00",
+        "Groothandel Gent|9.00|1.00|109.00"}},
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.perKlant);
@@ -608,7 +611,8 @@ TEST_P(FinancieleOverzichtenKlein, SoldArticlesGiveARowPerRateAndPerCustomerWhen
     ASSERT_TRUE(VerkochteArtikelenBouwen(Db(), s, t).Gebouwd());
     QStringList rijen;
     for (t.First(); !t.Eof(); t.Next()) {
-      rijen << QStringList{Veld(t, "Bedrijfsnaam"), Veld(t, "BTWH"), Veld(t, "SUM OF Aantal"), Veld(t, "Bedrag")}.join(u'|');
+      rijen << QStringList{Veld(t, "Bedrijfsnaam"), Veld(t, "BTWH"), Veld(t, "SUM OF Aantal"), Veld(t, "Bedrag")}.join(
+          u'|');
       EXPECT_EQ(Veld(t, "Artikelgroepnaam"), QStringLiteral("Bloemen"));
       EXPECT_EQ(Veld(t, "Omschrijving"), QStringLiteral("Roos"));
     }
@@ -622,9 +626,9 @@ TEST_P(FinancieleOverzichtenKlein, TheVatListingTakesTheCountryCodeAsALiteralPre
     const char* naam;
     const char* btwnr;
     bool regels;
-  } klanten[] = {{"Brussel", "BE0411", true},  {"Brugge", "be0422", true}, {"Amsterdam", "NL0433B01", true},
-                 {"Gent", "BE0444", false},    {"Procent", "%BE1", true},  {"Streep", "B_E1", true},
-                 {"Bexe", "BXE1", true},       {"Quote", "B'E1", true},    {"Schuin", "B\\E1", true}};
+  } klanten[] = {{"Brussel", "BE0411", true}, {"Brugge", "be0422", true}, {"Amsterdam", "NL0433B01", true},
+                 {"Gent", "BE0444", false},   {"Procent", "%BE1", true},  {"Streep", "B_E1", true},
+                 {"Bexe", "BXE1", true},      {"Quote", "B'E1", true},    {"Schuin", "B\\E1", true}};
   for (const auto& k : klanten) {
     const int n = Klant(QString::fromLatin1(k.naam), QString::fromLatin1(k.btwnr));
     if (k.regels) {
@@ -635,13 +639,15 @@ TEST_P(FinancieleOverzichtenKlein, TheVatListingTakesTheCountryCodeAsALiteralPre
   }
   // The invoice address before the postal one.
   const qint64 brussel = Waarde("SELECT Nummer FROM Klanten WHERE Bedrijfsnaam = 'Brussel'").ToInt64();
-  Db().Execute("INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Straat, Huisnummer, Postcode, "
-               "Plaats, Land) VALUES ('K', ?, 'P', 1, 'Postweg', '1', '1000', 'Brussel', 'België')",
-               {brussel});
-  Db().Execute("INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Straat, Huisnummer, "
-               "Huisnrtoevoeging, Postcode, Plaats, Land) VALUES ('K', ?, 'F', 2, 'Grote Markt', '7', 'b', '1000', "
-               "'Brussel', 'België')",
-               {brussel});
+  Db().Execute(
+      "INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Straat, Huisnummer, Postcode, "
+      "Plaats, Land) VALUES ('K', ?, 'P', 1, 'Postweg', '1', '1000', 'Brussel', 'België')",
+      {brussel});
+  Db().Execute(
+      "INSERT INTO Adressen (Relatietype, Relatienummer, Adrestype, Volgorde, Straat, Huisnummer, "
+      "Huisnrtoevoeging, Postcode, Plaats, Land) VALUES ('K', ?, 'F', 2, 'Grote Markt', '7', 'b', '1000', "
+      "'Brussel', 'België')",
+      {brussel});
   const struct {
     QString code;
     QStringList namen;

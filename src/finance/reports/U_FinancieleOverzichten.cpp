@@ -150,6 +150,22 @@ void Optellen(TPerTarief& perTarief, const TDbValue& tarief, const TDbValue& som
     perTarief[tarief.ToDecimalRaw()] += Currency::FromRaw(som.ToDecimalRaw());
 }
 
+// A customer's fields of the VAT listing and the customers overview: its
+// number (hidden), name, with the listing its VAT number, and its address
+// (shown by the customers overview, the listing shows its own Adres).
+QList<rOverzichtVeld> KlantVelden(bool adresZichtbaar, bool btwNummer) {
+  QList<rOverzichtVeld> v{{"Nummer", ftInteger, 0, "Nummer", false},
+                          {"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam", true}};
+  if (btwNummer)
+    v << rOverzichtVeld{"BTWnr", ftString, 20, "BTW nummer", true};
+  v << rOverzichtVeld{"Contactpersoon", ftString, 60, "Contactpersoon", adresZichtbaar}
+    << rOverzichtVeld{"StraatNummer", ftString, 70, "Adres", adresZichtbaar}
+    << rOverzichtVeld{"Postcode", ftString, 20, "Postcode", adresZichtbaar}
+    << rOverzichtVeld{"Plaats", ftString, 80, "Plaats", adresZichtbaar}
+    << rOverzichtVeld{"Land", ftString, 20, "Land", adresZichtbaar};
+  return v;
+}
+
 void Leeg(TMemTable& t) {
   t.Close();
 }
@@ -203,12 +219,14 @@ QList<rOverzichtStatement> VerkochteArtikelenStatements(const rFinancieelOverzic
                .arg(k ? QStringLiteral("S.Klantnr, KS.Bedrijfsnaam AS BNaam, ") : QString(), Tarief(),
                     k ? QStringLiteral("K.Nummer AS Klantnr, ") : QString(), OmschrijvingZonderTarief()) +
            RegelsMetKlant() + Waar(waar) +
-           QStringLiteral("GROUP BY %1FA.Artikelnr, FA.BTWHoogte, %2, F.Levering) S INNER JOIN Artikels A ON "
-                          "A.Nummer = S.Artikelnr ")
+           QStringLiteral(
+               "GROUP BY %1FA.Artikelnr, FA.BTWHoogte, %2, F.Levering) S INNER JOIN Artikels A ON "
+               "A.Nummer = S.Artikelnr ")
                .arg(k ? QStringLiteral("K.Nummer, ") : QString(), OmschrijvingZonderTarief()) +
            (k ? QStringLiteral("INNER JOIN Klanten KS ON KS.Nummer = S.Klantnr ") : QString()) + TariefJoins() +
-           QStringLiteral("LEFT JOIN Artikelgroepen G ON G.Artikelgroepnr = A.Artikelgroep LEFT JOIN Categorieen C ON "
-                          "C.Categorienr = A.Categorie");
+           QStringLiteral(
+               "LEFT JOIN Artikelgroepen G ON G.Artikelgroepnr = A.Artikelgroep LEFT JOIN Categorieen C ON "
+               "C.Categorienr = A.Categorie");
   return {st};
 }
 
@@ -219,15 +237,21 @@ rOverzichtUitkomst VerkochteArtikelenBouwen(TDbConnection& db, const rFinancieel
   }
   QList<rOverzichtVeld> velden;
   if (s.verdelingPerKlant)
-    velden << rOverzichtVeld{"Klantnummer", ftInteger, 0, "", false} << rOverzichtVeld{"BNaam", ftString, 40, "", false};
-  velden << rOverzichtVeld{"Omschrijving", ftString, 100, "Omschrijving", true} << rOverzichtVeld{"Maat", ftString, 40, "Maat", true}
-         << rOverzichtVeld{"Nummer", ftInteger, 0, "Nummer", false} << rOverzichtVeld{"Artikelgroep", ftInteger, 0, "", false}
+    velden << rOverzichtVeld{"Klantnummer", ftInteger, 0, "", false}
+           << rOverzichtVeld{"BNaam", ftString, 40, "", false};
+  velden << rOverzichtVeld{"Omschrijving", ftString, 100, "Omschrijving", true}
+         << rOverzichtVeld{"Maat", ftString, 40, "Maat", true}
+         << rOverzichtVeld{"Nummer", ftInteger, 0, "Nummer", false}
+         << rOverzichtVeld{"Artikelgroep", ftInteger, 0, "", false}
          << rOverzichtVeld{"Categorie", ftInteger, 0, "", false} << rOverzichtVeld{"Levering", ftInteger, 0, "", false}
-         << rOverzichtVeld{"SUM OF Aantal", ftDecimal, 0, "Aantal", true} << rOverzichtVeld{"SUM OF Bedrag", ftDecimal, 0, "", false}
-         << rOverzichtVeld{"BTWH", ftDecimal, 0, "", false} << rOverzichtVeld{"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam", true}
-         << rOverzichtVeld{"Artikelcode", ftString, 20, "Artikelcode", false} << rOverzichtVeld{"Barcode", ftString, 40, "Barcode", false}
+         << rOverzichtVeld{"SUM OF Aantal", ftDecimal, 0, "Aantal", true}
+         << rOverzichtVeld{"SUM OF Bedrag", ftDecimal, 0, "", false} << rOverzichtVeld{"BTWH", ftDecimal, 0, "", false}
+         << rOverzichtVeld{"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam", true}
+         << rOverzichtVeld{"Artikelcode", ftString, 20, "Artikelcode", false}
+         << rOverzichtVeld{"Barcode", ftString, 40, "Barcode", false}
          << rOverzichtVeld{"Artikelgroepnaam", ftString, 75, "Artikelgroep", true}
-         << rOverzichtVeld{"Categorienaam", ftString, 75, "Categorie", true} << rOverzichtVeld{"Bedrag", ftDecimal, 0, "Bedrag", true};
+         << rOverzichtVeld{"Categorienaam", ftString, 75, "Categorie", true}
+         << rOverzichtVeld{"Bedrag", ftDecimal, 0, "Bedrag", true};
   OverzichtTabelInrichten(uit, velden);
   TVelden v(uit);
   uit.DisableControls();
@@ -278,7 +302,8 @@ QList<rOverzichtStatement> AfTeDragenBTWStatements(const rFinancieelOverzichtSel
   Voorwaarden(s, true, true, waar, hoofd.waarden);
   hoofd.sql =
       QStringLiteral(
-          "SELECT G.Omschrijving AS Groepnaam, C.categorie, A.Omschrijving, A.Maat, A.Nummer, S.BTWH, S.BTWOmschrijving, "
+          "SELECT G.Omschrijving AS Groepnaam, C.categorie, A.Omschrijving, A.Maat, A.Nummer, S.BTWH, "
+          "S.BTWOmschrijving, "
           "S.BTWI, S.Levering, S.SumAantal, S.SumBedrag, %1 AS Tarief FROM (SELECT FA.Artikelnr, FA.BTWHoogte AS BTWH, "
           "FA.BTWOmschrijving, %2 AS BTWO, FA.btwiso AS BTWI, F.Levering, SUM(FA.Aantal) AS SumAantal, SUM(FA.Bedrag) "
           "AS SumBedrag")
@@ -288,15 +313,17 @@ QList<rOverzichtStatement> AfTeDragenBTWStatements(const rFinancieelOverzichtSel
           "GROUP BY FA.Artikelnr, FA.BTWHoogte, FA.BTWOmschrijving, FA.btwiso, F.Levering) S INNER JOIN Artikels A ON "
           "A.Nummer = S.Artikelnr") +
       TariefJoins() +
-      QStringLiteral("LEFT JOIN Artikelgroepen G ON G.Artikelgroepnr = A.Artikelgroep LEFT JOIN Categorieen C ON "
-                     "C.Categorienr = A.Categorie");
+      QStringLiteral(
+          "LEFT JOIN Artikelgroepen G ON G.Artikelgroepnr = A.Artikelgroep LEFT JOIN Categorieen C ON "
+          "C.Categorienr = A.Categorie");
   // The intra-community turnover per VAT number and rate, in the order of
   // the numbers (the program adds a number's per-rate parts).
   rOverzichtStatement intra;
   QStringList waarIntra{QStringLiteral("F.Levering = 1")};
   Voorwaarden(s, true, false, waarIntra, intra.waarden);
-  intra.sql = QStringLiteral("SELECT S.BTWnr, %1 AS Tarief, S.SumBedrag FROM (SELECT K.BTWnr, FA.BTWHoogte AS BTWH, "
-                             "%2 AS BTWO, SUM(FA.Bedrag) AS SumBedrag")
+  intra.sql = QStringLiteral(
+                  "SELECT S.BTWnr, %1 AS Tarief, S.SumBedrag FROM (SELECT K.BTWnr, FA.BTWHoogte AS BTWH, "
+                  "%2 AS BTWO, SUM(FA.Bedrag) AS SumBedrag")
                   .arg(Tarief(), OmschrijvingZonderTarief()) +
               RegelsMetKlant() + Waar(waarIntra) +
               QStringLiteral("GROUP BY K.BTWnr, FA.BTWHoogte, %1) S").arg(OmschrijvingZonderTarief()) + TariefJoins() +
@@ -313,20 +340,20 @@ rOverzichtUitkomst AfTeDragenBTWBouwen(TDbConnection& db, const rFinancieelOverz
   }
   const QList<rOverzichtStatement> st = AfTeDragenBTWStatements(s);
   OverzichtTabelInrichten(btw, {{"Artikelgroep", ftString, 75, "Artikelgroep", true},
-                  {"categorie", ftString, 75, "Categorie", false},
-                  {"Omschrijving", ftString, 100, "Omschrijving", true},
-                  {"Maat", ftString, 40, "Maat", true},
-                  {"Nummer", ftInteger, 0, "Nummer", false},
-                  {"BTWH", ftDecimal, 0, "", false},
-                  {"BTWO", ftString, 30, "", false},
-                  {"BTWI", ftString, 2, "ISO", true},
-                  {"Levering", ftInteger, 0, "", false},
-                  {"SUM OF Aantal", ftDecimal, 0, "Aantal", false},
-                  {"SUM OF Bedrag", ftDecimal, 0, "", false},
-                  {"BTWHoogte", ftDecimal, 0, "BTW-percentage", false},
-                  {"BTWOmschrijving", ftString, 80, "BTW", true},
-                  {"Bedrag", ftDecimal, 0, "Bedrag", true},
-                  {"BTWBedrag", ftDecimal, 0, "BTW-bedrag", true}});
+                                {"categorie", ftString, 75, "Categorie", false},
+                                {"Omschrijving", ftString, 100, "Omschrijving", true},
+                                {"Maat", ftString, 40, "Maat", true},
+                                {"Nummer", ftInteger, 0, "Nummer", false},
+                                {"BTWH", ftDecimal, 0, "", false},
+                                {"BTWO", ftString, 30, "", false},
+                                {"BTWI", ftString, 2, "ISO", true},
+                                {"Levering", ftInteger, 0, "", false},
+                                {"SUM OF Aantal", ftDecimal, 0, "Aantal", false},
+                                {"SUM OF Bedrag", ftDecimal, 0, "", false},
+                                {"BTWHoogte", ftDecimal, 0, "BTW-percentage", false},
+                                {"BTWOmschrijving", ftString, 80, "BTW", true},
+                                {"Bedrag", ftDecimal, 0, "Bedrag", true},
+                                {"BTWBedrag", ftDecimal, 0, "BTW-bedrag", true}});
   const QString intraWoord = WoordSnelVertalen(QStringLiteral("Intracommunautaire leveringen"));
   const QString exportWoord = WoordSnelVertalen(QStringLiteral("Export leveringen"));
   TVelden vb(btw);
@@ -365,7 +392,8 @@ rOverzichtUitkomst AfTeDragenBTWBouwen(TDbConnection& db, const rFinancieelOverz
   btw.First();
 
   // Per VAT number the sum of its per-rate parts.
-  OverzichtTabelInrichten(intracommunautair, {{"BTWnr", ftString, 20, "BTW-nummer", true}, {"Bedrag", ftDecimal, 0, "Bedrag", true}});
+  OverzichtTabelInrichten(intracommunautair,
+                          {{"BTWnr", ftString, 20, "BTW-nummer", true}, {"Bedrag", ftDecimal, 0, "Bedrag", true}});
   TVelden vi(intracommunautair);
   intracommunautair.DisableControls();
   bool open = false;
@@ -422,24 +450,16 @@ QList<rOverzichtStatement> BTWListingStatements(const rFinancieelOverzichtSelect
            Waar(waar) +
            QStringLiteral("GROUP BY K.Nummer, FA.BTWHoogte, %1) S INNER JOIN Klanten K ON K.Nummer = S.Klantnr ")
                .arg(OmschrijvingZonderTarief()) +
-           TariefJoins() +
-           AdresJoin(QStringLiteral("AF"), QStringLiteral("F")) + AdresJoin(QStringLiteral("AP"), QStringLiteral("P")) +
-           QStringLiteral("ORDER BY K.Nummer");
+           TariefJoins() + AdresJoin(QStringLiteral("AF"), QStringLiteral("F")) +
+           AdresJoin(QStringLiteral("AP"), QStringLiteral("P")) + QStringLiteral("ORDER BY K.Nummer");
   return {st};
 }
 
 rOverzichtUitkomst BTWListingBouwen(TDbConnection& db, const rFinancieelOverzichtSelectie& s, TMemTable& uit) {
-  OverzichtTabelInrichten(uit, {{"Nummer", ftInteger, 0, "Nummer", false},
-                  {"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam", true},
-                  {"BTWnr", ftString, 20, "BTW nummer", true},
-                  {"Contactpersoon", ftString, 60, "Contactpersoon", false},
-                  {"StraatNummer", ftString, 70, "Adres", false},
-                  {"Postcode", ftString, 20, "Postcode", false},
-                  {"Plaats", ftString, 80, "Plaats", false},
-                  {"Land", ftString, 20, "Land", false},
-                  {"Zakencijfer", ftDecimal, 0, "Zakencijfer", true},
-                  {"BTW", ftDecimal, 0, "BTW", true},
-                  {"Adres", ftString, 130, "Adres", true}});
+  OverzichtTabelInrichten(
+      uit, KlantVelden(false, true) + QList<rOverzichtVeld>{{"Zakencijfer", ftDecimal, 0, "Zakencijfer", true},
+                                                            {"BTW", ftDecimal, 0, "BTW", true},
+                                                            {"Adres", ftString, 130, "Adres", true}});
   TVelden v(uit);
   uit.DisableControls();
   qint64 huidig = -1;
@@ -451,15 +471,16 @@ rOverzichtUitkomst BTWListingBouwen(TDbConnection& db, const rFinancieelOverzich
     std::optional<Currency> zakencijfer, btwSom;
     for (auto it = perTarief.cbegin(); it != perTarief.cend(); ++it) {
       const std::optional<Currency> b = BTWVan(*it, Currency::FromRaw(it.key()), s.exBtw);
-      const std::optional<Currency> z = s.exBtw || !b ? std::optional<Currency>(*it) : std::optional<Currency>(*it - *b);
+      const std::optional<Currency> z =
+          s.exBtw || !b ? std::optional<Currency>(*it) : std::optional<Currency>(*it - *b);
       if (z)
         zakencijfer = zakencijfer.value_or(Currency()) + *z;
       if (b)
         btwSom = btwSom.value_or(Currency()) + *b;
     }
     uit.Append();
-    static const char* const velden[] = {"Nummer", "Bedrijfsnaam", "BTWnr", "Contactpersoon",
-                                         "StraatNummer", "Postcode", "Plaats", "Land"};
+    static const char* const velden[] = {"Nummer",       "Bedrijfsnaam", "BTWnr",  "Contactpersoon",
+                                         "StraatNummer", "Postcode",     "Plaats", "Land"};
     for (int i = 0; i < 8; ++i)
       Zet(v, velden[i], klant[static_cast<size_t>(i)]);
     Zet(v, "Zakencijfer", zakencijfer);
@@ -507,7 +528,8 @@ QList<rOverzichtStatement> KlantenStatements(const rFinancieelOverzichtSelectie&
   rOverzichtStatement st;
   for (qint64 n : nummers)
     st.waarden << TDbValue(n);
-  QStringList waar{QStringLiteral("FA.Artikelnr IN (%1)").arg(QStringList(nummers.size(), QStringLiteral("?")).join(u','))};
+  QStringList waar{
+      QStringLiteral("FA.Artikelnr IN (%1)").arg(QStringList(nummers.size(), QStringLiteral("?")).join(u','))};
   Voorwaarden(s, false, false, waar, st.waarden);
   st.sql = QStringLiteral(
                "SELECT K.Nummer, K.Bedrijfsnaam, K.Contactpersoon, K.StraatNummer, K.Postcode, K.Plaats, K.Land, "
@@ -523,14 +545,8 @@ rOverzichtUitkomst KlantenBouwen(TDbConnection& db, const rFinancieelOverzichtSe
     Leeg(uit);
     return {kMeldingTeveelArtikelen};
   }
-  OverzichtTabelInrichten(uit, {{"Nummer", ftInteger, 0, "Nummer", false},
-                  {"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam", true},
-                  {"Contactpersoon", ftString, 60, "Contactpersoon", true},
-                  {"StraatNummer", ftString, 70, "Adres", true},
-                  {"Postcode", ftString, 20, "Postcode", true},
-                  {"Plaats", ftString, 80, "Plaats", true},
-                  {"Land", ftString, 20, "Land", true},
-                  {"Email", ftString, 100, "E-mail", true}});
+  OverzichtTabelInrichten(uit,
+                          KlantVelden(true, false) + QList<rOverzichtVeld>{{"Email", ftString, 100, "E-mail", true}});
   // Nothing ticked: the grid stays empty, no statement runs.
   if (verschillend.isEmpty())
     return {};

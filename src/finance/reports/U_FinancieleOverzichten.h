@@ -38,11 +38,11 @@ struct rFinancieelOverzichtSelectie {
   bool klantVoorwaarde = false;
   std::optional<qint64> klant;  // the Nummer of the chosen customer
   bool artikelVoorwaarde = false;
-  std::optional<qint64> artikel;  // the Nummer of the chosen article
-  bool verdelingPerKlant = false;  // sold articles per customer
+  std::optional<qint64> artikel;            // the Nummer of the chosen article
+  bool verdelingPerKlant = false;           // sold articles per customer
   QString landcode = QStringLiteral("BE");  // VAT listing: the start of the VAT number
-  QList<qint64> aangevinkt;  // customers overview: the ticked article numbers
-  bool exBtw = false;        // "Common_Money_ExTax": stored line amounts exclude VAT
+  QList<qint64> aangevinkt;                 // customers overview: the ticked article numbers
+  bool exBtw = false;                       // "Common_Money_ExTax": stored line amounts exclude VAT
 };
 
 // The messages a build can stop with (nothing is built then).
