@@ -5,6 +5,7 @@
 // data generator with --finance computed again by the test's own statements
 // through the engine's own interface, row by row, per group and in total, to
 // the cent.
+#include "finance/U_FinancieelBench.h"
 #include "finance/U_FinancieleOverzichtenRuw.h"
 #include "finance/reports/U_FinancieleOverzichten.h"
 
@@ -132,20 +133,10 @@ QString Procent(Currency p) {
 // ---------------------------------------------------------------------------
 // The figures of a generated administration against the test's own statements.
 
-class FinancieleOverzichtenBench : public test::TBenchAdministratieTest {
+class FinancieleOverzichtenBench : public test::TFinancieelBenchTest {
  protected:
-  static test::rBenchGrootte Grootte() {
-    test::rBenchGrootte g;
-    g.articles = 400;
-    g.customers = 300;
-    g.till = true;
-    g.finance = true;
-    g.financeLines = 20000;
-    return g;
-  }
-  FinancieleOverzichtenBench() : TBenchAdministratieTest(Grootte()) {}
   void SetUp() override {
-    TBenchAdministratieTest::SetUp();
+    TFinancieelBenchTest::SetUp();
     if (HasFatalFailure())
       return;
     ruw = std::make_unique<TRuweLezer>(Db().Params());
