@@ -158,10 +158,10 @@ class TRawStatement {
   qint64 sink_ = 0;
 };
 
-// A result grid as the overviews window shows one: grouped on its first
-// level, its amounts summed in the group rows and the footer.
+// A result grid as the overviews window shows one: grouped on its levels,
+// its amounts summed in the group rows, the group footers and the footer.
 struct rGrid {
-  QString groep;
+  QList<TcxGridDBTableView::TGroupLevel> groepen;
   QStringList sommen;
 };
 
@@ -191,31 +191,32 @@ std::vector<rOverzicht> Overzichten() {
        Bouwer([](TDbConnection& db, const rFinancieelOverzichtSelectie& s,
                  std::vector<TMemTable*>& t) { return VerkochteArtikelenBouwen(db, s, *t[0]); },
               VerkochteArtikelenStatements),
-       {{QStringLiteral("Artikelgroepnaam"), {QStringLiteral("SUM OF Aantal"), QStringLiteral("Bedrag")}}}},
+       {{{{QStringLiteral("Artikelgroepnaam")}, {QStringLiteral("Categorienaam")}},
+         {QStringLiteral("SUM OF Aantal"), QStringLiteral("Bedrag")}}}},
       {QStringLiteral("VAT to pay"),
        Bouwer([](TDbConnection& db, const rFinancieelOverzichtSelectie& s,
                  std::vector<TMemTable*>& t) { return AfTeDragenBTWBouwen(db, s, *t[0], *t[1]); },
               AfTeDragenBTWStatements),
-       {{QStringLiteral("BTWI"),
+       {{{{QStringLiteral("BTWI")}, {QStringLiteral("BTWOmschrijving")}},
          {QStringLiteral("SUM OF Aantal"), QStringLiteral("Bedrag"), QStringLiteral("BTWHoogte"),
           QStringLiteral("BTWBedrag")}},
-        {QString(), {QStringLiteral("Bedrag")}}}},
+        {{}, {QStringLiteral("Bedrag")}}}},
       {QStringLiteral("VAT listing"),
        Bouwer([](TDbConnection& db, const rFinancieelOverzichtSelectie& s,
                  std::vector<TMemTable*>& t) { return BTWListingBouwen(db, s, *t[0]); },
               BTWListingStatements),
-       {{QString(), {QStringLiteral("Zakencijfer"), QStringLiteral("BTW")}}}},
+       {{{}, {QStringLiteral("Zakencijfer"), QStringLiteral("BTW")}}}},
       {QStringLiteral("customers"),
        Bouwer([](TDbConnection& db, const rFinancieelOverzichtSelectie& s,
                  std::vector<TMemTable*>& t) { return KlantenBouwen(db, s, *t[0]); },
               KlantenStatements),
-       {{QString(), {}}}},
+       {{{}, {}}}},
       // All tills and cashiers over the period, as the window builds it.
       {QStringLiteral("till report"),
        [](TDbConnection& db, const rFinancieelOverzichtSelectie& s, std::vector<TMemTable*>& t) {
          return QList<rOverzichtStatement>{KassarapportVoorBenchmark(db, s.van, s.tot, *t[0])};
        },
-       {{QStringLiteral("Type"), {QStringLiteral("Bedrag")}}}},
+       {{{{QStringLiteral("Type"), true}, {QStringLiteral("Kassa")}}, {QStringLiteral("Bedrag")}}}},
   };
 }
 
@@ -273,12 +274,14 @@ std::vector<rMeting> Meten(TCentralModule& central, bool postgres, int lines, in
       qint64 rijen = 0;
       for (size_t g = 0; g < views.size(); ++g) {
         TcxGridDBTableView& v = *views[g];
-        // A grid groups on a field it has a column of.
-        if (!o.grids[g].groep.isEmpty())
-          t[g]->FieldByName(o.grids[g].groep).SetVisible(true);
+        // A grid groups on fields it has columns of.
+        for (const auto& l : o.grids[g].groepen)
+          t[g]->FieldByName(l.field).SetVisible(true);
         v.SetDataSet(t[g]);
-        if (!o.grids[g].groep.isEmpty() && !v.GroupBy(o.grids[g].groep))
+        if (!o.grids[g].groepen.isEmpty() && !v.GroupBy(o.grids[g].groepen))
           throw std::runtime_error(QStringLiteral("%1 does not group").arg(o.naam).toStdString());
+        // Every group open, as the window shows a result.
+        v.ExpandAll();
         for (const QString& f : o.grids[g].sommen) {
           v.SetSummary(f, TDataSet::agSum);
           v.SetGroupSummary(f, TDataSet::agSum);
