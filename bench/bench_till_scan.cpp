@@ -33,6 +33,7 @@
 #include "benchdata/U_BenchRaw.h"
 #include "support/U_TestToetsen.h"
 
+#include "catalogue/U_Prijs.h"
 #include "data/administrations/U_Inlogstatus.h"
 #include "data/administrations/U_Modules.h"
 #include "data/datamodule/MBTable.h"
@@ -40,6 +41,7 @@
 #include "data/settings/U_InstellingSleutels.h"
 #include "shell/startup/U_ApplicationEvents.h"
 #include "platform/base/U_FormatSettings.h"
+#include "sales/stock/U_DataMod_Mut.h"
 #include "data/settings/U_Instellingen.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NumbersAndDates.h"
@@ -119,7 +121,8 @@ rVoorraad ArtikelenTrekken(TDataMod_Ord& dm, std::mt19937& rng, int gewoon, int 
     a.barcode = r[kolom + 1].ToText();
     a.code = r[kolom + 2].ToText();
     a.artikelcode = r[kolom + 3].ToText();
-    a.prijs = Currency::FromRaw(r[kolom + 4].ToDecimalRaw());
+    // The line shows the price including VAT by the catalogue's rule.
+    a.prijs = PrijsIncBTWVanArtikel(a.nummer, Currency::FromRaw(r[kolom + 4].ToDecimalRaw()));
     return a;
   };
   std::map<int, bool> gezien;
@@ -271,7 +274,7 @@ const char* const kRegel =
     "(bedraghandmatiggewijzigd IS NULL OR bedraghandmatiggewijzigd = FALSE) ORDER BY Nummer LIMIT 1";
 const char* const kOphogen = "UPDATE raw_verkoop SET Aantal = ?, Bedrag = ? WHERE Nummer = ?";
 const char* const kToevoegen =
-    "INSERT INTO raw_verkoop (Nummer, Verkoophandelingnr, Artikelnr, Aantal, Bedrag, Omschrijving) VALUES (?, ?, ?, ?, "
+    "INSERT INTO raw_verkoop (Nummer, Verkoophandelingnr, Artikelnr, Aantal, Bedrag, Klantnr) VALUES (?, ?, ?, ?, "
     "?, ?)";
 const char* const kTotalen =
     "UPDATE raw_verkoophandelingen SET BedragIncBTW = ?, BedragIncBTWAfgerond = ? WHERE Nummer = ?";
@@ -359,7 +362,7 @@ std::vector<double> RuwSQLite(const QString& bestand, const std::vector<rScan>& 
       sqlite3_bind_int64(toevoegen, 3, a.artikel);
       sqlite3_bind_double(toevoegen, 4, aantal.ToDouble());
       sqlite3_bind_double(toevoegen, 5, (a.prijs * aantal).ToDouble());
-      raw.Tekst(toevoegen, 6, a.omschrijving);
+      sqlite3_bind_int64(toevoegen, 6, klant);
       raw.Klaar(toevoegen);
     }
     sqlite3_bind_double(totalen, 1, som.ToDouble());
@@ -454,7 +457,7 @@ std::vector<double> RuwPostgres(const TDbConnectionParams& params, const std::ve
       TPgUitslag u{uitvoeren("ophogen", {bedrag(nieuw), bedrag(a.prijs * nieuw), QByteArray(PQgetvalue(regel.r, 0, 0))})};
     } else {
       TPgUitslag u{uitvoeren("toevoegen", {getal(volgendeRegel++), getal(verkoop), getal(a.artikel), bedrag(aantal),
-                                           bedrag(a.prijs * aantal), a.omschrijving})};
+                                           bedrag(a.prijs * aantal), getal(klant)})};
     }
     TPgUitslag t{uitvoeren("totalen", {bedrag(som), bedrag(som), getal(verkoop)})};
     simpel("COMMIT");
@@ -473,6 +476,9 @@ void AdministratieOpties(bench::rBenchDataOptions& options, int n) {
 rMeting Meten(TCentralModule& central, bool postgres, int artikelen, int aantal) {
   bench::TOpenBenchAdmin open(central, postgres, QStringLiteral("tillscan"), QString::number(artikelen));
   TDataMod_Ord& dm = open.dm;
+  // The stock module books what every scanned line takes from stock, as
+  // while the program runs.
+  TDataMod_Mut mutaties;
   TDbConnection& db = dm.EDBDatabase.Connection();
   // The generator's till-only cashier, on the classic till, the first till.
   const int kassier =
