@@ -277,7 +277,7 @@ const char* const kToevoegen =
     "INSERT INTO raw_verkoop (Nummer, Verkoophandelingnr, Artikelnr, Aantal, Bedrag, Klantnr) VALUES (?, ?, ?, ?, "
     "?, ?)";
 const char* const kTotalen =
-    "UPDATE raw_verkoophandelingen SET BedragIncBTW = ?, BedragIncBTWAfgerond = ? WHERE Nummer = ?";
+    "UPDATE raw_verkoophandelingen SET BedragIncBTW = ?, Bedrag = ? WHERE Nummer = ?";
 const char* const kKop = "INSERT INTO raw_verkoophandelingen (Nummer, Klantnr) VALUES (?, ?)";
 
 // What the raw loop read for the scanned text: the article sold and its
