@@ -359,14 +359,17 @@ class TillWalk : public test::TBenchAdministratieTest {
     EXPECT_NEAR(box.captured(2).toDouble() - box.captured(1).toDouble(), 226.8, 0.5) << info.toStdString();
   }
 
-  // The rows the lines grid shows, "description=quantity", top to bottom.
+  // The rows the lines grid shows, "description=quantity=amount", top to
+  // bottom, as the cashier reads them.
   static QStringList GridRegels(TcxGridDBTableView* v) {
     QStringList r;
     const int omschrijving = v->ColumnOfField(QStringLiteral("Omschrijving"));
     const int aantal = v->ColumnOfField(QStringLiteral("Aantal"));
+    const int bedrag = v->ColumnOfField(QStringLiteral("BedragIncBTW"));
     for (int i = 0; i < v->model()->rowCount(); ++i)
       r << v->model()->index(i, omschrijving).data().toString() + QLatin1Char('=') +
-               v->model()->index(i, aantal).data().toString();
+               v->model()->index(i, aantal).data().toString() + QLatin1Char('=') +
+               v->model()->index(i, bedrag).data().toString();
     return r;
   }
 
@@ -453,10 +456,8 @@ TEST_P(TillWalk, TheKeyboardWalkSellsAndChecksOutToTheReceipt) {
   EXPECT_EQ(k->PageControl_Overzichten->currentWidget(), k->TabSheet_Verkooplijst);
   // The lines list in the lines dataset's order (the order's position
   // first, the line code after it).
-  QStringList volgorde;
-  for (const QString& r : GridRegels(k->Grid_KassaVerkopen2DBTableView1))
-    volgorde << r.section(QLatin1Char('='), 0, 0);
-  EXPECT_EQ(volgorde, (QStringList{"Walk A", "Walk C"}));
+  EXPECT_EQ(GridRegels(k->Grid_KassaVerkopen2DBTableView1).join(" | ").toStdString(),
+            "Walk A=4,00=14,36 | Walk C=1,00=3,01");
   Beeld("06-walk-c");
 
   // ctrl+F11 below 1: the head cashier's code in "Caissière code".
@@ -599,6 +600,7 @@ TEST_P(TillWalk, TheTouchWalkSellsAndChecksOutToTheReceipt) {
   EXPECT_EQ(artikelen->GetoondeTegels(), 1);
   Tik(artikelen, artikelen->TegelRect(c).center());
   RegelsZijn({"Walk A=4", "Walk C=1"});
+  EXPECT_EQ(GridRegels(k->GridDBTableView_Kassa2).join(" | ").toStdString(), "Walk A=4,00=14,36 | Walk C=1,00=3,01");
   Beeld("k2-04-walk-c");
 
   // The checkout: "2" and "0" on its pad into the first amount, then
