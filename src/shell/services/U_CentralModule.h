@@ -20,6 +20,7 @@ class QAction;
 
 namespace brevanto::net {
 class THttpClient;
+class THttpPending;
 struct rHttpRequest;
 struct rHttpResponse;
 }  // namespace brevanto::net
@@ -28,7 +29,9 @@ struct rHttpResponse;
 
 namespace brevanto {
 
+class TComponentPrinter;
 class TField;
+class TGridPrintLink;
 class TMemTable;
 
 class TCentralModule : public QObject {
@@ -178,6 +181,13 @@ class TCentralModule : public QObject {
   // asked first (message 30720); "no" changes nothing.
   void ISOLandenToevoegen(bool VraagStellen, const QString& ISOCodeBasisLand);
 
+  // --- printing grids ------------------------------------------------------------
+  // The component printer and its print links; the till day report's grid
+  // prints through ComponentPrinterLink_Kassadagverslag (owned by the
+  // printer), which its window points at the grid and gives its title.
+  std::unique_ptr<TComponentPrinter> ComponentPrinter;
+  TGridPrintLink* ComponentPrinterLink_Kassadagverslag = nullptr;
+
   // --- the customer report ----------------------------------------------------------
   // The lines of the customer report: three texts of at most 255 characters
   // each ("veld1", "veld2", "veld3").
@@ -227,6 +237,8 @@ class TCentralModule : public QObject {
   // (a request that got no response is reported there, with the address
   // only, when messages are allowed). No pause of its own.
   net::rHttpResponse Uitvoeren(net::rHttpRequest& request);
+  // The client's settings on a request, as Uitvoeren sends it.
+  void VerzoekInrichten(net::rHttpRequest& request);
   // Both time-outs of the client; under 1000 ms means 60000 ms.
   void BR_Set_NetHTTPClient_TimeOut(int cTimeOutInMilliSeconds);
   // Downloads a file; over plain http failures (an error status included)
@@ -240,6 +252,14 @@ class TCentralModule : public QObject {
   QString SaveHTTPImageFile(const QString& HTTPFileAddres, const QString& TargetFileName, QString& vDeExtensie,
                             bool cAcceptJPG = true, bool cAcceptGIF = true, bool cAcceptBMP = true,
                             bool cAcceptPNG = true, bool cAcceptTIF = true, bool cUnsynced = false);
+  // The same download in two steps, so that several pictures are on their
+  // way at once: Start sends the request with the client's settings, Finish
+  // waits for it and writes the picture as SaveHTTPImageFile does.
+  net::THttpPending SaveHTTPImageFileStart(const QString& HTTPFileAddres);
+  QString SaveHTTPImageFileFinish(net::THttpPending& pending, const QString& HTTPFileAddres,
+                                  const QString& TargetFileName, QString& vDeExtensie, bool cAcceptJPG = true,
+                                  bool cAcceptGIF = true, bool cAcceptBMP = true, bool cAcceptPNG = true,
+                                  bool cAcceptTIF = true, bool cUnsynced = false);
 
   // The client's three events.
   void NetHTTPClient1AuthEvent(bool fromServer, QString& userName, QString& password) const;
