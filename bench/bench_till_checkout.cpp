@@ -113,15 +113,8 @@ struct rMeting {
   std::vector<bench::tTransactie> opgenomen;
 };
 
-double P99(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * 0.99))];
-}
-
-double Mediaan(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Mediaan;
+using bench::P99;
 
 double Gemiddeld(const std::vector<double>& v, std::size_t van, std::size_t tot) {
   double s = 0;
@@ -251,11 +244,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QCommandLineParser parser;
   parser.addHelpOption();
-  const QCommandLineOption workOption(QStringLiteral("work"), QStringLiteral("Work folder."), QStringLiteral("DIR"));
+  const QCommandLineOption workOption = bench::WorkOption();
   const QCommandLineOption receiptsOption(QStringLiteral("receipts"), QStringLiteral("Till sales to check out."),
                                           QStringLiteral("N"), QStringLiteral("1000"));
-  const QCommandLineOption engineOption(QStringLiteral("engine"), QStringLiteral("sqlite or postgresql alone."),
-                                        QStringLiteral("ENGINE"));
+  const QCommandLineOption engineOption = bench::EngineOption();
   const QCommandLineOption statementsOption(QStringLiteral("statements"),
                                             QStringLiteral("Print the statements of one checkout."));
   parser.addOptions({workOption, receiptsOption, engineOption, statementsOption});

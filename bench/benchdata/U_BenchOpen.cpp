@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -138,6 +139,11 @@ QCommandLineOption ArticlesOption(const QString& standaard) {
                             QStringLiteral("N"), standaard);
 }
 
+QCommandLineOption EngineOption() {
+  return QCommandLineOption(QStringLiteral("engine"), QStringLiteral("sqlite or postgresql alone."),
+                            QStringLiteral("ENGINE"));
+}
+
 bool EngineMeten(bool postgres) {
   const QStringList args = QCoreApplication::arguments();
   const int e = static_cast<int>(args.indexOf(QStringLiteral("--engine")));
@@ -214,6 +220,11 @@ double Mediaan(std::vector<double> v) {
     return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+double P99(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * 0.99))];
 }
 
 }  // namespace brevanto::bench

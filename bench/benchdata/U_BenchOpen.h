@@ -43,6 +43,8 @@ void PerfMeten(bool aan, const QString& wat = {});
 void Say(const QString& line);
 // The median of the times (0 for none).
 double Mediaan(std::vector<double> v);
+// The 99th percentile of the times (0 for none).
+double P99(std::vector<double> v);
 
 // The data module of the central module's administration, with its tables
 // open. postgres: its data moved first into the database "<prefix>_<pid>_<n>"
@@ -87,6 +89,8 @@ class TBenchAdminKopie {
 // of the administration (standaard unless told).
 QCommandLineOption WorkOption();
 QCommandLineOption ArticlesOption(const QString& standaard);
+// "--engine sqlite|postgresql": the option EngineMeten reads.
+QCommandLineOption EngineOption();
 
 struct rBenchDataOptions;
 

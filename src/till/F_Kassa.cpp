@@ -64,6 +64,15 @@ const QStringList kKassaKolommen = {"Aantal",          "Artikelcode",           
                                     "GebruiktePrijsIncBTW", "BedragIncBTW"};
 const QStringList kKassa2Kolommen = {"Aantal", "Omschrijving", "BedragIncBTW"};
 
+// A till list: rows chosen whole, nothing edited in its cells, and Tab
+// leaving it for the next control instead of walking its cells, so the
+// cashier's Tab goes on through the page.
+void Lijst(QAbstractItemView* view) {
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setTabKeyNavigation(false);
+}
+
 QString W(const char* woord) {
   return WoordSnelVertalen(QString::fromUtf8(woord));
 }
@@ -404,6 +413,9 @@ void TKassaPaginas::KassaOpbouwen() {
   Edit_Barcode->setFont(invoerLetter);
   invoer->addWidget(Edit_Barcode, 1);
   invoer->addWidget(cxButton3);
+  // Tab goes on as the bar reads: from the field to its "Zoeken" button,
+  // then to the lines.
+  QWidget::setTabOrder(Edit_Barcode, cxButton3);
 
   // The sale page: the line buttons and the current line.
   PageControl_Verkoop = new QStackedWidget(p);
@@ -493,8 +505,7 @@ void TKassaPaginas::KassaOpbouwen() {
   TDataMod_Ord* dm = DataMod_Ord;
   Grid_Kassa = new TbrcxGrid(QStringLiteral("Grid_Kassa"), Splitter_KassaFoto);
   Grid_KassaVerkopen2DBTableView1 = Grid_Kassa->AddView(QStringLiteral("Grid_KassaVerkopen2DBTableView1"), nullptr);
-  Grid_KassaVerkopen2DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid_KassaVerkopen2DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Lijst(Grid_KassaVerkopen2DBTableView1);
   Grid_KassaVerkopen2DBTableView1->setItemDelegate(
       new TNegatieveVoorraad(Grid_KassaVerkopen2DBTableView1, Grid_KassaVerkopen2DBTableView1->itemDelegate()));
   Grid_Kassa->Loaded();
@@ -556,8 +567,7 @@ QWidget* TKassaPaginas::ZoekpadOpbouwen() {
   const auto lijst = [&](const char* naam, const char* view, const QString& titel) {
     auto* g = new TbrcxGrid(QString::fromLatin1(naam), pagina);
     TcxGridDBTableView* v = g->AddView(QString::fromLatin1(view), nullptr, titel);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lijst(v);
     v->installEventFilter(this);
     g->Loaded();
     rij->addWidget(g);
@@ -572,8 +582,7 @@ QWidget* TKassaPaginas::ZoekpadOpbouwen() {
   Grid_Kassa_ZoekpadArtikelen = new TbrcxGrid(QStringLiteral("Grid_Kassa_ZoekpadArtikelen"), Splitter_ZoekpadFoto);
   TcxGridDBTableView* artikelen =
       Grid_Kassa_ZoekpadArtikelen->AddView(QStringLiteral("Grid_Kassa_ZoekpadArtikelenDBTableView1"), nullptr);
-  artikelen->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  artikelen->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Lijst(artikelen);
   artikelen->installEventFilter(this);
   Grid_Kassa_ZoekpadArtikelen->Loaded();
   Panel_ZoekpadFoto = new QWidget(Splitter_ZoekpadFoto);
@@ -670,8 +679,7 @@ QWidget* TKassaPaginas::ZoekenOpbouwen() {
   Grid_Kassa_ZoekenArtikelen = new TbrcxGrid(QStringLiteral("Grid_Kassa_ZoekenArtikelen"), pagina);
   TcxGridDBTableView* v =
       Grid_Kassa_ZoekenArtikelen->AddView(QStringLiteral("Grid_Kassa_ZoekenArtikelenDBTableView1"), nullptr);
-  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  v->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Lijst(v);
   v->installEventFilter(this);
   v->SetGridMode(true);
   Grid_Kassa_ZoekenArtikelen->Loaded();
@@ -908,8 +916,7 @@ void TKassaPaginas::Kassa2Opbouwen() {
   ck->setSpacing(3);
   Grid_Kassa2 = new TbrcxGrid(QStringLiteral("Grid_Kassa2"), Panel_Kassa2_Checkout);
   GridDBTableView_Kassa2 = Grid_Kassa2->AddView(QStringLiteral("GridDBTableView_Kassa2"), nullptr);
-  GridDBTableView_Kassa2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  GridDBTableView_Kassa2->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Lijst(GridDBTableView_Kassa2);
   GridDBTableView_Kassa2->setItemDelegate(
       new TNegatieveVoorraad(GridDBTableView_Kassa2, GridDBTableView_Kassa2->itemDelegate()));
   Grid_Kassa2->Loaded();
@@ -1000,9 +1007,24 @@ bool TKassaPaginas::eventFilter(QObject* object, QEvent* event) {
       // The sale's own checks report a refused post when it is next posted.
     }
   }
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !k->isAutoRepeat())
+      enterIngedrukt_ = object;
+  }
   if (event->type() == QEvent::KeyRelease) {
     auto* k = static_cast<QKeyEvent*>(event);
+    // A list acts on the release of an Enter pressed on it: the Enter that
+    // ran the search in a field moves the focus here before its key comes
+    // up, and must not add the first hit as well.
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        (k->isAutoRepeat() || enterIngedrukt_ != object)) {
+      if (!k->isAutoRepeat())
+        enterIngedrukt_ = nullptr;
+      return true;
+    }
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      enterIngedrukt_ = nullptr;
       const QString naam = object->objectName();
       if (naam == QLatin1String("Grid_Kassa_CategorieDBTableView1")) {
         QWidget* doel = Grid_Kassa_Subcategorie->width() >= 2

@@ -202,6 +202,8 @@ class TKassaPaginas : public QObject {
   QList<QLabel*> klantLabels_, klantLabels2_;
   std::unique_ptr<TDataControls> notitie_, notitie2_, referentie_;
   std::unique_ptr<TDataSetVolger> regelVolger_, handelingVolger_, artikelVolger_, zoekVolger_;
+  // The list an Enter was pressed on, until its release.
+  QObject* enterIngedrukt_ = nullptr;
   QList<QPointer<QAction>> gekoppeld_;
   bool losgemaakt_ = false;
   bool tekstFilter_ = false;   // the touch till's article text filter is on

@@ -209,6 +209,16 @@ void VerkooplijstTonen() {
       lijst->trigger();
 }
 
+// The sales list shown again with the line just added or counted up as the
+// current line: the list, hidden while the line was made, puts back the row
+// it showed before, and the pole and the line commands must have the new one.
+void VerkooplijstTonenOpRegel(TDataMod_Ord& dm) {
+  const int regel = Nummer(*dm.Verkoop_Table);
+  VerkooplijstTonen();
+  if (regel > 0 && Nummer(*dm.Verkoop_Table) != regel)
+    dm.Verkoop_Table->Locate(QStringLiteral("Nummer"), {regel});
+}
+
 }  // namespace
 
 void KassaOfNietBeschikbaar(const QString& titel, const std::function<void()>& werk) {
@@ -322,7 +332,7 @@ bool ZoekpadArtikelToevoegen(int artikelnr) {
     TRegelsRekenenUit rekenen(*dm);
     NieuweRegel(*dm, artikel, Currency::FromInteger(1));
   }
-  VerkooplijstTonen();
+  VerkooplijstTonenOpRegel(*dm);
   RegelOpPaal(*dm);
   VerkoopVerversen();
   return true;
@@ -342,7 +352,8 @@ void Action_Kassa_Zoeken_ToevoegenExecute(int artikelnr) {
     if (artikelnr <= 0)
       return;
     KassaZoeken(artikelnr, false, QString());
-    VerkooplijstTonen();
+    if (DataMod_Ord)
+      VerkooplijstTonenOpRegel(*DataMod_Ord);
   } catch (...) {
     // The cashier stays on the search list and chooses again.
   }

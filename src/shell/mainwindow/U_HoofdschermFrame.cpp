@@ -841,11 +841,13 @@ void THoofdscherm::KassaVerkoopVerversen() {
     grid->setUpdatesEnabled(false);
   try {
     VerkoopRegelsEnTotaalUitrekennen();
-    if (ArtNegComVoorraadMarkeren && DataMod_Ord) {
-      for (TDataSet* tabel : {static_cast<TDataSet*>(DataMod_Ord->Artikels_Table), regels})
-        if (tabel && tabel->Active())
-          tabel->Refresh();
-    }
+    // The totals read the lines with the price part of their calculation
+    // switched off: the lines are read again, so that the list shows their
+    // prices and amounts (and, when marked, the stock of their articles).
+    if (ArtNegComVoorraadMarkeren && DataMod_Ord && DataMod_Ord->Artikels_Table->Active())
+      DataMod_Ord->Artikels_Table->Refresh();
+    if (regels && regels->Active())
+      regels->Refresh();
   } catch (...) {
     if (grid)
       grid->setUpdatesEnabled(true);
