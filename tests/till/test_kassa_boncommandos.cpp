@@ -16,6 +16,7 @@
 #include "data/settings/U_Instellingen.h"
 #include "data/settings/U_LokaleInstellingen.h"
 #include "finance/U_FinancieelVensters.h"
+#include "finance/reports/D_FinancieleOverzichten.h"
 #include "foundation/D_Vordering.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_Internationaliseer.h"
