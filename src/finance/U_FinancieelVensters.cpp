@@ -1,15 +1,21 @@
 #include "finance/U_FinancieelVensters.h"
 
+#include "finance/D_BTWPercentage2.h"
+#include "finance/D_Grootboeknummers.h"
+#include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 
 namespace brevanto {
 
 bool KassarapportModus = false;
 bool Omzetuitsplitsing_DagModus = false;
+QDialog* GrootboeknummersDialoog = nullptr;
+QDialog* BTWPercentageDialoog2 = nullptr;
 
 int TBTWPercentageDialoog2() {
-  BR_NOT_BUILT_YET("TBTWPercentageDialoog2");
-  return 0;
+  return RunDialog(
+      FormSlot(BTWPercentageDialoog2), [](QWidget* owner) -> QDialog* { return new class TBTWPercentageDialoog2(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TExportNaarBoekhoudingDialoog() {
@@ -18,8 +24,10 @@ int TExportNaarBoekhoudingDialoog() {
 }
 
 int TGrootboeknummersDialoog() {
-  BR_NOT_BUILT_YET("TGrootboeknummersDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(GrootboeknummersDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TGrootboeknummersDialoog(owner); }, /*freeAfter=*/true,
+      /*tag=*/0);
 }
 
 int TFinancieleOverzichtenDialoog(bool /*cKassarapport*/) {
