@@ -15,8 +15,10 @@
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -113,6 +115,13 @@ TBTWPercentageDialoog2::TBTWPercentageDialoog2(QWidget* owner)
   TDataMod_Ord* dm = DataMod_Ord;
   TabelInstellen(dm ? dm->BTW_Table : nullptr, QStringLiteral("Omschrijving DESC"), QStringLiteral("Grid_BTW"),
                  QStringLiteral("Grid_BTWDBTableView1"), {QStringLiteral("Omschrijving"), QStringLiteral("Hoogte")});
+  // The description first, then the rate under the caption the program
+  // gives it.
+  if (TcxGridDBTableView* view = GridView(); view && view->ColumnOfField(QStringLiteral("Omschrijving")) >= 0) {
+    view->SetColumnCaption(QStringLiteral("Hoogte"), QStringLiteral("BTW-tarief"));
+    QHeaderView* kop = view->horizontalHeader();
+    kop->moveSection(kop->visualIndex(view->ColumnOfField(QStringLiteral("Omschrijving"))), 0);
+  }
   // The country rows' ledger numbers are chosen from the ledger accounts.
   TabelGebruiken(dm ? dm->Grootboeknummers_Table : nullptr);
   landen_ = dm ? dm->btwperland_Table : nullptr;
@@ -131,8 +140,11 @@ TBTWPercentageDialoog2::TBTWPercentageDialoog2(QWidget* owner)
   tsBasis = Tab(PageControl, "tsBasis", QStringLiteral("Basis"));
   tsPerLand = Tab(PageControl, "tsPerLand", QStringLiteral("Afwijkende tarieven per EU land"));
   tsBoekhouding = Tab(PageControl, "tsBoekhouding", QStringLiteral("Boekhouding"));
-  // The tabs of the current tariff go under the list.
+  // The tabs of the current tariff go under the list, which takes the
+  // window's width: the editors' area beside it stays empty here.
   Grid()->parentWidget()->layout()->addWidget(PageControl);
+  if (auto* midden = qobject_cast<QBoxLayout*>(Editors()->parent()))
+    midden->setStretchFactor(Editors(), 0);
 
   auto* basis = new QFormLayout(tsBasis);
   edtOmschrijving = Tekstveld(tsBasis, "edtOmschrijving");

@@ -229,6 +229,7 @@ TEST_P(BTWPerLand, WhatTheCurrencyTableMayHold) {
   // A tariff that does not exist gets nothing; a name in other capitals
   // finds the tariff, whose rows carry its stored name.
   Db().Execute("DELETE FROM btwperland");
+  Nederlands();
   EXPECT_TRUE(BTWPerLandBijwerken(Db(), "Bestaat niet").toegevoegd.isEmpty());
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM btwperland").ToInt64(), 0);
   BTWPerLandBijwerken(Db(), "HOOG");
@@ -401,9 +402,10 @@ TEST(DISABLED_BTWKind, Werkplek) {
       Pompen();
       if (venster->chkBasistarief->isChecked())
         continue;
+      // The other workstation may tick its own right after: what counts is
+      // that the database never holds other than one.
       venster->chkBasistarief->click();
       ++getikt;
-      ASSERT_TRUE(venster->chkBasistarief->isChecked()) << "after tick " << i;
       const qint64 basis = eigen->Execute("SELECT COUNT(*) FROM BTW WHERE Basistarief = ?", {true}).Scalar().ToInt64();
       ASSERT_EQ(basis, 1) << "after tick " << i;
     }

@@ -20,6 +20,7 @@
 #include "support/core/U_TestDatabase.h"
 #include "support/core/U_TestReferentielijst.h"
 #include "support/core/U_TestVensterBeeld.h"
+#include "support/core/U_TestVerwijderen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,9 +103,12 @@ class Vensters : public test::TReferentielijstTest {
       uit << view->model()->index(rij, kolom).data().toString();
     return uit;
   }
+  // What the editor held replaced by the text, as a user selects and types.
   static void Typ(QLineEdit* e, const QString& tekst) {
     e->setFocus();
     e->selectAll();
+    if (!e->text().isEmpty())
+      test::Toets(e, Qt::Key_Backspace);
     test::Typen(e, tekst);
   }
   // The keyboard as a user meets the window: the first focus on the list, no
@@ -144,7 +148,7 @@ TEST_P(Vensters, LedgerNumbersLeaveTheTableAsTheyFoundIt) {
     SCOPED_TRACE(alOpen);
     if (alOpen)
       t.Open();
-    auto& d = Open<TGrootboeknummersDialoog>();
+    auto& d = Open<class TGrootboeknummersDialoog>();
     EXPECT_EQ(d.windowTitle(), "Grootboeknummers");
     EXPECT_TRUE(t.Active());
     EXPECT_EQ(Kolom(d.GridView(), "Nummer"), QStringList({"1600", "8000"})) << "listed by number";
@@ -163,10 +167,10 @@ TEST_P(Vensters, LedgerNumbersLeaveTheTableAsTheyFoundIt) {
 
 TEST_P(Vensters, LedgerNumbersByKeyboard) {
   Grootboek("8000", "Omzet hoog");
-  auto& d = Open<TGrootboeknummersDialoog>();
+  auto& d = Open<class TGrootboeknummersDialoog>();
   Toetsenbord(d, d.edtOmschrijving, "grootboeknummers");
   // A new row begins in its description; Enter stores it once it is whole.
-  auto& e = Open<TGrootboeknummersDialoog>();
+  auto& e = Open<class TGrootboeknummersDialoog>();
   e.actNieuw->trigger();
   EXPECT_EQ(QApplication::focusWidget(), e.edtOmschrijving) << test::FocusNaam();
   EXPECT_TRUE(e.btnOngedaanMaken->isEnabled());
@@ -204,7 +208,7 @@ TEST_P(Vensters, WhatTheLedgerNumbersRefuseKeepsTheRowInEditAndTheWindowOpen) {
       {"a blank description", "8100", "  "},
       {"a number twice in other capitals", "8000a", "Omzet klein"},
   };
-  auto& d = Open<TGrootboeknummersDialoog>();
+  auto& d = Open<class TGrootboeknummersDialoog>();
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.geval);
     d.actNieuw->trigger();
@@ -247,13 +251,14 @@ TEST_P(Vensters, ALedgerNumberInUseIsNotDeleted) {
   NieuwArtikel("Fiets", {{"Grootboeknummer", TDbValue(QStringLiteral("8000"))}});
   Tarief("1", "Hoog", "21");
   Db().Execute("INSERT INTO btwperland (btwnaam, iso, grootboeknummer) VALUES ('1', 'BE', '8010')");
-  auto& d = Open<TGrootboeknummersDialoog>();
+  auto& d = Open<class TGrootboeknummersDialoog>();
   TMBTable& t = *Dm().Grootboeknummers_Table;
   for (const char* inGebruik : {"8000", "8010"}) {
     SCOPED_TRACE(inGebruik);
     ASSERT_TRUE(t.Locate("Nummer", {TDbValue(QString::fromLatin1(inGebruik))}));
-    scope->AnswerForm(QDialog::Accepted);
-    scope->AnswerButton(100);
+    // Confirmed, then refused: an article and a tariff's country row book on it.
+    test::VerwijderVraagBeantwoorden(*scope, true);
+    scope->AcceptInformation(7001);
     d.Verwijderen();
     EXPECT_TRUE(scope->Shown(7001)) << "in use";
     EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Grootboeknummers WHERE Nummer = ?", {QString::fromLatin1(inGebruik)})
@@ -262,10 +267,10 @@ TEST_P(Vensters, ALedgerNumberInUseIsNotDeleted) {
     scope->Clear();
   }
   ASSERT_TRUE(t.Locate("Nummer", {TDbValue(QStringLiteral("9999"))}));
-  scope->AnswerForm(QDialog::Rejected);
+  test::VerwijderVraagBeantwoorden(*scope, false);
   d.Verwijderen();
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Grootboeknummers WHERE Nummer = '9999'").ToInt64(), 1) << "not confirmed";
-  scope->AnswerForm(QDialog::Accepted);
+  test::VerwijderVraagBeantwoorden(*scope, true);
   d.Verwijderen();
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Grootboeknummers WHERE Nummer = '9999'").ToInt64(), 0);
 }
@@ -281,13 +286,19 @@ TEST_P(Vensters, TheTariffsWindowOpensOnItsFirstTabAndShowsTheCountriesOnlyWithT
   for (const bool aan : {false, true}) {
     SCOPED_TRACE(aan);
     PerLand(aan);
-    auto& d = Open<TBTWPercentageDialoog2>();
+    auto& d = Open<class TBTWPercentageDialoog2>();
     EXPECT_EQ(d.windowTitle(), "BTW-tarieven");
     EXPECT_EQ(d.PageControl->currentWidget(), d.tsBasis);
     EXPECT_EQ(d.PageControl->isTabVisible(d.PageControl->indexOf(d.tsPerLand)), aan);
     EXPECT_TRUE(Dm().Grootboeknummers_Table->Active()) << "the ledger numbers are opened for the drop-down";
     EXPECT_EQ(Kolom(d.GridView(), "Omschrijving"), QStringList({"Nul", "Laag", "Hoog"})) << "descending";
     EXPECT_TRUE(d.GridView()->ColumnVisible("Hoogte"));
+    QStringList zichtbaar;
+    for (const QString& veld : d.GridView()->ColumnFields())
+      if (d.GridView()->ColumnVisible(veld))
+        zichtbaar << veld;
+    EXPECT_EQ(zichtbaar, QStringList({"Omschrijving", "Hoogte"}));
+    EXPECT_EQ(d.GridView()->ColumnCaption("Hoogte"), "BTW-tarief");
     EXPECT_FALSE(d.GridView()->ColumnVisible("Naam"));
     EXPECT_EQ(d.GridView()->editTriggers(), QAbstractItemView::NoEditTriggers);
     Dm().BTW_Table->Last();
@@ -303,9 +314,9 @@ TEST_P(Vensters, TheTariffsWindowOpensOnItsFirstTabAndShowsTheCountriesOnlyWithT
 
 TEST_P(Vensters, TheTariffsByKeyboard) {
   Tarief("1", "Hoog", "21");
-  auto& d = Open<TBTWPercentageDialoog2>();
+  auto& d = Open<class TBTWPercentageDialoog2>();
   Toetsenbord(d, d.edtOmschrijving, "btw-tarieven");
-  auto& e = Open<TBTWPercentageDialoog2>();
+  auto& e = Open<class TBTWPercentageDialoog2>();
   e.actNieuw->trigger();
   EXPECT_EQ(QApplication::focusWidget(), e.edtOmschrijving) << test::FocusNaam();
   EXPECT_EQ(e.PageControl->currentWidget(), e.tsBasis);
@@ -314,9 +325,10 @@ TEST_P(Vensters, TheTariffsByKeyboard) {
   test::Toets(e.edtHoogte, Qt::Key_Return);
   EXPECT_TRUE(e.isVisible());
   EXPECT_FALSE(e.Bewerkt());
-  EXPECT_EQ(Rijen("SELECT Naam, Omschrijving, Hoogte, Basistarief FROM BTW ORDER BY Naam"),
-            QList<QStringList>({{"1", "Hoog", "21", "false"}, {"2", "Laag", "9", "false"}}))
-      << "the next name, not the base tariff";
+  EXPECT_EQ(Rijen("SELECT Naam, Omschrijving, Hoogte FROM BTW ORDER BY Naam"),
+            QList<QStringList>({{"1", "Hoog", "21"}, {"2", "Laag", "9"}}))
+      << "the next name";
+  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM BTW WHERE Basistarief = ?", {true}).ToInt64(), 0) << "not the base tariff";
   // A pending edit is stored on closing.
   e.edtHoogte->setFocus();
   Typ(e.edtHoogte, "9,5");
@@ -340,7 +352,7 @@ TEST_P(Vensters, ARateThatIsNoPercentageIsRefused) {
   for (const QLocale& taal : {QLocale(QLocale::Dutch, QLocale::Netherlands), QLocale(QLocale::English, QLocale::UnitedStates)}) {
     TLocaleScope scope_(taal);
     SCOPED_TRACE(taal.name().toStdString());
-    auto& d = Open<TBTWPercentageDialoog2>();
+    auto& d = Open<class TBTWPercentageDialoog2>();
     for (const auto& g : gevallen) {
       SCOPED_TRACE(g.getypt);
       ASSERT_TRUE(Dm().BTW_Table->Locate("Naam", {TDbValue(QStringLiteral("1"))}));
@@ -372,7 +384,7 @@ TEST_P(Vensters, TickingTheBaseTariffLeavesExactlyOneAndUntickingOnlyChangesThat
   Tarief("1", "Hoog", "21", true);
   Tarief("2", "Laag", "9");
   Tarief("3", "Nul", "0");
-  auto& d = Open<TBTWPercentageDialoog2>();
+  auto& d = Open<class TBTWPercentageDialoog2>();
   TMBTable& t = *Dm().BTW_Table;
   const auto basis = [this] {
     QStringList namen;
@@ -431,7 +443,7 @@ TEST_P(Vensters, ADutchAdministrationsTariffsGetTheirCountryRowsWhenTheTabShows)
   Grootboek("8010", "Omzet BE");
   Nederlands();
   PerLand(true);
-  auto& d = Open<TBTWPercentageDialoog2>();
+  auto& d = Open<class TBTWPercentageDialoog2>();
   TMBTable& t = *Dm().BTW_Table;
   ASSERT_TRUE(t.Locate("Naam", {TDbValue(QStringLiteral("1"))}));
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM btwperland").ToInt64(), 0);
@@ -495,7 +507,7 @@ TEST_P(Vensters, ACountryRowsEditIsStoredOnCloseAndItsRateChecked) {
   Grootboek("8010", "Omzet BE");
   Nederlands();
   PerLand(true);
-  auto& d = Open<TBTWPercentageDialoog2>();
+  auto& d = Open<class TBTWPercentageDialoog2>();
   d.PageControl->setCurrentWidget(d.tsPerLand);
   QApplication::processEvents();
   TMBTable& landen = *Dm().btwperland_Table;
@@ -503,7 +515,9 @@ TEST_P(Vensters, ACountryRowsEditIsStoredOnCloseAndItsRateChecked) {
   // The ledger number through the drop-down of the country grid.
   const int kolom = d.View_PerLand->ColumnOfField("grootboeknummer");
   ASSERT_GE(kolom, 0);
-  const QModelIndex cel = d.View_PerLand->model()->index(landen.RecNo() - 1, kolom);
+  const int rij = static_cast<int>(Kolom(d.View_PerLand, "iso").indexOf("FR"));
+  ASSERT_GE(rij, 0);
+  const QModelIndex cel = d.View_PerLand->model()->index(rij, kolom);
   d.View_PerLand->setCurrentIndex(cel);
   d.View_PerLand->edit(cel);
   QApplication::processEvents();
@@ -534,27 +548,27 @@ TEST_P(Vensters, ATariffInUseIsNotDeleted) {
   Tarief("1", "Hoog", "21");
   Tarief("2", "Vrij", "15");
   NieuwArtikel("Fiets", {{"BTWTarief", TDbValue(QStringLiteral("1"))}});
-  auto& d = Open<TBTWPercentageDialoog2>();
+  auto& d = Open<class TBTWPercentageDialoog2>();
   TMBTable& t = *Dm().BTW_Table;
   ASSERT_TRUE(t.Locate("Naam", {TDbValue(QStringLiteral("1"))}));
   EXPECT_TRUE(d.btnVerwijderen->isEnabled());
-  scope->AnswerForm(QDialog::Accepted);
-  scope->AnswerButton(100);
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  scope->AcceptInformation(7001);
   d.Verwijderen();
   EXPECT_TRUE(scope->Shown(7001));
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM BTW WHERE Naam = '1'").ToInt64(), 1);
   scope->Clear();
   ASSERT_TRUE(t.Locate("Naam", {TDbValue(QStringLiteral("2"))}));
-  scope->AnswerForm(QDialog::Rejected);
+  test::VerwijderVraagBeantwoorden(*scope, false);
   d.Verwijderen();
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM BTW WHERE Naam = '2'").ToInt64(), 1) << "not confirmed";
-  scope->AnswerForm(QDialog::Accepted);
+  test::VerwijderVraagBeantwoorden(*scope, true);
   d.Verwijderen();
   EXPECT_EQ(Waarde("SELECT COUNT(*) FROM BTW").ToInt64(), 1);
   // With no tariffs left the command is off.
   ASSERT_TRUE(t.Locate("Naam", {TDbValue(QStringLiteral("1"))}));
   Db().Execute("DELETE FROM Artikels");
-  scope->AnswerForm(QDialog::Accepted);
+  test::VerwijderVraagBeantwoorden(*scope, true);
   d.Verwijderen();
   EXPECT_FALSE(d.btnVerwijderen->isEnabled());
   EXPECT_FALSE(d.PageControl->isEnabled()) << "no tariff to show";
@@ -586,10 +600,18 @@ TEST_P(VenstersBeeld, HowTheyLook) {
   Tarief("1", "Hoog", "21", true);
   Nederlands();
   PerLand(true);
-  Bekijk<TGrootboeknummersDialoog>("grootboeknummers");
-  Bekijk<TBTWPercentageDialoog2>("btw-tarieven");
+  Bekijk<class TGrootboeknummersDialoog>("grootboeknummers");
+  Bekijk<class TBTWPercentageDialoog2>("btw-tarieven");
+  {
+    venster.reset();
+    auto d = std::make_unique<class TBTWPercentageDialoog2>(nullptr);
+    d->PageControl->setCurrentWidget(d->tsPerLand);
+    test::Bekijken(*d, "btw-tarieven-per-land");
+    EXPECT_EQ(Kolom(d->View_PerLand, "iso").size(), 5);
+    d->reject();
+  }
   PerLand(false);
-  Bekijk<TBTWPercentageDialoog2>("btw-tarieven-zonder-landen");
+  Bekijk<class TBTWPercentageDialoog2>("btw-tarieven-zonder-landen");
 }
 
 TEST_P(VenstersBeeld, ByKeyboardOnARealDisplay) {
@@ -599,8 +621,8 @@ TEST_P(VenstersBeeld, ByKeyboardOnARealDisplay) {
   Tarief("1", "Hoog", "21");
   for (int welk : {0, 1}) {
     SCOPED_TRACE(welk);
-    TReferentielijstDialoog* d = welk == 0 ? static_cast<TReferentielijstDialoog*>(&Open<TGrootboeknummersDialoog>())
-                                           : &Open<TBTWPercentageDialoog2>();
+    TReferentielijstDialoog* d = welk == 0 ? static_cast<TReferentielijstDialoog*>(&Open<class TGrootboeknummersDialoog>())
+                                           : &Open<class TBTWPercentageDialoog2>();
     QLineEdit* omschrijving = d->findChild<QLineEdit*>("edtOmschrijving");
     d->activateWindow();
     ASSERT_TRUE(test::WaitUntil([&] { return d->isActiveWindow(); })) << "the window never became active";
@@ -624,5 +646,5 @@ TEST_P(VenstersBeeld, ByKeyboardOnARealDisplay) {
 INSTANTIATE_TEST_SUITE_P(Engines, VenstersBeeld, ::testing::Values(deSQLite), test::EngineName);
 
 TEST(VenstersBeeldOpX, TheSameWindowsOnXvfbWithOpenbox) {
-  test::OpXvfbHerhalen("Engines/VenstersBeeld.*", {"grootboeknummers", "btw-tarieven", "btw-tarieven-zonder-landen"});
+  test::OpXvfbHerhalen("Engines/VenstersBeeld.*", {"grootboeknummers", "btw-tarieven", "btw-tarieven-per-land", "btw-tarieven-zonder-landen"});
 }
