@@ -15,6 +15,7 @@
 #include "support/core/U_TestAdministratie.h"
 #include "support/core/U_TestBenchData.h"
 #include "support/core/U_TestDatabase.h"
+#include "support/core/U_TestVerwijderen.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -498,8 +499,10 @@ TEST_P(BTWPerLandGroot, TheGeneratorsTariffsGetTheirRowsAndArticlesKeepTheirsInU
   if (!btw.Active())
     btw.Open();
   ASSERT_TRUE(btw.Locate("Naam", {TDbValue(QStringLiteral("Hoog"))}));
-  scope->AnswerButton(100);
+  test::VerwijderVraagBeantwoorden(*scope, true);
+  scope->AcceptInformation(7001);
   EXPECT_THROW(btw.Delete(), EAbort);
+  EXPECT_TRUE(scope->Shown(7001));
   EXPECT_EQ(db.Execute("SELECT COUNT(*) FROM btwperland WHERE btwnaam = 'Hoog'").Scalar().ToInt64(), 3);
   EXPECT_EQ(db.Execute("SELECT COUNT(*) FROM BTW").Scalar().ToInt64(), 3);
 }
