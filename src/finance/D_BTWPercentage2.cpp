@@ -39,10 +39,13 @@ constexpr int kLandenNietBijgewerkt = 32771;
 constexpr int kBasistariefNietGezet = 32772;
 
 const QString kBTW = QStringLiteral("BTW-tarieven");
+// The size of a country row's ledger number.
+constexpr int kGrootboekLengte = 10;
 
 // The ledger number of a country row: chosen from the ledger accounts by
 // number, the list showing each number with its description and read a page
-// at a time as it scrolls.
+// at a time as it scrolls. A country row keeps a number in ten characters:
+// longer numbers are not offered, as they could not be stored.
 class TGrootboekKeuze : public QStyledItemDelegate {
  public:
   explicit TGrootboekKeuze(QObject* ouder) : QStyledItemDelegate(ouder) {}
@@ -52,7 +55,8 @@ class TGrootboekKeuze : public QStyledItemDelegate {
     keuze->setObjectName(QStringLiteral("lkpGrootboeknummer"));
     if (DataMod_Ord)
       keuze->SetBron(&DataMod_Ord->EDBDatabase, {QStringLiteral("Grootboeknummers"), QStringLiteral("Nummer"),
-                                                 QStringLiteral("Nummer"), QString(), QString(), {},
+                                                 QStringLiteral("Nummer"), QString(),
+                                                 QStringLiteral("LENGTH(Nummer) <= ?"), {kGrootboekLengte},
                                                  QStringLiteral("Omschrijving")});
     // A choice is written at once, as typing in the other cells is.
     connect(keuze, &TDBLookupEdit::SleutelGekozen, this, [this, keuze] {

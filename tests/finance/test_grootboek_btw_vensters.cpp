@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
@@ -110,6 +111,33 @@ class Vensters : public test::TReferentielijstTest {
     if (!e->text().isEmpty())
       test::Toets(e, Qt::Key_Backspace);
     test::Typen(e, tekst);
+  }
+  // Deletes through the window as a user does: each row in use is confirmed
+  // and then refused (7001) and stays; the free one stays when the question
+  // is answered "&Nee" and goes with "&Ja".
+  void Verwijderingen(TReferentielijstDialoog& d, const QString& tabel, const QString& veld,
+                      const QStringList& inGebruik, const QString& vrij) {
+    const auto aantal = [&](const QString& sleutel) {
+      return Waarde(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(tabel, veld), {sleutel}).ToInt64();
+    };
+    for (const QString& sleutel : inGebruik) {
+      SCOPED_TRACE(sleutel.toStdString());
+      ASSERT_TRUE(d.Tabel()->Locate(veld, {TDbValue(sleutel)}));
+      EXPECT_TRUE(d.btnVerwijderen->isEnabled());
+      test::VerwijderVraagBeantwoorden(*scope, true);
+      scope->AcceptInformation(7001);
+      d.Verwijderen();
+      EXPECT_TRUE(scope->Shown(7001)) << "in use";
+      EXPECT_EQ(aantal(sleutel), 1);
+      scope->Clear();
+    }
+    ASSERT_TRUE(d.Tabel()->Locate(veld, {TDbValue(vrij)}));
+    test::VerwijderVraagBeantwoorden(*scope, false);
+    d.Verwijderen();
+    EXPECT_EQ(aantal(vrij), 1) << "not confirmed";
+    test::VerwijderVraagBeantwoorden(*scope, true);
+    d.Verwijderen();
+    EXPECT_EQ(aantal(vrij), 0);
   }
   // The keyboard as a user meets the window: the first focus on the list, no
   // default button, Enter keeps the window and stores the row, the first Esc
@@ -251,28 +279,8 @@ TEST_P(Vensters, ALedgerNumberInUseIsNotDeleted) {
   NieuwArtikel("Fiets", {{"Grootboeknummer", TDbValue(QStringLiteral("8000"))}});
   Tarief("1", "Hoog", "21");
   Db().Execute("INSERT INTO btwperland (btwnaam, iso, grootboeknummer) VALUES ('1', 'BE', '8010')");
-  auto& d = Open<class TGrootboeknummersDialoog>();
-  TMBTable& t = *Dm().Grootboeknummers_Table;
-  for (const char* inGebruik : {"8000", "8010"}) {
-    SCOPED_TRACE(inGebruik);
-    ASSERT_TRUE(t.Locate("Nummer", {TDbValue(QString::fromLatin1(inGebruik))}));
-    // Confirmed, then refused: an article and a tariff's country row book on it.
-    test::VerwijderVraagBeantwoorden(*scope, true);
-    scope->AcceptInformation(7001);
-    d.Verwijderen();
-    EXPECT_TRUE(scope->Shown(7001)) << "in use";
-    EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Grootboeknummers WHERE Nummer = ?", {QString::fromLatin1(inGebruik)})
-                  .ToInt64(),
-              1);
-    scope->Clear();
-  }
-  ASSERT_TRUE(t.Locate("Nummer", {TDbValue(QStringLiteral("9999"))}));
-  test::VerwijderVraagBeantwoorden(*scope, false);
-  d.Verwijderen();
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Grootboeknummers WHERE Nummer = '9999'").ToInt64(), 1) << "not confirmed";
-  test::VerwijderVraagBeantwoorden(*scope, true);
-  d.Verwijderen();
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM Grootboeknummers WHERE Nummer = '9999'").ToInt64(), 0);
+  // An article and a tariff's country row book on 8000 and 8010.
+  Verwijderingen(Open<class TGrootboeknummersDialoog>(), "Grootboeknummers", "Nummer", {"8000", "8010"}, "9999");
 }
 
 // --- VAT tariffs -------------------------------------------------------------------------------
@@ -505,6 +513,7 @@ TEST_P(Vensters, ADutchAdministrationsTariffsGetTheirCountryRowsWhenTheTabShows)
 TEST_P(Vensters, ACountryRowsEditIsStoredOnCloseAndItsRateChecked) {
   Tarief("1", "Hoog", "21");
   Grootboek("8010", "Omzet BE");
+  Grootboek("80123456789", "Elf tekens");
   Nederlands();
   PerLand(true);
   auto& d = Open<class TBTWPercentageDialoog2>();
@@ -524,8 +533,13 @@ TEST_P(Vensters, ACountryRowsEditIsStoredOnCloseAndItsRateChecked) {
   auto* keuze = d.View_PerLand->findChild<TDBLookupEdit*>("lkpGrootboeknummer");
   ASSERT_NE(keuze, nullptr) << "the ledger drop-down";
   EXPECT_EQ(keuze->Bron().tabel, "Grootboeknummers");
-  keuze->SetSleutel(QStringLiteral("8010"));
-  emit keuze->SleutelGekozen(QStringLiteral("8010"));
+  keuze->Edit()->setText(QStringLiteral("80"));
+  keuze->Zoeken();
+  ASSERT_EQ(keuze->LijstRijen(), 1) << "a number longer than a country row holds is not offered";
+  EXPECT_EQ(keuze->LijstTekst(0), "8010");
+  EXPECT_EQ(keuze->Lijst()->model()->index(0, 0).data().toString(), "8010  (Omzet BE)")
+      << "the number with its description";
+  keuze->Kiezen(0);
   QApplication::processEvents();
   EXPECT_EQ(landen.FieldByName("grootboeknummer").AsString(), "8010");
   // A rate over 100 is refused for a country too.
@@ -550,21 +564,7 @@ TEST_P(Vensters, ATariffInUseIsNotDeleted) {
   NieuwArtikel("Fiets", {{"BTWTarief", TDbValue(QStringLiteral("1"))}});
   auto& d = Open<class TBTWPercentageDialoog2>();
   TMBTable& t = *Dm().BTW_Table;
-  ASSERT_TRUE(t.Locate("Naam", {TDbValue(QStringLiteral("1"))}));
-  EXPECT_TRUE(d.btnVerwijderen->isEnabled());
-  test::VerwijderVraagBeantwoorden(*scope, true);
-  scope->AcceptInformation(7001);
-  d.Verwijderen();
-  EXPECT_TRUE(scope->Shown(7001));
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM BTW WHERE Naam = '1'").ToInt64(), 1);
-  scope->Clear();
-  ASSERT_TRUE(t.Locate("Naam", {TDbValue(QStringLiteral("2"))}));
-  test::VerwijderVraagBeantwoorden(*scope, false);
-  d.Verwijderen();
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM BTW WHERE Naam = '2'").ToInt64(), 1) << "not confirmed";
-  test::VerwijderVraagBeantwoorden(*scope, true);
-  d.Verwijderen();
-  EXPECT_EQ(Waarde("SELECT COUNT(*) FROM BTW").ToInt64(), 1);
+  Verwijderingen(d, "BTW", "Naam", {"1"}, "2");
   // With no tariffs left the command is off.
   ASSERT_TRUE(t.Locate("Naam", {TDbValue(QStringLiteral("1"))}));
   Db().Execute("DELETE FROM Artikels");
