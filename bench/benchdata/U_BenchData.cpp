@@ -211,6 +211,7 @@ class TToolUpgradeRun : public TUpgradeRun {
 void FillTill(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say);
 void FillTillScreens(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say);
 void FillTillReceipts(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say);
+void FillFinance(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say);
 void FillDiscountsAndTotals(TDbConnection& db, const rBenchDataOptions& options,
                             const std::function<void(const QString&)>& say);
 void FillCustomerExtras(TDbConnection& db, const rBenchDataOptions& options, const std::vector<qint64>& customers,
@@ -486,7 +487,7 @@ void MakeBenchAdministration(const rBenchDataOptions& options, const std::functi
   if (progress)
     progress(QStringLiteral("administration at the current version"));
   if (options.articles <= 0 && options.customers <= 0 && options.salesLines <= 0 && options.coupons <= 0 &&
-      !options.saleTotals && !options.till && options.orders <= 0 && options.openInvoices <= 0 &&
+      !options.saleTotals && !options.till && !options.finance && options.orders <= 0 && options.openInvoices <= 0 &&
       options.appointments <= 0 && !options.mergePair)
     return;
   FillDatabase(*db, options, progress);
@@ -1184,6 +1185,8 @@ void FillDatabase(TDbConnection& db, const rBenchDataOptions& options,
     FillTill(db, options, say);
   if (options.orders > 0 || options.openInvoices > 0)
     FillOrdersAndOpenInvoices(db, options, say);
+  if (options.finance)
+    FillFinance(db, options, say);
 }
 
 namespace {
@@ -1726,6 +1729,451 @@ void FillTillReceipts(TDbConnection& db, const rBenchDataOptions& options,
           .arg(lines)
           .arg(payments)
           .arg(firstNumber));
+}
+
+// What the financial overviews, the till report, the back orders, the
+// Intrastat list and the day reports meet (see the option).
+void FillFinance(TDbConnection& db, const rBenchDataOptions& options, const std::function<void(const QString&)>& say) {
+  std::mt19937 rng(options.seed * 15485863u + 62u);
+  struct rArtikel {
+    qint64 nummer;
+    TDbValue omschrijving, maat, code, barcode;
+    std::int64_t prijs;
+    bool laag;
+  };
+  std::vector<rArtikel> pool;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer, Omschrijving, Maat, Artikelcode, Barcode, Prijs, "
+                                                   "BTWTarief FROM Artikels WHERE Artikelgroep > 0 AND "
+                                                   "COALESCE(IsSnelkoppeling, FALSE) = FALSE ORDER BY Nummer"))
+                            .rows)
+    pool.push_back({r[0].ToInt64(), r[1], r[2], r[3], r[4], r[5].IsNull() ? 10000 : r[5].ToDecimalRaw(),
+                    r[6].ToText() == QLatin1String("Laag")});
+  std::vector<qint64> customers;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer FROM Klanten WHERE COALESCE(Bedrijfsnaam, '') <> "
+                                                   "'Kassaklant' ORDER BY Nummer"))
+                             .rows)
+    customers.push_back(r[0].ToInt64());
+  if (pool.empty() || customers.empty())
+    throw std::runtime_error("the finance data needs articles and customers (--articles, --customers)");
+  const qint64 tillCustomer =
+      db.Execute(QStringLiteral("SELECT MAX(Nummer) FROM Klanten WHERE Bedrijfsnaam = 'Kassaklant'")).Scalar().ToInt64();
+
+  TDbTransaction tx(db);
+  // The tariffs: 21, 9 and 0 with their names and descriptions.
+  struct rTarief {
+    QString naam, omschrijving;
+    std::int64_t hoogte;
+  };
+  const rTarief tarieven[3] = {{QStringLiteral("Hoog"), QStringLiteral("BTW hoog"), 210000},
+                               {QStringLiteral("Laag"), QStringLiteral("BTW laag"), 90000},
+                               {QStringLiteral("Nul"), QStringLiteral("Geen BTW"), 0}};
+  for (const rTarief& t : tarieven)
+    if (db.Execute(QStringLiteral("SELECT COUNT(*) FROM BTW WHERE Naam = ?"), {t.naam}).Scalar().ToInt64() == 0)
+      db.Execute(QStringLiteral("INSERT INTO BTW (Naam, Hoogte, Omschrijving, Basistarief) VALUES (?, ?, ?, ?)"),
+                 {t.naam, TDbValue::Decimal(t.hoogte), t.omschrijving, t.naam == QLatin1String("Hoog")});
+    else
+      db.Execute(QStringLiteral("UPDATE BTW SET Hoogte = ?, Omschrijving = ? WHERE Naam = ?"),
+                 {TDbValue::Decimal(t.hoogte), t.omschrijving, t.naam});
+
+  // The currency rows: EU countries (the Netherlands the home country) and
+  // two outside the EU.
+  static const char* const kLandenEU[][3] = {
+      {"Nederland", "EUR", "NL"}, {"België", "EUR", "BE"},   {"Duitsland", "EUR", "DE"}, {"Frankrijk", "EUR", "FR"},
+      {"Hongarije", "HUF", "HU"}, {"Oostenrijk", "EUR", "AT"}, {"Spanje", "EUR", "ES"},  {"Italië", "EUR", "IT"},
+      {"Luxemburg", "EUR", "LU"}, {"Polen", "PLN", "PL"},      {"Verenigde Staten", "USD", "US"},
+      {"Zwitserland", "CHF", "CH"}};
+  for (const auto& land : kLandenEU) {
+    const QString naam = QString::fromUtf8(land[0]);
+    const bool eu = QLatin1String(land[2]) != QLatin1String("US") && QLatin1String(land[2]) != QLatin1String("CH");
+    if (db.Execute(QStringLiteral("SELECT COUNT(*) FROM Valuta WHERE Land = ?"), {naam}).Scalar().ToInt64() == 0)
+      db.Execute(QStringLiteral("INSERT INTO Valuta (Land, Valuta, ISOLandcode, EUland, Basisvaluta, KoersBijInkoop, "
+                                "KoersBijVerkoop) VALUES (?, ?, ?, ?, FALSE, 1, 1)"),
+                 {naam, QString::fromLatin1(land[1]), QString::fromLatin1(land[2]), eu});
+    else
+      db.Execute(QStringLiteral("UPDATE Valuta SET EUland = ?, ISOLandcode = ? WHERE Land = ?"),
+                 {eu, QString::fromLatin1(land[2]), naam});
+  }
+  db.Execute(QStringLiteral("UPDATE Valuta SET Basisvaluta = FALSE"));
+  db.Execute(QStringLiteral("UPDATE Valuta SET Basisvaluta = TRUE WHERE Land = 'Nederland'"));
+
+  // Ledger numbers.
+  static const char* const kGrootboek[][2] = {
+      {"1000", "Kas"},         {"1100", "Bank"},       {"1300", "Debiteuren"},        {"1500", "Af te dragen BTW hoog"},
+      {"1510", "Af te dragen BTW laag"}, {"8000", "Omzet hoog"}, {"8010", "Omzet laag"}, {"8020", "Omzet nul"},
+      {"8100", "Omzet intracommunautair"}, {"8200", "Omzet export"}};
+  for (const auto& g : kGrootboek)
+    if (db.Execute(QStringLiteral("SELECT COUNT(*) FROM Grootboeknummers WHERE Nummer = ?"), {QString::fromLatin1(g[0])})
+            .Scalar()
+            .ToInt64() == 0)
+      db.Execute(QStringLiteral("INSERT INTO Grootboeknummers (Nummer, Omschrijving) VALUES (?, ?)"),
+                 {QString::fromLatin1(g[0]), QString::fromLatin1(g[1])});
+
+  // VAT numbers: by the customer's number one in five Belgian (one of those
+  // in lower case), one in four Dutch, one in ten German, the rest none;
+  // a third of the Belgian and German ones take part in Intrastat.
+  db.Execute(QStringLiteral(
+      "UPDATE Klanten SET BTWnr = CASE WHEN MOD(Nummer, 20) < 3 THEN 'BE0' || CAST(400000000 + Nummer AS "
+      "VARCHAR(20)) WHEN MOD(Nummer, 20) = 3 THEN 'be0' || CAST(400000000 + Nummer AS VARCHAR(20)) WHEN MOD(Nummer, "
+      "20) < 9 THEN 'NL' || CAST(100000000 + Nummer AS VARCHAR(20)) || 'B01' WHEN MOD(Nummer, 20) < 11 THEN 'DE' || "
+      "CAST(200000000 + Nummer AS VARCHAR(20)) ELSE NULL END WHERE COALESCE(Bedrijfsnaam, '') <> 'Kassaklant'"));
+  db.Execute(QStringLiteral(
+      "UPDATE Klanten SET Intrastat = TRUE, Intrastatland = UPPER(SUBSTR(BTWnr, 1, 2)) WHERE MOD(Nummer, 3) = 0 AND "
+      "(MOD(Nummer, 20) < 4 OR MOD(Nummer, 20) IN (9, 10))"));
+  // Intrastat codes and weights on two articles in three; a third of the
+  // suppliers take part in Intrastat.
+  db.Execute(QStringLiteral(
+      "UPDATE Artikels SET IntrastatCode = CAST(84710000 + MOD(Nummer, 97) AS VARCHAR(10)), IntrastatGewicht = "
+      "(MOD(Nummer, 40) + 1) * 0.125 WHERE MOD(Nummer, 3) <> 1 AND Artikelgroep > 0"));
+  db.Execute(QStringLiteral("UPDATE Leveranciers SET Intrastat = TRUE, IntrastatLand = 'DE' WHERE MOD(Nummer, 3) = 0"));
+
+  // A third till and a payment form that is removed after it was used.
+  db.Execute(QStringLiteral("INSERT INTO Kassas (Omschrijving) VALUES ('Kassa 3')"));
+  db.Execute(QStringLiteral("INSERT INTO kassabetalingen (Volgorde, Omschrijving, pin) VALUES (4, 'Oude bon', FALSE)"));
+  std::vector<qint64> tills;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer FROM Kassas ORDER BY Nummer")).rows)
+    tills.push_back(r[0].ToInt64());
+  tills.resize(std::min<size_t>(tills.size(), 3));
+  QHash<QString, qint64> vorm;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer, Omschrijving FROM kassabetalingen")).rows)
+    vorm.insert(r[1].ToText(), r[0].ToInt64());
+  std::vector<qint64> employees;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer FROM Werknemers WHERE Inlognaam = 'kassa' OR "
+                                                   "Inlognaam LIKE 'caissiere%' ORDER BY Nummer"))
+                             .rows)
+    employees.push_back(r[0].ToInt64());
+  if (employees.empty())
+    employees.push_back(1);
+
+  // The invoices, till receipts and till invoices with their lines.
+  struct rRegel {
+    int artikel;
+    int aantal;
+    int tarief;  // 0 high, 1 low, 2 zero
+    bool zonderHoogte;
+  };
+  struct rDoc {
+    int soort;  // 0 invoice, 1 till receipt, 2 till invoice
+    int kassa;  // index of the till
+    qint64 klant, werknemer, nummer = 0;
+    TDbValue levering;
+    QDate datum;
+    QTime tijd;
+    std::vector<rRegel> regels;
+    std::int64_t totaal = 0;
+  };
+  std::vector<rDoc> docs;
+  const int poolSize = static_cast<int>(pool.size());
+  const int customerCount = static_cast<int>(customers.size());
+  // Customers whose VAT number is Belgian or German, for the deliveries
+  // abroad.
+  const auto buitenland = [](qint64 k) { return k % 20 < 4 || k % 20 == 9 || k % 20 == 10; };
+  for (int regels = 0; regels < options.financeLines;) {
+    rDoc d;
+    const int soort = Between(rng, 0, 99);
+    d.soort = soort < 70 ? 0 : soort < 93 ? 1 : 2;
+    d.kassa = Between(rng, 0, static_cast<int>(tills.size()) - 1);
+    d.werknemer = employees[static_cast<size_t>(Between(rng, 0, static_cast<int>(employees.size()) - 1))];
+    const int l = Between(rng, 0, 999);
+    const int levering = d.soort == 1 ? 0 : l < 900 ? 0 : l < 970 ? 1 : l < 999 ? 2 : 3;
+    d.levering = levering;
+    d.klant = d.soort == 1 && Between(rng, 0, 4) > 0 ? tillCustomer
+                                                      : customers[static_cast<size_t>(Between(rng, 0, customerCount - 1))];
+    for (int poging = 0; (levering == 1 || levering == 2) && !buitenland(d.klant) && poging < 40; ++poging)
+      d.klant = customers[static_cast<size_t>(Between(rng, 0, customerCount - 1))];
+    const int n = std::min(Between(rng, 1, 5), options.financeLines - regels);
+    for (int k = 0; k < n; ++k) {
+      rRegel r;
+      r.artikel = Between(rng, 0, poolSize - 1);
+      r.aantal = Between(rng, 1, 6) == 6 ? Between(rng, 2, 4) : 1;
+      r.tarief = Between(rng, 0, 24) == 0 ? 2 : pool[static_cast<size_t>(r.artikel)].laag ? 1 : 0;
+      r.zonderHoogte = (regels + k) % 50 == 49;
+      d.regels.push_back(r);
+      d.totaal += pool[static_cast<size_t>(r.artikel)].prijs * r.aantal;
+    }
+    regels += n;
+    docs.push_back(std::move(d));
+  }
+  // Dates in the order of the documents: the older part in the previous
+  // year, the rest over this year.
+  const int jaar = QDate::currentDate().year();
+  const qint64 docCount = static_cast<qint64>(docs.size());
+  const qint64 ouder = docCount * std::clamp(options.financeOlderPercent, 0, 100) / 100;
+  for (qint64 i = 0; i < docCount; ++i) {
+    rDoc& d = docs[static_cast<size_t>(i)];
+    const QDate begin = i < ouder ? QDate(jaar - 1, 1, 1) : QDate(jaar, 1, 1);
+    const qint64 dagen = begin.daysTo(QDate(begin.year(), 12, 31)) + 1;
+    const qint64 plaats = i < ouder ? i : i - ouder;
+    const qint64 van = i < ouder ? ouder : docCount - ouder;
+    d.datum = begin.addDays(plaats * dagen / std::max<qint64>(1, van));
+    d.tijd = QTime(8 + static_cast<int>(i % 11), Between(rng, 0, 59), Between(rng, 0, 59));
+  }
+  // Numbers: one series past every number held; one till document in 250
+  // takes the number of a document shortly before it (forced, or older data).
+  const TDbValue top = db.Execute(QStringLiteral("SELECT MAX(Factuurnummer) FROM Factuur")).Scalar();
+  qint64 volgende = (top.IsNull() ? 0 : top.ToDecimalRaw() / 10000) + 1;
+  int gedeeld = 0;
+  for (size_t i = 0; i < docs.size(); ++i) {
+    if (docs[i].soort != 0 && i > 0 && Between(rng, 0, 249) == 0) {
+      docs[i].nummer = docs[i - static_cast<size_t>(Between(rng, 1, static_cast<int>(std::min<size_t>(i, 50))))].nummer;
+      ++gedeeld;
+    } else {
+      docs[i].nummer = volgende++;
+    }
+  }
+  const qint64 salesBefore =
+      db.Execute(QStringLiteral("SELECT COALESCE(MAX(Nummer), 0) FROM Verkoophandelingen")).Scalar().ToInt64();
+  const qint64 invoicesBefore =
+      db.Execute(QStringLiteral("SELECT COALESCE(MAX(Nummer), 0) FROM Factuur")).Scalar().ToInt64();
+  {
+    TBulkInsert ins(db, "Verkoophandelingen",
+                    {"Klantnr", "Werknemersnr", "Kassanummer", "Datum", "Tijd", "Type", "Betaald", "Status", "Bedrag",
+                     "NogBehandelen", "saleschannel"});
+    for (const rDoc& d : docs)
+      ins.Add({TDbValue::Decimal(d.klant * 10000), d.werknemer,
+               d.soort == 0 ? TDbValue() : TDbValue(tills[static_cast<size_t>(d.kassa)]), d.datum, d.tijd,
+               QStringLiteral("Factuur"), d.soort != 0, 1, TDbValue::Decimal(d.totaal), false, d.soort == 0 ? 1 : 2});
+    ins.Flush();
+  }
+  const std::vector<qint64> sales = [&] {
+    std::vector<qint64> out;
+    for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer FROM Verkoophandelingen WHERE Nummer > ? ORDER BY "
+                                                     "Nummer"),
+                                      {salesBefore})
+                               .rows)
+      out.push_back(r[0].ToInt64());
+    return out;
+  }();
+  say(QStringLiteral("finance: %1 sales").arg(sales.size()));
+  {
+    TBulkInsert ins(db, "Factuur",
+                    {"Verkoophandelingnr", "Factuurnummer", "Datum", "Tijd", "Betaald", "Levering", "Kassanummer",
+                     "Personeelnummer", "Processing", "Referentienummer"});
+    for (size_t i = 0; i < docs.size() && i < sales.size(); ++i) {
+      const rDoc& d = docs[i];
+      const qint64 kassa = tills[static_cast<size_t>(d.kassa)];
+      ins.Add({TDbValue::Decimal(sales[i] * 10000), TDbValue::Decimal(d.nummer * 10000), d.datum, d.tijd, d.soort == 1,
+               d.levering, d.soort == 0 ? TDbValue() : TDbValue(d.soort == 1 ? kassa : -kassa), d.werknemer, false,
+               d.soort == 1 ? TDbValue(QStringLiteral("Bon: %1").arg(d.nummer)) : TDbValue()});
+    }
+    ins.Flush();
+  }
+  std::vector<qint64> invoices;
+  for (const TDbRow& r :
+       db.Execute(QStringLiteral("SELECT Nummer FROM Factuur WHERE Nummer > ? ORDER BY Nummer"), {invoicesBefore}).rows)
+    invoices.push_back(r[0].ToInt64());
+  say(QStringLiteral("finance: %1 invoices, receipts and till invoices (%2 sharing a number)")
+          .arg(invoices.size())
+          .arg(gedeeld));
+  qint64 lines = 0, payments = 0;
+  {
+    TBulkInsert ins(db, "Factuurartikel",
+                    {"FactuurReferentieNummer", "Artikelnr", "Aantal", "VerleendeKorting", "Bedrag", "Prijs",
+                     "BTWNaam", "btwiso", "BTWHoogte", "BTWOmschrijving", "Omschrijving", "Maat", "Artikelcode",
+                     "Barcode", "Datum", "Tijd"});
+    TBulkInsert pay(db, "Verkoopbetalingen",
+                    {"Kassanr", "Datum", "Tijd", "Factuurnr", "Kassabetalingnr", "Bedrag", "Bedragbetaald"});
+    for (size_t i = 0; i < docs.size() && i < invoices.size(); ++i) {
+      const rDoc& d = docs[i];
+      for (const rRegel& r : d.regels) {
+        const rArtikel& a = pool[static_cast<size_t>(r.artikel)];
+        const rTarief& t = tarieven[r.tarief];
+        ins.Add({TDbValue::Decimal(invoices[i] * 10000), a.nummer, TDbValue::Decimal(r.aantal * 10000LL),
+                 TDbValue::Decimal(0), TDbValue::Decimal(a.prijs * r.aantal), TDbValue::Decimal(a.prijs), t.naam,
+                 QStringLiteral("NL"), r.zonderHoogte ? TDbValue() : TDbValue::Decimal(t.hoogte), t.omschrijving,
+                 a.omschrijving, a.maat, a.code, a.barcode, d.datum, d.tijd});
+        if (++lines % 200000 == 0)
+          say(QStringLiteral("finance: %1 invoice lines").arg(lines));
+      }
+      if (d.soort == 0)
+        continue;
+      const qint64 kassa = tills[static_cast<size_t>(d.kassa)];
+      const auto payment = [&](qint64 form, std::int64_t amount) {
+        pay.Add({kassa, d.datum, d.tijd, d.nummer, form, TDbValue::Decimal(amount), TDbValue::Decimal(amount)});
+        ++payments;
+      };
+      switch (i % 10) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+          payment(vorm.value(QStringLiteral("Pin"), 2), d.totaal);
+          break;
+        case 4:
+        case 5:
+        case 6:
+        case 7: {
+          // Cash paid up to the next five euros: the change as "-1", and on
+          // one in three the cash rounding as "-2".
+          const std::int64_t afronding = i % 3 == 0 ? (static_cast<std::int64_t>(i % 5) - 2) * 100 : 0;
+          const std::int64_t teBetalen = d.totaal + afronding;
+          const std::int64_t contant = (teBetalen / 50000 + 1) * 50000;
+          payment(vorm.value(QStringLiteral("Contant"), 1), contant);
+          payment(-1, teBetalen - contant);
+          if (afronding != 0)
+            payment(-2, -afronding);
+          break;
+        }
+        case 8: {
+          const std::int64_t bon = std::min<std::int64_t>(d.totaal, 100000);
+          payment(vorm.value(QStringLiteral("Cadeaubon"), 3), bon);
+          if (d.totaal > bon)
+            payment(vorm.value(QStringLiteral("Contant"), 1), d.totaal - bon);
+          break;
+        }
+        default:
+          payment(i % 50 == 9 ? vorm.value(QStringLiteral("Oude bon"), 4) : vorm.value(QStringLiteral("Contant"), 1),
+                  d.totaal);
+      }
+    }
+    ins.Flush();
+    pay.Flush();
+  }
+  say(QStringLiteral("finance: %1 invoice lines, %2 till payments").arg(lines).arg(payments));
+
+  // Orders with open quantities and expected dates: one in ten a quote,
+  // one in ten no longer to be handled.
+  const QDate today = QDate::currentDate();
+  const int orders = std::max(100, options.financeLines / 500);
+  {
+    TBulkInsert ins(db, "Verkoophandelingen",
+                    {"Klantnr", "Werknemersnr", "Datum", "Tijd", "Type", "Betaald", "Status", "Bedrag",
+                     "NogBehandelen", "Verkoopcode", "Referentienummer", "saleschannel"});
+    for (int i = 0; i < orders; ++i)
+      ins.Add({TDbValue::Decimal(customers[static_cast<size_t>(i % customerCount)] * 10000), employees[0],
+               today.addDays(-Between(rng, 0, 60)), QTime(10, 0), i % 10 == 3 ? QStringLiteral("Offerte")
+                                                                              : QStringLiteral("Bestelling"),
+               false, 1, TDbValue::Decimal(0), i % 10 != 7, 1 + i % 3, QStringLiteral("BO-%1").arg(i + 1, 6, 10, QLatin1Char('0')),
+               1});
+    ins.Flush();
+  }
+  std::vector<std::pair<qint64, qint64>> orderRows;  // (sale, customer)
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer, Klantnr FROM Verkoophandelingen WHERE "
+                                                   "Referentienummer LIKE 'BO-%' ORDER BY Nummer"))
+                             .rows)
+    orderRows.push_back({r[0].ToInt64(), r[1].ToDecimalRaw() / 10000});
+  int orderLines = 0;
+  {
+    TBulkInsert ins(db, "Verkoop",
+                    {"Klantnr", "Artikelnr", "Aantal", "AantalGeleverd", "Verkoophandelingnr", "Bedrag", "btwnaam",
+                     "btwhoogte", "Verwachteleverdatum", "Partijcode"});
+    for (const auto& [sale, klant] : orderRows) {
+      const int n = Between(rng, 1, 4);
+      for (int k = 0; k < n; ++k) {
+        const rArtikel& a = pool[static_cast<size_t>(Between(rng, 0, poolSize - 1))];
+        const int aantal = Between(rng, 1, 10);
+        const int g = Between(rng, 0, 7);
+        const TDbValue geleverd = g == 0   ? TDbValue()
+                                  : g == 1 ? TDbValue::Decimal(aantal * 10000LL)
+                                           : TDbValue::Decimal(Between(rng, 0, aantal - 1) * 10000LL);
+        const int v = Between(rng, 0, 7);
+        const TDbValue verwacht = v < 2   ? TDbValue()
+                                  : v == 2 ? TDbValue(today)
+                                  : v == 3 ? TDbValue(today.addDays(1))
+                                  : v == 4 ? TDbValue(today.addDays(-Between(rng, 1, 30)))
+                                           : TDbValue(today.addDays(Between(rng, 2, 30)));
+        ins.Add({klant, a.nummer, TDbValue::Decimal(aantal * 10000LL), geleverd, sale,
+                 TDbValue::Decimal(a.prijs * aantal), QStringLiteral("Hoog"), TDbValue::Decimal(210000), verwacht,
+                 k == 0 && v == 5 ? TDbValue(QStringLiteral("P%1").arg(sale)) : TDbValue()});
+        ++orderLines;
+      }
+    }
+    ins.Flush();
+  }
+
+  // Purchase handlings over both years, with delivered lines (one in four
+  // nothing yet) and expected dates on one line in two.
+  std::vector<qint64> suppliers = Numbers(db, "Leveranciers", "Nummer");
+  const int purchases = suppliers.empty() ? 0 : std::max(50, options.financeLines / 1000);
+  const qint64 purchasesBefore =
+      db.Execute(QStringLiteral("SELECT COALESCE(MAX(Nummer), 0) FROM Inkoophandelingen")).Scalar().ToInt64();
+  std::vector<QDate> purchaseDates;
+  {
+    TBulkInsert ins(db, "Inkoophandelingen",
+                    {"Leveranciersnr", "Werknemersnr", "Datum", "Type", "NogBehandelen", "Besteld", "Ontvangen"});
+    const QDate begin(jaar - 1, 1, 1);
+    const qint64 dagen = begin.daysTo(QDate(jaar, 12, 31)) + 1;
+    for (int i = 0; i < purchases; ++i) {
+      const QDate datum = begin.addDays(static_cast<qint64>(i) * dagen / std::max(1, purchases));
+      purchaseDates.push_back(datum);
+      ins.Add({suppliers[static_cast<size_t>(i) % suppliers.size()], employees[0], datum, QStringLiteral("Inkoop"),
+               i % 5 == 0, true, i % 5 != 0});
+    }
+    ins.Flush();
+  }
+  int purchaseLines = 0;
+  {
+    std::vector<qint64> handelingen;
+    for (const TDbRow& r : db.Execute(QStringLiteral("SELECT Nummer FROM Inkoophandelingen WHERE Nummer > ? ORDER BY "
+                                                     "Nummer"),
+                                      {purchasesBefore})
+                               .rows)
+      handelingen.push_back(r[0].ToInt64());
+    TBulkInsert ins(db, "Inkoop",
+                    {"Artikelnr", "Inkoophandelingnr", "AantalIngekocht", "InkoopPrijsPerStuk", "AantalGeleverd",
+                     "Verwachteleverdatum", "ExtraOmschrijving"});
+    for (size_t h = 0; h < handelingen.size() && h < purchaseDates.size(); ++h) {
+      const int n = Between(rng, 1, 5);
+      for (int k = 0; k < n; ++k) {
+        const rArtikel& a = pool[static_cast<size_t>(Between(rng, 0, poolSize - 1))];
+        const int aantal = Between(rng, 1, 20);
+        const int geleverd = Between(rng, 0, 3) == 0 ? 0 : Between(rng, 1, aantal);
+        ins.Add({a.nummer, handelingen[h], TDbValue::Decimal(aantal * 10000LL),
+                 TDbValue::Decimal(a.prijs * 55 / 100), TDbValue::Decimal(geleverd * 10000LL),
+                 Between(rng, 0, 1) == 0 ? TDbValue() : TDbValue(purchaseDates[h].addDays(Between(rng, 0, 45))),
+                 k % 3 == 0 ? TDbValue(QStringLiteral("Levering %1").arg(k + 1)) : TDbValue()});
+        ++purchaseLines;
+      }
+    }
+    ins.Flush();
+  }
+
+  // Day reports: every till, two employees, every other day of the last
+  // thirty, a count line per denomination.
+  std::vector<qint64> coupures;
+  for (const TDbRow& r : db.Execute(QStringLiteral("SELECT nummer FROM standaardcoupures ORDER BY nummer")).rows)
+    coupures.push_back(r[0].ToInt64());
+  const qint64 reportsBefore =
+      db.Execute(QStringLiteral("SELECT COALESCE(MAX(nummer), 0) FROM kassadagverslag")).Scalar().ToInt64();
+  {
+    TBulkInsert ins(db, "kassadagverslag", {"kassanummer", "personeelnummer", "datum", "opmerkingen"});
+    for (qint64 kassa : tills)
+      for (size_t w = 0; w < std::min<size_t>(2, employees.size()); ++w)
+        for (int dag = 0; dag < 30; dag += 2)
+          ins.Add({kassa, employees[w], today.addDays(-dag - static_cast<int>(w)),
+                   dag % 10 == 0 ? TDbValue(QStringLiteral("Kas geteld")) : TDbValue()});
+    ins.Flush();
+  }
+  int dayReports = 0, countLines = 0;
+  {
+    TBulkInsert ins(db, "kassadagverslagregels", {"dagverslagnummer", "coupurenummer", "aantalbegindag", "aantaleinddag"});
+    for (const TDbRow& r : db.Execute(QStringLiteral("SELECT nummer FROM kassadagverslag WHERE nummer > ? ORDER BY "
+                                                     "nummer"),
+                                      {reportsBefore})
+                               .rows) {
+      ++dayReports;
+      for (qint64 c : coupures) {
+        ins.Add({r[0].ToInt64(), c, Between(rng, 0, 20), Between(rng, 0, 30)});
+        ++countLines;
+      }
+    }
+    ins.Flush();
+  }
+
+  // One article in a hundred is removed after it was sold, and the old
+  // payment form after it was used.
+  const qint64 removed =
+      db.Execute(QStringLiteral("DELETE FROM Artikels WHERE MOD(Nummer, 100) = 37 AND Artikelgroep > 0")).rowsAffected;
+  db.Execute(QStringLiteral("DELETE FROM kassabetalingen WHERE Omschrijving = 'Oude bon'"));
+  tx.Commit();
+  say(QStringLiteral("finance: %1 orders with %2 lines, %3 purchases with %4 lines, %5 day reports with %6 count "
+                     "lines, %7 articles removed after their sales")
+          .arg(orderRows.size())
+          .arg(orderLines)
+          .arg(purchases)
+          .arg(purchaseLines)
+          .arg(dayReports)
+          .arg(countLines)
+          .arg(removed));
 }
 
 }  // namespace

@@ -196,6 +196,30 @@ struct rBenchDataOptions {
   // an invoice (one in ten a delivery note too). Needs articles. Drawn from
   // a random stream of its own, after every other row.
   bool mergePair = false;
+  // What the financial overviews, the till report, the back orders, the
+  // Intrastat list and the day reports meet (needs articles and customers;
+  // brings the till's rows): financeLines invoice lines in invoices (seven
+  // documents in ten), till receipts (about a quarter) and till invoices
+  // (negative till number) on three tills, the older financeOlderPercent
+  // of the documents in the previous calendar year and the rest over this
+  // one (the overviews' default period); one till document in 250 takes
+  // the number of one shortly before it. Lines at 21 %, 9 % or 0 % (one in
+  // fifty without a stored rate but with the tariff's name and
+  // description); delivery kinds 0, 1 and 2 about 90, 7 and 3 in a hundred
+  // and one in a thousand 3; the till documents' payments ("Verkoopbetalingen":
+  // card, cash with "-1" change and on some "-2" rounding, gift card, and
+  // a payment form that is removed afterwards). VAT numbers BE (one in
+  // twenty of all customers in lower case), NL and DE, a third of the BE
+  // and DE customers in Intrastat with their country; Intrastat codes and
+  // weights on two articles in three, Intrastat suppliers; orders with open
+  // quantities and expected dates (quotes and handled ones among them);
+  // purchase handlings with delivered lines and expected dates; the EU
+  // currency rows with the Netherlands as home country; ledger numbers;
+  // day reports with a count line per denomination; one article in a
+  // hundred removed after its sales. Drawn from a random stream of their own.
+  bool finance = false;
+  int financeLines = 1000000;
+  int financeOlderPercent = 10;
 };
 
 // The number of sales of each customer of the merge pair.

@@ -3,6 +3,7 @@
 //                    [--recent-lines N] [--coupons N] [--sale-totals] [--till] [--appointments N] [--merge-pair]
 //                    [--languages N] [--product-information]
 //                    [--till-receipts N] [--till-receipt-customers N] [--till-password-file FILE]
+//                    [--finance] [--finance-lines N] [--finance-older PCT]
 // brevanto-benchdata --upload-files DIR   (2,000 files of 50 KB and one of 200 MB to upload)
 //
 // Makes a test administration in DIR the way the program makes one and fills
@@ -144,7 +145,20 @@ int main(int argc, char** argv) {
                      server,       lookupExtras, priceExtras,  invoices,    catalogueExtras, customerExtras,
                      shopAccounts, stock,        recentLines,  coupons,     saleTotals,      till,
                      orders,       openInvoices, appointments, uploadFiles, groupTree,       mergePair});
-  parser.addOptions({languages, productInformation, tillReceipts, tillReceiptCustomers, tillPasswordFile});
+  const QCommandLineOption finance(
+      QStringLiteral("finance"),
+      QStringLiteral("Also what the financial overviews and till reports meet (with the till's rows): invoices, till "
+                     "receipts and till invoices on three tills with their lines and payments, VAT numbers, "
+                     "Intrastat data, orders, purchases, EU currency rows, ledger numbers and day reports."));
+  const QCommandLineOption financeLines(QStringLiteral("finance-lines"),
+                                        QStringLiteral("With --finance: that many invoice lines (default 1000000)."),
+                                        QStringLiteral("N"), QStringLiteral("1000000"));
+  const QCommandLineOption financeOlder(
+      QStringLiteral("finance-older"),
+      QStringLiteral("With --finance: the percentage of the documents dated in the previous year (default 10)."),
+      QStringLiteral("PCT"), QStringLiteral("10"));
+  parser.addOptions({languages, productInformation, tillReceipts, tillReceiptCustomers, tillPasswordFile, finance,
+                     financeLines, financeOlder});
   parser.process(app);
   if (parser.isSet(uploadFiles)) {
     try {
@@ -190,6 +204,20 @@ int main(int argc, char** argv) {
                  "--till-receipt-customers one of 1 or more\n");
     return 2;
   }
+  options.finance = parser.isSet(finance);
+  bool financeLinesOk = false, financeOlderOk = false;
+  options.financeLines = parser.value(financeLines).toInt(&financeLinesOk);
+  options.financeOlderPercent = parser.value(financeOlder).toInt(&financeOlderOk);
+  if (!financeLinesOk || !financeOlderOk || options.financeLines < 0 || options.financeOlderPercent < 0 ||
+      options.financeOlderPercent > 100) {
+    std::fprintf(stderr,
+                 "brevanto-benchdata: --finance-lines takes a whole number of 0 or more, --finance-older a "
+                 "percentage of 0 to 100\n");
+    return 2;
+  }
+  // The till report's documents need the tills and their payment forms.
+  if (options.finance)
+    options.till = true;
   options.mergePair = parser.isSet(mergePair);
   options.productInformation = parser.isSet(productInformation);
   bool languagesOk = false;

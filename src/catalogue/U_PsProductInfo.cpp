@@ -32,9 +32,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace brevanto {
 namespace {
@@ -560,27 +562,52 @@ QString AfbeeldingAdres(const QString& url) {
 // Downloads one picture to naam (without extension) in the folder: the file
 // name written, empty when nothing usable came (too short, not JPEG, GIF, PNG
 // or BMP, or the service could not be reached).
-QString Downloaden(const QString& adres, const QString& map, const QString& naam) {
+struct rDownload {
+  QString adres;
+  QString map;
+  QString naam;
+  net::THttpPending onderweg;
+};
+
+QString Downloaden(rDownload& d) {
   QString extensie;
   QString bestand;
   try {
-    bestand = CentralModule->SaveHTTPImageFile(adres, map + QLatin1Char('/') + naam + QStringLiteral(".jpg"), extensie,
-                                               true, true, true, true, false, gPartij != nullptr);
-    if (gPartij && !gPartij->mappen.contains(map))
-      gPartij->mappen << map;
+    bestand = CentralModule->SaveHTTPImageFileFinish(d.onderweg, d.adres, d.map + QLatin1Char('/') + d.naam +
+                                                     QStringLiteral(".jpg"),
+                                                     extensie, true, true, true, true, false, gPartij != nullptr);
+    if (gPartij && !gPartij->mappen.contains(d.map))
+      gPartij->mappen << d.map;
   } catch (const std::exception& e) {
     WriteLogLine(1, QStringLiteral("Product information: picture %1 not saved: %2")
-                        .arg(net::UrlVoorMelding(adres), QString::fromUtf8(e.what())));
+                        .arg(net::UrlVoorMelding(d.adres), QString::fromUtf8(e.what())));
     return {};
   }
   QCoreApplication::processEvents();
   if (bestand.isEmpty())
     return {};
   if (extensie.isEmpty()) {
-    QFile::remove(map + QLatin1Char('/') + bestand);  // saved as it came: no picture
+    QFile::remove(d.map + QLatin1Char('/') + bestand);  // saved as it came: no picture
     return {};
   }
   return bestand;
+}
+
+// An article's pictures are asked for together, a few at a time: the
+// service serves several at once, while one after the other the run would
+// wait for every answer in turn. Each is written as it comes, in the order
+// asked; the file names written, empty where nothing usable came.
+QStringList AllesDownloaden(std::vector<rDownload>& downloads) {
+  constexpr size_t kTegelijk = 8;
+  QStringList bestanden;
+  for (size_t i = 0; i < downloads.size() && i < kTegelijk; ++i)
+    downloads[i].onderweg = CentralModule->SaveHTTPImageFileStart(downloads[i].adres);
+  for (size_t i = 0; i < downloads.size(); ++i) {
+    bestanden << Downloaden(downloads[i]);
+    if (i + kTegelijk < downloads.size())
+      downloads[i + kTegelijk].onderweg = CentralModule->SaveHTTPImageFileStart(downloads[i + kTegelijk].adres);
+  }
+  return bestanden;
 }
 
 // Downloads the main picture in its four sizes and the further pictures
@@ -588,56 +615,73 @@ QString Downloaden(const QString& adres, const QString& map, const QString& naam
 void AfbeeldingenHalen(const rPsInstellingen& in, const QDomElement& product, rPsSchrijfwerk& w) {
   const QString nr = QString::number(w.nummer);
   const QString hoofd = AfbeeldingAdres(XMLPadTekst(product, QStringLiteral("summary"), QStringLiteral("packshot")));
-  if (!hoofd.isEmpty()) {
-    const struct {
-      int dim;
-      QString map;
-      const char* kolom;
-    } maten[] = {
+  struct rMaat {
+    int dim;
+    QString map;
+    const char* kolom;
+  };
+  QList<rMaat> maten;
+  if (!hoofd.isEmpty())
+    maten = {
         {in.dimMini, GeefMapPicturesArticlesMini(), "Fotomini"},
         {in.dimSmall, GeefMapPicturesArticlesSmall(), "FotoKlein"},
         {in.dimBig, GeefMapPicturesArticlesBig(), "FotoGroot"},
         {in.dimZoom, GeefMapPicturesArticlesZoom(), "Fotozoom"},
     };
-    for (const auto& m : maten) {
-      QDir().mkpath(m.map);
-      const QString d = QString::number(m.dim);
-      const QString tijdelijk = Downloaden(hoofd + QStringLiteral("?w=") + d + QStringLiteral("&h=") + d, m.map,
-                                           nr + QStringLiteral("-xyz"));
-      if (tijdelijk.isEmpty())
-        continue;
-      const QString extensie = QFileInfo(tijdelijk).suffix();
-      const QString definitief = nr + QLatin1Char('.') + extensie;
-      // The new picture takes its final name first, in one step over an
-      // older one of its type; only then do the other types of that number
-      // go, so a failed move leaves the old one named.
-      if (::rename(QFile::encodeName(m.map + QLatin1Char('/') + tijdelijk).constData(),
-                   QFile::encodeName(m.map + QLatin1Char('/') + definitief).constData()) != 0) {
-        QFile::remove(m.map + QLatin1Char('/') + tijdelijk);
-        continue;
-      }
-      w.nieuw << m.map + QLatin1Char('/') + definitief;
-      for (const char* ander : {"jpg", "gif", "png", "bmp"})
-        if (QLatin1String(ander) != extensie)
-          w.weg << m.map + QLatin1Char('/') + nr + QLatin1Char('.') + QLatin1String(ander);
-      w.fotos << qMakePair(QString::fromLatin1(m.kolom), definitief);
-    }
-  }
-
   const QString klein = GeefMapPicturesArticlesLightboxSmall();
   const QString groot = GeefMapPicturesArticlesLightboxBig();
-  QDir().mkpath(klein);
-  QDir().mkpath(groot);
   const QList<QDomElement> beelden =
       Items(product, QStringLiteral("commercialinfolist/commercialinfo/imagelist/imageinfo"));
-  for (int p = 1; p <= beelden.size(); ++p) {
-    const QString adres = AfbeeldingAdres(XMLKindTekst(beelden[p - 1], QStringLiteral("url")));
+
+  // Every picture of the article first on its way, then written in turn.
+  std::vector<rDownload> downloads;
+  for (const rMaat& m : std::as_const(maten)) {
+    QDir().mkpath(m.map);
+    const QString d = QString::number(m.dim);
+    downloads.push_back(rDownload
+        {hoofd + QStringLiteral("?w=") + d + QStringLiteral("&h=") + d, m.map, nr + QStringLiteral("-xyz"), {}});
+  }
+  QDir().mkpath(klein);
+  QDir().mkpath(groot);
+  QList<QString> adressen;
+  for (qsizetype p = 1; p <= beelden.size(); ++p) {
+    adressen << AfbeeldingAdres(XMLKindTekst(beelden[p - 1], QStringLiteral("url")));
     const QString naam = nr + QLatin1Char('_') + QString::number(p);
+    if (!adressen.last().isEmpty()) {
+      downloads.push_back(rDownload{adressen.last() + QStringLiteral("?w=60&h=60"), klein, naam, {}});
+      downloads.push_back(rDownload{adressen.last() + QStringLiteral("?w=1000&h=1000"), groot, naam, {}});
+    }
+  }
+  const QStringList bestanden = AllesDownloaden(downloads);
+  qsizetype volgende = 0;
+
+  for (const rMaat& m : std::as_const(maten)) {
+    const QString tijdelijk = bestanden[volgende++];
+    if (tijdelijk.isEmpty())
+      continue;
+    const QString extensie = QFileInfo(tijdelijk).suffix();
+    const QString definitief = nr + QLatin1Char('.') + extensie;
+    // The new picture takes its final name first, in one step over an
+    // older one of its type; only then do the other types of that number
+    // go, so a failed move leaves the old one named.
+    if (::rename(QFile::encodeName(m.map + QLatin1Char('/') + tijdelijk).constData(),
+                 QFile::encodeName(m.map + QLatin1Char('/') + definitief).constData()) != 0) {
+      QFile::remove(m.map + QLatin1Char('/') + tijdelijk);
+      continue;
+    }
+    w.nieuw << m.map + QLatin1Char('/') + definitief;
+    for (const char* ander : {"jpg", "gif", "png", "bmp"})
+      if (QLatin1String(ander) != extensie)
+        w.weg << m.map + QLatin1Char('/') + nr + QLatin1Char('.') + QLatin1String(ander);
+    w.fotos << qMakePair(QString::fromLatin1(m.kolom), definitief);
+  }
+
+  for (qsizetype p = 1; p <= beelden.size(); ++p) {
     rPsLightboxRij rij;
-    rij.nummer = p;
-    if (!adres.isEmpty()) {
-      rij.klein = Downloaden(adres + QStringLiteral("?w=60&h=60"), klein, naam);
-      rij.groot = Downloaden(adres + QStringLiteral("?w=1000&h=1000"), groot, naam);
+    rij.nummer = int(p);
+    if (!adressen[p - 1].isEmpty()) {
+      rij.klein = bestanden[volgende++];
+      rij.groot = bestanden[volgende++];
     }
     if (!rij.klein.isEmpty())
       w.nieuw << klein + QLatin1Char('/') + rij.klein;
@@ -884,18 +928,26 @@ void InventoryPsProducts() {
     const qsizetype n = artikelen.size();
     TPsPartijen partijen(DataMod_Ord->EDBDatabase.Connection());
     net::THttpClient& client = CentralModule->HttpClient();
-    net::THttpPending volgende;
+    // The next articles are asked for ahead, a few at a time, so that the
+    // service answers them while this one is read and written; only after
+    // an answer that lets the run go on (a refused account or a lost
+    // connection ends it).
+    constexpr qsizetype kVooruit = 4;
+    std::deque<net::THttpPending> vooruit;
     for (qsizetype i = 0; i < n; ++i) {
       VorderingZetten(int(std::ceil(99.0 * double(i) / double(n))), QString());
       if (VorderingGesloten())
         break;  // between articles: those done keep what they got
-      const net::rHttpResponse antwoord =
-          volgende.Started() ? client.Finish(volgende) : client.Perform(ZoekVerzoek(in, artikelen[i]));
-      // The next article is asked for now, so that the service answers it
-      // while this one is read and written; not after a refused account or
-      // a lost connection, which end the run.
-      if (i + 1 < n && antwoord.Received() && antwoord.status != 401 && antwoord.status != 403)
-        volgende = client.Start(ZoekVerzoek(in, artikelen[i + 1]));
+      net::rHttpResponse antwoord;
+      if (vooruit.empty()) {
+        antwoord = client.Perform(ZoekVerzoek(in, artikelen[i]));
+      } else {
+        antwoord = client.Finish(vooruit.front());
+        vooruit.pop_front();
+      }
+      if (antwoord.Received() && antwoord.status != 401 && antwoord.status != 403)
+        for (qsizetype k = i + 1 + qsizetype(vooruit.size()); k < n && qsizetype(vooruit.size()) < kVooruit; ++k)
+          vooruit.push_back(client.Start(ZoekVerzoek(in, artikelen[k])));
       int status = 0;
       const tPsUitkomst uitkomst = partijen.Artikel([&] { return Verwerken(in, artikelen[i], antwoord, &status); });
       if (uitkomst == tPsUitkomst::Geweigerd) {

@@ -320,6 +320,11 @@ bool TKlantBepaling::KlantToevoegenUpdaten(const rInkomendeKlant& klant, bool cA
                                            int& vFactAddressID, int& vDeliveryAddressID, int& vFactContactPersonID,
                                            int& vDeliveryContactPersonID) {
   Vullen(klant);
+  landVanIso_.clear();
+  struct TLandenVergeten {
+    QHash<QString, QString>& h;
+    ~TLandenVergeten() { h.clear(); }
+  } landen{landVanIso_};
   // The two settings the rules ask several times are held for every
   // determination until the settings change: an import of many orders asks
   // the engine once.
@@ -570,13 +575,20 @@ void TKlantBepaling::LandToekennenAandHuidgAdres(const QString& cISO, const QStr
   QString land;
   // The country list is small and read by its values, bound.
   if (!cISO.isEmpty()) {
-    const TDbResult r =
-        db.Execute(QStringLiteral("SELECT Land, ISOLandcode FROM Valuta WHERE ISOLandcode = ? ORDER BY Land"), {cISO});
-    for (const TDbRow& rij : r.rows)
-      if (rij[1].ToText() == cISO) {
-        land = rij[0].ToText();
-        break;
-      }
+    const auto gevonden = landVanIso_.constFind(cISO);
+    if (gevonden != landVanIso_.constEnd()) {
+      land = *gevonden;
+    } else {
+      const TDbResult r = db.Execute(
+          QStringLiteral("SELECT Land, ISOLandcode FROM Valuta WHERE ISOLandcode = ? ORDER BY Land"), {cISO});
+      for (const TDbRow& rij : r.rows)
+        if (rij[1].ToText() == cISO) {
+          land = rij[0].ToText();
+          break;
+        }
+      if (!land.isEmpty())
+        landVanIso_.insert(cISO, land);
+    }
   }
   if (land.isEmpty() && !cLand.isEmpty()) {
     const TDbResult r =

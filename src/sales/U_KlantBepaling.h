@@ -16,6 +16,7 @@
 #include "foundation/U_MessageDialog.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -196,6 +197,10 @@ class TKlantBepaling {
   bool klantPostUitstellen_ = false;
   // Whether the transaction's work added an address or contact person.
   bool rijenToegevoegd_ = false;
+  // The country names one determination found by ISO code: its invoice and
+  // delivery address mostly name the same country, and asking the engine
+  // once is enough within one piece of work.
+  QHash<QString, QString> landVanIso_;
 };
 
 }  // namespace brevanto

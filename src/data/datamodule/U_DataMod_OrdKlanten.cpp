@@ -341,11 +341,13 @@ void TDataMod_Ord::Klanten_TableBeforePost(TDataSet& ds) {
       ds.FieldByName(QStringLiteral("Nummer")).IsNull() ? -1 : ds.FieldByName(QStringLiteral("Nummer")).AsInteger();
   const int debiteur = ds.FieldByName(QStringLiteral("debiteurnr")).AsInteger();
   const QString titel = Hoofdscherm ? Hoofdscherm->windowTitle() : QString();
-  // Another customer's number is looked for when this post sets the number:
-  // a new customer, or an edit that changed it. A number the edit left as
-  // it was was checked when it was set, and a customer posted several times
-  // in one piece of work asks the engine once.
-  const bool debiteurGezet = ds.State() == dsInsert || OudDebiteurnummer == -1 || OudDebiteurnummer != debiteur;
+  // Another customer's number is looked for when an edit set the number. A
+  // new customer's number was drawn above as the highest plus one under the
+  // numbering lock, so no other customer can hold it; a number the edit left
+  // as it was was checked when it was set, and a customer posted several
+  // times in one piece of work asks the engine once.
+  const bool debiteurGezet =
+      ds.State() != dsInsert && (OudDebiteurnummer == -1 || OudDebiteurnummer != debiteur);
   const QString ander = debiteurGezet ? AndereKlantMetDebiteurnummer(nummer, debiteur) : QString();
   if (!ander.isEmpty())
     ShowMessageDialog(titel, 7404, ander.trimmed(), QString(), kMsgWaarschuwing);

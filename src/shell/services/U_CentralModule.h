@@ -20,6 +20,7 @@ class QAction;
 
 namespace brevanto::net {
 class THttpClient;
+class THttpPending;
 struct rHttpRequest;
 struct rHttpResponse;
 }  // namespace brevanto::net
@@ -227,6 +228,8 @@ class TCentralModule : public QObject {
   // (a request that got no response is reported there, with the address
   // only, when messages are allowed). No pause of its own.
   net::rHttpResponse Uitvoeren(net::rHttpRequest& request);
+  // The client's settings on a request, as Uitvoeren sends it.
+  void VerzoekInrichten(net::rHttpRequest& request);
   // Both time-outs of the client; under 1000 ms means 60000 ms.
   void BR_Set_NetHTTPClient_TimeOut(int cTimeOutInMilliSeconds);
   // Downloads a file; over plain http failures (an error status included)
@@ -240,6 +243,14 @@ class TCentralModule : public QObject {
   QString SaveHTTPImageFile(const QString& HTTPFileAddres, const QString& TargetFileName, QString& vDeExtensie,
                             bool cAcceptJPG = true, bool cAcceptGIF = true, bool cAcceptBMP = true,
                             bool cAcceptPNG = true, bool cAcceptTIF = true, bool cUnsynced = false);
+  // The same download in two steps, so that several pictures are on their
+  // way at once: Start sends the request with the client's settings, Finish
+  // waits for it and writes the picture as SaveHTTPImageFile does.
+  net::THttpPending SaveHTTPImageFileStart(const QString& HTTPFileAddres);
+  QString SaveHTTPImageFileFinish(net::THttpPending& pending, const QString& HTTPFileAddres,
+                                  const QString& TargetFileName, QString& vDeExtensie, bool cAcceptJPG = true,
+                                  bool cAcceptGIF = true, bool cAcceptBMP = true, bool cAcceptPNG = true,
+                                  bool cAcceptTIF = true, bool cUnsynced = false);
 
   // The client's three events.
   void NetHTTPClient1AuthEvent(bool fromServer, QString& userName, QString& password) const;

@@ -201,7 +201,7 @@ void Aanmelding(rHttpRequest& request, TCentralModule& module, tHTTPRequestAuthV
 
 }  // namespace
 
-rHttpResponse TCentralModule::Uitvoeren(rHttpRequest& request) {
+void TCentralModule::VerzoekInrichten(rHttpRequest& request) {
   TCentralModule& module = *this;
   request.connectTimeoutMs = module.NetHTTPClient1_ConnectionTimeout;
   request.responseTimeoutMs = module.NetHTTPClient1_ResponseTimeout;
@@ -224,10 +224,14 @@ rHttpResponse TCentralModule::Uitvoeren(rHttpRequest& request) {
       return true;
     };
   }
+}
+
+rHttpResponse TCentralModule::Uitvoeren(rHttpRequest& request) {
+  VerzoekInrichten(request);
   const QString url = request.url;
-  rHttpResponse response = module.HttpClient().Perform(request);
+  rHttpResponse response = HttpClient().Perform(request);
   if (!response.Received())
-    module.NetHTTPClient1RequestError(response.errorText, static_cast<int>(response.fout), url);
+    NetHTTPClient1RequestError(response.errorText, static_cast<int>(response.fout), url);
   return response;
 }
 
@@ -439,15 +443,21 @@ void TCentralModule::SaveHTTPFile(const QString& HTTPFileAddres, const QString& 
         QStringLiteral("Cannot write file \"%1\". %2").arg(TargetFileName, file.errorString()).toStdString());
 }
 
-QString TCentralModule::SaveHTTPImageFile(const QString& HTTPFileAddres, const QString& TargetFileName,
-                                          QString& vDeExtensie, bool cAcceptJPG, bool cAcceptGIF, bool cAcceptBMP,
-                                          bool cAcceptPNG, bool cAcceptTIF, bool cUnsynced) {
+namespace {
+
+rHttpRequest AfbeeldingVerzoek(const QString& HTTPFileAddres) {
   rHttpRequest request;
   request.url = HTTPFileAddres;
   if (!HTTPFileAddres.toLower().contains(QLatin1String("http")))
     request.url = QStringLiteral("http://") + HTTPFileAddres;
-  locURL = request.url;
-  const rHttpResponse response = Uitvoeren(request);
+  return request;
+}
+
+// The picture that came, named after its content: the file name written
+// (without folder), empty when fewer than 5 bytes came.
+QString AfbeeldingBewaren(const rHttpResponse& response, const QString& TargetFileName, QString& vDeExtensie,
+                          bool cAcceptJPG, bool cAcceptGIF, bool cAcceptBMP, bool cAcceptPNG, bool cAcceptTIF,
+                          bool cUnsynced) {
   const QByteArray& bytes = response.body;
   if (!response.Received() || bytes.size() < 5)
     return {};
@@ -492,6 +502,35 @@ QString TCentralModule::SaveHTTPImageFile(const QString& HTTPFileAddres, const Q
     throw std::runtime_error(
         QStringLiteral("Cannot write file \"%1\". %2").arg(doel, file.errorString()).toStdString());
   return naam;
+}
+
+}  // namespace
+
+QString TCentralModule::SaveHTTPImageFile(const QString& HTTPFileAddres, const QString& TargetFileName,
+                                          QString& vDeExtensie, bool cAcceptJPG, bool cAcceptGIF, bool cAcceptBMP,
+                                          bool cAcceptPNG, bool cAcceptTIF, bool cUnsynced) {
+  rHttpRequest request = AfbeeldingVerzoek(HTTPFileAddres);
+  locURL = request.url;
+  return AfbeeldingBewaren(Uitvoeren(request), TargetFileName, vDeExtensie, cAcceptJPG, cAcceptGIF, cAcceptBMP,
+                           cAcceptPNG, cAcceptTIF, cUnsynced);
+}
+
+net::THttpPending TCentralModule::SaveHTTPImageFileStart(const QString& HTTPFileAddres) {
+  rHttpRequest request = AfbeeldingVerzoek(HTTPFileAddres);
+  VerzoekInrichten(request);
+  return HttpClient().Start(request);
+}
+
+QString TCentralModule::SaveHTTPImageFileFinish(net::THttpPending& pending, const QString& HTTPFileAddres,
+                                                const QString& TargetFileName, QString& vDeExtensie, bool cAcceptJPG,
+                                                bool cAcceptGIF, bool cAcceptBMP, bool cAcceptPNG, bool cAcceptTIF,
+                                                bool cUnsynced) {
+  locURL = AfbeeldingVerzoek(HTTPFileAddres).url;
+  const rHttpResponse response = HttpClient().Finish(pending);
+  if (!response.Received())
+    NetHTTPClient1RequestError(response.errorText, static_cast<int>(response.fout), locURL);
+  return AfbeeldingBewaren(response, TargetFileName, vDeExtensie, cAcceptJPG, cAcceptGIF, cAcceptBMP, cAcceptPNG,
+                           cAcceptTIF, cUnsynced);
 }
 
 }  // namespace brevanto

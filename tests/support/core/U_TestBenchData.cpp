@@ -76,6 +76,8 @@ QString BenchAdministratieMaken(const QString& folder, const rBenchGrootte& groo
   if (grootte.tillReceipts > 0)
     argumenten << QStringLiteral("--till-receipts") << QString::number(grootte.tillReceipts)
                << QStringLiteral("--till-receipt-customers") << QString::number(grootte.tillReceiptCustomers);
+  if (grootte.finance)
+    argumenten << QStringLiteral("--finance") << QStringLiteral("--finance-lines") << QString::number(grootte.financeLines);
   QProcess generator;
   generator.start(QStringLiteral(BREVANTO_BUILD_BIN_DIR "/brevanto-benchdata"), argumenten);
   if (!generator.waitForFinished(300000))
@@ -91,7 +93,7 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
     QString folder, error;
   };
   static std::map<std::tuple<int, int, int, bool, int, bool, bool, int, bool, bool, bool, bool, int, int, int, bool,
-                             std::string, bool, int, std::tuple<bool, int, int>>,
+                             std::string, bool, int, std::tuple<bool, int, int>, std::tuple<bool, int>>,
                   rSjabloon>
       gemaakt;
   rSjabloon& s =
@@ -99,7 +101,8 @@ QString BenchAdministratieSjabloon(const rBenchGrootte& grootte, QString& error)
                grootte.saleTotals, grootte.invoices, grootte.recentLines, grootte.stock, grootte.catalogueExtras,
                grootte.customerExtras, grootte.shopAccounts, grootte.orders, grootte.openInvoices, grootte.appointments,
                grootte.priceExtras, std::string(grootte.groupTree ? grootte.groupTree : ""), grootte.mergePair,
-               grootte.languages, std::tuple<bool, int, int>{grootte.till, grootte.tillReceipts, grootte.tillReceiptCustomers}}];
+               grootte.languages, std::tuple<bool, int, int>{grootte.till, grootte.tillReceipts, grootte.tillReceiptCustomers},
+               std::tuple<bool, int>{grootte.finance, grootte.financeLines}}];
   if (!s.map) {
     s.map = std::make_unique<QTemporaryDir>();
     s.error = BenchAdministratieMaken(s.map->filePath(QStringLiteral("Groot")), grootte);

@@ -73,6 +73,10 @@ struct rBenchGrootte {
   bool till = false;
   int tillReceipts = 0;
   int tillReceiptCustomers = 2000;
+  // Also what the financial overviews and till reports meet (--finance),
+  // with that many invoice lines (--finance-lines).
+  bool finance = false;
+  int financeLines = 0;
 };
 
 // Runs brevanto-benchdata to make an administration of that size in folder
