@@ -2,6 +2,7 @@
 
 #include "finance/D_BTWPercentage2.h"
 #include "finance/D_Grootboeknummers.h"
+#include "finance/reports/D_FinancieleOverzichten.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
 
@@ -30,9 +31,18 @@ int TGrootboeknummersDialoog() {
       /*tag=*/0);
 }
 
-int TFinancieleOverzichtenDialoog(bool /*cKassarapport*/) {
-  BR_NOT_BUILT_YET("TFinancieleOverzichtenDialoog");
-  return 0;
+int TFinancieleOverzichtenDialoog(bool cKassarapport) {
+  if (cKassarapport)
+    KassarapportModus = true;
+  struct rTerug {
+    // Also when the window was refused and never closed: the next opening
+    // is a normal one.
+    ~rTerug() { KassarapportModus = false; }
+  } terug;
+  return RunDialog(
+      FormSlot(FinancieleOverzichtenDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TFinancieleOverzichtenDialoog(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TOmzetuitsplitsing_Dialoog(bool /*cDagModus*/) {
@@ -40,12 +50,34 @@ int TOmzetuitsplitsing_Dialoog(bool /*cDagModus*/) {
   return 0;
 }
 
-void LeverbareBackordersTonen(int /*cLeverancier*/) {
-  BR_NOT_BUILT_YET("LeverbareBackordersTonen");
+void LeverbareBackordersTonen(int cLeverancier) {
+  KassarapportModus = false;
+  CreateDialogForm(FinancieleOverzichtenDialoog, /*freeAfter=*/true, /*ownedByApplication=*/false);
+  if (!FinancieleOverzichtenDialoog || FinancieleOverzichtenDialoog->isVisible())
+    return;
+  FinancieleOverzichtenDialoog->BackordersMaken(cLeverancier);
+  ShowDialogModal(FinancieleOverzichtenDialoog, /*freeAfter=*/true);
 }
 
-void KassarapportMakenEnAfdrukken(bool /*TachtigMm*/) {
-  BR_NOT_BUILT_YET("KassarapportMakenEnAfdrukken");
+void KassarapportMakenEnAfdrukken(bool TachtigMm) {
+  KassarapportModus = true;
+  // A window of its own, never shown, so that an overviews window the back
+  // office has open stays as it is; freed and the switch cleared on every
+  // path.
+  class TFinancieleOverzichtenDialoog* venster = nullptr;
+  struct rOpruimen {
+    class TFinancieleOverzichtenDialoog*& venster;
+    ~rOpruimen() {
+      delete venster;
+      venster = nullptr;
+      KassarapportModus = false;
+    }
+  } opruimen{venster};
+  CreateDialogForm(venster, /*freeAfter=*/true, /*ownedByApplication=*/true);
+  if (!venster)
+    return;
+  venster->OverzichtMaken();
+  venster->KassarapportAfdrukken(TachtigMm);
 }
 
 }  // namespace brevanto

@@ -1,5 +1,7 @@
 #include "foundation/U_GridExport.h"
 
+#include "foundation/U_GridWalker.h"
+
 #include "platform/db/U_DataSet.h"
 #include "platform/ui/U_GridTableView.h"
 
@@ -17,79 +19,6 @@
 namespace brevanto {
 
 namespace {
-
-constexpr int kPagina = 500;
-
-struct rKolom {
-  int veld;  // field index in the rows
-  QString kop;
-  tDbFieldType type;
-  const TField* field;
-  // A field with a text event (a purchase price hidden from an employee
-  // without the right, say) is exported as the grid shows it, never as the
-  // stored value.
-  bool AlsTekst() const { return static_cast<bool>(field->OnGetText); }
-  QString Tekst(const TDbValue& v) const { return field->OnGetText(*field, v); }
-};
-
-QList<rKolom> Kolommen(const TcxGridDBTableView& view) {
-  QList<rKolom> kolommen;
-  TDataSet* ds = view.DataSet();
-  for (const QString& naam : view.ColumnFields()) {
-    if (!view.ColumnVisible(naam))
-      continue;
-    const TField* veld = ds->FindField(naam);
-    if (veld != nullptr)
-      kolommen.append({veld->Index(), veld->DisplayLabel(), veld->DataType(), veld});
-  }
-  return kolommen;
-}
-
-// Hands every row of the pages that read gives to each, a page at a time;
-// false as soon as each returns false.
-bool Paginas(const std::function<TDataSet::TRowBatch(const TDbRow*)>& lees,
-             const std::function<bool(const TDbRow&)>& each) {
-  TDataSet::TRowBatch pagina = lees(nullptr);
-  for (;;) {
-    for (const TDbRow& rij : pagina.rows)
-      if (!each(rij))
-        return false;
-    if (pagina.reachedEnd || pagina.rows.empty())
-      return true;
-    const TDbRow laatste = pagina.rows.back();
-    pagina = lees(&laatste);
-  }
-}
-
-// Walks every row of the view's dataset as the view shows it, a page at a
-// time by key: grouped, every group opened, its caption (to eachGroup)
-// before its rows. False as soon as a callback returns false.
-bool ElkeRij(TcxGridDBTableView& view, const std::function<bool(const QString&)>& eachGroup,
-             const std::function<bool(const TDbRow&)>& each) {
-  TDataSet& ds = *view.DataSet();
-  const TField* groepVeld = view.Grouped() ? ds.FindField(view.GroupField()) : nullptr;
-  if (groepVeld == nullptr)
-    return Paginas([&ds](const TDbRow* na) { return ds.PeekRows(na, true, kPagina); }, each);
-  const int veld = groepVeld->Index();
-  TDbValue laatste;
-  bool verder = false;
-  for (;;) {
-    const std::vector<TDataSet::TGroupRow> groepen = ds.Groups(veld, false, {}, verder ? &laatste : nullptr, kPagina);
-    for (const TDataSet::TGroupRow& groep : groepen) {
-      if (!eachGroup(TcxGridDBTableView::GroupCaption(*groepVeld, groep.key, groep.count)) ||
-          !Paginas(
-              [&](const TDbRow* na) {
-                return ds.PeekGroupRows({{veld, groep.key}}, na, true, kPagina);
-              },
-              each))
-        return false;
-    }
-    if (static_cast<int>(groepen.size()) < kPagina)
-      return true;
-    laatste = groepen.back().key;
-    verder = true;
-  }
-}
 
 bool Fout(QString* error, const QString& tekst) {
   if (error)
@@ -114,7 +43,7 @@ bool IsGetal(tDbFieldType type) {
 bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* error) {
   if (!Klaar(view, error))
     return false;
-  const QList<rKolom> kolommen = Kolommen(view);
+  const QList<TGridKolom> kolommen = ZichtbareKolommen(view);
   // The workbook is written to a name of its own and renamed when complete,
   // so that no half-written file carries the export's name.
   const QString tijdelijk = file + QStringLiteral(".part");
@@ -146,7 +75,7 @@ bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* er
     Fout(error, QStringLiteral("more than %1 rows do not fit on one sheet").arg(kGridExportMaxRows));
     return true;
   };
-  const auto groep = [&](const QString& kop) {
+  const auto groep = [&](int, const QString& kop) {
     if (vol())
       return false;
     if (worksheet_write_string(blad, rij, 0, kop.toUtf8().constData(), vet) != LXW_NO_ERROR)
@@ -196,7 +125,7 @@ bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* er
     ++rij;
     return true;
   };
-  goed = goed && ElkeRij(view, groep, schrijf);
+  goed = goed && ElkeRij(view, {groep, {}, schrijf, {}});
   const lxw_error sluiten = workbook_close(boek);
   if (!goed || sluiten != LXW_NO_ERROR) {
     QFile::remove(tijdelijk);
@@ -215,7 +144,7 @@ bool GridViewNaarXlsx(TcxGridDBTableView& view, const QString& file, QString* er
 bool GridViewNaarHtml(TcxGridDBTableView& view, const QString& file, QString* error) {
   if (!Klaar(view, error))
     return false;
-  const QList<rKolom> kolommen = Kolommen(view);
+  const QList<TGridKolom> kolommen = ZichtbareKolommen(view);
   QSaveFile uit(file);
   if (!uit.open(QIODevice::WriteOnly))
     return Fout(error, QStringLiteral("%1 cannot be written: %2").arg(file, uit.errorString()));
@@ -223,21 +152,21 @@ bool GridViewNaarHtml(TcxGridDBTableView& view, const QString& file, QString* er
     return QStringLiteral("<%1>%2</%1>").arg(tag, tekst.toHtmlEscaped());
   };
   QString kop;
-  for (const rKolom& k : kolommen)
+  for (const TGridKolom& k : kolommen)
     kop += cel(QStringLiteral("th"), k.kop);
   uit.write(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>%1</title>\n</head>\n"
                            "<body>\n<table border=\"1\">\n<tr>%2</tr>\n")
                 .arg(view.objectName().toHtmlEscaped(), kop)
                 .toUtf8());
-  const auto groep = [&](const QString& kop) {
+  const auto groep = [&](int, const QString& kop) {
     return uit.write(QStringLiteral("<tr><th colspan=\"%1\">%2</th></tr>\n")
                          .arg(std::max<qsizetype>(kolommen.size(), 1))
                          .arg(kop.toHtmlEscaped())
                          .toUtf8()) >= 0;
   };
-  ElkeRij(view, groep, [&](const TDbRow& r) {
+  const auto schrijf = [&](const TDbRow& r) {
     QString regel = QStringLiteral("<tr>");
-    for (const rKolom& k : kolommen) {
+    for (const TGridKolom& k : kolommen) {
       const TDbValue& v = r[static_cast<size_t>(k.veld)];
       regel += cel(QStringLiteral("td"), k.AlsTekst()                                 ? k.Tekst(v)
                                          : v.IsNull() || v.Kind() == TDbValue::vkBlob ? QString()
@@ -245,7 +174,13 @@ bool GridViewNaarHtml(TcxGridDBTableView& view, const QString& file, QString* er
     }
     regel += QStringLiteral("</tr>\n");
     return uit.write(regel.toUtf8()) >= 0;
-  });
+  };
+  const bool goed = ElkeRij(view, {groep, {}, schrijf, {}});
+  if (!goed) {
+    // A half-written table never takes the export's name.
+    uit.cancelWriting();
+    return Fout(error, QStringLiteral("%1 cannot be written: %2").arg(file, uit.errorString()));
+  }
   uit.write("</table>\n</body>\n</html>\n");
   if (!uit.commit())
     return Fout(error, QStringLiteral("%1 cannot be written: %2").arg(file, uit.errorString()));

@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace brevanto {
@@ -394,11 +395,21 @@ QMenu* TbrcxGrid::MakeHeaderMenu(TcxGridDBTableView* view, int column) {
         kolom && view->CanSort(veld), [view, veld] { view->SortBy(veld, true); });
   entry(Tekst("Sortering uitschakelen", "Disable sorting", "Désactiver le tri"), "", false, 0,
         !view->SortField().isEmpty(), [view] { view->SortBy(QString(), false); });
-  const bool gegroepeerd = kolom && view->GroupField().compare(veld, Qt::CaseInsensitive) == 0;
+  // Grouping on a column adds it as the innermost level; ending it removes
+  // that level only, the others stay.
+  QList<TcxGridDBTableView::TGroupLevel> niveaus = view->GroupLevels();
+  const auto niveau = std::find_if(niveaus.begin(), niveaus.end(), [&](const TcxGridDBTableView::TGroupLevel& n) {
+    return kolom && n.field.compare(veld, Qt::CaseInsensitive) == 0;
+  });
+  const bool gegroepeerd = niveau != niveaus.end();
+  if (gegroepeerd)
+    niveaus.erase(niveau);
+  else
+    niveaus.append({veld, false});
   entry(gegroepeerd ? Tekst("Niet groeperen op dit veld", "Do not group on this field", "Ne pas grouper par champ")
                     : Tekst("Groeperen op dit veld", "Group on this field", "Grouper par champ"),
-        "view-list-tree", true, 0, gegroepeerd || (kolom && view->CanGroup(veld)), [view, veld, gegroepeerd] {
-          view->GroupBy(gegroepeerd ? QString() : veld);
+        "view-list-tree", true, 0, gegroepeerd || (kolom && view->CanGroup(veld)), [view, niveaus] {
+          view->GroupBy(niveaus);
           view->ShowGroupByBox = true;
           view->UpdateStrips();
         });

@@ -6,13 +6,17 @@
 // under the mouse lit, and grid mode.
 #include "data/datamodule/MBTable.h"
 #include "data/datamodule/U_DataMod_Ord.h"
+#include "foundation/U_GridExport.h"
+#include "foundation/U_GridWalker.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_System.h"
 #include "foundation/U_brcxGrid.h"
 #include "foundation/U_files.h"
 #include "platform/db/U_DataSetModel.h"
+#include "platform/db/U_MemTable.h"
 #include "platform/ui/U_GridTableView.h"
 #include "platform/ui/U_GridTexts.h"
+#include "support/U_TestLibreOffice.h"
 #include "support/U_TestXServer.h"
 #include "support/core/U_ScriptedPresenter.h"
 #include "support/core/U_TestAdministratie.h"
@@ -24,6 +28,8 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -37,6 +43,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -395,6 +402,23 @@ TEST_P(GridTotalen, TheHeaderMenusSwitchesClearWhatTheyHideAndGroupFootersShowTo
   ASSERT_TRUE(Zelfde(v.GroupField(), QStringLiteral("Artikelnr")));
   EXPECT_EQ(Entry(*menu("Artikelnr"), "Group on this field"), nullptr);
   ASSERT_NE(Entry(*menu("Aantal"), "Group on this field"), nullptr);
+  // Another column is grouped on as the innermost level; ending a level
+  // leaves the others.
+  const auto niveauVelden = [&v] {
+    QStringList velden;
+    for (const auto& n : v.GroupLevels())
+      velden << n.field.toLower() + (n.descending ? "-" : "+");
+    return velden;
+  };
+  Entry(*menu("Aantal"), "Group on this field")->trigger();
+  EXPECT_EQ(niveauVelden(), QStringList({"artikelnr+", "aantal+"}));
+  EXPECT_NE(Entry(*menu("Aantal"), "Do not group on this field"), nullptr);
+  Entry(*menu("Artikelnr"), "Do not group on this field")->trigger();
+  EXPECT_EQ(niveauVelden(), QStringList({"aantal+"}));
+  Entry(*menu("Artikelnr"), "Group on this field")->trigger();
+  EXPECT_EQ(niveauVelden(), QStringList({"aantal+", "artikelnr+"}));
+  Entry(*menu("Aantal"), "Do not group on this field")->trigger();
+  ASSERT_EQ(niveauVelden(), QStringList({"artikelnr+"}));
   const auto gegroepeerd = menu("Artikelnr");
   QAction* niet = Entry(*gegroepeerd, "Do not group on this field");
   ASSERT_NE(niet, nullptr);
@@ -901,11 +925,11 @@ TEST_P(GridTotalen, WrappedCellsGrowTheRowsOnScreenOnly) {
     hoogste = std::max(hoogste, v.rowHeight(r));
   EXPECT_EQ(hoogste, v.viewport()->height());
 
-  // The layout keeps the wrapping (version 2); a text of version 1 leaves
-  // the column's own wrapping as it is.
+  // The layout keeps the wrapping (since version 2); a text of version 1
+  // leaves the column's own wrapping as it is.
   const QString layout = v.StoreLayout();
   const QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
-  EXPECT_EQ(tekst.value(QStringLiteral("version")).toInt(), 2);
+  EXPECT_EQ(tekst.value(QStringLiteral("version")).toInt(), 3);
   bool gevonden = false;
   for (const QJsonValue& k : tekst.value(QStringLiteral("columns")).toArray())
     if (Zelfde(k.toObject().value(QStringLiteral("field")).toString(), QStringLiteral("Extrainfo")))
@@ -1111,5 +1135,585 @@ TEST_P(GridTotalen, AGridWithWrappedCellsAsShown) {
 TEST(GridTotalenOpX, TheWrappedGridAsShownOnARealXServerWithAWindowManager) {
   OpXServer(QStringLiteral("Engines/GridTotalen.AGridWithWrappedCellsAsShown/SQLite"));
 }
+
+// --- nested groups ---------------------------------------------------------------------------
+
+namespace {
+
+using tNiveaus = QList<TcxGridDBTableView::TGroupLevel>;
+
+// Groupings of two to four levels, each level in its own order: on whole
+// numbers, an amount of four decimals, a text of one value and a field that
+// holds no value in any line (one group of NULL).
+const struct {
+  const char* naam;
+  tNiveaus niveaus;
+} kGroeperingen[] = {
+    {"two", {{"Aantal", false}, {"Artikelnr", true}}},
+    {"three", {{"Klantnr", true}, {"Aantal", true}, {"Verkoophandelingnr", false}}},
+    {"four", {{"btwnaam", true}, {"Aantal", false}, {"Artikelnr", true}, {"Verkoophandelingnr", false}}},
+};
+
+bool IsGetalWaarde(const TDbValue& v) {
+  return v.Kind() == TDbValue::vkInt || v.Kind() == TDbValue::vkDecimal || v.Kind() == TDbValue::vkFloat;
+}
+
+// A value as the same text whichever engine gave it (4 as 4, 4.0 or 4.0000).
+QString WaardeTekst(const TDbValue& v) {
+  if (v.IsNull())
+    return QStringLiteral("<null>");
+  return IsGetalWaarde(v) ? QString::number(v.ToDouble(), 'f', 4) : v.ToText();
+}
+
+QString PadTekst(const QList<TDbValue>& pad) {
+  QStringList delen;
+  for (const TDbValue& v : pad)
+    delen << WaardeTekst(v);
+  return delen.join(QChar(0x1f));
+}
+
+// How two values of a level stand in its order: no value first when
+// ascending, numbers as numbers.
+int Volgorde(const TDbValue& a, const TDbValue& b, bool aflopend) {
+  int c = 0;
+  if (a.IsNull() || b.IsNull())
+    c = static_cast<int>(!a.IsNull()) - static_cast<int>(!b.IsNull());
+  else if (IsGetalWaarde(a) && IsGetalWaarde(b))
+    c = a.ToDouble() < b.ToDouble() ? -1 : a.ToDouble() > b.ToDouble() ? 1 : 0;
+  else
+    c = a.ToText().compare(b.ToText());
+  return aflopend ? -c : c;
+}
+
+struct rVerwachteGroep {
+  qint64 rijen = 0;
+  TDbValue som;
+};
+
+}  // namespace
+
+class GridGroepen : public GridTotalen {
+ protected:
+  // The groups of each level within their outer groups, counted and summed
+  // by the engine's own statement: by the values of the levels down to it.
+  std::vector<QMap<QString, rVerwachteGroep>> Verwacht(const tNiveaus& niveaus) {
+    std::vector<QMap<QString, rVerwachteGroep>> uit;
+    QStringList velden;
+    for (const auto& n : niveaus) {
+      velden << n.field;
+      const TDbResult r = Db().Execute(QStringLiteral("SELECT %1, count(*), sum(Bedrag) FROM Verkoop WHERE Artikelnr "
+                                                      "BETWEEN ? AND ? GROUP BY %1")
+                                           .arg(velden.join(QStringLiteral(", "))),
+                                       {TDbValue(van), TDbValue(tot)});
+      QMap<QString, rVerwachteGroep> niveau;
+      for (const TDbRow& rij : r.rows) {
+        QList<TDbValue> pad;
+        for (int i = 0; i < velden.size(); ++i)
+          pad << rij[static_cast<size_t>(i)];
+        niveau.insert(PadTekst(pad), {rij[static_cast<size_t>(velden.size())].ToInt64(),
+                                      rij[static_cast<size_t>(velden.size()) + 1]});
+      }
+      uit.push_back(niveau);
+    }
+    return uit;
+  }
+  // The captions of every group in the order shown with every group opened,
+  // made from the engine's groups of the last level, ordered here.
+  QStringList VerwachteKoppen(const tNiveaus& niveaus, QList<qint64>* rijenPerGroep = nullptr) {
+    const auto verwacht = Verwacht(niveaus);
+    QStringList velden;
+    for (const auto& n : niveaus)
+      velden << n.field;
+    const TDbResult r = Db().Execute(
+        QStringLiteral("SELECT %1 FROM Verkoop WHERE Artikelnr BETWEEN ? AND ? GROUP BY %1").arg(velden.join(", ")),
+        {TDbValue(van), TDbValue(tot)});
+    std::vector<TDbRow> groepen = r.rows;
+    std::sort(groepen.begin(), groepen.end(), [&](const TDbRow& a, const TDbRow& b) {
+      for (int i = 0; i < niveaus.size(); ++i) {
+        const int c = Volgorde(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)], niveaus[i].descending);
+        if (c != 0)
+          return c < 0;
+      }
+      return false;
+    });
+    QStringList koppen;
+    QList<TDbValue> vorige;
+    for (const TDbRow& g : groepen) {
+      QList<TDbValue> pad;
+      bool anders = false;
+      for (int i = 0; i < niveaus.size(); ++i) {
+        pad << g[static_cast<size_t>(i)];
+        anders = anders || vorige.size() <= i || !(vorige[i] == pad[i]);
+        if (!anders)
+          continue;
+        const TField& veld = *verkoop->FindField(niveaus[i].field);
+        const qint64 n = verwacht[static_cast<size_t>(i)].value(PadTekst(pad)).rijen;
+        koppen << TcxGridDBTableView::GroupCaption(veld, pad[i].ConvertedTo(veld.DataType()), n);
+        // The lines that follow a caption: only those of the last level have them.
+        if (rijenPerGroep)
+          *rijenPerGroep << (i + 1 == niveaus.size() ? n : 0);
+      }
+      vorige = pad;
+    }
+    return koppen;
+  }
+};
+
+// Grouped on two to four levels, each ascending or descending: every group
+// of every level within its outer group, in its level's order, with the
+// engine's count and sum in its group row and its group footer, the lines
+// under the group of their values, and the footer's total of the range.
+TEST_P(GridGroepen, NestedGroupsInEachLevelsOrderWithTheEnginesCountsAndTotals) {
+  const qint64 rijen = Sql(QStringLiteral("SELECT count(*)")).Scalar().ToInt64();
+  ASSERT_GT(rijen, 5000);
+  const TDbValue totaal = Sql(QStringLiteral("SELECT sum(Bedrag)")).Scalar();
+  for (const auto& geval : kGroeperingen) {
+    SCOPED_TRACE(geval.naam);
+    const tNiveaus& niveaus = geval.niveaus;
+    const int L = static_cast<int>(niveaus.size());
+    const auto verwacht = Verwacht(niveaus);
+    ASSERT_GT(verwacht.back().size(), 500) << "more groups than a page of them";
+    TVerkoopVenster venster(verkoop.get());
+    TcxGridDBTableView& v = *venster.view;
+    v.ShowFooter = true;
+    ASSERT_TRUE(v.SetSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+    ASSERT_TRUE(v.SetGroupSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+    ASSERT_TRUE(v.GroupBy(niveaus));
+    ASSERT_EQ(v.GroupLevels().size(), L);
+    for (int i = 0; i < L; ++i) {
+      EXPECT_TRUE(Zelfde(v.GroupLevels()[i].field, niveaus[i].field));
+      EXPECT_EQ(v.GroupLevels()[i].descending, niveaus[i].descending);
+    }
+    EXPECT_TRUE(Zelfde(v.GroupField(), niveaus[0].field));
+    v.ExpandAll();
+    QAbstractItemModel* m = v.model();
+    while (m->canFetchMore({}))
+      m->fetchMore({});
+    std::vector<int> kolommen;
+    for (const auto& n : niveaus)
+      kolommen.push_back(v.ColumnOfField(n.field));
+    const auto somTekst = [](const TDbValue& s) { return GridText(gtSum) + ": " + Bedrag(s); };
+    QList<TDbValue> pad;
+    std::vector<TDbValue> vorige(static_cast<size_t>(L));
+    std::vector<bool> heeftVorige(static_cast<size_t>(L), false);
+    std::vector<int> koppen(static_cast<size_t>(L), 0), voeten(static_cast<size_t>(L), 0);
+    qint64 regels = 0, inGroep = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+      if (v.IsGroupRow(r)) {
+        const int n = v.GroupRowLevel(r);
+        ASSERT_GE(n, 0);
+        ASSERT_LE(n, pad.size()) << "a group comes inside its outer group, row " << r;
+        if (n == L - 1 && pad.size() == L) {
+          EXPECT_EQ(inGroep, verwacht.back().value(PadTekst(pad)).rijen) << "the lines of the group before, row " << r;
+        }
+        inGroep = 0;
+        pad = pad.mid(0, n);
+        const TDbValue sleutel = v.GroupRowValue(r);
+        if (heeftVorige[static_cast<size_t>(n)]) {
+          ASSERT_LT(Volgorde(vorige[static_cast<size_t>(n)], sleutel, niveaus[n].descending), 0) << "row " << r;
+        }
+        vorige[static_cast<size_t>(n)] = sleutel;
+        heeftVorige[static_cast<size_t>(n)] = true;
+        for (int d = n + 1; d < L; ++d)
+          heeftVorige[static_cast<size_t>(d)] = false;
+        pad << sleutel;
+        const auto it = verwacht[static_cast<size_t>(n)].constFind(PadTekst(pad));
+        ASSERT_NE(it, verwacht[static_cast<size_t>(n)].constEnd()) << PadTekst(pad).toStdString();
+        EXPECT_EQ(v.GroupRowCount(r), it->rijen);
+        EXPECT_EQ(v.GroupRowText(r, QStringLiteral("Bedrag")), somTekst(it->som));
+        EXPECT_TRUE(v.IsExpanded(r));
+        ++koppen[static_cast<size_t>(n)];
+      } else if (v.IsGroupFooterRow(r)) {
+        const int n = v.GroupRowLevel(r);
+        ASSERT_GE(n, 0);
+        ASSERT_GT(pad.size(), n);
+        EXPECT_EQ(v.GroupRowValue(r), pad[n]);
+        pad = pad.mid(0, n + 1);
+        EXPECT_EQ(v.GroupRowText(r, QStringLiteral("Bedrag")),
+                  somTekst(verwacht[static_cast<size_t>(n)].value(PadTekst(pad)).som));
+        ++voeten[static_cast<size_t>(n)];
+      } else {
+        ASSERT_EQ(pad.size(), L) << "a line stands in a group of the last level, row " << r;
+        if (regels % 7 == 0 || L < 4) {  // the lines' own values (every seventh of four levels)
+          for (int i = 0; i < L; ++i) {
+            ASSERT_EQ(m->data(m->index(r, kolommen[static_cast<size_t>(i)]), Qt::EditRole), pad[i].ToVariant())
+                << "row " << r;
+          }
+        }
+        ++regels;
+        ++inGroep;
+      }
+    }
+    EXPECT_EQ(regels, rijen);
+    for (int i = 0; i < L; ++i) {
+      EXPECT_EQ(koppen[static_cast<size_t>(i)], verwacht[static_cast<size_t>(i)].size()) << "level " << i;
+      EXPECT_EQ(voeten[static_cast<size_t>(i)], verwacht[static_cast<size_t>(i)].size()) << "level " << i;
+    }
+    v.RecalcFooter();
+    EXPECT_EQ(v.FooterText(QStringLiteral("Bedrag")), somTekst(totaal));
+    // Collapsed again, only the outermost groups show.
+    v.CollapseAll();
+    while (m->canFetchMore({}))
+      m->fetchMore({});
+    EXPECT_EQ(m->rowCount(), verwacht.front().size());
+    for (int r = 0; r < m->rowCount(); ++r)
+      ASSERT_TRUE(v.IsGroupRow(r) && !v.IsExpanded(r) && v.GroupRowLevel(r) == 0) << r;
+  }
+}
+
+// Grouped, the outermost groups show closed, a page of them; one opened by
+// hand reads its inner groups (closed) and no lines. Opening every group
+// reads nothing of the groups until they come into view: the statements run
+// show a page of groups per level and the lines of the groups on screen.
+// Closing them all reads no lines; a group opened by hand stays open when
+// the rows are read again.
+TEST_P(GridGroepen, ExpandAllAndCollapseAllReadOnlyWhatComesIntoView) {
+  // Far more outermost groups than a page of them, a line or two in each
+  // group of the last level.
+  const tNiveaus niveaus{{"Verkoophandelingnr", true}, {"Aantal", false}, {"Artikelnr", true}};
+  const qint64 rijen = Sql(QStringLiteral("SELECT count(*)")).Scalar().ToInt64();
+  const qint64 buitenGroepen = Sql(QStringLiteral("SELECT count(DISTINCT Verkoophandelingnr)")).Scalar().ToInt64();
+  ASSERT_GT(buitenGroepen, 1000);
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  venster.show();
+  qint64 groepStatements = 0, groepen = 0, rijStatements = 0, gelezen = 0;
+  Db().SetStatementHook([&](const QString& sql, const TDbResult& r) {
+    if (sql.contains(QStringLiteral("GROUP BY"), Qt::CaseInsensitive)) {
+      ++groepStatements;
+      groepen += static_cast<qint64>(r.rows.size());
+    } else if (sql.contains(QStringLiteral("Verkoop"), Qt::CaseInsensitive) &&
+               !sql.contains(QStringLiteral("count("), Qt::CaseInsensitive) &&
+               !sql.contains(QStringLiteral("sum("), Qt::CaseInsensitive)) {
+      ++rijStatements;
+      gelezen += static_cast<qint64>(r.rows.size());
+    }
+  });
+  const auto nul = [&] { groepStatements = groepen = rijStatements = gelezen = 0; };
+  ASSERT_TRUE(v.GroupBy(niveaus));
+  PumpEventsFor(50);
+  QAbstractItemModel* m = v.model();
+  EXPECT_EQ(rijStatements, 0);
+  EXPECT_GE(groepStatements, 1);
+  EXPECT_LE(groepen, 2 * 64) << "a page of the outermost groups, or two as the view fills";
+  ASSERT_GT(m->rowCount(), 0);
+  EXPECT_LT(m->rowCount(), buitenGroepen);
+  for (int r = 0; r < m->rowCount(); ++r)
+    ASSERT_TRUE(v.IsGroupRow(r) && !v.IsExpanded(r) && v.GroupRowLevel(r) == 0) << r;
+
+  // One opened by hand reads its inner groups, no lines.
+  nul();
+  const int voor = m->rowCount();
+  v.SetExpanded(0, true);
+  PumpEventsFor(50);
+  EXPECT_EQ(rijStatements, 0);
+  EXPECT_EQ(groepStatements, 1);
+  EXPECT_GT(m->rowCount(), voor);
+  EXPECT_TRUE(v.IsExpanded(0));
+  ASSERT_TRUE(v.IsGroupRow(1));
+  EXPECT_EQ(v.GroupRowLevel(1), 1);
+  EXPECT_FALSE(v.IsExpanded(1));
+  EXPECT_EQ(v.GroupRowValue(0), Sql(QStringLiteral("SELECT max(Verkoophandelingnr)")).Scalar());
+  // It stays open when the rows are read again, and closes with its inner groups.
+  verkoop->Refresh();
+  PumpEventsFor(50);
+  EXPECT_TRUE(v.IsExpanded(0));
+  EXPECT_EQ(v.GroupRowLevel(1), 1);
+  v.SetExpanded(0, false);
+  EXPECT_EQ(v.GroupRowLevel(1), 0);
+  EXPECT_FALSE(v.IsExpanded(0));
+
+  // Every group opened: the first groups open down to their lines.
+  nul();
+  v.ExpandAll();
+  PumpEventsFor(200);
+  for (int i = 0; i < niveaus.size(); ++i) {
+    ASSERT_TRUE(v.IsGroupRow(i));
+    EXPECT_EQ(v.GroupRowLevel(i), i);
+    EXPECT_TRUE(v.IsExpanded(i));
+  }
+  EXPECT_FALSE(v.IsGroupRow(static_cast<int>(niveaus.size())));
+  int opScherm = 0;
+  for (int r = v.rowAt(0); r >= 0 && r < m->rowCount() && v.rowViewportPosition(r) < v.viewport()->height(); ++r)
+    opScherm += !v.IsGroupRow(r) && !v.IsGroupFooterRow(r) ? 1 : 0;
+  ASSERT_GT(opScherm, 0);
+  EXPECT_GT(gelezen, 0);
+  EXPECT_LE(rijStatements, opScherm) << "at most a statement per group whose lines show";
+  EXPECT_LT(gelezen, opScherm + 64) << "lines of the groups on screen only";
+  EXPECT_LT(m->rowCount(), rijen) << "the model holds what was read so far";
+  EXPECT_LE(groepStatements, 2 * 64 + static_cast<qint64>(niveaus.size()));
+  EXPECT_LT(groepen, buitenGroepen);
+  // Scrolling on reads the next lines as they come.
+  nul();
+  v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum());
+  PumpEventsFor(100);
+  EXPECT_GT(gelezen, 0);
+  EXPECT_LT(gelezen, rijen / 4);
+
+  // Every group closed: no lines read, the outermost groups as read.
+  nul();
+  v.CollapseAll();
+  PumpEventsFor(100);
+  EXPECT_EQ(rijStatements, 0);
+  EXPECT_LE(groepStatements, 1);
+  EXPECT_LE(groepen, 64);
+  ASSERT_GT(m->rowCount(), 0);
+  EXPECT_LT(m->rowCount(), buitenGroepen);
+  for (int r = 0; r < m->rowCount(); ++r)
+    ASSERT_TRUE(v.IsGroupRow(r) && !v.IsExpanded(r) && v.GroupRowLevel(r) == 0) << r;
+  Db().SetStatementHook({});
+}
+
+// The layout keeps the levels with their order (version 3) and reads the
+// one field of a version 2 text; levels on computed, missing or twice named
+// fields are left out; the one-field calls are the list of one.
+TEST_P(GridGroepen, TheLayoutKeepsTheLevelsAndReadsVersion2) {
+  const tNiveaus niveaus = kGroeperingen[1].niveaus;
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  ASSERT_TRUE(v.GroupBy(niveaus));
+  const QString layout = v.StoreLayout();
+  const QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
+  EXPECT_EQ(tekst.value("version").toInt(), 3);
+  const QJsonArray groepering = tekst.value("grouping").toArray();
+  ASSERT_EQ(groepering.size(), niveaus.size());
+  for (int i = 0; i < niveaus.size(); ++i) {
+    EXPECT_TRUE(Zelfde(groepering[i].toObject().value("field").toString(), niveaus[i].field));
+    EXPECT_EQ(groepering[i].toObject().value("desc").toBool(), niveaus[i].descending);
+  }
+  TVerkoopVenster ander(verkoop.get());
+  ASSERT_TRUE(ander.view->RestoreLayout(layout));
+  ASSERT_EQ(ander.view->GroupLevels().size(), niveaus.size());
+  for (int i = 0; i < niveaus.size(); ++i) {
+    EXPECT_TRUE(Zelfde(ander.view->GroupLevels()[i].field, niveaus[i].field));
+    EXPECT_EQ(ander.view->GroupLevels()[i].descending, niveaus[i].descending);
+  }
+  EXPECT_TRUE(ander.view->IsGroupRow(0));
+  EXPECT_EQ(ander.view->GroupRowLevel(0), 0);
+
+  // Version 2: one field, ascending.
+  TVerkoopVenster oud(verkoop.get());
+  ASSERT_TRUE(oud.view->RestoreLayout(QStringLiteral(
+      R"({"kind":"brevanto-gridview","version":2,"columns":[],"sort":[],"grouping":[{"field":"Klantnr"}]})")));
+  ASSERT_EQ(oud.view->GroupLevels().size(), 1);
+  EXPECT_TRUE(Zelfde(oud.view->GroupField(), QStringLiteral("Klantnr")));
+  EXPECT_FALSE(oud.view->GroupLevels()[0].descending);
+  // Levels that cannot be grouped on are left out, the others kept.
+  ASSERT_TRUE(oud.view->RestoreLayout(QStringLiteral(
+      R"({"kind":"brevanto-gridview","version":3,"columns":[],"sort":[],"grouping":[{"field":"Dubbel"},)"
+      R"({"field":"Klantnr","desc":true},{"field":"Bestaatniet"},{"field":"klantnr"},{"field":"btwnaam"}]})")));
+  ASSERT_EQ(oud.view->GroupLevels().size(), 2);
+  EXPECT_TRUE(Zelfde(oud.view->GroupLevels()[0].field, QStringLiteral("Klantnr")));
+  EXPECT_TRUE(oud.view->GroupLevels()[0].descending);
+  EXPECT_TRUE(Zelfde(oud.view->GroupLevels()[1].field, QStringLiteral("btwnaam")));
+  // A text of a later version is not read.
+  QString fout;
+  EXPECT_FALSE(oud.view->RestoreLayout(
+      QStringLiteral(R"({"kind":"brevanto-gridview","version":4,"columns":[],"grouping":[]})"), &fout));
+  EXPECT_EQ(oud.view->GroupLevels().size(), 2);
+
+  // A computed field or one named twice refuses the whole list.
+  EXPECT_FALSE(v.GroupBy(tNiveaus{{"Klantnr", false}, {"Dubbel", false}}));
+  EXPECT_FALSE(v.GroupBy(tNiveaus{{"Klantnr", false}, {"KLANTNR", true}}));
+  EXPECT_EQ(v.GroupLevels().size(), niveaus.size());
+  ASSERT_TRUE(v.GroupBy(QStringLiteral("Artikelnr")));
+  ASSERT_EQ(v.GroupLevels().size(), 1);
+  EXPECT_TRUE(Zelfde(v.GroupField(), QStringLiteral("Artikelnr")));
+  EXPECT_FALSE(v.GroupLevels()[0].descending);
+  ASSERT_TRUE(v.GroupBy(QString()));
+  EXPECT_FALSE(v.Grouped());
+  EXPECT_TRUE(v.GroupLevels().isEmpty());
+}
+
+// The exports write the nested groups as the walker walks them: every
+// group's caption before its inner groups or lines, each level in its
+// order, a group's end after them; the spreadsheet read back by LibreOffice,
+// the HTML table parsed back. The outermost level has far more groups than
+// a page of the walker.
+TEST_P(GridGroepen, TheExportsWriteEachLevelsCaptionsInOrder) {
+  const tNiveaus niveaus{{"Verkoophandelingnr", true}, {"btwnaam", false}, {"Artikelnr", true}};
+  QList<qint64> perGroep;
+  const QStringList koppen = VerwachteKoppen(niveaus, &perGroep);
+  ASSERT_GT(Db().Execute(QStringLiteral("SELECT count(DISTINCT Verkoophandelingnr) FROM Verkoop WHERE Artikelnr "
+                                        "BETWEEN ? AND ?"),
+                         {TDbValue(van), TDbValue(tot)})
+                .Scalar()
+                .ToInt64(),
+            kGridWandelPagina)
+      << "more outer groups than the walker reads at a time";
+  TVerkoopVenster venster(verkoop.get());
+  TcxGridDBTableView& v = *venster.view;
+  ASSERT_TRUE(v.GroupBy(niveaus));
+  ASSERT_TRUE(v.SetGroupSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+
+  // The walker: levels nested, each group ended after its rows, the outer
+  // groups' totals those of the engine.
+  QStringList buitenTotalen, verwachtBuiten;
+  for (const TDbRow& r : Db().Execute(QStringLiteral("SELECT sum(Bedrag) FROM Verkoop WHERE Artikelnr BETWEEN ? AND ? "
+                                                     "GROUP BY Verkoophandelingnr ORDER BY Verkoophandelingnr DESC"),
+                                      {TDbValue(van), TDbValue(tot)})
+                             .rows)
+    verwachtBuiten << GridText(gtSum) + ": " + Bedrag(r[0]);
+  QList<int> open;
+  QStringList gelopen;
+  qint64 regels = 0;
+  bool goed = true;
+  ASSERT_TRUE(ElkeRij(v, {[&](int niveau, const QString& kop) {
+                            goed = goed && niveau == open.size();
+                            open << niveau;
+                            gelopen << kop;
+                            return true;
+                          },
+                          [&](int niveau) {
+                            goed = goed && !open.isEmpty() && open.takeLast() == niveau;
+                            return true;
+                          },
+                          [&](const TDbRow&) {
+                            goed = goed && open.size() == niveaus.size();
+                            ++regels;
+                            return true;
+                          },
+                          [&](int niveau, const QHash<QString, QString>& totalen) {
+                            goed = goed && !open.isEmpty() && open.last() == niveau;
+                            if (niveau == 0)
+                              buitenTotalen << totalen.value(QStringLiteral("bedrag"));
+                            return true;
+                          }}));
+  EXPECT_TRUE(goed);
+  EXPECT_EQ(buitenTotalen, verwachtBuiten);
+  EXPECT_TRUE(open.isEmpty());
+  EXPECT_EQ(gelopen, koppen);
+  EXPECT_EQ(regels, Sql(QStringLiteral("SELECT count(*)")).Scalar().ToInt64());
+
+  QTemporaryDir uit;
+  QString fout;
+  const QString xlsx = uit.filePath(QStringLiteral("groepen.xlsx"));
+  ASSERT_TRUE(GridViewNaarXlsx(v, xlsx, &fout)) << fout.toStdString();
+  test::TLibreOffice lo;
+  ASSERT_TRUE(lo.Ready());
+  const QString csv = lo.Convert(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76,1"));
+  ASSERT_FALSE(csv.isEmpty()) << lo.Log().toStdString();
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList regelsCsv = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const auto cellen = [](const QString& regel) {
+    QStringList c = regel.split(QLatin1Char('\t'));
+    for (QString& s : c) {
+      s = s.trimmed();
+      if (s.size() >= 2 && s.startsWith('"') && s.endsWith('"'))
+        s = s.mid(1, s.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    return c;
+  };
+  QStringList blad;
+  QList<qint64> bladPerGroep;  // the lines after each caption
+  for (int i = 1; i < regelsCsv.size(); ++i) {
+    const QStringList c = cellen(regelsCsv[i]);
+    const bool kop = c.size() <= 1 || std::all_of(c.begin() + 1, c.end(), [](const QString& s) { return s.isEmpty(); });
+    if (kop) {
+      blad << c.value(0);
+      bladPerGroep << 0;
+    } else {
+      ASSERT_FALSE(bladPerGroep.isEmpty()) << "a line before any caption, row " << i;
+      ++bladPerGroep.last();
+    }
+  }
+  EXPECT_EQ(blad, koppen);
+  EXPECT_EQ(bladPerGroep, perGroep) << "each group of the last level followed by its lines";
+
+  const QString html = uit.filePath(QStringLiteral("groepen.html"));
+  ASSERT_TRUE(GridViewNaarHtml(v, html, &fout)) << fout.toStdString();
+  // xmllint reads the page and counts its caption rows and line rows.
+  const auto xpath = [&html](const QString& uitdrukking) {
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), uitdrukking, html});
+    EXPECT_TRUE(lint.waitForFinished(60000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+  };
+  EXPECT_EQ(xpath(QStringLiteral("count(//tr[th[@colspan]])")).toLongLong(), koppen.size());
+  EXPECT_EQ(xpath(QStringLiteral("count(//tr[td])")).toLongLong(), regels);
+  QFile h(html);
+  ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(&h));
+  QStringList tabel;
+  const QDomNodeList trs = doc.elementsByTagName(QStringLiteral("tr"));
+  for (int i = 1; i < trs.size(); ++i) {
+    const QDomElement eerste = trs.at(i).firstChildElement();
+    if (eerste.tagName() == QLatin1String("th"))
+      tabel << eerste.text();
+  }
+  EXPECT_EQ(tabel, koppen);
+  EXPECT_EQ(trs.size() - 1 - tabel.size(), regels);
+}
+
+// A memory table groups in memory on two levels, each in its order, with
+// its totals; the walker walks it the same way.
+TEST(GridGroepenInGeheugen, AMemoryTableGroupsOnTwoLevels) {
+  TMemTable t;
+  t.AddField(QStringLiteral("Soort"), ftString, 20);
+  t.AddField(QStringLiteral("Jaar"), ftInteger);
+  t.AddField(QStringLiteral("Bedrag"), ftDecimal);
+  t.Open();
+  QMap<QString, QMap<int, QPair<int, qint64>>> verwacht;  // soort -> jaar -> rows, sum
+  for (int i = 0; i < 90; ++i) {
+    const QString soort = QString(QChar('A' + i % 3));
+    const int jaar = 2020 + (i * 7) % 5;
+    const qint64 bedrag = (i + 1) * 12500;
+    t.Append();
+    t.FieldByName(QStringLiteral("Soort")).SetAsString(soort);
+    t.FieldByName(QStringLiteral("Jaar")).SetAsInteger(jaar);
+    t.FieldByName(QStringLiteral("Bedrag")).SetAsDecimalRaw(bedrag);
+    t.Post();
+    verwacht[soort][jaar].first += 1;
+    verwacht[soort][jaar].second += bedrag;
+  }
+  TcxGridDBTableView v(QStringLiteral("View_Geheugen"));
+  v.SetDataSet(&t);
+  ASSERT_TRUE(v.SetGroupSummary(QStringLiteral("Bedrag"), TDataSet::agSum));
+  ASSERT_TRUE(v.GroupBy(tNiveaus{{"Soort", true}, {"Jaar", false}}));
+  v.ExpandAll();
+  QAbstractItemModel* m = v.model();
+  while (m->canFetchMore({}))
+    m->fetchMore({});
+  QStringList gezien, verwachtGezien;
+  for (auto s = verwacht.constEnd(); s != verwacht.constBegin();) {
+    --s;
+    verwachtGezien << "0:" + s.key();
+    for (auto j = s->constBegin(); j != s->constEnd(); ++j)
+      verwachtGezien << QStringLiteral("1:%1:%2:%3")
+                            .arg(j.key())
+                            .arg(j->first)
+                            .arg(GridText(gtSum) + ": " + QLocale().toString(j->second / 10000.0, 'f', 2));
+  }
+  qint64 regels = 0;
+  for (int r = 0; r < m->rowCount(); ++r) {
+    if (v.IsGroupRow(r) && v.GroupRowLevel(r) == 0)
+      gezien << "0:" + v.GroupRowValue(r).ToText();
+    else if (v.IsGroupRow(r))
+      gezien << QStringLiteral("1:%1:%2:%3")
+                    .arg(v.GroupRowValue(r).ToText())
+                    .arg(v.GroupRowCount(r))
+                    .arg(v.GroupRowText(r, QStringLiteral("Bedrag")));
+    else if (!v.IsGroupFooterRow(r))
+      ++regels;
+  }
+  EXPECT_EQ(gezien, verwachtGezien);
+  EXPECT_EQ(regels, 90);
+  QStringList gelopen;
+  ASSERT_TRUE(ElkeRij(v, {[&](int niveau, const QString& kop) {
+                            gelopen << QString::number(niveau) + kop;
+                            return true;
+                          },
+                          {},
+                          {},
+                          {}}));
+  ASSERT_EQ(gelopen.size(), 3 + 15);
+  EXPECT_EQ(gelopen.first(),
+            "0" + TcxGridDBTableView::GroupCaption(*t.FindField(QStringLiteral("Soort")), TDbValue(QStringLiteral("C")), 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridGroepen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridTotalen, ::testing::Values(deSQLite, dePostgreSQL), test::EngineName);

@@ -387,7 +387,7 @@ TEST_P(GridFilter, TheLayoutKeepsTheBuilderAndDropsWhatDoesNotHold) {
   ASSERT_EQ(verkoop->RecordCount(), verwacht);
   const QString layout = v.StoreLayout();
   const QJsonObject tekst = QJsonDocument::fromJson(layout.toUtf8()).object();
-  EXPECT_EQ(tekst.value("version").toInt(), 2);
+  EXPECT_EQ(tekst.value("version").toInt(), 3);
   const QJsonObject bouwer = tekst.value("filter").toObject().value("builder").toObject();
   EXPECT_EQ(bouwer.value("group").toString(), "or");
   EXPECT_FALSE(layout.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive));

@@ -117,32 +117,14 @@ void TekenDeel(QPainter& p, QTextDocument& doc, const QRectF& zicht, QPointF pla
 
 }  // namespace
 
-int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, QString* fout) {
-  FAfgebroken = false;
+TRichPrint::TRichPrint() = default;
+
+TRichPrint::~TRichPrint() {
+  Beeindigen();
+}
+
+QRectF TRichPrint::Tekstvlak(const TRichDocument& doc, QPaintDevice& device) {
   const rPageSetup& ps = doc.PageSetup();
-
-  // The page as the document has it: a turned page is the upright size with
-  // the landscape orientation, so that the print system sees a known paper.
-  const double breedtePt = ps.PageWidth() / 20.0, hoogtePt = ps.PageHeight() / 20.0;
-  const bool liggend = breedtePt > hoogtePt;
-  const QPageSize papier(QSizeF(std::min(breedtePt, hoogtePt), std::max(breedtePt, hoogtePt)), QPageSize::Point);
-  QPageLayout layout(papier, liggend ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-  layout.setMode(QPageLayout::FullPageMode);
-  if (!device.setPageLayout(layout)) {
-    if (fout)
-      *fout = QStringLiteral("The device does not take a page of %1 x %2 pt").arg(breedtePt).arg(hoogtePt);
-    return -1;
-  }
-
-  QPainter p;
-  if (!p.begin(&device)) {
-    if (fout)
-      *fout = QStringLiteral("The device cannot be drawn on");
-    return -1;
-  }
-  // Pictures as their pixels are: a smoothed barcode no longer scans.
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-
   const double dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
   const auto x = [&](int twips) { return twips * dpiX / 1440.0; };
   const auto y = [&](int twips) { return twips * dpiY / 1440.0; };
@@ -158,17 +140,88 @@ int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, Q
     const TRichDocument* deel = doc.HeaderFooter(soort);
     if (!deel || deel->IsEmpty())
       continue;
-    std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device, QSizeF(breedte, -1));
-    const double hoogte = d->size().height();
+    const double hoogte = TekstHoogte(*deel, device, breedte);
     if (soort == tHeaderFooter::hfHeader || soort == tHeaderFooter::hfHeaderFirst)
       boven = std::max(boven, y(ps.headerY) + hoogte + ruimte);
     else
       onder = std::max(onder, y(ps.footerY) + hoogte + ruimte);
   }
-  const QRectF romp(x(ps.marginLeft), boven, breedte, std::max(pagina.height() / 4, pagina.height() - boven - onder));
+  return QRectF(x(ps.marginLeft), boven, breedte, std::max(pagina.height() / 4, pagina.height() - boven - onder));
+}
+
+double TRichPrint::TekstHoogte(const TRichDocument& doc, QPaintDevice& device, double breedte) {
+  return OpmaakKopie(doc, device, QSizeF(breedte, -1))->size().height();
+}
+
+int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, QString* fout) {
+  FAfgebroken = false;
+  // One document is a job of its own: its pages counted from 1 to its end.
+  const int bewaard = PaginaTotaal, bewaardEerste = EerstePagina;
+  PaginaTotaal = 0;
+  EerstePagina = 1;
+  int aantal = -1;
+  if (Beginnen(doc.PageSetup(), device, fout))
+    aantal = Verder(doc, fout);
+  Beeindigen();
+  PaginaTotaal = bewaard;
+  EerstePagina = bewaardEerste;
+  return aantal;
+}
+
+bool TRichPrint::Beginnen(const rPageSetup& ps, QPagedPaintDevice& device, QString* fout) {
+  Beeindigen();
+  FAfgebroken = false;
+  FGetekend = 0;
+  // The page as the document has it: a turned page is the upright size with
+  // the landscape orientation, so that the print system sees a known paper.
+  const double breedtePt = ps.PageWidth() / 20.0, hoogtePt = ps.PageHeight() / 20.0;
+  const bool liggend = breedtePt > hoogtePt;
+  const QPageSize papier(QSizeF(std::min(breedtePt, hoogtePt), std::max(breedtePt, hoogtePt)), QPageSize::Point);
+  QPageLayout layout(papier, liggend ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+  layout.setMode(QPageLayout::FullPageMode);
+  if (!device.setPageLayout(layout)) {
+    if (fout)
+      *fout = QStringLiteral("The device does not take a page of %1 x %2 pt").arg(breedtePt).arg(hoogtePt);
+    return false;
+  }
+  auto p = std::make_unique<QPainter>();
+  if (!p->begin(&device)) {
+    if (fout)
+      *fout = QStringLiteral("The device cannot be drawn on");
+    return false;
+  }
+  // Pictures as their pixels are: a smoothed barcode no longer scans.
+  p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  FDevice = &device;
+  FPainter = std::move(p);
+  return true;
+}
+
+void TRichPrint::Beeindigen() {
+  if (FPainter && FPainter->isActive())
+    FPainter->end();
+  FPainter.reset();
+  FDevice = nullptr;
+}
+
+int TRichPrint::Verder(const TRichDocument& doc, QString* fout) {
+  if (!FPainter || !FDevice) {
+    if (fout)
+      *fout = QStringLiteral("No print job was begun");
+    return -1;
+  }
+  QPagedPaintDevice& device = *FDevice;
+  QPainter& p = *FPainter;
+  const rPageSetup& ps = doc.PageSetup();
+  const double dpiY = device.logicalDpiY();
+  const auto y = [&](int twips) { return twips * dpiY / 1440.0; };
+  const double paginaHoogte = y(ps.PageHeight());
+  const QRectF romp = Tekstvlak(doc, device);
+  const int eerder = FGetekend + std::max(1, EerstePagina) - 1;
 
   std::unique_ptr<QTextDocument> tekst = OpmaakKopie(doc, device, romp.size());
   int aantal = std::max(1, tekst->pageCount());
+  const auto totaal = [&] { return PaginaTotaal > 0 ? PaginaTotaal : aantal; };
 
   // Page fields in the text itself: the page each stands on after a first
   // layout. Filling them in can move a line; the count is taken again.
@@ -183,44 +236,44 @@ int TRichPrint::Afdrukken(const TRichDocument& doc, QPagedPaintDevice& device, Q
         if (regel.isValid())
           top += regel.y();
       }
-      return static_cast<int>(top / romp.height()) + 1;
+      return eerder + static_cast<int>(top / romp.height()) + 1;
     };
-    VeldenVullen(*tekst, velden, paginaVan, aantal);
+    VeldenVullen(*tekst, velden, paginaVan, totaal());
     aantal = std::max(1, tekst->pageCount());
   }
 
+  const auto stoppen = [&](const QString& reden) {
+    if (auto* printer = dynamic_cast<QPrinter*>(&device); printer && FAfgebroken)
+      printer->abort();
+    Beeindigen();
+    if (fout)
+      *fout = reden;
+    return -1;
+  };
   for (int i = 0; i < aantal; ++i) {
-    if (OpPagina && !OpPagina(i + 1, aantal)) {
+    const int nummer = eerder + i + 1;
+    if (OpPagina && !OpPagina(nummer, totaal())) {
       FAfgebroken = true;
-      if (auto* printer = dynamic_cast<QPrinter*>(&device))
-        printer->abort();
-      p.end();
-      if (fout)
-        *fout = QStringLiteral("Stopped at page %1 of %2").arg(i + 1).arg(aantal);
-      return -1;
+      return stoppen(QStringLiteral("Stopped at page %1 of %2").arg(nummer).arg(totaal()));
     }
-    if (i > 0 && !device.newPage()) {
-      p.end();
-      if (fout)
-        *fout = QStringLiteral("The device gives no page %1").arg(i + 1);
-      return -1;
-    }
+    if (FGetekend > 0 && !device.newPage())
+      return stoppen(QStringLiteral("The device gives no page %1").arg(nummer));
     TekenDeel(p, *tekst, QRectF(0, i * romp.height(), romp.width(), romp.height()), romp.topLeft());
 
     for (bool kop : {true, false}) {
-      const TRichDocument* deel = doc.HeaderFooterForPage(kop, i + 1);
+      const TRichDocument* deel = doc.HeaderFooterForPage(kop, nummer);
       if (!deel || deel->IsEmpty())
         continue;
       std::unique_ptr<QTextDocument> d = OpmaakKopie(*deel, device, QSizeF(romp.width(), -1));
       const QList<rPaginaVeld> deelVelden = PaginaVelden(*d);
       VeldenVullen(
-          *d, deelVelden, [i](int) { return i + 1; }, aantal);
+          *d, deelVelden, [nummer](int) { return nummer; }, totaal());
       const double hoogte = d->size().height();
-      const double top = kop ? y(ps.headerY) : pagina.height() - y(ps.footerY) - hoogte;
+      const double top = kop ? y(ps.headerY) : paginaHoogte - y(ps.footerY) - hoogte;
       TekenDeel(p, *d, QRectF(0, 0, romp.width(), hoogte), QPointF(romp.left(), top));
     }
+    ++FGetekend;
   }
-  p.end();
   return aantal;
 }
 

@@ -9,18 +9,28 @@
 // Text boxes and frames that another program positions on the page are
 // printed where their text stands in the flow.
 
+#include <QRectF>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QPaintDevice;
 class QPagedPaintDevice;
+class QPainter;
 
 namespace brevanto {
 
 class TRichDocument;
+struct rPageSetup;
 
 class TRichPrint {
  public:
+  TRichPrint();
+  ~TRichPrint();
+  TRichPrint(const TRichPrint&) = delete;
+  TRichPrint& operator=(const TRichPrint&) = delete;
+
   // Called before each page is drawn, with its number (1 is the first) and
   // the number of pages; false stops the printing there.
   std::function<bool(int pagina, int aantal)> OpPagina;
@@ -35,8 +45,38 @@ class TRichPrint {
   // Whether the last Afdrukken was stopped by OpPagina.
   bool Afgebroken() const { return FAfgebroken; }
 
+  // One job of several documents of one page set-up drawn one after the
+  // other on the device, each laid out on its own: a report of many pages
+  // is never one document in memory. Beginnen sets the device's page as
+  // Afdrukken does and begins drawing; each Verder draws a document's pages
+  // after the pages drawn before (its page set-up is not looked at again);
+  // Beeindigen ends the job. Page fields count over the whole job: a page's
+  // number is its place in the job, and the number of pages is PaginaTotaal
+  // when set (else the pages of the document being drawn). Verder returns
+  // the pages it drew, -1 as Afdrukken does.
+  bool Beginnen(const rPageSetup& pagina, QPagedPaintDevice& device, QString* fout = nullptr);
+  int Verder(const TRichDocument& doc, QString* fout = nullptr);
+  void Beeindigen();
+  int PaginaTotaal = 0;
+  // The number the job's first page carries (a job of some pages of a
+  // longer report).
+  int EerstePagina = 1;
+  // The pages drawn in this job so far.
+  int Getekend() const { return FGetekend; }
+
+  // Where a page's text is drawn on the device (device units), as Afdrukken
+  // places it: inside the margins, below a header taller than its margin
+  // and above such a footer.
+  static QRectF Tekstvlak(const TRichDocument& doc, QPaintDevice& device);
+  // The height of the document's text laid out on the device at that width
+  // (device units), as one endless page.
+  static double TekstHoogte(const TRichDocument& doc, QPaintDevice& device, double breedte);
+
  private:
   bool FAfgebroken = false;
+  QPagedPaintDevice* FDevice = nullptr;
+  std::unique_ptr<QPainter> FPainter;
+  int FGetekend = 0;
 };
 
 // Converts an RTF file to a PDF file of its pages (fonts embedded). The PDF

@@ -390,33 +390,56 @@ class TcxGridDBTableView::TVoet : public QWidget {
   TcxGridDBTableView& view_;
 };
 
-// The rows grouped on one field: group rows counted by the engine (a page
-// of groups at a time as the view scrolls), and the rows of each opened
-// group read a page at a time by key.
+// The rows grouped on a list of fields, each level in its own order: a group
+// row per value of a level within its outer group, counted (and totalled) by
+// the engine a page of groups at a time; an opened group shows its inner
+// groups, or at the last level its rows, read a page at a time by key as
+// they come into view. The model holds the groups shown so far in the order
+// shown; as the view scrolls on, the next page is read. ExpandAll and
+// CollapseAll set what every group not opened or closed by hand is: nothing
+// is read for them until they come into view.
 class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
  public:
   static constexpr int kPagina = 64;
 
-  TGroepen(TcxGridDBTableView& view, int veld) : view_(view), ds_(*view.DataSet()), veld_(veld) { Laden(); }
-
   struct rGroep {
+    int niveau = -1;  // -1: the root, above the outermost level
     TDbValue sleutel;
     qint64 rijen = 0;
     QList<TDbValue> totalen;
+    rGroep* ouder = nullptr;
+    // Opened or closed by hand; else as ExpandAll or CollapseAll left them.
+    bool eigen = false;
     bool open = false;
-    std::vector<TDbRow> gelezen;
+    std::vector<std::unique_ptr<rGroep>> groepen;  // the inner groups read so far
+    bool meer = true;                              // inner groups beyond them
+    std::vector<TDbRow> gelezen;                   // at the last level: the rows read so far
     bool alles = false;
   };
+  enum tSoort : std::uint8_t { rsKop, rsRij, rsVoet };
+  // What a model row is: a group's row, one of its rows, or its footer.
+  struct rRegel {
+    rGroep* groep = nullptr;
+    tSoort soort = rsKop;
+    qint64 i = -1;  // the row in the group (rsRij)
+  };
 
-  // Reads the groups again (the rows changed); open groups stay open.
+  TGroepen(TcxGridDBTableView& view, const QList<TGroupLevel>& niveaus) : view_(view), ds_(*view.DataSet()) {
+    for (const TGroupLevel& n : niveaus)
+      niveaus_.push_back({ds_.FindField(n.field)->Index(), n.descending});
+    Laden();
+  }
+
+  // Reads the groups again (the rows changed); groups opened or closed by
+  // hand stay so, as far down as the view had shown them.
   void Laden() {
     beginResetModel();
-    QList<TDbValue> open;
-    for (const auto& g : groepen_)
-      if (g.open)
-        open << g.sleutel;
-    groepen_.clear();
-    meer_ = true;
+    const qint64 tot = std::max<qint64>(kPagina, totaal_);
+    wortel_ = std::make_unique<rGroep>();
+    wortel_->open = wortel_->eigen = true;
+    stukken_.clear();
+    totaal_ = 0;
+    meer_ = false;
     velden_.clear();
     // The group totals are made only while the group footers show.
     metTotalen_ = view_.ShowGroupFooters;
@@ -424,21 +447,17 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     try {
       // A closed dataset, or one whose rows a callback decides on, has none.
       if (ds_.Active() && ds_.CanAggregate())
-        LeesGroepen(std::max<qint64>(kPagina, static_cast<qint64>(open.size()) + kPagina));
+        Zetten(Bouwen(tot, {}));
       else
-        meer_ = false;
+        wortel_->meer = false;
     } catch (...) {
-      groepen_.clear();
+      wortel_ = std::make_unique<rGroep>();
+      stukken_.clear();
+      totaal_ = 0;
       meer_ = false;
-      Nummeren();
       endResetModel();
       throw;
     }
-    for (auto& g : groepen_)
-      for (const auto& o : open)
-        if (o == g.sleutel)
-          g.open = true;
-    Nummeren();
     endResetModel();
   }
 
@@ -448,7 +467,8 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   // A row of an opened group is edited in place when the view allows it.
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && Plaats(index.row()).second >= 0 && view_.CanEdit(index.column()))
+    if (index.isValid() && Regel(index.row()).soort == rsRij && Regel(index.row()).groep != nullptr &&
+        view_.CanEdit(index.column()))
       f |= Qt::ItemIsEditable;
     return f;
   }
@@ -458,8 +478,8 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (!index.isValid() || role != Qt::EditRole || !view_.CanEdit(index.column()))
       return false;
-    const auto [g, i] = Plaats(index.row());
-    const TDbRow* rij = g >= 0 && i >= 0 ? Rij(g, i) : nullptr;
+    const rRegel r = Regel(index.row());
+    const TDbRow* rij = r.groep && r.soort == rsRij ? Rij(*r.groep, r.i) : nullptr;
     TField* veld = view_.Model()->FieldOfColumn(index.column());
     if (rij == nullptr || veld == nullptr)
       return false;
@@ -475,9 +495,8 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
         throw;
       }
     });
-    rGroep& groep = groepen_[static_cast<size_t>(g)];
-    groep.gelezen.clear();
-    groep.alles = false;
+    r.groep->gelezen.clear();
+    r.groep->alles = false;
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return goed;
   }
@@ -491,81 +510,81 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
   void fetchMore(const QModelIndex& parent) override {
     if (parent.isValid() || !meer_)
       return;
-    const int voor = static_cast<int>(groepen_.size());
-    const qint64 rijenVoor = totaal_;
-    LeesGroepen(kPagina);
-    if (static_cast<int>(groepen_.size()) == voor)
+    rOpbouw verder = Bouwen(totaal_ + kPagina, grens_);
+    if (verder.totaal <= totaal_) {
+      meer_ = verder.meer;
       return;
-    beginInsertRows({}, static_cast<int>(rijenVoor),
-                    static_cast<int>(rijenVoor) + static_cast<int>(groepen_.size()) - voor - 1);
-    Nummeren();
+    }
+    beginInsertRows({}, rowCount(), static_cast<int>(std::min<qint64>(verder.totaal, INT_MAX)) - 1);
+    Zetten(std::move(verder));
     endInsertRows();
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid())
       return {};
-    const auto [g, i] = Plaats(index.row());
-    if (g < 0)
+    const rRegel r = Regel(index.row());
+    if (r.groep == nullptr)
       return {};
     const TField* veld = view_.Model()->FieldOfColumn(index.column());
-    if (i < 0) {  // a group row
-      if (role == Qt::FontRole) {
+    if (r.soort != rsRij) {  // a group row or a group footer
+      if (role == Qt::FontRole && r.soort == rsKop) {
         QFont f = view_.font();
         f.setBold(true);
         return f;
       }
       if (role == Qt::BackgroundRole)
         return view_.palette().alternateBase();
+      if (role == Qt::TextAlignmentRole && r.soort == rsVoet)
+        return view_.Model()->data(view_.Model()->index(0, index.column()), role);
       if (role == Qt::DisplayRole)
-        return Tekst(g, veld);
+        return r.soort == rsKop ? Tekst(*r.groep, veld) : Totaal(*r.groep, veld);
       return {};
     }
     if (role == Qt::TextAlignmentRole)
       return view_.Model()->data(view_.Model()->index(0, index.column()), role);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
       return {};
-    const TDbRow* rij = Rij(g, i);
+    const TDbRow* rij = Rij(*r.groep, r.i);
     if (!rij || !veld)
       return {};
     const TDbValue& v = (*rij)[veld->Index()];
     return role == Qt::EditRole ? v.ToVariant() : QVariant(TDataSetModel::DisplayText(*veld, v));
   }
 
-  // The caption of a group row in the first column shown, its totals in
-  // their columns.
-  QString Tekst(int g, const TField* veld) const {
-    const rGroep& groep = groepen_[static_cast<size_t>(g)];
+  // The caption of a group row in the first column shown (indented by its
+  // level), its totals in their columns.
+  QString Tekst(const rGroep& groep, const TField* veld) const {
     if (veld == nullptr)
       return {};
-    const QHeaderView* kop = view_.horizontalHeader();
-    int eerste = -1;
-    for (int v = 0; v < kop->count() && eerste < 0; ++v)
-      if (!kop->isSectionHidden(kop->logicalIndex(v)))
-        eerste = kop->logicalIndex(v);
-    if (view_.Model()->FieldOfColumn(eerste) == veld)
-      return (groep.open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) +
-             GroupCaption(ds_.Fields(veld_), groep.sleutel, groep.rijen);
+    if (view_.Model()->FieldOfColumn(view_.GroupCaptionColumn()) == veld)
+      return QString(groep.niveau * 4, QLatin1Char(' ')) +
+             (Open(groep) ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) +
+             GroupCaption(ds_.Fields(niveaus_[static_cast<size_t>(groep.niveau)].veld), groep.sleutel, groep.rijen);
+    return Totaal(groep, veld);
+  }
+  QString Totaal(const rGroep& groep, const TField* veld) const {
+    if (veld == nullptr)
+      return {};
     const int t = velden_.indexOf(veld->FieldName().toLower());
     if (t < 0 || t >= groep.totalen.size())
       return {};
     return SummaryText(totalen_[t].kind, veld, groep.totalen[t]);
   }
 
-  // The group and the row in it of a model row (-1: the group row).
-  std::pair<int, qint64> Plaats(qint64 rij) const {
+  rRegel Regel(qint64 rij) const {
     if (rij < 0 || rij >= totaal_)
-      return {-1, -1};
-    const auto na = std::upper_bound(begin_.begin(), begin_.end(), rij);
-    const int g = static_cast<int>(na - begin_.begin()) - 1;
-    return {g, rij - begin_[static_cast<size_t>(g)] - 1};
+      return {};
+    const auto na = std::upper_bound(stukken_.begin(), stukken_.end(), rij,
+                                     [](qint64 r, const rStuk& s) { return r < s.begin; });
+    const rStuk& s = *(na - 1);
+    return {s.groep, s.soort, s.soort == rsRij ? rij - s.begin : -1};
   }
 
-  const TDbRow* Rij(int g, qint64 i) const {
-    rGroep& groep = const_cast<rGroep&>(groepen_[static_cast<size_t>(g)]);
+  const TDbRow* Rij(rGroep& groep, qint64 i) const {
     while (static_cast<qint64>(groep.gelezen.size()) <= i && !groep.alles) {
       const TDbRow* van = groep.gelezen.empty() ? nullptr : &groep.gelezen.back();
-      TDataSet::TRowBatch b = ds_.PeekGroupRows({{veld_, groep.sleutel}}, van, true, kPagina);
+      TDataSet::TRowBatch b = ds_.PeekGroupRows(Binnen(groep), van, true, kPagina);
       groep.alles = b.reachedEnd || b.rows.empty();
       for (auto& r : b.rows)
         groep.gelezen.push_back(std::move(r));
@@ -573,63 +592,198 @@ class TcxGridDBTableView::TGroepen : public QAbstractTableModel {
     return i < static_cast<qint64>(groep.gelezen.size()) ? &groep.gelezen[static_cast<size_t>(i)] : nullptr;
   }
 
-  void Openen(int g, bool open) {
-    rGroep& groep = groepen_[static_cast<size_t>(g)];
-    if (groep.open == open || groep.rijen == 0)
+  bool Open(const rGroep& g) const { return g.eigen ? g.open : alleOpen_; }
+
+  // Opens or closes the group of a group row: the rows before it stay, the
+  // groups shown after it are shown again (their inner groups as read), and
+  // an opened group shows a page of what it holds at once.
+  void Openen(qint64 rij, bool open) {
+    const rRegel r = Regel(rij);
+    if (r.groep == nullptr || r.soort != rsKop || Open(*r.groep) == open)
       return;
-    const int kop = static_cast<int>(begin_[static_cast<size_t>(g)]);
-    const int n = static_cast<int>(std::min<qint64>(groep.rijen, INT_MAX - totaal_ - 1));
-    if (open) {
-      beginInsertRows({}, kop + 1, kop + n);
-      groep.open = true;
-      Nummeren();
-      endInsertRows();
-    } else {
-      beginRemoveRows({}, kop + 1, kop + n);
-      groep.open = false;
-      Nummeren();
-      endRemoveRows();
-    }
-    emit dataChanged(index(kop, 0), index(kop, columnCount() - 1));
+    r.groep->eigen = true;
+    r.groep->open = open;
+    Onthouden(*r.groep);
+    if (r.groep->rijen == 0)
+      return;
+    NaRij(rij, Bouwen(rij + 1 + (open ? kPagina : 0), grens_));
   }
 
-  const rGroep& Groep(int g) const { return groepen_[static_cast<size_t>(g)]; }
+  // Every group open, or closed, but those opened or closed by hand after.
+  void AllesOpen(bool open) {
+    beginResetModel();
+    alleOpen_ = open;
+    eigen_.clear();
+    std::function<void(rGroep&)> vergeten = [&](rGroep& g) {
+      g.eigen = false;
+      for (auto& k : g.groepen)
+        vergeten(*k);
+    };
+    for (auto& k : wortel_->groepen)
+      vergeten(*k);
+    try {
+      Zetten(Bouwen(kPagina, {}));
+    } catch (...) {
+      stukken_.clear();
+      totaal_ = 0;
+      meer_ = false;
+      endResetModel();
+      throw;
+    }
+    endResetModel();
+  }
+
+  int Niveau(qint64 rij) const {
+    const rRegel r = Regel(rij);
+    return r.groep != nullptr && r.soort != rsRij ? r.groep->niveau : -1;
+  }
   // Whether the groups were read with their totals.
   bool MetTotalen() const { return metTotalen_; }
 
  private:
-  void LeesGroepen(qint64 aantal) {
-    const TDbValue* na = groepen_.empty() ? nullptr : &groepen_.back().sleutel;
-    const TDbValue laatste = na ? *na : TDbValue();
+  struct rNiveau {
+    int veld;
+    bool aflopend;
+  };
+  struct rStuk {  // a run of model rows
+    rGroep* groep;
+    tSoort soort;
+    qint64 begin;
+  };
+  struct rOpbouw {
+    std::vector<rStuk> stukken;
+    qint64 totaal = 0;
+    bool meer = false;
+    std::vector<int> grens;  // the place of the last group row shown
+  };
+
+  // The values of the group and of its outer groups.
+  QList<TDataSet::TFieldValue> Binnen(const rGroep& groep) const {
+    QList<TDataSet::TFieldValue> binnen;
+    for (const rGroep* g = &groep; g != nullptr && g->niveau >= 0; g = g->ouder)
+      binnen.prepend({niveaus_[static_cast<size_t>(g->niveau)].veld, g->sleutel});
+    return binnen;
+  }
+  QList<TDbValue> Pad(const rGroep& groep) const {
+    QList<TDbValue> pad;
+    for (const rGroep* g = &groep; g != nullptr && g->niveau >= 0; g = g->ouder)
+      pad.prepend(g->sleutel);
+    return pad;
+  }
+  // A group opened or closed by hand stays so when the groups are read again.
+  void Onthouden(const rGroep& groep) {
+    const QList<TDbValue> pad = Pad(groep);
+    for (auto& e : eigen_)
+      if (e.first == pad) {
+        e.second = groep.open;
+        return;
+      }
+    eigen_.append({pad, groep.open});
+  }
+
+  // The next page of inner groups of a group.
+  void LeesGroepen(rGroep& g) {
+    const size_t n = static_cast<size_t>(g.niveau + 1);
+    const TDbValue laatste = g.groepen.empty() ? TDbValue() : g.groepen.back()->sleutel;
     std::vector<TDataSet::TGroupRow> gelezen =
-        ds_.Groups(veld_, false, {}, na ? &laatste : nullptr, static_cast<int>(aantal), totalen_);
-    meer_ = static_cast<qint64>(gelezen.size()) == aantal;
+        ds_.Groups(niveaus_[n].veld, niveaus_[n].aflopend, Binnen(g), g.groepen.empty() ? nullptr : &laatste, kPagina,
+                   totalen_);
+    g.meer = static_cast<int>(gelezen.size()) == kPagina;
     for (auto& r : gelezen) {
-      rGroep g;
-      g.sleutel = std::move(r.key);
-      g.rijen = r.count;
-      g.totalen = std::move(r.values);
-      groepen_.push_back(std::move(g));
+      auto k = std::make_unique<rGroep>();
+      k->niveau = static_cast<int>(n);
+      k->sleutel = std::move(r.key);
+      k->rijen = r.count;
+      k->totalen = std::move(r.values);
+      k->ouder = &g;
+      if (!eigen_.isEmpty()) {
+        const QList<TDbValue> pad = Pad(*k);
+        for (const auto& e : eigen_)
+          if (e.first == pad) {
+            k->eigen = true;
+            k->open = e.second;
+          }
+      }
+      g.groepen.push_back(std::move(k));
     }
   }
-  void Nummeren() {
-    begin_.clear();
-    qint64 n = 0;
-    for (const auto& g : groepen_) {
-      begin_.push_back(n);
-      n += 1 + (g.open ? g.rijen : 0);
+
+  // The rows shown, from the first, at least tot of them and at least up to
+  // the group row at grens; stops at a group row after that.
+  rOpbouw Bouwen(qint64 tot, const std::vector<int>& grens) {
+    rOpbouw uit;
+    std::vector<int> pad;
+    const size_t laatste = niveaus_.size() - 1;
+    const bool voeten = metTotalen_ && !totalen_.isEmpty();
+    std::function<bool(rGroep&)> loop = [&](rGroep& g) {
+      for (size_t i = 0;; ++i) {
+        pad.push_back(static_cast<int>(i));
+        if (uit.totaal >= tot && std::lexicographical_compare(grens.begin(), grens.end(), pad.begin(), pad.end())) {
+          uit.meer = true;
+          return false;
+        }
+        if (i == g.groepen.size() && g.meer)
+          LeesGroepen(g);
+        if (i >= g.groepen.size()) {
+          pad.pop_back();
+          return true;
+        }
+        rGroep& k = *g.groepen[i];
+        uit.stukken.push_back({&k, rsKop, uit.totaal++});
+        uit.grens = pad;
+        if (Open(k) && k.rijen > 0) {
+          if (static_cast<size_t>(k.niveau) == laatste) {
+            uit.stukken.push_back({&k, rsRij, uit.totaal});
+            uit.totaal += k.rijen;
+          } else if (!loop(k)) {
+            return false;
+          }
+          if (voeten)
+            uit.stukken.push_back({&k, rsVoet, uit.totaal++});
+        }
+        pad.pop_back();
+      }
+    };
+    loop(*wortel_);
+    return uit;
+  }
+  void Zetten(rOpbouw&& b) {
+    stukken_ = std::move(b.stukken);
+    totaal_ = b.totaal;
+    meer_ = b.meer;
+    grens_ = std::move(b.grens);
+  }
+  // The rows after a group row are those of the new build.
+  void NaRij(qint64 rij, rOpbouw&& b) {
+    if (totaal_ > rij + 1) {
+      beginRemoveRows({}, static_cast<int>(rij) + 1, rowCount() - 1);
+      const auto na = std::upper_bound(stukken_.begin(), stukken_.end(), rij,
+                                       [](qint64 r, const rStuk& s) { return r < s.begin; });
+      stukken_.erase(na, stukken_.end());
+      totaal_ = rij + 1;
+      endRemoveRows();
     }
-    totaal_ = n;
+    if (b.totaal > rij + 1) {
+      beginInsertRows({}, static_cast<int>(rij) + 1, static_cast<int>(std::min<qint64>(b.totaal, INT_MAX)) - 1);
+      Zetten(std::move(b));
+      endInsertRows();
+    } else {
+      Zetten(std::move(b));
+    }
+    emit dataChanged(index(static_cast<int>(rij), 0), index(static_cast<int>(rij), columnCount() - 1));
   }
 
   TcxGridDBTableView& view_;
   TDataSet& ds_;
-  int veld_;
-  std::vector<rGroep> groepen_;
+  std::vector<rNiveau> niveaus_;
+  std::unique_ptr<rGroep> wortel_ = std::make_unique<rGroep>();
+  bool alleOpen_ = false;
+  QList<QPair<QList<TDbValue>, bool>> eigen_;  // groups opened or closed by hand, by their values
   bool metTotalen_ = false;
-  std::vector<qint64> begin_;  // the model row of each group's row
+  std::vector<rStuk> stukken_;
   qint64 totaal_ = 0;
   bool meer_ = false;
+  std::vector<int> grens_;
   QList<TDataSet::TAggregate> totalen_;
   QStringList velden_;
 };
@@ -654,11 +808,16 @@ class TcxGridDBTableView::TGroepVak : public QWidget {
     Bijwerken();
   }
   void Bijwerken() {
-    const TField* veld = view_.DataSet() && view_.Grouped() ? view_.DataSet()->FindField(view_.GroupField()) : nullptr;
-    tekst_->setText(veld ? veld->DisplayLabel() : GridText(gtGroupByBox));
+    // The levels outermost first, each with its order.
+    QStringList namen;
+    for (const TGroupLevel& n : view_.GroupLevels())
+      if (const TField* f = view_.DataSet() ? view_.DataSet()->FindField(n.field) : nullptr)
+        namen << f->DisplayLabel() + (n.descending ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2"));
+    const bool veld = !namen.isEmpty();
+    tekst_->setText(veld ? namen.join(QStringLiteral("  \u203A  ")) : GridText(gtGroupByBox));
     tekst_->setFrameShape(veld ? QFrame::StyledPanel : QFrame::NoFrame);
     tekst_->setForegroundRole(veld ? QPalette::WindowText : QPalette::PlaceholderText);
-    opheffen_->setVisible(veld != nullptr);
+    opheffen_->setVisible(veld);
   }
 
  private:
@@ -1212,19 +1371,28 @@ void TcxGridDBTableView::ZetModel(QAbstractItemModel* model) {
 }
 
 bool TcxGridDBTableView::GroupBy(const QString& field) {
-  if (!field.isEmpty() && !CanGroup(field))
-    return false;
-  if (field.isEmpty()) {
+  return GroupBy(field.isEmpty() ? QList<TGroupLevel>() : QList<TGroupLevel>{{field, false}});
+}
+
+bool TcxGridDBTableView::GroupBy(const QList<TGroupLevel>& levels) {
+  QList<TGroupLevel> niveaus;
+  QSet<QString> gezien;
+  for (const TGroupLevel& n : levels) {
+    if (!CanGroup(n.field) || gezien.contains(Sleutel(n.field)))
+      return false;
+    gezien.insert(Sleutel(n.field));
+    niveaus.append({dataSet_->FindField(n.field)->FieldName(), n.descending});
+  }
+  if (niveaus.isEmpty()) {
     if (groepen_) {
-      groupField_.clear();
+      groupLevels_.clear();
       ZetModel(cellen_);
       groepen_.reset();
     }
   } else {
-    const QString naam = dataSet_->FindField(field)->FieldName();
     try {
-      auto groepen = std::make_unique<TGroepen>(*this, dataSet_->FindField(naam)->Index());
-      groupField_ = naam;
+      auto groepen = std::make_unique<TGroepen>(*this, niveaus);
+      groupLevels_ = niveaus;
       ZetModel(groepen.get());
       groepen_ = std::move(groepen);
     } catch (const EDatabaseError& e) {
@@ -1242,20 +1410,48 @@ QString TcxGridDBTableView::GroupCaption(const TField& field, const TDbValue& ke
 }
 
 bool TcxGridDBTableView::IsGroupRow(int row) const {
-  return groepen_ && groepen_->Plaats(row).first >= 0 && groepen_->Plaats(row).second < 0;
+  if (!groepen_)
+    return false;
+  const TGroepen::rRegel r = groepen_->Regel(row);
+  return r.groep != nullptr && r.soort == TGroepen::rsKop;
+}
+
+bool TcxGridDBTableView::IsGroupFooterRow(int row) const {
+  if (!groepen_)
+    return false;
+  const TGroepen::rRegel r = groepen_->Regel(row);
+  return r.groep != nullptr && r.soort == TGroepen::rsVoet;
+}
+
+TDbValue TcxGridDBTableView::GroupRowValue(int row) const {
+  return GroupRowLevel(row) >= 0 ? groepen_->Regel(row).groep->sleutel : TDbValue();
+}
+
+int TcxGridDBTableView::GroupRowLevel(int row) const {
+  return groepen_ ? groepen_->Niveau(row) : -1;
 }
 
 bool TcxGridDBTableView::IsExpanded(int row) const {
-  return IsGroupRow(row) && groepen_->Groep(groepen_->Plaats(row).first).open;
+  return IsGroupRow(row) && groepen_->Open(*groepen_->Regel(row).groep);
 }
 
 void TcxGridDBTableView::SetExpanded(int row, bool expanded) {
   if (IsGroupRow(row))
-    groepen_->Openen(groepen_->Plaats(row).first, expanded);
+    Gedaan(this, [&] { groepen_->Openen(row, expanded); });
+}
+
+void TcxGridDBTableView::ExpandAll() {
+  if (groepen_)
+    Gedaan(this, [&] { groepen_->AllesOpen(true); });
+}
+
+void TcxGridDBTableView::CollapseAll() {
+  if (groepen_)
+    Gedaan(this, [&] { groepen_->AllesOpen(false); });
 }
 
 qint64 TcxGridDBTableView::GroupRowCount(int row) const {
-  return IsGroupRow(row) ? groepen_->Groep(groepen_->Plaats(row).first).rijen : -1;
+  return IsGroupRow(row) ? groepen_->Regel(row).groep->rijen : -1;
 }
 
 int TcxGridDBTableView::GroupCaptionColumn() const {
@@ -1287,9 +1483,11 @@ QRect TcxGridDBTableView::GroupCaptionRect(int row) const {
 
 QString TcxGridDBTableView::GroupRowText(int row, const QString& field) const {
   const int c = ColumnOfField(field);
-  if (!IsGroupRow(row) || c < 0)
+  if ((!IsGroupRow(row) && !IsGroupFooterRow(row)) || c < 0)
     return {};
-  return groepen_->Tekst(groepen_->Plaats(row).first, model_->FieldOfColumn(c));
+  const TGroepen::rRegel r = groepen_->Regel(row);
+  return r.soort == TGroepen::rsKop ? groepen_->Tekst(*r.groep, model_->FieldOfColumn(c))
+                                    : groepen_->Totaal(*r.groep, model_->FieldOfColumn(c));
 }
 
 // --- totals -----------------------------------------------------------------------------
@@ -1410,7 +1608,7 @@ void TcxGridDBTableView::RecalcFooter() {
 
 void TcxGridDBTableView::Rebind() {
   groepen_.reset();
-  groupField_.clear();
+  groupLevels_.clear();
   setModel(nullptr);
   delete cellen_;
   cellen_ = nullptr;
@@ -1457,7 +1655,7 @@ void TcxGridDBTableView::DataSetWeg() {
   // The dataset went before the view: the groups read it, so they go, and
   // nothing of the view reaches it again.
   if (groepen_) {
-    groupField_.clear();
+    groupLevels_.clear();
     ZetModel(cellen_);
     groepen_.reset();
   }
@@ -1551,8 +1749,8 @@ void TcxGridDBTableView::VolgSelectie() {
             bool goed = true;
             if (groepen_) {
               // A row of an opened group: the dataset goes to its record.
-              const auto [g, i] = groepen_->Plaats(nu.row());
-              const TDbRow* rij = g >= 0 && i >= 0 ? groepen_->Rij(g, i) : nullptr;
+              const TGroepen::rRegel r = groepen_->Regel(nu.row());
+              const TDbRow* rij = r.groep && r.soort == TGroepen::rsRij ? groepen_->Rij(*r.groep, r.i) : nullptr;
               goed = rij == nullptr || NaarRecord(*rij);
             } else {
               // The record being inserted is the dataset's record already.
@@ -1595,7 +1793,9 @@ bool TcxGridDBTableView::CanEdit(int logical) const {
     return false;
   const TField* veld = model_ ? model_->FieldOfColumn(logical) : nullptr;
   // The field the rows are grouped on would move its row to another group.
-  if (veld != nullptr && groepen_ && Sleutel(veld->FieldName()) == Sleutel(groupField_))
+  if (veld != nullptr && groepen_ &&
+      std::any_of(groupLevels_.begin(), groupLevels_.end(),
+                  [&](const TGroupLevel& n) { return Sleutel(n.field) == Sleutel(veld->FieldName()); }))
     return false;
   return veld != nullptr && !veld->IsCalculated() && !veld->ReadOnly() && !veld->IsAutoInc() &&
          veld->DataType() != ftBlob && !readOnly_.contains(Sleutel(veld->FieldName()));
@@ -2190,13 +2390,15 @@ QString TcxGridDBTableView::StoreLayout() const {
                                 {QStringLiteral("groupByBox"), ShowGroupByBox},
                                 {QStringLiteral("searchPanel"), ShowSearchPanel},
                                 {QStringLiteral("filterRow"), ShowFilterRow}};
+  QJsonArray groepering;
+  for (const TGroupLevel& n : groupLevels_)
+    groepering.append(QJsonObject{{QStringLiteral("field"), n.field}, {QStringLiteral("desc"), n.descending}});
   const QJsonObject layout{
       {QStringLiteral("kind"), QString::fromLatin1(kLayoutKind)},
       {QStringLiteral("version"), kLayoutVersion},
       {QStringLiteral("columns"), kolommen},
       {QStringLiteral("sort"), sortering},
-      {QStringLiteral("grouping"),
-       groupField_.isEmpty() ? QJsonArray() : QJsonArray{QJsonObject{{QStringLiteral("field"), groupField_}}}},
+      {QStringLiteral("grouping"), groepering},
       {QStringLiteral("filter"), FilterTekst()},
       {QStringLiteral("summaries"), TotalenTekst(summaries_, velden)},
       {QStringLiteral("groupSummaries"), TotalenTekst(groupSummaries_, velden)},
@@ -2297,10 +2499,20 @@ bool TcxGridDBTableView::RestoreLayout(const QString& text, QString* error) {
   footerTexts_.clear();
   FilterUitTekst(layout.value(QStringLiteral("filter")).toObject());
   // Grouping: on a field the view can group on, else none.
-  const QJsonArray groepering = layout.value(QStringLiteral("grouping")).toArray();
-  const QString groepVeld =
-      groepering.isEmpty() ? QString() : groepering.first().toObject().value(QStringLiteral("field")).toString();
-  GroupBy(CanGroup(groepVeld) ? groepVeld : QString());
+  // Version 2 names one field, version 3 a list with each level's order; a
+  // level the view cannot group on (or named twice) is left out.
+  QList<TGroupLevel> niveaus;
+  for (const QJsonValue& waarde : layout.value(QStringLiteral("grouping")).toArray()) {
+    const QJsonObject n = waarde.toObject();
+    const QString veld = n.value(QStringLiteral("field")).toString();
+    if (CanGroup(veld) && std::none_of(niveaus.begin(), niveaus.end(), [&](const TGroupLevel& g) {
+          return Sleutel(g.field) == Sleutel(veld);
+        }))
+      niveaus.append({veld, versie >= 3 && n.value(QStringLiteral("desc")).toBool(false)});
+    if (versie < 3)
+      break;
+  }
+  GroupBy(niveaus);
   UpdateStrips();
   PlanTotalen();
   viewport()->update();

@@ -51,8 +51,9 @@ class TcxGridDBTableView : public QTableView {
   // The text that marks a layout as ours, and its version.
   static constexpr const char* kLayoutKind = "brevanto-gridview";
   // Version 2 added the columns' wrapping and the filter builder's
-  // conditions; texts of version 1 still read.
-  static constexpr int kLayoutVersion = 2;
+  // conditions, version 3 the grouping on a list of fields each with its
+  // order; texts of versions 1 and 2 still read.
+  static constexpr int kLayoutVersion = 3;
   // A larger text is not a layout of ours.
   static constexpr qsizetype kMaxLayoutSize = 1024 * 1024;
 
@@ -207,23 +208,51 @@ class TcxGridDBTableView : public QTableView {
   static QString SummaryText(TDataSet::tAggregate kind, const TField* field, const TDbValue& value);
 
   // --- grouping ---------------------------------------------------------------
-  // The rows grouped on one field: a group row per value (counted by the
-  // engine, read a page of groups at a time), each opened to show its rows
-  // in the dataset's order. Not on fields the program computes, and not
-  // while a callback decides on the rows. Cells are not edited while grouped
-  // unless EditWhileGrouped is on.
+  // The rows grouped on a list of fields, the first outermost: a group row
+  // per value of a level within its outer group (counted by the engine, read
+  // a page of groups at a time), each level in its own order (ascending or
+  // descending by value), a group opened to show its inner groups or, at the
+  // last level, its rows in the dataset's order, read a page at a time as
+  // they come into view. Not on fields the program computes, and not while a
+  // callback decides on the rows. Cells are not edited while grouped unless
+  // EditWhileGrouped is on.
+  struct TGroupLevel {
+    QString field;
+    bool descending = false;
+    friend bool operator==(const TGroupLevel&, const TGroupLevel&) = default;
+  };
   bool CanGroup(const QString& field) const;
-  // Groups on the field (empty: no grouping); false when it cannot.
+  // Groups on the fields (empty: no grouping); false (and the grouping as it
+  // was) when one of them cannot be grouped on or is named twice.
+  bool GroupBy(const QList<TGroupLevel>& levels);
+  // Groups on one field, ascending (empty: no grouping).
   bool GroupBy(const QString& field);
-  QString GroupField() const { return groupField_; }
-  bool Grouped() const { return !groupField_.isEmpty(); }
+  QList<TGroupLevel> GroupLevels() const { return groupLevels_; }
+  // The outermost level's field (empty: not grouped).
+  QString GroupField() const { return groupLevels_.isEmpty() ? QString() : groupLevels_.first().field; }
+  bool Grouped() const { return !groupLevels_.isEmpty(); }
   // Group rows by view row.
   bool IsGroupRow(int row) const;
   bool IsExpanded(int row) const;
   void SetExpanded(int row, bool expanded);
+  // Every group opened (or closed), those opened or closed by hand before
+  // included: a switch, so that nothing is read of the groups until they
+  // come into view.
+  void ExpandAll();
+  void CollapseAll();
+  // The level (0 outermost) of a group row or group footer row; -1 for
+  // other rows.
+  int GroupRowLevel(int row) const;
+  // The row after an opened group's rows that shows its totals while the
+  // group footers show.
+  bool IsGroupFooterRow(int row) const;
   // The number of rows of the group of a group row (-1 for other rows).
   qint64 GroupRowCount(int row) const;
-  // The text of a group row's caption or a group total in its column.
+  // The value of its level's field that a group row or group footer row
+  // stands for (null for other rows).
+  TDbValue GroupRowValue(int row) const;
+  // The text of a group row's caption or a group total in its column (of a
+  // group footer row: the group total).
   QString GroupRowText(int row, const QString& field) const;
   // A group's caption: the field, the group's value and its number of rows.
   static QString GroupCaption(const TField& field, const TDbValue& key, qint64 rows);
@@ -408,7 +437,7 @@ class TcxGridDBTableView : public QTableView {
   std::unique_ptr<TVolger> volger_;  // hears the rows change
   TVoet* voet_ = nullptr;
   TGroepVak* groepVak_ = nullptr;
-  QString groupField_;
+  QList<TGroupLevel> groupLevels_;
   TZoekPaneel* zoekPaneel_ = nullptr;
   TFilterRij* filterRij_ = nullptr;
   TFilterVak* filterVak_ = nullptr;

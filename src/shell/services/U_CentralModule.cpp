@@ -21,6 +21,7 @@
 #include "foundation/D_Vordering.h"
 #include "foundation/U_BusyCursor.h"
 #include "foundation/U_FormRunner.h"
+#include "foundation/U_GridAfdruk.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_LogFiles.h"
 #include "foundation/U_MessageDialog.h"
@@ -67,6 +68,9 @@ TCentralModule::TCentralModule(QObject* parent)
   NetHTTPClient1_UserAgent = QStringLiteral("Brevanto/") + GetFileVersionText();
   Argumenten = QCoreApplication::arguments().mid(1);
   MemData = std::make_unique<TMemTable>();
+  ComponentPrinter = std::make_unique<TComponentPrinter>();
+  ComponentPrinterLink_Kassadagverslag =
+      ComponentPrinter->AddLink(QStringLiteral("ComponentPrinterLink_Kassadagverslag"));
   for (const char* veld : {"veld1", "veld2", "veld3"})
     MemData->AddField(QString::fromLatin1(veld), ftString, 255);
   MemData->Open();

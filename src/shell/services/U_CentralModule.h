@@ -29,7 +29,9 @@ struct rHttpResponse;
 
 namespace brevanto {
 
+class TComponentPrinter;
 class TField;
+class TGridPrintLink;
 class TMemTable;
 
 class TCentralModule : public QObject {
@@ -178,6 +180,13 @@ class TCentralModule : public QObject {
   // given, becomes the base currency in euro). With VraagStellen the user is
   // asked first (message 30720); "no" changes nothing.
   void ISOLandenToevoegen(bool VraagStellen, const QString& ISOCodeBasisLand);
+
+  // --- printing grids ------------------------------------------------------------
+  // The component printer and its print links; the till day report's grid
+  // prints through ComponentPrinterLink_Kassadagverslag (owned by the
+  // printer), which its window points at the grid and gives its title.
+  std::unique_ptr<TComponentPrinter> ComponentPrinter;
+  TGridPrintLink* ComponentPrinterLink_Kassadagverslag = nullptr;
 
   // --- the customer report ----------------------------------------------------------
   // The lines of the customer report: three texts of at most 255 characters

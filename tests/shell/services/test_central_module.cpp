@@ -3,6 +3,7 @@
 #include "data/datamodule/U_DataMod_Ord.h"
 #include "data/datamodule/U_MBQuery.h"
 #include "data/administrations/U_Modules.h"
+#include "foundation/U_GridAfdruk.h"
 #include "platform/db/U_MemTable.h"
 #include "shell/services/U_CentralModule.h"
 #include "support/U_TestEnvironment.h"
@@ -154,6 +155,27 @@ TEST(CentralModule, TheCustomerReportLinesGoIntoTheMemoryTable) {
   EXPECT_EQ(regels,
             QStringList({"||", is20 + "|" + is57 + "|", "Klant|Bakkerij de Zon|12", is20 + "|" + is57 + "|",
                          "Omzet|1.234,00|" + QString(255, 'x'), QString(20, '-') + "|" + QString(57, '-') + "|"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The component printer holds the day report's link under its name, one link
+// per name whatever the letter case.
+TEST(CentralModule, TheComponentPrinterHoldsTheDayReportsLink) {
+  test::TTestAdministratie admin;
+  TCentralModule& cm = admin.Central();
+  ASSERT_NE(cm.ComponentPrinter, nullptr);
+  ASSERT_NE(cm.ComponentPrinterLink_Kassadagverslag, nullptr);
+  EXPECT_EQ(cm.ComponentPrinter->Link("componentprinterlink_kassadagverslag"), cm.ComponentPrinterLink_Kassadagverslag);
+  EXPECT_EQ(cm.ComponentPrinter->AddLink("ComponentPrinterLink_Kassadagverslag"),
+            cm.ComponentPrinterLink_Kassadagverslag);
+  TGridPrintLink* ander = cm.ComponentPrinter->AddLink("Omzetsplitsing");
+  EXPECT_NE(ander, cm.ComponentPrinterLink_Kassadagverslag);
+  EXPECT_EQ(cm.ComponentPrinter->Link("OMZETSPLITSING"), ander);
+  EXPECT_EQ(cm.ComponentPrinter->Link("Onbekend"), nullptr);
+  EXPECT_EQ(cm.ComponentPrinterLink_Kassadagverslag->Component, nullptr) << "the window points it at its grid";
 }
 
 }  // namespace
