@@ -36,6 +36,7 @@
 #include "relations/U_DataMod_Print.h"
 #include "relations/U_PDFDocument.h"
 #include "relations/U_RelatieVensters.h"
+#include "shell/commands/U_CommandoZichtbaarheid.h"
 #include "shell/services/U_Notifications.h"
 #include "shopconfig/U_Bestsellers.h"
 #include "weborders/U_API.h"
@@ -746,6 +747,7 @@ bool TDataMod_Print::ProduceerFact(const rPrintFact& p) {
         DataMod_Ord->LaatsteBonFileName = kopie;
         DataMod_Ord->LaatsteBonPrinter = p.NaamPrinter;
         DataMod_Ord->LaatsteBonEMail = KlantFactuurEmail(p.Klantnr);
+        BonCommandosBijwerken();
       }
       QCoreApplication::processEvents();
       // 7. Preview.

@@ -226,6 +226,17 @@ void TMailVersturenOpenenOpslaanDialoog_BestandOpenen(const QString& cBestand) {
   });
 }
 
+bool OpgeslagenMailTekstLaden(class TMailVersturenDialoog& venster, const QString& cBestand) {
+  // A stored name may carry the administration's folder; the text window is
+  // made for the load only.
+  const QFileInfo bestand(ExpandCompanyFolderMacro(cBestand));
+  TMailVersturenOpenenOpslaanDialoog dialoog(&venster);
+  dialoog.AlternativeSendDialog = &venster;
+  if (bestand.isAbsolute())
+    dialoog.EMailSjabloonMap = bestand.absolutePath();
+  return dialoog.BestandOpenen(bestand.fileName());
+}
+
 void VerkoopdocumentMailen(const rVerkoopdocumentMail& mail) {
   bool zonderVenster = false;
   const auto voorbereiden = [&mail, &zonderVenster](class TMailVersturenDialoog& d) {
@@ -248,15 +259,7 @@ void VerkoopdocumentMailen(const rVerkoopdocumentMail& mail) {
     else
       d.PutSelectedCustomerInToList(mail.DocType);
     d.PutFileInAttachment(mail.Bijlage, true);
-    bool tekst = false;
-    if (!mail.MailTekst.isEmpty()) {
-      const QFileInfo bestand(ExpandCompanyFolderMacro(mail.MailTekst));
-      TMailVersturenOpenenOpslaanDialoog dialoog(&d);
-      dialoog.AlternativeSendDialog = &d;
-      if (bestand.isAbsolute())
-        dialoog.EMailSjabloonMap = bestand.absolutePath();
-      tekst = dialoog.BestandOpenen(bestand.fileName());
-    }
+    const bool tekst = !mail.MailTekst.isEmpty() && OpgeslagenMailTekstLaden(d, mail.MailTekst);
     zonderVenster = tekst && d.RecipientsPresent();
   };
   // Whether it can go unseen is known once the window holds the text.

@@ -96,6 +96,11 @@ struct rVerkoopdocumentMail {
   // The stored mail text to load (empty: none; the window is shown).
   QString MailTekst;
 };
+// Loads a saved mail text (a name under the mail-texts folder, or a path
+// that may carry the administration's folder) into the mail window through
+// the text window, made for the purpose and freed at once: whether it
+// loaded (a message says why not).
+bool OpgeslagenMailTekstLaden(class TMailVersturenDialoog& venster, const QString& cBestand);
 // Mails a produced sales document: the mail window for the customer (and its
 // contact persons) with the file attached and the stored text loaded, sent
 // unseen when it has a text and recipients, else shown.

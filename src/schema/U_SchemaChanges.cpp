@@ -110,7 +110,8 @@ void TSchemaChanges::AddMissingContainsIndexes() {
 
 void TSchemaChanges::AddMissingListIndexes() {
   static const std::pair<const char*, const char*> kListIndexes[] = {{"Verkoophandelingen", "Datum"},
-                                                                     {"Inkoop", "Artikelnr"}};
+                                                                     {"Inkoop", "Artikelnr"},
+                                                                     {"Factuur", "Datum"}};
   for (const auto& [tableName, indexName] : kListIndexes) {
     const TDbTableDef* table = BaseSchema().Table(QLatin1String(tableName));
     if (const TDbIndexDef* ix = table ? table->Index(QLatin1String(indexName)) : nullptr)

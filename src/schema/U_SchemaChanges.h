@@ -54,7 +54,8 @@ class TSchemaChanges {
   // tables and columns it has), made now.
   void AddMissingContainsIndexes();
   // The base schema's indexes that serve the order a window's list opens in
-  // (the sales by date, an article's purchase lines), made now on an older database that has the table and
+  // (the sales by date, an article's purchase lines, the invoices of a
+  // period), made now on an older database that has the table and
   // its columns but not the index.
   void AddMissingListIndexes();
   // Both of these: what an opening and an upgrade run ask, by name, so that

@@ -19,6 +19,7 @@
 #include "platform/db/U_DataSetVolger.h"
 #include "platform/ui/U_DataControls.h"
 #include "platform/ui/U_GridTableView.h"
+#include "shell/commands/U_CommandoZichtbaarheid.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
 #include "shell/services/U_CentralModule.h"
 #include "shell/settings/U_InstellingenKassa.h"
@@ -1076,10 +1077,7 @@ void TKassaPaginas::KnoppenKoppelen() {
 }
 
 void TKassaPaginas::BonCommandosBijwerken() {
-  const bool bon = DataMod_Ord && !DataMod_Ord->LaatsteBonFileName.isEmpty();
-  for (const char* naam : {"Action_Kassa_LaatsteBonPrinten", "Action_Kassa_LaatsteBonMailen"})
-    if (QAction* a = ActieOpNaam(hoofdscherm_, QString::fromLatin1(naam)))
-      a->setEnabled(bon);
+  ::brevanto::BonCommandosBijwerken();
 }
 
 bool TKassaPaginas::OverzichtToont(const QWidget* pagina) const {

@@ -5,6 +5,7 @@
 #include "till/D_Afrekenen.h"
 #include "till/D_KassaReferenties.h"
 #include "till/D_KassabonnenNaarFactuur.h"
+#include "till/D_Kassadagverslag.h"
 
 namespace brevanto {
 
@@ -46,8 +47,10 @@ int TKassabonnenNaarFactuurDialoog() {
 }
 
 int TKassadagverslagDialoog() {
-  BR_NOT_BUILT_YET("TKassadagverslagDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(KassadagverslagDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TKassadagverslagDialoog(owner); }, /*freeAfter=*/true,
+      /*tag=*/0);
 }
 
 int TKassasDialoog() {

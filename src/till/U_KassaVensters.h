@@ -16,6 +16,8 @@ int TKassaHoofdcassieresDialoog();
 int TKassabetalingenDialoog();
 int TKassasDialoog();
 int TStandaardcoupuresDialoog();
+// Today's day report of the login till and employee, made when needed.
+int TKassadagverslagDialoog();
 
 // --- the windows and routines of the till that are not built yet ---
 // Each is called where the finished program calls it, with what the command
@@ -23,7 +25,6 @@ int TStandaardcoupuresDialoog();
 // check refuses and a routine does nothing.
 int TAfrekenenDialoog();
 int TKassabonnenNaarFactuurDialoog();
-int TKassadagverslagDialoog();
 int TVerkoophandelingPrijzenAanpassenDialoog();
 
 }  // namespace brevanto

@@ -120,7 +120,7 @@ TEST_P(BaseSchemaCreation, MakesEveryTableAsDescribed) {
   }
   EXPECT_EQ(Db().TableNames().size(), 210);
   EXPECT_EQ(columns, 2347);
-  EXPECT_EQ(indexes, 124);
+  EXPECT_EQ(indexes, 125);
   EXPECT_EQ(triggers, 5);
 }
 

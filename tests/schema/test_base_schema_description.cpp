@@ -49,7 +49,7 @@ TEST(BaseSchemaDescription, HasTheTotalsOfTheSchema) {
   }
   EXPECT_EQ(schema.Tables().size(), 210);
   EXPECT_EQ(columns, 2347);
-  EXPECT_EQ(indexes, 124);
+  EXPECT_EQ(indexes, 125);
   EXPECT_EQ(tablesWithIndexes, 75);
   EXPECT_EQ(triggers, 5);
   EXPECT_EQ(identityTables, 140);

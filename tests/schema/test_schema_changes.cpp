@@ -358,16 +358,27 @@ TEST_P(SchemaChanges, AnOlderDatabaseGetsTheContainsIndexesOnce) {
             2);
 }
 
-TEST_P(SchemaChanges, AnOlderDatabaseGetsTheIndexOfAnArticlesPurchaseLinesOnce) {
-  Make({"Inkoop"});
-  Db().DropIndex(QStringLiteral("Inkoop"), QStringLiteral("Artikelnr"));
-  ASSERT_EQ(Table(QStringLiteral("Inkoop")).Index(QStringLiteral("Artikelnr")), nullptr);
-  const QStringList others = IndexTexts(Table(QStringLiteral("Inkoop")).indexes);
-  Changes().AddMissingListIndexes();
-  Changes().AddMissingListIndexes();
-  QStringList after = IndexTexts(Table(QStringLiteral("Inkoop")).indexes);
-  EXPECT_TRUE(after.removeAll(QStringLiteral("artikelnr(artikelnr)")) == 1) << after.join(u' ').toStdString();
-  EXPECT_EQ(after, others);
+TEST_P(SchemaChanges, AnOlderDatabaseGetsTheIndexesOfPurchaseLinesAndInvoiceDatesOnce) {
+  // An article's purchase lines; the invoices of a period (the financial
+  // overviews).
+  const struct {
+    const char* table;
+    const char* index;
+    const char* text;
+  } kGevallen[] = {{"Inkoop", "Artikelnr", "artikelnr(artikelnr)"}, {"Factuur", "Datum", "datum(datum)"}};
+  for (const auto& g : kGevallen) {
+    SCOPED_TRACE(g.table);
+    Make({g.table});
+    const QString table = QString::fromLatin1(g.table);
+    Db().DropIndex(table, QString::fromLatin1(g.index));
+    ASSERT_EQ(Table(table).Index(QString::fromLatin1(g.index)), nullptr);
+    const QStringList others = IndexTexts(Table(table).indexes);
+    Changes().AddMissingListIndexes();
+    Changes().AddMissingListIndexes();
+    QStringList after = IndexTexts(Table(table).indexes);
+    EXPECT_TRUE(after.removeAll(QString::fromLatin1(g.text)) == 1) << after.join(u' ').toStdString();
+    EXPECT_EQ(after, others);
+  }
 }
 
 TEST_P(SchemaChanges, AnOlderDatabaseGetsTheIndexTheSalesListOpensWithOnce) {

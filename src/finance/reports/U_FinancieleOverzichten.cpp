@@ -1,5 +1,7 @@
 #include "finance/reports/U_FinancieleOverzichten.h"
 
+#include "finance/reports/U_OverzichtWeergave.h"
+
 #include "foundation/U_CurrencyMulDiv.h"
 #include "foundation/U_Internationaliseer.h"
 #include "foundation/U_TextHelpers.h"
@@ -8,9 +10,12 @@
 #include "platform/db/U_DbText.h"
 #include "platform/db/U_MemTable.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brevanto {
 
@@ -21,16 +26,22 @@ const Currency kHonderd = Currency::FromRaw(100 * 10000);
 // --- the statements' pieces ------------------------------------------------
 
 // A line's rate: the stored one, else that of the tariff its description
-// names (by Naam, a key, else by Omschrijving), else 0. Both lookups match
-// at most one row, so no line is counted twice.
+// names (by Naam, a key, else by Omschrijving), else 0. The lines are summed
+// per stored rate and, where none is stored, per description; the rate is
+// looked up for those sums (S.BTWH, S.BTWO), not for every line. Both
+// lookups match at most one row, so no sum is counted twice.
 QString Tarief() {
-  return QStringLiteral("COALESCE(FA.BTWHoogte, TN.Hoogte, TD.Hoogte, 0)");
+  return QStringLiteral("COALESCE(S.BTWH, TN.Hoogte, TD.Hoogte, 0)");
+}
+// The description a line is summed under: its own where it has no rate.
+QString OmschrijvingZonderTarief() {
+  return QStringLiteral("CASE WHEN FA.BTWHoogte IS NULL THEN FA.BTWOmschrijving END");
 }
 QString TariefJoins() {
   return QStringLiteral(
-      " LEFT JOIN BTW TN ON FA.BTWHoogte IS NULL AND TN.Naam = FA.BTWOmschrijving"
+      " LEFT JOIN BTW TN ON S.BTWH IS NULL AND TN.Naam = S.BTWO"
       " LEFT JOIN (SELECT Omschrijving, MAX(Hoogte) AS Hoogte FROM BTW GROUP BY Omschrijving) TD"
-      " ON FA.BTWHoogte IS NULL AND TD.Omschrijving = FA.BTWOmschrijving ");
+      " ON S.BTWH IS NULL AND TD.Omschrijving = S.BTWO ");
 }
 
 // The invoices with their lines, sales handlings and customers. The line's
@@ -101,34 +112,58 @@ std::optional<Currency> BTWVan(const std::optional<Currency>& som, Currency p, b
   return MulDiv(*som, p, deler, 2);
 }
 
-void Zet(TMemTable& t, const char* veld, const std::optional<Currency>& v) {
-  TField& f = t.FieldByName(QString::fromLatin1(veld));
+// The fields of a result table by name, looked up once per build (a
+// build sets them for every row).
+class TVelden {
+ public:
+  explicit TVelden(TMemTable& t) : t_(t) {}
+  TField& operator()(const char* naam) {
+    for (const auto& [n, f] : cache_)
+      if (n == naam)
+        return *f;
+    TField* f = &t_.FieldByName(QString::fromLatin1(naam));
+    cache_.emplace_back(naam, f);
+    return *f;
+  }
+
+ private:
+  TMemTable& t_;
+  std::vector<std::pair<const char*, TField*>> cache_;
+};
+
+void Zet(TVelden& t, const char* veld, const std::optional<Currency>& v) {
+  TField& f = t(veld);
   if (v)
     f.SetAsCurrency(*v);
   else
     f.Clear();
 }
-void Zet(TMemTable& t, const char* veld, const TDbValue& v) {
-  t.FieldByName(QString::fromLatin1(veld)).SetValue(v);
+void Zet(TVelden& t, const char* veld, const TDbValue& v) {
+  t(veld).SetValue(v);
 }
 
-struct rVeld {
-  const char* naam;
-  tDbFieldType type;
-  int size;
-  const char* bijschrift;  // nullptr: the name
-};
+// The sums of one row of the result (a customer, a VAT number) per rate
+// (the rate's raw value), converted once per rate when the row is written.
+using TPerTarief = QMap<std::int64_t, Currency>;
+void Optellen(TPerTarief& perTarief, const TDbValue& tarief, const TDbValue& som) {
+  if (!som.IsNull())
+    perTarief[tarief.ToDecimalRaw()] += Currency::FromRaw(som.ToDecimalRaw());
+}
 
-// Declares the fields, opens the table and gives them their captions.
-void Inrichten(TMemTable& t, const QList<rVeld>& velden) {
-  t.Close();
-  t.RemoveFieldDefs();
-  for (const rVeld& v : velden)
-    t.AddField(QString::fromLatin1(v.naam), v.type, v.size);
-  t.Open();
-  for (const rVeld& v : velden)
-    if (v.bijschrift)
-      t.FieldByName(QString::fromLatin1(v.naam)).SetDisplayLabel(WoordSnelVertalen(QString::fromUtf8(v.bijschrift)));
+// A customer's fields of the VAT listing and the customers overview: its
+// number (hidden), name, with the listing its VAT number, and its address
+// (shown by the customers overview, the listing shows its own Adres).
+QList<rOverzichtVeld> KlantVelden(bool adresZichtbaar, bool btwNummer) {
+  QList<rOverzichtVeld> v{{"Nummer", ftInteger, 0, "Nummer", false},
+                          {"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam", true}};
+  if (btwNummer)
+    v << rOverzichtVeld{"BTWnr", ftString, 20, "BTW nummer", true};
+  v << rOverzichtVeld{"Contactpersoon", ftString, 60, "Contactpersoon", adresZichtbaar}
+    << rOverzichtVeld{"StraatNummer", ftString, 70, "Adres", adresZichtbaar}
+    << rOverzichtVeld{"Postcode", ftString, 20, "Postcode", adresZichtbaar}
+    << rOverzichtVeld{"Plaats", ftString, 80, "Plaats", adresZichtbaar}
+    << rOverzichtVeld{"Land", ftString, 20, "Land", adresZichtbaar};
+  return v;
 }
 
 void Leeg(TMemTable& t) {
@@ -168,30 +203,30 @@ rFinancieelOverzichtSelectie StandaardOverzichtSelectie(const QDate& vandaag, bo
 
 QList<rOverzichtStatement> VerkochteArtikelenStatements(const rFinancieelOverzichtSelectie& s) {
   // Summed per article (its number stands for its description, size, group
-  // and category), rate and delivery kind inside; the article's texts and
-  // names joined to the sums. Lines of an article that is gone drop out at
-  // the inner join with the article.
+  // and category), rate (or description without rate) and delivery kind
+  // inside; the rate, the article's texts and names joined to the sums.
+  // Lines of an article that is gone drop out at the inner join with the
+  // article.
   QStringList waar{QStringLiteral("FA.Artikelnr IS NOT NULL")};
   rOverzichtStatement st;
   Voorwaarden(s, true, true, waar, st.waarden);
-  const QString klant = s.verdelingPerKlant ? QStringLiteral("K.Nummer AS Klantnr, ") : QString();
-  const QString klantGroep = s.verdelingPerKlant ? QStringLiteral("K.Nummer, ") : QString();
+  const bool k = s.verdelingPerKlant;
   st.sql = QStringLiteral(
                "SELECT %1A.Omschrijving, A.Maat, A.Nummer, A.Artikelgroep, A.Categorie, S.Levering, S.SumAantal, "
-               "S.SumBedrag, S.BTWH, S.Tarief, A.Artikelcode, A.Barcode, G.Omschrijving AS Groepnaam, C.categorie "
-               "AS Categorienaam FROM (SELECT %2FA.Artikelnr, FA.BTWHoogte AS BTWH, F.Levering, %3 AS Tarief, "
-               "SUM(FA.Aantal) AS SumAantal, SUM(FA.Bedrag) AS SumBedrag")
-               .arg(s.verdelingPerKlant ? QStringLiteral("S.Klantnr, KS.Bedrijfsnaam AS BNaam, ") : QString(), klant,
-                    Tarief()) +
-           RegelsMetKlant() + TariefJoins() + Waar(waar) +
-           QStringLiteral("GROUP BY %1FA.Artikelnr, FA.BTWHoogte, F.Levering, %2) S INNER JOIN Artikels A ON "
-                          "A.Nummer = S.Artikelnr ")
-               .arg(klantGroep, Tarief()) +
-           (s.verdelingPerKlant ? QStringLiteral("INNER JOIN Klanten KS ON KS.Nummer = S.Klantnr ") : QString()) +
+               "S.SumBedrag, S.BTWH, %2 AS Tarief, A.Artikelcode, A.Barcode, G.Omschrijving AS Groepnaam, "
+               "C.categorie AS Categorienaam FROM (SELECT %3FA.Artikelnr, FA.BTWHoogte AS BTWH, %4 AS BTWO, "
+               "F.Levering, SUM(FA.Aantal) AS SumAantal, SUM(FA.Bedrag) AS SumBedrag")
+               .arg(k ? QStringLiteral("S.Klantnr, KS.Bedrijfsnaam AS BNaam, ") : QString(), Tarief(),
+                    k ? QStringLiteral("K.Nummer AS Klantnr, ") : QString(), OmschrijvingZonderTarief()) +
+           RegelsMetKlant() + Waar(waar) +
+           QStringLiteral(
+               "GROUP BY %1FA.Artikelnr, FA.BTWHoogte, %2, F.Levering) S INNER JOIN Artikels A ON "
+               "A.Nummer = S.Artikelnr ")
+               .arg(k ? QStringLiteral("K.Nummer, ") : QString(), OmschrijvingZonderTarief()) +
+           (k ? QStringLiteral("INNER JOIN Klanten KS ON KS.Nummer = S.Klantnr ") : QString()) + TariefJoins() +
            QStringLiteral(
                "LEFT JOIN Artikelgroepen G ON G.Artikelgroepnr = A.Artikelgroep LEFT JOIN Categorieen C ON "
-               "C.Categorienr = A.Categorie ORDER BY %1A.Nummer, S.BTWH, S.Levering, S.Tarief")
-               .arg(s.verdelingPerKlant ? QStringLiteral("S.Klantnr, ") : QString());
+               "C.Categorienr = A.Categorie");
   return {st};
 }
 
@@ -200,51 +235,58 @@ rOverzichtUitkomst VerkochteArtikelenBouwen(TDbConnection& db, const rFinancieel
     Leeg(uit);
     return {m};
   }
-  QList<rVeld> velden;
+  QList<rOverzichtVeld> velden;
   if (s.verdelingPerKlant)
-    velden << rVeld{"Klantnummer", ftInteger, 0, nullptr} << rVeld{"BNaam", ftString, 40, nullptr};
-  velden << rVeld{"Omschrijving", ftString, 100, "Omschrijving"} << rVeld{"Maat", ftString, 40, "Maat"}
-         << rVeld{"Nummer", ftInteger, 0, "Nummer"} << rVeld{"Artikelgroep", ftInteger, 0, nullptr}
-         << rVeld{"Categorie", ftInteger, 0, nullptr} << rVeld{"Levering", ftInteger, 0, nullptr}
-         << rVeld{"SUM OF Aantal", ftDecimal, 0, "Aantal"} << rVeld{"SUM OF Bedrag", ftDecimal, 0, nullptr}
-         << rVeld{"BTWH", ftDecimal, 0, nullptr} << rVeld{"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam"}
-         << rVeld{"Artikelcode", ftString, 20, "Artikelcode"} << rVeld{"Barcode", ftString, 40, "Barcode"}
-         << rVeld{"Artikelgroepnaam", ftString, 75, "Artikelgroep"}
-         << rVeld{"Categorienaam", ftString, 75, "Categorie"} << rVeld{"Bedrag", ftDecimal, 0, "Bedrag"};
-  Inrichten(uit, velden);
+    velden << rOverzichtVeld{"Klantnummer", ftInteger, 0, "", false}
+           << rOverzichtVeld{"BNaam", ftString, 40, "", false};
+  velden << rOverzichtVeld{"Omschrijving", ftString, 100, "Omschrijving", true}
+         << rOverzichtVeld{"Maat", ftString, 40, "Maat", true}
+         << rOverzichtVeld{"Nummer", ftInteger, 0, "Nummer", false}
+         << rOverzichtVeld{"Artikelgroep", ftInteger, 0, "", false}
+         << rOverzichtVeld{"Categorie", ftInteger, 0, "", false} << rOverzichtVeld{"Levering", ftInteger, 0, "", false}
+         << rOverzichtVeld{"SUM OF Aantal", ftDecimal, 0, "Aantal", true}
+         << rOverzichtVeld{"SUM OF Bedrag", ftDecimal, 0, "", false} << rOverzichtVeld{"BTWH", ftDecimal, 0, "", false}
+         << rOverzichtVeld{"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam", true}
+         << rOverzichtVeld{"Artikelcode", ftString, 20, "Artikelcode", false}
+         << rOverzichtVeld{"Barcode", ftString, 40, "Barcode", false}
+         << rOverzichtVeld{"Artikelgroepnaam", ftString, 75, "Artikelgroep", true}
+         << rOverzichtVeld{"Categorienaam", ftString, 75, "Categorie", true}
+         << rOverzichtVeld{"Bedrag", ftDecimal, 0, "Bedrag", true};
+  OverzichtTabelInrichten(uit, velden);
+  TVelden v(uit);
   uit.DisableControls();
   const int k = s.verdelingPerKlant ? 2 : 0;
   Lees(db, VerkochteArtikelenStatements(s).first(), [&](TDbRow& r) {
     uit.Append();
     if (s.verdelingPerKlant) {
-      Zet(uit, "Klantnummer", r[0]);
+      Zet(v, "Klantnummer", r[0]);
       const TDbValue naam(r[1].IsNull() ? QString() : r[1].ToText().left(40));
-      Zet(uit, "BNaam", naam);
-      Zet(uit, "Bedrijfsnaam", naam);
+      Zet(v, "BNaam", naam);
+      Zet(v, "Bedrijfsnaam", naam);
     } else {
-      Zet(uit, "Bedrijfsnaam", TDbValue(QStringLiteral("-")));
+      Zet(v, "Bedrijfsnaam", TDbValue(QStringLiteral("-")));
     }
-    Zet(uit, "Omschrijving", r[k + 0]);
-    Zet(uit, "Maat", r[k + 1]);
-    Zet(uit, "Nummer", r[k + 2]);
-    Zet(uit, "Artikelgroep", r[k + 3]);
-    Zet(uit, "Categorie", r[k + 4]);
-    Zet(uit, "Levering", r[k + 5]);
-    Zet(uit, "SUM OF Aantal", r[k + 6]);
-    Zet(uit, "SUM OF Bedrag", r[k + 7]);
-    Zet(uit, "BTWH", r[k + 8]);
-    Zet(uit, "Artikelcode", r[k + 10]);
-    Zet(uit, "Barcode", r[k + 11]);
-    Zet(uit, "Artikelgroepnaam", r[k + 12]);
-    Zet(uit, "Categorienaam", r[k + 13]);
+    Zet(v, "Omschrijving", r[k + 0]);
+    Zet(v, "Maat", r[k + 1]);
+    Zet(v, "Nummer", r[k + 2]);
+    Zet(v, "Artikelgroep", r[k + 3]);
+    Zet(v, "Categorie", r[k + 4]);
+    Zet(v, "Levering", r[k + 5]);
+    Zet(v, "SUM OF Aantal", r[k + 6]);
+    Zet(v, "SUM OF Bedrag", r[k + 7]);
+    Zet(v, "BTWH", r[k + 8]);
+    Zet(v, "Artikelcode", r[k + 10]);
+    Zet(v, "Barcode", r[k + 11]);
+    Zet(v, "Artikelgroepnaam", r[k + 12]);
+    Zet(v, "Categorienaam", r[k + 13]);
     const std::optional<Currency> som = Bedrag(r[k + 7]);
     const Currency p = Currency::FromRaw(r[k + 9].ToDecimalRaw());
     const TDbValue& soort = r[k + 5];
     const int levering = soort.IsNull() ? -1 : static_cast<int>(soort.ToInt64());
     if (levering == 0)
-      Zet(uit, "Bedrag", som);
+      Zet(v, "Bedrag", som);
     else if (levering == 1 || levering == 2)
-      Zet(uit, "Bedrag", s.exBtw ? som : ZonderBTW(som, p));
+      Zet(v, "Bedrag", s.exBtw ? som : ZonderBTW(som, p));
     uit.Post();
   });
   uit.EnableControls();
@@ -260,23 +302,32 @@ QList<rOverzichtStatement> AfTeDragenBTWStatements(const rFinancieelOverzichtSel
   Voorwaarden(s, true, true, waar, hoofd.waarden);
   hoofd.sql =
       QStringLiteral(
-          "SELECT G.Omschrijving AS Groepnaam, C.categorie, A.Omschrijving, A.Maat, A.Nummer, S.BTWH, S.BTWO, S.BTWI, "
-          "S.Levering, S.SumAantal, S.SumBedrag, S.Tarief FROM (SELECT FA.Artikelnr, FA.BTWHoogte AS BTWH, "
-          "FA.BTWOmschrijving AS BTWO, FA.btwiso AS BTWI, F.Levering, %1 AS Tarief, SUM(FA.Aantal) AS SumAantal, "
-          "SUM(FA.Bedrag) AS SumBedrag")
-          .arg(Tarief()) +
-      RegelsMetKlant() + TariefJoins() + Waar(waar) +
+          "SELECT G.Omschrijving AS Groepnaam, C.categorie, A.Omschrijving, A.Maat, A.Nummer, S.BTWH, "
+          "S.BTWOmschrijving, "
+          "S.BTWI, S.Levering, S.SumAantal, S.SumBedrag, %1 AS Tarief FROM (SELECT FA.Artikelnr, FA.BTWHoogte AS BTWH, "
+          "FA.BTWOmschrijving, %2 AS BTWO, FA.btwiso AS BTWI, F.Levering, SUM(FA.Aantal) AS SumAantal, SUM(FA.Bedrag) "
+          "AS SumBedrag")
+          .arg(Tarief(), OmschrijvingZonderTarief()) +
+      RegelsMetKlant() + Waar(waar) +
       QStringLiteral(
-          "GROUP BY FA.Artikelnr, FA.BTWHoogte, FA.BTWOmschrijving, FA.btwiso, F.Levering, %1) S INNER JOIN Artikels "
-          "A ON A.Nummer = S.Artikelnr LEFT JOIN Artikelgroepen G ON G.Artikelgroepnr = A.Artikelgroep LEFT JOIN "
-          "Categorieen C ON C.Categorienr = A.Categorie ORDER BY A.Nummer, S.BTWH, S.BTWO, S.BTWI, S.Levering")
-          .arg(Tarief());
+          "GROUP BY FA.Artikelnr, FA.BTWHoogte, FA.BTWOmschrijving, FA.btwiso, F.Levering) S INNER JOIN Artikels A ON "
+          "A.Nummer = S.Artikelnr") +
+      TariefJoins() +
+      QStringLiteral(
+          "LEFT JOIN Artikelgroepen G ON G.Artikelgroepnr = A.Artikelgroep LEFT JOIN Categorieen C ON "
+          "C.Categorienr = A.Categorie");
+  // The intra-community turnover per VAT number and rate, in the order of
+  // the numbers (the program adds a number's per-rate parts).
   rOverzichtStatement intra;
   QStringList waarIntra{QStringLiteral("F.Levering = 1")};
   Voorwaarden(s, true, false, waarIntra, intra.waarden);
-  intra.sql = QStringLiteral("SELECT K.BTWnr, %1 AS Tarief, SUM(FA.Bedrag) AS SumBedrag").arg(Tarief()) +
-              RegelsMetKlant() + TariefJoins() + Waar(waarIntra) +
-              QStringLiteral("GROUP BY K.BTWnr, %1 ORDER BY K.BTWnr, 2").arg(Tarief());
+  intra.sql = QStringLiteral(
+                  "SELECT S.BTWnr, %1 AS Tarief, S.SumBedrag FROM (SELECT K.BTWnr, FA.BTWHoogte AS BTWH, "
+                  "%2 AS BTWO, SUM(FA.Bedrag) AS SumBedrag")
+                  .arg(Tarief(), OmschrijvingZonderTarief()) +
+              RegelsMetKlant() + Waar(waarIntra) +
+              QStringLiteral("GROUP BY K.BTWnr, FA.BTWHoogte, %1) S").arg(OmschrijvingZonderTarief()) + TariefJoins() +
+              QStringLiteral("ORDER BY S.BTWnr");
   return {hoofd, intra};
 }
 
@@ -288,51 +339,52 @@ rOverzichtUitkomst AfTeDragenBTWBouwen(TDbConnection& db, const rFinancieelOverz
     return {m};
   }
   const QList<rOverzichtStatement> st = AfTeDragenBTWStatements(s);
-  Inrichten(btw, {{"Artikelgroep", ftString, 75, "Artikelgroep"},
-                  {"categorie", ftString, 75, "Categorie"},
-                  {"Omschrijving", ftString, 100, "Omschrijving"},
-                  {"Maat", ftString, 40, "Maat"},
-                  {"Nummer", ftInteger, 0, "Nummer"},
-                  {"BTWH", ftDecimal, 0, nullptr},
-                  {"BTWO", ftString, 30, nullptr},
-                  {"BTWI", ftString, 2, "ISO"},
-                  {"Levering", ftInteger, 0, nullptr},
-                  {"SUM OF Aantal", ftDecimal, 0, "Aantal"},
-                  {"SUM OF Bedrag", ftDecimal, 0, nullptr},
-                  {"BTWHoogte", ftDecimal, 0, "BTW-percentage"},
-                  {"BTWOmschrijving", ftString, 80, "BTW"},
-                  {"Bedrag", ftDecimal, 0, "Bedrag"},
-                  {"BTWBedrag", ftDecimal, 0, "BTW-bedrag"}});
+  OverzichtTabelInrichten(btw, {{"Artikelgroep", ftString, 75, "Artikelgroep", true},
+                                {"categorie", ftString, 75, "Categorie", false},
+                                {"Omschrijving", ftString, 100, "Omschrijving", true},
+                                {"Maat", ftString, 40, "Maat", true},
+                                {"Nummer", ftInteger, 0, "Nummer", false},
+                                {"BTWH", ftDecimal, 0, "", false},
+                                {"BTWO", ftString, 30, "", false},
+                                {"BTWI", ftString, 2, "ISO", true},
+                                {"Levering", ftInteger, 0, "", false},
+                                {"SUM OF Aantal", ftDecimal, 0, "Aantal", false},
+                                {"SUM OF Bedrag", ftDecimal, 0, "", false},
+                                {"BTWHoogte", ftDecimal, 0, "BTW-percentage", false},
+                                {"BTWOmschrijving", ftString, 80, "BTW", true},
+                                {"Bedrag", ftDecimal, 0, "Bedrag", true},
+                                {"BTWBedrag", ftDecimal, 0, "BTW-bedrag", true}});
   const QString intraWoord = WoordSnelVertalen(QStringLiteral("Intracommunautaire leveringen"));
   const QString exportWoord = WoordSnelVertalen(QStringLiteral("Export leveringen"));
+  TVelden vb(btw);
   btw.DisableControls();
   Lees(db, st[0], [&](TDbRow& r) {
     btw.Append();
-    Zet(btw, "Artikelgroep", r[0]);
-    Zet(btw, "categorie", r[1]);
-    Zet(btw, "Omschrijving", r[2]);
-    Zet(btw, "Maat", r[3]);
-    Zet(btw, "Nummer", r[4]);
-    Zet(btw, "BTWH", r[5]);
-    Zet(btw, "BTWO", r[6]);
-    Zet(btw, "BTWI", r[7]);
-    Zet(btw, "Levering", r[8]);
-    Zet(btw, "SUM OF Aantal", r[9]);
-    Zet(btw, "SUM OF Bedrag", r[10]);
+    Zet(vb, "Artikelgroep", r[0]);
+    Zet(vb, "categorie", r[1]);
+    Zet(vb, "Omschrijving", r[2]);
+    Zet(vb, "Maat", r[3]);
+    Zet(vb, "Nummer", r[4]);
+    Zet(vb, "BTWH", r[5]);
+    Zet(vb, "BTWO", r[6]);
+    Zet(vb, "BTWI", r[7]);
+    Zet(vb, "Levering", r[8]);
+    Zet(vb, "SUM OF Aantal", r[9]);
+    Zet(vb, "SUM OF Bedrag", r[10]);
     const std::optional<Currency> som = Bedrag(r[10]);
     const Currency p = Currency::FromRaw(r[11].ToDecimalRaw());
     const int levering = r[8].IsNull() ? -1 : static_cast<int>(r[8].ToInt64());
     if (levering == 0) {
-      Zet(btw, "BTWHoogte", std::optional<Currency>(p));
-      Zet(btw, "BTWOmschrijving",
+      Zet(vb, "BTWHoogte", std::optional<Currency>(p));
+      Zet(vb, "BTWOmschrijving",
           TDbValue(r[6].ToText() + QStringLiteral(" - ") + Percentage(p) + QStringLiteral(" %")));
-      Zet(btw, "Bedrag", som);
-      Zet(btw, "BTWBedrag", BTWVan(som, p, s.exBtw));
+      Zet(vb, "Bedrag", som);
+      Zet(vb, "BTWBedrag", BTWVan(som, p, s.exBtw));
     } else if (levering == 1 || levering == 2) {
-      Zet(btw, "BTWHoogte", std::optional<Currency>(Currency()));
-      Zet(btw, "BTWBedrag", std::optional<Currency>(Currency()));
-      Zet(btw, "BTWOmschrijving", TDbValue(levering == 1 ? intraWoord : exportWoord));
-      Zet(btw, "Bedrag", s.exBtw ? som : ZonderBTW(som, p));
+      Zet(vb, "BTWHoogte", std::optional<Currency>(Currency()));
+      Zet(vb, "BTWBedrag", std::optional<Currency>(Currency()));
+      Zet(vb, "BTWOmschrijving", TDbValue(levering == 1 ? intraWoord : exportWoord));
+      Zet(vb, "Bedrag", s.exBtw ? som : ZonderBTW(som, p));
     }
     btw.Post();
   });
@@ -340,17 +392,23 @@ rOverzichtUitkomst AfTeDragenBTWBouwen(TDbConnection& db, const rFinancieelOverz
   btw.First();
 
   // Per VAT number the sum of its per-rate parts.
-  Inrichten(intracommunautair, {{"BTWnr", ftString, 20, "BTW-nummer"}, {"Bedrag", ftDecimal, 0, "Bedrag"}});
+  OverzichtTabelInrichten(intracommunautair,
+                          {{"BTWnr", ftString, 20, "BTW-nummer", true}, {"Bedrag", ftDecimal, 0, "Bedrag", true}});
+  TVelden vi(intracommunautair);
   intracommunautair.DisableControls();
   bool open = false;
   TDbValue huidig;
-  std::optional<Currency> totaal;
+  TPerTarief perTarief;
   const auto schrijf = [&] {
     if (!open)
       return;
+    std::optional<Currency> totaal;
+    for (auto it = perTarief.cbegin(); it != perTarief.cend(); ++it)
+      if (const std::optional<Currency> deel = s.exBtw ? *it : ZonderBTW(*it, Currency::FromRaw(it.key())))
+        totaal = totaal.value_or(Currency()) + *deel;
     intracommunautair.Append();
-    Zet(intracommunautair, "BTWnr", huidig);
-    Zet(intracommunautair, "Bedrag", totaal);
+    Zet(vi, "BTWnr", huidig);
+    Zet(vi, "Bedrag", totaal);
     intracommunautair.Post();
   };
   Lees(db, st[1], [&](TDbRow& r) {
@@ -358,12 +416,9 @@ rOverzichtUitkomst AfTeDragenBTWBouwen(TDbConnection& db, const rFinancieelOverz
       schrijf();
       open = true;
       huidig = r[0];
-      totaal.reset();
+      perTarief.clear();
     }
-    const std::optional<Currency> som = Bedrag(r[2]);
-    const std::optional<Currency> deel = s.exBtw ? som : ZonderBTW(som, Currency::FromRaw(r[1].ToDecimalRaw()));
-    if (deel)
-      totaal = totaal.value_or(Currency()) + *deel;
+    Optellen(perTarief, r[1], r[2]);
   });
   schrijf();
   intracommunautair.EnableControls();
@@ -383,47 +438,53 @@ QList<rOverzichtStatement> BTWListingStatements(const rFinancieelOverzichtSelect
   Voorwaarden(s, false, false, waar, st.waarden);
   st.sql = QStringLiteral(
                "SELECT K.Nummer, K.Bedrijfsnaam, K.BTWnr, K.Contactpersoon, K.StraatNummer, K.Postcode, K.Plaats, "
-               "K.Land, S.Tarief, S.SumBedrag, AF.Straat, AF.Huisnummer, AF.Huisnrtoevoeging, AF.Postcode, "
+               "K.Land, %1 AS Tarief, S.SumBedrag, AF.Straat, AF.Huisnummer, AF.Huisnrtoevoeging, AF.Postcode, "
                "AF.Plaats, AF.Land, AP.Straat, AP.Huisnummer, AP.Huisnrtoevoeging, AP.Postcode, AP.Plaats, AP.Land, "
-               "AF.Nummer, AP.Nummer FROM (SELECT K.Nummer AS Klantnr, %1 AS Tarief, SUM(FA.Bedrag) AS SumBedrag")
-               .arg(Tarief()) +
+               "AF.Nummer, AP.Nummer FROM (SELECT K.Nummer AS Klantnr, FA.BTWHoogte AS BTWH, %2 AS BTWO, "
+               "SUM(FA.Bedrag) AS SumBedrag")
+               .arg(Tarief(), OmschrijvingZonderTarief()) +
            RegelsMetKlant() +
            QStringLiteral(
                " INNER JOIN Artikels A ON A.Nummer = FA.Artikelnr INNER JOIN Artikelgroepen G ON G.Artikelgroepnr = "
                "A.Artikelgroep ") +
-           TariefJoins() + Waar(waar) +
-           QStringLiteral("GROUP BY K.Nummer, %1) S INNER JOIN Klanten K ON K.Nummer = S.Klantnr ").arg(Tarief()) +
-           AdresJoin(QStringLiteral("AF"), QStringLiteral("F")) + AdresJoin(QStringLiteral("AP"), QStringLiteral("P")) +
-           QStringLiteral("ORDER BY K.Nummer, S.Tarief");
+           Waar(waar) +
+           QStringLiteral("GROUP BY K.Nummer, FA.BTWHoogte, %1) S INNER JOIN Klanten K ON K.Nummer = S.Klantnr ")
+               .arg(OmschrijvingZonderTarief()) +
+           TariefJoins() + AdresJoin(QStringLiteral("AF"), QStringLiteral("F")) +
+           AdresJoin(QStringLiteral("AP"), QStringLiteral("P")) + QStringLiteral("ORDER BY K.Nummer");
   return {st};
 }
 
 rOverzichtUitkomst BTWListingBouwen(TDbConnection& db, const rFinancieelOverzichtSelectie& s, TMemTable& uit) {
-  Inrichten(uit, {{"Nummer", ftInteger, 0, "Nummer"},
-                  {"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam"},
-                  {"BTWnr", ftString, 20, "BTW nummer"},
-                  {"Contactpersoon", ftString, 60, "Contactpersoon"},
-                  {"StraatNummer", ftString, 70, "Adres"},
-                  {"Postcode", ftString, 20, "Postcode"},
-                  {"Plaats", ftString, 80, "Plaats"},
-                  {"Land", ftString, 20, "Land"},
-                  {"Zakencijfer", ftDecimal, 0, "Zakencijfer"},
-                  {"BTW", ftDecimal, 0, "BTW"},
-                  {"Adres", ftString, 130, "Adres"}});
+  OverzichtTabelInrichten(
+      uit, KlantVelden(false, true) + QList<rOverzichtVeld>{{"Zakencijfer", ftDecimal, 0, "Zakencijfer", true},
+                                                            {"BTW", ftDecimal, 0, "BTW", true},
+                                                            {"Adres", ftString, 130, "Adres", true}});
+  TVelden v(uit);
   uit.DisableControls();
   qint64 huidig = -1;
-  std::optional<Currency> zakencijfer, btwSom;
+  TPerTarief perTarief;
   TDbRow klant;
   const auto schrijf = [&] {
     if (huidig < 0)
       return;
+    std::optional<Currency> zakencijfer, btwSom;
+    for (auto it = perTarief.cbegin(); it != perTarief.cend(); ++it) {
+      const std::optional<Currency> b = BTWVan(*it, Currency::FromRaw(it.key()), s.exBtw);
+      const std::optional<Currency> z =
+          s.exBtw || !b ? std::optional<Currency>(*it) : std::optional<Currency>(*it - *b);
+      if (z)
+        zakencijfer = zakencijfer.value_or(Currency()) + *z;
+      if (b)
+        btwSom = btwSom.value_or(Currency()) + *b;
+    }
     uit.Append();
-    static const char* const velden[] = {"Nummer", "Bedrijfsnaam", "BTWnr", "Contactpersoon",
-                                         "StraatNummer", "Postcode", "Plaats", "Land"};
+    static const char* const velden[] = {"Nummer",       "Bedrijfsnaam", "BTWnr",  "Contactpersoon",
+                                         "StraatNummer", "Postcode",     "Plaats", "Land"};
     for (int i = 0; i < 8; ++i)
-      Zet(uit, velden[i], klant[static_cast<size_t>(i)]);
-    Zet(uit, "Zakencijfer", zakencijfer);
-    Zet(uit, "BTW", btwSom);
+      Zet(v, velden[i], klant[static_cast<size_t>(i)]);
+    Zet(v, "Zakencijfer", zakencijfer);
+    Zet(v, "BTW", btwSom);
     // The invoice address, else the postal one, as documents print it.
     const int b = !klant[22].IsNull() ? 10 : !klant[23].IsNull() ? 16 : -1;
     if (b >= 0) {
@@ -434,7 +495,7 @@ rOverzichtUitkomst BTWListingBouwen(TDbConnection& db, const rFinancieelOverzich
       const QString adres = straat + QStringLiteral(", ") + klant[static_cast<size_t>(b + 3)].ToText() +
                             QStringLiteral("  ") + klant[static_cast<size_t>(b + 4)].ToText() + QStringLiteral(", ") +
                             klant[static_cast<size_t>(b + 5)].ToText();
-      Zet(uit, "Adres", TDbValue(adres.left(130)));
+      Zet(v, "Adres", TDbValue(adres.left(130)));
     }
     uit.Post();
   };
@@ -444,19 +505,9 @@ rOverzichtUitkomst BTWListingBouwen(TDbConnection& db, const rFinancieelOverzich
       schrijf();
       huidig = nummer;
       klant = r;
-      zakencijfer.reset();
-      btwSom.reset();
+      perTarief.clear();
     }
-    const std::optional<Currency> som = Bedrag(r[9]);
-    if (!som)
-      return;
-    const Currency p = Currency::FromRaw(r[8].ToDecimalRaw());
-    const std::optional<Currency> b = BTWVan(som, p, s.exBtw);
-    const std::optional<Currency> z = s.exBtw || !b ? som : std::optional<Currency>(*som - *b);
-    if (z)
-      zakencijfer = zakencijfer.value_or(Currency()) + *z;
-    if (b)
-      btwSom = btwSom.value_or(Currency()) + *b;
+    Optellen(perTarief, r[8], r[9]);
   });
   schrijf();
   uit.EnableControls();
@@ -477,7 +528,8 @@ QList<rOverzichtStatement> KlantenStatements(const rFinancieelOverzichtSelectie&
   rOverzichtStatement st;
   for (qint64 n : nummers)
     st.waarden << TDbValue(n);
-  QStringList waar{QStringLiteral("FA.Artikelnr IN (%1)").arg(QStringList(nummers.size(), QStringLiteral("?")).join(u','))};
+  QStringList waar{
+      QStringLiteral("FA.Artikelnr IN (%1)").arg(QStringList(nummers.size(), QStringLiteral("?")).join(u','))};
   Voorwaarden(s, false, false, waar, st.waarden);
   st.sql = QStringLiteral(
                "SELECT K.Nummer, K.Bedrijfsnaam, K.Contactpersoon, K.StraatNummer, K.Postcode, K.Plaats, K.Land, "
@@ -493,28 +545,13 @@ rOverzichtUitkomst KlantenBouwen(TDbConnection& db, const rFinancieelOverzichtSe
     Leeg(uit);
     return {kMeldingTeveelArtikelen};
   }
-  Inrichten(uit, {{"Nummer", ftInteger, 0, "Nummer"},
-                  {"Bedrijfsnaam", ftString, 75, "Bedrijfsnaam"},
-                  {"Contactpersoon", ftString, 60, "Contactpersoon"},
-                  {"StraatNummer", ftString, 70, "Adres"},
-                  {"Postcode", ftString, 20, "Postcode"},
-                  {"Plaats", ftString, 80, "Plaats"},
-                  {"Land", ftString, 20, "Land"},
-                  {"Email", ftString, 100, "E-mail"}});
+  OverzichtTabelInrichten(uit,
+                          KlantVelden(true, false) + QList<rOverzichtVeld>{{"Email", ftString, 100, "E-mail", true}});
   // Nothing ticked: the grid stays empty, no statement runs.
   if (verschillend.isEmpty())
     return {};
-  uit.DisableControls();
-  Lees(db, KlantenStatements(s).first(), [&](TDbRow& r) {
-    uit.Append();
-    static const char* const velden[] = {"Nummer", "Bedrijfsnaam", "Contactpersoon", "StraatNummer",
-                                         "Postcode", "Plaats", "Land", "Email"};
-    for (int i = 0; i < 8; ++i)
-      Zet(uit, velden[i], r[static_cast<size_t>(i)]);
-    uit.Post();
-  });
-  uit.EnableControls();
-  uit.First();
+  OverzichtVullen(db, KlantenStatements(s).first(), uit,
+                  {"Nummer", "Bedrijfsnaam", "Contactpersoon", "StraatNummer", "Postcode", "Plaats", "Land", "Email"});
   return {};
 }
 

@@ -38,20 +38,23 @@ struct rFinancieelOverzichtSelectie {
   bool klantVoorwaarde = false;
   std::optional<qint64> klant;  // the Nummer of the chosen customer
   bool artikelVoorwaarde = false;
-  std::optional<qint64> artikel;  // the Nummer of the chosen article
-  bool verdelingPerKlant = false;  // sold articles per customer
+  std::optional<qint64> artikel;            // the Nummer of the chosen article
+  bool verdelingPerKlant = false;           // sold articles per customer
   QString landcode = QStringLiteral("BE");  // VAT listing: the start of the VAT number
-  QList<qint64> aangevinkt;  // customers overview: the ticked article numbers
-  bool exBtw = false;        // "Common_Money_ExTax": stored line amounts exclude VAT
+  QList<qint64> aangevinkt;                 // customers overview: the ticked article numbers
+  bool exBtw = false;                       // "Common_Money_ExTax": stored line amounts exclude VAT
 };
 
 // The messages a build can stop with (nothing is built then).
 constexpr int kMeldingGeenKlantGekozen = 32750;    // customer condition ticked, no customer chosen
 constexpr int kMeldingGeenArtikelGekozen = 32751;  // article condition ticked, no article chosen
 constexpr int kMeldingTeveelArtikelen = 32752;     // more ticked articles than one statement takes
-// The most ticked articles one statement binds: the smaller engine's limit
-// of bound values (SQLite's 32,766), less the period's two dates.
-constexpr int kMaxAangevinkteArtikelen = 32764;
+// The most ticked articles one statement binds. SQLite takes 32,766 values;
+// the PostgreSQL client library refuses to describe a prepared statement
+// of more than about 7,490 (its message of the parameters' types outgrows
+// what it accepts), so 7,000 of them, with the period's two dates, fit on
+// both engines.
+constexpr int kMaxAangevinkteArtikelen = 7000;
 
 // The outcome of a build: 0 when the tables are filled, else the message
 // number to show (warning) and the tables are left closed and empty.

@@ -56,6 +56,7 @@
 #include "till/U_Hoofdcassiere.h"
 #include "till/D_Afrekenen.h"
 #include "till/U_KassaVensters.h"
+#include "till/U_KassaBonCommandos.h"
 #include "weborders/U_WebordersVensters.h"
 
 #include <QAction>
@@ -812,22 +813,21 @@ void TCentralModule::Action_Kassa_HoofdCaissieresExecute() {
   TKassaHoofdcassieresDialoog();
 }
 
-// The receipt, drawer and till-report commands of the till pages: their
-// work comes with the till reports.
+// The receipt, drawer and till-report commands of the till pages.
 void TCentralModule::Action_Kassa_LaatsteBonPrintenExecute() {
-  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_LaatsteBonPrinten");
+  LaatsteBonPrinten();
 }
 void TCentralModule::Action_Kassa_LaatsteBonMailenExecute() {
-  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_LaatsteBonMailen");
+  LaatsteBonMailen();
 }
 void TCentralModule::Action_Kassa_KassaladeOpenenExecute() {
-  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_KassaladeOpenen");
+  KassaladeOpenen();
 }
 void TCentralModule::Action_Kassa_Kassarapport80mmAfdrukkenExecute() {
-  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_Kassarapport80mmAfdrukken");
+  KassarapportMakenEnAfdrukken(/*TachtigMm=*/true);
 }
 void TCentralModule::Action_Kassa_KassarapportA4AfdrukkenExecute() {
-  BR_NOT_BUILT_YET("TCentralModule.Action_Kassa_KassarapportA4Afdrukken");
+  KassarapportMakenEnAfdrukken(/*TachtigMm=*/false);
 }
 
 void TCentralModule::Action_Kassa_KlantZoekenExecute() {

@@ -10,8 +10,11 @@
 #include "relations/U_RelatieVensters.h"
 #include "sales/U_VerkoopVensters.h"
 #include "shell/mainwindow/U_Hoofdscherm.h"
+#include "shell/services/U_CentralModule.h"
+#include "till/U_KassaBonCommandos.h"
 #include "weborders/U_WebordersVensters.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QStringList>
@@ -197,6 +200,7 @@ rCommandoStaat CommandoStaatLezen() {
   }
   s.rechtInkoopprijzen = brModulesEnRechten().ur_Purchases_ViewEditPrices();
   s.rechtAdministrator = brModulesEnRechten().ur_Administrator();
+  s.laatsteBon = BonCommandosMogelijk();
   return s;
 }
 
@@ -266,6 +270,9 @@ const QHash<QString, TRegelFunctie>& Regels() {
     zet("Artikelen_Inkoopprijzenopnieuwberekenen",
         [](const rCommandoStaat& s) -> std::optional<bool> { return s.rechtInkoopprijzen; });
     zet("Kassa_HoofdCaissieres", [](const rCommandoStaat& s) -> std::optional<bool> { return s.rechtAdministrator; });
+    const auto laatsteBon = [](const rCommandoStaat& s) -> std::optional<bool> { return s.laatsteBon; };
+    zet("Kassa_LaatsteBonPrinten", laatsteBon);
+    zet("Kassa_LaatsteBonMailen", laatsteBon);
     return r;
   }();
   return regels;
@@ -286,6 +293,16 @@ tRegel CommandoRegel(const QString& actieNaam, const rCommandoStaat& staat) {
 const QStringList& CommandosMetRegel() {
   static const QStringList namen = Regels().keys();
   return namen;
+}
+
+void BonCommandosBijwerken() {
+  if (!CentralModule)
+    return;
+  rCommandoStaat staat;
+  staat.laatsteBon = BonCommandosMogelijk();
+  for (const char* naam : {"Kassa_LaatsteBonPrinten", "Kassa_LaatsteBonMailen"})
+    if (QAction* actie = CentralModule->Actie(Naam(naam)))
+      actie->setEnabled(CommandoRegel(Naam(naam), staat) == tRegel::rAan);
 }
 
 }  // namespace brevanto

@@ -58,6 +58,7 @@ struct rCommandoStaat {
   bool voorraadMuterenVensterBestaat = false;
   bool rechtInkoopprijzen = false;
   bool rechtAdministrator = false;
+  bool laatsteBon = false;  // a till receipt was made in this run
 };
 
 rCommandoStaat CommandoStaatLezen();
@@ -70,5 +71,10 @@ tRegel CommandoRegel(const QString& actieNaam, const rCommandoStaat& staat);
 
 // The names of the commands that have an enabling rule.
 const QStringList& CommandosMetRegel();
+
+// Brings the two commands of the last till receipt up to date at once (a
+// receipt was just made, an administration opened), also where no visible
+// control shows them.
+void BonCommandosBijwerken();
 
 }  // namespace brevanto

@@ -355,6 +355,11 @@ void THoofdscherm::RibbonVullen() {
                 "Action_Overzichten_OmzetsnelheidEnOmzetduur", "", "Action_Overzichten_VerkoopPerAffiliate", "",
                 "Action_Overzichten_InterneZoekopdrachten"}),
           false, QStringLiteral("view-statistics"));
+  // The till report straight to the printer, as the till pages give it.
+  g->Menu(WoordSnelVertalen(QStringLiteral("Kassarapport afdrukken")),
+          menu({"Action_Kassa_Kassarapport80mmAfdrukken", "Action_Kassa_KassarapportA4Afdrukken"}), false,
+          QStringLiteral("document-print"))
+      ->setObjectName(QStringLiteral("Ribbon_KassarapportAfdrukken"));
   g = extra->Groep(WoordSnelVertalen(QStringLiteral("Im- & export")));
   g->Menu(
       WoordSnelVertalen(QStringLiteral("&Import")),

@@ -106,6 +106,9 @@ void TCentralModule::ModuleEnRechtenZetten() {
     if (QAction* actie = Actie(naam))
       actie->setVisible(zichtbaar);
   });
+  // An administration opened (or its settings changed): the last receipt
+  // is that of this administration only.
+  BonCommandosBijwerken();
 }
 
 void TCentralModule::ActiesBijwerken() {

@@ -297,13 +297,9 @@ TEST_F(Commandos, EachCommandReachesItsWindowBuiltOrStillToBeBuilt) {
       {"Kassa_KassabonnenNaarFactuur", "=KassabonnenNaarFactuurDialoog"},
       // "Afrekenen" works only on a till page; its window is tested with the till.
       {"Kassa_Standaardcoupures", "=StandaardcoupuresDialoog"},
-      {"Kassa_Dagverslag", "TKassadagverslagDialoog"},
+      {"Kassa_Dagverslag", "=KassadagverslagDialoog"},
       {"Kassa_HoofdCaissieres", "=KassaHoofdcassieresDialoog"},
-      {"Kassa_LaatsteBonPrinten", "TCentralModule.Action_Kassa_LaatsteBonPrinten"},
-      {"Kassa_LaatsteBonMailen", "TCentralModule.Action_Kassa_LaatsteBonMailen"},
-      {"Kassa_KassaladeOpenen", "TCentralModule.Action_Kassa_KassaladeOpenen"},
-      {"Kassa_Kassarapport80mmAfdrukken", "TCentralModule.Action_Kassa_Kassarapport80mmAfdrukken"},
-      {"Kassa_KassarapportA4Afdrukken", "TCentralModule.Action_Kassa_KassarapportA4Afdrukken"},
+      // The receipt and drawer commands are tested with the till.
       {"Bewerken_DownloadBestanden", "TDownloadBestandenDialoog"},
       {"Webwinkel_Bestellingenverwerken", "TBestellingenVerwerken5Dialoog"},
       {"Webwinkel_Voorraadweergave", "TVoorraadweergaveOnlineDialoog"},

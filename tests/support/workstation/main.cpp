@@ -107,6 +107,8 @@
 //               "error TEXT"
 //   receiptsinvoice CUSTOMER FROM TO [MS]
 //               see U_WerkplekKassabonnen.h
+//   dayreport TILL EMPLOYEE DATE [MS]
+//               see U_WerkplekDagverslag.h
 //   quit
 // It answers "ready" once the tables are open, or "failed" and ends with 1.
 // Nobody sits at it: a message it would show goes to its error output and is
@@ -123,6 +125,7 @@
 #include "sales/U_Factureren.h"
 #include "sales/U_KlantBepaling.h"
 #include "sales/U_VerkoopUitvoeren.h"
+#include "support/workstation/U_WerkplekDagverslag.h"
 #include "support/workstation/U_WerkplekKassabonnen.h"
 #include "sales/discounts/U_Kortingen.h"
 #include "sales/stock/U_DataMod_Mut.h"
@@ -638,6 +641,7 @@ int main(int argc, char** argv) {
       }
       KlantBepaling_SetTestHook({});
     } else if (test::WerkplekKassabonnenCommando(command)) {
+    } else if (test::WerkplekDagverslagCommando(dm, command)) {
     } else if (command == QLatin1String("quit")) {
       break;
     }
