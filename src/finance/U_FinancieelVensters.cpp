@@ -1,5 +1,7 @@
 #include "finance/U_FinancieelVensters.h"
 
+#include "finance/D_BTWPercentage2.h"
+#include "finance/D_Grootboeknummers.h"
 #include "finance/reports/D_FinancieleOverzichten.h"
 #include "foundation/U_FormRunner.h"
 #include "foundation/U_NotBuiltYet.h"
@@ -8,10 +10,13 @@ namespace brevanto {
 
 bool KassarapportModus = false;
 bool Omzetuitsplitsing_DagModus = false;
+QDialog* GrootboeknummersDialoog = nullptr;
+QDialog* BTWPercentageDialoog2 = nullptr;
 
 int TBTWPercentageDialoog2() {
-  BR_NOT_BUILT_YET("TBTWPercentageDialoog2");
-  return 0;
+  return RunDialog(
+      FormSlot(BTWPercentageDialoog2), [](QWidget* owner) -> QDialog* { return new class TBTWPercentageDialoog2(owner); },
+      /*freeAfter=*/true, /*tag=*/0);
 }
 
 int TExportNaarBoekhoudingDialoog() {
@@ -20,8 +25,10 @@ int TExportNaarBoekhoudingDialoog() {
 }
 
 int TGrootboeknummersDialoog() {
-  BR_NOT_BUILT_YET("TGrootboeknummersDialoog");
-  return 0;
+  return RunDialog(
+      FormSlot(GrootboeknummersDialoog),
+      [](QWidget* owner) -> QDialog* { return new class TGrootboeknummersDialoog(owner); }, /*freeAfter=*/true,
+      /*tag=*/0);
 }
 
 int TFinancieleOverzichtenDialoog(bool cKassarapport) {

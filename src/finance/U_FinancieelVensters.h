@@ -10,13 +10,19 @@ namespace brevanto {
 extern bool KassarapportModus;
 extern bool Omzetuitsplitsing_DagModus;
 
+// The form runner's places of the finished windows while they show.
+extern QDialog* GrootboeknummersDialoog;
+extern QDialog* BTWPercentageDialoog2;
+
+// "BTW-tarieven" and "Grootboeknummers", through the form runner.
+int TBTWPercentageDialoog2();
+int TGrootboeknummersDialoog();
+
 // --- the windows and routines of finance and overviews that are not built yet ---
 // Each is called where the finished program calls it, with what the command
 // sets before showing; until it is built a window gives 0 (cancelled), a
 // check refuses and a routine does nothing.
-int TBTWPercentageDialoog2();
 int TExportNaarBoekhoudingDialoog();
-int TGrootboeknummersDialoog();
 int TFinancieleOverzichtenDialoog(bool cKassarapport);
 int TOmzetuitsplitsing_Dialoog(bool cDagModus);
 // The deliverable back orders of a supplier (-1: all).

@@ -119,7 +119,10 @@ const QList<rRegel>& Regels() {
     {S::Kassabetalingen, "Kassabetalingen_Table", "kassabetalingen", "Nummer", 0,
      {{"SELECT 1 FROM Verkoopbetalingen WHERE Kassabetalingnr = ?"}}, {}, {}},
     {S::Grootboeknummers, "Grootboeknummers_Table", "Grootboeknummers", "Nummer", 0,
-     {{"SELECT 1 FROM Artikels WHERE Grootboeknummer = ?", true}}, {}, {}},
+     {{"SELECT 1 FROM Artikels WHERE Grootboeknummer = ?", true},
+      // A tariff's country row books on it: the export would name an account
+      // the list no longer has.
+      {"SELECT 1 FROM btwperland WHERE grootboeknummer = ?", true}}, {}, {}},
     {S::Beschikbaarheid, "Beschikbaarheid_Table", "Beschikbaarheid", "Nummer", 0,
      {{"SELECT 1 FROM Artikels WHERE Beschikbaarheid = ?"}},
      {{"DELETE FROM BeschikbaarheidTalen WHERE Nummer = ?"}}, {"BeschikbaarheidTalen_Table"}},

@@ -175,7 +175,10 @@ void TDBLookupEdit::QueryMaken() {
   if (query_ || !database_)
     return;
   TDbConnection& db = database_->Connection();
-  QStringList kolommen{db.Quote(bron_.sleutel), db.Quote(bron_.omschrijving)};
+  QStringList kolommen{db.Quote(bron_.sleutel)};
+  // A key that is its own text (a ledger account's number) is read once.
+  if (bron_.omschrijving.compare(bron_.sleutel, Qt::CaseInsensitive) != 0)
+    kolommen << db.Quote(bron_.omschrijving);
   QStringList volgorde{bron_.omschrijving};
   for (const QString& v : bron_.volgorde.split(u';', Qt::SkipEmptyParts)) {
     kolommen << db.Quote(v.trimmed());

@@ -450,11 +450,10 @@ TEST_P(InstellingenApiImport, TheVATButtonTakesTheTariffTheVATCommandLeftCurrent
   TMBTable& btw = *Dm().BTW_Table;
   btw.Open();
   ASSERT_TRUE(btw.Locate(QStringLiteral("Naam"), {TDbValue(QStringLiteral("TL"))}));
-  const int voor = NotBuiltYetCalls("TBTWPercentageDialoog2");
-  scope->AnswerButton(100);  // the VAT window: not available yet
+  const int voor = static_cast<int>(scope->Forms().count(QStringLiteral("BTWPercentageDialoog2")));
+  scope->AnswerForm(QDialog::Rejected);  // the VAT window, closed on the row it stood on
   Control<QPushButton>("Button_API_Medoriq_VATLow")->click();
-  EXPECT_EQ(NotBuiltYetCalls("TBTWPercentageDialoog2"), voor + 1) << "the VAT command ran";
-  EXPECT_TRUE(scope->Shown(31596));
+  EXPECT_EQ(scope->Forms().count(QStringLiteral("BTWPercentageDialoog2")), voor + 1) << "the VAT command ran";
   EXPECT_EQ(Control<QLineEdit>("Edit_API_Medoriq_VATLow")->text(), "Laag tarief");
 
   // A disabled command does not run and changes nothing.
@@ -464,7 +463,7 @@ TEST_P(InstellingenApiImport, TheVATButtonTakesTheTariffTheVATCommandLeftCurrent
   ASSERT_TRUE(btw.Locate(QStringLiteral("Naam"), {TDbValue(QStringLiteral("TH"))}));
   Control<QPushButton>("Button_API_Medoriq_VATHeigh")->click();
   actie->setEnabled(true);
-  EXPECT_EQ(NotBuiltYetCalls("TBTWPercentageDialoog2"), voor + 1);
+  EXPECT_EQ(scope->Forms().count(QStringLiteral("BTWPercentageDialoog2")), voor + 1);
   EXPECT_EQ(Control<QLineEdit>("Edit_API_Medoriq_VATHeigh")->text(), "");
   Accepteren();
   EXPECT_EQ(Opgeslagen(QStringLiteral("API_Medoriq_VATLow")).value_or("<none>"), "TL");
