@@ -376,7 +376,7 @@ TEST_P(Intrastat, TheMonthsSalesAndPurchases) {
   EXPECT_EQ(Rijen(inkopen, {"DeDatum", "Bedrag", "AantalGeleverd", "Gewicht", "IntrastatLand"}),
             (QStringList{"2024-02-01|1.10|1.00|0.25|DE", "2024-02-29|6.00|3.00|0.75|DE"}));
   EXPECT_EQ(verkopen.FieldByName("Extraomschrijving").DisplayLabel(), "Extra tekst");
-  EXPECT_EQ(verkopen.FieldByName("IntrastatCode").DisplayLabel(), "Statist. nr.");
+  EXPECT_EQ(verkopen.FieldByName("IntrastatCode").DisplayLabel(), "Statist. nr");
   EXPECT_EQ(verkopen.FieldByName("Prijs").DisplayLabel(), "Bedrag");
   EXPECT_EQ(verkopen.FieldByName("TotaalGewicht").DisplayLabel(), "Gewicht");
   EXPECT_EQ(verkopen.FieldByName("Intrastatland").DisplayLabel(), "Land");
