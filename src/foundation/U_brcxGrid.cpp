@@ -112,10 +112,6 @@ TbrcxGrid::TbrcxGrid(const QString& name, QWidget* parent) : QWidget(parent) {
   tabs_->setObjectName(QStringLiteral("Levels"));
   tabs_->setDocumentMode(true);
   tabs_->tabBar()->setAutoHide(true);  // one level shows no tab
-  // Tab passes the levels on to the view: the tab widget hands its focus to
-  // its tab bar, which a grid of one level hides, so Tab would stop here.
-  // The tab bar itself still takes Tab while it shows.
-  tabs_->setFocusPolicy(Qt::NoFocus);
   setMinimumSize(200, 120);            // a few rows and columns, whatever the window
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -71,6 +71,14 @@ void Lijst(QAbstractItemView* view) {
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setTabKeyNavigation(false);
+  // Tab passes a till list's level tabs on to the list itself: its grid has
+  // one level, whose tab bar is hidden, and the tab widget would keep the
+  // cashier's Tab there.
+  for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->objectName() == QLatin1String("Levels")) {
+      tabs->setFocusPolicy(Qt::NoFocus);
+      break;
+    }
 }
 
 QString W(const char* woord) {

@@ -206,7 +206,7 @@ TEST(CommandVisibility, EnablingRulesFollowWindowsTablesAndRights) {
   EXPECT_EQ(regel("Action_Voorraad_VoorraadMuteren", archief), tRegel::rUit);
   EXPECT_EQ(regel("Action_Voorraad_VoorraadMuteren", leeg), tRegel::rAan);
   EXPECT_EQ(regel("Action_Bewerken_Valuta", leeg), tRegel::rGeen) << "no rule";
-  EXPECT_EQ(CommandosMetRegel().size(), 23);
+  EXPECT_EQ(CommandosMetRegel().size(), 25) << "the two receipt commands follow the last receipt";
 }
 
 class Hoofdscherm_ : public test::TVensterAdministratie {
