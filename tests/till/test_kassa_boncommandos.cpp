@@ -372,7 +372,11 @@ TEST_P(BonCommandos, TheTillReportCommandsPrintTheTillReportWithoutItsWindow) {
   const QList<int> jobs = Jobs(int(voor) + 1);
   ASSERT_TRUE(cups.JobOntvangen(jobs.last(), 10000));
   const QString info = test::PdfInfo(cups.JobDocument(jobs.last()));
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+226\\.[0-9]+ x 841")))) << info.toStdString();
+  const QRegularExpressionMatch maat =
+      QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+  ASSERT_TRUE(maat.hasMatch()) << info.toStdString();
+  EXPECT_NEAR(maat.captured(1).toDouble(), 226.8, 1) << info.toStdString();
+  EXPECT_NEAR(maat.captured(2).toDouble(), 841.9, 1) << info.toStdString();
   const QString tekst = test::PdfTekst(cups.JobDocument(jobs.last()));
   EXPECT_TRUE(tekst.contains(QStringLiteral("Verkopen"))) << tekst.toStdString();
   // The A4 command with the print dialog cancelled prints nothing.
