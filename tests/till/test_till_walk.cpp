@@ -203,7 +203,6 @@ class TillWalk : public test::TBenchAdministratieTest {
       return;
     FormRunnerWaits() = {1, 1};
     print = std::make_unique<TDataMod_Print>();
-    TDataMod_Print::TestHook().opWachten = [](int) {};
     // The shipped till receipt, as a new administration has it.
     const QString map = admin->Folder() + QStringLiteral("/documents/nl");
     QDir().mkpath(map);
